@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts shopdesk on its own data folder
+# (data/ beside the checkout, or the folder given as the first argument).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${SHOPDESK_BUILD_DIR:-$root/build}"
+data="${1:-$root/data}"
+
+"$root/scripts/setup-deps.sh"
+"$root/scripts/build.sh" --target shopdesk
+mkdir -p "$data"
+exec "$build/src/app/shopdesk" --data "$data"
