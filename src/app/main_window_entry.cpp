@@ -1,0 +1,7 @@
+#include "app/main_window_entry.h"
+
+namespace app {
+
+void showMainWindow(MainContext&) {}
+
+}  // namespace app
