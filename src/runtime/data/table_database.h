@@ -1,0 +1,239 @@
+#pragma once
+// The table database: table files with typed fields, a password per table, one current table
+// per session, record navigation, writes, and the condition-driven queries and copies.
+//
+// Each table file is one SQLite file. Records are kept in append order; deleted records are
+// only marked until pack(), and record numbers count live records only. Every call runs on
+// the thread that created the session and reports failure through its result and lastError().
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "runtime/data/table_value.h"
+
+struct sqlite3_stmt;
+
+namespace rt {
+
+struct FieldDef {
+    std::string name;
+    FieldKind kind = FieldKind::Text;
+    int width = 0;  // GBK bytes for Text; ignored for the other kinds
+};
+
+namespace detail {
+struct OpenTable;
+struct SessionState;
+}
+
+// Read-only view of one record, handed to condition and expression routines. Fields are
+// decoded only when read, so a routine pays for the fields it looks at.
+class Row {
+public:
+    // An unknown name or position gives an empty Value (its number() is 0).
+    Value get(const std::string& name) const;
+    Value get(int pos1) const;
+    bool has(const std::string& name) const;
+    int recordNumber() const { return recordNumber_; }
+
+    // Shorthands for the common reads.
+    std::string text(const std::string& name) const { return get(name).text(); }
+    double number(const std::string& name) const { return get(name).number(); }
+
+private:
+    friend struct detail::OpenTable;
+    friend struct detail::SessionState;
+    friend class TableSession;
+    Row() = default;
+    const detail::OpenTable* table_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;          // columns: rowid, then fields in order
+    const std::vector<Value>* values_ = nullptr;  // or an already decoded record
+    int recordNumber_ = 0;
+};
+
+using ConditionRoutine = std::function<bool(const Row&)>;
+using ExpressionRoutine = std::function<double(const Row&)>;
+using ValueRoutine = std::function<Value(const Row&)>;
+
+// Result of maxWhere/minWhere: 0 with found == false when no record matched.
+struct Extreme {
+    double value = 0;
+    bool found = false;
+};
+
+class TableSession;
+
+// One SQLite transaction around the calls on one table. Commits at commit(); destroying it
+// uncommitted rolls back every change made through it.
+class TableBatch {
+public:
+    TableBatch() = default;
+    TableBatch(TableBatch&& other) noexcept;
+    TableBatch& operator=(TableBatch&& other) noexcept;
+    TableBatch(const TableBatch&) = delete;
+    TableBatch& operator=(const TableBatch&) = delete;
+    ~TableBatch();
+
+    bool active() const { return session_ != nullptr; }
+    bool commit();
+    void rollback();
+
+private:
+    friend class TableSession;
+    TableSession* session_ = nullptr;
+    std::string key_;  // the table it belongs to
+};
+
+// A transaction over up to 11 table files (one main file plus 10 attached). While it lives,
+// every call of its session on a member table goes through the transaction; commit() makes all
+// changes visible at once, and destroying it uncommitted undoes them all and rewinds the
+// members. Member files cannot be created or replaced while it runs.
+class TableTransaction {
+public:
+    static constexpr int kMaxFiles = 11;
+
+    TableTransaction() = default;
+    TableTransaction(TableTransaction&& other) noexcept;
+    TableTransaction& operator=(TableTransaction&& other) noexcept;
+    TableTransaction(const TableTransaction&) = delete;
+    TableTransaction& operator=(const TableTransaction&) = delete;
+    ~TableTransaction();
+
+    // False when the transaction could not start (lastError() says why).
+    bool active() const { return session_ != nullptr; }
+    bool commit();
+    void rollback();
+    std::string lastError() const { return error_; }
+
+private:
+    friend class TableSession;
+    TableSession* session_ = nullptr;
+    std::string error_;
+};
+
+class TableSession {
+public:
+    TableSession();
+    ~TableSession();
+    TableSession(const TableSession&) = delete;
+    TableSession& operator=(const TableSession&) = delete;
+
+    // ---- Open tables and the current table --------------------------------------------------
+    // The table becomes current with the cursor on record 1 (past the end when empty). A path
+    // that is already open only becomes current and rewinds. After a failed open no table is
+    // current. indexFiles are ".enx" files whose indexes the table should have.
+    bool open(const std::string& path, const std::string& password,
+              const std::vector<std::string>& indexFiles = {});
+    bool select(const std::string& path);  // an open table becomes current, keeping its cursor
+    bool isOpen(const std::string& path) const;
+    bool hasCurrentTable() const;
+    std::string currentPath() const;        // native path of the current table, "" when none
+    void close();
+    void close(const std::string& path);
+    void closeAll();
+
+    // ---- Navigation (table order = append order) ------------------------------------------
+    bool first();
+    bool next();
+    bool last();
+    bool previous();
+    bool isPastEnd() const;
+    bool isBeforeFirst() const;
+    bool gotoRecord(int n);  // 1-based among live records; out of range leaves no current record
+    int recordNumber();      // past the end: count + 1; before the first: 0
+    int recordCount();
+
+    // ---- Fields ----------------------------------------------------------------------------
+    Value read(const std::string& name);
+    Value read(int pos1);
+    int fieldCount();
+    std::string fieldName(int pos1);
+    FieldKind fieldKind(int pos1);
+    FieldKind fieldKind(const std::string& name);
+    int fieldWidth(int pos1);
+    bool hasField(const std::string& name);
+    std::vector<FieldDef> fields();
+
+    // ---- Writes on the current record / table ---------------------------------------------
+    enum class Unknown { Fail, Skip };
+    // All or nothing; fails with no current record. Skip ignores names the table lacks.
+    bool replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown = Unknown::Fail);
+    bool replaceAt(const std::vector<std::pair<int, Value>>& values);
+    // Missing trailing values take their kind's empty value; too many values fail. The new
+    // record becomes current and last.
+    bool append(const std::vector<Value>& valuesInFieldOrder);
+    bool appendBlank();
+    // Writes by position into the current record; nullopt keeps that field.
+    bool overwrite(const std::vector<std::optional<Value>>& byPosition);
+    // Appends the current record of another open table of this session, by field name.
+    bool appendCurrentOf(const std::string& path);
+
+    // ---- Find, delete, recall ---------------------------------------------------------------
+    bool find(const ConditionRoutine& cond);       // from the current record inclusive
+    bool findFirst(const ConditionRoutine& cond);  // first() + find()
+    int deleteWhere(const ConditionRoutine& cond); // count marked, -1 on error (0 is success)
+    bool deleteCurrent();
+    int recallWhere(const ConditionRoutine& cond); // unmarks records deleted since the last pack
+    bool pack();
+    bool empty();
+
+    // ---- Queries that never move the cursor -------------------------------------------------
+    int countWhere(const ConditionRoutine& cond = {});
+    double sumWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
+    Extreme maxWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
+    Extreme minWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
+    // Number of records changed (-1 on error), in one SQLite transaction.
+    int replaceWhere(const ConditionRoutine& cond,
+                     const std::vector<std::pair<std::string, std::variant<Value, ValueRoutine>>>& values);
+
+    // ---- Copies into other files ----------------------------------------------------------
+    // Appends the matching records of another table file (open or closed), matching fields by
+    // name. A missing source appends 0 and succeeds, with lastError set.
+    int appendFrom(const std::string& path, const ConditionRoutine& cond = {});
+    // A new file with the listed fields (all when empty) and the current table's password.
+    int copyRecordsTo(const std::string& newPath, const ConditionRoutine& cond = {},
+                      const std::vector<std::string>& fields = {});
+    // Ascending, stable, in the table collation.
+    int sortTo(const std::string& newPath, const std::string& keyField, const ConditionRoutine& cond = {},
+               const std::vector<std::string>& fields = {});
+    // One record per distinct key in first-appearance order: key, then totals, then kept fields
+    // (taken from each group's first record).
+    int groupTotalsTo(const std::string& newPath, const std::string& keyField,
+                      const std::vector<std::string>& totals, const std::vector<std::string>& kept = {},
+                      const ConditionRoutine& cond = {});
+    bool copyStructure(const std::string& newPath, const std::vector<std::string>& fields = {});
+
+    // ---- Structure and password -----------------------------------------------------------
+    // Replaces an existing file. The new table has no password and is not opened.
+    bool createTable(const std::string& path, const std::vector<FieldDef>& fields);
+    bool setPassword(const std::string& password);  // on the current table; "" removes it
+    bool renameField(const std::string& oldName, const std::string& newName);
+
+    // ---- Indexes (never change navigation order or record numbers) ------------------------
+    bool createIndex(const std::string& enxPath, const std::string& field);
+    bool setIndex(const std::string& name);  // the .enx file name or its stem
+    bool reindex();
+    // First record in table order whose key equals the value (text byte-exact, numbers within
+    // 1e-7, dates by day); a miss leaves no current record.
+    bool seek(const Value& key);
+
+    // ---- Scopes ----------------------------------------------------------------------------
+    TableBatch batch();  // on the current table
+    // Members already open in this session keep the password they were opened with; the others
+    // are checked against `password`.
+    TableTransaction transaction(const std::vector<std::string>& paths, const std::string& password = {});
+
+    std::string lastError() const;
+
+private:
+    friend class TableBatch;
+    friend class TableTransaction;
+    std::unique_ptr<detail::SessionState> s_;
+};
+
+}  // namespace rt
