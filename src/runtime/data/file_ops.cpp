@@ -1,0 +1,582 @@
+#include "runtime/data/file_ops.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+
+#include "runtime/data/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace rt {
+
+namespace {
+
+std::atomic<FileWatcher*> watcher{nullptr};
+std::mutex hookMutex;
+std::function<void()> folderHook;
+
+bool lstatOf(const std::string& p, struct stat& st) { return ::lstat(p.c_str(), &st) == 0; }
+
+bool isRegular(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDir(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parentOf(const std::string& nativeP) {
+    auto slash = nativeP.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return "/";
+    return nativeP.substr(0, slash);
+}
+
+std::string leafOf(const std::string& p) {
+    auto slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+bool writeFully(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the bytes of `src` into the open descriptor, then flushes them to disk so the rename that
+// publishes the file can never expose an empty or partial one after a power cut.
+bool copyInto(const std::string& src, int outFd) {
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    char buf[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!writeFully(outFd, std::string_view(buf, static_cast<size_t>(n)))) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    return ok;
+}
+
+bool finishTemp(int fd, const std::string& temp, const std::string& modeFrom) {
+    struct stat st;
+    if (!modeFrom.empty() && ::stat(modeFrom.c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    bool ok = ::fdatasync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+// Publishes a finished temp file at `dst` (native). The watcher lets the table layer close handles
+// on the old file first and reopen them on the new one; a refusal leaves everything as it was.
+bool publish(const std::string& temp, const std::string& dst) {
+    FileWatcher* w = watcher.load();
+    if (w && !w->beforeReplace(dst)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    bool ok = ::rename(temp.c_str(), dst.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    if (w)
+        w->afterReplace(dst);
+    return ok;
+}
+
+int openTempNear(const std::string& nativeTarget, std::string& tempOut) {
+    std::string pattern = parentOf(nativeTarget) + "/." + leafOf(nativeTarget) + ".tmpXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    tempOut.assign(name.data());
+    return fd;
+}
+
+void runFolderHook() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(hookMutex);
+        hook = folderHook;
+    }
+    if (hook)
+        hook();
+}
+
+std::string asciiLowerCopy(std::string_view s) { return asciiLower(s); }
+
+// "x.edb" -> "x.edt", keeping the case of the extension so "Y.EDB" pairs with "Y.EDT".
+std::string memoCompanion(const std::string& edb) {
+    if (edb.size() >= 4 && asciiLowerCopy(edb.substr(edb.size() - 4)) == ".edb") {
+        std::string out = edb;
+        out.back() = (out.back() == 'B') ? 'T' : 't';
+        return out;
+    }
+    return edb + ".edt";
+}
+
+std::vector<std::string> splitPatterns(const std::string& patterns) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        size_t bar = patterns.find('|', start);
+        if (bar == std::string::npos)
+            bar = patterns.size();
+        std::string p = patterns.substr(start, bar - start);
+        size_t b = p.find_first_not_of(" \t");
+        size_t e = p.find_last_not_of(" \t");
+        if (b != std::string::npos)
+            out.push_back(p.substr(b, e - b + 1));
+        start = bar + 1;
+    }
+    return out;
+}
+
+// Code points of a UTF-8 text with ASCII letters folded; '?' must match one character, not one byte.
+// Bytes that do not form valid UTF-8 count as one character each.
+std::vector<uint32_t> foldedCodePoints(std::string_view s) {
+    std::vector<uint32_t> out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool valid = len > 0 && i + static_cast<size_t>(len) <= s.size();
+        for (int k = 1; valid && k < len; ++k)
+            valid = (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0xC0) == 0x80;
+        if (!valid) {
+            out.push_back(0x110000u + c);  // outside Unicode, so it only matches itself or a wildcard
+            ++i;
+            continue;
+        }
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+        if (cp >= 'A' && cp <= 'Z')
+            cp += 'a' - 'A';
+        out.push_back(cp);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+bool matchCodePoints(const std::vector<uint32_t>& p, const std::vector<uint32_t>& n) {
+    // memo[i][j]: 0 unknown, 1 match, 2 no match, for pattern from i and name from j.
+    const size_t pw = p.size() + 1, nw = n.size() + 1;
+    std::vector<uint8_t> memo(pw * nw, 0);
+    // A '?' may match nothing when only more '?'s stand between it and the next '.' or the end.
+    std::vector<bool> optionalQ(p.size(), false);
+    for (size_t i = p.size(); i-- > 0;) {
+        if (p[i] != '?')
+            continue;
+        size_t k = i + 1;
+        while (k < p.size() && p[k] == '?')
+            ++k;
+        optionalQ[i] = (k == p.size() || p[k] == '.');
+    }
+    std::function<bool(size_t, size_t)> go = [&](size_t i, size_t j) -> bool {
+        uint8_t& m = memo[i * nw + j];
+        if (m)
+            return m == 1;
+        bool r;
+        if (i == p.size()) {
+            r = (j == n.size());
+        } else if (p[i] == '*') {
+            r = go(i + 1, j) || (j < n.size() && go(i, j + 1));
+        } else if (p[i] == '?') {
+            r = (j < n.size() && go(i + 1, j + 1)) || (optionalQ[i] && go(i + 1, j));
+        } else {
+            r = j < n.size() && n[j] == p[i] && go(i + 1, j + 1);
+        }
+        m = r ? 1 : 2;
+        return r;
+    };
+    return go(0, 0);
+}
+
+void collectFiles(const std::string& folder, const std::vector<std::vector<uint32_t>>& patterns,
+                  bool subfolders, std::vector<std::string>& out) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> folders;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        std::string full = folder + "/" + std::string(name);
+        bool dirEntry, fileEntry;
+        if (e->d_type == DT_DIR) {
+            dirEntry = true;
+            fileEntry = false;
+        } else if (e->d_type == DT_REG) {
+            dirEntry = false;
+            fileEntry = true;
+        } else {
+            struct stat st;
+            bool ok = ::stat(full.c_str(), &st) == 0;
+            dirEntry = ok && S_ISDIR(st.st_mode) && e->d_type != DT_LNK;
+            fileEntry = ok && S_ISREG(st.st_mode);
+        }
+        if (dirEntry) {
+            if (subfolders)
+                folders.push_back(full);
+            continue;
+        }
+        if (!fileEntry)
+            continue;
+        auto folded = foldedCodePoints(name);
+        bool noDot = std::find(folded.begin(), folded.end(), uint32_t('.')) == folded.end();
+        auto dotted = folded;
+        dotted.push_back('.');
+        for (const auto& p : patterns) {
+            if (matchCodePoints(p, folded) || (noDot && matchCodePoints(p, dotted))) {
+                out.push_back(full);
+                break;
+            }
+        }
+    }
+    ::closedir(dir);
+    for (const auto& f : folders)
+        collectFiles(f, patterns, true, out);
+}
+
+// Every regular file and folder below `root`, folders before their contents; symlinked folders are
+// not entered so a link loop cannot make a copy run forever.
+void walkTree(const std::string& root, const std::string& rel, std::vector<std::pair<std::string, bool>>& out) {
+    DIR* dir = ::opendir((rel.empty() ? root : root + "/" + rel).c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view name(e->d_name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        std::string r = rel.empty() ? name : rel + "/" + name;
+        struct stat st;
+        if (!lstatOf(root + "/" + r, st))
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            out.emplace_back(r, true);
+            walkTree(root, r, out);
+        } else if (S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && isRegular(root + "/" + r))) {
+            out.emplace_back(r, false);
+        }
+    }
+}
+
+bool copyNative(const std::string& src, const std::string& dst) {
+    if (!isRegular(src) || isDir(dst))
+        return false;
+    if (src == dst)
+        return true;
+    std::string temp;
+    int fd = openTempNear(dst, temp);
+    if (fd < 0)
+        return false;
+    if (!copyInto(src, fd)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!finishTemp(fd, temp, isRegular(dst) ? dst : src))
+        return false;
+    return publish(temp, dst);
+}
+
+}  // namespace
+
+void setFileWatcher(FileWatcher* w) { watcher.store(w); }
+
+void setFolderProgressHook(std::function<void()> hook) {
+    std::lock_guard lock(hookMutex);
+    folderHook = std::move(hook);
+}
+
+bool exists(const std::string& path) {
+    assertUiThread();
+    struct stat st;
+    return ::stat(nativePath(path).c_str(), &st) == 0;
+}
+
+bool isFolder(const std::string& path) {
+    assertUiThread();
+    return isDir(nativePath(path));
+}
+
+bool createFolder(const std::string& path) {
+    assertUiThread();
+    std::string target = nativePath(path);
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    return isDir(target);
+}
+
+bool copyFile(const std::string& src, const std::string& dst) {
+    assertUiThread();
+    return copyNative(nativePath(src), nativePath(dst));
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    assertUiThread();
+    std::string a = nativePath(from);
+    std::string b = nativePath(to);
+    struct stat st;
+    if (!lstatOf(a, st))
+        return false;
+    if (a == b) {
+        // A rename that only changes letter case resolves onto the file itself; give it the new spelling.
+        std::string wanted = parentOf(a) + "/" + leafOf(std::string(to.begin(), to.end()));
+        std::replace(wanted.begin(), wanted.end(), '\\', '/');
+        wanted = parentOf(a) + "/" + leafOf(wanted);
+        if (wanted == a)
+            return true;
+        b = wanted;
+    } else if (lstatOf(b, st)) {
+        return false;
+    }
+    FileWatcher* w = watcher.load();
+    if (w && !w->mayDelete(a))
+        return false;
+    if (w && !w->beforeReplace(b))
+        return false;
+    if (w)
+        w->beforeDelete(a);
+    // RENAME_NOREPLACE keeps the "target exists" refusal race-free; a case-only rename replaces nothing.
+    int rc = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), a == nativePath(to) ? 0 : RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL)
+        rc = ::rename(a.c_str(), b.c_str());
+    if (w)
+        w->afterReplace(b);
+    return rc == 0;
+}
+
+bool deleteFile(const std::string& path) {
+    assertUiThread();
+    std::string target = nativePath(path);
+    struct stat st;
+    if (!lstatOf(target, st) || S_ISDIR(st.st_mode))
+        return false;
+    FileWatcher* w = watcher.load();
+    if (w && !w->mayDelete(target))
+        return false;
+    if (w)
+        w->beforeDelete(target);
+    return ::unlink(target.c_str()) == 0;
+}
+
+bool deleteFolderTree(const std::string& path) {
+    assertUiThread();
+    if (path.empty())
+        return false;  // an unset folder variable must never mean "the data root"
+    std::string target = nativePath(path);
+    std::string root = nativePath(dataRoot());
+    if (target == "/" || root == target || root.rfind(target + "/", 0) == 0)
+        return false;
+    struct stat st;
+    if (!lstatOf(target, st) || !S_ISDIR(st.st_mode))
+        return false;
+    FileWatcher* w = watcher.load();
+    std::vector<std::pair<std::string, bool>> entries;
+    walkTree(target, "", entries);
+    if (w) {
+        for (const auto& [rel, folder] : entries)
+            if (!folder && !w->mayDelete(target + "/" + rel))
+                return false;
+        for (const auto& [rel, folder] : entries)
+            if (!folder)
+                w->beforeDelete(target + "/" + rel);
+    }
+    std::error_code ec;
+    fs::remove_all(target, ec);
+    return !ec && !lstatOf(target, st);
+}
+
+std::optional<std::string> readAll(const std::string& path) {
+    assertUiThread();
+    std::string target = nativePath(path);
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool writeAll(const std::string& path, std::string_view bytes) {
+    assertUiThread();
+    std::string target = nativePath(path);
+    if (isDir(target))
+        return false;
+    std::string temp;
+    int fd = openTempNear(target, temp);
+    if (fd < 0)
+        return false;
+    if (!writeFully(fd, bytes)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!finishTemp(fd, temp, isRegular(target) ? target : std::string()))
+        return false;
+    return publish(temp, target);
+}
+
+bool appendText(const std::string& path, std::string_view line) {
+    assertUiThread();
+    std::string target = nativePath(path);
+    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    std::string data(line);
+    data += "\r\n";
+    bool ok = writeFully(fd, data);
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+std::vector<std::string> listFiles(const std::string& folder, const std::string& patterns, bool subfolders) {
+    assertUiThread();
+    std::vector<std::vector<uint32_t>> compiled;
+    for (const auto& p : splitPatterns(patterns))
+        compiled.push_back(foldedCodePoints(p));
+    std::vector<std::string> out;
+    if (compiled.empty())
+        return out;
+    collectFiles(nativePath(folder), compiled, subfolders, out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    auto p = foldedCodePoints(pattern);
+    auto n = foldedCodePoints(name);
+    if (matchCodePoints(p, n))
+        return true;
+    // A name without an extension also matches as "name.", which is how "*." and "*.?" select it.
+    if (std::find(n.begin(), n.end(), uint32_t('.')) != n.end())
+        return false;
+    n.push_back('.');
+    return matchCodePoints(p, n);
+}
+
+bool copyDirectory(const std::string& src, const std::string& dst) {
+    assertUiThread();
+    std::string from = nativePath(src);
+    std::string to = nativePath(dst);
+    if (!isDir(from))
+        return false;
+    // The whole list is taken first, so copying a folder into its own subfolder ends.
+    std::vector<std::pair<std::string, bool>> entries;
+    walkTree(from, "", entries);
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    bool ok = isDir(to);
+    runFolderHook();
+    for (const auto& [rel, folder] : entries) {
+        std::string target = nativePath(to + "/" + rel);
+        if (folder) {
+            fs::create_directories(target, ec);
+            ok = isDir(target) && ok;
+            runFolderHook();
+        } else {
+            ok = copyNative(from + "/" + rel, target) && ok;
+        }
+    }
+    return ok;
+}
+
+bool copyTableFiles(const std::string& srcEdb, const std::string& dstEdb) {
+    assertUiThread();
+    if (!copyFile(srcEdb, dstEdb))
+        return false;
+    std::string srcMemo = nativePath(memoCompanion(srcEdb));
+    if (!isRegular(srcMemo))
+        return true;
+    return copyNative(srcMemo, nativePath(memoCompanion(dstEdb)));
+}
+
+std::string makeTempFileNear(const std::string& nativeTarget) {
+    std::string temp;
+    int fd = openTempNear(nativeTarget, temp);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return temp;
+}
+
+bool replaceFileWith(const std::string& tempNativePath, const std::string& dst) {
+    std::string target = nativePath(dst);
+    if (isDir(target)) {
+        ::unlink(tempNativePath.c_str());
+        return false;
+    }
+    int fd = ::open(tempNativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+    return publish(tempNativePath, target);
+}
+
+}  // namespace rt

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every operation takes program paths (see paths.h) and converts them with nativePath.
+namespace rt {
+
+bool exists(const std::string& path);
+bool isFolder(const std::string& path);
+bool createFolder(const std::string& path);                       // creates missing parents
+bool copyFile(const std::string& src, const std::string& dst);    // overwrites; missing src -> false, dst untouched
+bool renameFile(const std::string& from, const std::string& to);  // fails when target exists
+bool deleteFile(const std::string& path);
+bool deleteFolderTree(const std::string& path);
+std::optional<std::string> readAll(const std::string& path);      // bytes
+bool writeAll(const std::string& path, std::string_view bytes);   // create or replace, atomically
+bool appendText(const std::string& path, std::string_view line);  // adds line + "\r\n"
+
+// Files (never folders) whose names match any of the '|'-separated DOS wildcards, sorted by name.
+// Results are native paths; with subfolders the walk descends into every folder.
+std::vector<std::string> listFiles(const std::string& folder, const std::string& patterns, bool subfolders);
+bool wildcardMatch(std::string_view pattern, std::string_view name);  // DOS rules, ASCII case-insensitive
+bool copyDirectory(const std::string& src, const std::string& dst);   // recursive merge; false on any failure
+bool copyTableFiles(const std::string& srcEdb, const std::string& dstEdb);  // .edb plus .edt when present
+
+// Long folder copies call this once per folder so a window layer can keep its event loop running.
+void setFolderProgressHook(std::function<void()> hook);
+
+// Table files can be open while a file operation replaces or deletes them. The table layer installs a
+// watcher; file operations call it with native paths.
+class FileWatcher {
+public:
+    virtual ~FileWatcher() = default;
+    virtual bool beforeReplace(const std::string& nativePath) = 0;  // false: refused (file in a running transaction)
+    virtual void afterReplace(const std::string& nativePath) = 0;   // reopen handles on the new file
+    virtual void beforeDelete(const std::string& nativePath) = 0;   // close tables on that file
+    // Asked before a delete or a rename away from the path; false refuses it (file in a running transaction).
+    virtual bool mayDelete(const std::string& nativePath) { (void)nativePath; return true; }
+};
+void setFileWatcher(FileWatcher* watcher);
+
+// Moves a finished temporary file (native path, same file system) over the program path `dst`, with the
+// watcher told before and after. The temp file is removed on failure. Used by writers that build a file
+// in place before publishing it (archives, settings files).
+bool replaceFileWith(const std::string& tempNativePath, const std::string& dst);
+
+// A new, empty temporary file next to the native path `nativeTarget`; "" when the folder is missing.
+std::string makeTempFileNear(const std::string& nativeTarget);
+
+}  // namespace rt
