@@ -1,0 +1,380 @@
+#pragma once
+// rt::Grid: the program's editable table control. A QTableView over GridModel,
+// a table model of our own that keeps every cell compactly (text, a style id
+// and a few flags), so grids of 100k rows need no widget per cell.
+//
+// Rows and columns count from 0, and row 0 is the header row, held inside the
+// grid like any other row (fixed rows 0 … F−1 are styled and not editable).
+// Colours are 0x00BBGGRR integers; values >= 0x01000000 mean "the grid's own".
+// Column widths and row heights are pixels; 0 hides the column or row and
+// drops a column from print. Print lengths are 0.1 mm.
+//
+// Everything a caller reads (texts, kinds, styles, merges, totals) lives in the
+// model, so tests and hidden copies work without showing the view.
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class PrintSink;
+class ReportSheet;
+
+struct GridRange {
+    int row = 0, col = 0, rows = 1, cols = 1;
+    int lastRow() const { return row + rows - 1; }
+    int lastCol() const { return col + cols - 1; }
+    bool contains(int r, int c) const { return r >= row && r <= lastRow() && c >= col && c <= lastCol(); }
+    friend bool operator==(const GridRange&, const GridRange&) = default;
+};
+
+struct GridCell {
+    int row = -1, col = -1;
+    friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+// Cell kinds. Text and Numeric carry the codes callers pass (0 and 2), and 6 is
+// the cell that only reacts to activation; the other codes are our own.
+enum class CellKind : int {
+    Text = 0,
+    Numeric = 2,      // shows the number rounded to `decimals`; the stored text stays as typed
+    Check = 3,        // a tick, `checked`, independent of the text
+    Date = 4,         // edited with a date box; the text is in dateText form
+    DropDown = 5,     // edited with the grid's shared drop-down list
+    Activate = 6,     // activation (click, Enter) fires cellActivated
+    Button = 7,       // drawn as a button; activation fires cellActivated
+    Picture = 8,      // a 20×20 marker
+};
+
+// Input kinds of a drop-down cell.
+constexpr int kDropDownFree = 1;      // the list offers texts, any text may be typed
+constexpr int kDropDownListOnly = 4;  // only an item of the list can be chosen
+
+constexpr std::uint32_t kGridDefaultColor = 0xFF000000u;   // any value >= 0x01000000
+constexpr std::uint32_t kGridWhite = 0xFFFFFF;
+constexpr std::uint32_t kGridFixedBack = 0xF0F0F0;         // background of fixed cells
+
+// A cell together with its kind, for copying a cell into another grid or row.
+struct GridCellValue {
+    std::string text;
+    CellKind kind = CellKind::Text;
+    int decimals = 0;
+    bool checked = false;
+    friend bool operator==(const GridCellValue&, const GridCellValue&) = default;
+};
+
+// Grid print settings, kept with the grid until print().
+struct GridPrintSettings {
+    std::string title, titleFont = "宋体";
+    int titleSize = 16;   // points
+    // left, right, top, bottom, header, footer, title gap; 0.1 mm
+    std::array<int, 7> margins{100, 100, 100, 100, 50, 50, 30};
+    // Options are stored and read back but change nothing in the output.
+    std::map<int, int> options;
+};
+
+class GridModel;
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr, const std::string& objectName = "");
+    ~Grid() override;
+
+    GridModel& gridModel() { return *model_; }
+    const GridModel& gridModel() const { return *model_; }
+
+    // ---- shape ----
+    int rowCount() const;
+    void setRowCount(int rows);          // cuts, or adds blank rows; row count 1 keeps the header
+    int colCount() const;
+    void setColCount(int cols);
+    int fixedRows() const;
+    void setFixedRows(int n);
+    int fixedCols() const;
+    void setFixedCols(int n);
+
+    // ---- cells ----
+    std::string text(int row, int col) const;    // "" outside; a merged cell reads its top-left text
+    void setText(int row, int col, const std::string& text);
+    // Fills row `row` from column 0 with the given texts in one step.
+    void setRowTexts(int row, const std::vector<std::string>& texts);
+    // The text as the cell shows it (a numeric cell rounded to its decimals).
+    std::string displayText(int row, int col) const;
+    bool checked(int row, int col) const;
+    void setChecked(int row, int col, bool on);
+    GridCellValue cellWithKind(int row, int col) const;
+    void setCellWithKind(int row, int col, const GridCellValue& value);
+    // Cells, check marks, cell styles and merges; shape, columns and totals stay.
+    void clear();
+
+    // ---- rows and columns ----
+    int appendRow();                                             // the new row's index
+    void insertRow(int row, const std::string& firstCellText = "");
+    void deleteRow(int row);
+    void insertColumn(int col, const std::string& title = "");
+    void deleteColumn(int col);
+
+    // ---- cursor ----
+    using QTableView::setCursor;        // the mouse cursor, still reachable
+    GridCell cursor() const;            // {-1, -1} when there is none
+    int cursorRow() const { return cursor().row; }
+    int cursorCol() const { return cursor().col; }
+    void setCursor(int row, int col);   // (-1, -1) clears it; fires cursorMoved on every change
+
+    // ---- styles over a range ----
+    void setBold(const GridRange& r, bool on);
+    void setUnderline(const GridRange& r, bool on);
+    void setFontName(const GridRange& r, const std::string& name);
+    void setFontSize(const GridRange& r, int points);
+    void setForeColor(const GridRange& r, std::uint32_t bgr);
+    void setBackColor(const GridRange& r, std::uint32_t bgr);    // >= 0x01000000: the grid's own
+    void setAlignment(const GridRange& r, int code);             // 1–9, keypad positions
+    void setReadOnly(const GridRange& r, bool on);
+    void setCellKind(const GridRange& r, CellKind kind, int decimals = 0);
+    bool bold(int row, int col) const;
+    bool underline(int row, int col) const;
+    std::string fontName(int row, int col) const;
+    int fontSize(int row, int col) const;
+    std::uint32_t foreColor(int row, int col) const;             // 0x000000 by default
+    std::uint32_t backColor(int row, int col) const;             // 0xFFFFFF by default
+    int alignment(int row, int col) const;                       // 1–9
+    bool readOnly(int row, int col) const;
+
+    // ---- kinds ----
+    void setColumnKind(int col, CellKind kind, int decimals = 0);
+    CellKind cellKind(int row, int col) const;
+    int decimals(int row, int col) const;
+    void setColumnInputKind(int col, int inputKind);             // kDropDownFree / kDropDownListOnly
+    int columnInputKind(int col) const;
+    // The one drop-down list of the grid, usually refilled from editStarting.
+    void setDropDownItems(const std::vector<std::string>& items);
+    const std::vector<std::string>& dropDownItems() const;
+
+    // ---- editing ----
+    void setEditable(bool on);                        // editing on or off for the whole grid
+    bool editable() const;
+    void setColumnEditable(int col, bool on);
+    bool columnEditable(int col) const;
+    // Locks or unlocks the cursor cell; the state stays with that cell.
+    void allowEditCursorCell(bool on);
+    bool cellEditable(int row, int col) const;        // every rule above together
+
+    // ---- sizes (pixels) ----
+    int columnWidth(int col) const;
+    void setColumnWidth(int col, int px);             // past the last column: ignored
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int px);
+
+    // ---- merges ----
+    bool merge(const GridRange& r);                   // false when outside or overlapping
+    void unmergeAll();
+    std::optional<GridRange> mergeAt(int row, int col) const;
+
+    // ---- totals and formulas ----
+    // Column `col`, rows first…last summed into `targetRow`, kept live.
+    void setColumnTotal(int col, int firstRow, int lastRow, int targetRow);
+    void removeColumnTotal(int col);
+    void recalc();
+    // Column `target` = a + b or a / b in every non-fixed row, kept live.
+    // op is '+' or '/'; a divisor within 1e-7 of 0 leaves the cell empty.
+    bool setFormula(int target, int a, char op, int b);
+    void clearFormula(int target);
+
+    // ---- content files (our JSON: cells, kinds, styles, merges) ----
+    bool saveContent(const std::string& path) const;
+    bool loadContent(const std::string& path);
+    std::string contentJson() const;
+    bool setContentJson(const std::string& json);
+
+    // ---- print ----
+    void setPrintTitle(const std::string& text, const std::string& font, int points);
+    void setPrintMargins(const std::array<int, 7>& margins);
+    void setPrintMargin(int index1Based, int value);             // 1..7
+    void setPrintOption(int option, int value);
+    int printOption(int option) const;
+    const GridPrintSettings& printSettings() const;
+    // The sheet the grid prints: title, fixed rows repeated, hidden columns dropped.
+    ReportSheet toReportSheet() const;
+    bool print(PrintSink& sink, const std::string& jobName = "") const;
+
+    void bringToFront();
+
+signals:
+    void cursorMoved(int row, int col);
+    void cursorEntersColumn(int col);
+    // Set *cancel to veto the edit. Handlers may refill the drop-down list here.
+    void editStarting(int row, int col, bool* cancel);
+    void contentChanging(int row, int col, const std::string& text);   // as the user types
+    void editEnded(int row, int col);
+    void cellEdited(int row, int col);                                 // a user edit changed the text
+    void cellDoubleClicked(int row, int col, int x, int y);
+    void charTyped(int code);                                          // 13 for Enter
+    void keyDown(int vk);                                              // 37–40, 46, …
+    void wheelTurned(int delta);
+    void columnResized(int col);                                       // by the user
+    void cellActivated(int row, int col);
+    void valueChanged(int row, int col);                               // a check mark changed
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class GridDelegate;
+    void applyShapeToView();
+    void applyColumnToView(int col);
+    void applyRowToView(int row);
+    void applyMergesToView();
+    void fixCursorAfterShapeChange(bool afterDelete);
+    void moveCursorTo(int row, int col);
+    void toggleCheck(int row, int col);
+
+    GridModel* model_ = nullptr;
+    GridPrintSettings print_;
+    GridCell cursor_;
+    bool settingWidth_ = false;
+    bool settingCursor_ = false;
+    int pressRow_ = -1, pressCol_ = -1;
+    QModelIndex editing_;
+    std::string editStartText_;
+};
+
+// ---------------------------------------------------------------------------
+// The model behind a Grid. All indexes are those of the grid.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Style {
+        std::uint32_t fore = kGridDefaultColor, back = kGridDefaultColor;
+        std::string fontName;      // "" the grid's font
+        int fontSize = 0;          // points, 0 the grid's size
+        bool bold = false, underline = false;
+        int align = 0;             // 0: by kind (4 text, 6 numbers)
+        int kind = -1;             // -1: the column's kind
+        int decimals = 0;
+        bool readOnly = false;
+        friend bool operator==(const Style&, const Style&) = default;
+    };
+    struct Total { int col, firstRow, lastRow, targetRow; };
+    struct Formula { int target, a, b; char op; };
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int rows() const { return int(rows_.size()); }
+    int cols() const { return cols_; }
+    bool inside(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < cols_; }
+    void setRows(int n);
+    void setCols(int n);
+    int fixedRows = 1, fixedCols = 0;
+
+    const std::string& rawText(int r, int c) const;   // the cell itself, merges ignored
+    std::string text(int r, int c) const;             // merged: the top-left cell
+    void setText(int r, int c, const std::string& t);
+    void setRowTexts(int r, const std::vector<std::string>& texts);
+    std::string displayText(int r, int c) const;
+    bool checked(int r, int c) const;
+    bool setChecked(int r, int c, bool on);           // true when it changed
+    bool locked(int r, int c) const;
+    void setLocked(int r, int c, bool on);
+    void clearCells();
+
+    void insertRowAt(int r);
+    void removeRowAt(int r);
+    void insertColAt(int c);
+    void removeColAt(int c);
+
+    // Styles: each cell holds an id into one table of distinct styles.
+    const Style& style(int r, int c) const;
+    void updateStyle(const GridRange& range, const std::function<void(Style&)>& change);
+    int kindCode(int r, int c) const;
+    int decimals(int r, int c) const;
+    int alignment(int r, int c) const;
+
+    struct Column {
+        int kind = 0, decimals = 0, inputKind = kDropDownFree;
+        bool editable = true;
+        int width = 80;
+    };
+    std::vector<Column>& columns() { return columns_; }
+    const std::vector<Column>& columns() const { return columns_; }
+    int rowHeight(int r) const;
+    void setRowHeight(int r, int px);
+    int defaultRowHeight = 22;
+
+    bool merge(const GridRange& range);
+    void unmergeAll();
+    std::optional<GridRange> mergeAt(int r, int c) const;
+    const std::vector<GridRange>& merges() const { return merges_; }
+
+    void setTotal(const Total& t);
+    void removeTotal(int col);
+    const std::vector<Total>& totals() const { return totals_; }
+    bool setFormula(const Formula& f);
+    void clearFormula(int target);
+    const std::vector<Formula>& formulas() const { return formulas_; }
+    void recalcAll();
+
+    bool editable = true;
+    std::vector<std::string> dropDownItems;
+
+    std::string toJson() const;
+    bool fromJson(const std::string& json);
+
+private:
+    struct Cell {
+        std::string text;
+        std::uint32_t style = 0;
+        std::uint8_t flags = 0;   // kChecked | kLocked
+    };
+    struct Row {
+        std::vector<Cell> cells;
+        int height = -1;          // -1: default
+    };
+    static constexpr std::uint8_t kChecked = 1, kLocked = 2;
+
+    Cell* cell(int r, int c);
+    const Cell* cell(int r, int c) const;
+    Row blankRow() const;
+    std::uint32_t internStyle(const Style& s);
+    void cellChanged(int r, int c);
+    void applyFormulasToRow(int r);
+    void flushTotals() const;
+    void emitChanged(int r0, int c0, int r1, int c1);
+    void shiftRowIndexes(int at, int delta);
+    void shiftColIndexes(int at, int delta);
+
+    std::vector<Row> rows_;
+    int cols_ = 0;
+    std::vector<Column> columns_;
+    std::vector<Style> styles_;        // styles_[0] is the plain style
+    std::vector<GridRange> merges_;
+    std::vector<Total> totals_;
+    std::vector<Formula> formulas_;
+    mutable bool totalsDirty_ = false;
+    bool inFormula_ = false;
+    int batch_ = 0;
+};
+
+} // namespace rt
