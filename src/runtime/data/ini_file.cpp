@@ -1,0 +1,177 @@
+#include "runtime/data/ini_file.h"
+
+#include <string_view>
+#include <vector>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/legacy_codepage.h"
+#include "runtime/data/paths.h"
+
+namespace rt {
+
+namespace {
+
+std::string decodeText(std::string bytes) {
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        bytes.erase(0, 3);
+    if (isValidUtf8(bytes))
+        return bytes;
+    if (auto text = decodeCp936(bytes))
+        return *text;
+    return bytes;  // neither encoding: keep the bytes rather than lose the file
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t lf = text.find('\n', start);
+        size_t end = lf == std::string_view::npos ? text.size() : lf;
+        size_t contentEnd = (end > start && text[end - 1] == '\r') ? end - 1 : end;
+        lines.push_back(text.substr(start, contentEnd - start));
+        if (lf == std::string_view::npos)
+            break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+bool headerName(std::string_view line, std::string_view& name) {
+    std::string_view t = trimBlanks(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+        return false;
+    name = t.substr(1, t.size() - 2);
+    return true;
+}
+
+bool keyOf(std::string_view line, std::string_view& key, size_t& eq) {
+    eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = trimBlanks(line.substr(0, eq));
+    return true;
+}
+
+// Index range [begin, end) of the lines of the first section named `section`, begin being the header.
+bool findSection(const std::vector<std::string_view>& lines, std::string_view section, size_t& begin, size_t& end) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (headerName(lines[i], name) && asciiEqualNoCase(name, section)) {
+            begin = i;
+            end = lines.size();
+            for (size_t k = i + 1; k < lines.size(); ++k) {
+                if (headerName(lines[k], name)) {
+                    end = k;
+                    break;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+std::string IniFile::resolve(const std::string& path) {
+    if (path.find('\\') == std::string::npos && path.find('/') == std::string::npos)
+        return nativePath(settingsFolder() + path);
+    return nativePath(path);
+}
+
+std::string IniFile::read(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& fallback) {
+    assertUiThread();
+    auto bytes = readAll(resolve(path));
+    if (!bytes)
+        return fallback;
+    std::string text = decodeText(std::move(*bytes));
+    auto lines = splitLines(text);
+    size_t begin, end;
+    if (!findSection(lines, section, begin, end))
+        return fallback;
+    std::string_view wanted = trimBlanks(key);
+    for (size_t i = begin + 1; i < end; ++i) {
+        std::string_view k;
+        size_t eq;
+        if (keyOf(lines[i], k, eq) && asciiEqualNoCase(k, wanted))
+            return std::string(lines[i].substr(eq + 1));
+    }
+    return fallback;
+}
+
+bool IniFile::write(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    assertUiThread();
+    std::string_view wantedKey = trimBlanks(key);
+    if (wantedKey.empty() || key.find('=') != std::string::npos || hasLineBreak(key) || hasLineBreak(value) ||
+        hasLineBreak(section))
+        return false;
+
+    std::string target = resolve(path);
+    std::string text;
+    if (auto bytes = readAll(target))
+        text = decodeText(std::move(*bytes));
+    auto lines = splitLines(text);
+
+    std::string newLine = key + "=" + value;
+    std::string replaced;  // holds the edited line while `lines` still points into `text`
+    size_t insertAt = lines.size();
+    bool replace = false;
+    bool newSection = false;
+
+    size_t begin, end;
+    if (findSection(lines, section, begin, end)) {
+        insertAt = begin + 1;
+        for (size_t i = begin + 1; i < end; ++i) {
+            std::string_view k;
+            size_t eq;
+            if (!keyOf(lines[i], k, eq))
+                continue;
+            if (asciiEqualNoCase(k, wantedKey)) {
+                replaced = std::string(lines[i].substr(0, eq + 1)) + value;
+                insertAt = i;
+                replace = true;
+                break;
+            }
+            insertAt = i + 1;  // new keys go after the last key, ahead of trailing blank lines
+        }
+    } else {
+        newSection = true;
+    }
+
+    std::string out;
+    out.reserve(text.size() + newLine.size() + section.size() + 8);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == insertAt && !newSection) {
+            out += replace ? replaced : newLine;
+            out += "\r\n";
+            if (replace)
+                continue;
+        }
+        out += lines[i];
+        out += "\r\n";
+    }
+    if (!newSection && insertAt == lines.size()) {
+        out += newLine;
+        out += "\r\n";
+    }
+    if (newSection) {
+        out += "[" + section + "]\r\n";
+        out += newLine;
+        out += "\r\n";
+    }
+    return writeAll(target, out);
+}
+
+}  // namespace rt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace rt {
+
+// Plain settings files. Every call reads the file from disk (no cache), so settings written by one
+// window are seen by the next read anywhere. A name without a folder ("cspz.ini") lives in the
+// settings folder; other paths are program paths.
+//
+// Values are raw: everything after the first "=" with blanks kept; readers trim where they compare.
+// Section and key names match ASCII-case-insensitively; the first matching section and the first
+// matching key in it win. Files are written as UTF-8 with CR LF; an old GBK file is read as GBK and
+// comes out as UTF-8 at its next write. Lines the write does not touch keep their bytes.
+class IniFile {
+public:
+    // The value, or `fallback` when the file, the section or the key is missing. "key=" gives "".
+    static std::string read(const std::string& path, const std::string& section, const std::string& key,
+                            const std::string& fallback = "");
+
+    // Replaces the first matching key in place, or adds it after the section's last key, or adds the
+    // section at the end. False for an empty key, a key with "=", a section, key or value with CR or
+    // LF, or a folder that does not exist. The file is replaced atomically.
+    static bool write(const std::string& path, const std::string& section, const std::string& key,
+                      const std::string& value);
+
+    // The native path a settings name refers to.
+    static std::string resolve(const std::string& path);
+};
+
+}  // namespace rt

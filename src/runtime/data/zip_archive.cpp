@@ -1,0 +1,309 @@
+#include "runtime/data/zip_archive.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/legacy_codepage.h"
+#include "runtime/data/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace rt {
+
+namespace {
+
+struct TreeEntry {
+    std::string rel;
+    bool folder = false;
+    bool empty = false;
+};
+
+void walk(const std::string& root, const std::string& rel, std::vector<TreeEntry>& out) {
+    DIR* dir = ::opendir((rel.empty() ? root : root + "/" + rel).c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view name(e->d_name);
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        std::string r = rel.empty() ? name : rel + "/" + name;
+        struct stat st;
+        if (::lstat((root + "/" + r).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            size_t at = out.size();
+            out.push_back({r, true, false});
+            walk(root, r, out);
+            out[at].empty = (out.size() == at + 1);
+        } else if (S_ISREG(st.st_mode)) {
+            out.push_back({r, false, false});
+        }
+        // Symbolic links are left out: following them could pack files from outside the folder.
+    }
+}
+
+// The smallest valid archive: an end-of-central-directory record and nothing else. libzip deletes
+// an archive with no entries instead of writing it.
+bool writeEmptyArchive(const std::string& nativeFile) {
+    static const char eocd[22] = {'P', 'K', 5, 6};
+    int fd = ::open(nativeFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, eocd, sizeof eocd) == static_cast<ssize_t>(sizeof eocd);
+    return (::close(fd) == 0) && ok;
+}
+
+struct PlannedEntry {
+    zip_uint64_t index;
+    std::string rel;
+    std::string target;  // native path
+    bool folder;
+    zip_uint64_t size;
+};
+
+std::optional<std::string> entryName(zip_t* za, zip_uint64_t i) {
+    const char* raw = zip_get_name(za, i, ZIP_FL_ENC_RAW);
+    const char* strict = zip_get_name(za, i, ZIP_FL_ENC_STRICT);
+    if (!raw || !strict)
+        return std::nullopt;
+    std::string rawName(raw);
+    // Strict decoding differs from the raw bytes only for a non-ASCII name without the UTF-8 flag,
+    // which old Chinese tools wrote in CP936.
+    if (rawName == strict)
+        return rawName;
+    if (auto decoded = decodeCp936(rawName))
+        return decoded;
+    if (isValidUtf8(rawName))
+        return rawName;
+    return std::nullopt;
+}
+
+bool isWithin(const fs::path& base, const fs::path& candidate) {
+    auto b = base.lexically_normal().string();
+    auto c = candidate.lexically_normal().string();
+    if (!b.empty() && b.back() != '/')
+        b += '/';
+    return c.rfind(b, 0) == 0;
+}
+
+bool extractFile(zip_t* za, const PlannedEntry& e) {
+    std::error_code ec;
+    fs::create_directories(fs::path(e.target).parent_path(), ec);
+    std::string temp = makeTempFileNear(e.target);
+    if (temp.empty())
+        return false;
+    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool ok = zf && fd >= 0;
+    zip_uint64_t written = 0;
+    std::vector<char> buf(1 << 16);
+    while (ok) {
+        zip_int64_t n = zip_fread(zf, buf.data(), buf.size());
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        written += static_cast<zip_uint64_t>(n);
+        if (written > e.size) {  // more data than the directory promised: the size check was lied to
+            ok = false;
+            break;
+        }
+        const char* p = buf.data();
+        size_t left = static_cast<size_t>(n);
+        while (ok && left > 0) {
+            ssize_t w = ::write(fd, p, left);
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            if (ok) {
+                p += w;
+                left -= static_cast<size_t>(w);
+            }
+        }
+    }
+    if (zf)
+        zip_fclose(zf);
+    if (fd >= 0)
+        ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return replaceFileWith(temp, e.target);
+}
+
+}  // namespace
+
+int ZipArchive::compressFolder(const std::string& folder, const std::string& archive) {
+    std::string root = nativePath(folder);
+    struct stat st;
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    std::string target = nativePath(archive);
+    std::vector<TreeEntry> entries;
+    walk(root, "", entries);
+
+    std::string temp = makeTempFileNear(target);
+    if (temp.empty())
+        return 0;
+    int err = 0;
+    zip_t* za = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    bool ok = true;
+    int added = 0;
+    const std::string tempLeaf = fs::path(temp).filename().string();
+    for (const auto& e : entries) {
+        std::string full = root + "/" + e.rel;
+        if (full == target || full == temp || fs::path(full).filename().string().rfind(tempLeaf, 0) == 0)
+            continue;  // the archive being written may sit inside the folder it packs
+        zip_flags_t enc = isValidUtf8(e.rel) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
+        if (e.folder) {
+            if (e.empty) {
+                ok = zip_dir_add(za, e.rel.c_str(), enc) >= 0;
+                ++added;
+            }
+        } else {
+            zip_source_t* src = zip_source_file(za, full.c_str(), 0, -1);
+            zip_int64_t idx = src ? zip_file_add(za, e.rel.c_str(), src, enc) : -1;
+            if (idx < 0) {
+                if (src)
+                    zip_source_free(src);
+                ok = false;
+            } else {
+                ok = zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0) == 0;
+                ++added;
+            }
+        }
+        if (!ok)
+            break;
+    }
+    if (!ok) {
+        zip_discard(za);
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    if (zip_close(za) != 0) {
+        zip_discard(za);
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    if (added == 0 && !writeEmptyArchive(temp)) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    return replaceFileWith(temp, archive) ? 1 : 0;
+}
+
+int ZipArchive::extract(const std::string& archive, const std::string& folder, const ZipLimits& limits) {
+    std::string source = nativePath(archive);
+    int err = 0;
+    zip_t* za = zip_open(source.c_str(), ZIP_RDONLY, &err);
+    if (!za)
+        return 0;
+    std::string base = nativePath(folder);
+    std::error_code ec;
+    fs::path realBase = fs::weakly_canonical(base, ec);
+    if (ec) {
+        zip_discard(za);
+        return 0;
+    }
+
+    // Every entry is checked before anything is written, so a refused archive leaves no trace.
+    std::vector<PlannedEntry> plan;
+    zip_int64_t count = zip_get_num_entries(za, 0);
+    bool ok = count >= 0 && static_cast<uint64_t>(count) <= limits.maxEntries;
+    uint64_t total = 0;
+    for (zip_uint64_t i = 0; ok && i < static_cast<zip_uint64_t>(count); ++i) {
+        auto name = entryName(za, i);
+        zip_stat_t zs;
+        if (!name || name->empty() || zip_stat_index(za, i, 0, &zs) != 0 || !(zs.valid & ZIP_STAT_SIZE)) {
+            ok = false;
+            break;
+        }
+        std::replace(name->begin(), name->end(), '\\', '/');
+        bool folderEntry = name->back() == '/';
+        if (name->front() == '/' || (name->size() >= 2 && (*name)[1] == ':')) {
+            ok = false;
+            break;
+        }
+        std::string rel;
+        size_t start = 0;
+        while (ok && start < name->size()) {
+            size_t slash = name->find('/', start);
+            if (slash == std::string::npos)
+                slash = name->size();
+            std::string part = name->substr(start, slash - start);
+            if (part == "..")
+                ok = false;
+            else if (!part.empty() && part != ".")
+                rel += (rel.empty() ? "" : "/") + part;
+            start = slash + 1;
+        }
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (ok && zip_file_get_external_attributes(za, i, 0, &opsys, &attributes) == 0 && opsys == ZIP_OPSYS_UNIX &&
+            ((attributes >> 16) & S_IFMT) == S_IFLNK)
+            ok = false;
+        if (!ok)
+            break;
+        if (rel.empty())
+            continue;  // "./" and the like name the folder itself
+        total += zs.size;
+        if (total > limits.maxTotalBytes) {
+            ok = false;
+            break;
+        }
+        std::string target = nativePath(base + "/" + rel);
+        fs::path realTarget = fs::weakly_canonical(target, ec);
+        if (ec || !isWithin(realBase, realTarget) || realTarget == realBase) {
+            ok = false;
+            break;
+        }
+        plan.push_back({i, rel, target, folderEntry, zs.size});
+    }
+
+    if (ok) {
+        fs::create_directories(base, ec);
+        for (auto& e : plan) {
+            // Resolved again: a folder made by an earlier entry is reused by later entries that spell
+            // it in another case.
+            e.target = nativePath(base + "/" + e.rel);
+            fs::path realTarget = fs::weakly_canonical(e.target, ec);
+            if (ec || !isWithin(realBase, realTarget)) {
+                ok = false;
+                break;
+            }
+            if (e.folder) {
+                fs::create_directories(e.target, ec);
+                ok = fs::is_directory(e.target, ec);
+            } else {
+                ok = extractFile(za, e);
+            }
+            if (!ok)
+                break;
+        }
+    }
+    zip_discard(za);
+    return ok ? 1 : 0;
+}
+
+}  // namespace rt
