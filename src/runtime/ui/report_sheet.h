@@ -113,9 +113,13 @@ public:
     const std::string& provider() const { return provider_; }
 
     // ---- size ----
-    // Exactly rows × cols empty cells; 0 in either empties the sheet. Styles,
-    // merges and borders go with the old cells.
+    // Exactly rows × cols empty cells; 0 in either leaves no cell. Styles,
+    // merges, borders, heights and widths go with the old cells.
     void setSize(int rows, int cols);
+    // Row or column count alone: the sheet is emptied the same way, keeping the
+    // other count, so that rows appended later have the right width.
+    void setRowCount(int rows) { setSize(rows, cols_); }
+    void setColumnCount(int cols) { setSize(rows_, cols); }
     int rowCount() const { return rows_; }
     int colCount() const { return cols_; }
     void insertRows(int at, int n);        // before row `at` (rowCount()+1 appends)
@@ -154,10 +158,12 @@ public:
 
     // Row height 0 hides the row. Setting past the end is ignored.
     void setRowHeight(int row, int height);
+    void setRowHeights(int firstRow, int count, int height);
     int rowHeight(int row) const;
     void setDefaultRowHeight(int height) { defaultRowHeight_ = height; }
     // Column width 0 drops the column from print. Setting past the end is ignored.
     void setColumnWidth(int col, int width);
+    void setColumnWidths(int firstCol, int count, int width);
     int columnWidth(int col) const;
     void setDefaultColumnWidth(int width) { defaultColWidth_ = width; }
     int totalWidth() const;                // sum of the column widths
@@ -194,10 +200,11 @@ public:
     int cursorCol() const { return cursorCol_; }
     void setSelection(const CellRange& r) { selection_ = r; }
     const CellRange& selection() const { return selection_; }
-    void setPicture(const std::string& bytes) { picture_ = bytes; }
-    const std::string& picture() const { return picture_; }
-    void setPictureMode(int mode) { pictureMode_ = mode; }   // 1 design, 3 saved
-    int pictureMode() const { return pictureMode_; }
+    // A picture (image file bytes) shown in a cell in place of its text.
+    void setPicture(int row, int col, const std::string& bytes);
+    std::string picture(int row, int col) const;
+    void setPictureMode(int row, int col, int mode);   // 1 design, 3 saved
+    int pictureMode(int row, int col) const;           // 0 outside the sheet
 
     // Our own JSON template format (".grd"). A missing file or empty bytes load
     // an empty sheet; malformed bytes load nothing and return false.
@@ -206,20 +213,25 @@ public:
     std::string saveBytes() const;
     bool save(const std::string& path) const;
 
-    friend bool operator==(const ReportSheet&, const ReportSheet&) = default;
-
 private:
     bool inside(int r, int c) const { return r >= 1 && r <= rows_ && c >= 1 && c <= cols_; }
     size_t index(int r, int c) const { return size_t(r - 1) * size_t(cols_) + size_t(c - 1); }
     void reshape(int rows, int cols, int rowAt, int rowDelta, int colAt, int colDelta);
-    template <class F> void forEachCell(const CellRange& range, F&& f);
+    template <class F> void restyle(const CellRange& range, F&& change);
+    int internStyle(const CellStyle& s);
 
     std::string source_, provider_;
     int rows_ = 0, cols_ = 0;
-    std::vector<std::string> texts_;
-    std::vector<int> styleIds_;            // index into styles_, per cell
-    std::vector<CellStyle> styles_;        // styles_[0] is the default
-    std::vector<char> readOnly_;
+    struct Cell {
+        std::string text;
+        std::string picture;
+        int style = 0;                     // index into styles_
+        int pictureMode = 1;
+        bool readOnly = false;
+        friend bool operator==(const Cell&, const Cell&) = default;
+    };
+    std::vector<Cell> cells_;
+    std::vector<CellStyle> styles_;        // styles_[0] is the default; only grows
     std::vector<CellRange> merges_;
     std::vector<BorderRun> borders_;
     std::vector<int> rowHeights_, colWidths_;   // -1: default
@@ -231,8 +243,6 @@ private:
     bool scaleToWidth_ = false;
     int cursorRow_ = 1, cursorCol_ = 1;
     CellRange selection_{1, 1, 1, 1};
-    std::string picture_;
-    int pictureMode_ = 1;
 };
 
 } // namespace rt

@@ -1,0 +1,116 @@
+#pragma once
+// The dialog service: every message box, input box, file, folder and font dialog goes through
+// here, so that tests can script the answers and read back what was shown.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+// Answer codes, counted from 0 in the order OK, Cancel, Abort, Retry, Ignore, Yes, No.
+constexpr int kOk = 0, kCancel = 1, kAbort = 2, kRetry = 3, kIgnore = 4, kYes = 5, kNo = 6;
+
+// messageBox flags = buttons + icon (+ kTopMost).
+constexpr int kButtonsOk = 0, kButtonsOkCancel = 1, kButtonsAbortRetryIgnore = 2, kButtonsYesNoCancel = 3,
+              kButtonsYesNo = 4, kButtonsRetryCancel = 5;
+constexpr int kIconError = 16, kIconQuestion = 32, kIconWarning = 48, kIconInformation = 64;
+constexpr int kTopMost = 0x40000;  // keep the box above every other window
+
+// Esc and the close button mean Cancel where a Cancel button exists and OK in an OK box;
+// a Yes/No box can only be answered with its buttons.
+int messageBox(const std::string& text, const std::string& title = "", int flags = 0);
+
+struct InputResult {
+    bool accepted = false;  // false: cancelled, which is not the same as an empty answer
+    std::string text;
+};
+InputResult inputBox(const std::string& prompt, const std::string& title = "", const std::string& initial = "",
+                     bool masked = false);
+
+// filter: "*.JPG;*.BMP;*.GIF" (several groups may be separated by '|'). "" on cancel.
+std::string openFileDialog(const std::string& filter, const std::string& dir = "");
+std::string folderBrowser(const std::string& prompt);  // "" on cancel
+// The chosen (name, whole-number size); cancel gives back the preset. The name is the alias the
+// caller knows ("宋体"), never the installed substitute family.
+std::pair<std::string, int> fontDialog(const std::string& name, int size);
+void about(const std::string& title, const std::string& text);
+
+// Hourglass while a scope runs. Guards nest; the normal cursor returns when the last one ends.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+int waitCursorDepth();
+
+// ---- Script mode -------------------------------------------------------------------------
+
+enum class DialogKind { Message, Input, OpenFile, Folder, Font, About };
+const char* dialogKindName(DialogKind kind);
+
+struct DialogAnswer {
+    // Message: the button code. Input, file, folder, font: kOk accepts, kCancel cancels.
+    int code = kOk;
+    std::string text;  // input text, chosen path or folder, font name
+    int size = 0;      // font size
+};
+
+struct DialogRecord {
+    DialogKind kind = DialogKind::Message;
+    std::string text;   // message text, prompt, filter
+    std::string title;
+    std::string initial;  // input initial text, start folder, preset font name
+    int buttons = 0;      // message buttons code
+    int icon = 0;         // 0, 16, 32, 48 or 64
+    bool topMost = false;
+    bool masked = false;
+    DialogAnswer answer;  // what the program got back
+    bool scripted = false;  // answered by a queued expectation (false: automatic or failure)
+};
+
+// While alive, no dialog is shown: each one takes the next queued expectation when its kind and
+// (optional) text fragment match; an OK-only box or an about box without one is answered OK; any
+// other dialog is reported as a test failure and gets the negative answer (Cancel, No, Abort or
+// cancel). Expectations left when the script ends are reported too. Scripts nest; the inner one
+// answers. In test mode without any script the same rules apply with an empty queue.
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    DialogScript& expect(DialogKind kind, DialogAnswer answer, std::string textContains = "");
+    DialogScript& answerMessage(int code, std::string textContains = "");
+    DialogScript& answerInput(std::string text, std::string promptContains = "");
+    DialogScript& cancelInput(std::string promptContains = "");
+    DialogScript& answerFile(std::string path);     // "" answers as a cancel
+    DialogScript& answerFolder(std::string path);   // "" answers as a cancel
+    DialogScript& answerFont(std::string name, int size);
+    DialogScript& cancelFont();
+
+    const std::vector<DialogRecord>& shown() const { return shown_; }
+    std::vector<std::string> shownTexts() const;  // the text of every dialog, in order
+    int pending() const { return static_cast<int>(queue_.size()); }
+    // Reports the expectations still queued and drops them.
+    void verify();
+
+    // Used by the dialog service.
+    static DialogScript* active();
+    DialogAnswer answer(DialogRecord record, const DialogAnswer& negative, bool autoOk);
+
+private:
+    struct Expectation {
+        DialogKind kind;
+        DialogAnswer answer;
+        std::string textContains;
+    };
+    std::vector<Expectation> queue_;
+    std::vector<DialogRecord> shown_;
+    DialogScript* previous_ = nullptr;
+};
+
+}  // namespace rt

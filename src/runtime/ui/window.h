@@ -1,0 +1,82 @@
+#pragma once
+// Base of every program window, and the lookup of controls by their name.
+
+#include <QWidget>
+#include <string>
+
+class QEventLoop;
+
+namespace rt {
+
+// A control by its objectName (the control's name in the window, Chinese allowed).
+template <class T>
+T* find(QWidget* window, const std::string& objectName) {
+    if (!window)
+        return nullptr;
+    const QString name = QString::fromStdString(objectName);
+    if (window->objectName() == name)
+        if (auto* self = qobject_cast<T*>(window))
+            return self;
+    return window->findChild<T*>(name);
+}
+
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    std::string caption() const;
+    void setCaption(const std::string& text);
+
+    // Modal: returns when the window has closed; input to every other window is blocked meanwhile.
+    // Non-modal: shows the window above its owner (a top-level window without one) and returns.
+    // In test mode a modal window runs the hook registered with onModalShown; without one it is
+    // closed at once and the test fails.
+    void loadWindow(QWidget* owner, bool modal);
+    bool isModalRunning() const { return loop_ != nullptr; }
+
+    void showWindow();
+    void hideWindow();
+    // Closes without asking queryClose and deletes the window once control is back in the event loop.
+    void destroyWindow();
+    void maximise();
+    // 0 manual, 1 centred on the owner, 2 centred on the screen, 3 where the system puts it.
+    void setStartPosition(int mode);
+    // 1 to the top, 2 to the bottom, 4 leaves the order alone.
+    void setZOrder(int mode);
+    void setStayOnTop(bool on);  // best effort: window managers may ignore it
+
+signals:
+    void created();
+    void resized(int width, int height);
+    void destroying();
+
+protected:
+    // Hooks for the program's windows. queryClose returning false vetoes a close by the user or by close().
+    virtual void onCreated() {}
+    virtual void onResized(int /*width*/, int /*height*/) {}
+    virtual void onDestroying() {}
+    virtual bool queryClose() { return true; }
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void placeAtStart();
+    void announceCreated();
+    bool createdAnnounced_ = false;
+    bool destroyAnnounced_ = false;
+    bool forceClose_ = false;
+    int startPosition_ = 3;
+    QWidget* owner_ = nullptr;
+    QEventLoop* loop_ = nullptr;
+};
+
+// The visible top-level window whose caption is exactly title, or nullptr.
+QWidget* findTopLevelByTitle(const std::string& title);
+bool closeWindowByTitle(const std::string& title);
+
+}  // namespace rt
