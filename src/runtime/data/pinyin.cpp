@@ -1,0 +1,33 @@
+#include "runtime/data/pinyin.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace rt {
+namespace {
+#include "runtime/data/pinyin_table.inc"
+} // namespace
+
+std::string pinyinInitial(std::string_view text) {
+    // Callers hand over a whole name part or a byte pair; only the first character counts.
+    if (text.empty()) return {};
+    int32_t i = 0;
+    UChar32 cp;
+    U8_NEXT(text.data(), i, static_cast<int32_t>(text.size()), cp);
+    if (cp < 0) return {};
+    const char32_t c = static_cast<char32_t>(cp);
+    char letter = '-';
+    if (c >= kPinyinBlockFirst && c <= kPinyinBlockLast) {
+        letter = kPinyinBlock[c - kPinyinBlockFirst];
+    } else {
+        auto it = std::lower_bound(std::begin(kPinyinOthers), std::end(kPinyinOthers), c,
+                                   [](const PinyinOther& o, char32_t v) { return o.codePoint < v; });
+        if (it != std::end(kPinyinOthers) && it->codePoint == c) letter = it->initial;
+    }
+    if (letter < 'A' || letter > 'Z') return {};
+    return std::string(1, letter);
+}
+
+} // namespace rt

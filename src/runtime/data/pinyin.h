@@ -1,0 +1,14 @@
+#pragma once
+// Initial letter of a Chinese character's first reading, for shortcut codes.
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// One upper-case letter for the first character of the text: "Z" for 张 or 张家口
+// (zh/ch/sh give Z/C/S; y and w count as initials). "" when that reading starts with a
+// vowel (安, 鄂, 欧), when the first character is not a Chinese character, and for "".
+std::string pinyinInitial(std::string_view oneCharUtf8);
+
+} // namespace rt

@@ -1,0 +1,50 @@
+#pragma once
+// Text and number helpers shared by every module: GBK byte arithmetic for the fixed-width
+// fields and legacy files, the money and number texts the windows show, and tolerant
+// comparisons of stored doubles.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// ---- GBK byte arithmetic (ICU windows-936) --------------------------------------------
+// Field widths and byte positions are counted in GBK bytes although all text is UTF-8.
+// A character that GBK cannot hold counts 2, the width of the "？" toGbk writes for it.
+int gbkLength(std::string_view utf8);
+// The first `bytes` GBK bytes, cut on a character boundary: a character that does not fit
+// whole is dropped.
+std::string gbkLeft(std::string_view utf8, int bytes);
+// `bytes` GBK bytes from byte `startByte1Based` (1 = first byte). A double-byte character
+// cut at either end is dropped; a start beyond the end gives "". A start below 1 counts as 1.
+std::string gbkMid(std::string_view utf8, int startByte1Based, int bytes);
+std::string toGbk(std::string_view utf8);   // unmappable characters become "？" (A3 BF)
+std::string fromGbk(std::string_view gbk);  // undecodable bytes become U+FFFD
+// The text's GBK bytes taken two at a time by position (not by character), each pair
+// decoded back to UTF-8; a trailing odd byte is dropped. A pair that is no complete GBK
+// text (a lead byte split from its trail) gives "". Used by the shortcut-code builders,
+// which work pair by pair so that an ASCII character shifts the pairing of what follows.
+std::vector<std::string> gbkPairs(std::string_view utf8);
+
+// ---- Characters -----------------------------------------------------------------------
+// U+FF01..U+FF5E to U+0021..U+007E and U+3000 to a space; every other character is kept.
+std::string toHalfWidth(std::string_view utf8);
+std::string upperNumeral(int digit);                       // 1..9 -> 壹..玖, otherwise ""
+// Cheque-style capitals: "壹仟贰佰叁拾肆元伍角陆分", "零元整", "负叁元贰角整".
+// Amounts of 1e12 or more (in size) fall back to numberText.
+std::string moneyToCapitals(double amount);
+
+// ---- Numbers --------------------------------------------------------------------------
+std::string numberText(double x);           // 15 significant digits, no exponent, trimmed
+std::string numberText(float x);            // shortest text that reads back as the same float
+double textToNumber(std::string_view text); // whole trimmed text must be a number, else 0
+std::string moneyText(double x);            // "-1,234.50", never "-0.00"
+double roundTo(double x, int decimals);     // half away from zero on the 15-digit form
+double truncTo(double x, int decimals);     // toward zero, on the 15-digit form
+// Stored amounts carry binary noise, so equality and order use a 1e-7 tolerance.
+bool numEq(double a, double b);
+bool numLt(double a, double b);
+bool numLe(double a, double b);
+
+} // namespace rt

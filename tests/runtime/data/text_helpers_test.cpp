@@ -1,0 +1,237 @@
+#include "runtime/data/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- GBK byte arithmetic ---------------------------------------------------------------
+
+TEST(TextGbk, LengthCountsGbkBytes) {
+    const struct { const char* text; int bytes; } cases[] = {
+        {"", 0},
+        {"A中", 3},
+        {"张三李四王五", 12},
+        {"a b", 3},
+        {"€", 1},        // windows-936 holds the euro sign in one byte
+        {"😀", 2},       // outside GBK: counts 2
+        {"\xFF", 2},     // a broken UTF-8 byte is one unknown character
+        {"ＡＢ", 4},     // full-width letters are double-byte in GBK
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::gbkLength(c.text), c.bytes) << c.text;
+}
+
+TEST(TextGbk, LeftAndMidCutOnCharacterBoundaries) {
+    const struct { const char* text; int bytes; const char* left; } lefts[] = {
+        {"张三李四王五", 10, "张三李四王"},
+        {"张三李四王五", 9, "张三李四"},  // half of 王 is dropped
+        {"A中B", 2, "A"},
+        {"A中B", 3, "A中"},
+        {"abc", 10, "abc"},
+        {"abc", 0, ""},
+        {"abc", -1, ""},
+    };
+    for (const auto& c : lefts) EXPECT_EQ(rt::gbkLeft(c.text, c.bytes), c.left) << c.text << " " << c.bytes;
+
+    const struct { const char* text; int start, bytes; const char* mid; } mids[] = {
+        {"ab中文cd", 3, 2, "中"},
+        {"ab中文cd", 3, 4, "中文"},
+        {"ab中文cd", 4, 4, "文c"},   // starts inside 中: that half is dropped
+        {"ab中文cd", 3, 3, "中"},    // ends inside 文
+        {"ab中文cd", 7, 10, "cd"},   // runs past the end
+        {"ab中文cd", 9, 1, ""},      // starts beyond the end
+        {"ab中文cd", 2, 1, "b"},
+        {"ab中文cd", 0, 2, "ab"},    // a start below 1 counts as 1
+        {"ab中文cd", 1, 0, ""},
+    };
+    for (const auto& c : mids)
+        EXPECT_EQ(rt::gbkMid(c.text, c.start, c.bytes), c.mid) << c.text << " " << c.start << "," << c.bytes;
+}
+
+TEST(TextGbk, ConversionRoundTripsAndMarksUnmappable) {
+    EXPECT_EQ(rt::toGbk("A中"), std::string("A\xD6\xD0"));
+    EXPECT_EQ(rt::fromGbk("A\xD6\xD0"), "A中");
+    for (const char* text : {"", "plain ascii", "管理人员2024年4月", "软件说明", "ＡＢ　，€"})
+        EXPECT_EQ(rt::fromGbk(rt::toGbk(text)), text) << text;
+
+    // A character GBK cannot hold becomes a two-byte "？", so widths computed before and
+    // after the conversion agree.
+    const std::string withEmoji = "a😀b";
+    EXPECT_EQ(rt::toGbk(withEmoji), std::string("a\xA3\xBF" "b"));
+    EXPECT_EQ(static_cast<int>(rt::toGbk(withEmoji).size()), rt::gbkLength(withEmoji));
+
+    // A dangling lead byte must not swallow the text that follows it or fail the whole text.
+    const std::string decoded = rt::fromGbk("ab\xD6");
+    EXPECT_EQ(decoded.substr(0, 2), "ab");
+    EXPECT_FALSE(decoded.empty());
+}
+
+TEST(TextGbk, PairsAreTakenByPositionNotByCharacter) {
+    using Pairs = std::vector<std::string>;
+    const struct { const char* text; Pairs pairs; } cases[] = {
+        {"", {}},
+        {"a", {}},
+        {"张", {"张"}},
+        {"张三李", {"张", "三", "李"}},
+        {"张三a", {"张", "三"}},   // the odd last byte is dropped
+        {"ab张", {"ab", "张"}},    // two ASCII bytes make one pair
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::gbkPairs(c.text), c.pairs) << c.text;
+
+    // An ASCII character shifts the pairing. "a张三" is 61 D5C5 C8FD: the pairs are
+    // (61 D5), which is no complete text, and (C5 C8), a character of its own.
+    const Pairs shifted = rt::gbkPairs("a张三");
+    ASSERT_EQ(shifted.size(), 2u);
+    EXPECT_EQ(shifted[0], "");
+    EXPECT_EQ(shifted[1], rt::fromGbk("\xC5\xC8"));
+    EXPECT_EQ(rt::gbkLength(shifted[1]), 2);
+}
+
+// ---- Characters ------------------------------------------------------------------------
+
+TEST(TextCharacters, HalfWidthMapsOnlyTheFullWidthAsciiBlock) {
+    const struct { const char* in; const char* out; } cases[] = {
+        {"ＡＢＣ１２３", "ABC123"},
+        {"！～", "!~"},            // both ends of U+FF01..U+FF5E
+        {"a　b", "a b"},          // ideographic space
+        {"中文，。", "中文,。"},   // 。 (U+3002) is not in the block
+        {"｟￥", "｟￥"},          // just past the block, and the full-width yen
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::toHalfWidth(c.in), c.out) << c.in;
+}
+
+TEST(TextCharacters, UpperNumerals) {
+    const char* expected[] = {"", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖", ""};
+    for (int d = 0; d <= 10; ++d) EXPECT_EQ(rt::upperNumeral(d), expected[d]) << d;
+    EXPECT_EQ(rt::upperNumeral(-1), "");
+}
+
+TEST(TextCharacters, MoneyToCapitals) {
+    const struct { double amount; const char* text; } cases[] = {
+        {0, "零元整"},
+        {10, "壹拾元整"},
+        {15.5, "壹拾伍元伍角整"},
+        {100.07, "壹佰元零柒分"},
+        {1005, "壹仟零伍元整"},
+        {10010, "壹万零壹拾元整"},
+        {120000000, "壹亿贰仟万元整"},
+        {0.05, "伍分"},
+        {-3.2, "负叁元贰角整"},
+        {1234.56, "壹仟贰佰叁拾肆元伍角陆分"},
+        // Zero runs across group boundaries and rounding to 分.
+        {100000001, "壹亿零壹元整"},
+        {102000000, "壹亿零贰佰万元整"},
+        {100010000, "壹亿零壹万元整"},
+        {0.5, "伍角整"},
+        {0.125, "壹角叁分"},           // half away from zero on the decimal form
+        {-0.004, "零元整"},            // rounds to nothing: no 负
+        {999999999999.99, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+        {1e12, "1000000000000"},       // too large for capitals
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::moneyToCapitals(c.amount), c.text) << c.amount;
+}
+
+// ---- Numbers ---------------------------------------------------------------------------
+
+TEST(TextNumbers, NumberTextOfDouble) {
+    const struct { double x; const char* text; } cases[] = {
+        {0.1 + 0.2, "0.3"},
+        {10001, "10001"},
+        {1200.5, "1200.5"},
+        {1e-8, "0.00000001"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-2.5, "-2.5"},
+        {1e20, "100000000000000000000"},
+        {123456789012345678.0, "123456789012346000"},  // 15 significant digits
+        {1.0 / 3, "0.333333333333333"},
+        {1234567.125, "1234567.125"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::numberText(c.x), c.text) << c.text;
+}
+
+TEST(TextNumbers, NumberTextOfFloatReadsBackAsTheSameFloat) {
+    EXPECT_EQ(rt::numberText(0.1f), "0.1");
+    EXPECT_EQ(rt::numberText(-0.0f), "0");
+    EXPECT_EQ(rt::numberText(3.25f), "3.25");
+    for (float f : {0.1f, 1.0f / 3, 16777217.0f, 1e-7f, 3.4e38f, -123.456f, FLT_MIN}) {
+        const std::string text = rt::numberText(f);
+        EXPECT_EQ(text.find('e'), std::string::npos) << text;
+        float back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        EXPECT_EQ(back, f) << text;
+    }
+}
+
+TEST(TextNumbers, TextToNumberNeedsTheWholeTextToBeANumber) {
+    const struct { const char* text; double value; } cases[] = {
+        {"A0111", 0}, {"12abc", 0}, {"", 0}, {" 1", 1}, {"1.", 1}, {".5", 0.5},
+        {"１２", 0},                 // full-width digits
+        {"1,234.50", 0},             // money text is not a number
+        {"  -3.25\t", -3.25}, {"+7", 7}, {"1e3", 1000}, {"2.5E-1", 0.25},
+        {".", 0}, {"-", 0}, {"1e", 0}, {"e5", 0}, {"1 2", 0}, {"0x10", 0}, {"inf", 0}, {"nan", 0},
+        {"1e999", 0},                // out of range is not a number we can hold
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::textToNumber(c.text), c.value) << c.text;
+    EXPECT_FALSE(std::signbit(rt::textToNumber("-0")));
+}
+
+TEST(TextNumbers, MoneyTextGroupsAndNeverShowsMinusZero) {
+    const struct { double x; const char* text; } cases[] = {
+        {-1234.5, "-1,234.50"},
+        {0, "0.00"},
+        {-0.004, "0.00"},
+        {-0.0, "0.00"},
+        {0.125, "0.13"},
+        {999.995, "1,000.00"},
+        {1234567.891, "1,234,567.89"},
+        {100, "100.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::moneyText(c.x), c.text) << c.x;
+}
+
+TEST(TextNumbers, RoundAndTruncateOnTheDecimalForm) {
+    const struct { double x; int decimals; double rounded, truncated; } cases[] = {
+        {0.125, 2, 0.13, 0.12},
+        {3.335, 2, 3.34, 3.33},
+        {-2.5, 0, -3, -2},
+        {2.5, 0, 3, 2},
+        {-0.125, 2, -0.13, -0.12},
+        {0.1 + 0.2, 1, 0.3, 0.3},     // the 15-digit form is 0.3, so truncation keeps it
+        {9.995, 2, 10, 9.99},
+        {1234.5, -2, 1200, 1200},
+        {1250, -2, 1300, 1200},
+        {0.004, 2, 0, 0},
+        {7, 3, 7, 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(rt::roundTo(c.x, c.decimals), c.rounded) << c.x << " @" << c.decimals;
+        EXPECT_DOUBLE_EQ(rt::truncTo(c.x, c.decimals), c.truncated) << c.x << " @" << c.decimals;
+    }
+    EXPECT_FALSE(std::signbit(rt::roundTo(-0.001, 2)));
+}
+
+TEST(TextNumbers, ComparisonsTolerateStorageNoise) {
+    const struct { double a, b; bool eq, lt, le; } cases[] = {
+        {1.00000001, 1, true, false, true},
+        {1, 1.00000001, true, false, true},
+        {1, 1.000001, false, true, true},
+        {1.000001, 1, false, false, false},
+        {0.1 + 0.2, 0.3, true, false, true},
+        {-5, 5, false, true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt::numEq(c.a, c.b), c.eq) << c.a << " " << c.b;
+        EXPECT_EQ(rt::numLt(c.a, c.b), c.lt) << c.a << " " << c.b;
+        EXPECT_EQ(rt::numLe(c.a, c.b), c.le) << c.a << " " << c.b;
+    }
+}
+
+} // namespace
