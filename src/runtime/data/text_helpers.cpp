@@ -5,6 +5,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -149,6 +150,8 @@ double fromDigits(bool negative, const std::string& digits, int exp10) {
 // Rounds (half away from zero) or cuts the 15-digit form of x at `decimals` places.
 double roundDecimal(double x, int decimals, bool roundHalfUp) {
     if (!std::isfinite(x)) return x;
+    // Beyond these a double has no digits left to round; the clamp keeps the sums below in range.
+    decimals = std::clamp(decimals, -400, 400);
     const Decimal15 d = toDecimal15(x);
     if (d.zero) return 0;
     const int keep = d.pointPos + decimals;  // significant digits that survive
@@ -354,8 +357,9 @@ std::string upperNumeral(int digit) {
 }
 
 std::string moneyToCapitals(double amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e12) return numberText(amount);
-    const double rounded = roundTo(amount, 2);
+    // Checked after rounding too: 999999999999.999 rounds up to a 13-digit yuan part.
+    const double rounded = std::isfinite(amount) ? roundTo(amount, 2) : amount;
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= 1e12) return numberText(amount);
     const long long fen = std::llround(std::fabs(rounded) * 100);
     if (fen == 0) return "零元整";
     const long long yuan = fen / 100;

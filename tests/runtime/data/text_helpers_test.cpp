@@ -134,6 +134,7 @@ TEST(TextCharacters, MoneyToCapitals) {
         {-0.004, "零元整"},            // rounds to nothing: no 负
         {999999999999.99, "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
         {1e12, "1000000000000"},       // too large for capitals
+        {999999999999.999, "999999999999.999"},  // rounds up to 1e12 yuan: still too large
     };
     for (const auto& c : cases) EXPECT_EQ(rt::moneyToCapitals(c.amount), c.text) << c.amount;
 }
@@ -210,6 +211,8 @@ TEST(TextNumbers, RoundAndTruncateOnTheDecimalForm) {
         {1250, -2, 1300, 1200},
         {0.004, 2, 0, 0},
         {7, 3, 7, 7},
+        {123.456, 1000, 123.456, 123.456},
+        {123.456, -1000, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(rt::roundTo(c.x, c.decimals), c.rounded) << c.x << " @" << c.decimals;
