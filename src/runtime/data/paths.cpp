@@ -103,8 +103,10 @@ std::string nativePath(const std::string& programPath) {
     for (const auto& part : parts) {
         std::string parent = out;
         if (part == "..") {
-            out += "/..";
-            resolving = resolving && pathExists(out);
+            // Taken lexically, so "a\\..\\b" can never name something the checks on "b" would miss.
+            auto slash = out.rfind('/');
+            out.erase(slash == std::string::npos ? 0 : slash);
+            resolving = resolving && (out.empty() || pathExists(out));
             continue;
         }
         std::string candidate = out + "/" + part;

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void put(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string get(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Records what the table layer would be told, and can refuse like a file in a running transaction.
+struct FakeWatcher : rt::FileWatcher {
+    std::vector<std::string> calls;
+    std::set<std::string> busy;
+    bool beforeReplace(const std::string& p) override {
+        calls.push_back("replace? " + p);
+        return !busy.count(p);
+    }
+    void afterReplace(const std::string& p) override { calls.push_back("replaced " + p); }
+    void beforeDelete(const std::string& p) override { calls.push_back("delete " + p); }
+    bool mayDelete(const std::string& p) override { return !busy.count(p); }
+};
+
+class FileOpsTest : public ::testing::Test {
+protected:
+    void SetUp() override { rt::setDataRoot(dir.str()); }
+    void TearDown() override { rt::setFileWatcher(nullptr); }
+    std::string at(const std::string& rel) const { return (dir.path() / rel).string(); }
+    testsupport::TempDir dir;
+};
+
+TEST(Wildcards, DosRules) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.?", "管理人员2024年4月", true},  // no extension counts as "name."
+        {"*.?", "a.b", true},
+        {"*.?", "x.edb", false},
+        {"*.edb", "X.EDB", true},
+        {"*.*", "noext", true},
+        {"*", "a.b.c", true},
+        {"*.", "noext", true},
+        {"*.", "a.txt", false},
+        {"??.edb", "a.edb", true},  // trailing '?'s before a dot may match nothing
+        {"??.edb", "abc.edb", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},       // a '?' inside a run must match a character
+        {"张?.ini", "张三.ini", true},  // '?' is one character, not one byte
+        {"pz*.edb", "PZ2024.EDB", true},
+        {"pz*.edb", "pz2024.edt", false},
+        {"spkc.edb", "spkc.edb", true},
+        {"noext", "noext", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST_F(FileOpsTest, NativePathConvertsSeparatorsAndResolvesCase) {
+    put(dir.path() / "spk" / "spkc.edb", "x");
+    put(dir.path() / "Lsk" / "A.edb", "a");
+    put(dir.path() / "Lsk" / "a.EDB", "b");
+    struct Case {
+        std::string program;
+        std::string native;
+    } cases[] = {
+        {"spk\\spkc.edb", at("spk/spkc.edb")},
+        {"SPK\\SPKC.EDB", at("spk/spkc.edb")},
+        {"spk\\..\\Spk\\.\\spkc.edb", at("spk/spkc.edb")},
+        {"lsk/a.edb", at("Lsk/A.edb")},  // first case variant in name order
+        {"Lsk\\a.EDB", at("Lsk/a.EDB")},  // an exact match wins
+        {"spk\\新建\\x.ini", at("spk/新建/x.ini")},  // missing parts keep their spelling
+        {at("SPK") + "\\spkc.EDB", at("spk/spkc.edb")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::nativePath(c.program), c.native) << c.program;
+    EXPECT_EQ(rt::settingsFolder(), at("system") + "/");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "system"));
+}
+
+TEST_F(FileOpsTest, CopyRenameDelete) {
+    put(dir.path() / "a.edb", "new");
+    put(dir.path() / "b.edb", "old");
+    EXPECT_TRUE(rt::copyFile("A.EDB", "b.EDB"));  // replaces the existing case variant
+    EXPECT_EQ(get(dir.path() / "b.edb"), "new");
+    EXPECT_FALSE(fs::exists(dir.path() / "b.EDB"));
+
+    EXPECT_FALSE(rt::copyFile("missing.edb", "b.edb"));
+    EXPECT_EQ(get(dir.path() / "b.edb"), "new") << "a failed copy leaves the target alone";
+    EXPECT_FALSE(rt::copyFile("a.edb", "nofolder\\x.edb"));
+
+    EXPECT_FALSE(rt::renameFile("a.edb", "B.edb")) << "target exists";
+    EXPECT_TRUE(rt::renameFile("a.edb", "c.zip"));
+    EXPECT_FALSE(fs::exists(dir.path() / "a.edb"));
+    EXPECT_EQ(get(dir.path() / "c.zip"), "new");
+    EXPECT_FALSE(rt::renameFile("a.edb", "d.zip")) << "source gone";
+
+    EXPECT_TRUE(rt::deleteFile("C.ZIP"));
+    EXPECT_FALSE(rt::deleteFile("C.ZIP"));
+    EXPECT_FALSE(rt::exists("c.zip"));
+}
+
+TEST_F(FileOpsTest, WholeFileContentAndAppend) {
+    EXPECT_FALSE(rt::readAll("none.txt").has_value());
+    const std::string bytes("a\0b\r\n中", 8);
+    EXPECT_TRUE(rt::writeAll("x.bin", bytes));
+    EXPECT_EQ(rt::readAll("X.BIN").value(), bytes);
+    EXPECT_TRUE(rt::writeAll("x.bin", "short"));
+    EXPECT_EQ(rt::readAll("x.bin").value(), "short");
+    EXPECT_FALSE(rt::writeAll("nofolder\\x.bin", "a"));
+
+    EXPECT_TRUE(rt::appendText("log.txt", "第一行"));
+    EXPECT_TRUE(rt::appendText("log.txt", "2"));
+    EXPECT_EQ(get(dir.path() / "log.txt"), "第一行\r\n2\r\n");
+
+    // Nothing but the published file is left behind: no temp files.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"log.txt", "x.bin"}));
+}
+
+TEST_F(FileOpsTest, FoldersAndTrees) {
+    EXPECT_TRUE(rt::createFolder("bak\\spk\\2024"));
+    EXPECT_TRUE(rt::isFolder("BAK\\Spk"));
+    EXPECT_FALSE(rt::isFolder("bak\\none"));
+    put(dir.path() / "src" / "a.edb", "a");
+    put(dir.path() / "src" / "sub" / "b.txt", "b");
+    fs::create_directories(dir.path() / "src" / "empty");
+    put(dir.path() / "dst" / "keep.txt", "k");
+    put(dir.path() / "dst" / "a.edb", "old");
+
+    EXPECT_TRUE(rt::copyDirectory("src", "dst"));
+    EXPECT_EQ(get(dir.path() / "dst" / "a.edb"), "a");
+    EXPECT_EQ(get(dir.path() / "dst" / "sub" / "b.txt"), "b");
+    EXPECT_EQ(get(dir.path() / "dst" / "keep.txt"), "k") << "a merge deletes nothing";
+    EXPECT_TRUE(fs::is_directory(dir.path() / "dst" / "empty"));
+    EXPECT_FALSE(rt::copyDirectory("nothere", "dst"));
+
+    // Copying a folder into its own subfolder copies what was there and stops.
+    EXPECT_TRUE(rt::copyDirectory("src", "src\\sub\\again"));
+    EXPECT_EQ(get(dir.path() / "src" / "sub" / "again" / "sub" / "b.txt"), "b");
+
+    EXPECT_TRUE(rt::deleteFolderTree("DST"));
+    EXPECT_FALSE(fs::exists(dir.path() / "dst"));
+    EXPECT_FALSE(rt::deleteFolderTree("dst"));
+    EXPECT_FALSE(rt::deleteFolderTree("")) << "an empty name must never mean the data root";
+    EXPECT_FALSE(rt::deleteFolderTree("."));
+    EXPECT_FALSE(rt::deleteFolderTree("src\\.."));
+    EXPECT_FALSE(rt::deleteFolderTree(dir.str() + "/../" + dir.path().filename().string()));
+    EXPECT_TRUE(fs::exists(dir.path() / "src" / "a.edb"));
+}
+
+TEST_F(FileOpsTest, ListFilesSortedAndFilesOnly) {
+    for (const char* name : {"b.edb", "A.EDB", "c.edt", "管理人员2024年4月", "x.txt"})
+        put(dir.path() / "data" / name, "");
+    fs::create_directories(dir.path() / "data" / "folder.edb");
+    put(dir.path() / "data" / "sub" / "d.edb", "");
+
+    auto names = [&](const std::vector<std::string>& full) {
+        std::vector<std::string> out;
+        for (const auto& f : full)
+            out.push_back(fs::path(f).lexically_relative(dir.path() / "data").string());
+        return out;
+    };
+    EXPECT_EQ(names(rt::listFiles("DATA", "*.edb", false)), (std::vector<std::string>{"A.EDB", "b.edb"}));
+    EXPECT_EQ(names(rt::listFiles("data", "*.edb | *.edt", false)),
+              (std::vector<std::string>{"A.EDB", "b.edb", "c.edt"}));
+    EXPECT_EQ(names(rt::listFiles("data", "*.?", false)), (std::vector<std::string>{"管理人员2024年4月"}));
+    EXPECT_EQ(names(rt::listFiles("data", "*.edb", true)),
+              (std::vector<std::string>{"A.EDB", "b.edb", "sub/d.edb"}));
+    EXPECT_TRUE(rt::listFiles("nothere", "*.*", true).empty());
+}
+
+TEST_F(FileOpsTest, TableFilesTravelInPairs) {
+    put(dir.path() / "spkc.edb", "table");
+    put(dir.path() / "spkc.edt", "memo");
+    put(dir.path() / "plain.edb", "table");
+    fs::create_directories(dir.path() / "bak");
+    EXPECT_TRUE(rt::copyTableFiles("spkc.edb", "bak\\Y.EDB"));
+    EXPECT_EQ(get(dir.path() / "bak" / "Y.EDB"), "table");
+    EXPECT_EQ(get(dir.path() / "bak" / "Y.EDT"), "memo");
+    EXPECT_TRUE(rt::copyTableFiles("plain.edb", "bak\\p.edb"));
+    EXPECT_FALSE(fs::exists(dir.path() / "bak" / "p.edt"));
+    EXPECT_FALSE(rt::copyTableFiles("none.edb", "bak\\n.edb"));
+}
+
+TEST_F(FileOpsTest, WatcherIsToldAndCanRefuse) {
+    FakeWatcher w;
+    rt::setFileWatcher(&w);
+    put(dir.path() / "a.edb", "a");
+    put(dir.path() / "t.edb", "t");
+    const std::string t = at("t.edb");
+
+    EXPECT_TRUE(rt::copyFile("a.edb", "T.EDB"));
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"replace? " + t, "replaced " + t}));
+
+    w.calls.clear();
+    EXPECT_TRUE(rt::writeAll("t.edb", "w"));
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"replace? " + t, "replaced " + t}));
+
+    w.calls.clear();
+    w.busy.insert(t);
+    EXPECT_FALSE(rt::copyFile("a.edb", "t.edb"));
+    EXPECT_FALSE(rt::writeAll("t.edb", "x"));
+    EXPECT_FALSE(rt::deleteFile("t.edb"));
+    EXPECT_FALSE(rt::renameFile("t.edb", "u.edb"));
+    put(dir.path() / "tree" / "busy.edb", "b");
+    w.busy.insert(at("tree/busy.edb"));
+    EXPECT_FALSE(rt::deleteFolderTree("tree"));
+    EXPECT_EQ(get(t), "w") << "a refused operation changes nothing";
+    EXPECT_EQ(get(dir.path() / "tree" / "busy.edb"), "b");
+    w.busy.clear();
+
+    w.calls.clear();
+    EXPECT_TRUE(rt::deleteFile("t.edb"));
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"delete " + t}));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "runtime/data/paths.h"
+#include "runtime/data/zip_archive.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void put(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Every file (with content) and folder (with "/") below root, by relative name.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(root))
+        return out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        std::string rel = e.path().lexically_relative(root).string();
+        if (e.is_directory()) {
+            out[rel + "/"] = "";
+        } else {
+            std::ifstream in(e.path(), std::ios::binary);
+            out[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return out;
+}
+
+struct Entry {
+    std::string name;
+    std::string data;
+    zip_flags_t encoding = ZIP_FL_ENC_UTF_8;
+    bool symlink = false;
+};
+
+// Builds an archive entry by entry, so tests can write names our own packer never would.
+void makeArchive(const std::string& file, const std::vector<Entry>& entries) {
+    int err = 0;
+    zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& e : entries) {
+        zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+        zip_int64_t idx = zip_file_add(za, e.name.c_str(), src, e.encoding);
+        ASSERT_GE(idx, 0) << e.name;
+        if (e.symlink)
+            zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override { rt::setDataRoot(dir.str()); }
+    testsupport::TempDir dir;
+};
+
+TEST_F(ZipArchiveTest, RoundTripKeepsNamesContentAndEmptyFolders) {
+    const fs::path src = dir.path() / "数据";
+    std::string binary(70000, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>(i * 7);
+    put(src / "软件说明" / "说明.txt", "第一行\r\n");
+    put(src / "a.txt", "");
+    put(src / "x" / "y" / "z.bin", binary);
+    fs::create_directories(src / "空目录");
+    const auto before = tree(src);
+
+    ASSERT_EQ(rt::ZipArchive::compressFolder("数据", "bak\\b.zb"), 0) << "no folder for the archive";
+    EXPECT_FALSE(fs::exists(dir.path() / "bak"));
+    ASSERT_EQ(rt::ZipArchive::compressFolder("数据", "b.zb"), 1);
+    ASSERT_EQ(rt::ZipArchive::extract("B.ZB", "out"), 1);
+    EXPECT_EQ(tree(dir.path() / "out"), before);
+
+    // Names are stored as flagged UTF-8, so other tools show them right.
+    int err = 0;
+    zip_t* za = zip_open((dir.path() / "b.zb").c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(za, nullptr);
+    EXPECT_GE(zip_name_locate(za, "软件说明/说明.txt", ZIP_FL_ENC_STRICT), 0);
+    EXPECT_GE(zip_name_locate(za, "空目录/", ZIP_FL_ENC_STRICT), 0);
+    zip_discard(za);
+
+    EXPECT_EQ(rt::ZipArchive::compressFolder("missing", "c.zip"), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "c.zip"));
+    fs::create_directories(dir.path() / "nothing");
+    ASSERT_EQ(rt::ZipArchive::compressFolder("nothing", "empty.zip"), 1);
+    EXPECT_EQ(rt::ZipArchive::extract("empty.zip", "out2"), 1);
+}
+
+TEST_F(ZipArchiveTest, ExtractOverwritesAndDeletesNothing) {
+    const std::string archive = dir.file("u.zip");
+    makeArchive(archive, {{"Spk\\spkc.edb", "new"}, {"readme.txt", "r"}, {"./dot.txt", "d"}});
+    put(dir.path() / "t" / "spk" / "spkc.edb", "old");
+    put(dir.path() / "t" / "spk" / "keep.edb", "k");
+    ASSERT_EQ(rt::ZipArchive::extract(archive, "t"), 1);
+    EXPECT_EQ(tree(dir.path() / "t"), (std::map<std::string, std::string>{{"spk/", ""},
+                                                                          {"spk/spkc.edb", "new"},
+                                                                          {"spk/keep.edb", "k"},
+                                                                          {"readme.txt", "r"},
+                                                                          {"dot.txt", "d"}}));
+}
+
+TEST_F(ZipArchiveTest, LegacyNamesAreCp936) {
+    const std::string archive = dir.file("old.zip");
+    // "软件说明\说明.txt" in CP936, without the UTF-8 flag, the way old Chinese tools wrote it.
+    makeArchive(archive, {{"\xC8\xED\xBC\xFE\xCB\xB5\xC3\xF7\\\xCB\xB5\xC3\xF7.txt", "x", ZIP_FL_ENC_CP437}});
+    ASSERT_EQ(rt::ZipArchive::extract(archive, "t"), 1);
+    EXPECT_EQ(tree(dir.path() / "t"), (std::map<std::string, std::string>{{"软件说明/", ""}, {"软件说明/说明.txt", "x"}}));
+}
+
+TEST_F(ZipArchiveTest, HostileArchivesAreRefusedWhole) {
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(outside);
+    fs::create_directories(dir.path() / "t");
+    fs::create_directory_symlink(outside, dir.path() / "t" / "link");
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        rt::ZipLimits limits;
+    } cases[] = {
+        {"parent part", {{"ok.txt", "1"}, {"../e", "x"}}, {}},
+        {"parent part behind a backslash", {{"ok.txt", "1"}, {"a\\..\\..\\e", "x"}}, {}},
+        {"absolute", {{"ok.txt", "1"}, {"/abs", "x"}}, {}},
+        {"drive letter", {{"ok.txt", "1"}, {"C:\\boot.ini", "x"}}, {}},
+        {"symlink entry", {{"ok.txt", "1"}, {"evil", "/etc/passwd", ZIP_FL_ENC_UTF_8, true}}, {}},
+        {"through a link in the target", {{"ok.txt", "1"}, {"LINK/e", "x"}}, {}},
+        {"too many entries", {{"ok.txt", "1"}, {"b", "2"}, {"c", "3"}}, {2, 1000}},
+        {"too large", {{"ok.txt", "1"}, {"b", std::string(20, 'b')}}, {100, 20}},
+    };
+    for (const auto& c : cases) {
+        const std::string archive = dir.file("bad.zip");
+        makeArchive(archive, c.entries);
+        EXPECT_EQ(rt::ZipArchive::extract(archive, "t", c.limits), 0) << c.what;
+        EXPECT_EQ(tree(dir.path() / "t"), (std::map<std::string, std::string>{{"link/", ""}})) << c.what;
+        EXPECT_TRUE(fs::is_empty(outside)) << c.what;
+        EXPECT_FALSE(fs::exists(dir.path() / "e")) << c.what;
+    }
+    put(dir.file("notzip.zip"), "PK but not really");
+    EXPECT_EQ(rt::ZipArchive::extract("notzip.zip", "t"), 0);
+    EXPECT_EQ(rt::ZipArchive::extract("none.zip", "t"), 0);
+}
+
+}  // namespace
