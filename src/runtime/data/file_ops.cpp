@@ -565,18 +565,28 @@ std::string makeTempFileNear(const std::string& nativeTarget) {
     return temp;
 }
 
-bool replaceFileWith(const std::string& tempNativePath, const std::string& dst) {
+bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, bool flushFirst) {
     std::string target = nativePath(dst);
     if (isDir(target)) {
         ::unlink(tempNativePath.c_str());
         return false;
     }
-    int fd = ::open(tempNativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fdatasync(fd);
-        ::close(fd);
+    if (flushFirst) {
+        int fd = ::open(tempNativePath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
     }
     return publish(tempNativePath, target);
+}
+
+void syncFileSystemOf(const std::string& nativePath) {
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
 }
 
 }  // namespace rt

@@ -46,7 +46,12 @@ void setFileWatcher(FileWatcher* watcher);
 // Moves a finished temporary file (native path, same file system) over the program path `dst`, with the
 // watcher told before and after. The temp file is removed on failure. Used by writers that build a file
 // in place before publishing it (archives, settings files).
-bool replaceFileWith(const std::string& tempNativePath, const std::string& dst);
+// With flushFirst false the caller syncs later (see syncFileSystemOf), which keeps bulk writers such as
+// archive extraction from paying one disk flush per file.
+bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, bool flushFirst = true);
+
+// Flushes everything written to the file system holding the native path `nativePath`.
+void syncFileSystemOf(const std::string& nativePath);
 
 // A new, empty temporary file next to the native path `nativeTarget`; "" when the folder is missing.
 std::string makeTempFileNear(const std::string& nativeTarget);

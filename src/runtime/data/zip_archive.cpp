@@ -145,7 +145,7 @@ bool extractFile(zip_t* za, const PlannedEntry& e) {
         ::unlink(temp.c_str());
         return false;
     }
-    return replaceFileWith(temp, e.target);
+    return replaceFileWith(temp, e.target, false);
 }
 
 }  // namespace
@@ -303,6 +303,9 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
         }
     }
     zip_discard(za);
+    // One flush for the whole archive instead of one per file.
+    if (!plan.empty())
+        syncFileSystemOf(base);
     return ok ? 1 : 0;
 }
 
