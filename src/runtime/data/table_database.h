@@ -27,6 +27,7 @@ struct FieldDef {
 };
 
 namespace detail {
+struct TableMeta;
 struct OpenTable;
 struct SessionState;
 }
@@ -46,11 +47,12 @@ public:
     double number(const std::string& name) const { return get(name).number(); }
 
 private:
+    friend struct detail::TableMeta;
     friend struct detail::OpenTable;
     friend struct detail::SessionState;
     friend class TableSession;
     Row() = default;
-    const detail::OpenTable* table_ = nullptr;
+    const detail::TableMeta* meta_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;          // columns: rowid, then fields in order
     const std::vector<Value>* values_ = nullptr;  // or an already decoded record
     int recordNumber_ = 0;

@@ -61,6 +61,8 @@ public:
     bool logical() const;  // true, "真", "1" or a non-zero number
     DateTime date() const; // a date, or a text that parses as one; otherwise null
     std::string bytes() const;
+    // The held text or bytes without a copy; nullptr for the other types.
+    const std::string* rawText() const;
 
     friend bool operator==(const Value&, const Value&) = default;
 

@@ -1,0 +1,488 @@
+// Copies between table files: new tables, record copies, sorts, group totals and appends from
+// another file.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_internal.h"
+#include "runtime/data/text_helpers.h"
+
+namespace rt {
+
+using namespace detail;
+
+namespace {
+
+bool folderExists(const std::string& native) {
+    struct stat st;
+    std::string parent = std::filesystem::path(native).parent_path().string();
+    return parent.empty() || (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+bool hasMemo(const TableMeta& meta) {
+    return std::any_of(meta.fields.begin(), meta.fields.end(),
+                       [](const FieldMeta& f) { return f.kind == FieldKind::Memo; });
+}
+
+// Builds a complete table file beside `dstNative` and moves it into place, so readers of the old
+// file never see half a table and a failure leaves the old file as it was. fill() inserts the
+// records through the given connection and insert statement.
+template <class Fill>
+bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& fill, std::string& why) {
+    if (Registry::instance().busy(fileKey(dstNative))) {
+        why = "文件正在事务或批量写入中使用，不能替换";
+        return false;
+    }
+    if (!folderExists(dstNative)) {
+        why = "文件夹不存在";
+        return false;
+    }
+    std::string temp = tempTablePath(dstNative);
+    bool ok;
+    {
+        Conn out;
+        // The scratch file is discarded on any failure and synced once at the end, so it needs
+        // neither a journal nor a sync per step.
+        ok = out.open(temp, why, true) && out.exec("PRAGMA journal_mode=OFF", why) &&
+             out.exec("PRAGMA synchronous=OFF", why) && createTableFile(out, meta, why) && out.exec("BEGIN", why);
+        if (ok) {
+            sqlite3_stmt* ins = out.prepare(insertSql("main", static_cast<int>(meta.fields.size())), why);
+            ok = ins && fill(out, ins, why) && out.exec("COMMIT", why);
+        }
+    }
+    if (ok) {
+        int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            why = "无法写入磁盘";
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!publishTableFile(temp, dstNative, why))
+        return false;
+    if (hasMemo(meta))
+        writeMemoMarker(dstNative);
+    return true;
+}
+
+bool noRecords(Conn&, sqlite3_stmt*, std::string&) { return true; }
+
+bool stepInsert(Conn& out, sqlite3_stmt* ins, std::string& why) {
+    int rc = sqlite3_step(ins);
+    sqlite3_reset(ins);
+    if (rc != SQLITE_DONE) {
+        why = out.errorText();
+        return false;
+    }
+    return true;
+}
+
+// The fields of `t` named in `names` (all when empty), in list order; false for an unknown or
+// repeated name.
+bool pickFields(const TableMeta& meta, const std::vector<std::string>& names, std::vector<int>& out,
+                std::string& why) {
+    out.clear();
+    if (names.empty()) {
+        for (size_t i = 0; i < meta.fields.size(); ++i)
+            out.push_back(static_cast<int>(i));
+        return true;
+    }
+    for (const auto& n : names) {
+        int i = meta.find(n);
+        if (i < 0) {
+            why = "字段“" + n + "”不存在";
+            return false;
+        }
+        if (std::find(out.begin(), out.end(), i) != out.end()) {
+            why = "字段“" + n + "”重复";
+            return false;
+        }
+        out.push_back(i);
+    }
+    return true;
+}
+
+TableMeta subsetMeta(const TableMeta& src, const std::vector<int>& picks) {
+    TableMeta m;
+    for (int i : picks)
+        m.fields.push_back(src.fields[i]);
+    m.salt = src.salt;
+    m.verifier = src.verifier;
+    m.rebuildNames();
+    return m;
+}
+
+// Sort key of one field value in the table collation.
+struct SortKey {
+    double number = 0;
+    std::string bytes;
+};
+
+SortKey sortKeyOf(sqlite3_stmt* st, int col, FieldKind kind) {
+    SortKey k;
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo: {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        if (t)
+            k.bytes = gbkSortKey(std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)));
+        break;
+    }
+    case FieldKind::DateTime:
+    case FieldKind::ByteSet: {
+        // ISO date texts order chronologically, and a null date ("") comes first.
+        const void* b = sqlite3_column_blob(st, col);
+        if (b)
+            k.bytes.assign(static_cast<const char*>(b), sqlite3_column_bytes(st, col));
+        break;
+    }
+    default:
+        k.number = sqlite3_column_double(st, col);
+        break;
+    }
+    return k;
+}
+
+}  // namespace
+
+bool TableSession::createTable(const std::string& path, const std::vector<FieldDef>& fields) {
+    Call c(*s_, "建立表");
+    if (!c.ok())
+        return false;
+    std::string native = nativePath(path);
+    if (fields.empty())
+        return c.fail(native, "没有字段");
+    TableMeta meta;
+    for (const auto& f : fields) {
+        if (!validName(f.name))
+            return c.fail(native, "字段名“" + f.name + "”不能使用");
+        if (!isFieldKind(static_cast<int>(f.kind)))
+            return c.fail(native, "字段“" + f.name + "”的类型 " + std::to_string(static_cast<int>(f.kind)) + " 未知");
+        if (meta.find(f.name) >= 0)
+            return c.fail(native, "字段名“" + f.name + "”重复");
+        meta.fields.push_back({f.name, f.kind, f.width});
+        meta.rebuildNames();
+    }
+    std::string why;
+    if (!buildTableFile(native, meta, noRecords, why))
+        return c.fail(native, why);
+    return true;
+}
+
+bool TableSession::copyStructure(const std::string& newPath, const std::vector<std::string>& fields) {
+    Call c(*s_, "复制表结构");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string native = nativePath(newPath);
+    std::vector<int> picks;
+    std::string why;
+    if (!pickFields(t->meta, fields, picks, why) || !buildTableFile(native, subsetMeta(t->meta, picks), noRecords, why))
+        return c.fail(native, why);
+    return true;
+}
+
+int TableSession::copyRecordsTo(const std::string& newPath, const ConditionRoutine& cond,
+                                const std::vector<std::string>& fields) {
+    Call c(*s_, "复制记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::string native = nativePath(newPath);
+    std::vector<int> picks;
+    std::string why;
+    if (!pickFields(t->meta, fields, picks, why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    int count = 0;
+    // Values are copied column to column in their stored form; the scan statement is read
+    // directly so no record is decoded unless the condition asks for it.
+    auto copyFill = [&](Conn& out, sqlite3_stmt* ins, std::string& w) {
+        sqlite3_stmt* st = t->conn->prepare(
+            selectAllSql(t->schema, t->meta) + " WHERE \"__del\"=0 ORDER BY \"__rid\"", w);
+        if (!st)
+            return false;
+        StmtUse use(st);
+        RoutineScope routine(*s_);
+        int number = 1, rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            Row row = t->meta.row(st, number++);
+            if (!matches(cond, row))
+                continue;
+            for (size_t k = 0; k < picks.size(); ++k)
+                sqlite3_bind_value(ins, static_cast<int>(k) + 1, sqlite3_column_value(st, picks[k] + 1));
+            if (!stepInsert(out, ins, w))
+                return false;
+            ++count;
+        }
+        if (rc != SQLITE_DONE) {
+            w = t->conn->errorText();
+            return false;
+        }
+        return true;
+    };
+    if (!buildTableFile(native, subsetMeta(t->meta, picks), copyFill, why)) {
+        c.fail(native, why);
+        return -1;
+    }
+    return count;
+}
+
+int TableSession::sortTo(const std::string& newPath, const std::string& keyField, const ConditionRoutine& cond,
+                         const std::vector<std::string>& fields) {
+    Call c(*s_, "排序");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::string native = nativePath(newPath);
+    int keyPos = t->meta.find(keyField);
+    if (keyPos < 0) {
+        c.fail(t, "字段“" + keyField + "”不存在");
+        return -1;
+    }
+    std::vector<int> picks;
+    std::string why;
+    if (!pickFields(t->meta, fields, picks, why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    std::vector<std::pair<SortKey, RowId>> order;
+    FieldKind kind = t->meta.fields[keyPos].kind;
+    if (!scanTable(*s_, *t, 0, false,
+                   [&](const Row& row, RowId id) {
+                       if (matches(cond, row))
+                           order.emplace_back(sortKeyOf(row.stmt_, keyPos + 1, kind), id);
+                       return true;
+                   },
+                   why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    bool numeric = kind != FieldKind::Text && kind != FieldKind::Memo && kind != FieldKind::DateTime &&
+                   kind != FieldKind::ByteSet;
+    std::stable_sort(order.begin(), order.end(), [numeric](const auto& a, const auto& b) {
+        return numeric ? a.first.number < b.first.number : a.first.bytes < b.first.bytes;
+    });
+    auto fill = [&](Conn& out, sqlite3_stmt* ins, std::string& w) {
+        sqlite3_stmt* st = t->conn->prepare(selectAllSql(t->schema, t->meta) + " WHERE \"__rid\"=?", w);
+        if (!st)
+            return false;
+        for (const auto& [key, id] : order) {
+            StmtUse use(st);
+            sqlite3_bind_int64(st, 1, id);
+            if (sqlite3_step(st) != SQLITE_ROW) {
+                w = t->conn->errorText();
+                return false;
+            }
+            for (size_t k = 0; k < picks.size(); ++k)
+                sqlite3_bind_value(ins, static_cast<int>(k) + 1, sqlite3_column_value(st, picks[k] + 1));
+            if (!stepInsert(out, ins, w))
+                return false;
+        }
+        return true;
+    };
+    if (!buildTableFile(native, subsetMeta(t->meta, picks), fill, why)) {
+        c.fail(native, why);
+        return -1;
+    }
+    return static_cast<int>(order.size());
+}
+
+int TableSession::groupTotalsTo(const std::string& newPath, const std::string& keyField,
+                                const std::vector<std::string>& totals, const std::vector<std::string>& kept,
+                                const ConditionRoutine& cond) {
+    Call c(*s_, "分组汇总");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::string native = nativePath(newPath);
+    std::vector<std::string> names{keyField};
+    names.insert(names.end(), totals.begin(), totals.end());
+    names.insert(names.end(), kept.begin(), kept.end());
+    std::vector<int> picks;
+    std::string why;
+    if (!pickFields(t->meta, names, picks, why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    const int keyPos = picks[0];
+    const size_t nTotals = totals.size();
+    struct Group {
+        Value key;
+        std::vector<double> sums;
+        std::vector<Value> kept;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::string, size_t> byKey;
+    const FieldMeta& keyMeta = t->meta.fields[keyPos];
+    if (!scanTable(*s_, *t, 0, false,
+                   [&](const Row& row, RowId) {
+                       if (!matches(cond, row))
+                           return true;
+                       Value key = row.get(keyPos + 1);
+                       // Text keys group byte for byte; numbers by their 15-digit text, which
+                       // absorbs binary noise.
+                       std::string id = keyMeta.kind == FieldKind::DateTime ? isoDate(key.date()) : key.text();
+                       auto [it, fresh] = byKey.emplace(std::move(id), groups.size());
+                       if (fresh) {
+                           Group g{key, std::vector<double>(nTotals, 0.0), {}};
+                           for (size_t k = 1 + nTotals; k < picks.size(); ++k)
+                               g.kept.push_back(row.get(picks[k] + 1));
+                           groups.push_back(std::move(g));
+                       }
+                       Group& g = groups[it->second];
+                       for (size_t k = 0; k < nTotals; ++k)
+                           g.sums[k] += row.get(picks[1 + k] + 1).number();
+                       return true;
+                   },
+                   why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    TableMeta out = subsetMeta(t->meta, picks);
+    auto fill = [&](Conn& conn, sqlite3_stmt* ins, std::string& w) {
+        std::vector<Value> stored(picks.size());
+        for (const Group& g : groups) {
+            stored[0] = g.key;
+            for (size_t k = 0; k < nTotals; ++k)
+                if (!toStored(out.fields[1 + k], Value(g.sums[k]), stored[1 + k], w))
+                    return false;
+            for (size_t k = 0; k < g.kept.size(); ++k)
+                stored[1 + nTotals + k] = g.kept[k];
+            for (size_t k = 0; k < stored.size(); ++k)
+                bindStored(ins, static_cast<int>(k) + 1, stored[k]);
+            if (!stepInsert(conn, ins, w))
+                return false;
+        }
+        return true;
+    };
+    if (!buildTableFile(native, out, fill, why)) {
+        c.fail(native, why);
+        return -1;
+    }
+    return static_cast<int>(groups.size());
+}
+
+int TableSession::appendFrom(const std::string& path, const ConditionRoutine& cond) {
+    Call c(*s_, "追加记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::string native = nativePath(path);
+    std::string key = fileKey(native);
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        c.note(native, "源文件不存在，没有追加记录");
+        return 0;
+    }
+    std::string why;
+    // Where the source is read: a member of this session's transaction through that connection,
+    // the table itself through its own, anything else through a private read connection.
+    Conn* conn = nullptr;
+    std::string schema = "main";
+    Conn privateConn;
+    TableMeta srcMeta;
+    const TxState::Member* m = s_->tx ? s_->tx->member(key) : nullptr;
+    bool self = key == t->key;
+    if (self) {
+        conn = t->conn;
+        schema = t->schema;
+        srcMeta = t->meta;
+    } else if (m) {
+        conn = s_->tx->conn.get();
+        schema = m->schema;
+        if (!loadMeta(*conn, schema, srcMeta, why)) {
+            c.fail(native, why);
+            return -1;
+        }
+    } else {
+        if (!privateConn.open(native, why) || !loadMeta(privateConn, "main", srcMeta, why)) {
+            c.fail(native, why);
+            return -1;
+        }
+        conn = &privateConn;
+    }
+    if (!passwordMatches(srcMeta, t->password)) {
+        c.fail(native, "密码错误");
+        return -1;
+    }
+    std::vector<int> from(t->meta.fields.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        from[i] = srcMeta.find(t->meta.fields[i].name);
+
+    sqlite3_stmt* scan =
+        conn->prepare(selectAllSql(schema, srcMeta) + " WHERE \"__del\"=0 ORDER BY \"__rid\"", why);
+    if (!scan) {
+        c.fail(native, why);
+        return -1;
+    }
+    WriteScope w(*t->conn, why);
+    if (!w.ok()) {
+        c.fail(t, why);
+        return -1;
+    }
+    std::vector<RowId> rowsBefore = t->rows;
+    std::vector<std::vector<Value>> pending;  // only when reading the table into itself
+    int count = 0;
+    bool ok = true;
+    {
+        StmtUse use(scan);
+        RoutineScope routine(*s_);
+        int number = 1, rc;
+        while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            Row row = srcMeta.row(scan, number++);
+            if (!matches(cond, row))
+                continue;
+            std::vector<Value> stored(from.size());
+            for (size_t i = 0; i < from.size() && ok; ++i) {
+                if (from[i] < 0)
+                    stored[i] = emptyOf(t->meta.fields[i].kind);
+                else
+                    ok = toStored(t->meta.fields[i], decodeColumn(scan, from[i] + 1, srcMeta.fields[from[i]].kind),
+                                  stored[i], why);
+            }
+            if (!ok)
+                break;
+            if (self) {
+                pending.push_back(std::move(stored));
+                continue;
+            }
+            RowId id;
+            if (!insertRecord(*t, stored, id, why)) {
+                ok = false;
+                break;
+            }
+            ++count;
+        }
+        if (ok && rc != SQLITE_DONE) {
+            why = conn->errorText();
+            ok = false;
+        }
+    }
+    for (size_t i = 0; ok && i < pending.size(); ++i) {
+        RowId id;
+        ok = insertRecord(*t, pending[i], id, why);
+        count += ok ? 1 : 0;
+    }
+    if (!ok || !w.commit(why)) {
+        t->rows = std::move(rowsBefore);
+        c.fail(native, why);
+        return -1;
+    }
+    t->cache.reset();
+    return count;
+}
+
+}  // namespace rt

@@ -1,0 +1,347 @@
+#pragma once
+// Private parts of the table database shared by its source files. Nothing outside
+// src/runtime/data/table_*.cpp includes this.
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/table_database.h"
+
+namespace rt::detail {
+
+using RowId = sqlite3_int64;
+
+// ---- Connections and statements -----------------------------------------------------------
+
+// One SQLite connection with its prepared statements. Statements are always reset after use, so
+// an idle connection holds no lock and the file on disk is complete.
+class Conn {
+public:
+    Conn() = default;
+    ~Conn();
+    Conn(const Conn&) = delete;
+    Conn& operator=(const Conn&) = delete;
+
+    // Opens an existing file read-write; false with `why` filled when it cannot.
+    bool open(const std::string& nativePath, std::string& why, bool create = false);
+    void close();
+    sqlite3* db() const { return db_; }
+    // A cached prepared statement; nullptr (and why) when the SQL does not compile.
+    sqlite3_stmt* prepare(const std::string& sql, std::string& why);
+    bool exec(const std::string& sql, std::string& why);
+    std::string errorText() const;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> stmts_;
+};
+
+// Resets a statement when the scope ends, whatever path leaves it.
+class StmtUse {
+public:
+    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
+    ~StmtUse() {
+        if (s_) {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+std::string quoteId(std::string_view name);  // "name" with embedded quotes doubled
+std::string columnName(int pos0);             // storage column of field pos0 (0-based)
+
+// ---- Structure ----------------------------------------------------------------------------
+
+struct FieldMeta {
+    std::string name;
+    FieldKind kind = FieldKind::Text;
+    int width = 0;
+};
+
+struct IndexMeta {
+    std::string stem;  // as given, e.g. "SPBH"
+    int field = 0;     // 0-based
+    std::string sqlName() const;
+};
+
+struct TableMeta {
+    std::vector<FieldMeta> fields;
+    std::unordered_map<std::string, int> byName;  // ASCII-folded name -> 0-based position
+    std::string salt, verifier;                   // empty verifier: any password opens
+    std::vector<IndexMeta> indexes;
+
+    int find(std::string_view name) const;  // -1 when absent
+    void rebuildNames();
+    std::vector<FieldDef> defs() const;
+    const IndexMeta* index(std::string_view stem) const;
+    // A Row over a statement positioned on a record (columns: rowid, then the fields), or over
+    // an already decoded record.
+    Row row(sqlite3_stmt* stmt, int recordNumber) const;
+    Row row(const std::vector<Value>* values, int recordNumber) const;
+};
+
+// Reads the structure of schema `schema` of `conn`. False with `why` for a file that is not a
+// table file or is damaged.
+bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why);
+// Writes a complete new table file (structure, password verifier, indexes, no records).
+bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why);
+bool saveVerifier(Conn& conn, const std::string& schema, TableMeta& meta, const std::string& password,
+                  std::string& why);
+bool passwordMatches(const TableMeta& meta, const std::string& password);
+
+// "SELECT __rid, f1..fn FROM s.data"
+std::string selectAllSql(const std::string& schema, const TableMeta& meta);
+std::string insertSql(const std::string& schema, int fieldCount);
+
+// ---- Values in storage ----------------------------------------------------------------------
+
+// Converts a value into the stored form of a field kind; false with `why` when it cannot be
+// written (an unparsable date).
+bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why);
+Value emptyOf(FieldKind kind);
+void bindStored(sqlite3_stmt* s, int col, const Value& stored);  // `stored` must outlive the step
+Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind);
+std::string isoDate(const DateTime& d);
+DateTime parseIsoDate(const char* text, int len);
+
+
+// ---- Open tables ----------------------------------------------------------------------------
+
+struct TxState;
+struct SessionState;
+
+struct OpenTable {
+    SessionState* session = nullptr;
+    std::string native;  // native path
+    std::string key;     // ASCII-folded native path
+    std::string password;
+    std::unique_ptr<Conn> own;
+    Conn* conn = nullptr;        // own, or the transaction's connection
+    std::string schema = "main"; // schema inside `conn`
+    TableMeta meta;
+
+    std::vector<RowId> rows;      // live records in table order
+    bool rowsValid = false;
+    sqlite3_int64 dataVersion = -1;
+
+    enum class Pos { Record, PastEnd, BeforeFirst };
+    Pos pos = Pos::PastEnd;
+    RowId rowid = 0;
+    std::optional<std::vector<Value>> cache;  // decoded current record
+    RowId cacheRowid = 0;
+
+    int activeIndex = -1;  // into meta.indexes
+    int batchDepth = 0;
+    std::string broken;  // why the handle is unusable (file replaced by a non-table)
+
+    bool inTransaction() const { return conn != own.get(); }
+    std::string table() const { return quoteId(schema) + ".\"data\""; }
+    bool rebuildRows(std::string& why);
+    // Brings positions up to date with changes made through other connections; false when the
+    // handle is unusable.
+    bool refresh(std::string& why);
+    bool readDataVersion(sqlite3_int64& out);
+    int positionOf(RowId id) const;  // 0-based index of the first live record >= id
+    bool isLive(RowId id) const;
+    void invalidate() { cache.reset(); }
+};
+
+struct TxState {
+    std::unique_ptr<Conn> conn;
+    struct Member {
+        std::string native, key, schema, password;
+        TableMeta meta;
+    };
+    std::vector<Member> members;
+    const Member* member(const std::string& key) const;
+};
+
+struct SessionState {
+    std::thread::id thread = std::this_thread::get_id();
+    std::map<std::string, std::unique_ptr<OpenTable>> tables;  // by ASCII-folded native path
+    OpenTable* current = nullptr;
+    std::string error;
+    bool inRoutine = false;
+    std::unique_ptr<TxState> tx;
+
+    void removeTable(const std::string& key);
+};
+
+// ---- Process-wide registry of open files ----------------------------------------------------
+
+std::string fileKey(const std::string& nativePath);
+
+class Registry : public FileWatcher {
+public:
+    static Registry& instance();
+    void add(OpenTable* t);
+    void remove(OpenTable* t);
+    void beginTx(const std::vector<std::string>& keys);
+    void endTx(const std::vector<std::string>& keys);
+    bool inTx(const std::string& key) const;
+    bool busy(const std::string& key) const;  // in a transaction or a batch
+
+    bool beforeReplace(const std::string& nativePath) override;
+    void afterReplace(const std::string& nativePath) override;
+    void beforeDelete(const std::string& nativePath) override;
+    bool mayDelete(const std::string& nativePath) override;
+
+private:
+    std::unordered_map<std::string, std::vector<OpenTable*>> open_;
+    std::unordered_map<std::string, int> tx_;
+};
+
+// Opens the own connection of a table and loads its structure and rows; `broken` on failure.
+bool reopenTable(OpenTable& t, std::string& why);
+void closeHandle(OpenTable& t);
+
+// Moves a finished temp file over `targetNative`, closing and reopening tables on it. False when
+// the target is in a running transaction or batch.
+bool publishTableFile(const std::string& tempNative, const std::string& targetNative, std::string& why);
+std::string tempTablePath(const std::string& targetNative);
+// The ".edt" marker beside a table file that has memo fields.
+bool writeMemoMarker(const std::string& edbNative);
+std::string memoMarkerPath(const std::string& edbNative);
+
+// Record-level helpers of the session (table_session.cpp).
+bool validName(const std::string& name);  // a field name callers may use
+const std::vector<Value>* currentValues(OpenTable& t, std::string& why);
+bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why);
+
+// ---- Helpers of the session's source files ---------------------------------------------------
+
+// Start of every public call: clears the last error, checks the thread and that no routine is
+// calling back into the session, and finds the current table.
+class Call {
+public:
+    Call(SessionState& s, const char* op) : s_(s), op_(op) {
+        s_.error.clear();
+        if (std::this_thread::get_id() != s_.thread) {
+            assert(!"table session used from a second thread");
+            s_.error = std::string(op_) + "失败：只能在创建会话的线程中调用";
+            ok_ = false;
+        } else if (s_.inRoutine) {
+            assert(!"a condition routine called its table session");
+            s_.error = std::string(op_) + "失败：条件函数不能调用表操作";
+            ok_ = false;
+        }
+    }
+    bool ok() const { return ok_; }
+
+    // The current table, up to date; nullptr with the error set.
+    OpenTable* table() {
+        if (!ok_)
+            return nullptr;
+        OpenTable* t = s_.current;
+        if (!t) {
+            s_.error = "没有当前表";
+            return nullptr;
+        }
+        std::string why;
+        if (!t->refresh(why)) {
+            fail(t->native, why);
+            return nullptr;
+        }
+        return t;
+    }
+
+    bool fail(const std::string& file, const std::string& why) {
+        s_.error = std::string(op_) + "（" + file + "）失败：" + why;
+        return false;
+    }
+    bool fail(const OpenTable* t, const std::string& why) { return fail(t ? t->native : std::string(), why); }
+    void note(const std::string& file, const std::string& why) { fail(file, why); }
+
+private:
+    SessionState& s_;
+    const char* op_;
+    bool ok_ = true;
+};
+
+class RoutineScope {
+public:
+    explicit RoutineScope(SessionState& s) : s_(s) { s_.inRoutine = true; }
+    ~RoutineScope() { s_.inRoutine = false; }
+
+private:
+    SessionState& s_;
+};
+
+// A savepoint around a multi-statement write: all of it or none of it, also inside a batch or
+// a transaction.
+class WriteScope {
+public:
+    WriteScope(Conn& c, std::string& why) : c_(c) { ok_ = c_.exec("SAVEPOINT w", why); }
+    ~WriteScope() {
+        if (ok_ && !done_) {
+            std::string ignore;
+            c_.exec("ROLLBACK TO w", ignore);
+            c_.exec("RELEASE w", ignore);
+        }
+    }
+    bool ok() const { return ok_; }
+    bool commit(std::string& why) {
+        done_ = true;
+        if (c_.exec("RELEASE w", why))
+            return true;
+        std::string ignore;
+        c_.exec("ROLLBACK TO w", ignore);
+        c_.exec("RELEASE w", ignore);
+        return false;
+    }
+
+private:
+    Conn& c_;
+    bool ok_ = false;
+    bool done_ = false;
+};
+
+// Walks records in table order. `deleted` walks the marked records instead of the live ones.
+// fn(row, rowid) returns false to stop. Record numbers count live records from `from`.
+template <class F>
+bool scanTable(SessionState& s, OpenTable& t, RowId from, bool deleted, F&& fn, std::string& why) {
+    sqlite3_stmt* st = t.conn->prepare(selectAllSql(t.schema, t.meta) + " WHERE \"__del\"=" + (deleted ? "1" : "0") +
+                                           " AND \"__rid\">=? ORDER BY \"__rid\"",
+                                       why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    sqlite3_bind_int64(st, 1, from);
+    int number = deleted ? 0 : t.positionOf(from) + 1;
+    RoutineScope routine(s);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row row = t.meta.row(st, deleted ? 0 : number);
+        if (!fn(row, sqlite3_column_int64(st, 0)))
+            return true;
+        if (!deleted)
+            ++number;
+    }
+    if (rc != SQLITE_DONE) {
+        why = t.conn->errorText();
+        return false;
+    }
+    return true;
+}
+
+inline bool matches(const ConditionRoutine& cond, const Row& row) { return !cond || cond(row); }
+
+}  // namespace rt::detail

@@ -1,0 +1,273 @@
+// Open tables of every session, and what happens to them when a file operation replaces or
+// deletes their files.
+
+#include <algorithm>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_internal.h"
+
+namespace rt {
+
+Value Row::get(const std::string& name) const {
+    if (!meta_)
+        return {};
+    return get(meta_->find(name) + 1);
+}
+
+Value Row::get(int pos1) const {
+    if (!meta_ || pos1 < 1 || pos1 > static_cast<int>(meta_->fields.size()))
+        return {};
+    if (stmt_)
+        return detail::decodeColumn(stmt_, pos1, meta_->fields[pos1 - 1].kind);
+    if (values_)
+        return (*values_)[pos1 - 1];
+    return {};
+}
+
+bool Row::has(const std::string& name) const { return meta_ && meta_->find(name) >= 0; }
+
+namespace detail {
+
+Row TableMeta::row(sqlite3_stmt* stmt, int recordNumber) const {
+    Row r;
+    r.meta_ = this;
+    r.stmt_ = stmt;
+    r.recordNumber_ = recordNumber;
+    return r;
+}
+
+Row TableMeta::row(const std::vector<Value>* values, int recordNumber) const {
+    Row r;
+    r.meta_ = this;
+    r.values_ = values;
+    r.recordNumber_ = recordNumber;
+    return r;
+}
+
+std::string fileKey(const std::string& nativePath) { return asciiLower(nativePath); }
+
+// ---- OpenTable ----------------------------------------------------------------------------------
+
+bool OpenTable::readDataVersion(sqlite3_int64& out) {
+    std::string why;
+    sqlite3_stmt* s = conn->prepare("PRAGMA " + quoteId(schema) + ".data_version", why);
+    if (!s)
+        return false;
+    StmtUse use(s);
+    if (sqlite3_step(s) != SQLITE_ROW)
+        return false;
+    out = sqlite3_column_int64(s, 0);
+    return true;
+}
+
+bool OpenTable::rebuildRows(std::string& why) {
+    sqlite3_stmt* s = conn->prepare("SELECT \"__rid\" FROM " + table() + " WHERE \"__del\"=0 ORDER BY \"__rid\"", why);
+    if (!s)
+        return false;
+    StmtUse use(s);
+    rows.clear();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        rows.push_back(sqlite3_column_int64(s, 0));
+    if (rc != SQLITE_DONE) {
+        why = conn->errorText();
+        rowsValid = false;
+        return false;
+    }
+    rowsValid = true;
+    return true;
+}
+
+bool OpenTable::refresh(std::string& why) {
+    if (!broken.empty()) {
+        why = broken;
+        return false;
+    }
+    if (!conn && !reopenTable(*this, why))
+        return false;
+    if (inTransaction()) {
+        // Nobody else can write a file while this connection holds its transaction.
+        if (!rowsValid && !rebuildRows(why))
+            return false;
+        return true;
+    }
+    sqlite3_int64 v = -1;
+    if (!readDataVersion(v)) {
+        why = conn->errorText();
+        return false;
+    }
+    if (v == dataVersion && rowsValid)
+        return true;
+    bool external = v != dataVersion;
+    if (external) {
+        // Another connection committed: the structure may have changed too (a renamed field).
+        TableMeta fresh;
+        if (!loadMeta(*conn, schema, fresh, why))
+            return false;
+        meta = std::move(fresh);
+        if (activeIndex >= static_cast<int>(meta.indexes.size()))
+            activeIndex = -1;
+    }
+    if (!rebuildRows(why))
+        return false;
+    dataVersion = v;
+    cache.reset();
+    if (external && pos == Pos::Record && !isLive(rowid))
+        pos = Pos::PastEnd;
+    return true;
+}
+
+int OpenTable::positionOf(RowId id) const {
+    return static_cast<int>(std::lower_bound(rows.begin(), rows.end(), id) - rows.begin());
+}
+
+bool OpenTable::isLive(RowId id) const { return std::binary_search(rows.begin(), rows.end(), id); }
+
+bool reopenTable(OpenTable& t, std::string& why) {
+    t.cache.reset();
+    t.rowsValid = false;
+    auto conn = std::make_unique<Conn>();
+    if (!conn->open(t.native, why))
+        return false;
+    TableMeta meta;
+    if (!loadMeta(*conn, "main", meta, why))
+        return false;
+    if (!passwordMatches(meta, t.password)) {
+        why = "密码错误";
+        return false;
+    }
+    t.own = std::move(conn);
+    t.conn = t.own.get();
+    t.schema = "main";
+    t.meta = std::move(meta);
+    if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+        t.activeIndex = -1;
+    if (!t.readDataVersion(t.dataVersion) || !t.rebuildRows(why)) {
+        if (why.empty())
+            why = t.conn->errorText();
+        return false;
+    }
+    t.broken.clear();
+    return true;
+}
+
+void closeHandle(OpenTable& t) {
+    t.cache.reset();
+    t.rowsValid = false;
+    if (t.conn == t.own.get())
+        t.conn = nullptr;
+    t.own.reset();
+}
+
+// ---- Sessions and transactions --------------------------------------------------------------------
+
+void SessionState::removeTable(const std::string& key) {
+    auto it = tables.find(key);
+    if (it == tables.end())
+        return;
+    OpenTable* t = it->second.get();
+    if (t->batchDepth > 0 && t->own && t->conn == t->own.get()) {
+        std::string ignore;
+        t->own->exec("ROLLBACK", ignore);
+    }
+    Registry::instance().remove(t);
+    if (current == t)
+        current = nullptr;
+    tables.erase(it);
+}
+
+const TxState::Member* TxState::member(const std::string& key) const {
+    for (const auto& m : members)
+        if (m.key == key)
+            return &m;
+    return nullptr;
+}
+
+// ---- Registry ---------------------------------------------------------------------------------
+
+Registry& Registry::instance() {
+    static Registry* reg = [] {
+        auto* r = new Registry;  // lives as long as the process; file operations may run at exit
+        setFileWatcher(r);
+        return r;
+    }();
+    return *reg;
+}
+
+void Registry::add(OpenTable* t) { open_[t->key].push_back(t); }
+
+void Registry::remove(OpenTable* t) {
+    auto it = open_.find(t->key);
+    if (it == open_.end())
+        return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), t), v.end());
+    if (v.empty())
+        open_.erase(it);
+}
+
+void Registry::beginTx(const std::vector<std::string>& keys) {
+    for (const auto& k : keys)
+        ++tx_[k];
+}
+
+void Registry::endTx(const std::vector<std::string>& keys) {
+    for (const auto& k : keys) {
+        auto it = tx_.find(k);
+        if (it != tx_.end() && --it->second <= 0)
+            tx_.erase(it);
+    }
+}
+
+bool Registry::inTx(const std::string& key) const { return tx_.count(key) > 0; }
+
+bool Registry::busy(const std::string& key) const {
+    if (inTx(key))
+        return true;
+    auto it = open_.find(key);
+    if (it == open_.end())
+        return false;
+    for (const OpenTable* t : it->second)
+        if (t->batchDepth > 0)
+            return true;
+    return false;
+}
+
+bool Registry::beforeReplace(const std::string& nativePath) {
+    std::string key = fileKey(nativePath);
+    if (busy(key))
+        return false;
+    auto it = open_.find(key);
+    if (it != open_.end())
+        for (OpenTable* t : it->second)
+            closeHandle(*t);
+    return true;
+}
+
+void Registry::afterReplace(const std::string& nativePath) {
+    auto it = open_.find(fileKey(nativePath));
+    if (it == open_.end())
+        return;
+    for (OpenTable* t : it->second) {
+        // The table stays open on the new content, with no current record.
+        std::string why;
+        if (!reopenTable(*t, why))
+            t->broken = why.empty() ? "文件已被替换，无法重新打开" : why;
+        t->pos = OpenTable::Pos::PastEnd;
+    }
+}
+
+void Registry::beforeDelete(const std::string& nativePath) {
+    auto it = open_.find(fileKey(nativePath));
+    if (it == open_.end())
+        return;
+    std::vector<OpenTable*> victims = it->second;
+    for (OpenTable* t : victims)
+        t->session->removeTable(t->key);
+}
+
+bool Registry::mayDelete(const std::string& nativePath) { return !busy(fileKey(nativePath)); }
+
+}  // namespace detail
+}  // namespace rt

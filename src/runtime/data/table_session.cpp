@@ -1,0 +1,1213 @@
+// TableSession: open tables, the cursor, reads and writes on the current table, and the
+// queries that walk it.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_internal.h"
+
+namespace rt {
+
+using namespace detail;
+
+namespace detail {
+
+// Decodes the current record once; reads of it are then served from memory.
+const std::vector<Value>* currentValues(OpenTable& t, std::string& why) {
+    if (t.pos != OpenTable::Pos::Record) {
+        why = "没有当前记录";
+        return nullptr;
+    }
+    if (t.cache && t.cacheRowid == t.rowid)
+        return &*t.cache;
+    if (!t.isLive(t.rowid)) {
+        why = "当前记录已删除";
+        return nullptr;
+    }
+    sqlite3_stmt* st = t.conn->prepare(selectAllSql(t.schema, t.meta) + " WHERE \"__rid\"=?", why);
+    if (!st)
+        return nullptr;
+    StmtUse use(st);
+    sqlite3_bind_int64(st, 1, t.rowid);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        why = "当前记录已不存在";
+        return nullptr;
+    }
+    std::vector<Value> values;
+    values.reserve(t.meta.fields.size());
+    for (size_t i = 0; i < t.meta.fields.size(); ++i)
+        values.push_back(decodeColumn(st, static_cast<int>(i) + 1, t.meta.fields[i].kind));
+    t.cache = std::move(values);
+    t.cacheRowid = t.rowid;
+    return &*t.cache;
+}
+
+bool needLiveRecord(OpenTable& t, std::string& why) {
+    if (t.pos != OpenTable::Pos::Record) {
+        why = "没有当前记录";
+        return false;
+    }
+    if (!t.isLive(t.rowid)) {
+        why = "当前记录已删除";
+        return false;
+    }
+    return true;
+}
+
+// UPDATE of the given stored values (by 0-based position) on one record.
+bool updateRecord(OpenTable& t, RowId id, const std::vector<std::pair<int, Value>>& stored, std::string& why) {
+    if (stored.empty())
+        return true;
+    std::string sql = "UPDATE " + t.table() + " SET ";
+    for (size_t i = 0; i < stored.size(); ++i)
+        sql += (i ? "," : "") + columnName(stored[i].first) + "=?";
+    sql += " WHERE \"__rid\"=?";
+    sqlite3_stmt* st = t.conn->prepare(sql, why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    for (size_t i = 0; i < stored.size(); ++i)
+        bindStored(st, static_cast<int>(i) + 1, stored[i].second);
+    sqlite3_bind_int64(st, static_cast<int>(stored.size()) + 1, id);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        why = t.conn->errorText();
+        return false;
+    }
+    return true;
+}
+
+// INSERT of a full record of stored values; the new record joins the position index.
+bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why) {
+    sqlite3_stmt* st = t.conn->prepare(insertSql(t.schema, static_cast<int>(t.meta.fields.size())), why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    for (size_t i = 0; i < stored.size(); ++i)
+        bindStored(st, static_cast<int>(i) + 1, stored[i]);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        why = t.conn->errorText();
+        return false;
+    }
+    id = sqlite3_last_insert_rowid(t.conn->db());
+    if (t.rows.empty() || id > t.rows.back())
+        t.rows.push_back(id);
+    else
+        t.rows.insert(t.rows.begin() + t.positionOf(id), id);
+    return true;
+}
+
+bool setMarked(OpenTable& t, const std::vector<RowId>& ids, bool marked, std::string& why) {
+    sqlite3_stmt* st = t.conn->prepare(
+        "UPDATE " + t.table() + " SET \"__del\"=" + (marked ? "1" : "0") + " WHERE \"__rid\"=?", why);
+    if (!st)
+        return false;
+    for (RowId id : ids) {
+        StmtUse use(st);
+        sqlite3_bind_int64(st, 1, id);
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            why = t.conn->errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string stemOf(const std::string& path) {
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return std::filesystem::path(p).stem().string();
+}
+
+bool writeIndexMarker(const std::string& enxNative, const OpenTable& t, int field) {
+    std::ofstream out(enxNative, std::ios::binary | std::ios::trunc);
+    out << "table=" << std::filesystem::path(t.native).filename().string() << "\r\n"
+        << "field=" << t.meta.fields[field].name << "\r\n";
+    return static_cast<bool>(out);
+}
+
+std::string markerField(const std::string& enxNative) {
+    std::ifstream in(enxNative, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("field=", 0) == 0)
+            return line.substr(6);
+    }
+    return {};
+}
+
+// Creates (or re-points) the SQLite index behind an index file name.
+bool defineIndex(OpenTable& t, const std::string& stem, int field, std::string& why) {
+    WriteScope w(*t.conn, why);
+    if (!w.ok())
+        return false;
+    IndexMeta ix{stem, field};
+    std::string m = quoteId(t.schema) + ".\"__meta\"";
+    if (!t.conn->exec("DROP INDEX IF EXISTS " + quoteId(t.schema) + "." + ix.sqlName(), why) ||
+        !t.conn->exec("CREATE INDEX " + quoteId(t.schema) + "." + ix.sqlName() + " ON \"data\"(" +
+                          columnName(field) + ")",
+                      why))
+        return false;
+    sqlite3_stmt* del = t.conn->prepare("DELETE FROM " + m + " WHERE \"key\"='index' AND \"name\"=? COLLATE NOCASE", why);
+    if (!del)
+        return false;
+    {
+        StmtUse use(del);
+        sqlite3_bind_text(del, 1, stem.data(), static_cast<int>(stem.size()), SQLITE_STATIC);
+        if (sqlite3_step(del) != SQLITE_DONE) {
+            why = t.conn->errorText();
+            return false;
+        }
+    }
+    sqlite3_stmt* ins = t.conn->prepare("INSERT INTO " + m + "(\"key\",\"pos\",\"name\") VALUES('index',?,?)", why);
+    if (!ins)
+        return false;
+    {
+        StmtUse use(ins);
+        sqlite3_bind_int(ins, 1, field);
+        sqlite3_bind_text(ins, 2, stem.data(), static_cast<int>(stem.size()), SQLITE_STATIC);
+        if (sqlite3_step(ins) != SQLITE_DONE) {
+            why = t.conn->errorText();
+            return false;
+        }
+    }
+    if (!w.commit(why))
+        return false;
+    auto& list = t.meta.indexes;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const IndexMeta& x) { return asciiEqualNoCase(x.stem, stem); }),
+               list.end());
+    list.push_back(ix);
+    t.activeIndex = static_cast<int>(list.size()) - 1;
+    return true;
+}
+
+int indexPosition(const OpenTable& t, const std::string& stem) {
+    for (size_t i = 0; i < t.meta.indexes.size(); ++i)
+        if (asciiEqualNoCase(t.meta.indexes[i].stem, stem))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Index files named at open: an index the table knows gets its marker back when it is missing;
+// a marker the table does not know yet is turned into an index. The first one becomes current.
+void applyIndexFiles(OpenTable& t, const std::vector<std::string>& indexFiles) {
+    int first = -1;
+    for (const auto& enx : indexFiles) {
+        std::string native = nativePath(enx);
+        std::string stem = stemOf(native);
+        int at = indexPosition(t, stem);
+        std::string why;
+        if (at >= 0) {
+            std::string ignore;
+            t.conn->exec("CREATE INDEX IF NOT EXISTS " + quoteId(t.schema) + "." + t.meta.indexes[at].sqlName() +
+                             " ON \"data\"(" + columnName(t.meta.indexes[at].field) + ")",
+                         ignore);
+            if (!std::filesystem::exists(native))
+                writeIndexMarker(native, t, t.meta.indexes[at].field);
+        } else {
+            int field = t.meta.find(markerField(native));
+            if (field < 0 || !defineIndex(t, stem, field, why))
+                continue;
+            at = indexPosition(t, stem);
+        }
+        if (first < 0)
+            first = at;
+    }
+    t.activeIndex = first;
+}
+
+bool validName(const std::string& name) { return !name.empty() && name.rfind("__", 0) != 0; }
+
+}  // namespace detail
+
+// ---- Session ---------------------------------------------------------------------------------
+
+TableSession::TableSession() : s_(std::make_unique<SessionState>()) {
+    Registry::instance();  // installs the file watcher before any table is open
+}
+
+TableSession::~TableSession() {
+    if (s_->tx) {
+        std::string ignore;
+        s_->tx->conn->exec("ROLLBACK", ignore);
+        std::vector<std::string> keys;
+        for (const auto& m : s_->tx->members)
+            keys.push_back(m.key);
+        Registry::instance().endTx(keys);
+    }
+    while (!s_->tables.empty())
+        s_->removeTable(s_->tables.begin()->first);
+}
+
+std::string TableSession::lastError() const { return s_->error; }
+
+bool TableSession::open(const std::string& path, const std::string& password,
+                        const std::vector<std::string>& indexFiles) {
+    Call c(*s_, "打开表");
+    s_->current = nullptr;
+    if (!c.ok())
+        return false;
+    std::string native = nativePath(path);
+    std::string key = fileKey(native);
+    std::string why;
+    auto it = s_->tables.find(key);
+    if (it != s_->tables.end()) {
+        OpenTable* t = it->second.get();
+        if (!t->refresh(why))
+            return c.fail(native, why);
+        if (!passwordMatches(t->meta, password))
+            return c.fail(native, "密码错误");
+        if (!indexFiles.empty())
+            applyIndexFiles(*t, indexFiles);
+        s_->current = t;
+        t->cache.reset();
+        t->pos = t->rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
+        if (!t->rows.empty())
+            t->rowid = t->rows.front();
+        return true;
+    }
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return c.fail(native, "文件不存在");
+    auto t = std::make_unique<OpenTable>();
+    t->session = s_.get();
+    t->native = native;
+    t->key = key;
+    t->password = password;
+    const TxState::Member* m = s_->tx ? s_->tx->member(key) : nullptr;
+    if (m) {
+        t->conn = s_->tx->conn.get();
+        t->schema = m->schema;
+        if (!loadMeta(*t->conn, t->schema, t->meta, why))
+            return c.fail(native, why);
+        if (!passwordMatches(t->meta, password))
+            return c.fail(native, "密码错误");
+        if (!t->rebuildRows(why))
+            return c.fail(native, why);
+    } else if (!reopenTable(*t, why)) {
+        return c.fail(native, why);
+    }
+    applyIndexFiles(*t, indexFiles);
+    OpenTable* raw = t.get();
+    Registry::instance().add(raw);
+    s_->tables.emplace(key, std::move(t));
+    s_->current = raw;
+    raw->pos = raw->rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
+    if (!raw->rows.empty())
+        raw->rowid = raw->rows.front();
+    return true;
+}
+
+bool TableSession::select(const std::string& path) {
+    Call c(*s_, "选择表");
+    if (!c.ok())
+        return false;
+    std::string native = nativePath(path);
+    auto it = s_->tables.find(fileKey(native));
+    if (it == s_->tables.end())
+        return c.fail(native, "表没有打开");
+    s_->current = it->second.get();
+    return true;
+}
+
+bool TableSession::isOpen(const std::string& path) const {
+    return s_->tables.count(fileKey(nativePath(path))) > 0;
+}
+
+bool TableSession::hasCurrentTable() const { return s_->current != nullptr; }
+
+std::string TableSession::currentPath() const { return s_->current ? s_->current->native : std::string(); }
+
+void TableSession::close() {
+    Call c(*s_, "关闭表");
+    if (c.ok() && s_->current)
+        s_->removeTable(s_->current->key);
+}
+
+void TableSession::close(const std::string& path) {
+    Call c(*s_, "关闭表");
+    if (c.ok())
+        s_->removeTable(fileKey(nativePath(path)));
+}
+
+void TableSession::closeAll() {
+    Call c(*s_, "关闭全部表");
+    if (!c.ok())
+        return;
+    while (!s_->tables.empty())
+        s_->removeTable(s_->tables.begin()->first);
+}
+
+// ---- Navigation ------------------------------------------------------------------------------
+
+bool TableSession::first() {
+    Call c(*s_, "移到首记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    t->cache.reset();
+    if (t->rows.empty()) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return false;
+    }
+    t->pos = OpenTable::Pos::Record;
+    t->rowid = t->rows.front();
+    return true;
+}
+
+bool TableSession::last() {
+    Call c(*s_, "移到末记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (t->rows.empty()) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return false;
+    }
+    t->pos = OpenTable::Pos::Record;
+    t->rowid = t->rows.back();
+    return true;
+}
+
+bool TableSession::next() {
+    Call c(*s_, "移到下一记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (t->pos == OpenTable::Pos::PastEnd)
+        return false;
+    size_t at = 0;
+    if (t->pos == OpenTable::Pos::Record)
+        at = std::upper_bound(t->rows.begin(), t->rows.end(), t->rowid) - t->rows.begin();
+    if (at >= t->rows.size()) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return false;
+    }
+    t->pos = OpenTable::Pos::Record;
+    t->rowid = t->rows[at];
+    return true;
+}
+
+bool TableSession::previous() {
+    Call c(*s_, "移到上一记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (t->pos == OpenTable::Pos::BeforeFirst)
+        return false;
+    long at = static_cast<long>(t->rows.size()) - 1;
+    if (t->pos == OpenTable::Pos::Record)
+        at = static_cast<long>(t->positionOf(t->rowid)) - 1;
+    if (at < 0) {
+        t->pos = OpenTable::Pos::BeforeFirst;
+        return false;
+    }
+    t->pos = OpenTable::Pos::Record;
+    t->rowid = t->rows[at];
+    return true;
+}
+
+bool TableSession::isPastEnd() const {
+    const OpenTable* t = s_->current;
+    return !t || t->pos == OpenTable::Pos::PastEnd;
+}
+
+bool TableSession::isBeforeFirst() const {
+    const OpenTable* t = s_->current;
+    return !t || t->pos == OpenTable::Pos::BeforeFirst;
+}
+
+bool TableSession::gotoRecord(int n) {
+    Call c(*s_, "定位记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (n < 1 || n > static_cast<int>(t->rows.size())) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return c.fail(t, "记录号 " + std::to_string(n) + " 超出范围");
+    }
+    t->pos = OpenTable::Pos::Record;
+    t->rowid = t->rows[n - 1];
+    return true;
+}
+
+int TableSession::recordNumber() {
+    Call c(*s_, "取记录号");
+    OpenTable* t = c.table();
+    if (!t)
+        return 0;
+    switch (t->pos) {
+    case OpenTable::Pos::PastEnd: return static_cast<int>(t->rows.size()) + 1;
+    case OpenTable::Pos::BeforeFirst: return 0;
+    case OpenTable::Pos::Record: return t->positionOf(t->rowid) + 1;
+    }
+    return 0;
+}
+
+int TableSession::recordCount() {
+    Call c(*s_, "取记录数");
+    OpenTable* t = c.table();
+    return t ? static_cast<int>(t->rows.size()) : 0;
+}
+
+// ---- Fields -----------------------------------------------------------------------------------
+
+Value TableSession::read(const std::string& name) {
+    Call c(*s_, "读字段");
+    OpenTable* t = c.table();
+    if (!t)
+        return {};
+    int i = t->meta.find(name);
+    if (i < 0) {
+        c.fail(t, "字段“" + name + "”不存在");
+        return {};
+    }
+    std::string why;
+    const std::vector<Value>* values = currentValues(*t, why);
+    if (!values) {
+        c.fail(t, why);
+        return emptyOf(t->meta.fields[i].kind);
+    }
+    return (*values)[i];
+}
+
+Value TableSession::read(int pos1) {
+    Call c(*s_, "读字段");
+    OpenTable* t = c.table();
+    if (!t)
+        return {};
+    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
+        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+        return {};
+    }
+    std::string why;
+    const std::vector<Value>* values = currentValues(*t, why);
+    if (!values) {
+        c.fail(t, why);
+        return emptyOf(t->meta.fields[pos1 - 1].kind);
+    }
+    return (*values)[pos1 - 1];
+}
+
+int TableSession::fieldCount() {
+    Call c(*s_, "取字段数");
+    OpenTable* t = c.table();
+    return t ? static_cast<int>(t->meta.fields.size()) : 0;
+}
+
+std::string TableSession::fieldName(int pos1) {
+    Call c(*s_, "取字段名");
+    OpenTable* t = c.table();
+    if (!t)
+        return {};
+    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
+        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+        return {};
+    }
+    return t->meta.fields[pos1 - 1].name;
+}
+
+FieldKind TableSession::fieldKind(int pos1) {
+    Call c(*s_, "取字段类型");
+    OpenTable* t = c.table();
+    if (!t)
+        return static_cast<FieldKind>(0);
+    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
+        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+        return static_cast<FieldKind>(0);
+    }
+    return t->meta.fields[pos1 - 1].kind;
+}
+
+FieldKind TableSession::fieldKind(const std::string& name) {
+    Call c(*s_, "取字段类型");
+    OpenTable* t = c.table();
+    if (!t)
+        return static_cast<FieldKind>(0);
+    int i = t->meta.find(name);
+    if (i < 0) {
+        c.fail(t, "字段“" + name + "”不存在");
+        return static_cast<FieldKind>(0);
+    }
+    return t->meta.fields[i].kind;
+}
+
+int TableSession::fieldWidth(int pos1) {
+    Call c(*s_, "取字段宽度");
+    OpenTable* t = c.table();
+    if (!t)
+        return 0;
+    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
+        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+        return 0;
+    }
+    return t->meta.fields[pos1 - 1].width;
+}
+
+bool TableSession::hasField(const std::string& name) {
+    Call c(*s_, "查字段");
+    OpenTable* t = c.table();
+    return t && t->meta.find(name) >= 0;
+}
+
+std::vector<FieldDef> TableSession::fields() {
+    Call c(*s_, "取字段表");
+    OpenTable* t = c.table();
+    return t ? t->meta.defs() : std::vector<FieldDef>{};
+}
+
+// ---- Writes ------------------------------------------------------------------------------------
+
+bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
+    Call c(*s_, "修改记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    if (!needLiveRecord(*t, why))
+        return c.fail(t, why);
+    std::vector<std::pair<int, Value>> stored;
+    for (const auto& [name, v] : values) {
+        int i = t->meta.find(name);
+        if (i < 0) {
+            if (unknown == Unknown::Skip)
+                continue;
+            return c.fail(t, "字段“" + name + "”不存在");
+        }
+        Value out;
+        if (!toStored(t->meta.fields[i], v, out, why))
+            return c.fail(t, why);
+        stored.emplace_back(i, std::move(out));
+    }
+    t->cache.reset();
+    if (!updateRecord(*t, t->rowid, stored, why))
+        return c.fail(t, why);
+    return true;
+}
+
+bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
+    Call c(*s_, "修改记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    if (!needLiveRecord(*t, why))
+        return c.fail(t, why);
+    std::vector<std::pair<int, Value>> stored;
+    for (const auto& [pos1, v] : values) {
+        if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size()))
+            return c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+        Value out;
+        if (!toStored(t->meta.fields[pos1 - 1], v, out, why))
+            return c.fail(t, why);
+        stored.emplace_back(pos1 - 1, std::move(out));
+    }
+    t->cache.reset();
+    if (!updateRecord(*t, t->rowid, stored, why))
+        return c.fail(t, why);
+    return true;
+}
+
+bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition) {
+    Call c(*s_, "写入记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    if (!needLiveRecord(*t, why))
+        return c.fail(t, why);
+    if (byPosition.size() > t->meta.fields.size())
+        return c.fail(t, "值的个数多于字段数");
+    std::vector<std::pair<int, Value>> stored;
+    for (size_t i = 0; i < byPosition.size(); ++i) {
+        if (!byPosition[i])
+            continue;
+        Value out;
+        if (!toStored(t->meta.fields[i], *byPosition[i], out, why))
+            return c.fail(t, why);
+        stored.emplace_back(static_cast<int>(i), std::move(out));
+    }
+    t->cache.reset();
+    if (!updateRecord(*t, t->rowid, stored, why))
+        return c.fail(t, why);
+    return true;
+}
+
+namespace {
+bool appendStored(OpenTable& t, std::vector<Value> stored, std::string& why) {
+    RowId id = 0;
+    if (!insertRecord(t, stored, id, why))
+        return false;
+    t.pos = OpenTable::Pos::Record;
+    t.rowid = id;
+    t.cache = std::move(stored);
+    t.cacheRowid = id;
+    return true;
+}
+}  // namespace
+
+bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
+    Call c(*s_, "追加记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (valuesInFieldOrder.size() > t->meta.fields.size())
+        return c.fail(t, "值的个数（" + std::to_string(valuesInFieldOrder.size()) + "）多于字段数（" +
+                             std::to_string(t->meta.fields.size()) + "）");
+    std::string why;
+    std::vector<Value> stored(t->meta.fields.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (i < valuesInFieldOrder.size()) {
+            if (!toStored(t->meta.fields[i], valuesInFieldOrder[i], stored[i], why))
+                return c.fail(t, why);
+        } else {
+            stored[i] = emptyOf(t->meta.fields[i].kind);
+        }
+    }
+    if (!appendStored(*t, std::move(stored), why))
+        return c.fail(t, why);
+    return true;
+}
+
+bool TableSession::appendBlank() {
+    Call c(*s_, "追加空记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::vector<Value> stored;
+    for (const auto& f : t->meta.fields)
+        stored.push_back(emptyOf(f.kind));
+    std::string why;
+    if (!appendStored(*t, std::move(stored), why))
+        return c.fail(t, why);
+    return true;
+}
+
+bool TableSession::appendCurrentOf(const std::string& path) {
+    Call c(*s_, "追加另一表的当前记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string native = nativePath(path);
+    auto it = s_->tables.find(fileKey(native));
+    if (it == s_->tables.end())
+        return c.fail(native, "表没有打开");
+    OpenTable* src = it->second.get();
+    std::string why;
+    if (!src->refresh(why))
+        return c.fail(src, why);
+    const std::vector<Value>* values = currentValues(*src, why);
+    if (!values)
+        return c.fail(src, why);
+    std::vector<Value> copy = *values;  // the source may be the target itself
+    std::vector<Value> stored(t->meta.fields.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        int j = src->meta.find(t->meta.fields[i].name);
+        if (j < 0) {
+            stored[i] = emptyOf(t->meta.fields[i].kind);
+        } else if (!toStored(t->meta.fields[i], copy[j], stored[i], why)) {
+            return c.fail(t, why);
+        }
+    }
+    if (!appendStored(*t, std::move(stored), why))
+        return c.fail(t, why);
+    return true;
+}
+
+// ---- Find, delete, recall ------------------------------------------------------------------------
+
+bool TableSession::find(const ConditionRoutine& cond) {
+    Call c(*s_, "查找记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (t->pos == OpenTable::Pos::PastEnd)
+        return false;
+    RowId from = t->pos == OpenTable::Pos::Record ? t->rowid : 0;
+    RowId hit = 0;
+    bool found = false;
+    std::string why;
+    bool ok = scanTable(*s_, *t, from, false,
+                        [&](const Row& row, RowId id) {
+                            if (!matches(cond, row))
+                                return true;
+                            hit = id;
+                            found = true;
+                            return false;
+                        },
+                        why);
+    t->cache.reset();
+    if (!ok) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return c.fail(t, why);
+    }
+    if (!found) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return false;
+    }
+    t->pos = OpenTable::Pos::Record;
+    t->rowid = hit;
+    return true;
+}
+
+bool TableSession::findFirst(const ConditionRoutine& cond) {
+    {
+        Call c(*s_, "查找记录");
+        OpenTable* t = c.table();
+        if (!t)
+            return false;
+        t->pos = OpenTable::Pos::BeforeFirst;
+    }
+    return find(cond);
+}
+
+int TableSession::deleteWhere(const ConditionRoutine& cond) {
+    Call c(*s_, "删除记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::vector<RowId> hits;
+    std::string why;
+    if (!scanTable(*s_, *t, 0, false,
+                   [&](const Row& row, RowId id) {
+                       if (matches(cond, row))
+                           hits.push_back(id);
+                       return true;
+                   },
+                   why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    if (hits.empty())
+        return 0;
+    {
+        WriteScope w(*t->conn, why);
+        if (!w.ok() || !setMarked(*t, hits, true, why) || !w.commit(why)) {
+            c.fail(t, why);
+            return -1;
+        }
+    }
+    std::vector<RowId> kept;
+    kept.reserve(t->rows.size() - std::min(hits.size(), t->rows.size()));
+    std::set_difference(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(kept));
+    t->rows = std::move(kept);
+    t->cache.reset();
+    return static_cast<int>(hits.size());
+}
+
+bool TableSession::deleteCurrent() {
+    Call c(*s_, "删除当前记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    if (!needLiveRecord(*t, why))
+        return c.fail(t, why);
+    if (!setMarked(*t, {t->rowid}, true, why))
+        return c.fail(t, why);
+    t->rows.erase(t->rows.begin() + t->positionOf(t->rowid));
+    t->cache.reset();
+    return true;
+}
+
+int TableSession::recallWhere(const ConditionRoutine& cond) {
+    Call c(*s_, "恢复记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::vector<RowId> hits;
+    std::string why;
+    if (!scanTable(*s_, *t, 0, true,
+                   [&](const Row& row, RowId id) {
+                       if (matches(cond, row))
+                           hits.push_back(id);
+                       return true;
+                   },
+                   why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    if (hits.empty())
+        return 0;
+    {
+        WriteScope w(*t->conn, why);
+        if (!w.ok() || !setMarked(*t, hits, false, why) || !w.commit(why)) {
+            c.fail(t, why);
+            return -1;
+        }
+    }
+    std::vector<RowId> merged;
+    merged.reserve(t->rows.size() + hits.size());
+    std::merge(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(merged));
+    t->rows = std::move(merged);
+    t->cache.reset();
+    return static_cast<int>(hits.size());
+}
+
+bool TableSession::pack() {
+    Call c(*s_, "压缩表");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    if (!t->conn->exec("DELETE FROM " + t->table() + " WHERE \"__del\"<>0", why))
+        return c.fail(t, why);
+    return true;
+}
+
+bool TableSession::empty() {
+    Call c(*s_, "清空表");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    if (!t->conn->exec("DELETE FROM " + t->table(), why))
+        return c.fail(t, why);
+    t->rows.clear();
+    t->cache.reset();
+    t->pos = OpenTable::Pos::PastEnd;
+    return true;
+}
+
+// ---- Queries -------------------------------------------------------------------------------------
+
+int TableSession::countWhere(const ConditionRoutine& cond) {
+    Call c(*s_, "统计记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    if (!cond)
+        return static_cast<int>(t->rows.size());
+    int n = 0;
+    std::string why;
+    if (!scanTable(*s_, *t, 0, false,
+                   [&](const Row& row, RowId) {
+                       if (cond(row))
+                           ++n;
+                       return true;
+                   },
+                   why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    return n;
+}
+
+double TableSession::sumWhere(const ExpressionRoutine& e, const ConditionRoutine& cond) {
+    Call c(*s_, "求和");
+    OpenTable* t = c.table();
+    if (!t)
+        return 0;
+    if (!e) {
+        c.fail(t, "没有求和表达式");
+        return 0;
+    }
+    double sum = 0;
+    std::string why;
+    if (!scanTable(*s_, *t, 0, false,
+                   [&](const Row& row, RowId) {
+                       if (matches(cond, row))
+                           sum += e(row);
+                       return true;
+                   },
+                   why)) {
+        c.fail(t, why);
+        return 0;
+    }
+    return sum;
+}
+
+namespace {
+Extreme extremeWhere(SessionState& s, const char* op, const ExpressionRoutine& e, const ConditionRoutine& cond,
+                     bool wantMax) {
+    Call c(s, op);
+    OpenTable* t = c.table();
+    Extreme out;
+    if (!t)
+        return out;
+    if (!e) {
+        c.fail(t, "没有表达式");
+        return out;
+    }
+    std::string why;
+    if (!scanTable(s, *t, 0, false,
+                   [&](const Row& row, RowId) {
+                       if (!matches(cond, row))
+                           return true;
+                       double x = e(row);
+                       if (!out.found || (wantMax ? x > out.value : x < out.value))
+                           out.value = x;
+                       out.found = true;
+                       return true;
+                   },
+                   why)) {
+        c.fail(t, why);
+        return Extreme{};
+    }
+    return out;
+}
+}  // namespace
+
+Extreme TableSession::maxWhere(const ExpressionRoutine& e, const ConditionRoutine& cond) {
+    return extremeWhere(*s_, "求最大值", e, cond, true);
+}
+
+Extreme TableSession::minWhere(const ExpressionRoutine& e, const ConditionRoutine& cond) {
+    return extremeWhere(*s_, "求最小值", e, cond, false);
+}
+
+int TableSession::replaceWhere(
+    const ConditionRoutine& cond,
+    const std::vector<std::pair<std::string, std::variant<Value, ValueRoutine>>>& values) {
+    Call c(*s_, "成批修改");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::string why;
+    // Fixed values are converted once; routines per record.
+    std::vector<int> positions;
+    std::vector<std::optional<Value>> fixed;
+    for (const auto& [name, v] : values) {
+        int i = t->meta.find(name);
+        if (i < 0) {
+            c.fail(t, "字段“" + name + "”不存在");
+            return -1;
+        }
+        positions.push_back(i);
+        if (const Value* plain = std::get_if<Value>(&v)) {
+            Value out;
+            if (!toStored(t->meta.fields[i], *plain, out, why)) {
+                c.fail(t, why);
+                return -1;
+            }
+            fixed.emplace_back(std::move(out));
+        } else {
+            fixed.emplace_back(std::nullopt);
+        }
+    }
+    std::vector<std::pair<RowId, std::vector<std::pair<int, Value>>>> changes;
+    bool convertOk = true;
+    if (!scanTable(*s_, *t, 0, false,
+                   [&](const Row& row, RowId id) {
+                       if (!matches(cond, row))
+                           return true;
+                       std::vector<std::pair<int, Value>> set;
+                       for (size_t k = 0; k < values.size(); ++k) {
+                           if (fixed[k]) {
+                               set.emplace_back(positions[k], *fixed[k]);
+                               continue;
+                           }
+                           const auto& fn = std::get<ValueRoutine>(values[k].second);
+                           Value out;
+                           if (!fn || !toStored(t->meta.fields[positions[k]], fn(row), out, why)) {
+                               if (!fn)
+                                   why = "没有取值函数";
+                               convertOk = false;
+                               return false;
+                           }
+                           set.emplace_back(positions[k], std::move(out));
+                       }
+                       changes.emplace_back(id, std::move(set));
+                       return true;
+                   },
+                   why) ||
+        !convertOk) {
+        c.fail(t, why);
+        return -1;
+    }
+    if (changes.empty())
+        return 0;
+    WriteScope w(*t->conn, why);
+    if (!w.ok()) {
+        c.fail(t, why);
+        return -1;
+    }
+    for (const auto& [id, set] : changes)
+        if (!updateRecord(*t, id, set, why)) {
+            c.fail(t, why);
+            return -1;
+        }
+    if (!w.commit(why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    t->cache.reset();
+    return static_cast<int>(changes.size());
+}
+
+// ---- Structure and password -------------------------------------------------------------------
+
+bool TableSession::setPassword(const std::string& password) {
+    Call c(*s_, "设置表密码");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    if (!saveVerifier(*t->conn, t->schema, t->meta, password, why))
+        return c.fail(t, why);
+    t->password = password;
+    return true;
+}
+
+bool TableSession::renameField(const std::string& oldName, const std::string& newName) {
+    Call c(*s_, "更改字段名");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    int i = t->meta.find(oldName);
+    if (i < 0)
+        return c.fail(t, "字段“" + oldName + "”不存在");
+    if (!validName(newName))
+        return c.fail(t, "字段名“" + newName + "”不能使用");
+    int other = t->meta.find(newName);
+    if (other >= 0 && other != i)
+        return c.fail(t, "字段名“" + newName + "”已经存在");
+    std::string why;
+    sqlite3_stmt* st = t->conn->prepare(
+        "UPDATE " + quoteId(t->schema) + ".\"__meta\" SET \"name\"=? WHERE \"key\"='field' AND \"pos\"=?", why);
+    if (!st)
+        return c.fail(t, why);
+    StmtUse use(st);
+    sqlite3_bind_text(st, 1, newName.data(), static_cast<int>(newName.size()), SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, i);
+    if (sqlite3_step(st) != SQLITE_DONE)
+        return c.fail(t, t->conn->errorText());
+    t->meta.fields[i].name = newName;
+    t->meta.rebuildNames();
+    return true;
+}
+
+// ---- Indexes -------------------------------------------------------------------------------------
+
+bool TableSession::createIndex(const std::string& enxPath, const std::string& field) {
+    Call c(*s_, "建立索引");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    int i = t->meta.find(field);
+    if (i < 0)
+        return c.fail(t, "字段“" + field + "”不存在");
+    std::string native = nativePath(enxPath);
+    std::string stem = stemOf(native);
+    if (stem.empty())
+        return c.fail(native, "索引文件名为空");
+    std::string why;
+    if (!defineIndex(*t, stem, i, why))
+        return c.fail(t, why);
+    if (!writeIndexMarker(native, *t, i))
+        return c.fail(native, "无法写索引文件");
+    return true;
+}
+
+bool TableSession::setIndex(const std::string& name) {
+    Call c(*s_, "选择索引");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (name.empty()) {
+        t->activeIndex = -1;
+        return true;
+    }
+    int at = indexPosition(*t, stemOf(name));
+    if (at < 0)
+        return c.fail(t, "索引“" + name + "”不存在");
+    t->activeIndex = at;
+    return true;
+}
+
+bool TableSession::reindex() {
+    Call c(*s_, "重建索引");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    std::string why;
+    for (const auto& ix : t->meta.indexes) {
+        if (!t->conn->exec("CREATE INDEX IF NOT EXISTS " + quoteId(t->schema) + "." + ix.sqlName() + " ON \"data\"(" +
+                               columnName(ix.field) + ")",
+                           why) ||
+            !t->conn->exec("REINDEX " + quoteId(t->schema) + "." + ix.sqlName(), why))
+            return c.fail(t, why);
+    }
+    return true;
+}
+
+bool TableSession::seek(const Value& key) {
+    Call c(*s_, "按索引查找");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (t->activeIndex < 0) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return c.fail(t, "没有当前索引");
+    }
+    const IndexMeta& ix = t->meta.indexes[t->activeIndex];
+    const FieldMeta& f = t->meta.fields[ix.field];
+    std::string col = columnName(ix.field);
+    std::string where;
+    std::vector<Value> binds;
+    switch (f.kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo:
+        where = col + "=?";
+        binds.push_back(Value(key.text()));
+        break;
+    case FieldKind::Double:
+    case FieldKind::Single:
+    case FieldKind::Int32:
+        where = col + " BETWEEN ? AND ?";
+        binds.push_back(Value(key.number() - 1e-7));
+        binds.push_back(Value(key.number() + 1e-7));
+        break;
+    case FieldKind::Logical:
+        where = col + "=?";
+        binds.push_back(Value(key.logical() ? 1 : 0));
+        break;
+    case FieldKind::DateTime: {
+        DateTime d = key.date();
+        if (d.isNull()) {
+            where = col + " IS NULL";
+        } else {
+            DateTime lo{d.year, d.month, d.day, 0, 0, 0}, hi{d.year, d.month, d.day, 23, 59, 59};
+            where = col + " BETWEEN ? AND ?";
+            binds.push_back(Value(isoDate(lo)));
+            binds.push_back(Value(isoDate(hi)));
+        }
+        break;
+    }
+    case FieldKind::ByteSet:
+        where = col + "=?";
+        binds.push_back(Value(Bytes{key.bytes()}));
+        break;
+    }
+    std::string why;
+    sqlite3_stmt* st = t->conn->prepare(
+        "SELECT min(\"__rid\") FROM " + t->table() + " WHERE " + where + " AND \"__del\"=0", why);
+    if (!st)
+        return c.fail(t, why);
+    StmtUse use(st);
+    for (size_t i = 0; i < binds.size(); ++i)
+        bindStored(st, static_cast<int>(i) + 1, binds[i]);
+    t->cache.reset();
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return c.fail(t, t->conn->errorText());
+    }
+    if (sqlite3_column_type(st, 0) == SQLITE_NULL) {
+        t->pos = OpenTable::Pos::PastEnd;
+        return false;
+    }
+    t->pos = OpenTable::Pos::Record;
+    t->rowid = sqlite3_column_int64(st, 0);
+    return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,548 @@
+// Storage of one table file: the SQLite connection, the structure table, the password verifier,
+// and the conversion of values to and from their stored form.
+
+#include <sodium.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/data/paths.h"
+#include "runtime/data/table_internal.h"
+#include "runtime/data/text_helpers.h"
+
+namespace rt::detail {
+
+// ---- Conn ---------------------------------------------------------------------------------
+
+Conn::~Conn() { close(); }
+
+void Conn::close() {
+    for (auto& [sql, s] : stmts_)
+        sqlite3_finalize(s);
+    stmts_.clear();
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
+    close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(nativePath.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db_ ? sqlite3_errmsg(db_) : "无法打开";
+        close();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // A short wait covers another process finishing a commit; this process never waits on itself.
+    sqlite3_busy_timeout(db_, 1000);
+    // DELETE journal and FULL sync: a closed or idle table is one self-contained, durable file that
+    // a plain copy can take, and multi-file commits get SQLite's super-journal.
+    if (!exec("PRAGMA synchronous=FULL", why))
+        return false;
+    return true;
+}
+
+sqlite3_stmt* Conn::prepare(const std::string& sql, std::string& why) {
+    auto it = stmts_.find(sql);
+    if (it != stmts_.end())
+        return it->second;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                           nullptr) != SQLITE_OK) {
+        why = errorText();
+        return nullptr;
+    }
+    stmts_.emplace(sql, s);
+    return s;
+}
+
+bool Conn::exec(const std::string& sql, std::string& why) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        why = msg ? msg : errorText();
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+std::string Conn::errorText() const {
+    if (!db_)
+        return "未打开";
+    int code = sqlite3_errcode(db_) & 0xFF;
+    switch (code) {
+    case SQLITE_NOTADB: return "不是表文件";
+    case SQLITE_CORRUPT: return "文件已损坏";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "文件正被使用";
+    case SQLITE_FULL: return "磁盘已满";
+    case SQLITE_READONLY: return "文件只读";
+    case SQLITE_IOERR: return "读写错误";
+    case SQLITE_CANTOPEN: return "无法打开文件";
+    default: return sqlite3_errmsg(db_);
+    }
+}
+
+std::string quoteId(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"')
+            out += "\"\"";
+        else
+            out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string columnName(int pos0) { return "\"f" + std::to_string(pos0 + 1) + "\""; }
+
+// ---- Structure ------------------------------------------------------------------------------
+
+std::string IndexMeta::sqlName() const { return quoteId("ix_" + asciiLower(stem)); }
+
+int TableMeta::find(std::string_view name) const {
+    auto it = byName.find(asciiLower(name));
+    return it == byName.end() ? -1 : it->second;
+}
+
+void TableMeta::rebuildNames() {
+    byName.clear();
+    for (size_t i = 0; i < fields.size(); ++i)
+        byName.emplace(asciiLower(fields[i].name), static_cast<int>(i));
+}
+
+std::vector<FieldDef> TableMeta::defs() const {
+    std::vector<FieldDef> out;
+    for (const auto& f : fields)
+        out.push_back({f.name, f.kind, f.width});
+    return out;
+}
+
+const IndexMeta* TableMeta::index(std::string_view stem) const {
+    for (const auto& ix : indexes)
+        if (asciiEqualNoCase(ix.stem, stem))
+            return &ix;
+    return nullptr;
+}
+
+bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why) {
+    meta = TableMeta{};
+    sqlite3_stmt* s = conn.prepare(
+        "SELECT \"key\",\"pos\",\"name\",\"kind\",\"width\",\"value\" FROM " + quoteId(schema) +
+            ".\"__meta\" ORDER BY \"key\",\"pos\"",
+        why);
+    if (!s) {
+        int code = sqlite3_errcode(conn.db()) & 0xFF;
+        why = (code == SQLITE_ERROR) ? "不是表文件" : conn.errorText();
+        return false;
+    }
+    StmtUse use(s);
+    int rc;
+    bool format = false;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        auto text = [&](int c) {
+            const unsigned char* t = sqlite3_column_text(s, c);
+            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, c)) : std::string();
+        };
+        auto blob = [&](int c) {
+            const void* b = sqlite3_column_blob(s, c);
+            return b ? std::string(static_cast<const char*>(b), sqlite3_column_bytes(s, c)) : std::string();
+        };
+        if (key == "format") {
+            format = true;
+        } else if (key == "field") {
+            int kind = sqlite3_column_int(s, 3);
+            if (!isFieldKind(kind) || sqlite3_column_int(s, 1) != static_cast<int>(meta.fields.size())) {
+                why = "文件已损坏";
+                return false;
+            }
+            meta.fields.push_back({text(2), static_cast<FieldKind>(kind), sqlite3_column_int(s, 4)});
+        } else if (key == "salt") {
+            meta.salt = blob(5);
+        } else if (key == "verifier") {
+            meta.verifier = blob(5);
+        } else if (key == "index") {
+            meta.indexes.push_back({text(2), sqlite3_column_int(s, 1)});
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        why = conn.errorText();
+        return false;
+    }
+    if (!format) {
+        why = "不是表文件";
+        return false;
+    }
+    for (const auto& ix : meta.indexes)
+        if (ix.field < 0 || ix.field >= static_cast<int>(meta.fields.size())) {
+            why = "文件已损坏";
+            return false;
+        }
+    meta.rebuildNames();
+    return true;
+}
+
+bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why) {
+    std::string cols = "\"__rid\" INTEGER PRIMARY KEY";
+    for (size_t i = 0; i < meta.fields.size(); ++i)
+        cols += "," + columnName(static_cast<int>(i));
+    cols += ",\"__del\" INTEGER NOT NULL DEFAULT 0";
+    if (!conn.exec("BEGIN", why))
+        return false;
+    bool ok = conn.exec("CREATE TABLE \"data\"(" + cols + ")", why) &&
+              conn.exec("CREATE TABLE \"__meta\"(\"key\" TEXT NOT NULL,\"pos\" INTEGER,\"name\" TEXT,"
+                        "\"kind\" INTEGER,\"width\" INTEGER,\"value\" BLOB)",
+                        why) &&
+              conn.exec("INSERT INTO \"__meta\"(\"key\",\"value\") VALUES('format','1')", why);
+    if (ok) {
+        sqlite3_stmt* s = conn.prepare(
+            "INSERT INTO \"__meta\"(\"key\",\"pos\",\"name\",\"kind\",\"width\",\"value\") VALUES(?,?,?,?,?,?)", why);
+        ok = s != nullptr;
+        auto put = [&](const char* key, int pos, const std::string* name, int kind, int width,
+                       const std::string* value) {
+            if (!ok)
+                return;
+            StmtUse use(s);
+            sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+            sqlite3_bind_int(s, 2, pos);
+            if (name)
+                sqlite3_bind_text(s, 3, name->data(), static_cast<int>(name->size()), SQLITE_STATIC);
+            sqlite3_bind_int(s, 4, kind);
+            sqlite3_bind_int(s, 5, width);
+            if (value)
+                sqlite3_bind_blob(s, 6, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                why = conn.errorText();
+                ok = false;
+            }
+        };
+        for (size_t i = 0; i < meta.fields.size(); ++i)
+            put("field", static_cast<int>(i), &meta.fields[i].name, static_cast<int>(meta.fields[i].kind),
+                meta.fields[i].width, nullptr);
+        if (!meta.verifier.empty()) {
+            put("salt", 0, nullptr, 0, 0, &meta.salt);
+            put("verifier", 0, nullptr, 0, 0, &meta.verifier);
+        }
+        for (const auto& ix : meta.indexes) {
+            put("index", ix.field, &ix.stem, 0, 0, nullptr);
+            if (ok)
+                ok = conn.exec("CREATE INDEX " + ix.sqlName() + " ON \"data\"(" + columnName(ix.field) + ")", why);
+        }
+    }
+    std::string ignore;
+    if (!ok) {
+        conn.exec("ROLLBACK", ignore);
+        return false;
+    }
+    return conn.exec("COMMIT", why);
+}
+
+namespace {
+constexpr size_t kSaltBytes = 16;
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+std::string verifierOf(const std::string& salt, const std::string& password) {
+    unsigned char out[32];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                       reinterpret_cast<const unsigned char*>(salt.data()), salt.size());
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+}  // namespace
+
+bool passwordMatches(const TableMeta& meta, const std::string& password) {
+    if (meta.verifier.empty())
+        return true;
+    if (!sodiumReady() || meta.salt.size() < crypto_generichash_KEYBYTES_MIN || meta.verifier.size() != 32)
+        return false;
+    std::string got = verifierOf(meta.salt, password);
+    return sodium_memcmp(got.data(), meta.verifier.data(), 32) == 0;
+}
+
+bool saveVerifier(Conn& conn, const std::string& schema, TableMeta& meta, const std::string& password,
+                  std::string& why) {
+    std::string salt, verifier;
+    if (!password.empty()) {
+        if (!sodiumReady()) {
+            why = "无法初始化加密库";
+            return false;
+        }
+        salt.resize(kSaltBytes);
+        randombytes_buf(salt.data(), salt.size());
+        verifier = verifierOf(salt, password);
+    }
+    std::string m = quoteId(schema) + ".\"__meta\"";
+    if (!conn.exec("SAVEPOINT pw", why))
+        return false;
+    bool ok = conn.exec("DELETE FROM " + m + " WHERE \"key\" IN ('salt','verifier')", why);
+    if (ok && !password.empty()) {
+        sqlite3_stmt* s = conn.prepare("INSERT INTO " + m + "(\"key\",\"pos\",\"value\") VALUES(?,0,?)", why);
+        ok = s != nullptr;
+        for (auto [key, value] : {std::pair<const char*, std::string*>{"salt", &salt}, {"verifier", &verifier}}) {
+            if (!ok)
+                break;
+            StmtUse use(s);
+            sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+            sqlite3_bind_blob(s, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                why = conn.errorText();
+                ok = false;
+            }
+        }
+    }
+    std::string ignore;
+    if (!ok) {
+        conn.exec("ROLLBACK TO pw", ignore);
+        conn.exec("RELEASE pw", ignore);
+        return false;
+    }
+    if (!conn.exec("RELEASE pw", why))
+        return false;
+    meta.salt = salt;
+    meta.verifier = verifier;
+    return true;
+}
+
+std::string selectAllSql(const std::string& schema, const TableMeta& meta) {
+    std::string sql = "SELECT \"__rid\"";
+    for (size_t i = 0; i < meta.fields.size(); ++i)
+        sql += "," + columnName(static_cast<int>(i));
+    return sql + " FROM " + quoteId(schema) + ".\"data\"";
+}
+
+std::string insertSql(const std::string& schema, int fieldCount) {
+    std::string cols, marks;
+    for (int i = 0; i < fieldCount; ++i) {
+        cols += (i ? "," : "") + columnName(i);
+        marks += i ? ",?" : "?";
+    }
+    if (fieldCount == 0)
+        return "INSERT INTO " + quoteId(schema) + ".\"data\" DEFAULT VALUES";
+    return "INSERT INTO " + quoteId(schema) + ".\"data\"(" + cols + ") VALUES(" + marks + ")";
+}
+
+// ---- Values -----------------------------------------------------------------------------------
+
+Value emptyOf(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Logical: return Value(false);
+    case FieldKind::Int32: return Value(0);
+    case FieldKind::Double: return Value(0.0);
+    case FieldKind::Single: return Value(0.0f);
+    case FieldKind::DateTime: return Value(DateTime{});
+    case FieldKind::ByteSet: return Value(Bytes{});
+    case FieldKind::Text:
+    case FieldKind::Memo: return Value(std::string());
+    }
+    return {};
+}
+
+bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why) {
+    using T = Value::Type;
+    switch (f.kind) {
+    case FieldKind::Text: {
+        std::string s = in.text();
+        if (f.width > 0 && gbkLength(s) > f.width)
+            s = gbkLeft(s, f.width);
+        out = Value(std::move(s));
+        return true;
+    }
+    case FieldKind::Memo:
+        out = Value(in.text());
+        return true;
+    case FieldKind::Double:
+    case FieldKind::Single:
+    case FieldKind::Int32: {
+        if (in.type() == T::Date) {
+            why = "日期不能写入数字字段“" + f.name + "”";
+            return false;
+        }
+        if (f.kind == FieldKind::Double)
+            out = Value(in.type() == T::Single ? static_cast<double>(in.number()) : in.number());
+        else if (f.kind == FieldKind::Single)
+            out = Value(static_cast<float>(in.number()));
+        else
+            out = Value(in.integer());
+        return true;
+    }
+    case FieldKind::Logical:
+        out = Value(in.logical());
+        return true;
+    case FieldKind::DateTime: {
+        if (in.type() == T::Date || in.type() == T::Empty) {
+            out = Value(in.date());
+            return true;
+        }
+        if (in.type() == T::Text) {
+            const std::string s = in.text();
+            if (s.find_first_not_of(' ') == std::string::npos) {
+                out = Value(DateTime{});
+                return true;
+            }
+            if (auto d = parseDate(s)) {
+                out = Value(*d);
+                return true;
+            }
+        }
+        why = "日期格式不对：“" + in.text() + "”（字段“" + f.name + "”）";
+        return false;
+    }
+    case FieldKind::ByteSet:
+        out = Value(Bytes{in.bytes()});
+        return true;
+    }
+    why = "字段类型未知";
+    return false;
+}
+
+std::string isoDate(const DateTime& d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                  d.second);
+    return buf;
+}
+
+DateTime parseIsoDate(const char* t, int len) {
+    DateTime d;
+    auto num = [&](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n && i < len; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    if (len < 19)
+        return d;
+    d.year = num(0, 4);
+    d.month = num(5, 2);
+    d.day = num(8, 2);
+    d.hour = num(11, 2);
+    d.minute = num(14, 2);
+    d.second = num(17, 2);
+    return d;
+}
+
+void bindStored(sqlite3_stmt* s, int col, const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Empty: sqlite3_bind_null(s, col); break;
+    case Value::Type::Text: {
+        // The caller keeps `v` alive across the step, so the bytes need no copy.
+        const std::string* p = v.rawText();
+        sqlite3_bind_text(s, col, p->data(), static_cast<int>(p->size()), SQLITE_STATIC);
+        break;
+    }
+    case Value::Type::Bytes: {
+        const std::string* p = v.rawText();
+        if (p->empty())
+            sqlite3_bind_zeroblob(s, col, 0);
+        else
+            sqlite3_bind_blob(s, col, p->data(), static_cast<int>(p->size()), SQLITE_STATIC);
+        break;
+    }
+    case Value::Type::Number: sqlite3_bind_double(s, col, v.number()); break;
+    case Value::Type::Single: sqlite3_bind_double(s, col, v.number()); break;
+    case Value::Type::Integer: sqlite3_bind_int(s, col, v.integer()); break;
+    case Value::Type::Logical: sqlite3_bind_int(s, col, v.logical() ? 1 : 0); break;
+    case Value::Type::Date: {
+        DateTime d = v.date();
+        if (d.isNull()) {
+            sqlite3_bind_null(s, col);
+        } else {
+            std::string iso = isoDate(d);
+            sqlite3_bind_text(s, col, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+        }
+        break;
+    }
+    }
+}
+
+Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo: {
+        const unsigned char* t = sqlite3_column_text(s, col);
+        if (!t)
+            return Value(std::string());
+        return Value(std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, col)));
+    }
+    case FieldKind::Double: return Value(sqlite3_column_double(s, col));
+    case FieldKind::Single: return Value(static_cast<float>(sqlite3_column_double(s, col)));
+    case FieldKind::Int32: {
+        sqlite3_int64 x = sqlite3_column_int64(s, col);
+        return Value(static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x));
+    }
+    case FieldKind::Logical: return Value(sqlite3_column_int(s, col) != 0);
+    case FieldKind::DateTime: {
+        if (sqlite3_column_type(s, col) == SQLITE_NULL)
+            return Value(DateTime{});
+        const unsigned char* t = sqlite3_column_text(s, col);
+        return Value(parseIsoDate(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, col)));
+    }
+    case FieldKind::ByteSet: {
+        const void* b = sqlite3_column_blob(s, col);
+        int n = sqlite3_column_bytes(s, col);
+        return Value(Bytes{b ? std::string(static_cast<const char*>(b), n) : std::string()});
+    }
+    }
+    return {};
+}
+
+// ---- Files ------------------------------------------------------------------------------------
+
+std::string tempTablePath(const std::string& targetNative) {
+    static std::atomic<int> counter{0};
+    std::filesystem::path p(targetNative);
+    std::string name = "." + p.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
+                       std::to_string(counter++);
+    return (p.parent_path() / name).string();
+}
+
+std::string memoMarkerPath(const std::string& edbNative) {
+    std::filesystem::path p(edbNative);
+    std::string ext = p.extension().string();
+    bool upper = !ext.empty() && ext.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+    std::string stem = (p.parent_path() / p.stem()).string();
+    std::string wanted = stem + (upper ? ".EDT" : ".edt");
+    // Reuse a case variant that is already there, as every file name of the program does.
+    return nativePath(wanted);
+}
+
+bool writeMemoMarker(const std::string& edbNative) {
+    std::string path = memoMarkerPath(edbNative);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "memo fields of this table are kept inside its .edb file\r\n";
+    return static_cast<bool>(out);
+}
+
+bool publishTableFile(const std::string& tempNative, const std::string& targetNative, std::string& why) {
+    Registry& reg = Registry::instance();
+    if (!reg.beforeReplace(targetNative)) {
+        ::unlink(tempNative.c_str());
+        why = "文件正在事务或批量写入中使用，不能替换";
+        return false;
+    }
+    // A journal left by a crash belongs to the old file; SQLite would play it back into the new one.
+    ::unlink((targetNative + "-journal").c_str());
+    bool ok = ::rename(tempNative.c_str(), targetNative.c_str()) == 0;
+    if (!ok) {
+        why = std::string("无法替换文件：") + std::strerror(errno);
+        ::unlink(tempNative.c_str());
+    }
+    reg.afterReplace(targetNative);
+    return ok;
+}
+
+}  // namespace rt::detail

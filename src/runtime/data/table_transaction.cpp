@@ -1,0 +1,292 @@
+// Batches on one table and transactions across table files.
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "runtime/data/paths.h"
+#include "runtime/data/table_internal.h"
+
+namespace rt {
+
+using namespace detail;
+
+namespace {
+
+void fixCursorAfterRebuild(OpenTable& t) {
+    if (t.pos == OpenTable::Pos::Record && !t.isLive(t.rowid))
+        t.pos = OpenTable::Pos::PastEnd;
+}
+
+// Gives the member tables their own connections back. After a rollback their cursors rewind,
+// because positions taken inside the transaction may name records that no longer exist.
+void finishTransaction(SessionState& s, bool rolledBack) {
+    std::vector<std::string> keys;
+    for (const auto& m : s.tx->members)
+        keys.push_back(m.key);
+    for (const auto& key : keys) {
+        auto it = s.tables.find(key);
+        if (it == s.tables.end())
+            continue;
+        OpenTable& t = *it->second;
+        std::string why;
+        t.cache.reset();
+        bool ok;
+        if (!t.own) {
+            ok = reopenTable(t, why);
+        } else {
+            t.conn = t.own.get();
+            t.schema = "main";
+            TableMeta fresh;
+            ok = loadMeta(*t.conn, "main", fresh, why);
+            if (ok) {
+                t.meta = std::move(fresh);
+                if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+                    t.activeIndex = -1;
+                ok = t.readDataVersion(t.dataVersion) && t.rebuildRows(why);
+            }
+        }
+        if (!ok) {
+            t.broken = why.empty() ? "事务结束后无法重新打开" : why;
+            continue;
+        }
+        if (rolledBack) {
+            t.pos = t.rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
+            if (!t.rows.empty())
+                t.rowid = t.rows.front();
+        } else {
+            fixCursorAfterRebuild(t);
+        }
+    }
+    Registry::instance().endTx(keys);
+    s.tx.reset();
+}
+
+}  // namespace
+
+// ---- Batch -------------------------------------------------------------------------------------
+
+TableBatch::TableBatch(TableBatch&& other) noexcept : session_(other.session_), key_(std::move(other.key_)) {
+    other.session_ = nullptr;
+}
+
+TableBatch& TableBatch::operator=(TableBatch&& other) noexcept {
+    if (this != &other) {
+        rollback();
+        session_ = other.session_;
+        key_ = std::move(other.key_);
+        other.session_ = nullptr;
+    }
+    return *this;
+}
+
+TableBatch::~TableBatch() { rollback(); }
+
+bool TableBatch::commit() {
+    if (!session_)
+        return false;
+    SessionState& s = *session_->s_;
+    session_ = nullptr;
+    Call c(s, "提交批量写入");
+    if (!c.ok())
+        return false;
+    auto it = s.tables.find(key_);
+    if (it == s.tables.end())
+        return c.fail(key_, "表已关闭，写入已撤销");
+    OpenTable& t = *it->second;
+    if (t.batchDepth > 0)
+        --t.batchDepth;
+    std::string why;
+    if (!t.conn || !t.conn->exec("RELEASE batch", why)) {
+        std::string ignore;
+        if (t.conn) {
+            t.conn->exec("ROLLBACK TO batch", ignore);
+            t.conn->exec("RELEASE batch", ignore);
+        }
+        t.rowsValid = false;
+        t.cache.reset();
+        if (t.conn && t.rebuildRows(ignore))
+            fixCursorAfterRebuild(t);
+        return c.fail(&t, why.empty() ? "批量写入已中断" : why);
+    }
+    return true;
+}
+
+void TableBatch::rollback() {
+    if (!session_)
+        return;
+    SessionState& s = *session_->s_;
+    session_ = nullptr;
+    auto it = s.tables.find(key_);
+    if (it == s.tables.end())
+        return;
+    OpenTable& t = *it->second;
+    if (t.batchDepth > 0)
+        --t.batchDepth;
+    std::string ignore;
+    if (t.conn) {
+        t.conn->exec("ROLLBACK TO batch", ignore);
+        t.conn->exec("RELEASE batch", ignore);
+        t.cache.reset();
+        if (t.rebuildRows(ignore))
+            fixCursorAfterRebuild(t);
+    }
+}
+
+TableBatch TableSession::batch() {
+    Call c(*s_, "开始批量写入");
+    OpenTable* t = c.table();
+    TableBatch b;
+    if (!t)
+        return b;
+    std::string why;
+    if (!t->conn->exec("SAVEPOINT batch", why)) {
+        c.fail(t, why);
+        return b;
+    }
+    ++t->batchDepth;
+    b.session_ = this;
+    b.key_ = t->key;
+    return b;
+}
+
+// ---- Transaction ------------------------------------------------------------------------------
+
+TableTransaction::TableTransaction(TableTransaction&& other) noexcept
+    : session_(other.session_), error_(std::move(other.error_)) {
+    other.session_ = nullptr;
+}
+
+TableTransaction& TableTransaction::operator=(TableTransaction&& other) noexcept {
+    if (this != &other) {
+        rollback();
+        session_ = other.session_;
+        error_ = std::move(other.error_);
+        other.session_ = nullptr;
+    }
+    return *this;
+}
+
+TableTransaction::~TableTransaction() { rollback(); }
+
+bool TableTransaction::commit() {
+    if (!session_) {
+        error_ = "提交事务失败：事务没有开始或已经结束";
+        return false;
+    }
+    SessionState& s = *session_->s_;
+    session_ = nullptr;
+    Call c(s, "提交事务");
+    if (!c.ok() || !s.tx) {
+        error_ = s.error;
+        return false;
+    }
+    std::string why;
+    bool ok = s.tx->conn->exec("COMMIT", why);
+    if (!ok) {
+        std::string ignore;
+        s.tx->conn->exec("ROLLBACK", ignore);
+        c.fail(s.tx->members.front().native, why + "，全部修改已撤销");
+        error_ = s.error;
+    }
+    finishTransaction(s, !ok);
+    return ok;
+}
+
+void TableTransaction::rollback() {
+    if (!session_)
+        return;
+    SessionState& s = *session_->s_;
+    session_ = nullptr;
+    if (!s.tx)
+        return;
+    std::string ignore;
+    s.tx->conn->exec("ROLLBACK", ignore);
+    finishTransaction(s, true);
+}
+
+TableTransaction TableSession::transaction(const std::vector<std::string>& paths, const std::string& password) {
+    Call c(*s_, "开始事务");
+    TableTransaction tx;
+    auto refuse = [&](const std::string& file, const std::string& why) {
+        c.fail(file, why);
+        tx.error_ = s_->error;
+        return std::move(tx);
+    };
+    if (!c.ok()) {
+        tx.error_ = s_->error;
+        return tx;
+    }
+    if (s_->tx)
+        return refuse("", "已有事务在进行");
+    auto state = std::make_unique<TxState>();
+    for (const auto& p : paths) {
+        TxState::Member m;
+        m.native = nativePath(p);
+        m.key = fileKey(m.native);
+        if (!state->member(m.key))
+            state->members.push_back(std::move(m));
+    }
+    if (state->members.empty())
+        return refuse("", "没有表文件");
+    if (static_cast<int>(state->members.size()) > TableTransaction::kMaxFiles)
+        return refuse(state->members.front().native,
+                      "一个事务最多包含 " + std::to_string(TableTransaction::kMaxFiles) + " 个表文件");
+    for (const auto& m : state->members) {
+        struct stat st;
+        if (::stat(m.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return refuse(m.native, "文件不存在");
+        if (Registry::instance().busy(m.key))
+            return refuse(m.native, "文件正在事务或批量写入中使用");
+    }
+    std::string why;
+    state->conn = std::make_unique<Conn>();
+    if (!state->conn->open(state->members.front().native, why))
+        return refuse(state->members.front().native, why);
+    for (size_t i = 0; i < state->members.size(); ++i) {
+        auto& m = state->members[i];
+        m.schema = i == 0 ? "main" : "t" + std::to_string(i);
+        if (i > 0) {
+            sqlite3_stmt* st = nullptr;
+            std::string sql = "ATTACH DATABASE ? AS " + quoteId(m.schema);
+            int rc = sqlite3_prepare_v2(state->conn->db(), sql.c_str(), -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, m.native.c_str(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_step(st);
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE && rc != SQLITE_OK)
+                return refuse(m.native, state->conn->errorText());
+        }
+        auto open = s_->tables.find(m.key);
+        m.password = open != s_->tables.end() ? open->second->password : password;
+        if (!loadMeta(*state->conn, m.schema, m.meta, why))
+            return refuse(m.native, why);
+        if (!passwordMatches(m.meta, m.password))
+            return refuse(m.native, "密码错误");
+    }
+    if (!state->conn->exec("BEGIN IMMEDIATE", why))
+        return refuse(state->members.front().native, state->conn->errorText());
+    std::vector<std::string> keys;
+    for (const auto& m : state->members)
+        keys.push_back(m.key);
+    Registry::instance().beginTx(keys);
+    for (const auto& m : state->members) {
+        auto open = s_->tables.find(m.key);
+        if (open == s_->tables.end())
+            continue;
+        OpenTable& t = *open->second;
+        t.conn = state->conn.get();
+        t.schema = m.schema;
+        t.meta = m.meta;
+        if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+            t.activeIndex = -1;
+        t.cache.reset();
+        t.rowsValid = false;  // rebuilt through the transaction, which sees the latest commit
+    }
+    s_->tx = std::move(state);
+    tx.session_ = this;
+    return tx;
+}
+
+}  // namespace rt
