@@ -110,6 +110,9 @@ TEST_F(FileOpsTest, CopyRenameDelete) {
     EXPECT_EQ(get(dir.path() / "c.zip"), "new");
     EXPECT_FALSE(rt::renameFile("a.edb", "d.zip")) << "source gone";
 
+    EXPECT_TRUE(rt::renameFile("c.zip", "C.Zip")) << "a rename that only changes case";
+    EXPECT_TRUE(fs::exists(dir.path() / "C.Zip"));
+    EXPECT_FALSE(fs::exists(dir.path() / "c.zip"));
     EXPECT_TRUE(rt::deleteFile("C.ZIP"));
     EXPECT_FALSE(rt::deleteFile("C.ZIP"));
     EXPECT_FALSE(rt::exists("c.zip"));

@@ -142,6 +142,9 @@ protected:
 TEST_F(HttpDownloadTest, BodyOrEmptyOnAnyFailure) {
     rt::HttpOptions small;
     small.maxBytes = 1000;
+    rt::HttpOptions impatient;  // /slow sends about 50 bytes a second
+    impatient.lowSpeedBytesPerSecond = 1000;
+    impatient.lowSpeedSeconds = 1;
     struct Case {
         const char* path;
         rt::HttpOptions options;
@@ -156,6 +159,7 @@ TEST_F(HttpDownloadTest, BodyOrEmptyOnAnyFailure) {
         {"/big", small, false, ""},
         {"/chunked-big", small, false, ""},
         {"/big", {}, true, std::string(5000, 'b')},
+        {"/slow", impatient, false, ""},
     };
     for (const auto& c : cases) {
         auto r = rt::HttpDownload::fetch(server.url(c.path), {}, nullptr, c.options);
