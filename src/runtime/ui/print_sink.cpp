@@ -1,0 +1,602 @@
+#include "runtime/ui/print_sink.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
+#include "runtime/ui/fonts.h"
+#include "runtime/ui/report_sheet.h"
+#include "runtime/ui/test_mode.h"
+
+namespace rt {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// Font sizes on a sheet are 0.25 pt.
+double sheetPoints(int size) { return size / 4.0; }
+
+std::string pointsText(double pt) {
+    return QString::number(pt, 'g', 6).toStdString() + "pt";
+}
+
+// CR LF, a lone CR or LF each break the line.
+QString cellLines(const std::string& text) {
+    QString t = qs(text);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+Qt::Alignment alignmentFor(int code) {
+    if (code < 1 || code > 9) code = kAlignDefault;
+    Qt::Alignment h = (code - 1) % 3 == 0 ? Qt::AlignLeft : (code - 1) % 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+    Qt::Alignment v = code <= 3 ? Qt::AlignTop : code <= 6 ? Qt::AlignVCenter : Qt::AlignBottom;
+    return h | v;
+}
+
+std::string borderParts(int mask) {
+    static const char* names[] = {"left", "top", "right", "bottom", "inner-h", "inner-v"};
+    std::string out;
+    for (int i = 0; i < 6; ++i)
+        if (mask & (1 << i)) {
+            if (!out.empty()) out += ' ';
+            out += names[i];
+        }
+    return out;
+}
+
+// The text a page shows of one row: printed columns only, a merge's text once.
+std::string rowLine(const ReportSheet& sheet, int row) {
+    std::string line;
+    bool first = true;
+    for (int c = 1; c <= sheet.colCount(); ++c) {
+        if (sheet.columnWidth(c) <= 0) continue;
+        if (!first) line += '\t';
+        first = false;
+        auto m = sheet.mergeAt(row, c);
+        if (!m || (m->row == row && m->col == c)) {
+            std::string t = sheet.text(row, c);
+            // Keep one line per row in the dump: breaks inside a cell become " / ".
+            std::string flat;
+            for (size_t i = 0; i < t.size(); ++i) {
+                if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') continue;
+                if (t[i] == '\n' || t[i] == '\r') flat += " / ";
+                else if (t[i] == '\t') flat += ' ';
+                else flat += t[i];
+            }
+            line += flat;
+        }
+    }
+    return line;
+}
+
+RecordedJob sheetJob(const ReportSheet& sheet, int copies, const std::string& name, bool preview) {
+    RecordedJob job;
+    job.kind = "sheet";
+    job.name = name;
+    job.preview = preview;
+    job.copies = copies;
+    SheetLayout l = sheet.layout();
+    job.paperWidth = l.paperWidth;
+    job.paperHeight = l.paperHeight;
+    job.landscape = sheet.pageSettings().landscape();
+    if (!l.paperKnown)
+        job.notes.push_back("unknown paper code " + std::to_string(sheet.pageSettings().paper()) + ", printed on A4");
+    for (const BorderRun& b : sheet.borders())
+        job.details.push_back("border\t" + std::to_string(b.range.row) + "\t" + std::to_string(b.range.col) + "\t" +
+                              std::to_string(b.range.rows) + "\t" + std::to_string(b.range.cols) + "\t" +
+                              borderParts(b.mask));
+    std::vector<std::string> fonts;
+    auto addFont = [&](const std::string& name, int size, bool bold) {
+        std::string f = "font\t" + name + "\t" + pointsText(sheetPoints(size)) + (bold ? "\tbold" : "");
+        if (std::find(fonts.begin(), fonts.end(), f) == fonts.end()) fonts.push_back(f);
+    };
+    if (!sheet.title().empty()) addFont(sheet.titleFontName(), sheet.titleFontSize(), false);
+    for (const SheetPage& p : l.pages) {
+        RecordedPage page;
+        page.title = sheet.title();
+        for (int r : p.rows) {
+            page.lines.push_back(rowLine(sheet, r));
+            for (int c = 1; c <= sheet.colCount(); ++c)
+                if (sheet.columnWidth(c) > 0 && !sheet.text(r, c).empty()) {
+                    CellStyle s = sheet.style(r, c);
+                    addFont(s.fontName, s.fontSize, s.fontStyle & kFontBold);
+                }
+        }
+        job.pages.push_back(std::move(page));
+    }
+    job.details.insert(job.details.end(), fonts.begin(), fonts.end());
+    return job;
+}
+
+std::string jobDump(const RecordedJob& job) {
+    std::string out = "job\t" + job.kind + "\t" + job.name + (job.preview ? "\tpreview" : "\tprint") + "\tcopies " +
+                      std::to_string(job.copies) + "\t" + std::to_string(job.paperWidth) + "x" +
+                      std::to_string(job.paperHeight) + "\n";
+    for (const std::string& n : job.notes) out += "note\t" + n + "\n";
+    for (const std::string& d : job.details) out += d + "\n";
+    for (size_t i = 0; i < job.pages.size(); ++i) {
+        out += "--- page " + std::to_string(i + 1) + "\n";
+        if (!job.pages[i].title.empty()) out += "title\t" + job.pages[i].title + "\n";
+        for (const std::string& l : job.pages[i].lines) out += l + "\n";
+    }
+    return out;
+}
+
+// ---- receipts on the recorder ---------------------------------------------------------
+
+// Fixed metrics so that tests know every position: 15 per GBK byte, 40 per line.
+constexpr int kRecorderCharWidth = 15;
+constexpr int kRecorderLineHeight = 40;
+
+}  // namespace
+
+class RecorderReceiptDevice : public ReceiptDevice {
+public:
+    RecorderReceiptDevice(RecorderSink& sink, size_t jobIndex) : sink_(sink), job_(jobIndex) {}
+    void text(int x, int y, const std::string& t, const ReceiptFont& f) override {
+        page().lines.push_back("text\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
+                               (f.bold ? "bold" : "regular") + "\t" + t);
+    }
+    void line(int x1, int y1, int x2, int y2) override {
+        page().lines.push_back("line\t" + std::to_string(x1) + "\t" + std::to_string(y1) + "\t" + std::to_string(x2) +
+                               "\t" + std::to_string(y2));
+    }
+    void newPage() override { job().pages.emplace_back(); }
+    bool finish() override { return true; }
+    int textWidth(const std::string& t, const ReceiptFont&) override { return kRecorderCharWidth * gbkLength(t); }
+    int textHeight(const std::string&, const ReceiptFont&) override { return kRecorderLineHeight; }
+
+private:
+    RecordedJob& job() { return sink_.jobs_[job_]; }
+    RecordedPage& page() { return job().pages.back(); }
+    RecorderSink& sink_;
+    size_t job_;
+};
+
+bool RecorderSink::recordSheet(const ReportSheet& sheet, int copies, const std::string& jobName, bool preview) {
+    jobs_.push_back(sheetJob(sheet, std::max(copies, 1), jobName, preview));
+    return true;
+}
+
+bool RecorderSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
+    return recordSheet(sheet, copies, jobName, false);
+}
+
+bool RecorderSink::previewSheet(const ReportSheet& sheet, const std::string& jobName) {
+    return recordSheet(sheet, 1, jobName, true);
+}
+
+std::unique_ptr<ReceiptDevice> RecorderSink::openReceipt(const std::string& documentName, const ReceiptPaper& paper) {
+    RecordedJob job;
+    job.kind = "receipt";
+    job.name = documentName;
+    job.paperWidth = paper.width;
+    job.paperHeight = paper.height;
+    job.landscape = paper.landscape;
+    job.pages.emplace_back();
+    jobs_.push_back(std::move(job));
+    return std::make_unique<RecorderReceiptDevice>(*this, jobs_.size() - 1);
+}
+
+std::string RecorderSink::dump() const {
+    std::string out;
+    for (const RecordedJob& j : jobs_) out += jobDump(j);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting
+
+namespace {
+
+// Device pixels per 0.1 mm, and a font in sheet units drawn under that scale: the
+// font's point size is resolved at the device resolution before the painter's
+// scale applies, so it is divided by that scale once.
+QFont deviceFont(const std::string& name, double points, bool bold, double dpi) {
+    QFont f = makeFont(name, 12, bold);
+    f.setPointSizeF(std::max(points * 254.0 / dpi, 0.01));
+    return f;
+}
+
+struct PageGeometry {
+    std::vector<double> colX;     // left edge of each column, index c (1-based), colX[cols+1] is the right end
+    std::map<int, std::pair<double, double>> rowY;   // row -> (top, height) on this page
+    std::vector<int> order;       // rows in page order
+};
+
+PageGeometry geometryFor(const ReportSheet& sheet, const SheetLayout& l, const SheetPage& page) {
+    const PageSettings& ps = sheet.pageSettings();
+    PageGeometry g;
+    g.colX.assign(size_t(sheet.colCount() + 2), 0);
+    double x = ps.marginLeft();
+    for (int c = 1; c <= sheet.colCount(); ++c) {
+        g.colX[size_t(c)] = x;
+        x += sheet.columnWidth(c) * l.scale;
+    }
+    g.colX[size_t(sheet.colCount() + 1)] = x;
+    double y = ps.marginTop() + l.titleHeight;
+    for (int r : page.rows) {
+        double h = sheet.rowHeight(r) * l.scale;
+        g.rowY[r] = {y, h};
+        g.order.push_back(r);
+        y += h;
+    }
+    return g;
+}
+
+// Runs of consecutive page rows that lie inside [first, last] of the sheet.
+std::vector<std::pair<size_t, size_t>> rowRuns(const PageGeometry& g, int first, int last) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < g.order.size(); ++i) {
+        int r = g.order[i];
+        if (r < first || r > last) continue;
+        if (!runs.empty() && runs.back().second + 1 == i) runs.back().second = i;
+        else runs.push_back({i, i});
+    }
+    return runs;
+}
+
+void drawCellText(QPainter& p, const ReportSheet& sheet, int row, int col, const QRectF& rect, double dpi) {
+    std::string pic = sheet.picture(row, col);
+    if (!pic.empty()) {
+        QImage img = QImage::fromData(reinterpret_cast<const uchar*>(pic.data()), int(pic.size()));
+        if (!img.isNull()) {
+            QSizeF s = img.size().scaled(rect.size().toSize(), Qt::KeepAspectRatio);
+            QRectF target(rect.center().x() - s.width() / 2, rect.center().y() - s.height() / 2, s.width(), s.height());
+            p.drawImage(target, img);
+            return;
+        }
+    }
+    std::string text = sheet.text(row, col);
+    if (text.empty()) return;
+    CellStyle st = sheet.style(row, col);
+    p.setFont(deviceFont(st.fontName, sheetPoints(st.fontSize), st.fontStyle & kFontBold, dpi));
+    // A little air so that text does not touch the border lines.
+    QRectF inner = rect.adjusted(8, 4, -8, -4);
+    if (inner.width() <= 0) inner = rect;
+    p.drawText(inner, int(alignmentFor(st.align)) | Qt::TextWordWrap, cellLines(text));
+}
+
+bool mergedAcross(const ReportSheet& sheet, int r1, int c1, int r2, int c2) {
+    auto m = sheet.mergeAt(r1, c1);
+    return m && m->contains(r2, c2);
+}
+
+void drawBorders(QPainter& p, const ReportSheet& sheet, const PageGeometry& g) {
+    for (const BorderRun& b : sheet.borders()) {
+        const CellRange& r = b.range;
+        double left = g.colX[size_t(r.col)], right = g.colX[size_t(r.lastCol() + 1)];
+        for (auto [firstIdx, lastIdx] : rowRuns(g, r.row, r.lastRow())) {
+            double top = g.rowY.at(g.order[firstIdx]).first;
+            auto [lastTop, lastH] = g.rowY.at(g.order[lastIdx]);
+            double bottom = lastTop + lastH;
+            // The frame closes on every page the range spans.
+            if (b.mask & kBorderLeft) p.drawLine(QPointF(left, top), QPointF(left, bottom));
+            if (b.mask & kBorderRight) p.drawLine(QPointF(right, top), QPointF(right, bottom));
+            if (b.mask & kBorderTop) p.drawLine(QPointF(left, top), QPointF(right, top));
+            if (b.mask & kBorderBottom) p.drawLine(QPointF(left, bottom), QPointF(right, bottom));
+            // Inner lines stop at merged blocks, which print as one cell.
+            if (b.mask & kBorderInnerHorizontal)
+                for (size_t i = firstIdx; i < lastIdx; ++i) {
+                    int row = g.order[i], next = g.order[i + 1];
+                    auto [y, h] = g.rowY.at(row);
+                    for (int c = r.col; c <= r.lastCol(); ++c) {
+                        if (sheet.columnWidth(c) <= 0 || mergedAcross(sheet, row, c, next, c)) continue;
+                        p.drawLine(QPointF(g.colX[size_t(c)], y + h), QPointF(g.colX[size_t(c + 1)], y + h));
+                    }
+                }
+            if (b.mask & kBorderInnerVertical)
+                for (int c = r.col; c < r.lastCol(); ++c) {
+                    if (sheet.columnWidth(c) <= 0) continue;
+                    double x = g.colX[size_t(c + 1)];
+                    for (size_t i = firstIdx; i <= lastIdx; ++i) {
+                        int row = g.order[i];
+                        if (mergedAcross(sheet, row, c, row, c + 1)) continue;
+                        auto [y, h] = g.rowY.at(row);
+                        p.drawLine(QPointF(x, y), QPointF(x, y + h));
+                    }
+                }
+        }
+    }
+}
+
+void paintPage(QPainter& p, const ReportSheet& sheet, const SheetLayout& l, size_t pageIndex, double dpi) {
+    const SheetPage& page = l.pages[pageIndex];
+    PageGeometry g = geometryFor(sheet, l, page);
+    const PageSettings& ps = sheet.pageSettings();
+    p.save();
+    p.setPen(QPen(Qt::black, 2));   // 0.2 mm lines
+    if (!sheet.title().empty()) {
+        p.setFont(deviceFont(sheet.titleFontName(), sheetPoints(sheet.titleFontSize()), true, dpi));
+        QRectF band(ps.marginLeft(), ps.marginTop(), l.printableWidth, std::max(0, l.titleHeight - sheet.titleGap()));
+        p.drawText(band, int(Qt::AlignHCenter | Qt::AlignVCenter), cellLines(sheet.title()));
+    }
+    for (int r : page.rows) {
+        auto [y, h] = g.rowY.at(r);
+        for (int c = 1; c <= sheet.colCount(); ++c) {
+            if (sheet.columnWidth(c) <= 0) continue;
+            auto m = sheet.mergeAt(r, c);
+            if (m) {
+                // A merged block is drawn once, from its first row on this page, showing
+                // its first cell; a block cut by a page break shows the text where it starts.
+                if (c != m->col) continue;
+                auto runs = rowRuns(g, m->row, m->lastRow());
+                auto own = std::find_if(runs.begin(), runs.end(), [&](auto run) { return g.order[run.first] == r; });
+                if (own == runs.end()) continue;
+                auto [lastTop, lastH] = g.rowY.at(g.order[own->second]);
+                QRectF rect(g.colX[size_t(m->col)], y, g.colX[size_t(m->lastCol() + 1)] - g.colX[size_t(m->col)],
+                            lastTop + lastH - y);
+                if (r == m->row || own == runs.begin()) drawCellText(p, sheet, m->row, m->col, rect, dpi);
+                continue;
+            }
+            QRectF rect(g.colX[size_t(c)], y, g.colX[size_t(c + 1)] - g.colX[size_t(c)], h);
+            drawCellText(p, sheet, r, c, rect, dpi);
+        }
+    }
+    drawBorders(p, sheet, g);
+    p.restore();
+}
+
+QPageLayout sheetPageLayout(const ReportSheet& sheet) {
+    SheetLayout l = sheet.layout();
+    int w = l.paperWidth, h = l.paperHeight;
+    bool landscape = sheet.pageSettings().landscape();
+    if (landscape) std::swap(w, h);   // the paper as it is fed, turned by the layout
+    QPageSize size(QSizeF(w / 10.0, h / 10.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+// Sets up the painter in 0.1 mm from the paper's corner.
+double beginTenthMm(QPainter& p, QPagedPaintDevice& device) {
+    double dpi = device.logicalDpiX();
+    p.scale(dpi / 254.0, device.logicalDpiY() / 254.0);
+    return dpi;
+}
+
+}  // namespace
+
+void paintSheetPage(QPainter& painter, const ReportSheet& sheet, int pageIndex) {
+    SheetLayout l = sheet.layout();
+    if (pageIndex < 0 || size_t(pageIndex) >= l.pages.size()) return;
+    double dpi = painter.device() ? painter.device()->logicalDpiX() : 254.0;
+    paintPage(painter, sheet, l, size_t(pageIndex), dpi);
+}
+
+bool renderSheet(const ReportSheet& sheet, QPagedPaintDevice& device, int copies) {
+    device.setPageLayout(sheetPageLayout(sheet));
+    SheetLayout l = sheet.layout();
+    if (l.pages.empty()) return false;
+    QPainter p;
+    if (!p.begin(&device)) return false;
+    double dpi = beginTenthMm(p, device);
+    copies = std::max(copies, 1);
+    for (int copy = 0; copy < copies; ++copy)
+        for (size_t i = 0; i < l.pages.size(); ++i) {
+            if (copy > 0 || i > 0) device.newPage();
+            paintPage(p, sheet, l, i, dpi);
+        }
+    return p.end();
+}
+
+bool renderSheetToPdf(const ReportSheet& sheet, const std::string& path) {
+    QPdfWriter writer(qs(nativePath(path)));
+    writer.setResolution(600);
+    writer.setTitle(qs(sheet.title()));
+    return renderSheet(sheet, writer, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Receipts through QPainter (PDF and printer)
+
+namespace {
+
+class PainterReceiptDevice : public ReceiptDevice {
+public:
+    // Owns the device (QPdfWriter or QPrinter) for the length of the job.
+    PainterReceiptDevice(std::unique_ptr<QPagedPaintDevice> device, const ReceiptPaper& paper)
+        : device_(std::move(device)) {
+        int w = paper.width, h = paper.height;
+        if (paper.landscape) std::swap(w, h);
+        QPageSize size(QSizeF(w / 10.0, h / 10.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        device_->setPageLayout(QPageLayout(size, paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        ok_ = painter_.begin(device_.get());
+        if (ok_) dpi_ = beginTenthMm(painter_, *device_);
+    }
+    bool ok() const { return ok_; }
+    void text(int x, int y, const std::string& t, const ReceiptFont& f) override {
+        if (!ok_) return;
+        QFont font = fontFor(f);
+        painter_.setFont(font);
+        // Positions are the top-left of the text, the way receipt layouts measure lines.
+        painter_.drawText(QPointF(x, y + QFontMetricsF(font, device_.get()).ascent()), qs(t));
+    }
+    void line(int x1, int y1, int x2, int y2) override {
+        if (!ok_) return;
+        painter_.setPen(QPen(Qt::black, 2));
+        painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
+    void newPage() override {
+        if (ok_) device_->newPage();
+    }
+    bool finish() override { return ok_ && painter_.end(); }
+    int textWidth(const std::string& t, const ReceiptFont& f) override {
+        return int(std::ceil(QFontMetricsF(fontFor(f), device_.get()).horizontalAdvance(qs(t))));
+    }
+    int textHeight(const std::string&, const ReceiptFont& f) override {
+        return int(std::ceil(QFontMetricsF(fontFor(f), device_.get()).height()));
+    }
+
+private:
+    QFont fontFor(const ReceiptFont& f) const { return deviceFont(f.name, f.pointSize, f.bold, dpi_); }
+    std::unique_ptr<QPagedPaintDevice> device_;
+    QPainter painter_;
+    double dpi_ = 254;
+    bool ok_ = false;
+};
+
+// Text receipts: one column per 2.5 mm, one line per distinct y in order, pages
+// separated by a form feed.
+class TextReceiptDevice : public ReceiptDevice {
+public:
+    explicit TextReceiptDevice(std::string path) : path_(std::move(path)) { pages_.emplace_back(); }
+    void text(int x, int y, const std::string& t, const ReceiptFont&) override { pages_.back()[y].push_back({x, t}); }
+    void line(int x1, int y, int x2, int) override {
+        int cols = std::max(1, (x2 - x1) / kColumn);
+        pages_.back()[y].push_back({x1, std::string(size_t(cols), '-')});
+    }
+    void newPage() override { pages_.emplace_back(); }
+    bool finish() override {
+        std::string out;
+        for (size_t p = 0; p < pages_.size(); ++p) {
+            if (p > 0) out += '\f';
+            for (auto& [y, items] : pages_[p]) {
+                std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.first < b.first; });
+                std::string line;
+                int used = 0;
+                for (auto& [x, t] : items) {
+                    int col = std::max(0, x / kColumn);
+                    if (col > used) line.append(size_t(col - used), ' '), used = col;
+                    line += t;
+                    used += gbkLength(t);
+                }
+                out += line + "\n";
+            }
+        }
+        QSaveFile f(qs(nativePath(path_)));
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(out.data(), qint64(out.size()));
+        return f.commit();
+    }
+    int textWidth(const std::string& t, const ReceiptFont&) override { return kColumn * gbkLength(t); }
+    int textHeight(const std::string&, const ReceiptFont&) override { return kRecorderLineHeight; }
+
+private:
+    static constexpr int kColumn = 25;   // 2.5 mm per character column
+    std::string path_;
+    std::vector<std::map<int, std::vector<std::pair<int, std::string>>>> pages_;
+};
+
+std::unique_ptr<QPrinter> defaultPrinter() {
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer->isValid()) return nullptr;
+    return printer;
+}
+
+}  // namespace
+
+bool PdfSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
+    QPdfWriter writer(qs(nativePath(path_)));
+    writer.setResolution(600);
+    writer.setTitle(qs(jobName.empty() ? sheet.title() : jobName));
+    return renderSheet(sheet, writer, copies);
+}
+
+bool PdfSink::previewSheet(const ReportSheet& sheet, const std::string& jobName) {
+    return printSheet(sheet, 1, jobName);
+}
+
+std::unique_ptr<ReceiptDevice> PdfSink::openReceipt(const std::string& documentName, const ReceiptPaper& paper) {
+    auto writer = std::make_unique<QPdfWriter>(qs(nativePath(path_)));
+    writer->setResolution(600);
+    writer->setTitle(qs(documentName));
+    auto dev = std::make_unique<PainterReceiptDevice>(std::move(writer), paper);
+    if (!dev->ok()) return nullptr;
+    return dev;
+}
+
+bool PrinterSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
+    auto printer = defaultPrinter();
+    if (!printer) return false;
+    printer->setDocName(qs(jobName));
+    return renderSheet(sheet, *printer, copies);
+}
+
+bool PrinterSink::previewSheet(const ReportSheet& sheet, const std::string& jobName) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(qs(jobName));
+    printer.setPageLayout(sheetPageLayout(sheet));
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setWindowTitle(qs(jobName.empty() ? sheet.title() : jobName));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&sheet](QPrinter* target) {
+        renderSheet(sheet, *target, 1);
+    });
+    dialog.exec();
+    return true;
+}
+
+std::unique_ptr<ReceiptDevice> PrinterSink::openReceipt(const std::string& documentName, const ReceiptPaper& paper) {
+    auto printer = defaultPrinter();
+    if (!printer) return nullptr;
+    printer->setDocName(qs(documentName));
+    auto dev = std::make_unique<PainterReceiptDevice>(std::move(printer), paper);
+    if (!dev->ok()) return nullptr;
+    return dev;
+}
+
+bool PreviewSink::printSheet(const ReportSheet& sheet, int, const std::string& jobName) {
+    return previewSheet(sheet, jobName);
+}
+
+bool TextSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
+    std::string out = jobDump(sheetJob(sheet, std::max(copies, 1), jobName, false));
+    QSaveFile f(qs(nativePath(path_)));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(out.data(), qint64(out.size()));
+    return f.commit();
+}
+
+bool TextSink::previewSheet(const ReportSheet& sheet, const std::string& jobName) {
+    return printSheet(sheet, 1, jobName);
+}
+
+std::unique_ptr<ReceiptDevice> TextSink::openReceipt(const std::string&, const ReceiptPaper&) {
+    return std::make_unique<TextReceiptDevice>(path_);
+}
+
+// ---------------------------------------------------------------------------------------
+// The program-wide sink
+
+namespace {
+std::shared_ptr<PrintSink>& installedSink() {
+    static std::shared_ptr<PrintSink> sink;
+    return sink;
+}
+}  // namespace
+
+RecorderSink& printSinkForTests() {
+    static RecorderSink recorder;
+    return recorder;
+}
+
+PrintSink& printSink() {
+    if (auto& s = installedSink()) return *s;
+    if (testMode()) return printSinkForTests();
+    static PrinterSink printer;
+    return printer;
+}
+
+void setPrintSink(std::shared_ptr<PrintSink> sink) { installedSink() = std::move(sink); }
+
+}  // namespace rt
