@@ -68,7 +68,8 @@ sqlite3_stmt* Conn::prepare(const std::string& sql, std::string& why) {
 bool Conn::exec(const std::string& sql, std::string& why) {
     char* msg = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        why = msg ? msg : errorText();
+        int code = sqlite3_errcode(db_) & 0xFF;
+        why = (code == SQLITE_ERROR && msg) ? std::string(msg) : errorText();
         sqlite3_free(msg);
         return false;
     }

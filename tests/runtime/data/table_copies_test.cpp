@@ -1,0 +1,165 @@
+// Copies into other table files: records, sorts, group totals, structures and appends by name.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/table_database.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using rt::FieldKind;
+using rt::Row;
+using rt::TableSession;
+using rt::Value;
+
+// Every record of the current table as "f1|f2|...;" in table order.
+std::string dump(TableSession& db) {
+    std::string out;
+    for (bool ok = db.first(); ok; ok = db.next()) {
+        for (int i = 1; i <= db.fieldCount(); ++i)
+            out += (i > 1 ? "|" : "") + db.read(i).text();
+        out += ";";
+    }
+    return out;
+}
+
+class Sales : public ::testing::Test {
+protected:
+    void SetUp() override {
+        src = dir.file("sales.edb");
+        ASSERT_TRUE(db.createTable(src, {{"A", FieldKind::Text, 8}, {"B", FieldKind::Double}, {"C", FieldKind::Int32},
+                                         {"NOTE", FieldKind::Memo}}));
+        ASSERT_TRUE(db.open(src, "pw"));
+        ASSERT_TRUE(db.setPassword("pw"));
+        const std::vector<std::vector<Value>> rows = {
+            {"北", 1.0, 10, "n1"}, {"啊", 2.0, 20, "n2"}, {"中", 3.0, 30, "n3"}, {"北", 4.0, 40, "n4"},
+        };
+        for (const auto& r : rows)
+            ASSERT_TRUE(db.append(r));
+    }
+    testsupport::TempDir dir;
+    std::string src;
+    TableSession db;
+};
+
+TEST_F(Sales, SortIsStableInGbkOrder) {
+    std::string out = dir.file("sorted.edb");
+    EXPECT_EQ(db.sortTo(out, "A"), 4);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("sorted.edt")));  // memo tables get their marker
+    TableSession check;
+    ASSERT_TRUE(check.open(out, "pw"));
+    EXPECT_EQ(dump(check), "啊|2|20|n2;北|1|10|n1;北|4|40|n4;中|3|30|n3;");
+
+    // Numbers sort numerically, with a condition and a field list.
+    EXPECT_EQ(db.sortTo(out, "B", [](const Row& r) { return r.number("C") > 10; }, {"C", "A"}), 3);
+    ASSERT_TRUE(check.open(out, "pw"));
+    EXPECT_EQ(dump(check), "20|啊;30|中;40|北;");
+}
+
+TEST_F(Sales, CopyRecordsTakesListedFieldsWithTheirKindsAndThePassword) {
+    std::string out = dir.file("copy.edb");
+    EXPECT_EQ(db.copyRecordsTo(out, [](const Row& r) { return r.text("A") == "北"; }, {"C", "A"}), 2);
+    TableSession check;
+    EXPECT_FALSE(check.open(out, "wrong"));
+    ASSERT_TRUE(check.open(out, "pw"));
+    EXPECT_EQ(check.fieldName(1), "C");
+    EXPECT_EQ(check.fieldKind(1), FieldKind::Int32);
+    EXPECT_EQ(check.fieldWidth(2), 8);
+    EXPECT_EQ(dump(check), "10|北;40|北;");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("copy.edt")));
+    EXPECT_EQ(db.copyRecordsTo(out, {}, {"NOSUCH"}), -1);
+    EXPECT_NE(db.lastError(), "");
+    // The current table's cursor is where it was.
+    ASSERT_TRUE(db.gotoRecord(3));
+    db.copyRecordsTo(out);
+    EXPECT_EQ(db.recordNumber(), 3);
+}
+
+TEST_F(Sales, CopyingOntoAnOpenTableShowsTheNewContent) {
+    std::string work = dir.file("work.edb");
+    ASSERT_TRUE(db.copyRecordsTo(work) == 4);
+    TableSession other;
+    ASSERT_TRUE(other.open(work, "pw"));
+    ASSERT_TRUE(other.gotoRecord(2));
+    // The session's own copy, and a file operation from outside the layer.
+    EXPECT_EQ(db.copyRecordsTo(work, [](const Row& r) { return r.number("B") > 2; }), 2);
+    EXPECT_TRUE(other.isPastEnd());
+    EXPECT_EQ(dump(other), "中|3|30|n3;北|4|40|n4;");
+    ASSERT_TRUE(db.sortTo(dir.file("one.edb"), "A", [](const Row& r) { return r.number("B") == 2; }) == 1);
+    ASSERT_TRUE(rt::copyFile(dir.file("one.edb"), work));
+    EXPECT_EQ(dump(other), "啊|2|20|n2;");
+    // A table may be sorted over its own file.
+    ASSERT_TRUE(db.sortTo(src, "A") == 4);
+    EXPECT_EQ(dump(db), "啊|2|20|n2;北|1|10|n1;北|4|40|n4;中|3|30|n3;");
+    // Deleting the file closes the table in every session.
+    ASSERT_TRUE(rt::deleteFile(work));
+    EXPECT_FALSE(other.first());
+    EXPECT_EQ(other.lastError(), "没有当前表");
+}
+
+TEST_F(Sales, AppendFromMatchesFieldsByName) {
+    std::string other = dir.file("other.edb");
+    TableSession two;
+    ASSERT_TRUE(two.createTable(other, {{"C", FieldKind::Text, 6}, {"EXTRA", FieldKind::Text, 4}, {"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(two.open(other, ""));
+    ASSERT_TRUE(two.append({"77", "x", "东"}));
+    ASSERT_TRUE(two.append({"8.9", "y", "西"}));
+    ASSERT_TRUE(two.setPassword("pw"));
+
+    // B and NOTE are missing in the source and stay empty; EXTRA is dropped; text converts to int.
+    EXPECT_EQ(db.appendFrom(other, [](const Row& r) { return r.text("EXTRA") == "x"; }), 1);
+    EXPECT_EQ(db.appendFrom(other), 2);
+    EXPECT_EQ(db.recordCount(), 7);
+    ASSERT_TRUE(db.gotoRecord(5));
+    EXPECT_EQ(db.read("A").text(), "东");
+    EXPECT_EQ(db.read("B").number(), 0);
+    EXPECT_EQ(db.read("C").integer(), 77);
+    ASSERT_TRUE(db.gotoRecord(7));
+    EXPECT_EQ(db.read("C").integer(), 8);
+    EXPECT_TRUE(db.recordNumber() == 7);
+
+    // A missing source appends nothing and is no failure, but says why.
+    EXPECT_EQ(db.appendFrom(dir.file("absent.edb")), 0);
+    EXPECT_NE(db.lastError(), "");
+    EXPECT_EQ(db.recordCount(), 7);
+    // A source with another password is refused.
+    ASSERT_TRUE(two.setPassword("other"));
+    EXPECT_EQ(db.appendFrom(other), -1);
+    EXPECT_EQ(db.recordCount(), 7);
+    // A table appended from itself doubles.
+    EXPECT_EQ(db.appendFrom(src), 7);
+    EXPECT_EQ(db.recordCount(), 14);
+}
+
+TEST_F(Sales, AppendCurrentOfAnotherOpenTable) {
+    std::string other = dir.file("pick.edb");
+    ASSERT_TRUE(db.copyStructure(other, {"A", "C"}));
+    ASSERT_TRUE(db.gotoRecord(3));
+    ASSERT_TRUE(db.open(other, "pw"));
+    EXPECT_EQ(db.recordCount(), 0);
+    ASSERT_TRUE(db.appendCurrentOf(src));
+    EXPECT_EQ(db.recordNumber(), 1);
+    EXPECT_EQ(dump(db), "中|30;");
+    ASSERT_TRUE(db.select(src));
+    EXPECT_EQ(db.recordNumber(), 3);
+}
+
+TEST_F(Sales, GroupTotalsKeepFirstAppearanceOrderAndFirstRecordFields) {
+    std::string out = dir.file("groups.edb");
+    ASSERT_TRUE(db.append({"啊", 0.5, 99, "later"}));
+    EXPECT_EQ(db.groupTotalsTo(out, "A", {"B", "C"}, {"NOTE"}), 3);
+    TableSession check;
+    ASSERT_TRUE(check.open(out, "pw"));
+    EXPECT_EQ(check.fieldName(1), "A");
+    EXPECT_EQ(check.fieldName(4), "NOTE");
+    EXPECT_EQ(dump(check), "北|5|50|n1;啊|2.5|119|n2;中|3|30|n3;");
+    EXPECT_EQ(db.groupTotalsTo(out, "A", {"B"}, {}, [](const Row& r) { return r.number("C") >= 30; }), 3);
+    ASSERT_TRUE(check.open(out, "pw"));
+    EXPECT_EQ(dump(check), "中|3;北|4;啊|0.5;");
+}
+
+}  // namespace

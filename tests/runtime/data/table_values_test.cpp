@@ -1,0 +1,252 @@
+// Field kinds, write conversions, widths and the reads of every kind.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/data/table_database.h"
+#include "runtime/data/text_helpers.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using rt::DateTime;
+using rt::FieldKind;
+using rt::Row;
+using rt::TableSession;
+using rt::Value;
+
+const std::vector<rt::FieldDef> kAllKinds = {
+    {"名称", FieldKind::Text, 10}, {"数量", FieldKind::Int32},  {"金额", FieldKind::Double},
+    {"单价", FieldKind::Single},   {"日期", FieldKind::DateTime}, {"有效", FieldKind::Logical},
+    {"备注", FieldKind::Memo},     {"图样", FieldKind::ByteSet},
+};
+
+class AllKinds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("kinds.edb");
+        ASSERT_TRUE(db.createTable(path, kAllKinds)) << db.lastError();
+        ASSERT_TRUE(db.open(path, ""));
+    }
+    testsupport::TempDir dir;
+    std::string path;
+    TableSession db;
+};
+
+TEST_F(AllKinds, MissingTrailingValuesTakeTheEmptyValueOfTheirKind) {
+    ASSERT_TRUE(db.append({"x", 2, 3.5}));
+    struct Case {
+        const char* field;
+        std::string text;
+        double number;
+        bool empty;
+    };
+    const std::vector<Case> cases = {
+        {"名称", "x", 0, false},    {"数量", "2", 2, false}, {"金额", "3.5", 3.5, false}, {"单价", "0", 0, false},
+        {"日期", "", 0, true},      {"有效", "假", 0, false}, {"备注", "", 0, true},      {"图样", "", 0, true},
+    };
+    // Read back after a reopen, so what is checked is what the file holds.
+    db.closeAll();
+    ASSERT_TRUE(db.open(path, ""));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Value v = db.read(c.field);
+        EXPECT_EQ(v.text(), c.text);
+        EXPECT_EQ(v.number(), c.number);
+        EXPECT_EQ(v.isEmpty(), c.empty);
+    }
+    EXPECT_FALSE(db.append({"a", 1, 2, 3, "2024-01-01", true, "m", Value(rt::Bytes{"b"}), "one too many"}));
+    EXPECT_NE(db.lastError(), "");
+    EXPECT_EQ(db.recordCount(), 1);
+}
+
+TEST_F(AllKinds, WritesConvertIntoTheFieldKind) {
+    struct Case {
+        const char* field;
+        Value in;
+        std::string text;  // read back as text
+        double number;     // read back as number
+    };
+    const std::vector<Case> cases = {
+        {"名称", "张三李四王五", "张三李四王", 0},  // 10 GBK bytes, cut on a character boundary
+        {"名称", "ab张三李四王", "ab张三李四", 0},
+        {"名称", "a ", "a ", 0},                   // trailing blanks are kept
+        {"名称", 12.5, "12.5", 12.5},
+        {"数量", 2.9, "2", 2},
+        {"数量", -2.9, "-2", -2},
+        {"数量", "12abc", "0", 0},
+        {"数量", " 7", "7", 7},
+        {"金额", "12abc", "0", 0},
+        {"金额", 1.00000001, "1.00000001", 1.00000001},
+        {"单价", 0.1, "0.1", 0.1f},
+        {"有效", true, "真", 1},
+        {"有效", "真", "真", 1},
+        {"有效", "1", "真", 1},
+        {"有效", "是", "假", 0},
+        {"日期", "2024年4月5日", "2024年4月5日", 0},
+        {"日期", "2024-04-05 09:05:00", "2024年4月5日 9:05:00", 0},
+        {"日期", DateTime{2023, 12, 31}, "2023年12月31日", 0},
+        {"日期", "", "", 0},
+        {"备注", std::string(3000, 'm'), std::string(3000, 'm'), 0},
+    };
+    ASSERT_TRUE(db.appendBlank());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.in.text());
+        ASSERT_TRUE(db.replace({{c.field, c.in}})) << db.lastError();
+        EXPECT_EQ(db.read(c.field).text(), c.text);
+        EXPECT_EQ(db.read(c.field).number(), c.number);
+    }
+    EXPECT_TRUE(rt::numEq(db.read("金额").number(), 1));
+}
+
+TEST_F(AllKinds, AFailedWriteChangesNothing) {
+    ASSERT_TRUE(db.append({"old", 1}));
+    // All or nothing: the bad date stops the whole call, including the good field before it.
+    EXPECT_FALSE(db.replace({{"名称", "new"}, {"日期", "明天"}}));
+    EXPECT_NE(db.lastError().find("明天"), std::string::npos);
+    EXPECT_EQ(db.read("名称").text(), "old");
+    EXPECT_FALSE(db.replace({{"名称", "new"}, {"没有", 1}}));
+    EXPECT_EQ(db.read("名称").text(), "old");
+    // Skip leaves out the names the table lacks.
+    EXPECT_TRUE(db.replace({{"名称", "new"}, {"没有", 1}}, TableSession::Unknown::Skip));
+    EXPECT_EQ(db.read("名称").text(), "new");
+    EXPECT_FALSE(db.append({"x", 1, 2, 3, "2024年13月1日"}));
+    EXPECT_EQ(db.recordCount(), 1);
+}
+
+TEST_F(AllKinds, OverwriteWritesByPositionAndKeepsGaps) {
+    ASSERT_TRUE(db.append({"a", 5, 6.5}));
+    ASSERT_TRUE(db.overwrite({Value("b"), std::nullopt, Value(7.0)}));
+    EXPECT_EQ(db.read(1).text(), "b");
+    EXPECT_EQ(db.read(2).integer(), 5);
+    EXPECT_EQ(db.read(3).number(), 7);
+    EXPECT_FALSE(db.overwrite(std::vector<std::optional<Value>>(9, Value("x"))));
+}
+
+TEST_F(AllKinds, StructureReadsAndCaseInsensitiveNames) {
+    EXPECT_EQ(db.fieldCount(), 8);
+    EXPECT_EQ(db.fieldName(1), "名称");
+    EXPECT_EQ(db.fieldKind(1), FieldKind::Text);
+    EXPECT_EQ(db.fieldWidth(1), 10);
+    EXPECT_EQ(static_cast<int>(db.fieldKind("备注")), 12);
+    EXPECT_EQ(static_cast<int>(db.fieldKind(5)), 8);
+    EXPECT_TRUE(db.hasField("金额"));
+    EXPECT_FALSE(db.hasField("__del"));
+    EXPECT_EQ(db.fieldName(9), "");
+    EXPECT_NE(db.lastError(), "");
+
+    TableSession other;
+    std::string p = dir.file("mixed.edb");
+    ASSERT_TRUE(other.createTable(p, {{"K401数量", FieldKind::Double}, {"Code", FieldKind::Text, 6}}));
+    ASSERT_TRUE(other.open(p, ""));
+    ASSERT_TRUE(other.append({3.0, "c1"}));
+    EXPECT_EQ(other.read("k401数量").number(), 3);
+    EXPECT_EQ(other.read("CODE").text(), "c1");
+    EXPECT_TRUE(other.hasField("code"));
+    EXPECT_TRUE(other.renameField("code", "编号"));
+    EXPECT_EQ(other.read("编号").text(), "c1");
+    EXPECT_FALSE(other.renameField("编号", "K401数量"));
+    other.closeAll();
+    ASSERT_TRUE(other.open(p, ""));
+    EXPECT_EQ(other.fieldName(2), "编号");
+}
+
+TEST(TableCreate, BadStructuresAreRefused) {
+    testsupport::TempDir dir;
+    TableSession db;
+    struct Case {
+        const char* what;
+        std::vector<rt::FieldDef> fields;
+    };
+    const std::vector<Case> cases = {
+        {"no fields", {}},
+        {"empty name", {{"", FieldKind::Text, 4}}},
+        {"duplicate by case", {{"Code", FieldKind::Text, 4}, {"CODE", FieldKind::Int32}}},
+        {"reserved", {{"__del", FieldKind::Int32}}},
+        {"unknown kind", {{"A", static_cast<FieldKind>(5)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(db.createTable(dir.file("bad.edb"), c.fields));
+        EXPECT_NE(db.lastError(), "");
+    }
+    EXPECT_FALSE(db.createTable(dir.file("no/such/folder/t.edb"), {{"A", FieldKind::Int32}}));
+    // A field name with quotes and brackets is only data.
+    std::string p = dir.file("odd.edb");
+    ASSERT_TRUE(db.createTable(p, {{"a\"b]; DROP TABLE data;--", FieldKind::Text, 20}}));
+    ASSERT_TRUE(db.open(p, ""));
+    ASSERT_TRUE(db.append({"v"}));
+    EXPECT_EQ(db.read("A\"B]; DROP TABLE DATA;--").text(), "v");
+}
+
+TEST(TableIndexes, SeekFindsTheFirstMatchInTableOrderAndNeverReorders) {
+    testsupport::TempDir dir;
+    TableSession db;
+    std::string p = dir.file("goods.edb");
+    ASSERT_TRUE(db.createTable(p, {{"CODE", FieldKind::Text, 8}, {"PRICE", FieldKind::Double}, {"DAY", FieldKind::DateTime}}));
+    ASSERT_TRUE(db.open(p, ""));
+    ASSERT_TRUE(db.append({"B", 2.0, "2024-04-05 10:00:00"}));
+    ASSERT_TRUE(db.append({"A", 1.0, "2024-04-06"}));
+    ASSERT_TRUE(db.append({"B", 3.0, "2024-04-05"}));
+    ASSERT_TRUE(db.append({"b", 1.00000001, "2024-04-07"}));
+    ASSERT_TRUE(db.createIndex(dir.file("goodsCode.enx"), "CODE"));
+    ASSERT_TRUE(db.createIndex(dir.file("goodsPrice.enx"), "PRICE"));
+    ASSERT_TRUE(db.createIndex(dir.file("goodsDay.enx"), "DAY"));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("goodsCode.enx")));
+
+    struct Case {
+        const char* index;
+        Value key;
+        int record;  // 0: miss
+    };
+    const std::vector<Case> cases = {
+        {"goodsCode", "B", 1}, {"goodsCode", "b", 4}, {"goodsCode", "C", 0}, {"goodsCode", "B ", 0},
+        {"goodsPrice", 1.0, 2}, {"goodsPrice", 3.00000001, 3}, {"goodsPrice", 1.5, 0},
+        {"goodsDay", DateTime{2024, 4, 5, 23, 0, 0}, 1}, {"goodsDay", "2024年4月7日", 4}, {"goodsDay", "2024-04-08", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.index) + " " + c.key.text());
+        ASSERT_TRUE(db.setIndex(c.index));
+        EXPECT_EQ(db.seek(c.key), c.record != 0);
+        if (c.record)
+            EXPECT_EQ(db.recordNumber(), c.record);
+        else
+            EXPECT_TRUE(db.isPastEnd());
+    }
+    // Navigation stays in table order while an index is current.
+    ASSERT_TRUE(db.setIndex("goodsCode"));
+    std::string order;
+    for (bool ok = db.first(); ok; ok = db.next())
+        order += db.read("CODE").text();
+    EXPECT_EQ(order, "BABb");
+    ASSERT_EQ(db.deleteWhere([](const Row& r) { return r.recordNumber() == 1; }), 1);
+    ASSERT_TRUE(db.seek("B"));
+    EXPECT_EQ(db.read("PRICE").number(), 3);
+    EXPECT_TRUE(db.reindex());
+    EXPECT_FALSE(db.setIndex("nosuch"));
+
+    // Reopening with a missing marker brings it back; the index is still there.
+    db.closeAll();
+    std::filesystem::remove(dir.file("goodsCode.enx"));
+    ASSERT_TRUE(db.open(p, "", {dir.file("goodsCode.enx")}));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("goodsCode.enx")));
+    EXPECT_TRUE(db.seek("b"));
+    EXPECT_EQ(db.recordNumber(), 3);
+}
+
+TEST(TableCollation, GbkOrderWithForeignCharactersLast) {
+    auto less = [](const char* a, const char* b) { return rt::gbkSortKey(a) < rt::gbkSortKey(b); };
+    EXPECT_TRUE(less("", "a"));
+    EXPECT_TRUE(less("A", "a"));
+    EXPECT_TRUE(less("z", "啊"));
+    EXPECT_TRUE(less("啊", "北"));
+    EXPECT_TRUE(less("北", "中"));
+    EXPECT_TRUE(less("中", "😀"));     // outside GBK: after every GBK character
+    EXPECT_TRUE(less("齄", "😀"));
+    EXPECT_TRUE(less("😀", "😁"));
+    EXPECT_TRUE(less("北京", "北京 "));
+}
+
+}  // namespace
