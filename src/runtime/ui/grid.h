@@ -58,9 +58,9 @@ enum class CellKind : int {
 constexpr int kDropDownFree = 1;      // the list offers texts, any text may be typed
 constexpr int kDropDownListOnly = 4;  // only an item of the list can be chosen
 
-constexpr std::uint32_t kGridDefaultColor = 0xFF000000u;   // any value >= 0x01000000
-constexpr std::uint32_t kGridWhite = 0xFFFFFF;
-constexpr std::uint32_t kGridFixedBack = 0xF0F0F0;         // background of fixed cells
+constexpr int kGridDefaultColor = static_cast<int>(0xFF000000u);   // any value >= 0x01000000 or < 0
+constexpr int kGridWhite = 0xFFFFFF;
+constexpr int kGridFixedBack = 0xF0F0F0;                          // background of fixed cells
 
 // A cell together with its kind, for copying a cell into another grid or row.
 struct GridCellValue {
@@ -135,8 +135,8 @@ public:
     void setUnderline(const GridRange& r, bool on);
     void setFontName(const GridRange& r, const std::string& name);
     void setFontSize(const GridRange& r, int points);
-    void setForeColor(const GridRange& r, std::uint32_t bgr);
-    void setBackColor(const GridRange& r, std::uint32_t bgr);    // >= 0x01000000: the grid's own
+    void setForeColor(const GridRange& r, int bgr);
+    void setBackColor(const GridRange& r, int bgr);    // >= 0x01000000: the grid's own
     void setAlignment(const GridRange& r, int code);             // 1–9, keypad positions
     void setReadOnly(const GridRange& r, bool on);
     void setCellKind(const GridRange& r, CellKind kind, int decimals = 0);
@@ -144,8 +144,8 @@ public:
     bool underline(int row, int col) const;
     std::string fontName(int row, int col) const;
     int fontSize(int row, int col) const;
-    std::uint32_t foreColor(int row, int col) const;             // 0x000000 by default
-    std::uint32_t backColor(int row, int col) const;             // 0xFFFFFF by default
+    int foreColor(int row, int col) const;                       // 0x000000 by default
+    int backColor(int row, int col) const;                       // 0xFFFFFF by default
     int alignment(int row, int col) const;                       // 1–9
     bool readOnly(int row, int col) const;
 
@@ -205,6 +205,7 @@ public:
     // The sheet the grid prints: title, fixed rows repeated, hidden columns dropped.
     ReportSheet toReportSheet() const;
     bool print(PrintSink& sink, const std::string& jobName = "") const;
+    bool print(const std::string& jobName = "") const;          // the program's print sink
 
     void bringToFront();
 
@@ -240,7 +241,7 @@ private:
     void applyColumnToView(int col);
     void applyRowToView(int row);
     void applyMergesToView();
-    void fixCursorAfterShapeChange(bool afterDelete);
+    void fixCursor(const GridCell& before, bool afterRowDelete);
     void moveCursorTo(int row, int col);
     void toggleCheck(int row, int col);
 
@@ -250,7 +251,7 @@ private:
     bool settingWidth_ = false;
     bool settingCursor_ = false;
     int pressRow_ = -1, pressCol_ = -1;
-    QModelIndex editing_;
+    QPersistentModelIndex editing_;
     std::string editStartText_;
 };
 
@@ -260,7 +261,7 @@ class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Style {
-        std::uint32_t fore = kGridDefaultColor, back = kGridDefaultColor;
+        int fore = kGridDefaultColor, back = kGridDefaultColor;
         std::string fontName;      // "" the grid's font
         int fontSize = 0;          // points, 0 the grid's size
         bool bold = false, underline = false;
@@ -309,6 +310,7 @@ public:
     const Style& style(int r, int c) const;
     void updateStyle(const GridRange& range, const std::function<void(Style&)>& change);
     int kindCode(int r, int c) const;
+    bool mayEdit(int r, int c) const;                 // grid, column, cell and lock rules
     int decimals(int r, int c) const;
     int alignment(int r, int c) const;
 
@@ -322,6 +324,8 @@ public:
     int rowHeight(int r) const;
     void setRowHeight(int r, int px);
     int defaultRowHeight = 22;
+    std::string defaultFontName = "宋体";
+    int defaultFontSize = 9;
 
     bool merge(const GridRange& range);
     void unmergeAll();
@@ -360,7 +364,9 @@ private:
     std::uint32_t internStyle(const Style& s);
     void cellChanged(int r, int c);
     void applyFormulasToRow(int r);
+    void markTotals(int col, int row = -1);          // col -1: every total
     void flushTotals() const;
+    void emitTotalTargets();
     void emitChanged(int r0, int c0, int r1, int c1);
     void shiftRowIndexes(int at, int delta);
     void shiftColIndexes(int at, int delta);
@@ -373,6 +379,7 @@ private:
     std::vector<Total> totals_;
     std::vector<Formula> formulas_;
     mutable bool totalsDirty_ = false;
+    bool flushQueued_ = false;
     bool inFormula_ = false;
     int batch_ = 0;
 };

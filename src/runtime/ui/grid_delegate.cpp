@@ -1,0 +1,146 @@
+#include "runtime/ui/grid_delegate.h"
+
+#include "runtime/data/date_time.h"
+#include "runtime/ui/grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+
+namespace rt {
+
+GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const GridModel& m = grid_->gridModel();
+    int r = index.row(), c = index.column();
+    auto kind = CellKind(m.kindCode(r, c));
+    if (kind == CellKind::Date) {
+        auto* box = new QDateEdit(parent);
+        box->setCalendarPopup(true);
+        box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+        return box;
+    }
+    if (kind == CellKind::DropDown) {
+        auto* box = new QComboBox(parent);
+        // Free input keeps a text box under the list; list-only offers the items alone.
+        box->setEditable(m.columns()[size_t(c)].inputKind != kDropDownListOnly);
+        for (const auto& item : m.dropDownItems)
+            box->addItem(QString::fromStdString(item));
+        if (box->isEditable())
+            connect(box, &QComboBox::editTextChanged, grid_, [g = grid_, r, c](const QString& t) {
+                emit g->contentChanging(r, c, t.toStdString());
+            });
+        else
+            connect(box, &QComboBox::currentTextChanged, grid_, [g = grid_, r, c](const QString& t) {
+                emit g->contentChanging(r, c, t.toStdString());
+            });
+        return box;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
+    if (!edit)
+        edit = new QLineEdit(parent);
+    if (kind == CellKind::Numeric) {
+        static const QRegularExpression number(QStringLiteral(R"(^[-+]?\d*\.?\d*$)"));
+        edit->setValidator(new QRegularExpressionValidator(number, edit));
+    }
+    connect(edit, &QLineEdit::textEdited, grid_, [g = grid_, r, c](const QString& t) {
+        emit g->contentChanging(r, c, t.toStdString());
+    });
+    return edit;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const GridModel& m = grid_->gridModel();
+    QString text = QString::fromStdString(m.text(index.row(), index.column()));
+    if (auto* box = qobject_cast<QDateEdit*>(editor)) {
+        auto d = rt::parseDate(text.toStdString());
+        DateTime day = d ? *d : rt::today();
+        box->setDate(QDate(day.year, day.month, day.day));
+        return;
+    }
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        QSignalBlocker quiet(box);
+        int i = box->findText(text);
+        if (box->isEditable()) {
+            box->setCurrentIndex(i);
+            box->setEditText(text);
+        } else {
+            box->setCurrentIndex(i);
+        }
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    std::string text;
+    if (auto* box = qobject_cast<QDateEdit*>(editor)) {
+        QDate d = box->date();
+        text = rt::dateText(DateTime{d.year(), d.month(), d.day()});
+    } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        if (!box->isEditable() && box->currentIndex() < 0)
+            return;   // nothing chosen from a list-only drop-down: keep the cell
+        text = box->currentText().toStdString();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        text = edit->text().toStdString();
+    } else {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    grid_->setText(index.row(), index.column(), text);
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const GridModel& m = grid_->gridModel();
+    auto kind = CellKind(m.kindCode(index.row(), index.column()));
+    if (kind != CellKind::Button && kind != CellKind::Picture) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+    if (kind == CellKind::Button) {
+        QStyleOptionButton button;
+        button.rect = opt.rect.adjusted(1, 1, -1, -1);
+        button.text = opt.text;
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        style->drawControl(QStyle::CE_PushButton, &button, painter, opt.widget);
+    } else {
+        QRect marker(0, 0, 20, 20);
+        marker.moveCenter(opt.rect.center());
+        painter->save();
+        painter->setPen(opt.palette.color(QPalette::Text));
+        painter->drawRect(marker.adjusted(2, 2, -2, -2));
+        painter->restore();
+    }
+}
+
+// Check marks toggle through the grid (with its edit rules and valueChanged),
+// not through Qt's own check handling.
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    if (CellKind(grid_->gridModel().kindCode(index.row(), index.column())) == CellKind::Check) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return false;
+        default:
+            break;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+} // namespace rt

@@ -1,0 +1,294 @@
+// The grid on screen: cursor rules, edit permissions, in-place editors and the
+// events callers connect to, driven with QTest under the offscreen platform.
+#include "runtime/ui/grid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown grid: header row plus `dataRows` rows, four columns of 60 px.
+struct ShownGrid {
+    rt::Grid g{nullptr, "物流高级表"};
+    explicit ShownGrid(int dataRows = 3) {
+        g.setColCount(4);
+        g.setRowCount(dataRows + 1);
+        for (int c = 0; c < 4; ++c) {
+            g.setText(0, c, "列" + std::to_string(c));
+            g.setColumnWidth(c, 60);
+        }
+        g.resize(400, 300);
+        g.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+    }
+    QPoint centre(int r, int c) { return g.visualRect(g.gridModel().index(r, c)).center(); }
+    void click(int r, int c) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centre(r, c)); }
+    // The open editor; closed ones linger hidden until their deferred delete.
+    template <class T = QLineEdit> T* editor() {
+        for (T* w : g.viewport()->findChildren<T*>())
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    QLineEdit* lineEditor() { return editor<QLineEdit>(); }
+    // Enter in an editor commits through a queued call.
+    static void press(QWidget* editor, Qt::Key key) {
+        QTest::keyClick(editor, key);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST(GridCursor, DeleteInsertAndCutKeepTheCursorWhereTheRulesSay) {
+    struct Case {
+        const char* name;
+        rt::GridCell before;
+        std::function<void(rt::Grid&)> act;
+        rt::GridCell after;
+    };
+    const std::vector<Case> cases = {
+        {"delete the cursor row", {1, 2}, [](rt::Grid& g) { g.deleteRow(1); }, {1, 0}},
+        {"delete the last row", {3, 2}, [](rt::Grid& g) { g.deleteRow(3); }, {2, 0}},
+        {"delete a row above", {3, 1}, [](rt::Grid& g) { g.deleteRow(1); }, {2, 0}},
+        {"delete every data row", {1, 1}, [](rt::Grid& g) { g.setRowCount(2); g.deleteRow(1); }, {-1, -1}},
+        {"cut to the header", {2, 1}, [](rt::Grid& g) { g.setRowCount(1); }, {-1, -1}},
+        {"insert a row", {2, 1}, [](rt::Grid& g) { g.insertRow(1); }, {2, 1}},
+        {"delete the cursor column", {1, 3}, [](rt::Grid& g) { g.deleteColumn(3); }, {1, 2}},
+        {"clear from code", {2, 2}, [](rt::Grid& g) { g.setCursor(-1, -1); }, {-1, -1}},
+        {"outside the grid", {2, 2}, [](rt::Grid& g) { g.setCursor(9, 0); }, {-1, -1}},
+        {"no cursor stays none", {-1, -1}, [](rt::Grid& g) { g.deleteRow(1); }, {-1, -1}},
+    };
+    for (const auto& k : cases) {
+        ShownGrid s;
+        s.g.setCursor(k.before.row, k.before.col);
+        ASSERT_EQ(s.g.cursor(), k.before) << k.name;
+        QSignalSpy moved(&s.g, &rt::Grid::cursorMoved);
+        k.act(s.g);
+        EXPECT_EQ(s.g.cursor(), k.after) << k.name;
+        EXPECT_EQ(s.g.currentIndex().isValid(), k.after.row >= 0) << k.name << ": the view agrees";
+        if (k.after == k.before) {
+            EXPECT_EQ(moved.count(), 0) << k.name;
+        } else {
+            ASSERT_EQ(moved.count(), 1) << k.name;
+            EXPECT_EQ(moved.at(0).at(0).toInt(), k.after.row) << k.name;
+            EXPECT_EQ(moved.at(0).at(1).toInt(), k.after.col) << k.name;
+        }
+    }
+}
+
+TEST(GridCursor, EveryCursorChangeIsReported) {
+    ShownGrid s;
+    QSignalSpy moved(&s.g, &rt::Grid::cursorMoved);
+    QSignalSpy column(&s.g, &rt::Grid::cursorEntersColumn);
+    s.g.setCursor(1, 1);                 // from code
+    s.g.setCursor(1, 1);                 // no change, no event
+    s.click(2, 1);                       // by mouse, same column
+    QTest::keyClick(&s.g, Qt::Key_Right);
+    ASSERT_EQ(moved.count(), 3);
+    EXPECT_EQ(moved.at(1), (QList<QVariant>{2, 1}));
+    EXPECT_EQ(moved.at(2), (QList<QVariant>{2, 2}));
+    EXPECT_EQ(s.g.cursor(), (rt::GridCell{2, 2}));
+    ASSERT_EQ(column.count(), 2);
+    EXPECT_EQ(column.at(1).at(0).toInt(), 2);
+}
+
+TEST(GridEditing, PermissionsCombine) {
+    struct Case {
+        const char* name;
+        std::function<void(rt::Grid&)> set;
+        int row, col;
+        bool editable;
+    };
+    const std::vector<Case> cases = {
+        {"plain data cell", [](rt::Grid&) {}, 1, 1, true},
+        {"fixed row", [](rt::Grid&) {}, 0, 1, false},
+        {"fixed column", [](rt::Grid& g) { g.setFixedCols(1); }, 1, 0, false},
+        {"read-only range", [](rt::Grid& g) { g.setReadOnly({1, 0, 2, 2}, true); }, 2, 1, false},
+        {"read-only range lifted", [](rt::Grid& g) { g.setReadOnly({1, 0, 2, 2}, true); g.setReadOnly({1, 1, 1, 1}, false); }, 1, 1, true},
+        {"column locked", [](rt::Grid& g) { g.setColumnEditable(1, false); }, 2, 1, false},
+        {"editing off", [](rt::Grid& g) { g.setEditable(false); }, 1, 1, false},
+        {"check cell", [](rt::Grid& g) { g.setColumnKind(1, rt::CellKind::Check); }, 1, 1, false},
+    };
+    for (const auto& k : cases) {
+        ShownGrid s;
+        k.set(s.g);
+        EXPECT_EQ(bool(s.g.gridModel().flags(s.g.gridModel().index(k.row, k.col)) & Qt::ItemIsEditable), k.editable)
+            << k.name;
+        s.g.setCursor(k.row, k.col);
+        QTest::keyClick(&s.g, Qt::Key_F2);
+        EXPECT_EQ(s.lineEditor() != nullptr, k.editable) << k.name;
+    }
+}
+
+TEST(GridEditing, CursorCellLockStaysWithTheCell) {
+    ShownGrid s;
+    s.g.setCursor(1, 1);
+    s.g.allowEditCursorCell(false);
+    s.g.setCursor(2, 1);
+    s.g.allowEditCursorCell(true);
+    EXPECT_FALSE(s.g.cellEditable(1, 1)) << "the lock stays after the cursor leaves";
+    EXPECT_TRUE(s.g.cellEditable(2, 1));
+    s.g.setCursor(1, 1);
+    EXPECT_FALSE(s.g.cellEditable(1, 1)) << "and is still there when it comes back";
+    s.g.allowEditCursorCell(true);
+    EXPECT_TRUE(s.g.cellEditable(1, 1));
+}
+
+TEST(GridEditing, TypedEditReportsEachStepAndKeepsRawText) {
+    ShownGrid s;
+    s.g.setColumnKind(1, rt::CellKind::Numeric, 2);
+    std::vector<std::string> log;
+    QObject::connect(&s.g, &rt::Grid::editStarting, [&](int r, int c, bool*) { log.push_back("start " + std::to_string(r) + "," + std::to_string(c)); });
+    QObject::connect(&s.g, &rt::Grid::contentChanging, [&](int, int, const std::string& t) { log.push_back("typing " + t); });
+    QObject::connect(&s.g, &rt::Grid::cellEdited, [&](int, int) { log.push_back("edited"); });
+    QObject::connect(&s.g, &rt::Grid::editEnded, [&](int r, int c) { log.push_back("end " + std::to_string(r) + "," + std::to_string(c)); });
+    QSignalSpy chars(&s.g, &rt::Grid::charTyped);
+
+    s.g.setCursor(1, 1);
+    QTest::keyClick(&s.g, Qt::Key_F2);
+    QLineEdit* editor = s.lineEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "a5");      // a numeric cell takes numbers only
+    ShownGrid::press(editor, Qt::Key_Return);
+    EXPECT_EQ(s.g.text(1, 1), "5");
+    EXPECT_EQ(s.g.displayText(1, 1), "5.00");
+    EXPECT_EQ(log, (std::vector<std::string>{"start 1,1", "typing 5", "edited", "end 1,1"}));
+
+    log.clear();
+    QTest::keyClick(&s.g, Qt::Key_F2);
+    ASSERT_NE(s.lineEditor(), nullptr);
+    ShownGrid::press(s.lineEditor(), Qt::Key_Escape);
+    EXPECT_EQ(log, (std::vector<std::string>{"start 1,1", "end 1,1"})) << "an abandoned edit changes nothing";
+
+    QTest::keyClick(&s.g, Qt::Key_Return);
+    ASSERT_GE(chars.count(), 1);
+    EXPECT_EQ(chars.last().at(0).toInt(), 13);
+}
+
+TEST(GridEditing, EditStartingCanVeto) {
+    ShownGrid s;
+    QObject::connect(&s.g, &rt::Grid::editStarting, [](int, int c, bool* cancel) { *cancel = c == 2; });
+    s.g.setCursor(1, 2);
+    QTest::keyClick(&s.g, Qt::Key_F2);
+    EXPECT_EQ(s.lineEditor(), nullptr);
+    s.g.setCursor(1, 1);
+    QTest::keyClick(&s.g, Qt::Key_F2);
+    EXPECT_NE(s.lineEditor(), nullptr);
+}
+
+TEST(GridKinds, DropDownInputKinds) {
+    struct Case { int inputKind; bool typed; const char* result; };
+    const Case cases[] = {
+        {rt::kDropDownFree, true, "丙"},        // free text is kept
+        {rt::kDropDownFree, false, "乙"},
+        {rt::kDropDownListOnly, false, "乙"},   // only list items
+    };
+    for (const auto& k : cases) {
+        ShownGrid s;
+        s.g.setColumnKind(1, rt::CellKind::DropDown);
+        s.g.setColumnInputKind(1, k.inputKind);
+        // The list is shared and filled for the column at every edit start.
+        QObject::connect(&s.g, &rt::Grid::editStarting, [&](int, int, bool*) { s.g.setDropDownItems({"甲", "乙"}); });
+        s.g.setCursor(1, 1);
+        QTest::keyClick(&s.g, Qt::Key_F2);
+        auto* box = s.editor<QComboBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isEditable(), k.inputKind == rt::kDropDownFree);
+        ASSERT_EQ(box->count(), 2);
+        if (k.typed)
+            box->setEditText(QString::fromUtf8("丙"));
+        else
+            box->setCurrentIndex(1);
+        ShownGrid::press(box, Qt::Key_Return);
+        EXPECT_EQ(s.g.text(1, 1), k.result) << k.inputKind;
+    }
+}
+
+TEST(GridKinds, CheckCellsToggleAndReport) {
+    ShownGrid s;
+    s.g.setColumnKind(1, rt::CellKind::Check);
+    s.g.setReadOnly({3, 1, 1, 1}, true);
+    QSignalSpy changed(&s.g, &rt::Grid::valueChanged);
+
+    s.click(1, 1);
+    EXPECT_TRUE(s.g.checked(1, 1));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0), (QList<QVariant>{1, 1}));
+    s.click(1, 1);
+    EXPECT_FALSE(s.g.checked(1, 1));
+    EXPECT_EQ(s.g.text(1, 1), "") << "the mark is independent of the text";
+
+    s.click(3, 1);                       // read-only: no toggle
+    EXPECT_FALSE(s.g.checked(3, 1));
+    EXPECT_EQ(changed.count(), 2);
+
+    s.g.setCursor(2, 1);
+    QTest::keyClick(&s.g, Qt::Key_Space);
+    EXPECT_TRUE(s.g.checked(2, 1));
+    s.g.setChecked(2, 1, false);         // a program change is a value change too
+    s.g.setChecked(2, 1, false);         // but not when nothing changes
+    EXPECT_EQ(changed.count(), 4);
+}
+
+TEST(GridEvents, MouseWheelKeysAndResizeAreReported) {
+    ShownGrid s;
+    s.g.setColumnKind(3, rt::CellKind::Activate);
+    QSignalSpy activated(&s.g, &rt::Grid::cellActivated);
+    QSignalSpy doubled(&s.g, &rt::Grid::cellDoubleClicked);
+    QSignalSpy keys(&s.g, &rt::Grid::keyDown);
+    QSignalSpy wheel(&s.g, &rt::Grid::wheelTurned);
+    QSignalSpy resized(&s.g, &rt::Grid::columnResized);
+
+    s.click(2, 3);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0), (QList<QVariant>{2, 3}));
+
+    s.g.setReadOnly({2, 0, 1, 4}, true);   // no editor gets in the way
+    QTest::mouseDClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(2, 1));
+    ASSERT_EQ(doubled.count(), 1);
+    EXPECT_EQ(doubled.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(doubled.at(0).at(1).toInt(), 1);
+
+    s.g.setCursor(1, 1);
+    for (auto key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Delete})
+        QTest::keyClick(&s.g, key);
+    std::vector<int> codes;
+    for (const auto& k : keys)
+        codes.push_back(k.at(0).toInt());
+    EXPECT_EQ(codes, (std::vector<int>{37, 38, 39, 40, 46}));
+
+    QPoint at = s.centre(1, 1);
+    QWheelEvent turn(at, s.g.viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.g.viewport(), &turn);
+    ASSERT_EQ(wheel.count(), 1);
+    EXPECT_EQ(wheel.at(0).at(0).toInt(), -120);
+
+    s.g.setColumnWidth(1, 90);             // from code: no event
+    EXPECT_EQ(resized.count(), 0);
+    s.g.horizontalHeader()->resizeSection(2, 120);   // what a drag on the header does
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_EQ(resized.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(s.g.columnWidth(2), 120);
+}
+
+TEST(GridSizes, ZeroHidesColumnsAndRows) {
+    ShownGrid s;
+    s.g.setColumnWidth(2, 0);
+    s.g.setRowHeight(1, 0);
+    EXPECT_TRUE(s.g.isColumnHidden(2));
+    EXPECT_TRUE(s.g.isRowHidden(1));
+    EXPECT_EQ(s.g.columnWidth(2), 0);
+    s.g.setColumnWidth(2, 50);
+    s.g.setRowHeight(1, 30);
+    EXPECT_FALSE(s.g.isColumnHidden(2));
+    EXPECT_EQ(s.g.QTableView::columnWidth(2), 50);
+    EXPECT_EQ(s.g.QTableView::rowHeight(1), 30);
+}
+
+} // namespace
