@@ -1,0 +1,51 @@
+#pragma once
+// A small strip shown over a window while that window does long work, with the wait cursor. The
+// work signals "busy" by giving one of the window's timers a non-zero period and "done" by setting
+// it back to 0; the strip polls that period every 500 ms and closes itself when it reads 0.
+
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "runtime/ui/timer.h"
+#include "runtime/ui/window.h"
+
+namespace rt { class WaitCursor; }
+
+namespace common {
+
+// One busy window per module; each module has at most one open at a time.
+enum class BusyModule { Finance, Goods, Statistics, Bill, Partners };
+
+class BusyWindow : public rt::Window {
+    Q_OBJECT
+public:
+    BusyWindow(BusyModule module, QWidget* owner);
+    ~BusyWindow() override;
+
+    BusyModule module() const { return module_; }
+    rt::Timer* ownTimer() const { return timer_; }  // "本地时钟"
+    void watch(const rt::Timer* watched) { watched_ = watched; }
+
+    // The periodic check: closes the window once the watched period reads 0 (or the watched timer
+    // is gone with its window, so the wait cursor cannot be left behind).
+    void closeBusyWindowWhenDone();
+
+private:
+    BusyModule module_;
+    rt::Timer* timer_ = nullptr;
+    QPointer<const rt::Timer> watched_;
+    std::unique_ptr<rt::WaitCursor> waitCursor_;
+};
+
+// The class name each module's busy window carries, e.g. "GoodsBusyWindow".
+std::string busyWindowClassName(BusyModule module);
+
+// Shows the module's busy window owned by owner, watching watchedTimer. When the module's busy
+// window is already open it only starts watching the new timer.
+BusyWindow* showBusyWindow(BusyModule module, const rt::Timer* watchedTimer, QWidget* owner);
+
+// The open busy window of a module, nullptr when none.
+BusyWindow* openBusyWindow(BusyModule module);
+
+}  // namespace common

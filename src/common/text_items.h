@@ -1,0 +1,29 @@
+#pragma once
+// Separated-text routines every module uses the same way: a byte piece of a text, one item of a
+// separated text, items joined back with the trailing-separator rule.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// `length` GBK bytes from byte `start` (1 = first byte), cut on character boundaries.
+std::string textMiddle(std::string_view text, int start, int length);
+
+// All items of text split at separator (a separator of several bytes is matched whole).
+// The empty text gives one empty item, as a split always does.
+std::vector<std::string> splitItems(std::string_view text, std::string_view separator);
+
+// Item n (1 = first) of text split at separator; "" when the text has fewer than n items.
+std::string splitItem(std::string_view text, int n, std::string_view separator);
+
+// Items joined with separator. When the result ends with the separator (the last item is empty
+// or ends with it) one space is appended, so a reader that drops a trailing empty item still
+// finds every item.
+std::string joinItems(const std::vector<std::string>& items, std::string_view separator);
+
+// Blanks trimmed at both ends (ASCII space only, as the stored texts use).
+std::string trimSpaces(std::string_view text);
+
+}  // namespace common
