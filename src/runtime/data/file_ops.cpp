@@ -106,7 +106,9 @@ bool finishTemp(int fd, const std::string& temp, const std::string& modeFrom) {
 // Publishes a finished temp file at `dst` (native). The watcher lets the table layer close handles
 // on the old file first and reopen them on the new one; a refusal leaves everything as it was.
 bool publish(const std::string& temp, const std::string& dst) {
-    FileWatcher* w = watcher.load();
+    // Open tables live on the UI thread; a worker (unpacking a downloaded package) must not reach into
+    // them, so it writes without telling the watcher.
+    FileWatcher* w = isUiThread() ? watcher.load() : nullptr;
     if (w && !w->beforeReplace(dst)) {
         ::unlink(temp.c_str());
         return false;

@@ -31,7 +31,8 @@ bool copyTableFiles(const std::string& srcEdb, const std::string& dstEdb);  // .
 void setFolderProgressHook(std::function<void()> hook);
 
 // Table files can be open while a file operation replaces or deletes them. The table layer installs a
-// watcher; file operations call it with native paths.
+// watcher; file operations call it with native paths, on the UI thread only (an archive unpacked by a
+// worker thread replaces files without it).
 class FileWatcher {
 public:
     virtual ~FileWatcher() = default;

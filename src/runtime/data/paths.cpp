@@ -144,10 +144,17 @@ bool asciiEqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+namespace {
+// Dynamic initialisation runs on the main thread before main(), which is the thread the window
+// system uses, so no call order can make a worker the "UI thread".
+const std::thread::id uiThreadId = std::this_thread::get_id();
+}  // namespace
+
+bool isUiThread() { return std::this_thread::get_id() == uiThreadId; }
+
 void assertUiThread() {
 #ifndef NDEBUG
-    static const std::thread::id uiThread = std::this_thread::get_id();
-    assert(std::this_thread::get_id() == uiThread && "called off the UI thread");
+    assert(isUiThread() && "called off the UI thread");
 #endif
 }
 

@@ -23,8 +23,9 @@ std::string nativePath(const std::string& programPath);
 std::string asciiLower(std::string_view text);
 bool asciiEqualNoCase(std::string_view a, std::string_view b);
 
-// Files, settings and tables belong to the UI thread. The first caller's thread becomes the UI thread;
-// later calls from another thread abort in debug builds and do nothing in release builds.
+// Files, settings and tables belong to the UI thread: the thread that loaded the program (main).
+// assertUiThread aborts in debug builds when called from another thread and does nothing in release.
 void assertUiThread();
+bool isUiThread();
 
 }  // namespace rt

@@ -11,7 +11,8 @@ struct ZipLimits {
     uint64_t maxTotalBytes = 8ull << 30;  // uncompressed, over all entries
 };
 
-// Folder archives for backups and updates. Paths are program paths.
+// Folder archives for backups and updates. Paths are program paths. Both calls also work on a worker
+// thread (a downloaded package is unpacked there).
 class ZipArchive {
 public:
     // Packs every file below `folder` (relative names, '/' separators, UTF-8 names, deflate) and every

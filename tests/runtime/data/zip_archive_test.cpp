@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
+#include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/zip_archive.h"
 #include "support/temp_dir.h"
@@ -108,6 +110,31 @@ TEST_F(ZipArchiveTest, ExtractOverwritesAndDeletesNothing) {
                                                                           {"spk/keep.edb", "k"},
                                                                           {"readme.txt", "r"},
                                                                           {"dot.txt", "d"}}));
+}
+
+// Unpacking over an open table on the UI thread goes through the table layer's watcher; a worker
+// thread must not call into it, since open tables belong to the UI thread.
+TEST_F(ZipArchiveTest, WatcherSeesUiThreadReplacesOnly) {
+    struct Recorder : rt::FileWatcher {
+        std::vector<std::string> replaced;
+        bool beforeReplace(const std::string&) override { return true; }
+        void afterReplace(const std::string& p) override { replaced.push_back(p); }
+        void beforeDelete(const std::string&) override {}
+    } recorder;
+    rt::setFileWatcher(&recorder);
+    const std::string archive = dir.file("p.zip");
+    makeArchive(archive, {{"spkc.edb", "new"}});
+    ASSERT_EQ(rt::ZipArchive::extract(archive, "ui"), 1);
+    EXPECT_EQ(recorder.replaced, (std::vector<std::string>{dir.file("ui/spkc.edb")}));
+
+    recorder.replaced.clear();
+    int result = 0;
+    std::thread worker([&] { result = rt::ZipArchive::extract(archive, dir.file("worker")); });
+    worker.join();
+    rt::setFileWatcher(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(recorder.replaced.empty());
+    EXPECT_TRUE(fs::exists(dir.path() / "worker" / "spkc.edb"));
 }
 
 TEST_F(ZipArchiveTest, LegacyNamesAreCp936) {
