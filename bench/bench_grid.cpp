@@ -1,0 +1,155 @@
+// Grid speed with the view attached and shown (offscreen): fills, a live total
+// after one edit, a style over many rows, and scrolling a long grid.
+#include "runtime/ui/grid.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::unique_ptr<rt::Grid> shownGrid(int cols) {
+    auto g = std::make_unique<rt::Grid>(nullptr, "表格");
+    g->setColCount(cols);
+    g->setRowCount(1);
+    g->resize(1000, 700);
+    g->show();
+    QApplication::processEvents();
+    return g;
+}
+
+std::vector<std::string> rowTexts(int r, int cols) {
+    std::vector<std::string> t;
+    t.reserve(size_t(cols));
+    for (int c = 0; c < cols; ++c)
+        t.push_back(c == 0 ? "商品" + std::to_string(r) : std::to_string(r * 7 % 1000) + "." + std::to_string(c));
+    return t;
+}
+
+long rssKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void fillBySetText(benchmark::State& state) {
+    const int rows = int(state.range(0)), cols = int(state.range(1));
+    double extraMb = 0;   // the first round shows it; later rounds reuse freed memory
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = shownGrid(cols);
+        std::vector<std::vector<std::string>> data;
+        for (int r = 1; r <= rows; ++r)
+            data.push_back(rowTexts(r, cols));
+        long before = rssKb();
+        state.ResumeTiming();
+        g->setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                g->setText(r, c, data[size_t(r - 1)][size_t(c)]);
+        QApplication::processEvents();
+        state.PauseTiming();
+        extraMb = std::max(extraMb, double(rssKb() - before) / 1024.0);
+        state.counters["extra_rss_MB"] = extraMb;
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(fillBySetText)->Args({10000, 20})->Args({100000, 6})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void fillByRowTexts(benchmark::State& state) {
+    const int rows = int(state.range(0)), cols = int(state.range(1));
+    double extraMb = 0;   // the first round shows it; later rounds reuse freed memory
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = shownGrid(cols);
+        std::vector<std::vector<std::string>> data;
+        for (int r = 1; r <= rows; ++r)
+            data.push_back(rowTexts(r, cols));
+        long before = rssKb();
+        state.ResumeTiming();
+        g->setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            g->setRowTexts(r, data[size_t(r - 1)]);
+        QApplication::processEvents();
+        state.PauseTiming();
+        extraMb = std::max(extraMb, double(rssKb() - before) / 1024.0);
+        state.counters["extra_rss_MB"] = extraMb;
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(fillByRowTexts)->Args({10000, 20})->Args({50000, 6})->Args({100000, 6})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One edit in a 10k-row totalled column, then the total read back.
+void totalAfterOneEdit(benchmark::State& state) {
+    const int rows = 10000;
+    auto g = shownGrid(4);
+    g->setRowCount(rows + 2);
+    g->setColumnKind(2, rt::CellKind::Numeric, 2);
+    for (int r = 1; r <= rows; ++r)
+        g->setRowTexts(r, {"商品", "1", std::to_string(r % 97) + ".25", ""});
+    g->setColumnTotal(2, 1, rows, rows + 1);
+    g->setFormula(3, 1, '+', 2);
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        g->setText(1 + (i * 37) % rows, 2, std::to_string(i % 50));
+        benchmark::DoNotOptimize(g->text(rows + 1, 2));
+        ++i;
+    }
+}
+BENCHMARK(totalAfterOneEdit)->Unit(benchmark::kMicrosecond);
+
+void rangeStyleOver10kRows(benchmark::State& state) {
+    const int rows = 10000, cols = 8;
+    auto g = shownGrid(cols);
+    g->setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r)
+        g->setRowTexts(r, rowTexts(r, cols));
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        g->setBackColor({1, 0, rows, cols}, (i++ % 2) ? 0x00FFFF : 14612478);
+        g->setBold({1, 0, rows, 2}, i % 2 == 0);
+    }
+}
+BENCHMARK(rangeStyleOver10kRows)->Unit(benchmark::kMillisecond);
+
+// One page of scrolling through 50k rows, painted.
+void scroll50kRows(benchmark::State& state) {
+    const int rows = 50000, cols = 6;
+    auto g = shownGrid(cols);
+    g->setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r)
+        g->setRowTexts(r, rowTexts(r, cols));
+    g->setColumnKind(3, rt::CellKind::Numeric, 2);
+    QApplication::processEvents();
+    QScrollBar* bar = g->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue((step += 997) % bar->maximum());
+        g->viewport()->repaint();
+    }
+}
+BENCHMARK(scroll50kRows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
