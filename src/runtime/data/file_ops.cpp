@@ -367,14 +367,14 @@ bool renameFile(const std::string& from, const std::string& to) {
     struct stat st;
     if (!lstatOf(a, st))
         return false;
-    if (a == b) {
+    const bool caseOnly = (a == b);
+    if (caseOnly) {
         // A rename that only changes letter case resolves onto the file itself; give it the new spelling.
-        std::string wanted = parentOf(a) + "/" + leafOf(std::string(to.begin(), to.end()));
-        std::replace(wanted.begin(), wanted.end(), '\\', '/');
-        wanted = parentOf(a) + "/" + leafOf(wanted);
-        if (wanted == a)
+        std::string spelled = to;
+        std::replace(spelled.begin(), spelled.end(), '\\', '/');
+        b = parentOf(a) + "/" + leafOf(spelled);
+        if (b == a)
             return true;
-        b = wanted;
     } else if (lstatOf(b, st)) {
         return false;
     }
@@ -386,7 +386,7 @@ bool renameFile(const std::string& from, const std::string& to) {
     if (w)
         w->beforeDelete(a);
     // RENAME_NOREPLACE keeps the "target exists" refusal race-free; a case-only rename replaces nothing.
-    int rc = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), a == nativePath(to) ? 0 : RENAME_NOREPLACE);
+    int rc = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), caseOnly ? 0 : RENAME_NOREPLACE);
     if (rc != 0 && errno == EINVAL)
         rc = ::rename(a.c_str(), b.c_str());
     if (w)
