@@ -4,9 +4,9 @@
 
 namespace rt {
 
-// A lock shared by a window and its worker thread. Re-entrant on the owning thread, like the lock the
-// download code was first written against. Prefer Guard: it leaves on every path out of a scope, so a
-// stopped worker can never leave the section held.
+// A lock shared by a window and its worker thread. Re-entrant on the owning thread, so a routine that
+// holds it may call another that takes it again. Prefer Guard: it leaves on every path out of a scope,
+// so a stopped worker can never leave the section held.
 class CriticalSection {
 public:
     void enter() { mutex_.lock(); }
