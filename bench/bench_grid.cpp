@@ -89,6 +89,30 @@ void fillByRowTexts(benchmark::State& state) {
 }
 BENCHMARK(fillByRowTexts)->Args({10000, 20})->Args({50000, 6})->Args({100000, 6})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The way most windows fill their lists: a row appended, then its cells set.
+void fillByAppendRow(benchmark::State& state) {
+    const int rows = int(state.range(0)), cols = int(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = shownGrid(cols);
+        g->setCursor(0, 0);
+        std::vector<std::vector<std::string>> data;
+        for (int r = 1; r <= rows; ++r)
+            data.push_back(rowTexts(r, cols));
+        state.ResumeTiming();
+        for (int r = 1; r <= rows; ++r) {
+            int row = g->appendRow();
+            for (int c = 0; c < cols; ++c)
+                g->setText(row, c, data[size_t(r - 1)][size_t(c)]);
+        }
+        QApplication::processEvents();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(fillByAppendRow)->Args({10000, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // One edit in a 10k-row totalled column, then the total read back.
 void totalAfterOneEdit(benchmark::State& state) {
     const int rows = 10000;

@@ -3,6 +3,7 @@
 #include "runtime/ui/grid.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -169,6 +170,37 @@ TEST(GridEditing, TypedEditReportsEachStepAndKeepsRawText) {
     QTest::keyClick(&s.g, Qt::Key_Return);
     ASSERT_GE(chars.count(), 1);
     EXPECT_EQ(chars.last().at(0).toInt(), 13);
+}
+
+TEST(GridEditing, UserEditOfATotalledColumnUpdatesTheTotal) {
+    ShownGrid s(4);                       // rows 1–3 data, row 4 totals
+    s.g.setColumnKind(2, rt::CellKind::Numeric, 2);
+    for (int r = 1; r <= 3; ++r)
+        s.g.setText(r, 2, "1");
+    s.g.setColumnTotal(2, 1, 3, 4);
+    EXPECT_EQ(s.g.displayText(4, 2), "3.00");
+    s.g.setCursor(2, 2);
+    QTest::keyClick(&s.g, Qt::Key_F2);
+    ASSERT_NE(s.lineEditor(), nullptr);
+    s.lineEditor()->clear();
+    QTest::keyClicks(s.lineEditor(), "10.5");
+    ShownGrid::press(s.lineEditor(), Qt::Key_Return);
+    EXPECT_EQ(s.g.text(4, 2), "12.5");
+    EXPECT_EQ(s.g.gridModel().data(s.g.gridModel().index(4, 2), Qt::DisplayRole).toString(), "12.50");
+}
+
+TEST(GridKinds, DateCellsStoreDateText) {
+    ShownGrid s;
+    s.g.setColumnKind(1, rt::CellKind::Date);
+    s.g.setText(1, 1, "2024年4月5日");
+    s.g.setCursor(1, 1);
+    QTest::keyClick(&s.g, Qt::Key_F2);
+    auto* box = s.editor<QDateEdit>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->date(), QDate(2024, 4, 5));
+    box->setDate(QDate(2025, 12, 31));
+    ShownGrid::press(box, Qt::Key_Return);
+    EXPECT_EQ(s.g.text(1, 1), "2025年12月31日");
 }
 
 TEST(GridEditing, EditStartingCanVeto) {
