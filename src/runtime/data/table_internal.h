@@ -157,7 +157,10 @@ struct OpenTable {
     bool rebuildRows(std::string& why);
     // Brings positions up to date with changes made through other connections; false when the
     // handle is unusable.
-    bool refresh(std::string& why);
+    // `light` calls (navigation, reads) trust the process-wide write epoch and skip asking SQLite
+    // when no connection of this process has written since the last check.
+    bool refresh(std::string& why, bool light = false);
+    std::uint64_t seenEpoch = ~std::uint64_t{0};
     bool readDataVersion(sqlite3_int64& out);
     int positionOf(RowId id) const;  // 0-based index of the first live record >= id
     bool isLive(RowId id) const;
@@ -192,6 +195,10 @@ std::string fileKey(const std::string& nativePath);
 class Registry : public FileWatcher {
 public:
     static Registry& instance();
+    // Bumped after every call that may have written a table file through any connection of this
+    // process, and after every file replacement.
+    std::uint64_t epoch = 0;
+    void bump() { ++epoch; }
     void add(OpenTable* t);
     void remove(OpenTable* t);
     void beginTx(const std::vector<std::string>& keys);
@@ -232,7 +239,7 @@ bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std
 // calling back into the session, and finds the current table.
 class Call {
 public:
-    Call(SessionState& s, const char* op) : s_(s), op_(op) {
+    Call(SessionState& s, const char* op, bool light = false) : s_(s), op_(op), light_(light) {
         s_.error.clear();
         if (std::this_thread::get_id() != s_.thread) {
             assert(!"table session used from a second thread");
@@ -244,6 +251,12 @@ public:
             ok_ = false;
         }
     }
+    ~Call() {
+        if (!light_)
+            Registry::instance().bump();
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
     bool ok() const { return ok_; }
 
     // The current table, up to date; nullptr with the error set.
@@ -256,7 +269,7 @@ public:
             return nullptr;
         }
         std::string why;
-        if (!t->refresh(why)) {
+        if (!t->refresh(why, light_)) {
             fail(t->native, why);
             return nullptr;
         }
@@ -273,6 +286,7 @@ public:
 private:
     SessionState& s_;
     const char* op_;
+    bool light_ = false;
     bool ok_ = true;
 };
 

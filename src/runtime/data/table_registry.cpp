@@ -79,13 +79,17 @@ bool OpenTable::rebuildRows(std::string& why) {
     return true;
 }
 
-bool OpenTable::refresh(std::string& why) {
+bool OpenTable::refresh(std::string& why, bool light) {
     if (!broken.empty()) {
         why = broken;
         return false;
     }
     if (!conn && !reopenTable(*this, why))
         return false;
+    const std::uint64_t epoch = Registry::instance().epoch;
+    if (light && rowsValid && seenEpoch == epoch)
+        return true;
+    seenEpoch = epoch;
     if (inTransaction()) {
         // Nobody else can write a file while this connection holds its transaction.
         if (!rowsValid && !rebuildRows(why))
@@ -170,6 +174,7 @@ void SessionState::removeTable(const std::string& key) {
     if (t->batchDepth > 0 && t->own && t->conn == t->own.get()) {
         std::string ignore;
         t->own->exec("ROLLBACK", ignore);
+        Registry::instance().bump();
     }
     Registry::instance().remove(t);
     if (current == t)
@@ -246,6 +251,7 @@ bool Registry::beforeReplace(const std::string& nativePath) {
 }
 
 void Registry::afterReplace(const std::string& nativePath) {
+    bump();
     auto it = open_.find(fileKey(nativePath));
     if (it == open_.end())
         return;
@@ -259,6 +265,7 @@ void Registry::afterReplace(const std::string& nativePath) {
 }
 
 void Registry::beforeDelete(const std::string& nativePath) {
+    bump();
     auto it = open_.find(fileKey(nativePath));
     if (it == open_.end())
         return;

@@ -243,6 +243,7 @@ TableSession::~TableSession() {
         for (const auto& m : s_->tx->members)
             keys.push_back(m.key);
         Registry::instance().endTx(keys);
+        Registry::instance().bump();
     }
     while (!s_->tables.empty())
         s_->removeTable(s_->tables.begin()->first);
@@ -308,7 +309,7 @@ bool TableSession::open(const std::string& path, const std::string& password,
 }
 
 bool TableSession::select(const std::string& path) {
-    Call c(*s_, "选择表");
+    Call c(*s_, "选择表", true);
     if (!c.ok())
         return false;
     std::string native = nativePath(path);
@@ -350,7 +351,7 @@ void TableSession::closeAll() {
 // ---- Navigation ------------------------------------------------------------------------------
 
 bool TableSession::first() {
-    Call c(*s_, "移到首记录");
+    Call c(*s_, "移到首记录", true);
     OpenTable* t = c.table();
     if (!t)
         return false;
@@ -365,7 +366,7 @@ bool TableSession::first() {
 }
 
 bool TableSession::last() {
-    Call c(*s_, "移到末记录");
+    Call c(*s_, "移到末记录", true);
     OpenTable* t = c.table();
     if (!t)
         return false;
@@ -379,7 +380,7 @@ bool TableSession::last() {
 }
 
 bool TableSession::next() {
-    Call c(*s_, "移到下一记录");
+    Call c(*s_, "移到下一记录", true);
     OpenTable* t = c.table();
     if (!t)
         return false;
@@ -398,7 +399,7 @@ bool TableSession::next() {
 }
 
 bool TableSession::previous() {
-    Call c(*s_, "移到上一记录");
+    Call c(*s_, "移到上一记录", true);
     OpenTable* t = c.table();
     if (!t)
         return false;
@@ -427,7 +428,7 @@ bool TableSession::isBeforeFirst() const {
 }
 
 bool TableSession::gotoRecord(int n) {
-    Call c(*s_, "定位记录");
+    Call c(*s_, "定位记录", true);
     OpenTable* t = c.table();
     if (!t)
         return false;
@@ -441,7 +442,7 @@ bool TableSession::gotoRecord(int n) {
 }
 
 int TableSession::recordNumber() {
-    Call c(*s_, "取记录号");
+    Call c(*s_, "取记录号", true);
     OpenTable* t = c.table();
     if (!t)
         return 0;
@@ -454,7 +455,7 @@ int TableSession::recordNumber() {
 }
 
 int TableSession::recordCount() {
-    Call c(*s_, "取记录数");
+    Call c(*s_, "取记录数", true);
     OpenTable* t = c.table();
     return t ? static_cast<int>(t->rows.size()) : 0;
 }
@@ -462,7 +463,7 @@ int TableSession::recordCount() {
 // ---- Fields -----------------------------------------------------------------------------------
 
 Value TableSession::read(const std::string& name) {
-    Call c(*s_, "读字段");
+    Call c(*s_, "读字段", true);
     OpenTable* t = c.table();
     if (!t)
         return {};
@@ -481,7 +482,7 @@ Value TableSession::read(const std::string& name) {
 }
 
 Value TableSession::read(int pos1) {
-    Call c(*s_, "读字段");
+    Call c(*s_, "读字段", true);
     OpenTable* t = c.table();
     if (!t)
         return {};
@@ -499,13 +500,13 @@ Value TableSession::read(int pos1) {
 }
 
 int TableSession::fieldCount() {
-    Call c(*s_, "取字段数");
+    Call c(*s_, "取字段数", true);
     OpenTable* t = c.table();
     return t ? static_cast<int>(t->meta.fields.size()) : 0;
 }
 
 std::string TableSession::fieldName(int pos1) {
-    Call c(*s_, "取字段名");
+    Call c(*s_, "取字段名", true);
     OpenTable* t = c.table();
     if (!t)
         return {};
@@ -517,7 +518,7 @@ std::string TableSession::fieldName(int pos1) {
 }
 
 FieldKind TableSession::fieldKind(int pos1) {
-    Call c(*s_, "取字段类型");
+    Call c(*s_, "取字段类型", true);
     OpenTable* t = c.table();
     if (!t)
         return static_cast<FieldKind>(0);
@@ -529,7 +530,7 @@ FieldKind TableSession::fieldKind(int pos1) {
 }
 
 FieldKind TableSession::fieldKind(const std::string& name) {
-    Call c(*s_, "取字段类型");
+    Call c(*s_, "取字段类型", true);
     OpenTable* t = c.table();
     if (!t)
         return static_cast<FieldKind>(0);
@@ -542,7 +543,7 @@ FieldKind TableSession::fieldKind(const std::string& name) {
 }
 
 int TableSession::fieldWidth(int pos1) {
-    Call c(*s_, "取字段宽度");
+    Call c(*s_, "取字段宽度", true);
     OpenTable* t = c.table();
     if (!t)
         return 0;
@@ -554,13 +555,13 @@ int TableSession::fieldWidth(int pos1) {
 }
 
 bool TableSession::hasField(const std::string& name) {
-    Call c(*s_, "查字段");
+    Call c(*s_, "查字段", true);
     OpenTable* t = c.table();
     return t && t->meta.find(name) >= 0;
 }
 
 std::vector<FieldDef> TableSession::fields() {
-    Call c(*s_, "取字段表");
+    Call c(*s_, "取字段表", true);
     OpenTable* t = c.table();
     return t ? t->meta.defs() : std::vector<FieldDef>{};
 }

@@ -59,6 +59,7 @@ void finishTransaction(SessionState& s, bool rolledBack) {
         }
     }
     Registry::instance().endTx(keys);
+    Registry::instance().bump();
     s.tx.reset();
 }
 
@@ -124,6 +125,7 @@ void TableBatch::rollback() {
     if (t.batchDepth > 0)
         --t.batchDepth;
     std::string ignore;
+    Registry::instance().bump();
     if (t.conn) {
         t.conn->exec("ROLLBACK TO batch", ignore);
         t.conn->exec("RELEASE batch", ignore);
