@@ -478,6 +478,15 @@ void Grid::setRowHeight(int row, int px) {
     applyRowToView(row);
 }
 
+QRect Grid::cellRect(int row, int col) const {
+    if (!model_->inside(row, col))
+        return {};
+    QRect r = visualRect(model_->index(row, col));   // covers the span of a merge
+    if (!r.isValid())
+        return {};
+    return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+}
+
 void Grid::applyColumnToView(int col) {
     int w = model_->columns()[size_t(col)].width;
     settingWidth_ = true;

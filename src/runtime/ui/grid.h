@@ -10,7 +10,8 @@
 // drops a column from print. Print lengths are 0.1 mm.
 //
 // Everything a caller reads (texts, kinds, styles, merges, totals) lives in the
-// model, so tests and hidden copies work without showing the view.
+// model, so tests and hidden copies work without showing the view. A new grid
+// has its header row and no columns.
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -173,6 +174,9 @@ public:
     void setColumnWidth(int col, int px);             // past the last column: ignored
     int rowHeight(int row) const;
     void setRowHeight(int row, int px);
+    // The cell's rectangle (the whole merge for a merged cell) in grid coordinates,
+    // for placing a list or box over or under it. Empty while the cell is not laid out.
+    QRect cellRect(int row, int col) const;
 
     // ---- merges ----
     bool merge(const GridRange& r);                   // false when outside or overlapping

@@ -60,6 +60,7 @@ Qt::Alignment toQtAlignment(int code) {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
     styles_.push_back(Style{});
+    rows_.resize(1);   // the header row is always there to write into
 }
 
 // ---- Qt model interface --------------------------------------------------------------

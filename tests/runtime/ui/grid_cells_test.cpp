@@ -102,6 +102,15 @@ TEST(GridCells, MergedRangeHoldsItsValueInTheTopLeftCell) {
     EXPECT_EQ(g->text(1, 1), "1,1");          // the hidden cell kept its own text
 }
 
+TEST(GridCells, NewGridHasItsHeaderRow) {
+    rt::Grid g;
+    EXPECT_EQ(g.rowCount(), 1);
+    g.setColCount(2);
+    g.setText(0, 1, "名称");
+    EXPECT_EQ(g.text(0, 1), "名称");
+    EXPECT_EQ(g.cursor(), (rt::GridCell{-1, -1}));
+}
+
 TEST(GridCells, RowAndColumnCountsCutAndExtend) {
     auto g = filledGrid(4, 2);
     g->setRowCount(1);

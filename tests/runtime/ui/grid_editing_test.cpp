@@ -309,6 +309,17 @@ TEST(GridEvents, MouseWheelKeysAndResizeAreReported) {
     EXPECT_EQ(s.g.columnWidth(2), 120);
 }
 
+TEST(GridSizes, CellRectCoversAMerge) {
+    ShownGrid s;
+    QRect one = s.g.cellRect(1, 1);
+    ASSERT_TRUE(one.isValid());
+    EXPECT_NEAR(one.width(), 60, 1);      // less the grid line
+    s.g.merge({1, 1, 1, 2});
+    EXPECT_EQ(s.g.cellRect(1, 1).width(), one.width() + 60);
+    EXPECT_EQ(s.g.cellRect(1, 1).top(), one.top());
+    EXPECT_FALSE(s.g.cellRect(9, 9).isValid());
+}
+
 TEST(GridSizes, ZeroHidesColumnsAndRows) {
     ShownGrid s;
     s.g.setColumnWidth(2, 0);
