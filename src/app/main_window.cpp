@@ -201,6 +201,7 @@ void MainWindow::onMainNavigationEvent(int id, KitKind kind) {
         switch (kit_->captionButtonFlag(id)) {
         case kCaptionBackground: {
             const std::string n = std::to_string(rt::randomInt(1, 5));
+            rt::createFolder(rt::dataRoot() + "\\skin");
             rt::IniFile::write(skinIniPath(), "底图路径", "记录", n);
             kit_->paint(backgroundBytes(n));
             break;

@@ -181,9 +181,9 @@ bool TreeGroupEditorWindow::queryClose() {
 
 TreeGroupEditorWindow* openTreeEditor(TreeEditorRequest request) {
     QWidget* owner = request.ownerWindow;
-    auto* w = new TreeGroupEditorWindow(std::move(request));
+    // A child window of the opener: a modal opener would block a window of its own.
+    auto* w = new TreeGroupEditorWindow(std::move(request), owner);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    // Owned by the opener so a modal opener does not block it.
     w->loadWindow(owner, false);
     return w;
 }
