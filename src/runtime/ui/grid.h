@@ -354,13 +354,15 @@ private:
     struct Cell {
         std::string text;
         std::uint32_t style = 0;
-        std::uint8_t flags = 0;   // kChecked | kLocked
+        std::uint8_t flags = 0;   // kChecked | kLocked | kInMerge
     };
     struct Row {
         std::vector<Cell> cells;
         int height = -1;          // -1: default
     };
-    static constexpr std::uint8_t kChecked = 1, kLocked = 2;
+    // kInMerge marks cells that may lie in a merge, so most cells skip the merge search.
+    static constexpr std::uint8_t kChecked = 1, kLocked = 2, kInMerge = 4;
+    void markMergedCells(const GridRange& m);
 
     Cell* cell(int r, int c);
     const Cell* cell(int r, int c) const;

@@ -74,9 +74,10 @@ std::string GridModel::toJson() const {
             heights.append(QJsonArray{r, row.height});
         for (int c = 0; c < cols_; ++c) {
             const Cell& cl = row.cells[size_t(c)];
-            if (cl.text.empty() && cl.style == 0 && cl.flags == 0)
+            int flags = cl.flags & (kChecked | kLocked);
+            if (cl.text.empty() && cl.style == 0 && flags == 0)
                 continue;
-            cells.append(QJsonArray{r, c, QString::fromStdString(rawText(r, c)), int(cl.style), int(cl.flags)});
+            cells.append(QJsonArray{r, c, QString::fromStdString(rawText(r, c)), int(cl.style), flags});
         }
     }
     root["cells"] = cells;

@@ -273,6 +273,9 @@ void GridModel::shiftRowIndexes(int at, int delta) {
         }
     }
     std::erase_if(merges_, [](const GridRange& m) { return m.rows <= 0 || m.rows * m.cols == 1; });
+    if (delta > 0)
+        for (const auto& m : merges_)
+            markMergedCells(m);   // a merge grows over an inserted row
     std::vector<Total> kept;
     for (Total t : totals_) {
         if (delta < 0 && t.targetRow == at)
@@ -306,6 +309,9 @@ void GridModel::shiftColIndexes(int at, int delta) {
         }
     }
     std::erase_if(merges_, [](const GridRange& m) { return m.cols <= 0 || m.rows * m.cols == 1; });
+    if (delta > 0)
+        for (const auto& m : merges_)
+            markMergedCells(m);
     if (delta < 0) {
         std::erase_if(totals_, [at](const Total& t) { return t.col == at; });
         std::erase_if(formulas_, [at](const Formula& f) { return f.target == at || f.a == at || f.b == at; });
@@ -511,13 +517,29 @@ bool GridModel::merge(const GridRange& range) {
     if (range.rows == 1 && range.cols == 1)
         return true;
     merges_.push_back(range);
+    markMergedCells(range);
     emitChanged(range.row, range.col, range.lastRow(), range.lastCol());
     return true;
 }
 
-void GridModel::unmergeAll() { merges_.clear(); }
+void GridModel::unmergeAll() {
+    for (const auto& m : merges_)
+        for (int r = m.row; r <= m.lastRow() && r < rows(); ++r)
+            for (int c = m.col; c <= m.lastCol() && c < cols_; ++c)
+                rows_[size_t(r)].cells[size_t(c)].flags &= std::uint8_t(~kInMerge);
+    merges_.clear();
+}
+
+void GridModel::markMergedCells(const GridRange& m) {
+    for (int r = std::max(m.row, 0); r <= m.lastRow() && r < rows(); ++r)
+        for (int c = std::max(m.col, 0); c <= m.lastCol() && c < cols_; ++c)
+            rows_[size_t(r)].cells[size_t(c)].flags |= kInMerge;
+}
 
 std::optional<GridRange> GridModel::mergeAt(int r, int c) const {
+    const Cell* p = cell(r, c);
+    if (!p || !(p->flags & kInMerge))
+        return std::nullopt;
     for (const auto& m : merges_)
         if (m.contains(r, c))
             return m;
