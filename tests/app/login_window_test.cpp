@@ -166,3 +166,19 @@ TEST_F(LoginTest, ExitEndsTheLoginAndARefreshedLoginShowsTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// The login as start-up runs it: modal, answered through the modal hook.
+TEST_F(LoginTest, TheModalLoginReturnsTheFilledContext) {
+    rt::onModalShown("OperatorLoginWindow", [](QWidget* w) {
+        rt::find<QLineEdit>(w, "编辑框2")->setText(QString::fromStdString(app::initialAdminPassword()));
+        QTest::keyClick(rt::find<QLineEdit>(w, "编辑框2"), Qt::Key_Return);  // Enter in the password box logs in
+    });
+    app::runOperatorLogin(login);
+    EXPECT_FALSE(login.exitRequested);
+    EXPECT_EQ(login.loginName, "yyy");
+    EXPECT_EQ(login.loginGroup, "管理员");
+}
+
+}  // namespace

@@ -197,3 +197,27 @@ TEST(MainWindowInstance, ASecondStartExitsNonZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fresh data folder: setup runs before the login, which then offers the administrator.
+TEST_F(MainWindowTest, TheFirstStartOnAnEmptyFolderEndsAtTheLogin) {
+    testsupport::TempDir fresh;
+    rt::setDataRoot(fresh.str());
+    app::fillDataFolders(ctx);
+    std::vector<app::OperatorGroupRow> offered;
+    app::launchers().runLoginWindow = [&](app::LoginContext& login) {
+        offered = app::readOperatorGroupRows(login.operatorTablePath, app::loginTablePassword(login));
+        login.exitRequested = true;  // leave by the exit button
+    };
+    window = new app::MainWindow(ctx);
+    window->show();
+    EXPECT_FALSE(window->onMainWindowCreated());
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].group, "管理员");
+    EXPECT_EQ(offered[0].names, "yyy");
+    EXPECT_TRUE(rt::exists(fresh.str() + "/lykt/lykt.edb"));
+    rt::setDataRoot(root.str());
+}
+
+}  // namespace

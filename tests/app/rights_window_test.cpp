@@ -181,3 +181,27 @@ TEST_F(RightsTest, RenamingAGroupInTheTreeEditorMovesItsOperators) {
 }
 
 }  // namespace
+
+namespace {
+
+// As the panel tile opens it: modal over the main window, rights handed back afterwards.
+TEST_F(RightsTest, TheOperatorKeepsHisOwnRightsAfterSavingAnotherGroup) {
+    ctx.rightNames = rc.login.loginRightNames;
+    ctx.rightFlags = rc.login.loginRightFlags;
+    rt::onModalShown("RightsWindow", [](QWidget* w) {
+        auto* tree = rt::find<rt::Tree>(w, "一级分类框");
+        for (int i = 0; i < tree->itemCount(); ++i)
+            if (tree->title(i) == "营业员") tree->setCurrent(i);
+        rt::DialogScript script;
+        QTest::mouseClick(rt::find<QPushButton>(w, "按钮7"), Qt::LeftButton);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"添加成功"});
+        w->close();
+    });
+    app::openRightsWindow(ctx, nullptr);
+    EXPECT_EQ(ctx.rightFlags, ownRights);
+    EXPECT_TRUE(ctx.hasRight("管理员权"));
+    EXPECT_EQ(ctx.operatorGroup, "管理员");
+    EXPECT_EQ(recordsOf("营业员"), 1);
+}
+
+}  // namespace
