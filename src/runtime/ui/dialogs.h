@@ -103,6 +103,9 @@ public:
     DialogAnswer answer(DialogRecord record, const DialogAnswer& negative, bool autoOk);
 
 private:
+    friend DialogScript* implicitDialogScript();
+    struct Unattached {};
+    explicit DialogScript(Unattached);
     struct Expectation {
         DialogKind kind;
         DialogAnswer answer;

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/ui/app_runtime.h"
@@ -88,6 +89,7 @@ private:
     QTreeWidgetItem* makeItem(const TreeEntry& entry) const;
     void onCurrentChanged(QTreeWidgetItem* now);
     mutable std::vector<QTreeWidgetItem*> order_;
+    mutable std::unordered_map<const QTreeWidgetItem*, int> position_;
     mutable bool dirty_ = true;
     int cause_ = ByProgram;
     int editing_ = -1;

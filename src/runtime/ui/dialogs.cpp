@@ -1,0 +1,384 @@
+#include "runtime/ui/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "runtime/ui/fonts.h"
+#include "runtime/ui/test_mode.h"
+
+namespace rt {
+
+// ---- Script ------------------------------------------------------------------------------
+
+namespace {
+DialogScript* g_active = nullptr;
+int g_waitDepth = 0;
+
+bool matches(const std::string& fragment, const DialogRecord& r) {
+    return fragment.empty() || r.text.find(fragment) != std::string::npos ||
+           r.title.find(fragment) != std::string::npos;
+}
+
+std::string describe(const DialogRecord& r) {
+    std::string s = std::string(dialogKindName(r.kind)) + " \"" + r.text + "\"";
+    if (!r.title.empty())
+        s += " (title \"" + r.title + "\")";
+    return s;
+}
+
+// The codes a message box can give back for its buttons code.
+std::vector<int> codesFor(int buttons) {
+    switch (buttons) {
+    case kButtonsOkCancel: return {kOk, kCancel};
+    case kButtonsAbortRetryIgnore: return {kAbort, kRetry, kIgnore};
+    case kButtonsYesNoCancel: return {kYes, kNo, kCancel};
+    case kButtonsYesNo: return {kYes, kNo};
+    case kButtonsRetryCancel: return {kRetry, kCancel};
+    default: return {kOk};
+    }
+}
+
+int negativeCode(int buttons) {
+    switch (buttons) {
+    case kButtonsOkCancel:
+    case kButtonsYesNoCancel:
+    case kButtonsRetryCancel: return kCancel;
+    case kButtonsAbortRetryIgnore: return kAbort;
+    case kButtonsYesNo: return kNo;
+    default: return kOk;
+    }
+}
+}  // namespace
+
+DialogScript* implicitDialogScript() {
+    static DialogScript script{DialogScript::Unattached{}};
+    return &script;
+}
+
+const char* dialogKindName(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Message: return "message box";
+    case DialogKind::Input: return "input box";
+    case DialogKind::OpenFile: return "file dialog";
+    case DialogKind::Folder: return "folder dialog";
+    case DialogKind::Font: return "font dialog";
+    case DialogKind::About: return "about box";
+    }
+    return "dialog";
+}
+
+DialogScript::DialogScript() : previous_(g_active) { g_active = this; }
+
+DialogScript::DialogScript(Unattached) {}
+
+DialogScript::~DialogScript() {
+    verify();
+    if (g_active == this)
+        g_active = previous_;
+}
+
+DialogScript* DialogScript::active() {
+    if (g_active)
+        return g_active;
+    return testMode() ? implicitDialogScript() : nullptr;
+}
+
+DialogScript& DialogScript::expect(DialogKind kind, DialogAnswer answer, std::string textContains) {
+    queue_.push_back({kind, std::move(answer), std::move(textContains)});
+    return *this;
+}
+
+DialogScript& DialogScript::answerMessage(int code, std::string textContains) {
+    return expect(DialogKind::Message, DialogAnswer{code, {}, 0}, std::move(textContains));
+}
+
+DialogScript& DialogScript::answerInput(std::string text, std::string promptContains) {
+    return expect(DialogKind::Input, DialogAnswer{kOk, std::move(text), 0}, std::move(promptContains));
+}
+
+DialogScript& DialogScript::cancelInput(std::string promptContains) {
+    return expect(DialogKind::Input, DialogAnswer{kCancel, {}, 0}, std::move(promptContains));
+}
+
+DialogScript& DialogScript::answerFile(std::string path) {
+    const int code = path.empty() ? kCancel : kOk;
+    return expect(DialogKind::OpenFile, DialogAnswer{code, std::move(path), 0});
+}
+
+DialogScript& DialogScript::answerFolder(std::string path) {
+    const int code = path.empty() ? kCancel : kOk;
+    return expect(DialogKind::Folder, DialogAnswer{code, std::move(path), 0});
+}
+
+DialogScript& DialogScript::answerFont(std::string name, int size) {
+    return expect(DialogKind::Font, DialogAnswer{kOk, std::move(name), size});
+}
+
+DialogScript& DialogScript::cancelFont() { return expect(DialogKind::Font, DialogAnswer{kCancel, {}, 0}); }
+
+std::vector<std::string> DialogScript::shownTexts() const {
+    std::vector<std::string> texts;
+    texts.reserve(shown_.size());
+    for (const auto& r : shown_)
+        texts.push_back(r.text);
+    return texts;
+}
+
+void DialogScript::verify() {
+    for (const auto& e : queue_) {
+        std::string s = std::string("scripted ") + dialogKindName(e.kind) + " was never shown";
+        if (!e.textContains.empty())
+            s += " (expected text \"" + e.textContains + "\")";
+        reportTestFailure(s);
+    }
+    queue_.clear();
+}
+
+DialogAnswer DialogScript::answer(DialogRecord record, const DialogAnswer& negative, bool autoOk) {
+    if (!queue_.empty() && queue_.front().kind == record.kind && matches(queue_.front().textContains, record)) {
+        DialogAnswer given = queue_.front().answer;
+        queue_.erase(queue_.begin());
+        if (record.kind == DialogKind::Message) {
+            const auto codes = codesFor(record.buttons);
+            if (std::find(codes.begin(), codes.end(), given.code) == codes.end()) {
+                reportTestFailure("scripted answer " + std::to_string(given.code) + " is not a button of " +
+                                  describe(record));
+                given = negative;
+            }
+        }
+        record.answer = given;
+        record.scripted = true;
+        shown_.push_back(record);
+        return given;
+    }
+    if (autoOk) {
+        record.answer = DialogAnswer{kOk, {}, 0};
+        shown_.push_back(record);
+        return record.answer;
+    }
+    record.answer = negative;
+    shown_.push_back(record);
+    reportTestFailure("unscripted " + describe(record));
+    return negative;
+}
+
+// ---- Message box -------------------------------------------------------------------------
+
+namespace {
+
+// A Yes/No box has no way out but its buttons: Esc and the close button do nothing.
+class ButtonsOnlyBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool buttonsOnly = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (buttonsOnly && e->key() == Qt::Key_Escape)
+            return;
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (buttonsOnly && !answered) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+
+public:
+    bool answered = false;
+};
+
+QWidget* dialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+int messageBox(const std::string& text, const std::string& title, int flags) {
+    const int buttons = flags & 0x0F;
+    const int icon = flags & 0xF0;
+    const bool topMost = (flags & kTopMost) != 0;
+    const int known = buttons <= kButtonsRetryCancel ? buttons : kButtonsOk;
+
+    if (DialogScript* script = DialogScript::active()) {
+        DialogRecord r;
+        r.kind = DialogKind::Message;
+        r.text = text;
+        r.title = title;
+        r.buttons = known;
+        r.icon = icon;
+        r.topMost = topMost;
+        return script->answer(r, DialogAnswer{negativeCode(known), {}, 0}, known == kButtonsOk).code;
+    }
+
+    ButtonsOnlyBox box(dialogParent());
+    box.setText(QString::fromStdString(text));
+    box.setWindowTitle(QString::fromStdString(title.empty() ? QCoreApplication::applicationName().toStdString() : title));
+    switch (icon) {
+    case kIconError: box.setIcon(QMessageBox::Critical); break;
+    case kIconQuestion: box.setIcon(QMessageBox::Question); break;
+    case kIconWarning: box.setIcon(QMessageBox::Warning); break;
+    case kIconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if (topMost)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+    struct Button {
+        QMessageBox::StandardButton qt;
+        int code;
+    };
+    std::vector<Button> list;
+    switch (known) {
+    case kButtonsOkCancel: list = {{QMessageBox::Ok, kOk}, {QMessageBox::Cancel, kCancel}}; break;
+    case kButtonsAbortRetryIgnore:
+        list = {{QMessageBox::Abort, kAbort}, {QMessageBox::Retry, kRetry}, {QMessageBox::Ignore, kIgnore}};
+        break;
+    case kButtonsYesNoCancel:
+        list = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}, {QMessageBox::Cancel, kCancel}};
+        break;
+    case kButtonsYesNo: list = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}}; break;
+    case kButtonsRetryCancel: list = {{QMessageBox::Retry, kRetry}, {QMessageBox::Cancel, kCancel}}; break;
+    default: list = {{QMessageBox::Ok, kOk}}; break;
+    }
+    for (const auto& b : list)
+        box.addButton(b.qt);
+    box.setDefaultButton(list.front().qt);
+    if (known == kButtonsYesNo || known == kButtonsAbortRetryIgnore) {
+        box.buttonsOnly = true;
+        box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    } else if (known == kButtonsOk) {
+        box.setEscapeButton(QMessageBox::Ok);
+    } else {
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box](QAbstractButton*) { box.answered = true; });
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& b : list)
+        if (b.qt == clicked)
+            return b.code;
+    return negativeCode(known);
+}
+
+// ---- Other dialogs -----------------------------------------------------------------------
+
+InputResult inputBox(const std::string& prompt, const std::string& title, const std::string& initial, bool masked) {
+    if (DialogScript* script = DialogScript::active()) {
+        DialogRecord r;
+        r.kind = DialogKind::Input;
+        r.text = prompt;
+        r.title = title;
+        r.initial = initial;
+        r.masked = masked;
+        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
+        return a.code == kOk ? InputResult{true, a.text} : InputResult{false, {}};
+    }
+    QInputDialog dlg(dialogParent());
+    dlg.setWindowTitle(QString::fromStdString(title));
+    dlg.setLabelText(QString::fromStdString(prompt));
+    dlg.setTextValue(QString::fromStdString(initial));
+    dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    if (dlg.exec() != QDialog::Accepted)
+        return {false, {}};
+    return {true, dlg.textValue().toStdString()};
+}
+
+namespace {
+// "*.JPG;*.BMP|*.TXT" -> "(*.JPG *.jpg *.BMP *.bmp);;(*.TXT *.txt)"; Linux names are case-sensitive and
+// the patterns are written in capitals.
+QString qtFilter(const std::string& filter) {
+    QStringList groups;
+    for (const QString& group : QString::fromStdString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        QStringList patterns;
+        for (QString p : group.split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts)) {
+            patterns << p;
+            if (p.toLower() != p)
+                patterns << p.toLower();
+        }
+        if (!patterns.isEmpty())
+            groups << QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' ')));
+    }
+    return groups.join(QStringLiteral(";;"));
+}
+}  // namespace
+
+std::string openFileDialog(const std::string& filter, const std::string& dir) {
+    if (DialogScript* script = DialogScript::active()) {
+        DialogRecord r;
+        r.kind = DialogKind::OpenFile;
+        r.text = filter;
+        r.initial = dir;
+        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
+        return a.code == kOk ? a.text : std::string();
+    }
+    return QFileDialog::getOpenFileName(dialogParent(), QString(), QString::fromStdString(dir), qtFilter(filter))
+        .toStdString();
+}
+
+std::string folderBrowser(const std::string& prompt) {
+    if (DialogScript* script = DialogScript::active()) {
+        DialogRecord r;
+        r.kind = DialogKind::Folder;
+        r.text = prompt;
+        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
+        return a.code == kOk ? a.text : std::string();
+    }
+    return QFileDialog::getExistingDirectory(dialogParent(), QString::fromStdString(prompt)).toStdString();
+}
+
+std::pair<std::string, int> fontDialog(const std::string& name, int size) {
+    if (DialogScript* script = DialogScript::active()) {
+        DialogRecord r;
+        r.kind = DialogKind::Font;
+        r.text = name;
+        r.initial = name;
+        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
+        if (a.code != kOk)
+            return {name, size};
+        return {a.text, a.size};
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, makeFont(name, size > 0 ? size : 9), dialogParent());
+    if (!ok)
+        return {name, size};
+    const int points = chosen.pointSizeF() > 0 ? static_cast<int>(chosen.pointSizeF() + 0.5) : size;
+    return {fontAlias(chosen.family(), name), points};
+}
+
+void about(const std::string& title, const std::string& text) {
+    if (DialogScript* script = DialogScript::active()) {
+        DialogRecord r;
+        r.kind = DialogKind::About;
+        r.text = text;
+        r.title = title;
+        script->answer(r, DialogAnswer{kOk, {}, 0}, true);
+        return;
+    }
+    QMessageBox::about(dialogParent(), QString::fromStdString(title), QString::fromStdString(text));
+}
+
+// ---- Wait cursor -------------------------------------------------------------------------
+
+WaitCursor::WaitCursor() {
+    if (g_waitDepth++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor() {
+    if (--g_waitDepth == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+int waitCursorDepth() { return g_waitDepth; }
+
+}  // namespace rt

@@ -1,0 +1,324 @@
+#include "runtime/ui/lists.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "runtime/ui/keys.h"
+
+namespace rt {
+
+namespace {
+constexpr int kDataRole = Qt::UserRole + 1;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+// ---- ListBox -----------------------------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) { setSelectionMode(QAbstractItemView::SingleSelection); }
+
+int ListBox::add(const std::string& text) {
+    addItem(q(text));
+    return count() - 1;
+}
+
+bool ListBox::insert(int index, const std::string& text) {
+    if (index < 0 || index > count())
+        return false;
+    insertItem(index, q(text));
+    return true;
+}
+
+bool ListBox::remove(int index) {
+    if (index < 0 || index >= count())
+        return false;
+    delete takeItem(index);
+    return true;
+}
+
+std::string ListBox::itemText(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it ? it->text().toStdString() : std::string();
+}
+
+bool ListBox::setItemText(int index, const std::string& text) {
+    QListWidgetItem* it = item(index);
+    if (!it)
+        return false;
+    it->setText(q(text));
+    return true;
+}
+
+std::string ListBox::itemData(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it ? it->data(kDataRole).toString().toStdString() : std::string();
+}
+
+bool ListBox::setItemData(int index, const std::string& data) {
+    QListWidgetItem* it = item(index);
+    if (!it)
+        return false;
+    it->setData(kDataRole, q(data));
+    return true;
+}
+
+std::vector<std::string> ListBox::items() const {
+    std::vector<std::string> out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        out.push_back(item(i)->text().toStdString());
+    return out;
+}
+
+int ListBox::current() const { return currentRow(); }
+
+void ListBox::setCurrent(int index) {
+    if (index < -1 || index >= count())
+        return;
+    setCurrentRow(index);
+    if (index < 0)
+        clearSelection();
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    const int row = indexAt(event->position().toPoint()).row();
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && row >= 0)
+        emit chosen(row);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int row = indexAt(event->position().toPoint()).row();
+    QListWidget::mouseDoubleClickEvent(event);
+    if (row >= 0)
+        emit doubleClickedAt(row);
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    if (const int code = charCodeFromEvent(event))
+        emit charTyped(code);
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    const int after = currentRow();
+    if (after >= 0 && after != before)
+        emit chosen(after);
+}
+
+void ListBox::copyInto(ListBox& other) const {
+    for (int i = 0; i < count(); ++i)
+        other.addItem(item(i)->clone());
+    other.setFont(font());
+    other.setEnabled(isEnabled());
+    const QSignalBlocker quiet(&other);
+    other.setCurrentRow(currentRow());
+}
+
+QWidget* ListBox::makeHiddenClone(QWidget* parent) const {
+    auto* copy = new ListBox(parent);
+    copy->hide();
+    copyInto(*copy);
+    return copy;
+}
+
+// ---- CheckedListBox ----------------------------------------------------------------------
+
+CheckedListBox::CheckedListBox(QWidget* parent) : ListBox(parent) {}
+
+int CheckedListBox::add(const std::string& text) {
+    const int i = ListBox::add(text);
+    item(i)->setFlags(item(i)->flags() | Qt::ItemIsUserCheckable);
+    item(i)->setCheckState(Qt::Unchecked);
+    return i;
+}
+
+bool CheckedListBox::insert(int index, const std::string& text) {
+    if (!ListBox::insert(index, text))
+        return false;
+    item(index)->setFlags(item(index)->flags() | Qt::ItemIsUserCheckable);
+    item(index)->setCheckState(Qt::Unchecked);
+    return true;
+}
+
+bool CheckedListBox::checked(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it && it->checkState() == Qt::Checked;
+}
+
+bool CheckedListBox::setChecked(int index, bool on) {
+    QListWidgetItem* it = item(index);
+    if (!it)
+        return false;
+    it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    return true;
+}
+
+void CheckedListBox::checkAll(bool on) {
+    for (int i = 0; i < count(); ++i)
+        item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+int CheckedListBox::removeChecked() {
+    int removed = 0;
+    for (int i = count() - 1; i >= 0; --i)
+        if (checked(i)) {
+            remove(i);
+            ++removed;
+        }
+    return removed;
+}
+
+std::vector<int> CheckedListBox::checkedIndexes() const {
+    std::vector<int> out;
+    for (int i = 0; i < count(); ++i)
+        if (checked(i))
+            out.push_back(i);
+    return out;
+}
+
+void CheckedListBox::mouseReleaseEvent(QMouseEvent* event) {
+    const int row = indexAt(event->position().toPoint()).row();
+    ListBox::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && row >= 0)
+        emit clickedAt(row);
+}
+
+QWidget* CheckedListBox::makeHiddenClone(QWidget* parent) const {
+    auto* copy = new CheckedListBox(parent);
+    copy->hide();
+    copyInto(*copy);
+    return copy;
+}
+
+// ---- ComboBox ----------------------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { emit chosen(i); });
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString&) { announceText(); });
+}
+
+void ComboBox::announceText() {
+    std::string now = currentText().toStdString();
+    if (now == lastText_)
+        return;
+    lastText_ = std::move(now);
+    emit textChanged(lastText_);
+}
+
+int ComboBox::add(const std::string& text) {
+    addItem(q(text));
+    return count() - 1;
+}
+
+bool ComboBox::insert(int index, const std::string& text) {
+    if (index < 0 || index > count())
+        return false;
+    insertItem(index, q(text));
+    return true;
+}
+
+bool ComboBox::remove(int index) {
+    if (index < 0 || index >= count())
+        return false;
+    removeItem(index);
+    return true;
+}
+
+std::string ComboBox::itemText(int index) const {
+    if (index < 0 || index >= count())
+        return {};
+    return QComboBox::itemText(index).toStdString();
+}
+
+bool ComboBox::setItemText(int index, const std::string& text) {
+    if (index < 0 || index >= count())
+        return false;
+    QComboBox::setItemText(index, q(text));
+    return true;
+}
+
+std::string ComboBox::itemData(int index) const {
+    if (index < 0 || index >= count())
+        return {};
+    return QComboBox::itemData(index, kDataRole).toString().toStdString();
+}
+
+bool ComboBox::setItemData(int index, const std::string& data) {
+    if (index < 0 || index >= count())
+        return false;
+    QComboBox::setItemData(index, q(data), kDataRole);
+    return true;
+}
+
+std::vector<std::string> ComboBox::items() const {
+    std::vector<std::string> out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        out.push_back(QComboBox::itemText(i).toStdString());
+    return out;
+}
+
+void ComboBox::clearItems() { clear(); }
+
+int ComboBox::current() const { return currentIndex(); }
+
+void ComboBox::setCurrent(int index) {
+    if (index < -1 || index >= count())
+        return;
+    setCurrentIndex(index);
+}
+
+std::string ComboBox::text() const { return currentText().toStdString(); }
+
+void ComboBox::setText(const std::string& text) {
+    if (isEditable()) {
+        setEditText(q(text));
+        return;
+    }
+    const int i = findText(q(text));
+    if (i >= 0)
+        setCurrentIndex(i);
+}
+
+void ComboBox::showPopup() {
+    emit dropDownAboutToOpen();
+    QComboBox::showPopup();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+    if (const int code = charCodeFromEvent(event))
+        emit charTyped(code);
+    QComboBox::keyPressEvent(event);
+}
+
+QWidget* ComboBox::makeHiddenClone(QWidget* parent) const {
+    auto* copy = new ComboBox(parent);
+    copy->hide();
+    copy->setEditable(isEditable());
+    for (int i = 0; i < count(); ++i) {
+        copy->addItem(QComboBox::itemText(i));
+        copy->QComboBox::setItemData(i, QComboBox::itemData(i, kDataRole), kDataRole);
+    }
+    const QSignalBlocker quiet(copy);
+    copy->setCurrentIndex(currentIndex());
+    if (isEditable())
+        copy->setEditText(currentText());
+    copy->lastText_ = copy->currentText().toStdString();
+    return copy;
+}
+
+void placeBelow(QWidget* w, QWidget* anchor, const QRect& rect) {
+    if (!w || !anchor)
+        return;
+    const QPoint below = rect.bottomLeft() + QPoint(0, 1);
+    QPoint at = anchor->mapToGlobal(below);
+    if (QWidget* p = w->parentWidget(); p && !w->isWindow())
+        at = p->mapFromGlobal(at);
+    w->move(at);
+    if (w->width() < rect.width())
+        w->resize(rect.width(), w->height());
+    w->show();
+    w->raise();
+}
+
+}  // namespace rt

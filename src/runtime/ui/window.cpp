@@ -1,0 +1,214 @@
+#include "runtime/ui/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/test_mode.h"
+
+namespace rt {
+
+namespace {
+// A test hook that leaves its window open gets this long to close it before the test fails.
+constexpr int kHookGraceMs = 3000;
+
+std::string windowName(const QWidget* w) {
+    std::string s = w->metaObject()->className();
+    if (!w->windowTitle().isEmpty())
+        s += " \"" + w->windowTitle().toStdString() + "\"";
+    return s;
+}
+}  // namespace
+
+Window::Window(QWidget* parent) : QWidget(parent) {
+    if (!parent)
+        setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+Window::~Window() {
+    if (loop_)
+        loop_->quit();
+    if (!destroyAnnounced_) {
+        destroyAnnounced_ = true;
+        emit destroying();
+    }
+}
+
+std::string Window::caption() const { return windowTitle().toStdString(); }
+
+void Window::setCaption(const std::string& text) { setWindowTitle(QString::fromStdString(text)); }
+
+void Window::announceCreated() {
+    if (createdAnnounced_)
+        return;
+    createdAnnounced_ = true;
+    onCreated();
+    emit created();
+}
+
+void Window::loadWindow(QWidget* owner, bool modal) {
+    owner_ = owner ? owner->window() : nullptr;
+    if (owner_ == this)
+        owner_ = nullptr;
+    if (!isWindow())
+        setWindowFlag(Qt::Window, true);
+    announceCreated();
+    placeAtStart();
+
+    if (!modal) {
+        show();
+        if (owner_ && windowHandle() && owner_->windowHandle())
+            windowHandle()->setTransientParent(owner_->windowHandle());
+        raise();
+        activateWindow();
+        return;
+    }
+
+    if (loop_)
+        return;  // already running modally
+    setWindowModality(Qt::ApplicationModal);
+    const bool disableOwner = owner_ && owner_->isEnabled() && !owner_->isAncestorOf(this);
+    QPointer<QWidget> owner_guard = owner_;
+    if (disableOwner)
+        owner_->setEnabled(false);
+    show();
+    if (owner_ && windowHandle() && owner_->windowHandle())
+        windowHandle()->setTransientParent(owner_->windowHandle());
+    raise();
+    activateWindow();
+
+    QEventLoop loop;
+    loop_ = &loop;
+    QPointer<Window> self(this);
+    if (testMode()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible())
+                return;
+            if (!runModalHook(this)) {
+                reportTestFailure("modal window " + windowName(this) + " was opened with no test hook");
+                forceClose_ = true;
+                close();
+                return;
+            }
+            if (isVisible()) {
+                QTimer::singleShot(kHookGraceMs, this, [this] {
+                    if (!isVisible())
+                        return;
+                    reportTestFailure("the test hook left modal window " + windowName(this) + " open");
+                    forceClose_ = true;
+                    close();
+                });
+            }
+        });
+    }
+    if (isVisible())
+        loop.exec();
+    if (self) {
+        loop_ = nullptr;
+        forceClose_ = false;
+        setWindowModality(Qt::NonModal);
+    }
+    if (disableOwner && owner_guard)
+        owner_guard->setEnabled(true);
+}
+
+void Window::showWindow() {
+    announceCreated();
+    show();
+}
+
+void Window::hideWindow() { hide(); }
+
+void Window::destroyWindow() {
+    if (!destroyAnnounced_) {
+        destroyAnnounced_ = true;
+        onDestroying();
+        emit destroying();
+    }
+    forceClose_ = true;
+    close();
+    hide();
+    deleteLater();
+}
+
+void Window::maximise() {
+    if (isVisible())
+        showMaximized();
+    else
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void Window::setStartPosition(int mode) { startPosition_ = mode; }
+
+void Window::placeAtStart() {
+    QRect area;
+    if (startPosition_ == 1 && owner_)
+        area = owner_->frameGeometry();
+    else if (startPosition_ == 1 || startPosition_ == 2)
+        if (QScreen* screen = (owner_ ? owner_->screen() : QGuiApplication::primaryScreen()))
+            area = screen->availableGeometry();
+    if (area.isValid()) {
+        QRect g = frameGeometry();
+        g.moveCenter(area.center());
+        move(g.topLeft());
+    }
+}
+
+void Window::setZOrder(int mode) {
+    if (mode == 1)
+        raise();
+    else if (mode == 2)
+        lower();
+}
+
+void Window::setStayOnTop(bool on) {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        show();  // changing window flags hides a window
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    if (!forceClose_ && !queryClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    onResized(width(), height());
+    emit resized(width(), height());
+}
+
+void Window::showEvent(QShowEvent* event) {
+    announceCreated();
+    QWidget::showEvent(event);
+}
+
+void Window::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (loop_ && !isVisible())
+        loop_->quit();
+}
+
+QWidget* findTopLevelByTitle(const std::string& title) {
+    const QString t = QString::fromStdString(title);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == t)
+            return w;
+    return nullptr;
+}
+
+bool closeWindowByTitle(const std::string& title) {
+    QWidget* w = findTopLevelByTitle(title);
+    return w && w->close();
+}
+
+}  // namespace rt

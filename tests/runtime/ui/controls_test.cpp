@@ -1,0 +1,148 @@
+// Standard controls: tool bar indexes, status parts, tab pages, links, pictures, menus, texts.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "support/ui_test.h"
+
+namespace {
+
+TEST(ToolBar, SeparatorsCountInTheIndexes) {
+    rt::ToolBar bar;
+    // The layout a bill window uses: buttons at 0, 2, 4 with separators between.
+    EXPECT_EQ(bar.addButton("新增"), 0);
+    EXPECT_EQ(bar.addSeparatorItem(), 1);
+    EXPECT_EQ(bar.addButton("保存"), 2);
+    EXPECT_EQ(bar.addSeparatorItem(), 3);
+    EXPECT_EQ(bar.addButton("打印"), 4);
+    std::vector<int> clicks;
+    QObject::connect(&bar, &rt::ToolBar::buttonClicked, [&](int i) { clicks.push_back(i); });
+
+    EXPECT_TRUE(bar.click(2));
+    EXPECT_FALSE(bar.click(1));  // a separator is not a button
+    EXPECT_TRUE(bar.isSeparatorAt(3));
+    EXPECT_EQ(bar.caption(4), "打印");
+    EXPECT_EQ(bar.caption(1), "");
+    EXPECT_EQ(bar.state(0), rt::ToolBar::kStateEnabled);
+    bar.setState(4, 0);
+    EXPECT_EQ(bar.state(4), 0);
+    EXPECT_FALSE(bar.click(4));  // disabled
+    bar.setCaption(0, "不可用");
+    EXPECT_EQ(bar.caption(0), "不可用");
+    bar.enableAll();
+    EXPECT_EQ(bar.state(4), rt::ToolBar::kStateEnabled);
+
+    bar.show();
+    auto* printButton = qobject_cast<QToolButton*>(bar.widgetForAction(bar.actionAt(4)));
+    ASSERT_NE(printButton, nullptr);
+    QTest::mouseClick(printButton, Qt::LeftButton);
+    std::vector<std::tuple<int, int, int>> right;
+    QObject::connect(&bar, &rt::ToolBar::buttonRightClicked, [&](int i, int x, int y) { right.emplace_back(i, x, y); });
+    QTest::mouseClick(printButton, Qt::RightButton, {}, QPoint(3, 4));
+    EXPECT_EQ(clicks, (std::vector<int>{2, 4}));
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_EQ(right[0], std::make_tuple(4, 3, 4));
+}
+
+TEST(StandardControls, StatusPartsTabPagesAndTexts) {
+    rt::StatusBar status;
+    EXPECT_EQ(status.partCount(), 4);
+    EXPECT_TRUE(status.setPartText(3, "操作员：张三"));
+    EXPECT_EQ(status.partText(3), "操作员：张三");
+    EXPECT_FALSE(status.setPartText(4, "x"));
+
+    rt::TabControl tabs;
+    std::vector<int> pages;
+    QObject::connect(&tabs, &rt::TabControl::pageChanged, [&](int i) { pages.push_back(i); });
+    tabs.addPage("基本");
+    tabs.addPage("价格");
+    tabs.addPage("库存");
+    EXPECT_TRUE(tabs.setCurrentPage(2));
+    EXPECT_EQ(tabs.currentPage(), 2);
+    EXPECT_EQ(tabs.pageTitle(1), "价格");
+    tabs.setPageEnabled(1, false);
+    EXPECT_FALSE(tabs.isTabEnabled(1));
+    EXPECT_FALSE(tabs.setCurrentPage(5));
+    EXPECT_EQ(pages, (std::vector<int>{0, 2}));
+
+    QLineEdit edit;
+    int changes = 0;
+    QObject::connect(&edit, &QLineEdit::textChanged, [&] { ++changes; });
+    EXPECT_TRUE(rt::setTextOf(&edit, "抹零"));  // a program change raises the text event too
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rt::textOf(&edit), "抹零");
+
+    rt::RichEdit rich;
+    rich.setText("A4\r\nA5");
+    EXPECT_EQ(rich.text(), "A4\nA5");
+
+    rt::DateBox date;
+    std::vector<rt::DateTime> dates;
+    QObject::connect(&date, &rt::DateBox::changed, [&](const rt::DateTime& d) { dates.push_back(d); });
+    date.setValue(rt::DateTime{2024, 2, 29});
+    EXPECT_EQ(date.value(), (rt::DateTime{2024, 2, 29}));
+    ASSERT_EQ(dates.size(), 1u);
+    date.setValue(rt::DateTime{});
+    EXPECT_EQ(date.value(), (rt::DateTime{2024, 2, 29}));
+}
+
+TEST(StandardControls, HyperlinkOpensThroughTheLauncherOnClick) {
+    rt::HyperlinkBox link;
+    link.setAddress("http://www.example.com");
+    link.resize(200, 20);
+    link.show();
+    QTest::mouseClick(&link, Qt::LeftButton);
+    ASSERT_EQ(rt::launchedForTests().size(), 1u);
+    EXPECT_EQ(rt::launchedForTests()[0].kind, rt::LaunchRequest::Url);
+    EXPECT_EQ(rt::launchedForTests()[0].target, "http://www.example.com");
+}
+
+TEST(StandardControls, PictureBoxReadsGifAndRefusesJunk) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (const char* format : {"PNG", "JPG", "BMP"}) {
+        SCOPED_TRACE(format);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, format));
+        rt::PictureBox box;
+        EXPECT_TRUE(box.loadBytes(std::string_view(bytes.constData(), bytes.size())));
+        EXPECT_EQ(box.picture().size(), QSize(4, 3));
+    }
+    // Qt writes no GIF, so a 1x1 one spelled out byte by byte.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
+                                 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00,
+                                 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
+                                 0x44, 0x01, 0x00, 0x3B};
+    rt::PictureBox gifBox;
+    EXPECT_TRUE(gifBox.loadBytes(std::string_view(reinterpret_cast<const char*>(gif), sizeof gif)));
+    EXPECT_EQ(gifBox.picture().size(), QSize(1, 1));
+    rt::PictureBox box;
+    EXPECT_FALSE(box.loadBytes("not a picture"));
+    EXPECT_FALSE(box.hasPicture());
+    EXPECT_FALSE(box.loadFile("/nonexistent/x.gif"));
+}
+
+TEST(StandardControls, PopupMenuNeverBlocksAndReportsTheChoice) {
+    rt::PopupMenu menu;
+    menu.addItem("修改");
+    menu.addSeparatorItem();
+    menu.addItem("删除");
+    std::vector<int> chosen;
+    QObject::connect(&menu, &rt::PopupMenu::chosenItem, [&](int i) { chosen.push_back(i); });
+    menu.showAt(QPoint(10, 10));  // returns at once
+    EXPECT_TRUE(menu.choose(2));
+    EXPECT_FALSE(menu.choose(1));
+    menu.setItemEnabled(0, false);
+    EXPECT_FALSE(menu.choose(0));
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    EXPECT_FALSE(menu.isVisible());
+}
+
+}  // namespace

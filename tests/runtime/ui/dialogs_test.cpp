@@ -1,0 +1,196 @@
+// The dialog service in script mode: scripted answers, automatic OK, failures for unscripted
+// dialogs and for expectations nobody used.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "runtime/ui/dialogs.h"
+#include "support/ui_test.h"
+
+namespace {
+
+// Runs body with failures captured, and returns the failure messages it produced.
+template <class Body>
+std::vector<std::string> capturedFailures(Body body) {
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter capture(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        body();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
+struct MessageCase {
+    const char* name;
+    int flags;
+    bool scripted;
+    int answer;
+    int expected;
+    bool fails;
+};
+
+TEST(DialogScript, MessageBoxAnswersFollowTheScript) {
+    const MessageCase cases[] = {
+        {"yes on yes/no", rt::kButtonsYesNo, true, rt::kYes, 5, false},
+        {"no on yes/no", rt::kButtonsYesNo, true, rt::kNo, 6, false},
+        {"cancel on ok/cancel", rt::kButtonsOkCancel, true, rt::kCancel, 1, false},
+        {"unscripted ok box", rt::kButtonsOk + rt::kIconInformation, false, 0, 0, false},
+        {"unscripted yes/no box", rt::kButtonsYesNo + rt::kIconQuestion, false, 0, 6, true},
+        {"unscripted yes/no/cancel box", rt::kButtonsYesNoCancel, false, 0, 1, true},
+        {"unscripted retry/cancel box", rt::kButtonsRetryCancel, false, 0, 1, true},
+        {"unscripted abort/retry/ignore box", rt::kButtonsAbortRetryIgnore, false, 0, 2, true},
+        {"yes is no button of an ok/cancel box", rt::kButtonsOkCancel, true, rt::kYes, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int got = -1;
+        std::vector<rt::DialogRecord> shown;
+        const auto failures = capturedFailures([&] {
+            rt::DialogScript script;
+            if (c.scripted)
+                script.answerMessage(c.answer);
+            got = rt::messageBox("库存不足，是否继续？", "提示", c.flags);
+            shown = script.shown();
+        });
+        EXPECT_EQ(got, c.expected);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "库存不足，是否继续？");
+        EXPECT_EQ(shown[0].title, "提示");
+        EXPECT_EQ(shown[0].buttons, c.flags & 0x0F);
+        EXPECT_EQ(shown[0].icon, c.flags & 0xF0);
+        EXPECT_EQ(shown[0].answer.code, c.expected);
+        if (c.fails) {
+            ASSERT_EQ(failures.size(), 1u);
+            if (!c.scripted) {
+                EXPECT_NE(failures[0].find("库存不足，是否继续？"), std::string::npos) << failures[0];
+            }
+        } else {
+            EXPECT_TRUE(failures.empty()) << failures.front();
+        }
+    }
+}
+
+TEST(DialogScript, RecordsEveryDialogInOrderAndMatchesByText) {
+    rt::DialogScript script;
+    script.answerMessage(rt::kYes, "删除").answerInput("12", "数量").answerMessage(rt::kCancel);
+    EXPECT_EQ(rt::messageBox("确定删除吗？", "", rt::kButtonsYesNo), rt::kYes);
+    rt::messageBox("已删除");  // OK box: answered without an expectation, the queue stays put
+    const auto input = rt::inputBox("请输入数量", "数量");
+    EXPECT_TRUE(input.accepted);
+    EXPECT_EQ(input.text, "12");
+    EXPECT_EQ(rt::messageBox("保存修改？", "", rt::kButtonsYesNoCancel), rt::kCancel);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"确定删除吗？", "已删除", "请输入数量", "保存修改？"}));
+    EXPECT_TRUE(script.shown()[0].scripted);
+    EXPECT_FALSE(script.shown()[1].scripted);
+}
+
+TEST(DialogScript, ExpectationWhoseTextDoesNotMatchIsNotUsed) {
+    std::vector<rt::DialogRecord> shown;
+    const auto failures = capturedFailures([&] {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, "删除");
+        EXPECT_EQ(rt::messageBox("退出系统？", "", rt::kButtonsYesNo), rt::kNo);
+        shown = script.shown();
+    });
+    // One failure for the unscripted box, one for the expectation left over at the end.
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("退出系统？"), std::string::npos);
+    EXPECT_NE(failures[1].find("删除"), std::string::npos);
+}
+
+TEST(DialogScript, LeftoverExpectationsFailWhenTheScriptEnds) {
+    const auto failures = capturedFailures([] {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, "是否过账").answerInput("x");
+    });
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("是否过账"), std::string::npos);
+    EXPECT_NE(failures[1].find("input box"), std::string::npos);
+}
+
+TEST(DialogScript, InputBoxTellsCancelFromAnEmptyAnswer) {
+    rt::DialogScript script;
+    script.cancelInput().answerInput("").answerInput("secret", "密码");
+    const auto cancelled = rt::inputBox("请输入名称");
+    EXPECT_FALSE(cancelled.accepted);
+    EXPECT_EQ(cancelled.text, "");
+    const auto empty = rt::inputBox("请输入名称", "", "旧名称");
+    EXPECT_TRUE(empty.accepted);
+    EXPECT_EQ(empty.text, "");
+    const auto masked = rt::inputBox("请输入接班人登陆密码", "交班", "", true);
+    EXPECT_TRUE(masked.accepted);
+    EXPECT_EQ(masked.text, "secret");
+    EXPECT_EQ(script.shown()[1].initial, "旧名称");
+    EXPECT_TRUE(script.shown()[2].masked);
+    EXPECT_FALSE(script.shown()[1].masked);
+}
+
+TEST(DialogScript, UnscriptedInputAndFileDialogsFailAndCancel) {
+    rt::InputResult input{true, "x"};
+    std::string file = "x", folder = "x";
+    std::pair<std::string, int> font;
+    const auto failures = capturedFailures([&] {
+        rt::DialogScript script;
+        input = rt::inputBox("请输入单号");
+        file = rt::openFileDialog("*.JPG;*.BMP;*.GIF");
+        folder = rt::folderBrowser("请选择备份目录");
+        font = rt::fontDialog("宋体", 11);
+    });
+    EXPECT_EQ(failures.size(), 4u);
+    EXPECT_FALSE(input.accepted);
+    EXPECT_EQ(file, "");
+    EXPECT_EQ(folder, "");
+    EXPECT_EQ(font, (std::pair<std::string, int>{"宋体", 11}));  // a cancelled font dialog keeps the preset
+}
+
+TEST(DialogScript, FileFolderAndFontAnswers) {
+    rt::DialogScript script;
+    script.answerFile("/tmp/a.jpg").answerFile("").answerFolder("/tmp/backup").answerFont("黑体", 12).cancelFont();
+    EXPECT_EQ(rt::openFileDialog("*.JPG", "/tmp"), "/tmp/a.jpg");
+    EXPECT_EQ(rt::openFileDialog("*.JPG"), "");
+    EXPECT_EQ(rt::folderBrowser("备份到"), "/tmp/backup");
+    EXPECT_EQ(rt::fontDialog("宋体", 9), (std::pair<std::string, int>{"黑体", 12}));
+    EXPECT_EQ(rt::fontDialog("宋体", 9), (std::pair<std::string, int>{"宋体", 9}));
+    rt::about("关于", "版本 3.47");  // answered automatically
+    EXPECT_EQ(script.shown().back().kind, rt::DialogKind::About);
+    EXPECT_EQ(script.shown()[0].initial, "/tmp");
+}
+
+TEST(DialogScript, InnerScriptAnswersAndOuterReturns) {
+    rt::DialogScript outer;
+    outer.answerMessage(rt::kNo);
+    {
+        rt::DialogScript inner;
+        inner.answerMessage(rt::kYes);
+        EXPECT_EQ(rt::messageBox("a", "", rt::kButtonsYesNo), rt::kYes);
+    }
+    EXPECT_EQ(rt::messageBox("b", "", rt::kButtonsYesNo), rt::kNo);
+    EXPECT_EQ(outer.shownTexts(), std::vector<std::string>{"b"});
+}
+
+TEST(WaitCursor, NestsAndRestoresHoweverTheScopeEnds) {
+    EXPECT_EQ(rt::waitCursorDepth(), 0);
+    try {
+        rt::WaitCursor outer;
+        {
+            rt::WaitCursor inner;
+            EXPECT_EQ(rt::waitCursorDepth(), 2);
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        EXPECT_EQ(rt::waitCursorDepth(), 1);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(rt::waitCursorDepth(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace

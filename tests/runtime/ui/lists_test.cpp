@@ -1,0 +1,132 @@
+// Lists and combo boxes: which changes raise events, items and their data staying aligned.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "runtime/ui/lists.h"
+#include "support/ui_test.h"
+
+namespace {
+
+QPoint rowCentre(QListWidget& list, int row) { return list.visualItemRect(list.item(row)).center(); }
+
+TEST(EventOrigin, ListCurrentFromCodeIsSilentAUserChoiceIsNot) {
+    rt::ListBox list;
+    for (const char* s : {"现金", "刷卡", "挂账"})
+        list.add(s);
+    list.resize(200, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    std::vector<int> chosen;
+    QObject::connect(&list, &rt::ListBox::chosen, [&](int i) { chosen.push_back(i); });
+
+    list.setCurrent(2);
+    EXPECT_EQ(list.current(), 2);
+    EXPECT_TRUE(chosen.empty());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 1));  // same item again
+    QTest::keyClick(&list, Qt::Key_Down);
+    list.setCurrent(-1);
+    EXPECT_EQ((std::vector<int>{1, 1, 2}), chosen);
+    EXPECT_EQ(list.current(), -1);
+}
+
+TEST(EventOrigin, ComboChosenEvenForTheSameItemAndTextChangedAlsoFromCode) {
+    rt::ComboBox combo;
+    for (const char* s : {"人民币", "美元", "港币"})
+        combo.add(s);
+    std::vector<int> chosen;
+    std::vector<std::string> texts;
+    QObject::connect(&combo, &rt::ComboBox::chosen, [&](int i) { chosen.push_back(i); });
+    QObject::connect(&combo, &rt::ComboBox::textChanged, [&](const std::string& t) { texts.push_back(t); });
+
+    combo.setCurrent(1);
+    EXPECT_TRUE(chosen.empty());
+    // A user's choice from the list; choosing the current item again still counts.
+    emit combo.activated(1);
+    emit combo.activated(1);
+    EXPECT_EQ(chosen, (std::vector<int>{1, 1}));
+
+    combo.setEditable(true);
+    combo.setText("欧元");
+    EXPECT_EQ(combo.text(), "欧元");
+    QTest::keyClicks(combo.lineEdit(), "X");
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "美元");
+    EXPECT_EQ(texts[1], "欧元");
+    EXPECT_EQ(texts.back(), "欧元X");
+}
+
+TEST(EventOrigin, ComboKeyboardChoiceFiresChosen) {
+    rt::ComboBox combo;
+    combo.add("甲");
+    combo.add("乙");
+    combo.show();
+    std::vector<int> chosen;
+    QObject::connect(&combo, &rt::ComboBox::chosen, [&](int i) { chosen.push_back(i); });
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    int opened = 0;
+    QObject::connect(&combo, &rt::ComboBox::dropDownAboutToOpen, [&] { ++opened; });
+    combo.showPopup();
+    combo.hidePopup();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(Lists, ItemDataStaysWithItsItem) {
+    rt::ListBox list;
+    list.add("甲");
+    list.add("丙");
+    list.setItemData(0, "001");
+    list.setItemData(1, "003");
+    EXPECT_TRUE(list.insert(1, "乙"));
+    list.setItemData(1, "002");
+    EXPECT_FALSE(list.insert(9, "x"));
+    EXPECT_TRUE(list.remove(0));
+    EXPECT_FALSE(list.remove(5));
+    EXPECT_EQ(list.items(), (std::vector<std::string>{"乙", "丙"}));
+    EXPECT_EQ(list.itemData(0), "002");
+    EXPECT_EQ(list.itemData(1), "003");
+    EXPECT_TRUE(list.setItemText(1, "丁"));
+    EXPECT_EQ(list.itemText(1), "丁");
+    EXPECT_EQ(list.itemText(7), "");
+
+    rt::ComboBox combo;
+    combo.add("a");
+    combo.add("c");
+    combo.setItemData(1, "C");
+    combo.insert(1, "b");
+    EXPECT_EQ(combo.itemData(2), "C");
+    EXPECT_EQ(combo.items(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(Lists, CheckedListTicksAndRemovesTicked) {
+    rt::CheckedListBox list;
+    for (const char* s : {"一月", "二月", "三月", "四月"})
+        list.add(s);
+    EXPECT_TRUE(list.checkedIndexes().empty());  // added unticked
+    list.setChecked(1, true);
+    list.setChecked(3, true);
+    EXPECT_EQ(list.checkedIndexes(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list.removeChecked(), 2);
+    EXPECT_EQ(list.items(), (std::vector<std::string>{"一月", "三月"}));
+    list.checkAll();
+    EXPECT_TRUE(list.checked(0) && list.checked(1));
+    list.checkAll(false);
+    EXPECT_TRUE(list.checkedIndexes().empty());
+
+    list.resize(200, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    std::vector<std::pair<int, bool>> clicks;
+    QObject::connect(&list, &rt::CheckedListBox::clickedAt, [&](int i) { clicks.emplace_back(i, list.checked(i)); });
+    // Clicking the tick box toggles it; the event sees the new state.
+    const QRect r = list.visualItemRect(list.item(1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].first, 1);
+    EXPECT_EQ(clicks[0].second, list.checked(1));
+}
+
+}  // namespace

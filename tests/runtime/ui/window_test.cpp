@@ -1,0 +1,306 @@
+// Windows and the run time: modal windows driven by test hooks, close veto, pending events,
+// launches and help pages, hidden copies, lookup by name.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "runtime/data/paths.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/tree.h"
+#include "runtime/ui/window.h"
+#include "support/temp_dir.h"
+#include "support/ui_test.h"
+
+namespace {
+
+// A small window like the program's own: a quantity box and an OK button that asks before saving.
+class QuantityWindow : public rt::Window {
+    Q_OBJECT
+public:
+    QuantityWindow() {
+        setCaption("输入数量");
+        auto* layout = new QVBoxLayout(this);
+        box = new QLineEdit(this);
+        box->setObjectName("数量");
+        auto* ok = new QPushButton("确定", this);
+        ok->setObjectName("确定");
+        layout->addWidget(box);
+        layout->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, [this] {
+            if (box->text().isEmpty()) {
+                rt::messageBox("请输入数量", "提示", rt::kIconWarning);
+                return;
+            }
+            if (rt::messageBox("确定保存数量 " + box->text().toStdString() + " 吗？", "提示", rt::kButtonsYesNo) != rt::kYes)
+                return;
+            saved = box->text().toStdString();
+            close();
+        });
+    }
+    QLineEdit* box = nullptr;
+    std::string saved;
+};
+
+// The routine a window of the program would call: open modally, then read the result.
+std::string askQuantity(QWidget* owner) {
+    QuantityWindow w;
+    w.loadWindow(owner, true);
+    return w.saved;
+}
+
+class VetoWindow : public rt::Window {
+    Q_OBJECT
+public:
+    bool allowClose = false;
+    int asked = 0;
+
+protected:
+    bool queryClose() override {
+        ++asked;
+        return allowClose;
+    }
+};
+
+template <class Body>
+std::vector<std::string> capturedFailures(Body body) {
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter capture(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        body();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i)
+        out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
+TEST(ModalWindow, HookTypesClosesAndTheRoutineReadsTheValueBack) {
+    rt::Window owner;
+    owner.setCaption("主窗口");
+    owner.showWindow();
+
+    rt::DialogScript script;
+    script.answerMessage(rt::kNo, "保存数量").answerMessage(rt::kYes, "保存数量");
+    bool ownerWasDisabled = false;
+    int hookRuns = 0;
+    rt::onModalShown("QuantityWindow", [&](QWidget* w) {
+        ++hookRuns;
+        ownerWasDisabled = !owner.isEnabled();
+        auto* ok = rt::find<QPushButton>(w, "确定");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);  // empty box: a warning, the window stays
+        QTest::keyClicks(rt::find<QLineEdit>(w, "数量"), "15");
+        QTest::mouseClick(ok, Qt::LeftButton);  // answered No: stays open
+        EXPECT_TRUE(w->isVisible());
+        QTest::mouseClick(ok, Qt::LeftButton);  // answered Yes: saves and closes
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(askQuantity(&owner), "15");
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_TRUE(ownerWasDisabled);
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(script.shownTexts(),
+              (std::vector<std::string>{"请输入数量", "确定保存数量 15 吗？", "确定保存数量 15 吗？"}));
+    EXPECT_EQ(script.shown()[0].icon, rt::kIconWarning);
+}
+
+TEST(ModalWindow, HookFoundByCaptionAndNestedModalWindows) {
+    std::vector<std::string> order;
+    rt::onModalShown("输入数量", [&](QWidget* w) {
+        order.push_back("outer");
+        // The hook opens a second modal window from inside the first one.
+        VetoWindow inner;
+        inner.allowClose = true;
+        inner.setCaption("内层");
+        inner.loadWindow(w, true);
+        order.push_back("after inner");
+        static_cast<QuantityWindow*>(w)->box->setText("3");
+        w->close();
+    });
+    rt::onModalShown("内层", [&](QWidget* w) {
+        order.push_back("inner");
+        w->close();
+    });
+    QuantityWindow w;
+    w.loadWindow(nullptr, true);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner", "after inner"}));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.box->text(), "3");
+}
+
+TEST(ModalWindow, WithoutAHookItClosesAtOnceAndTheTestFails) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto failures = capturedFailures([] {
+        QuantityWindow w;
+        w.loadWindow(nullptr, true);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("QuantityWindow"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("no test hook"), std::string::npos) << failures[0];
+}
+
+TEST(ModalWindow, CloseVetoHoldsUntilAllowedAndDestroyBypassesIt) {
+    VetoWindow w;
+    w.setCaption("单据");
+    rt::onModalShown("单据", [&](QWidget*) {
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        w.allowClose = true;
+        w.close();
+    });
+    w.loadWindow(nullptr, true);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.asked, 2);
+
+    auto* doomed = new VetoWindow;
+    bool destroyingSeen = false;
+    QObject::connect(doomed, &rt::Window::destroying, [&] { destroyingSeen = true; });
+    QPointer<VetoWindow> guard(doomed);
+    doomed->showWindow();
+    doomed->destroyWindow();
+    EXPECT_TRUE(destroyingSeen);
+    EXPECT_FALSE(doomed->isVisible());
+    EXPECT_EQ(doomed->asked, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(WindowRunTime, NonModalWindowReturnsAtOnceAndIsFoundByTitle) {
+    rt::Window owner;
+    owner.showWindow();
+    auto* w = new rt::Window;
+    w->setCaption("收银台");
+    int created = 0;
+    QObject::connect(w, &rt::Window::created, [&] { ++created; });
+    w->loadWindow(&owner, false);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(rt::findTopLevelByTitle("收银台"), w);
+    EXPECT_TRUE(rt::closeWindowByTitle("收银台"));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(rt::findTopLevelByTitle("收银台"), nullptr);
+    EXPECT_FALSE(rt::closeWindowByTitle("收银台"));
+    delete w;
+}
+
+TEST(WindowRunTime, FindLooksControlsUpByNameAndType) {
+    QuantityWindow w;
+    EXPECT_EQ(rt::find<QLineEdit>(&w, "数量"), w.box);
+    EXPECT_EQ(rt::find<QPushButton>(&w, "数量"), nullptr);
+    EXPECT_EQ(rt::find<QLineEdit>(&w, "没有"), nullptr);
+    EXPECT_EQ(rt::find<QLineEdit>(nullptr, "数量"), nullptr);
+}
+
+TEST(WindowRunTime, PendingEventsRunTimersAndPostedWorkAndWaitMsWaits) {
+    int fired = 0;
+    QTimer::singleShot(0, [&] { ++fired; });
+    QMetaObject::invokeMethod(qApp, [&] { ++fired; }, Qt::QueuedConnection);
+    rt::processPendingEvents();
+    EXPECT_EQ(fired, 2);
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    rt::waitMs(120);
+    EXPECT_GE(clock.elapsed(), 115);
+    EXPECT_GE(ticks, 3);
+}
+
+TEST(WindowRunTime, LaunchesAreRecordedAndHelpPagesStayInTheirFolder) {
+    testsupport::TempDir dir;
+    const std::string oldRoot = rt::dataRoot();
+    rt::setDataRoot(dir.str());
+    QDir().mkpath(QString::fromStdString(dir.file("软件说明/销售")));
+    QFile page(QString::fromStdString(dir.file("软件说明/销售/711.htm")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+
+    EXPECT_TRUE(rt::runProgram("tools/updater", {"--quiet", "a b; rm -rf /"}));
+    EXPECT_TRUE(rt::help("D:\\shop\\销售.chm", 711));
+    EXPECT_FALSE(rt::help("销售.chm", 712));         // no such page: nothing opened
+    EXPECT_FALSE(rt::help("销售.chm", "../../etc"));  // a topic may not leave the help folder
+    EXPECT_FALSE(rt::help("..", "711"));
+    EXPECT_TRUE(rt::openUrl("http://example.com/shop"));
+
+    const auto& launched = rt::launchedForTests();
+    ASSERT_EQ(launched.size(), 3u);
+    EXPECT_EQ(launched[0].kind, rt::LaunchRequest::Program);
+    EXPECT_EQ(launched[0].target, "tools/updater");
+    EXPECT_EQ(launched[0].args, (std::vector<std::string>{"--quiet", "a b; rm -rf /"}));
+    EXPECT_EQ(launched[1].kind, rt::LaunchRequest::Url);
+    EXPECT_EQ(QUrl(QString::fromStdString(launched[1].target)).toLocalFile().toStdString(), dir.file("软件说明/销售/711.htm"));
+    EXPECT_EQ(launched[2].target, "http://example.com/shop");
+
+    std::vector<std::string> seen;
+    rt::setLauncher([&](const rt::LaunchRequest& r) {
+        seen.push_back(r.target);
+        return false;
+    });
+    EXPECT_FALSE(rt::runProgram("x"));
+    EXPECT_EQ(seen, std::vector<std::string>{"x"});
+    rt::setDataRoot(oldRoot);
+}
+
+TEST(WindowRunTime, SeededRandomNumbersRepeat) {
+    rt::seedRandom(42);
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i)
+        first.push_back(rt::randomInt(1, 5));
+    rt::seedRandom(42);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(rt::randomInt(1, 5), first[i]);
+    for (int v : first) {
+        EXPECT_GE(v, 1);
+        EXPECT_LE(v, 5);
+    }
+    const double r = rt::random();
+    EXPECT_GE(r, 0.0);
+    EXPECT_LT(r, 1.0);
+}
+
+TEST(WindowRunTime, HiddenCopyHasTheContentButNotTheName) {
+    QuantityWindow w;
+    auto* tree = new rt::Tree(&w);
+    tree->setObjectName("类别树");
+    tree->addItem(-1, "食品");
+    tree->addItem(0, "饮料");
+    tree->setUserData(1, "0101");
+    w.layout()->addWidget(tree);
+    w.showWindow();
+
+    rt::Tree* copy = rt::cloneHidden(tree);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isVisible());
+    EXPECT_EQ(copy->parentWidget(), &w);
+    EXPECT_EQ(copy->content(), tree->content());
+    EXPECT_EQ(copy->userData(1), "0101");
+    EXPECT_EQ(rt::find<rt::Tree>(&w, "类别树"), tree);
+    EXPECT_EQ(w.layout()->indexOf(copy), -1);
+    // The copy is independent of the original.
+    copy->setTitle(0, "改");
+    EXPECT_EQ(tree->title(0), "食品");
+    EXPECT_EQ(rt::cloneHiddenWidget(w.box), nullptr);
+}
+
+}  // namespace
+
+#include "window_test.moc"
