@@ -58,6 +58,26 @@ Grid::Grid(QWidget* parent, const std::string& objectName) : QTableView(parent),
 
 Grid::~Grid() = default;
 
+void Grid::copyFrom(const Grid& other) {
+    if (&other == this)
+        return;
+    GridCell before = cursor_;
+    settingCursor_ = true;
+    model_->assign(*other.model_);
+    settingCursor_ = false;
+    print_ = other.print_;
+    applyShapeToView();
+    fixCursor(before, false);
+}
+
+QWidget* Grid::makeHiddenClone(QWidget* parent) const {
+    auto* copy = new Grid(parent);
+    copy->hide();
+    copy->copyFrom(*this);
+    copy->setGeometry(geometry());
+    return copy;
+}
+
 // ---- shape ---------------------------------------------------------------------------
 
 int Grid::rowCount() const { return model_->rows(); }

@@ -13,6 +13,8 @@
 // model, so tests and hidden copies work without showing the view. A new grid
 // has its header row and no columns.
 
+#include "runtime/ui/app_runtime.h"
+
 #include <QAbstractTableModel>
 #include <QTableView>
 
@@ -84,11 +86,16 @@ struct GridPrintSettings {
 
 class GridModel;
 
-class Grid : public QTableView {
+class Grid : public QTableView, public HiddenClonable {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr, const std::string& objectName = "");
     ~Grid() override;
+
+    // Everything but the cursor and the name: cells, styles, merges, columns,
+    // totals, formulas and print settings.
+    void copyFrom(const Grid& other);
+    QWidget* makeHiddenClone(QWidget* parent) const override;
 
     GridModel& gridModel() { return *model_; }
     const GridModel& gridModel() const { return *model_; }
@@ -279,6 +286,7 @@ public:
     struct Formula { int target, a, b; char op; };
 
     explicit GridModel(QObject* parent = nullptr);
+    void assign(const GridModel& other);
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -63,6 +63,30 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
     rows_.resize(1);   // the header row is always there to write into
 }
 
+void GridModel::assign(const GridModel& o) {
+    if (&o == this)
+        return;
+    beginResetModel();
+    fixedRows = o.fixedRows;
+    fixedCols = o.fixedCols;
+    defaultRowHeight = o.defaultRowHeight;
+    defaultFontName = o.defaultFontName;
+    defaultFontSize = o.defaultFontSize;
+    editable = o.editable;
+    dropDownItems = o.dropDownItems;
+    rows_ = o.rows_;
+    cols_ = o.cols_;
+    columns_ = o.columns_;
+    styles_ = o.styles_;
+    merges_ = o.merges_;
+    totals_ = o.totals_;
+    formulas_ = o.formulas_;
+    totalsDirty_ = o.totalsDirty_;
+    endResetModel();
+    if (totalsDirty_)
+        flushTotals();
+}
+
 // ---- Qt model interface --------------------------------------------------------------
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }

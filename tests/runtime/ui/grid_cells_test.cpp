@@ -1,6 +1,7 @@
 // Grid content without user input: shape, texts, kinds, colours, merges,
 // totals, formulas and content files.
 #include "runtime/ui/grid.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/colors.h"
 
 #include "support/temp_dir.h"
@@ -257,6 +258,30 @@ TEST(GridCells, ClearEmptiesCellsAndMergesButKeepsShape) {
     EXPECT_FALSE(g->mergeAt(1, 0));
     EXPECT_FALSE(g->bold(0, 0));
     EXPECT_EQ(g->cellKind(1, 1), rt::CellKind::Numeric);
+}
+
+TEST(GridContent, HiddenCopyHoldsTheSameContentAndStaysApart) {
+    QWidget window;
+    auto* g = new rt::Grid(&window, "总数量表");
+    g->setColCount(3);
+    g->setRowCount(4);
+    g->setRowTexts(1, {"红", "1", "2"});
+    g->setColumnTotal(1, 1, 2, 3);
+    g->merge({2, 0, 1, 2});
+    g->setBackColor({1, 0, 1, 1}, 0x00FFFF);
+    auto* copy = rt::cloneHidden(g);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isVisibleTo(&window));
+    EXPECT_EQ(copy->objectName(), "") << "a look-up by name finds the original";
+    EXPECT_EQ(copy->text(1, 0), "红");
+    EXPECT_EQ(copy->backColor(1, 0), 0x00FFFF);
+    EXPECT_TRUE(copy->mergeAt(2, 1).has_value());
+    copy->setText(2, 1, "5");                 // the copy's total is live on its own
+    EXPECT_EQ(copy->text(3, 1), "1");         // (2, 1) lies in the merge, so it went to (2, 0)
+    copy->setText(1, 1, "4");
+    EXPECT_EQ(copy->text(3, 1), "4");
+    EXPECT_EQ(g->text(1, 1), "1");
+    EXPECT_EQ(g->text(3, 1), "1");
 }
 
 TEST(GridContent, SaveAndLoadCarryCellsKindsStylesAndMerges) {
