@@ -270,10 +270,14 @@ void drawCellText(QPainter& p, const ReportSheet& sheet, int row, int col, const
     if (text.empty()) return;
     CellStyle st = sheet.style(row, col);
     p.setFont(deviceFont(st.fontName, sheetPoints(st.fontSize), st.fontStyle & kFontBold, dpi));
-    // A little air so that text does not touch the border lines.
+    // A little air so that text does not touch the border lines; text that does
+    // not fit is cut at the cell's edge rather than written over its neighbours.
     QRectF inner = rect.adjusted(8, 4, -8, -4);
-    if (inner.width() <= 0) inner = rect;
+    if (inner.width() <= 0 || inner.height() <= 0) inner = rect;
+    p.save();
+    p.setClipRect(rect);
     p.drawText(inner, int(alignmentFor(st.align)) | Qt::TextWordWrap, cellLines(text));
+    p.restore();
 }
 
 bool mergedAcross(const ReportSheet& sheet, int r1, int c1, int r2, int c2) {
@@ -385,6 +389,7 @@ void paintSheetPage(QPainter& painter, const ReportSheet& sheet, int pageIndex) 
 bool renderSheet(const ReportSheet& sheet, QPagedPaintDevice& device, int copies) {
     device.setPageLayout(sheetPageLayout(sheet));
     SheetLayout l = sheet.layout();
+    if (!l.paperKnown) qWarning("unknown paper code %d, printed on A4", sheet.pageSettings().paper());
     if (l.pages.empty()) return false;
     QPainter p;
     if (!p.begin(&device)) return false;

@@ -1,0 +1,134 @@
+// The sheet on screen: cursor events, in-place editing, read-only cells,
+// window-supplied editors and template loading.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "runtime/ui/report_sheet_view.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using rt::ReportSheet;
+using rt::ReportSheetView;
+
+// A small card: a title merged over the top row, a label with its value cell,
+// and a read-only label.
+ReportSheet card() {
+    ReportSheet s;
+    s.setSize(3, 3);
+    s.setText(1, 1, "档案卡");
+    s.merge({1, 1, 1, 3});
+    s.setText(2, 1, "姓名");
+    s.setReadOnly({2, 1, 1, 1}, true);
+    s.setColumnWidths(1, 3, 250);   // 100 px each
+    s.setRowHeights(1, 3, 75);      // 30 px each
+    s.setColumnWidth(3, 0);
+    return s;
+}
+
+void typeInto(ReportSheetView& view, int row, int col, const QString& text) {
+    view.setCursor(row, col);
+    view.edit(view.model()->index(row - 1, col - 1));
+    // The open editor is the visible line edit over the cell; closed ones linger hidden.
+    QLineEdit* line = nullptr;
+    for (QLineEdit* e : view.viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) line = e;
+    if (line) {
+        line->selectAll();
+        line->insert(text);   // QTest types ASCII only
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();   // the delegate commits on a queued call
+    }
+}
+
+TEST(ReportSheetView, ShowsTheSheetAndReportsEveryCursorMove) {
+    ReportSheetView view;
+    view.setSheet(card());
+    view.show();
+    EXPECT_EQ(view.columnSpan(0, 0), 3);
+    EXPECT_EQ(view.columnWidth(0), 100);
+    EXPECT_EQ(view.rowHeight(0), 30);
+    EXPECT_TRUE(view.isColumnHidden(2));   // width 0
+
+    QSignalSpy moved(&view, &ReportSheetView::cursorMoved);
+    view.setCursor(2, 2);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved[0][0].toInt(), 2);
+    EXPECT_EQ(moved[0][1].toInt(), 2);
+    EXPECT_EQ(view.sheet().cursorRow(), 2);
+    QTest::keyClick(view.viewport(), Qt::Key_Left);
+    ASSERT_EQ(moved.count(), 2);
+    EXPECT_EQ(moved[1][1].toInt(), 1);
+    view.setCursor(0, 0);
+    EXPECT_EQ(view.cursorRow(), -1);
+    EXPECT_EQ(view.cursorCol(), -1);
+}
+
+TEST(ReportSheetView, EditsStoreTextExceptOnReadOnlyCells) {
+    ReportSheetView view;
+    view.setSheet(card());
+    view.show();
+    QApplication::setActiveWindow(&view);
+    QSignalSpy edited(&view, &ReportSheetView::cellEdited);
+
+    typeInto(view, 2, 2, "张三");
+    EXPECT_EQ(view.sheet().text(2, 2), "张三");
+    ASSERT_EQ(edited.count(), 1);
+
+    typeInto(view, 2, 1, "changed");            // read-only: no editor opens
+    EXPECT_EQ(view.sheet().text(2, 1), "姓名");
+
+    view.setEditable(false);
+    typeInto(view, 3, 2, "locked");
+    EXPECT_EQ(view.sheet().text(3, 2), "");
+    EXPECT_EQ(edited.count(), 1);
+}
+
+TEST(ReportSheetView, AWindowEditorReplacesTheLineEditorOverTheCell) {
+    ReportSheetView view;
+    view.setSheet(card());
+    view.show();
+    QApplication::setActiveWindow(&view);
+    QComboBox* combo = nullptr;
+    int askedRow = 0, askedCol = 0;
+    view.setEditorFactory([&](QWidget* parent, int row, int col) {
+        askedRow = row;
+        askedCol = col;
+        combo = new QComboBox(parent);
+        combo->addItems({"男", "女"});
+        return rt::CellEditor{combo, [c = combo] { return c->currentText().toStdString(); }};
+    });
+    QSignalSpy started(&view, &ReportSheetView::editStarted);
+    view.setCursor(3, 2);
+    view.edit(view.model()->index(2, 1));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(askedRow, 3);
+    EXPECT_EQ(askedCol, 2);
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_TRUE(view.cellRect(3, 2).intersects(combo->geometry()));
+    combo->setCurrentIndex(1);
+    view.setCursor(2, 2);                       // moving away ends the edit and stores it
+    EXPECT_EQ(view.sheet().text(3, 2), "女");
+}
+
+TEST(ReportSheetView, TemplatesLoadWithTheirCursorAndSaveBack) {
+    testsupport::TempDir dir;
+    ReportSheet s = card();
+    s.setCursor(2, 2);
+    ASSERT_TRUE(s.save(dir.file("drk.grd")));
+    ReportSheetView view;
+    ASSERT_TRUE(view.loadTemplateFile(dir.file("drk.grd")));
+    EXPECT_EQ(view.cursorRow(), 2);
+    EXPECT_EQ(view.cursorCol(), 2);
+    EXPECT_EQ(view.sheet().text(2, 1), "姓名");
+    EXPECT_FALSE(view.loadTemplate("{broken"));
+    EXPECT_EQ(view.sheet().text(2, 1), "姓名");
+    ASSERT_TRUE(view.loadTemplateFile(dir.file("missing.grd")));
+    EXPECT_EQ(view.model()->rowCount(), 0);
+}
+
+}  // namespace
