@@ -133,10 +133,11 @@ void BM_RawScan(benchmark::State& st) {
     for (auto _ : st) {
         int n = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
-            if (sqlite3_column_int(s, 26) != 0)
+            // Columns: __rid, __del, then the fields.
+            if (sqlite3_column_int(s, 1) != 0)
                 continue;
-            std::string code(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_bytes(s, 1));
-            if (hit(code, sqlite3_column_double(s, 2), sqlite3_column_int(s, 3)))
+            std::string code(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2));
+            if (hit(code, sqlite3_column_double(s, 3), sqlite3_column_int(s, 4)))
                 ++n;
         }
         sqlite3_reset(s);
@@ -363,8 +364,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("transaction_8_files", BM_Tx8Files)->Unit(kMillisecond)->Iterations(20);
 
     benchmark::Initialize(&argc, argv);
-    bigTable();
-    smallTable();
     Collect rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
 

@@ -211,7 +211,7 @@ int TableSession::copyRecordsTo(const std::string& newPath, const ConditionRouti
     // directly so no record is decoded unless the condition asks for it.
     auto copyFill = [&](Conn& out, sqlite3_stmt* ins, std::string& w) {
         sqlite3_stmt* st = t->conn->prepare(
-            selectAllSql(t->schema, t->meta) + " WHERE \"__del\"=0 ORDER BY \"__rid\"", w);
+            t->selectText() + " WHERE \"__del\"=0 ORDER BY \"__rid\"", w);
         if (!st)
             return false;
         StmtUse use(st);
@@ -276,7 +276,7 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         return numeric ? a.first.number < b.first.number : a.first.bytes < b.first.bytes;
     });
     auto fill = [&](Conn& out, sqlite3_stmt* ins, std::string& w) {
-        sqlite3_stmt* st = t->conn->prepare(selectAllSql(t->schema, t->meta) + " WHERE \"__rid\"=?", w);
+        sqlite3_stmt* st = t->conn->prepare(t->selectText() + " WHERE \"__rid\"=?", w);
         if (!st)
             return false;
         for (const auto& [key, id] : order) {

@@ -153,6 +153,10 @@ struct OpenTable {
     std::string broken;  // why the handle is unusable (file replaced by a non-table)
 
     bool inTransaction() const { return conn != own.get(); }
+    // SQL texts that depend only on the schema name and the field count, built once.
+    const std::string& insertText();
+    const std::string& selectText();
+    std::string sqlFor, insertCache, selectCache;
     std::string table() const { return quoteId(schema) + ".\"data\""; }
     bool rebuildRows(std::string& why);
     // Brings positions up to date with changes made through other connections; false when the
@@ -332,7 +336,7 @@ private:
 // fn(row, rowid) returns false to stop. Record numbers count live records from `from`.
 template <class F>
 bool scanTable(SessionState& s, OpenTable& t, RowId from, bool deleted, F&& fn, std::string& why) {
-    sqlite3_stmt* st = t.conn->prepare(selectAllSql(t.schema, t.meta) + " WHERE \"__del\"=" + (deleted ? "1" : "0") +
+    sqlite3_stmt* st = t.conn->prepare(t.selectText() + " WHERE \"__del\"=" + (deleted ? "1" : "0") +
                                            " AND \"__rid\">=? ORDER BY \"__rid\"",
                                        why);
     if (!st)

@@ -122,6 +122,27 @@ bool OpenTable::refresh(std::string& why, bool light) {
     return true;
 }
 
+namespace {
+void refreshSqlTexts(OpenTable& t) {
+    std::string key = t.schema + "#" + std::to_string(t.meta.fields.size());
+    if (key == t.sqlFor)
+        return;
+    t.sqlFor = key;
+    t.insertCache = insertSql(t.schema, static_cast<int>(t.meta.fields.size()));
+    t.selectCache = selectAllSql(t.schema, t.meta);
+}
+}  // namespace
+
+const std::string& OpenTable::insertText() {
+    refreshSqlTexts(*this);
+    return insertCache;
+}
+
+const std::string& OpenTable::selectText() {
+    refreshSqlTexts(*this);
+    return selectCache;
+}
+
 int OpenTable::positionOf(RowId id) const {
     return static_cast<int>(std::lower_bound(rows.begin(), rows.end(), id) - rows.begin());
 }

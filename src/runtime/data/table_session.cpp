@@ -31,7 +31,7 @@ const std::vector<Value>* currentValues(OpenTable& t, std::string& why) {
         why = "当前记录已删除";
         return nullptr;
     }
-    sqlite3_stmt* st = t.conn->prepare(selectAllSql(t.schema, t.meta) + " WHERE \"__rid\"=?", why);
+    sqlite3_stmt* st = t.conn->prepare(t.selectText() + " WHERE \"__rid\"=?", why);
     if (!st)
         return nullptr;
     StmtUse use(st);
@@ -85,7 +85,7 @@ bool updateRecord(OpenTable& t, RowId id, const std::vector<std::pair<int, Value
 
 // INSERT of a full record of stored values; the new record joins the position index.
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why) {
-    sqlite3_stmt* st = t.conn->prepare(insertSql(t.schema, static_cast<int>(t.meta.fields.size())), why);
+    sqlite3_stmt* st = t.conn->prepare(t.insertText(), why);
     if (!st)
         return false;
     StmtUse use(st);

@@ -195,10 +195,11 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
 }
 
 bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why) {
-    std::string cols = "\"__rid\" INTEGER PRIMARY KEY";
+    // The delete mark comes first in the record, so the live/marked test of a scan reads one
+    // header byte instead of walking past every field.
+    std::string cols = "\"__rid\" INTEGER PRIMARY KEY,\"__del\" INTEGER NOT NULL DEFAULT 0";
     for (size_t i = 0; i < meta.fields.size(); ++i)
         cols += "," + columnName(static_cast<int>(i));
-    cols += ",\"__del\" INTEGER NOT NULL DEFAULT 0";
     if (!conn.exec("BEGIN", why))
         return false;
     bool ok = conn.exec("CREATE TABLE \"data\"(" + cols + ")", why) &&
