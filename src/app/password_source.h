@@ -24,6 +24,9 @@ struct PasswordSource {
 // to the built-in source so the program keeps opening its own files.
 PasswordSource loadPasswordSource();
 
+// The source the program shipped with; the template tables the build writes carry its passwords.
+PasswordSource builtInPasswordSource();
+
 // Fills ctx.dbKeyPieces and ctx.dbPieceKey.
 void prepareTablePasswordSource(MainContext& ctx);
 
