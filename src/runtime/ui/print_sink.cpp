@@ -63,6 +63,13 @@ std::string borderParts(int mask) {
     return out;
 }
 
+// The row of a merged block that shows its text: the first one that prints.
+int textRowOf(const ReportSheet& sheet, const CellRange& m) {
+    int r = m.row;
+    while (r < m.lastRow() && sheet.rowHeight(r) <= 0) ++r;
+    return r;
+}
+
 // The text a page shows of one row: printed columns only, a merge's text once.
 std::string rowLine(const ReportSheet& sheet, int row) {
     std::string line;
@@ -72,8 +79,8 @@ std::string rowLine(const ReportSheet& sheet, int row) {
         if (!first) line += '\t';
         first = false;
         auto m = sheet.mergeAt(row, c);
-        if (!m || (m->row == row && m->col == c)) {
-            std::string t = sheet.text(row, c);
+        if (!m || (textRowOf(sheet, *m) == row && m->col == c)) {
+            std::string t = m ? sheet.text(m->row, m->col) : sheet.text(row, c);
             // Keep one line per row in the dump: breaks inside a cell become " / ".
             std::string flat;
             for (size_t i = 0; i < t.size(); ++i) {
@@ -255,7 +262,8 @@ std::vector<std::pair<size_t, size_t>> rowRuns(const PageGeometry& g, int first,
     return runs;
 }
 
-void drawCellText(QPainter& p, const ReportSheet& sheet, int row, int col, const QRectF& rect, double dpi) {
+void drawCellText(QPainter& p, const ReportSheet& sheet, int row, int col, const QRectF& rect, double scale,
+                  double dpi) {
     std::string pic = sheet.picture(row, col);
     if (!pic.empty()) {
         QImage img = QImage::fromData(reinterpret_cast<const uchar*>(pic.data()), int(pic.size()));
@@ -269,7 +277,8 @@ void drawCellText(QPainter& p, const ReportSheet& sheet, int row, int col, const
     std::string text = sheet.text(row, col);
     if (text.empty()) return;
     CellStyle st = sheet.style(row, col);
-    p.setFont(deviceFont(st.fontName, sheetPoints(st.fontSize), st.fontStyle & kFontBold, dpi));
+    // A table shrunk to the paper width shrinks its text with it.
+    p.setFont(deviceFont(st.fontName, sheetPoints(st.fontSize) * scale, st.fontStyle & kFontBold, dpi));
     // A little air so that text does not touch the border lines; text that does
     // not fit is cut at the cell's edge rather than written over its neighbours.
     QRectF inner = rect.adjusted(8, 4, -8, -4);
@@ -330,7 +339,7 @@ void paintPage(QPainter& p, const ReportSheet& sheet, const SheetLayout& l, size
     p.save();
     p.setPen(QPen(Qt::black, 2));   // 0.2 mm lines
     if (!sheet.title().empty()) {
-        p.setFont(deviceFont(sheet.titleFontName(), sheetPoints(sheet.titleFontSize()), true, dpi));
+        p.setFont(deviceFont(sheet.titleFontName(), sheetPoints(sheet.titleFontSize()), false, dpi));
         QRectF band(ps.marginLeft(), ps.marginTop(), l.printableWidth, std::max(0, l.titleHeight - sheet.titleGap()));
         p.drawText(band, int(Qt::AlignHCenter | Qt::AlignVCenter), cellLines(sheet.title()));
     }
@@ -340,20 +349,22 @@ void paintPage(QPainter& p, const ReportSheet& sheet, const SheetLayout& l, size
             if (sheet.columnWidth(c) <= 0) continue;
             auto m = sheet.mergeAt(r, c);
             if (m) {
-                // A merged block is drawn once, from its first row on this page, showing
-                // its first cell; a block cut by a page break shows the text where it starts.
+                // A merged block is one cell showing its first cell. A block cut by a
+                // page break shows that text only on the page where the block begins
+                // (its first visible row); a block in the fixed rows does so on every page.
                 if (c != m->col) continue;
                 auto runs = rowRuns(g, m->row, m->lastRow());
                 auto own = std::find_if(runs.begin(), runs.end(), [&](auto run) { return g.order[run.first] == r; });
                 if (own == runs.end()) continue;
+                if (r != textRowOf(sheet, *m)) continue;
                 auto [lastTop, lastH] = g.rowY.at(g.order[own->second]);
                 QRectF rect(g.colX[size_t(m->col)], y, g.colX[size_t(m->lastCol() + 1)] - g.colX[size_t(m->col)],
                             lastTop + lastH - y);
-                if (r == m->row || own == runs.begin()) drawCellText(p, sheet, m->row, m->col, rect, dpi);
+                drawCellText(p, sheet, m->row, m->col, rect, l.scale, dpi);
                 continue;
             }
             QRectF rect(g.colX[size_t(c)], y, g.colX[size_t(c + 1)] - g.colX[size_t(c)], h);
-            drawCellText(p, sheet, r, c, rect, dpi);
+            drawCellText(p, sheet, r, c, rect, l.scale, dpi);
         }
     }
     drawBorders(p, sheet, g);

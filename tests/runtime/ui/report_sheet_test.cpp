@@ -88,6 +88,28 @@ TEST(ReportSheetPaging, RecorderShowsEachPageBeginningWithTheFixedRows) {
     EXPECT_EQ(pages[2].lines.back(), "D12\t");
 }
 
+TEST(ReportSheetPaging, MergedBlocksShowTheirTextWhereTheyBegin) {
+    ReportSheet s = reportWith(1, 4, 2);    // pages: H1 D1 D2 | H1 D3 D4
+    s.setText(1, 1, "fixed block");
+    s.merge({1, 1, 1, 2});                  // in the fixed rows: on every page
+    s.setText(3, 1, "D2 and D3");
+    s.merge({3, 1, 2, 1});                  // cut by the page break
+    rt::RecorderSink rec;
+    rec.printSheet(s, 1);
+    const auto& pages = rec.lastJob()->pages;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"fixed block\t", "D1\t", "D2 and D3\t"}));
+    EXPECT_EQ(pages[1].lines, (std::vector<std::string>{"fixed block\t", "\t", "D4\t"}));
+
+    // The first row of a block hidden: its text prints on the first row that shows.
+    ReportSheet hidden = reportWith(0, 3, 0);
+    hidden.setText(1, 1, "block");
+    hidden.merge({1, 1, 2, 2});
+    hidden.setRowHeight(1, 0);
+    rec.printSheet(hidden, 1);
+    EXPECT_EQ(rec.lastJob()->pages[0].lines, (std::vector<std::string>{"block\t", "D3\t"}));
+}
+
 TEST(ReportSheetCells, SizeInsertAndDeleteKeepTextsMergesAndBordersInPlace) {
     ReportSheet s;
     s.setSize(3, 4);
