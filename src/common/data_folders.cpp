@@ -10,6 +10,10 @@
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/dialogs.h"
+
+#include <QCoreApplication>
 
 namespace fs = std::filesystem;
 
@@ -48,11 +52,17 @@ std::vector<std::string> names(const std::string& list) {
 
 std::string underRoot(const std::string& relative) { return rt::dataRoot() + "\\" + relative; }
 
+// Long copies and walks keep busy windows and progress labels painting.
+void letWindowsPaint() {
+    if (QCoreApplication::instance()) rt::processPendingEvents();
+}
+
 }  // namespace
 
 bool isDirectory(const std::string& path) { return rt::isFolder(path); }
 
 bool copyDirectory(const std::string& source, const std::string& target) {
+    letWindowsPaint();
     const std::string from = withSlash(source);
     const std::string to = withSlash(target);
     if (!rt::createFolder(target)) return false;
@@ -88,8 +98,16 @@ int listFiles(const std::string& folder, const std::string& patterns, std::vecto
         if (pattern.empty()) continue;
         for (const auto& file : rt::listFiles(folder, pattern, false)) result.push_back(base + baseName(file));
     }
-    if (subfolders)
-        for (const auto& name : subfolderNames(folder)) listFiles(base + name, patterns, result, true);
+    if (subfolders) {
+        const auto subs = subfolderNames(folder);
+        if (!subs.empty()) {
+            rt::WaitCursor wait;
+            for (const auto& name : subs) {
+                letWindowsPaint();
+                listFiles(base + name, patterns, result, true);
+            }
+        }
+    }
     return static_cast<int>(result.size());
 }
 
