@@ -27,9 +27,10 @@ constexpr const char* kManualFile = "软件说明\\立店软件说明书.chm";
 
 LauncherTable makeStandIns() {
     LauncherTable t;
-    t.openAccountingModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                                const std::string&, const std::string&, const std::string&, QWidget*, int,
-                                int type) { showModuleStandIn(accountingWindowTitle(type)); };
+    t.loadAccountingWindow = [](int type) {
+        if (!accountingWindowTitle(type).empty()) showModuleStandIn(accountingWindowTitle(type));
+    };
+    t.openAccountingModule = &app::openAccountingModule;
     t.openGoodsModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
                            const std::string&, const std::string&, const std::string&, const std::string&,
                            QWidget* owner, int, const std::string&, const std::string&, const std::string&, int,
@@ -94,6 +95,29 @@ std::string piece(const MainContext& c, int item1) {
 }
 
 }  // namespace
+
+AccountingContext& accountingContext() {
+    static AccountingContext ctx;
+    return ctx;
+}
+
+void openAccountingModule(const std::string& settingsPassword, const std::string& dbPieceKey,
+                          const std::string& piece2, const std::string& accountingFolder,
+                          const std::string& operatorName, const std::string& unitName, const std::string& iniName,
+                          QWidget* mainWindow, int rightsMode, int type) {
+    AccountingContext& a = accountingContext();
+    a.acctDbKeyBytes = piece2;
+    a.acctDbKey = dbPieceKey;
+    a.acctFolder = accountingFolder;
+    a.acctOperator = operatorName;
+    a.acctUnitName = unitName;
+    a.acctHostWindow = mainWindow;
+    a.acctUnitListFolder = iniName;
+    a.acctDbPasswordText = settingsPassword;
+    a.voucherStorePath = accountingFolder + "\\pz.edb";
+    a.acctRightsMode = rightsMode;
+    launchers().loadAccountingWindow(type);
+}
 
 LauncherTable& launchers() {
     static LauncherTable table = makeStandIns();

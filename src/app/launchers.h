@@ -19,7 +19,33 @@ namespace app {
 
 struct LoginContext;
 
+// What every accounting window works on; filled by openAccountingModule before it loads one.
+struct AccountingContext {
+    std::string acctDbKeyBytes;      // enciphered table password (piece 2)
+    std::string acctDbKey;           // its key
+    std::string acctFolder;
+    std::string acctOperator;
+    std::string acctUnitName;
+    QWidget* acctHostWindow = nullptr;
+    std::string acctUnitListFolder;  // "lykt"
+    std::string acctDbPasswordText;  // the settings password
+    std::string voucherStorePath;    // acctFolder + "\\pz.edb"
+    int acctRightsMode = 0;          // 0: every function of the accounting windows allowed
+};
+AccountingContext& accountingContext();
+
+// Fills the accounting context and loads accounting window `type` (1..10) through
+// loadAccountingWindow, not modal and without owner.
+void openAccountingModule(const std::string& settingsPassword, const std::string& dbPieceKey,
+                          const std::string& piece2, const std::string& accountingFolder,
+                          const std::string& operatorName, const std::string& unitName, const std::string& iniName,
+                          QWidget* mainWindow, int rightsMode, int type);
+
 struct LauncherTable {
+    // One accounting window by type on the filled accounting context; each accounting subsystem
+    // puts its windows here.
+    std::function<void(int type)> loadAccountingWindow;
+
     // Accounting windows 1..10 on the shared accounting context; rightsMode 0 allows everything.
     std::function<void(const std::string& settingsPassword, const std::string& dbPieceKey,
                        const std::string& piece2, const std::string& accountingFolder,

@@ -188,4 +188,17 @@ TreeGroupEditorWindow* openTreeEditor(TreeEditorRequest request) {
     return w;
 }
 
+PublicParamWindow::PublicParamWindow(TreeEditorRequest request, QWidget* parent)
+    : TreeGroupEditorWindow(std::move(request), parent) {
+    setObjectName(QStringLiteral("PublicParamWindow"));
+}
+
+PublicParamWindow* openPublicParamEditor(TreeEditorRequest request) {
+    QWidget* owner = request.ownerWindow;
+    auto* w = new PublicParamWindow(std::move(request), owner);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->loadWindow(owner, false);
+    return w;
+}
+
 }  // namespace app

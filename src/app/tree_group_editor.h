@@ -75,7 +75,15 @@ private:
     rt::Tree* tree_ = nullptr;
 };
 
+// The same editor for the goods editor's public parameters, with a request of its own.
+class PublicParamWindow : public TreeGroupEditorWindow {
+    Q_OBJECT
+public:
+    explicit PublicParamWindow(TreeEditorRequest request, QWidget* parent = nullptr);
+};
+
 // Stores the request and shows the editor, not modal; returns at once with the window.
 TreeGroupEditorWindow* openTreeEditor(TreeEditorRequest request);
+PublicParamWindow* openPublicParamEditor(TreeEditorRequest request);
 
 }  // namespace app

@@ -126,6 +126,25 @@ TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     QApplication::processEvents();
 }
 
+TEST_F(LauncherTest, AccountingWindowsGetTheFilledAccountingContext) {
+    ctx.operatorName = "yyy";
+    ctx.unitName = "本店";
+    std::vector<int> loaded;
+    app::launchers().loadAccountingWindow = [&](int type) { loaded.push_back(type); };
+    app::openAccountingWindow(ctx, nullptr, 10);
+    EXPECT_EQ(loaded, std::vector<int>{10});
+    const app::AccountingContext& a = app::accountingContext();
+    EXPECT_EQ(a.acctFolder, ctx.accountingFolder);
+    EXPECT_EQ(a.voucherStorePath, ctx.accountingFolder + "\\pz.edb");
+    EXPECT_EQ(a.acctOperator, "yyy");
+    EXPECT_EQ(a.acctUnitName, "本店");
+    EXPECT_EQ(a.acctUnitListFolder, "lykt");
+    EXPECT_EQ(a.acctRightsMode, 0);
+    EXPECT_EQ(a.acctDbPasswordText, app::settingsPassword(ctx));
+    // The table password travels enciphered with its key and opens the tables once deciphered.
+    EXPECT_EQ(app::decipherPiece(a.acctDbKeyBytes, a.acctDbKey), app::tablePassword(ctx));
+}
+
 TEST_F(LauncherTest, HelpAndAboutGoThroughTheRunTime) {
     rt::DialogScript script;
     app::runMenuEntry(ctx, nullptr, "工具帮助", 4);
