@@ -41,6 +41,15 @@ bool parseDate(const std::string& text, rt::DateTime& out) {
     return true;
 }
 
+bool isQtOption(const std::string& a) {
+    static const char* const known[] = {"--platform", "--style", "--reverse", "--qwindowgeometry", "--qwindowtitle",
+                                        "--qwindowicon", "--session", "--display", "--geometry", "--plugin"};
+    const std::string name = a.substr(0, a.find('='));
+    for (const char* k : known)
+        if (name == k) return true;
+    return false;
+}
+
 }  // namespace
 
 StartOptions parseStartOptions(const std::vector<std::string>& args) {
@@ -59,7 +68,8 @@ StartOptions parseStartOptions(const std::vector<std::string>& args) {
             o.dataRoot = args[++i];
         } else if (a.rfind("--data=", 0) == 0 && a.size() > 7) {
             o.dataRoot = a.substr(7);
-        } else if (a.rfind("-", 0) == 0 && a.rfind("-platform", 0) != 0) {
+        } else if (a.rfind("--", 0) == 0 && !isQtOption(a)) {
+            // Single-dash options and Qt's own are left to Qt.
             o.error = "unknown option " + a;
             return o;
         }

@@ -14,6 +14,7 @@ TEST(StartupOptions, ParsesDataHelpAndVersion) {
         {{"--version"}, "", false, true, false},
         {{"--data"}, "", false, false, true},
         {{"--bogus"}, "", false, false, true},
+        {{"-platform", "offscreen", "--data", "d"}, "d", false, false, false},  // Qt's options pass through
     };
     for (const auto& c : cases) {
         const auto o = app::parseStartOptions(c.args);
