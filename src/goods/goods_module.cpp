@@ -1,0 +1,206 @@
+#include "goods/goods_module.h"
+
+#include <QPointer>
+
+#include "goods/goods_navigator_window.h"
+#include "goods/goods_table.h"
+#include "goods/tables.h"
+#include "goods/warehouse_window.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/dialogs.h"
+
+namespace goods {
+
+GoodsModuleState& moduleState() {
+    static GoodsModuleState state;
+    return state;
+}
+
+rt::TableSession& moduleSession() {
+    static rt::TableSession session;
+    return session;
+}
+
+std::vector<std::string> warehouseStockFieldNames(const GoodsModuleState& state) {
+    std::vector<std::string> names;
+    for (size_t k = 0; k < state.warehouseCodes.size(); ++k) {
+        const std::string code = k == 0 ? std::to_string(kFirstWarehouseCode) : state.warehouseCodes[k].first;
+        names.push_back(stockQuantityField(code));
+        names.push_back(stockAmountField(code));
+    }
+    return names;
+}
+
+namespace {
+
+void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
+    st.goodsDataFolder = folder;
+    const std::string f = folder + "\\";
+    st.goodsTablePath = f + "spkc.edb";
+    st.warehouseTablePath = f + "cksz.edb";
+    st.categoryTablePath = f + "spxl.edb";
+    st.publicParamTablePath = f + "flsz.edb";
+    st.modelCategoryTablePath = f + "cmfl.edb";
+    st.modelNameTablePath = f + "spcm.edb";
+    st.goodsBackupTablePath = f + "spkcbak.edb";
+    st.rebuildBackupTablePath = f + "spkcbk.edb";
+    st.categoryWorkTablePath = "lsk\\lsflk.edb";
+    st.publicParamWorkTablePath = "lsk\\lsszk.edb";
+    st.modelNameWorkTablePath = "lsk\\lscmk.edb";
+    st.warehouseWorkTablePath = "lsk\\lscksz.edb";
+    st.goodsCodeWorkTablePath = "lsk\\lsbhk.edb";
+    st.copyWorkTablePath = "lsk\\ggylssjk.edb";
+    st.goodsWorkTablePath = "lsk\\lssjk.edb";
+    st.goodsCommissionTablePath = kCommissionTablePath;
+}
+
+// Opens a table, copies its structure (whole or the named fields) into each target, closes it.
+void copyStructureOf(rt::TableSession& s, const std::string& source, const std::string& password,
+                     const std::vector<std::pair<std::string, std::vector<std::string>>>& targets) {
+    if (!s.open(source, password)) return;
+    for (const auto& [target, fields] : targets) s.copyStructure(target, fields);
+    s.close(source);
+}
+
+}  // namespace
+
+void prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
+                        const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
+    GoodsModuleState& st = moduleState();
+    rt::TableSession& s = moduleSession();
+    s.closeAll();
+    st.goodsLevel1TitleLayout = level1TitleLayout;
+    st.goodsLevel2TitleLayout = level2TitleLayout;
+    st.goodsDbPassword = tablePassword;
+    deriveModulePaths(st, goodsFolder);
+    rt::createFolder("lsk");
+    st.unitEntrySeparator = "&";
+    st.unitFieldSeparator = "!";
+    st.listSeparatorBar = "|";
+    st.matrixRowSeparator = "&";
+    st.matrixCellSeparator = "!";
+
+    int regions = 0;
+    if (s.open(kSalesRegionTablePath, tablePassword)) {
+        regions = s.recordCount();
+        s.close(kSalesRegionTablePath);
+    }
+    st.emptyRatioList = (regions > 1 ? std::string(regions - 1, '/') : std::string()) + " ";
+
+    copyStructureOf(s, st.modelNameTablePath, tablePassword, {{st.modelNameWorkTablePath, {}}});
+    copyStructureOf(s, st.warehouseTablePath, tablePassword, {{st.warehouseWorkTablePath, {}}});
+    // The copy of the goods table as it stands when the module opens; a failed copy is not reported.
+    rt::copyTableFiles(st.goodsTablePath, st.goodsBackupTablePath);
+    copyStructureOf(s, st.goodsTablePath, tablePassword,
+                    {{st.goodsCodeWorkTablePath, {kGoodsCode}},
+                     {st.copyWorkTablePath, {kGoodsCode}},
+                     {st.goodsWorkTablePath, {}}});
+    copyStructureOf(s, st.categoryTablePath, tablePassword, {{st.categoryWorkTablePath, {}}});
+    copyStructureOf(s, st.publicParamTablePath, tablePassword, {{st.publicParamWorkTablePath, {}}});
+
+    openModuleTables();
+    loadWarehouseList();
+}
+
+std::vector<std::string> moduleTablePaths(const GoodsModuleState& st) {
+    return {st.goodsTablePath,         st.categoryTablePath,      st.publicParamTablePath,
+            st.categoryWorkTablePath,  st.goodsCodeWorkTablePath, st.goodsWorkTablePath,
+            st.publicParamWorkTablePath, st.warehouseTablePath,   st.modelNameTablePath,
+            st.modelNameWorkTablePath, st.goodsBackupTablePath,   st.modelCategoryTablePath,
+            st.goodsCommissionTablePath, st.copyWorkTablePath};
+}
+
+void openModuleTables() {
+    GoodsModuleState& st = moduleState();
+    rt::TableSession& s = moduleSession();
+    for (const std::string& path : moduleTablePaths(st)) s.open(path, st.goodsDbPassword);
+    rt::processPendingEvents();
+}
+
+void closeModuleTables() { moduleSession().closeAll(); }
+
+void loadWarehouseList() {
+    GoodsModuleState& st = moduleState();
+    const std::vector<WarehouseRecord> list = readWarehouses(moduleSession(), st.warehouseTablePath);
+    st.warehouseCodes.clear();
+    for (const auto& w : list) st.warehouseCodes.emplace_back(warehouseCodeText(w.code), w.name);
+    if (st.warehouseCodes.empty()) {
+        rt::messageBox("没有发现一个仓库，请及时创建，否则出错", "", rt::kIconQuestion);
+        st.warehouseCodes.emplace_back("", "");
+    }
+}
+
+namespace {
+
+void showStockStandIn(const std::string& title, QWidget* owner) {
+    (void)owner;
+    rt::messageBox("该功能尚未开放：" + title, "提示", rt::kIconInformation);
+}
+
+StockWindowSlots makeStockStandIns() {
+    StockWindowSlots table;
+    table.stockNavigator = [](QWidget* owner) { showStockStandIn("商品库存编辑导航", owner); };
+    table.basicStock = [](QWidget* owner) { showStockStandIn("基本参数商品库存编辑", owner); };
+    table.bundle = [](QWidget* owner) { showStockStandIn("套餐合成导航", owner); };
+    table.stockSheet = [](QWidget* owner) { showStockStandIn("二级商品库存单表编辑", owner); };
+    return table;
+}
+
+bool warehouseExists() {
+    GoodsModuleState& st = moduleState();
+    rt::TableSession& s = moduleSession();
+    if (s.select(st.warehouseTablePath) && s.recordCount() != 0) return true;
+    rt::messageBox("没有创建仓库或仓库有问题，请检查创建仓库窗口", "", rt::kIconQuestion);
+    return false;
+}
+
+}  // namespace
+
+StockWindowSlots& stockWindows() {
+    static StockWindowSlots table = makeStockStandIns();
+    return table;
+}
+
+void openGoodsModule(const std::string& goodsFolder, const std::string& /*accountingFolder*/,
+                     const std::string& /*supplierFolder*/, const std::string& /*iniName*/,
+                     const std::string& tablePassword, const std::string& /*settingsPassword*/,
+                     const std::string& /*operatorName*/, const std::string& /*unitName*/, QWidget* hostWindow,
+                     int /*templateSelector*/, const std::string& level1TitleLayout,
+                     const std::string& level2TitleLayout, const std::string& /*dbPieceKey*/, int /*reserved1*/,
+                     int /*reserved2*/, int type, int item) {
+    prepareGoodsModule(goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout);
+    GoodsModuleState& st = moduleState();
+    switch (type) {
+    case 1: {
+        QPointer<WarehouseWindow> w = new WarehouseWindow();
+        w->loadWindow(hostWindow, true);
+        delete w.data();
+        break;
+    }
+    case 2:
+        if (warehouseExists()) {
+            QPointer<GoodsNavigatorWindow> w = new GoodsNavigatorWindow();
+            w->loadWindow(hostWindow, true);
+            delete w.data();
+        }
+        break;
+    case 3:
+        if (item == 1 || item == 3) {
+            st.stockNavigatorMode = item == 1 ? 0 : 3;
+            stockWindows().stockNavigator(hostWindow);
+        } else if (item == 2) {
+            stockWindows().basicStock(hostWindow);
+        }
+        break;
+    case 4:
+        if (warehouseExists()) stockWindows().bundle(hostWindow);
+        break;
+    default:
+        break;
+    }
+    // Whatever window ran, the module's tables do not outlive it.
+    closeModuleTables();
+}
+
+}  // namespace goods

@@ -1,0 +1,52 @@
+#pragma once
+// What the goods navigator shows: the goods of a category copied into the work table, one grid row
+// per goods, and the column widths it keeps in the goods folder's dycc.ini.
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/data/table_database.h"
+
+namespace goods {
+
+inline constexpr int kNavigatorColumns = 15;
+inline constexpr const char* kNavigatorCaption = "商品录入导航";
+inline constexpr const char* kColumnWidthKey = "设置列宽";
+inline constexpr const char* kNavigatorDefaultWidths = "90,146,59,38,38,38,38,38,55,90,70,70,0,0,0,0";
+
+// A goods belongs to the chosen category when its path is the category's or lies below it
+// ("鞋\男鞋" under "鞋", never "鞋帽").
+bool categoryMatches(const std::string& goodsCategory, const std::string& chosenCategory);
+
+// Empties the work table and copies into it every goods of the chosen category and its
+// sub-categories, in goods-table order. False when either step fails.
+bool fillGoodsWorkTable(rt::TableSession& session, const std::string& workTablePath,
+                        const std::string& goodsTablePath, const std::string& chosenCategory);
+
+// Item k (1-based) of the "|"-joined flags; a missing item counts as "0".
+std::string flagItem(const std::string& flags, int k);
+
+std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
+std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
+
+// One navigator row: the 15 cell texts and the check marks of the check columns (3–7, 10, 11).
+struct NavigatorRow {
+    std::array<std::string, kNavigatorColumns> texts;
+    std::array<bool, kNavigatorColumns> checks{};
+};
+NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
+                            const std::string& flags, const std::string& units, const std::string& header);
+// The row of the current record of the current table (a goods-table layout).
+NavigatorRow navigatorRowOfCurrent(rt::TableSession& session);
+
+// The saved and the default width lists, both sized to columnCount (missing entries empty).
+std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidths(
+    const std::string& iniPath, const std::string& section, const std::string& key, const std::string& defaultText,
+    int columnCount);
+
+// The goods folder's print-settings file.
+std::string goodsPrintSettingsPath();
+
+}  // namespace goods
