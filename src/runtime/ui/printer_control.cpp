@@ -15,7 +15,7 @@ int cut(double v) {
 }
 }  // namespace
 
-PrinterControl::PrinterControl() = default;
+PrinterControl::PrinterControl(QObject* parent) : QObject(parent) {}
 PrinterControl::~PrinterControl() {
     // A job left open still reaches the printer rather than vanishing.
     if (device_) endJob();

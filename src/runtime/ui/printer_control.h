@@ -11,6 +11,8 @@
 // the overflowing line and everything after it move up by the height already
 // used, so no line is lost. Callers keep counting y as if the paper were endless.
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,13 +21,16 @@
 
 namespace rt {
 
-class PrinterControl {
+// A QObject so that a window can hold it as a named control ("打印机1") that
+// rt::find locates like any other.
+class PrinterControl : public QObject {
+    Q_OBJECT
 public:
     // Paper kinds of beginJob.
     static constexpr int kPaperA4 = 2, kPaperA5 = 3, kPaperRoll = 0, kPaperCustom = -1;
 
-    PrinterControl();
-    ~PrinterControl();
+    explicit PrinterControl(QObject* parent = nullptr);
+    ~PrinterControl() override;
     PrinterControl(const PrinterControl&) = delete;
     PrinterControl& operator=(const PrinterControl&) = delete;
 
@@ -44,7 +49,7 @@ public:
     // else portrait. A size of 0 × 0 takes the kind's own size (A4 2100 × 2970,
     // A5 1480 × 2100, roll 1200 × 2970, custom: the defined paper). Unknown kinds
     // print on the roll. False when the sink refused the job.
-    bool beginJob(bool flag1, bool flag2, int paperKind, int orientation, double width, double height);
+    bool beginJob(bool flag1, bool flag2, int paperKind, int orientation, double width = 0, double height = 0);
     bool inJob() const { return device_ != nullptr; }
 
     void setPosition(double x);              // y stays

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/printer_control.h"
+#include "runtime/ui/window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,6 +62,13 @@ TEST(PrinterControlRecorder, WriteAndWriteLineMoveThePositionAsReceiptsExpect) {
     EXPECT_EQ(r.job().name, "receipt");
     EXPECT_EQ(r.printer.textWidth("品名"), 60);
     EXPECT_EQ(r.printer.textHeight("x"), 40);
+}
+
+TEST(PrinterControlRecorder, AWindowFindsItsPrinterByName) {
+    QWidget window;
+    auto* printer = new PrinterControl(&window);
+    printer->setObjectName("打印机1");
+    EXPECT_EQ(rt::find<PrinterControl>(&window, "打印机1"), printer);
 }
 
 TEST(PrinterControlRecorder, PaperKindsSizesAndOrientation) {
