@@ -272,6 +272,27 @@ void Grid::fixCursor(const GridCell& before, bool afterRowDelete) {
     }
 }
 
+void Grid::syncViewToCursor() {
+    settingCursor_ = true;
+    if (cursor_.row < 0)
+        selectionModel()->clearCurrentIndex();
+    else
+        selectionModel()->setCurrentIndex(model_->index(cursor_.row, cursor_.col), QItemSelectionModel::ClearAndSelect);
+    settingCursor_ = false;
+}
+
+// Qt puts the cursor on the first cell when a view without one gets the focus. Here
+// "no cursor" has to survive that: callers test for it before acting on the cursor row.
+void Grid::focusInEvent(QFocusEvent* e) {
+    settingCursor_ = true;
+    QTableView::focusInEvent(e);
+    settingCursor_ = false;
+    QModelIndex cur = currentIndex();
+    GridCell shown = cur.isValid() ? GridCell{cur.row(), cur.column()} : GridCell{-1, -1};
+    if (shown != cursor_)
+        syncViewToCursor();
+}
+
 void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (settingCursor_)
@@ -279,6 +300,11 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
     GridCell now = current.isValid() ? GridCell{current.row(), current.column()} : GridCell{-1, -1};
     if (now == cursor_)
         return;
+    // Fixed rows and columns are titles: the user cannot put the cursor there (code can).
+    if (now.row >= 0 && (now.row < fixedRows() || now.col < fixedCols())) {
+        syncViewToCursor();
+        return;
+    }
     GridCell old = cursor_;
     cursor_ = now;
     emit cursorMoved(now.row, now.col);

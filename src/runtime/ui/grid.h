@@ -245,6 +245,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     friend class GridDelegate;
@@ -254,6 +255,7 @@ private:
     void applyMergesToView();
     void fixCursor(const GridCell& before, bool afterRowDelete);
     void moveCursorTo(int row, int col);
+    void syncViewToCursor();
     void toggleCheck(int row, int col);
 
     GridModel* model_ = nullptr;

@@ -99,6 +99,30 @@ TEST(GridCursor, EveryCursorChangeIsReported) {
     EXPECT_EQ(column.at(1).at(0).toInt(), 2);
 }
 
+TEST(GridCursor, UserCannotPutTheCursorOnTitlesAndFocusKeepsNone) {
+    ShownGrid s;
+    s.g.setFixedCols(1);
+    QSignalSpy moved(&s.g, &rt::Grid::cursorMoved);
+    s.g.setFocus();
+    QCoreApplication::processEvents();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&s.g, &focus);
+    EXPECT_EQ(s.g.cursor(), (rt::GridCell{-1, -1})) << "getting the focus sets no cursor";
+    s.click(0, 2);                        // the header row
+    s.click(2, 0);                        // the fixed column
+    EXPECT_EQ(s.g.cursor(), (rt::GridCell{-1, -1}));
+    EXPECT_EQ(moved.count(), 0);
+    s.click(1, 2);
+    QTest::keyClick(&s.g, Qt::Key_Up);    // up into the header: stays
+    QTest::keyClick(&s.g, Qt::Key_Left);
+    QTest::keyClick(&s.g, Qt::Key_Left);  // left into the fixed column: stays
+    EXPECT_EQ(s.g.cursor(), (rt::GridCell{1, 1}));
+    EXPECT_EQ(s.g.currentIndex(), s.g.gridModel().index(1, 1));
+    EXPECT_EQ(moved.count(), 2);
+    s.g.setCursor(0, 3);                  // code may
+    EXPECT_EQ(s.g.cursor(), (rt::GridCell{0, 3}));
+}
+
 TEST(GridEditing, PermissionsCombine) {
     struct Case {
         const char* name;
