@@ -279,19 +279,31 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         sqlite3_stmt* st = t->conn->prepare(t->selectText() + " WHERE \"__rid\"=?", w);
         if (!st)
             return false;
+        // The records are fetched in key order, i.e. all over the file: one read transaction and a
+        // larger page cache keep each fetch from locking and re-reading the file.
+        std::string ignore;
+        if (!t->conn->exec("SAVEPOINT sortread", w))
+            return false;
+        t->conn->exec("PRAGMA " + quoteId(t->schema) + ".cache_size=-65536", ignore);
+        bool ok = true;
         for (const auto& [key, id] : order) {
             StmtUse use(st);
             sqlite3_bind_int64(st, 1, id);
             if (sqlite3_step(st) != SQLITE_ROW) {
                 w = t->conn->errorText();
-                return false;
+                ok = false;
+                break;
             }
             for (size_t k = 0; k < picks.size(); ++k)
                 sqlite3_bind_value(ins, static_cast<int>(k) + 1, sqlite3_column_value(st, picks[k] + 1));
-            if (!stepInsert(out, ins, w))
-                return false;
+            if (!stepInsert(out, ins, w)) {
+                ok = false;
+                break;
+            }
         }
-        return true;
+        t->conn->exec("RELEASE sortread", ignore);
+        t->conn->exec("PRAGMA " + quoteId(t->schema) + ".cache_size=-2000", ignore);
+        return ok;
     };
     if (!buildTableFile(native, subsetMeta(t->meta, picks), fill, why)) {
         c.fail(native, why);

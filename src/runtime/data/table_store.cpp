@@ -374,7 +374,9 @@ bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why)
             return false;
         }
         if (f.kind == FieldKind::Double)
-            out = Value(in.type() == T::Single ? static_cast<double>(in.number()) : in.number());
+            // A single carries binary noise as a double (0.1f is 0.100000001490116); its shortest
+            // text is the number the user wrote.
+            out = Value(in.type() == T::Single ? textToNumber(in.text()) : in.number());
         else if (f.kind == FieldKind::Single)
             out = Value(static_cast<float>(in.number()));
         else
