@@ -75,7 +75,7 @@ void PrinterControl::setPosition(double x, double y) {
 // Callers lay a receipt out as one endless strip. When an item would cross the
 // bottom of the paper it starts a new page, and the rest of the strip moves up
 // so that it continues at the height where the receipt began.
-int PrinterControl::pageY(int y) {
+int PrinterControl::pageY(int y, int height) {
     int py = y - pageOffset_;
     if (pageOffset_ > 0 && py < 0) {
         // The caller started again from the top (after its own new page).
@@ -87,8 +87,7 @@ int PrinterControl::pageY(int y) {
         if (top_ == 0) top_ = std::max(0, y);
     }
     int limit = paper_.height - bottom_;
-    int lineHeight = device_ ? device_->textHeight("", font_) : 0;
-    if (py > top_ && py + lineHeight > limit && top_ + lineHeight <= limit) {
+    if (py > top_ && py + height > limit && top_ + height <= limit) {
         device_->newPage();
         ++page_;
         pageOffset_ = y - top_;
@@ -99,7 +98,7 @@ int PrinterControl::pageY(int y) {
 
 void PrinterControl::put(const std::string& text) {
     if (!device_) return;
-    int py = pageY(y_);
+    int py = pageY(y_, device_->textHeight(text, font_));
     device_->text(x_, py, text, font_);
 }
 
@@ -131,7 +130,7 @@ int PrinterControl::textHeight(const std::string& text) {
 void PrinterControl::drawLine(double x1, double y1, double x2, double y2) {
     if (!device_) return;
     int a = cut(y1), b = cut(y2);
-    int pa = pageY(a);
+    int pa = pageY(a, 0);
     device_->line(cut(x1), pa, cut(x2), b - (a - pa));
 }
 

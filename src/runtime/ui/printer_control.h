@@ -79,7 +79,7 @@ public:
 
 private:
     void put(const std::string& text);       // prints at (x_, y_), pages when needed
-    int pageY(int y);                        // caller y -> y on the current page, paging first
+    int pageY(int y, int height);            // caller y -> y on the current page, paging first
     struct Custom { int width = 0, height = 0, top = 0, bottom = 0, left = 0, right = 0; bool defined = false; };
 
     PrintSink* sink_ = nullptr;
