@@ -6,6 +6,9 @@
 
 #include "support/temp_dir.h"
 
+#include <QBrush>
+#include <QFont>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +88,41 @@ TEST(GridCells, ColoursReadBackExactly) {
     g.setRowCount(1);
     g.setRowCount(3);
     EXPECT_EQ(g.backColor(1, 0), 0xFFFFFF) << "a new row starts plain";
+}
+
+TEST(GridCells, RangeStylesReadBackAndReachTheView) {
+    rt::Grid g;
+    g.setColCount(3);
+    g.setRowCount(4);
+    g.setColumnKind(2, rt::CellKind::Numeric, 2);
+    EXPECT_EQ(g.alignment(1, 0), 4) << "text sits mid-left";
+    EXPECT_EQ(g.alignment(1, 2), 6) << "numbers mid-right";
+    EXPECT_EQ(g.fontName(1, 1), "宋体");
+
+    g.setBold({-1, 1, 99, 99}, true);           // ranges are cut to the grid
+    g.setUnderline({1, 0, 1, 1}, true);
+    g.setFontName({2, 0, 1, 3}, "黑体");
+    g.setFontSize({2, 0, 1, 3}, 14);
+    g.setAlignment({3, 0, 1, 3}, 2);            // top-centre
+    EXPECT_TRUE(g.bold(0, 1));
+    EXPECT_TRUE(g.bold(3, 2));
+    EXPECT_FALSE(g.bold(3, 0));
+    EXPECT_TRUE(g.underline(1, 0));
+    EXPECT_EQ(g.fontName(2, 1), "黑体");
+    EXPECT_EQ(g.fontSize(2, 1), 14);
+    EXPECT_EQ(g.alignment(3, 2), 2);
+
+    const auto& m = g.gridModel();
+    QFont f = m.data(m.index(2, 1), Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(f.bold());
+    EXPECT_EQ(f.pointSize(), 14);
+    EXPECT_EQ(m.data(m.index(3, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignTop | Qt::AlignHCenter));
+    g.setBackColor({1, 1, 1, 1}, 0x0000FF);     // 0x0000FF is red
+    EXPECT_EQ(m.data(m.index(1, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(m.data(m.index(0, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(240, 240, 240))
+        << "title cells look apart";
+    g.setAlignment({3, 0, 1, 1}, 0);            // no code: back to the kind's
+    EXPECT_EQ(g.alignment(3, 0), 4);
 }
 
 TEST(GridCells, MergedRangeHoldsItsValueInTheTopLeftCell) {
