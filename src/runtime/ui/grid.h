@@ -111,20 +111,26 @@ public:
     void setFixedCols(int n);
 
     // ---- cells ----
-    std::string text(int row, int col) const;    // "" outside; a merged cell reads its top-left text
+    // A merged range has one value, held by its top-left cell: any cell of the
+    // range reads it and writing any of them writes it. "" outside the grid.
+    std::string text(int row, int col) const;
     void setText(int row, int col, const std::string& text);
     // Fills row `row` from column 0 with the given texts in one step.
     void setRowTexts(int row, const std::vector<std::string>& texts);
     // The text as the cell shows it (a numeric cell rounded to its decimals).
     std::string displayText(int row, int col) const;
     bool checked(int row, int col) const;
-    void setChecked(int row, int col, bool on);
+    void setChecked(int row, int col, bool on);   // a change fires valueChanged, from code too
     GridCellValue cellWithKind(int row, int col) const;
     void setCellWithKind(int row, int col, const GridCellValue& value);
     // Cells, check marks, cell styles and merges; shape, columns and totals stay.
     void clear();
 
     // ---- rows and columns ----
+    // Merges, totals and formulas follow the rows and columns they were set on.
+    // The cursor keeps its index (clamped); a deleted row sends it to column 0 of
+    // the same row index, or of the last row past the end; with no data row left
+    // (row count <= fixed rows) there is none.
     int appendRow();                                             // the new row's index
     void insertRow(int row, const std::string& firstCellText = "");
     void deleteRow(int row);
@@ -136,7 +142,9 @@ public:
     GridCell cursor() const;            // {-1, -1} when there is none
     int cursorRow() const { return cursor().row; }
     int cursorCol() const { return cursor().col; }
-    void setCursor(int row, int col);   // (-1, -1) clears it; fires cursorMoved on every change
+    // (-1, -1) or a cell outside clears it. Every change fires cursorMoved, from
+    // code or user; code may put it on a title cell, the user cannot.
+    void setCursor(int row, int col);
 
     // ---- styles over a range ----
     void setBold(const GridRange& r, bool on);
@@ -191,7 +199,11 @@ public:
     std::optional<GridRange> mergeAt(int row, int col) const;
 
     // ---- totals and formulas ----
-    // Column `col`, rows first…last summed into `targetRow`, kept live.
+    // Column `col`, rows first…last summed into `targetRow`, kept live: every
+    // change counts, whether a read or the next turn of the event loop shows it.
+    // Cells count by textToNumber (a word is 0), the target row never counts
+    // itself, and the total holds numberText(sum), shown with the column's decimals.
+    // One total per column; setting another replaces it.
     void setColumnTotal(int col, int firstRow, int lastRow, int targetRow);
     void removeColumnTotal(int col);
     void recalc();
@@ -207,6 +219,11 @@ public:
     bool setContentJson(const std::string& json);
 
     // ---- print ----
+    // Straight to a print sink, no dialog. The title is centred on every page,
+    // fixed rows repeat, width-0 columns are left out, a column is its width in
+    // px × 2.5 (0.1 mm), and a table wider than the page is shrunk to fit. The
+    // header and footer margins and the options (32, 26, 27, colour …) are kept
+    // for callers that read them back; they do not change the output.
     void setPrintTitle(const std::string& text, const std::string& font, int points);
     void setPrintMargins(const std::array<int, 7>& margins);
     void setPrintMargin(int index1Based, int value);             // 1..7
