@@ -263,6 +263,9 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* e) override;
+    // Typing on a cell that cannot be edited only reports the key; Qt's own
+    // search-by-typing would move the cursor behind the caller's back.
+    void keyboardSearch(const QString&) override {}
 
 private:
     friend class GridDelegate;

@@ -227,6 +227,18 @@ TEST(GridKinds, DateCellsStoreDateText) {
     EXPECT_EQ(s.g.text(1, 1), "2025年12月31日");
 }
 
+TEST(GridEditing, TypingOnAReadOnlyGridOnlyReportsTheCharacter) {
+    ShownGrid s;
+    s.g.setRowTexts(2, {"9号", "x"});
+    s.g.setEditable(false);
+    s.g.setCursor(1, 0);
+    QSignalSpy chars(&s.g, &rt::Grid::charTyped);
+    QTest::keyClicks(&s.g, "9");
+    EXPECT_EQ(s.g.cursor(), (rt::GridCell{1, 0})) << "no jump to the row starting with 9";
+    ASSERT_EQ(chars.count(), 1);
+    EXPECT_EQ(chars.at(0).at(0).toInt(), int('9'));
+}
+
 TEST(GridEditing, EditStartingCanVeto) {
     ShownGrid s;
     QObject::connect(&s.g, &rt::Grid::editStarting, [](int, int c, bool* cancel) { *cancel = c == 2; });
