@@ -89,7 +89,8 @@ std::string GridModel::toJson() const {
     return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
 }
 
-// Malformed content changes nothing; the grid keeps what it had.
+// Malformed content changes nothing; the grid keeps what it had. A shape of more
+// than 5 million cells is refused rather than allocated (a grid holds 100k × 6).
 bool GridModel::fromJson(const std::string& json) {
     QJsonParseError err;
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &err);
@@ -99,7 +100,7 @@ bool GridModel::fromJson(const std::string& json) {
     if (root.value("format").toString() != "grid-content")
         return false;
     int nRows = root.value("rows").toInt(-1), nCols = root.value("cols").toInt(-1);
-    if (nRows < 0 || nCols < 0 || double(nRows) * double(nCols) > 50e6)
+    if (nRows < 0 || nCols < 0 || double(nRows) * double(nCols) > 5e6)
         return false;
 
     std::vector<Style> styles;
