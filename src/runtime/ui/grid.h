@@ -316,6 +316,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Titles live in row 0; Qt's header strips show nothing.
+    QVariant headerData(int, Qt::Orientation, int) const override { return {}; }
 
     int rows() const { return int(rows_.size()); }
     int cols() const { return cols_; }

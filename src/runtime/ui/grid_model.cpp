@@ -493,18 +493,19 @@ void GridModel::updateStyle(const GridRange& range, const std::function<void(Sty
     emitChanged(r0, c0, r1, c1);
 }
 
+// A column's kind covers its data rows; the title rows above keep plain text.
 int GridModel::kindCode(int r, int c) const {
     const Style& s = style(r, c);
     if (s.kind >= 0)
         return s.kind;
-    return c >= 0 && c < cols_ ? columns_[size_t(c)].kind : 0;
+    return c >= 0 && c < cols_ && r >= fixedRows ? columns_[size_t(c)].kind : 0;
 }
 
 int GridModel::decimals(int r, int c) const {
     const Style& s = style(r, c);
     if (s.kind >= 0)
         return s.decimals;
-    return c >= 0 && c < cols_ ? columns_[size_t(c)].decimals : 0;
+    return c >= 0 && c < cols_ && r >= fixedRows ? columns_[size_t(c)].decimals : 0;
 }
 
 int GridModel::alignment(int r, int c) const {

@@ -52,6 +52,8 @@ TEST(GridCells, NumericCellKeepsRawTextAndShowsDecimals) {
         EXPECT_EQ(g.displayText(1, 1), k.shown) << k.text;
         EXPECT_EQ(g.gridModel().data(g.gridModel().index(1, 1), Qt::DisplayRole).toString().toStdString(), k.shown);
     }
+    g.setText(0, 1, "2024");
+    EXPECT_EQ(g.displayText(0, 1), "2024") << "a column kind leaves the title row alone";
     // A cell kind overrides its column's.
     g.setCellKind({1, 1, 1, 1}, rt::CellKind::Text);
     g.setText(1, 1, "5");
