@@ -30,6 +30,11 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// A copy count of 0 or less takes the sheet's own page settings (the bill sets its copies there).
+int copiesFor(const ReportSheet& sheet, int copies) {
+    return std::max(copies > 0 ? copies : sheet.pageSettings().copies(), 1);
+}
+
 // Font sizes on a sheet are 0.25 pt.
 double sheetPoints(int size) { return size / 4.0; }
 
@@ -180,7 +185,7 @@ private:
 };
 
 bool RecorderSink::recordSheet(const ReportSheet& sheet, int copies, const std::string& jobName, bool preview) {
-    jobs_.push_back(sheetJob(sheet, std::max(copies, 1), jobName, preview));
+    jobs_.push_back(sheetJob(sheet, preview ? 1 : copiesFor(sheet, copies), jobName, preview));
     return true;
 }
 
@@ -405,7 +410,7 @@ bool renderSheet(const ReportSheet& sheet, QPagedPaintDevice& device, int copies
     QPainter p;
     if (!p.begin(&device)) return false;
     double dpi = beginTenthMm(p, device);
-    copies = std::max(copies, 1);
+    copies = copiesFor(sheet, copies);
     for (int copy = 0; copy < copies; ++copy)
         for (size_t i = 0; i < l.pages.size(); ++i) {
             if (copy > 0 || i > 0) device.newPage();
@@ -517,6 +522,8 @@ std::unique_ptr<QPrinter> defaultPrinter() {
     if (QPrinterInfo::availablePrinterNames().isEmpty()) return nullptr;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!printer->isValid()) return nullptr;
+    // Our positions count from the paper's corner, not from the printer's hardware margin.
+    printer->setFullPage(true);
     return printer;
 }
 
@@ -551,6 +558,7 @@ bool PrinterSink::printSheet(const ReportSheet& sheet, int copies, const std::st
 
 bool PrinterSink::previewSheet(const ReportSheet& sheet, const std::string& jobName) {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
     printer.setDocName(qs(jobName));
     printer.setPageLayout(sheetPageLayout(sheet));
     QPrintPreviewDialog dialog(&printer);
@@ -576,7 +584,7 @@ bool PreviewSink::printSheet(const ReportSheet& sheet, int, const std::string& j
 }
 
 bool TextSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
-    std::string out = jobDump(sheetJob(sheet, std::max(copies, 1), jobName, false));
+    std::string out = jobDump(sheetJob(sheet, copiesFor(sheet, copies), jobName, false));
     QSaveFile f(qs(nativePath(path_)));
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(out.data(), qint64(out.size()));

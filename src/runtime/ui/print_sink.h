@@ -49,7 +49,8 @@ public:
 class PrintSink {
 public:
     virtual ~PrintSink() = default;
-    // Prints the sheet `copies` times, without a dialog. False when nothing could be printed.
+    // Prints the sheet `copies` times, without a dialog; 0 or less takes the copies of the
+    // sheet's page settings. False when nothing could be printed.
     virtual bool printSheet(const ReportSheet& sheet, int copies, const std::string& jobName = "") = 0;
     // Shows the sheet for preview (the recorder records it as a preview job).
     virtual bool previewSheet(const ReportSheet& sheet, const std::string& jobName = "") = 0;
@@ -147,7 +148,7 @@ RecorderSink& printSinkForTests();
 void paintSheetPage(QPainter& painter, const ReportSheet& sheet, int pageIndex);
 // Renders every page of the sheet onto a paged device (QPrinter, QPdfWriter),
 // setting its page size and orientation from the sheet's page settings.
-bool renderSheet(const ReportSheet& sheet, QPagedPaintDevice& device, int copies = 1);
+bool renderSheet(const ReportSheet& sheet, QPagedPaintDevice& device, int copies = 0);
 bool renderSheetToPdf(const ReportSheet& sheet, const std::string& path);
 
 } // namespace rt

@@ -54,8 +54,8 @@ public:
     void setEditorFactory(EditorFactory factory);  // empty: a plain line editor
     QRect cellRect(int row, int col) const;    // viewport coordinates of the cell or its merge
 
-    // Printing goes to the program's print sink.
-    bool print(int copies = 1, const std::string& jobName = "");
+    // Printing goes to the program's print sink; copies 0 takes the sheet's page settings.
+    bool print(int copies = 0, const std::string& jobName = "");
     bool preview(const std::string& jobName = "");
 
 signals:

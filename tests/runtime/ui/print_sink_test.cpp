@@ -171,6 +171,22 @@ TEST(PrintSinkDefault, TestModeRecordsAndAnInstalledSinkTakesOver) {
     rt::printSinkForTests().clear();
 }
 
+TEST(PrintSinkDefault, CopiesComeFromTheCallOrElseThePageSettings) {
+    ReportSheet s;
+    s.setSize(1, 1);
+    s.pageSettings().setValue(PageSettings::Copies, 3);
+    struct Case { int asked, printed; };
+    for (Case c : {Case{0, 3}, Case{-1, 3}, Case{2, 2}}) {
+        rt::RecorderSink rec;
+        rec.printSheet(s, c.asked);
+        EXPECT_EQ(rec.lastJob()->copies, c.printed) << c.asked;
+    }
+    s.pageSettings().setValue(PageSettings::Copies, 0);   // never fewer than one
+    rt::RecorderSink rec;
+    rec.printSheet(s, 0);
+    EXPECT_EQ(rec.lastJob()->copies, 1);
+}
+
 TEST(PrintSinkText, SheetGoesToATextFileOfTabSeparatedRows) {
     ReportSheet s;
     s.setSize(2, 3);
