@@ -155,10 +155,18 @@ bool reopenTable(OpenTable& t, std::string& why) {
     auto conn = std::make_unique<Conn>();
     if (!conn->open(t.native, why))
         return false;
-    TableMeta meta;
-    if (!loadMeta(*conn, "main", meta, why))
+    // One read transaction for the structure, the version and the positions: they agree with
+    // each other, and the file is locked and checked once instead of per statement.
+    if (!conn->exec("BEGIN", why))
         return false;
+    std::string ignore;
+    TableMeta meta;
+    if (!loadMeta(*conn, "main", meta, why)) {
+        conn->exec("ROLLBACK", ignore);
+        return false;
+    }
     if (!passwordMatches(meta, t.password)) {
+        conn->exec("ROLLBACK", ignore);
         why = "密码错误";
         return false;
     }
@@ -168,7 +176,9 @@ bool reopenTable(OpenTable& t, std::string& why) {
     t.meta = std::move(meta);
     if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
         t.activeIndex = -1;
-    if (!t.readDataVersion(t.dataVersion) || !t.rebuildRows(why)) {
+    bool ok = t.readDataVersion(t.dataVersion) && t.rebuildRows(why);
+    t.conn->exec("COMMIT", ignore);
+    if (!ok) {
         if (why.empty())
             why = t.conn->errorText();
         return false;
