@@ -220,9 +220,9 @@ std::string RecorderSink::dump() const {
 
 namespace {
 
-// Device pixels per 0.1 mm, and a font in sheet units drawn under that scale: the
-// font's point size is resolved at the device resolution before the painter's
-// scale applies, so it is divided by that scale once.
+// A font for a painter scaled to 0.1 mm. Qt resolves a point size at the device
+// resolution and the painter's scale then applies on top, so the size is divided
+// by that scale (dpi / 254) once.
 QFont deviceFont(const std::string& name, double points, bool bold, double dpi) {
     QFont f = makeFont(name, 12, bold);
     f.setPointSizeF(std::max(points * 254.0 / dpi, 0.01));
