@@ -45,6 +45,9 @@ public:
     // Shorthands for the common reads.
     std::string text(const std::string& name) const { return get(name).text(); }
     double number(const std::string& name) const { return get(name).number(); }
+    int integer(const std::string& name) const { return get(name).integer(); }
+    bool logical(const std::string& name) const { return get(name).logical(); }
+    DateTime date(const std::string& name) const { return get(name).date(); }
 
 private:
     friend struct detail::TableMeta;

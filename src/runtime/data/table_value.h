@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "runtime/data/date_time.h"
@@ -44,6 +46,16 @@ public:
     Value(double x) : v_(x) {}
     Value(float x) : v_(x) {}
     Value(int x) : v_(x) {}
+    // Counts and sizes of other integer types; a number beyond int range is kept as a double.
+    template <class I>
+        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, int> &&
+                 !std::is_same_v<I, char>)
+    Value(I x) {
+        if (std::in_range<int>(x))
+            v_ = static_cast<int>(x);
+        else
+            v_ = static_cast<double>(x);
+    }
     Value(bool x) : v_(x) {}
     Value(DateTime d) : v_(d) {}
     Value(Bytes b) : v_(std::move(b)) {}

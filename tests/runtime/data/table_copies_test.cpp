@@ -92,13 +92,24 @@ TEST_F(Sales, CopyingOntoAnOpenTableShowsTheNewContent) {
     ASSERT_TRUE(db.sortTo(dir.file("one.edb"), "A", [](const Row& r) { return r.number("B") == 2; }) == 1);
     ASSERT_TRUE(rt::copyFile(dir.file("one.edb"), work));
     EXPECT_EQ(dump(other), "啊|2|20|n2;");
-    // A table may be sorted over its own file.
+    // A table may be sorted over its own file, also while another session has it open.
+    ASSERT_TRUE(other.open(src, "pw"));
     ASSERT_TRUE(db.sortTo(src, "A") == 4);
-    EXPECT_EQ(dump(db), "啊|2|20|n2;北|1|10|n1;北|4|40|n4;中|3|30|n3;");
-    // Deleting the file closes the table in every session.
+    const std::string sorted = "啊|2|20|n2;北|1|10|n1;北|4|40|n4;中|3|30|n3;";
+    EXPECT_EQ(dump(db), sorted);
+    EXPECT_EQ(dump(other), sorted);
+    // Renaming a table's file away closes the table, like deleting it.
+    ASSERT_TRUE(rt::renameFile(src, dir.file("moved.edb")));
+    EXPECT_FALSE(other.first());
+    EXPECT_EQ(other.lastError(), "没有当前表");
+    EXPECT_FALSE(db.isOpen(src));
+    ASSERT_TRUE(other.open(work, "pw"));
     ASSERT_TRUE(rt::deleteFile(work));
     EXPECT_FALSE(other.first());
     EXPECT_EQ(other.lastError(), "没有当前表");
+    TableSession check;
+    ASSERT_TRUE(check.open(dir.file("moved.edb"), "pw"));
+    EXPECT_EQ(dump(check), sorted);
 }
 
 TEST_F(Sales, AppendFromMatchesFieldsByName) {

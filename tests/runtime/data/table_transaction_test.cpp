@@ -138,6 +138,23 @@ TEST_F(ThreeTables, MemberFilesCannotBeReplacedWhileItRuns) {
     EXPECT_TRUE(db.createTable(paths[1], {{"X", FieldKind::Int32}}));
 }
 
+TEST_F(ThreeTables, MembersOpenedOrCopiedInsideTheTransactionShareIt) {
+    auto tx = db.transaction(paths, "pw");
+    ASSERT_TRUE(tx.active()) << tx.lastError();
+    // First opened inside the transaction, then fed from another member's uncommitted records.
+    ASSERT_TRUE(db.open(paths[0], "pw"));
+    ASSERT_TRUE(db.append({"c", 3.0}));
+    ASSERT_TRUE(db.open(paths[1], "pw"));
+    EXPECT_EQ(db.appendFrom(paths[0], [](const Row& r) { return r.text("K") == "c"; }), 1);
+    EXPECT_EQ(db.recordCount(), 3);
+    EXPECT_EQ(dumps(), before);
+    tx.rollback();
+    EXPECT_EQ(dumps(), before);
+    EXPECT_FALSE(tx.commit());
+    ASSERT_TRUE(db.select(paths[1]));
+    EXPECT_EQ(db.recordCount(), 2);
+}
+
 TEST_F(ThreeTables, StartIsRefusedForBadMemberLists) {
     std::vector<std::string> twelve;
     for (int i = 0; i < 12; ++i) {

@@ -237,6 +237,45 @@ TEST(TableIndexes, SeekFindsTheFirstMatchInTableOrderAndNeverReorders) {
     EXPECT_EQ(db.recordNumber(), 3);
 }
 
+TEST(TableValue, ReadsConvertBetweenTypes) {
+    struct Case {
+        const char* what;
+        Value v;
+        std::string text;
+        double number;
+        int integer;
+        bool logical;
+        bool empty;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", Value(), "", 0, 0, false, true},
+        {"text number", Value(" 12.5"), " 12.5", 12.5, 12, false, false},
+        {"money text", Value("1,234.50"), "1,234.50", 0, 0, false, false},
+        {"true text", Value("真"), "真", 0, 0, true, false},
+        {"negative", Value(-2.5), "-2.5", -2.5, -2, true, false},
+        {"single", Value(0.1f), "0.1", 0.1f, 0, true, false},
+        {"false", Value(false), "假", 0, 0, false, false},
+        {"size", Value(std::size_t{7}), "7", 7, 7, true, false},
+        {"big", Value(5000000000LL), "5000000000", 5e9, 2147483647, true, false},
+        {"date", Value(DateTime{2024, 4, 5, 9, 5, 0}), "2024年4月5日 9:05:00", 0, 0, false, false},
+        {"null date", Value(DateTime{}), "", 0, 0, false, true},
+        {"bytes", Value(rt::Bytes{std::string("\x01\x00", 2)}), std::string("\x01\x00", 2), 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.v.text(), c.text);
+        EXPECT_EQ(c.v.number(), c.number);
+        EXPECT_EQ(c.v.integer(), c.integer);
+        EXPECT_EQ(c.v.logical(), c.logical);
+        EXPECT_EQ(c.v.isEmpty(), c.empty);
+    }
+    EXPECT_EQ(Value("2024-04-05").date(), (DateTime{2024, 4, 5}));
+    EXPECT_TRUE(rt::dayInRange(DateTime{2024, 4, 5, 23}, DateTime{2024, 4, 5}, DateTime{2024, 4, 5}));
+    EXPECT_FALSE(rt::dayInRange(DateTime{2024, 4, 6}, DateTime{}, DateTime{2024, 4, 5}));
+    EXPECT_TRUE(rt::bytePrefix("张三丰", "张三"));
+    EXPECT_FALSE(rt::textEq("a", "a "));
+}
+
 TEST(TableCollation, GbkOrderWithForeignCharactersLast) {
     auto less = [](const char* a, const char* b) { return rt::gbkSortKey(a) < rt::gbkSortKey(b); };
     EXPECT_TRUE(less("", "a"));
