@@ -236,7 +236,10 @@ std::string flagsWithoutScope(const std::string& flags) {
     if (items.size() < 8) items.resize(8, "0");
     for (int i = 0; i < kManagedFieldCount; ++i) items[i] = "0";
     std::string out;
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "|" : "") + items[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += '|';
+        out += items[i];
+    }
     return out;
 }
 

@@ -130,8 +130,9 @@ TEST(ParamMatrixEdit, RemovalsAskBeforeDroppingQuantitiesOfSavedGoods) {
             SCOPED_TRACE(std::string(c.what) + (wholeParameter ? " (parameter)" : " (value)"));
             EXPECT_EQ(removed, c.removed);
             EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
-            if (c.asked)
+            if (c.asked) {
                 EXPECT_EQ(asked[0], wholeParameter ? kParameterHasDataQuestion : kValueHasDataQuestion);
+            }
             if (!c.removed) {
                 EXPECT_EQ(s.summary, before.summary);
                 EXPECT_EQ(s.managedTexts, before.managedTexts);
