@@ -211,7 +211,8 @@ void applyIndexFiles(OpenTable& t, const std::vector<std::string>& indexFiles) {
             t.conn->exec("CREATE INDEX IF NOT EXISTS " + quoteId(t.schema) + "." + t.meta.indexes[at].sqlName() +
                              " ON \"data\"(" + columnName(t.meta.indexes[at].field) + ")",
                          ignore);
-            if (!std::filesystem::exists(native))
+            std::error_code ec;
+            if (!std::filesystem::exists(native, ec))
                 writeIndexMarker(native, t, t.meta.indexes[at].field);
         } else {
             int field = t.meta.find(markerField(native));

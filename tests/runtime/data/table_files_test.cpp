@@ -50,6 +50,9 @@ TEST(TableFiles, AClosedTableIsItsFilesAndNothingElse) {
     }
     db.closeAll();
     EXPECT_EQ(namesIn(dir.str()), (std::set<std::string>{"x.edb", "m.edb", "m.edt"}));
+    auto perms = std::filesystem::status(dir.file("x.edb")).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
 }
 
 TEST(TableFiles, APlainCopyIsTheSameTableUnderItsPassword) {
