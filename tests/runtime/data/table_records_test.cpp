@@ -93,8 +93,9 @@ TEST_F(KeysTable, DeletingInsideAWalkKeepsThePlace) {
     for (bool ok = db.first(); ok; ok = db.next()) {
         std::string k = db.read("KEY").text();
         seen += k;
-        if (k == "b" || k == "c")
+        if (k == "b" || k == "c") {
             ASSERT_TRUE(db.deleteCurrent());
+        }
     }
     EXPECT_EQ(seen, "abcde");
     EXPECT_EQ(keys(), "ade");

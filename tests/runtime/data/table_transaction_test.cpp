@@ -180,8 +180,9 @@ TEST_F(ThreeTables, StartIsRefusedForBadMemberLists) {
         SCOPED_TRACE(c.what);
         auto tx = db.transaction(c.files, c.password);
         EXPECT_EQ(tx.active(), c.starts) << tx.lastError();
-        if (!c.starts)
+        if (!c.starts) {
             EXPECT_NE(tx.lastError(), "");
+        }
     }
     // Eleven files commit together.
     auto tx = db.transaction(std::vector<std::string>(twelve.begin(), twelve.begin() + 11));

@@ -211,10 +211,11 @@ TEST(TableIndexes, SeekFindsTheFirstMatchInTableOrderAndNeverReorders) {
         SCOPED_TRACE(std::string(c.index) + " " + c.key.text());
         ASSERT_TRUE(db.setIndex(c.index));
         EXPECT_EQ(db.seek(c.key), c.record != 0);
-        if (c.record)
+        if (c.record) {
             EXPECT_EQ(db.recordNumber(), c.record);
-        else
+        } else {
             EXPECT_TRUE(db.isPastEnd());
+        }
     }
     // Navigation stays in table order while an index is current.
     ASSERT_TRUE(db.setIndex("goodsCode"));
