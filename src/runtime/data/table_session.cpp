@@ -80,6 +80,11 @@ bool updateRecord(OpenTable& t, RowId id, const std::vector<std::pair<int, Value
         why = t.conn->errorText();
         return false;
     }
+    // A record removed behind this session's back must not count as written.
+    if (sqlite3_changes(t.conn->db()) != 1) {
+        why = "记录已不存在";
+        return false;
+    }
     return true;
 }
 
