@@ -8,6 +8,7 @@
 #include "app/password_source.h"
 #include "app/tables.h"
 #include "common/template_tables.h"
+#include "goods/tables.h"
 #include "runtime/data/file_ops.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     app::addTemplateTables();
+    goods::addTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.
