@@ -83,6 +83,16 @@ TEST_F(FirstRunTest, BuildsTheDataFoldersAndTheAdministrator) {
     EXPECT_EQ(record.rightNames[0], "营业管理");
     EXPECT_EQ(record.rightFlags[1], "1");
     EXPECT_TRUE(app::hasRight(record.rightNames, app::rightFlagsOf(record.rightFlags), "级别设置"));
+    s.closeAll();
+
+    // With the marker deleted by hand, setup runs again and rewrites the operator tables whole.
+    ASSERT_TRUE(rt::deleteFile(at("lykt/lykt.edb")));
+    ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+    ASSERT_TRUE(s.open(at("lykt/pswd.edb"), app::tablePassword(ctx))) << s.lastError();
+    EXPECT_EQ(s.recordCount(), 1);
+    ASSERT_TRUE(s.open(at("lykt/ztfl.edb"), app::tablePassword(ctx)));
+    EXPECT_EQ(s.recordCount(), 2);
+    s.closeAll();
 }
 
 TEST_F(FirstRunTest, MissingTemplatesAreReportedAndLeaveNoMarker) {
