@@ -105,7 +105,7 @@ RightsWindow::RightsWindow(RightsWindowContext& ctx, QWidget* parent) : rt::Wind
 
     auto* save = button(this, "按钮7", "保存", {592, 432, 72, 32});
 
-    connect(tree_, &rt::Tree::selectionChangedBy, this, [this](int, int cause) { showGroupRights(cause); });
+    connect(tree_, &rt::Tree::selectionChangedBy, this, [this](int item, int cause) { showGroupRights(cause, item); });
     connect(addRow, &QPushButton::clicked, this, [this] { addOperatorRow(); });
     connect(delRow, &QPushButton::clicked, this, [this] { deleteOperatorRow(); });
     connect(all, &QPushButton::clicked, this, [this] { setAllRights(true); });
@@ -172,8 +172,10 @@ void RightsWindow::setAllRights(bool on) {
         if (isItemRow(r)) rights_->setChecked(r, 1, on);
 }
 
-void RightsWindow::showGroupRights(int cause) {
-    const int cur = tree_->current();
+void RightsWindow::showGroupRights(int cause, int item) {
+    // While the selection is still moving the tree may report the old current item; the signal's
+    // own item is the one chosen.
+    const int cur = item >= 0 ? item : tree_->current();
     if (cause == rt::Tree::ByKeyboard || cur < 0 || tree_->hasChildren(cur) || tree_->title(cur).empty()) return;
     names_->setRowCount(1);
     storedHashes_.clear();

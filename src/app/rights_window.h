@@ -34,7 +34,8 @@ class RightsWindow : public rt::Window {
 public:
     explicit RightsWindow(RightsWindowContext& ctx, QWidget* parent = nullptr);
 
-    void showGroupRights(int cause);
+    // item: the tree item the selection moved to (-1: the tree's current item).
+    void showGroupRights(int cause, int item = -1);
     void setAllRights(bool on);
     bool saveRights();
     void editGroupTree();

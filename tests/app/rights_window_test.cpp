@@ -79,6 +79,21 @@ TEST_F(RightsTest, ShowsTheFirstGroupWithoutItsPasswords) {
     EXPECT_TRUE(rights()->checked(rowOf("商品销售"), 1));
 }
 
+TEST_F(RightsTest, OnlyALeafWithATitleChosenByProgramOrMouseIsShown) {
+    open();
+    const int parent = 1;  // 营业员 gets a sub-group, so it is no longer a group of its own
+    tree()->addItem(parent, "早班");
+    tree()->expandItem(parent);
+    tree()->setCurrent(parent);
+    EXPECT_EQ(window->rightsGroupPath(), "管理员");
+    tree()->setCurrent(2);
+    EXPECT_EQ(window->rightsGroupPath(), "营业员\\早班");
+    window->showGroupRights(rt::Tree::ByKeyboard, 0);  // keyboard moves are ignored
+    EXPECT_EQ(window->rightsGroupPath(), "营业员\\早班");
+    window->showGroupRights(rt::Tree::ByMouse, 0);
+    EXPECT_EQ(window->rightsGroupPath(), "管理员");
+}
+
 TEST_F(RightsTest, SavingTwiceKeepsOneRecordAndModuleRowsStayZero) {
     open();
     rights()->setChecked(1, 1, true);                // a heading row: never stored as granted

@@ -141,6 +141,17 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndNeverAsDone) {
     }
 }
 
+TEST_F(SettingsTest, AnEmptyCaptionKeepsTheStoredOneAndStillSavesTheRest) {
+    ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "标题控制", "横向", "尺码"));
+    open();
+    get<QLineEdit>("横向编辑框")->clear();
+    get<QCheckBox>("单据编号方式")->click();
+    EXPECT_EQ(get<QCheckBox>("单据编号方式")->text().toStdString(), "单据手工编号");
+    EXPECT_EQ(click("其他设置按钮"), std::vector<std::string>{"完成"});
+    EXPECT_EQ(ini("标题控制", "横向"), "尺码");
+    EXPECT_EQ(ini("单据编号", "商品单据"), "假");
+}
+
 TEST(SettingsLists, CurrencyListsJoinTheRows) {
     EXPECT_EQ(app::currencyLists({}), std::make_pair(std::string("元"), std::string("1")));
     EXPECT_EQ(app::currencyLists({{"元", "1"}, {"港币", ""}}), std::make_pair(std::string("元|港币"), std::string("1|")));
