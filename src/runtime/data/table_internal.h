@@ -210,6 +210,15 @@ public:
     bool inTx(const std::string& key) const;
     bool busy(const std::string& key) const;  // in a transaction or a batch
 
+    // Positions of recently opened files, reused when a file is opened again unchanged: most
+    // opens are short lookups in tables nobody wrote since.
+    struct RowsSnapshot {
+        std::uint64_t identity[5] = {};  // device, inode, size, mtime, commit counter
+        std::vector<RowId> rows;
+    };
+    const RowsSnapshot* snapshot(const std::string& key) const;
+    void keepSnapshot(const std::string& key, RowsSnapshot snap);
+
     bool beforeReplace(const std::string& nativePath) override;
     void afterReplace(const std::string& nativePath) override;
     void beforeDelete(const std::string& nativePath) override;
@@ -218,6 +227,7 @@ public:
 private:
     std::unordered_map<std::string, std::vector<OpenTable*>> open_;
     std::unordered_map<std::string, int> tx_;
+    std::unordered_map<std::string, RowsSnapshot> snapshots_;
 };
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.

@@ -1,6 +1,8 @@
 // Open tables of every session, and what happens to them when a file operation replaces or
 // deletes their files.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "runtime/data/file_ops.h"
@@ -149,6 +151,31 @@ int OpenTable::positionOf(RowId id) const {
 
 bool OpenTable::isLive(RowId id) const { return std::binary_search(rows.begin(), rows.end(), id); }
 
+namespace {
+// Device, inode, size and modification time of the file, plus the commit counter SQLite keeps
+// in its header (bytes 24..27, raised by every commit). Read through SQLite's own file handle:
+// opening a second descriptor on the file and closing it would drop SQLite's locks.
+bool fileIdentity(OpenTable& t, std::uint64_t out[5]) {
+    struct stat st;
+    if (::stat(t.native.c_str(), &st) != 0)
+        return false;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(t.conn->db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    unsigned char counter[4];
+    if (file->pMethods->xRead(file, counter, 4, 24) != SQLITE_OK)
+        return false;
+    out[0] = static_cast<std::uint64_t>(st.st_dev);
+    out[1] = static_cast<std::uint64_t>(st.st_ino);
+    out[2] = static_cast<std::uint64_t>(st.st_size);
+    out[3] = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
+    out[4] = (std::uint64_t{counter[0]} << 24) | (std::uint64_t{counter[1]} << 16) | (std::uint64_t{counter[2]} << 8) |
+             counter[3];
+    return true;
+}
+}  // namespace
+
 bool reopenTable(OpenTable& t, std::string& why) {
     t.cache.reset();
     t.rowsValid = false;
@@ -176,7 +203,22 @@ bool reopenTable(OpenTable& t, std::string& why) {
     t.meta = std::move(meta);
     if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
         t.activeIndex = -1;
-    bool ok = t.readDataVersion(t.dataVersion) && t.rebuildRows(why);
+    bool ok = t.readDataVersion(t.dataVersion);
+    // Inside the read transaction the committed file cannot change, so its identity and commit
+    // counter say whether the positions taken at an earlier open still hold.
+    Registry::RowsSnapshot snap;
+    bool known = ok && fileIdentity(t, snap.identity);
+    const Registry::RowsSnapshot* old = known ? Registry::instance().snapshot(t.key) : nullptr;
+    if (ok && old && std::equal(std::begin(old->identity), std::end(old->identity), std::begin(snap.identity))) {
+        t.rows = old->rows;
+        t.rowsValid = true;
+    } else if (ok) {
+        ok = t.rebuildRows(why);
+        if (ok && known) {
+            snap.rows = t.rows;
+            Registry::instance().keepSnapshot(t.key, std::move(snap));
+        }
+    }
     t.conn->exec("COMMIT", ignore);
     if (!ok) {
         if (why.empty())
@@ -229,6 +271,20 @@ Registry& Registry::instance() {
         return r;
     }();
     return *reg;
+}
+
+const Registry::RowsSnapshot* Registry::snapshot(const std::string& key) const {
+    auto it = snapshots_.find(key);
+    return it == snapshots_.end() ? nullptr : &it->second;
+}
+
+void Registry::keepSnapshot(const std::string& key, RowsSnapshot snap) {
+    // A handful of files is all the reuse needs; large tables are not worth keeping twice.
+    if (snap.rows.size() > 200000)
+        return;
+    if (snapshots_.size() >= 64 && !snapshots_.count(key))
+        snapshots_.clear();
+    snapshots_[key] = std::move(snap);
 }
 
 void Registry::add(OpenTable* t) { open_[t->key].push_back(t); }

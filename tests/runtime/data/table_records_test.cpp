@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,44 @@ TEST(TableSessionState, ChangesThroughAnotherSessionAreSeenAtTheNextCall) {
     EXPECT_TRUE(one.isPastEnd());
     ASSERT_TRUE(one.gotoRecord(3));
     EXPECT_EQ(one.read("K").text(), "d");
+}
+
+TEST_F(KeysTable, ReopeningSeesEveryChangeMadeWhileClosed) {
+    struct Case {
+        const char* what;
+        std::function<void(TableSession&)> change;  // on the table, through another session
+        std::string keys;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TableSession&) {}, "abcde"},
+        {"append", [](TableSession& o) { o.append({"f"}); }, "abcdef"},
+        {"delete", [](TableSession& o) { o.deleteWhere(keyIs("b")); }, "acdef"},
+        {"recall", [](TableSession& o) { o.recallWhere({}); }, "abcdef"},
+        {"delete and pack", [](TableSession& o) { o.deleteWhere(keyIn("af")); o.pack(); }, "bcde"},
+        {"replace", [](TableSession& o) { o.replace({{"KEY", "x"}}); }, "xcde"},
+        {"empty", [](TableSession& o) { o.empty(); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.closeAll();
+        {
+            TableSession other;
+            ASSERT_TRUE(other.open(path, ""));
+            c.change(other);
+        }
+        ASSERT_TRUE(db.open(path, ""));
+        EXPECT_EQ(keys(), c.keys);
+        EXPECT_EQ(db.recordCount(), static_cast<int>(c.keys.size()));
+    }
+    // A file copied over it while closed.
+    std::string other = dir.file("other.edb");
+    ASSERT_TRUE(db.createTable(other, {{"KEY", FieldKind::Text, 10}}));
+    ASSERT_TRUE(db.open(other, ""));
+    ASSERT_TRUE(db.append({"q"}));
+    db.closeAll();
+    std::filesystem::copy_file(other, path, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(db.open(path, ""));
+    EXPECT_EQ(keys(), "q");
 }
 
 TEST(TableSessionState, ARoutineCallingItsSessionIsRefused) {
