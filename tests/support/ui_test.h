@@ -4,6 +4,7 @@
 //   expectations) into the running test as failures;
 // - guards every test with a 5 s watchdog: past it the test fails and open modal windows are closed;
 //   a test that still does not finish 5 s later ends the run, so a hang never stalls CI;
+// - gives QDialog::exec() and other foreign modal windows the same hooks as program windows;
 // - drops modal hooks and recorded launches at the end of each test.
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ public:
     }
 
     void OnTestStart(const testing::TestInfo& info) override {
+        rt::guardForeignModalWindows();  // needs the QApplication, which exists once tests run
         std::lock_guard<std::mutex> g(mutex_);
         if (!thread_.joinable())
             thread_ = std::thread([this] { run(); });

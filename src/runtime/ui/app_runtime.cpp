@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QPointer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +11,7 @@
 #include <QUrl>
 
 #include "runtime/ui/test_mode.h"
+#include "runtime/ui/window.h"
 
 namespace rt {
 
@@ -73,6 +76,41 @@ bool runModalHook(QWidget* window) {
         return false;
     fn(window);
     return true;
+}
+
+namespace {
+class ForeignModalGuard : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !w->isModal() || qobject_cast<Window*>(w) || !testMode())
+            return false;
+        QPointer<QWidget> guard(w);
+        QTimer::singleShot(0, w, [guard] {
+            if (!guard || !guard->isVisible())
+                return;
+            if (runModalHook(guard))
+                return;
+            reportTestFailure(std::string("modal window ") + guard->metaObject()->className() + " \"" +
+                              guard->windowTitle().toStdString() + "\" was opened with no test hook");
+            if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
+                dialog->reject();
+            else
+                guard->close();
+        });
+        return false;
+    }
+};
+}  // namespace
+
+void guardForeignModalWindows() {
+    static ForeignModalGuard* guard = nullptr;
+    if (guard || !qApp)
+        return;
+    guard = new ForeignModalGuard;
+    qApp->installEventFilter(guard);
 }
 
 // ---- Hidden copies -----------------------------------------------------------------------

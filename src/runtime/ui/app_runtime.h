@@ -29,6 +29,10 @@ void removeModalHook(int id);
 void clearModalHooks();
 // Used by Window::loadWindow: runs the hook for window, false when none matches.
 bool runModalHook(QWidget* window);
+// In test mode, modal windows that are not program windows (a QDialog run with exec(), a print
+// preview) get the same treatment once this is on: their hook runs, and without one they are
+// closed at once and the test fails. The window-test support turns it on.
+void guardForeignModalWindows();
 
 // ---- Hidden copies -----------------------------------------------------------------------
 // Controls that can be copied implement this. The copy has the same type, properties and content,

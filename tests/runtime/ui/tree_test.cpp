@@ -126,9 +126,13 @@ TEST(Tree, AddDeleteAndClearKeepTheIndexRight) {
     EXPECT_EQ(tree.addItem(-2, "x"), -1);
     EXPECT_EQ(tree.current(), 1);          // adding never selects
     EXPECT_TRUE(spy.events.empty());
+    tree.setCurrent(3);                     // an added item can be chosen at once
+    EXPECT_EQ(spy.events, (std::vector<std::pair<int, int>>{{3, 0}}));
+    EXPECT_EQ(tree.current(), 3);
 
     EXPECT_TRUE(tree.deleteItem(0));        // with its three children
     EXPECT_EQ(tree.itemCount(), 3);
+    EXPECT_EQ(spy.events.back().second, 0);  // the current item went with them
     EXPECT_EQ(tree.title(0), "日用品");
     EXPECT_EQ(tree.parentOf(1), 0);
     EXPECT_FALSE(tree.deleteItem(3));

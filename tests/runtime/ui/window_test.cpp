@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -152,6 +153,26 @@ TEST(ModalWindow, WithoutAHookItClosesAtOnceAndTheTestFails) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("QuantityWindow"), std::string::npos) << failures[0];
     EXPECT_NE(failures[0].find("no test hook"), std::string::npos) << failures[0];
+}
+
+TEST(ModalWindow, PlainDialogsRunWithExecAreDrivenTheSameWay) {
+    QDialog dialog;
+    dialog.setWindowTitle("打印预览");
+    rt::onModalShown("打印预览", [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+
+    QElapsedTimer clock;
+    clock.start();
+    int result = -1;
+    const auto failures = capturedFailures([&] {
+        QDialog unhooked;
+        unhooked.setWindowTitle("无人处理");
+        result = unhooked.exec();
+    });
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(result, QDialog::Rejected);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("无人处理"), std::string::npos) << failures[0];
 }
 
 TEST(ModalWindow, CloseVetoHoldsUntilAllowedAndDestroyBypassesIt) {
