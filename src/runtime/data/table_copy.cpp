@@ -285,7 +285,7 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         std::string ignore;
         if (!t->conn->exec("SAVEPOINT sortread", w))
             return false;
-        t->conn->exec("PRAGMA " + quoteId(t->schema) + ".cache_size=-65536", ignore);
+        BigCache cache(*t->conn, t->schema);
         bool ok = true;
         for (const auto& [key, id] : order) {
             StmtUse use(st);
@@ -303,7 +303,6 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
             }
         }
         t->conn->exec("RELEASE sortread", ignore);
-        t->conn->exec("PRAGMA " + quoteId(t->schema) + ".cache_size=-2000", ignore);
         return ok;
     };
     if (!buildTableFile(native, subsetMeta(t->meta, picks), fill, why)) {
@@ -441,6 +440,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         c.fail(native, why);
         return -1;
     }
+    BigCache cache(*t->conn, t->schema);
     WriteScope w(*t->conn, why);
     if (!w.ok()) {
         c.fail(t, why);

@@ -342,6 +342,25 @@ private:
     bool done_ = false;
 };
 
+// A larger page cache for the length of one bulk write or sort. Writes that touch pages all over
+// a big table would otherwise spill the cache to the file mid-transaction, and every spill costs
+// a journal sync.
+class BigCache {
+public:
+    BigCache(Conn& c, const std::string& schema) : c_(c), schema_(schema) { set(-65536); }
+    ~BigCache() { set(-2000); }
+    BigCache(const BigCache&) = delete;
+    BigCache& operator=(const BigCache&) = delete;
+
+private:
+    void set(int kib) {
+        std::string ignore;
+        c_.exec("PRAGMA " + quoteId(schema_) + ".cache_size=" + std::to_string(kib), ignore);
+    }
+    Conn& c_;
+    std::string schema_;
+};
+
 // Walks records in table order. `deleted` walks the marked records instead of the live ones.
 // fn(row, rowid) returns false to stop. Record numbers count live records from `from`.
 template <class F>

@@ -1033,6 +1033,7 @@ int TableSession::replaceWhere(
     }
     if (changes.empty())
         return 0;
+    BigCache cache(*t->conn, t->schema);
     WriteScope w(*t->conn, why);
     if (!w.ok()) {
         c.fail(t, why);
