@@ -76,6 +76,14 @@ struct DialogRecord {
 // other dialog is reported as a test failure and gets the negative answer (Cancel, No, Abort or
 // cancel). Expectations left when the script ends are reported too. Scripts nest; the inner one
 // answers. In test mode without any script the same rules apply with an empty queue.
+//
+//     rt::DialogScript script;
+//     script.answerMessage(rt::kYes, "删除").answerInput("12");
+//     ... run the code under test ...
+//     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"确定删除吗？", "请输入数量"}));
+//
+// Faults reach the running test through the reporter in test_mode.h (tests/support/ui_test.h
+// installs one that calls ADD_FAILURE).
 class DialogScript {
 public:
     DialogScript();

@@ -71,6 +71,8 @@ void Window::loadWindow(QWidget* owner, bool modal) {
 
     if (loop_)
         return;  // already running modally
+    if (isVisible())
+        hide();  // modality only takes effect when the window is shown again
     setWindowModality(Qt::ApplicationModal);
     const bool disableOwner = owner_ && owner_->isEnabled() && !owner_->isAncestorOf(this);
     QPointer<QWidget> owner_guard = owner_;

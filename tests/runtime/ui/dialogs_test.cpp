@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/test_mode.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -172,6 +177,44 @@ TEST(DialogScript, InnerScriptAnswersAndOuterReturns) {
     }
     EXPECT_EQ(rt::messageBox("b", "", rt::kButtonsYesNo), rt::kNo);
     EXPECT_EQ(outer.shownTexts(), std::vector<std::string>{"b"});
+}
+
+// The real boxes, outside script mode: what Esc does depends on the buttons.
+TEST(MessageBoxWindow, EscapeMeansCancelOrOkAndAYesNoBoxNeedsAButton) {
+    struct RealDialogs {
+        RealDialogs() { rt::setTestMode(false); }
+        ~RealDialogs() { rt::setTestMode(true); }
+    } real;
+    struct Case {
+        const char* name;
+        int flags;
+        int expected;
+        bool escapeCloses;
+    } cases[] = {
+        {"ok box", rt::kButtonsOk, rt::kOk, true},
+        {"ok/cancel", rt::kButtonsOkCancel, rt::kCancel, true},
+        {"yes/no/cancel", rt::kButtonsYesNoCancel, rt::kCancel, true},
+        {"retry/cancel", rt::kButtonsRetryCancel, rt::kCancel, true},
+        {"yes/no", rt::kButtonsYesNo + rt::kIconQuestion, rt::kNo, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stillOpenAfterEscape = false;
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();  // the title bar's close button
+            stillOpenAfterEscape = box->isVisible();
+            if (stillOpenAfterEscape)
+                box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(rt::messageBox("确认？", "提示", c.flags), c.expected);
+        EXPECT_EQ(shownText, "确认？");
+        EXPECT_EQ(stillOpenAfterEscape, !c.escapeCloses);
+    }
 }
 
 TEST(WaitCursor, NestsAndRestoresHoweverTheScopeEnds) {
