@@ -238,7 +238,8 @@ bool validName(const std::string& name) { return !name.empty() && name.rfind("__
 // ---- Session ---------------------------------------------------------------------------------
 
 TableSession::TableSession() : s_(std::make_unique<SessionState>()) {
-    Registry::instance();  // installs the file watcher before any table is open
+    // Installed again by every session: a test may have put its own watcher in place meanwhile.
+    setFileWatcher(&Registry::instance());
 }
 
 TableSession::~TableSession() {
