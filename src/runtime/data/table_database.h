@@ -61,6 +61,7 @@ private:
     int recordNumber_ = 0;
 };
 
+// A routine must not call its session (the call is refused); it only reads the Row it is given.
 using ConditionRoutine = std::function<bool(const Row&)>;
 using ExpressionRoutine = std::function<double(const Row&)>;
 using ValueRoutine = std::function<Value(const Row&)>;
@@ -74,7 +75,8 @@ struct Extreme {
 class TableSession;
 
 // One SQLite transaction around the calls on one table. Commits at commit(); destroying it
-// uncommitted rolls back every change made through it.
+// uncommitted rolls back every change made through it. It must not outlive its session, and the
+// table's file cannot be replaced or deleted while it is open.
 class TableBatch {
 public:
     TableBatch() = default;
@@ -97,7 +99,8 @@ private:
 // A transaction over up to 11 table files (one main file plus 10 attached). While it lives,
 // every call of its session on a member table goes through the transaction; commit() makes all
 // changes visible at once, and destroying it uncommitted undoes them all and rewinds the
-// members. Member files cannot be created or replaced while it runs.
+// members. Member files cannot be created or replaced while it runs. It must not outlive its
+// session; build scratch tables before or after it.
 class TableTransaction {
 public:
     static constexpr int kMaxFiles = 11;
