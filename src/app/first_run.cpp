@@ -37,8 +37,11 @@ bool failWith(std::string* error, const std::string& message) {
 
 }  // namespace
 
+// Any one of these says the data folder was set up before.
+constexpr const char* kSetupMarkers[] = {"lykt\\lykt.edb", "spk\\spkc.edb", "hsk\\pz.edb"};
+
 bool needsFirstRunSetup() {
-    for (const char* marker : {"lykt\\lykt.edb", "spk\\spkc.edb", "hsk\\pz.edb"})
+    for (const char* marker : kSetupMarkers)
         if (rt::exists(underRoot(marker))) return false;
     return true;
 }
@@ -142,6 +145,9 @@ bool runFirstRunSetupIfNeeded(const MainContext& ctx, std::string* error) {
     if (!needsFirstRunSetup()) return true;
     std::string why;
     if (!firstRunSetup(ctx, &why)) {
+        // None of the markers existed before this run, so removing the ones the
+        // template copy brought in loses nothing and lets the next start try again.
+        for (const char* marker : kSetupMarkers) rt::deleteFile(underRoot(marker));
         rt::messageBox("初始化数据失败：" + why, "提示", rt::kIconError);
         if (error) *error = why;
         return false;

@@ -140,3 +140,31 @@ TEST_F(FirstRunTest, AnyDataFileStopsSetupAndTheSampleWindowGetsTheFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// A setup that fails after the templates were copied must not leave the goods
+// table behind: it alone would make the next start skip setup for good.
+TEST_F(FirstRunTest, AFailureAfterTheCopyLetsTheNextStartTryAgain) {
+    common::clearTemplatesForTests();
+    app::addTemplateTables();
+    common::addTemplateTable({"spk\\spkc.edb", {{"编号", rt::FieldKind::Text, 20}}, true});
+    std::string error;
+    ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
+    common::clearTemplatesForTests();
+
+    // A folder where the settings file should go makes the late settings write fail.
+    ASSERT_TRUE(rt::createFolder(at("lykt/lykt.ini")));
+    rt::DialogScript script;
+    EXPECT_FALSE(app::runFirstRunSetupIfNeeded(ctx, &error));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_FALSE(rt::exists(at("spk/spkc.edb")));
+    EXPECT_TRUE(app::needsFirstRunSetup());
+
+    ASSERT_TRUE(rt::deleteFolderTree(at("lykt/lykt.ini")));
+    EXPECT_TRUE(app::runFirstRunSetupIfNeeded(ctx, &error)) << error;
+    EXPECT_TRUE(rt::exists(at("spk/spkc.edb")));
+    EXPECT_FALSE(app::needsFirstRunSetup());
+}
+
+}  // namespace
