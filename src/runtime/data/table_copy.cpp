@@ -389,7 +389,7 @@ int TableSession::groupTotalsTo(const std::string& newPath, const std::string& k
 
 int TableSession::appendFrom(const std::string& path, const ConditionRoutine& cond) {
     Call c(*s_, "追加记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return -1;
     std::string native = nativePath(path);

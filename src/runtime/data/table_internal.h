@@ -290,6 +290,17 @@ public:
         return t;
     }
 
+    // The current table for a write: a file that another session holds in a transaction is
+    // refused at once instead of waiting on its lock.
+    OpenTable* tableToWrite() {
+        OpenTable* t = table();
+        if (t && !t->inTransaction() && Registry::instance().inTx(t->key)) {
+            fail(t->native, "文件正在另一事务中使用");
+            return nullptr;
+        }
+        return t;
+    }
+
     bool fail(const std::string& file, const std::string& why) {
         s_.error = std::string(op_) + "（" + file + "）失败：" + why;
         return false;

@@ -577,7 +577,7 @@ std::vector<FieldDef> TableSession::fields() {
 
 bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
     Call c(*s_, "修改记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;
@@ -604,7 +604,7 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
 
 bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
     Call c(*s_, "修改记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;
@@ -627,7 +627,7 @@ bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
 
 bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition) {
     Call c(*s_, "写入记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;
@@ -665,7 +665,7 @@ bool appendStored(OpenTable& t, std::vector<Value> stored, std::string& why) {
 
 bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
     Call c(*s_, "追加记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     if (valuesInFieldOrder.size() > t->meta.fields.size())
@@ -688,7 +688,7 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
 
 bool TableSession::appendBlank() {
     Call c(*s_, "追加空记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::vector<Value> stored;
@@ -702,7 +702,7 @@ bool TableSession::appendBlank() {
 
 bool TableSession::appendCurrentOf(const std::string& path) {
     Call c(*s_, "追加另一表的当前记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string native = nativePath(path);
@@ -780,7 +780,7 @@ bool TableSession::findFirst(const ConditionRoutine& cond) {
 
 int TableSession::deleteWhere(const ConditionRoutine& cond) {
     Call c(*s_, "删除记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return -1;
     std::vector<RowId> hits;
@@ -814,7 +814,7 @@ int TableSession::deleteWhere(const ConditionRoutine& cond) {
 
 bool TableSession::deleteCurrent() {
     Call c(*s_, "删除当前记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;
@@ -829,7 +829,7 @@ bool TableSession::deleteCurrent() {
 
 int TableSession::recallWhere(const ConditionRoutine& cond) {
     Call c(*s_, "恢复记录");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return -1;
     std::vector<RowId> hits;
@@ -863,7 +863,7 @@ int TableSession::recallWhere(const ConditionRoutine& cond) {
 
 bool TableSession::pack() {
     Call c(*s_, "压缩表");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;
@@ -874,7 +874,7 @@ bool TableSession::pack() {
 
 bool TableSession::empty() {
     Call c(*s_, "清空表");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;
@@ -977,7 +977,7 @@ int TableSession::replaceWhere(
     const ConditionRoutine& cond,
     const std::vector<std::pair<std::string, std::variant<Value, ValueRoutine>>>& values) {
     Call c(*s_, "成批修改");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return -1;
     std::string why;
@@ -1057,7 +1057,7 @@ int TableSession::replaceWhere(
 
 bool TableSession::setPassword(const std::string& password) {
     Call c(*s_, "设置表密码");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;
@@ -1069,7 +1069,7 @@ bool TableSession::setPassword(const std::string& password) {
 
 bool TableSession::renameField(const std::string& oldName, const std::string& newName) {
     Call c(*s_, "更改字段名");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     int i = t->meta.find(oldName);
@@ -1099,7 +1099,7 @@ bool TableSession::renameField(const std::string& oldName, const std::string& ne
 
 bool TableSession::createIndex(const std::string& enxPath, const std::string& field) {
     Call c(*s_, "建立索引");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     int i = t->meta.find(field);
@@ -1135,7 +1135,7 @@ bool TableSession::setIndex(const std::string& name) {
 
 bool TableSession::reindex() {
     Call c(*s_, "重建索引");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
     std::string why;

@@ -137,7 +137,7 @@ void TableBatch::rollback() {
 
 TableBatch TableSession::batch() {
     Call c(*s_, "开始批量写入");
-    OpenTable* t = c.table();
+    OpenTable* t = c.tableToWrite();
     TableBatch b;
     if (!t)
         return b;

@@ -132,6 +132,14 @@ TEST_F(ThreeTables, MemberFilesCannotBeReplacedWhileItRuns) {
     TableSession other;
     ASSERT_TRUE(other.open(outside, "pw"));
     EXPECT_EQ(other.appendFrom(paths[0]), 2);
+    // Another session reads a member's committed records but cannot write it meanwhile.
+    TableSession reader;
+    ASSERT_TRUE(reader.open(paths[1], "pw"));
+    EXPECT_EQ(reader.countWhere(), 2);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(reader.append({"z", 9.0}));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    EXPECT_NE(reader.lastError().find("事务"), std::string::npos) << reader.lastError();
     // A second transaction in the same session is refused.
     EXPECT_FALSE(db.transaction({outside}).active());
     ASSERT_TRUE(tx.commit());
