@@ -201,6 +201,16 @@ TEST(SingleInstance, SecondStartIsRefusedAndAStaleLockIsTakenOver) {
         for (;;)
             pause();
     }
+    // However the test ends, the first copy does not outlive it.
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{child};
     char ok = 0;
     ASSERT_EQ(read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, '1');
@@ -211,6 +221,7 @@ TEST(SingleInstance, SecondStartIsRefusedAndAStaleLockIsTakenOver) {
     }
     kill(child, SIGKILL);  // dies holding the lock: the file stays behind
     waitpid(child, nullptr, 0);
+    reaper.pid = 0;
     close(ready[0]);
     close(ready[1]);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(lockPath)));
