@@ -234,7 +234,7 @@ bool removeParameterValue(ParamMatrixState& state, int parameterIndex, int value
 std::string flagsWithoutScope(const std::string& flags) {
     std::vector<std::string> items = common::splitItems(flags, "|");
     if (items.size() < 8) items.resize(8, "0");
-    for (int i = 0; i < kManagedFieldCount; ++i) items[i] = "0";
+    for (int i = 0; i < kManagedFieldCount; ++i) items[i] = std::string(1, '0');
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) out += '|';

@@ -1,0 +1,80 @@
+#pragma once
+// The goods category tree as the category editor changes it, together with the categories of the
+// goods it moves. Both live in memory until "保存" writes them in one table transaction, so the
+// goods table never names a category that the saved tree lacks, and a window closed without
+// saving leaves both tables as they were.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/data/table_database.h"
+
+namespace goods {
+
+// One record of spxl.edb: the tree-row fields and the category's code among its siblings.
+struct CategoryTreeRecord {
+    std::string title;
+    int code = 0;
+    int pictureIndex = 0, selectedPicture = 2, itemValue = 0, flag = 0;
+    int level = 1;
+};
+
+// The smallest positive whole number that none of the codes uses ("3" for 1, 2, 4).
+std::string nextCategoryCode(const std::vector<int>& siblingCodes);
+
+// Every record of the (open) category table, in tree order.
+std::vector<CategoryTreeRecord> readCategoryRecords(rt::TableSession& session, const std::string& path);
+
+// The printed code table: each title with its code, or no code for a category with sub-categories.
+std::vector<std::pair<std::string, std::string>> categoryCodeRows(const std::vector<CategoryTreeRecord>& saved);
+
+class CategoryEditorModel {
+public:
+    struct Goods {
+        int record = 0;             // record number in the goods table when the editor opened
+        std::string category;       // as the editor has it now
+        std::string savedCategory;  // as the table has it
+        bool deleted = false;
+    };
+
+    std::vector<CategoryTreeRecord> nodes;  // tree order
+    std::vector<Goods> goods;
+    bool goodsCleared = false;  // "清空重填": every goods goes at the next save
+    bool changed = false;       // anything to save
+
+    // Reads the tree and the category of every goods.
+    bool load(rt::TableSession& session, const std::string& categoryTablePath, const std::string& goodsTablePath);
+
+    int parentOf(int node) const;  // -1 for a top-level category
+    bool hasChildren(int node) const;
+    std::vector<int> childrenOf(int parent) const;  // parent -1: the top level
+    std::string pathOf(int node) const;             // titles joined by "\"
+    std::string nextCode(int parent) const;
+    // How many goods the category and its sub-categories hold.
+    int goodsCount(const std::string& path) const;
+
+    // Why a title cannot be used ("" when it can): empty, holding the path separator, or taken by
+    // one of the siblings (kind 1: beside `node`; kind 2: under it).
+    std::string titleProblem(const std::string& title, int node, int kind) const;
+
+    // Adds beside (kind 1) or under (kind 2) the selected node (-1: none, the top level) and returns
+    // the new node, or -1 after showing why not. Adding the first child of a category moves the
+    // category's own goods into it.
+    int addCategory(int selected, int kind, const std::string& title);
+    // Renames the node; its goods and those below it follow. False after showing why not.
+    bool renameCategory(int node, const std::string& title);
+    // Removes the node with its sub-categories. A top-level category's goods are deleted, after
+    // the question (confirm false: nothing changes); the goods of a lower one move to its parent.
+    bool deleteCategory(int node, const std::function<bool()>& confirmGoodsDelete);
+    // Empties the tree and marks every goods for deletion.
+    void clearAll();
+
+    // Writes the tree and every goods change in one transaction, then the tree file spk\spfl.dat.
+    // A clear of the goods first copies the goods table to backupPath. False (and "保存失败" or
+    // "备份失败" shown) when nothing could be written.
+    bool save(rt::TableSession& session, const std::string& categoryTablePath, const std::string& goodsTablePath,
+              const std::string& backupPath);
+};
+
+}  // namespace goods
