@@ -150,6 +150,7 @@ struct OpenTable {
 
     int activeIndex = -1;  // into meta.indexes
     int batchDepth = 0;
+    bool batchChecked = false;  // the file was checked inside the running batch
     std::string broken;  // why the handle is unusable (file replaced by a non-table)
 
     bool inTransaction() const { return conn != own.get(); }

@@ -92,8 +92,9 @@ bool OpenTable::refresh(std::string& why, bool light) {
     if (light && rowsValid && seenEpoch == epoch)
         return true;
     seenEpoch = epoch;
-    if (inTransaction()) {
-        // Nobody else can write a file while this connection holds its transaction.
+    if (inTransaction() || (batchDepth > 0 && batchChecked && rowsValid)) {
+        // Nobody else can commit to a file while this connection holds its transaction open
+        // (a batch holds its read lock from its first check on).
         if (!rowsValid && !rebuildRows(why))
             return false;
         return true;
@@ -103,6 +104,7 @@ bool OpenTable::refresh(std::string& why, bool light) {
         why = conn->errorText();
         return false;
     }
+    batchChecked = batchDepth > 0;
     if (v == dataVersion && rowsValid)
         return true;
     bool external = v != dataVersion;

@@ -147,6 +147,7 @@ TableBatch TableSession::batch() {
         return b;
     }
     ++t->batchDepth;
+    t->batchChecked = false;
     b.session_ = this;
     b.key_ = t->key;
     return b;
