@@ -1,0 +1,64 @@
+#pragma once
+// The parameter category window: the size and colour model categories (cmfl.edb) as a tree, and
+// the model names of each leaf category (spcm.edb). Names are written at once; the tree is written
+// when the window closes, and the opener's tree is then reloaded.
+
+#include <string>
+
+#include "runtime/ui/window.h"
+
+class QLineEdit;
+
+namespace rt {
+class ListBox;
+class Tree;
+}
+
+namespace goods {
+
+class ParamCategoryWindow : public rt::Window {
+    Q_OBJECT
+public:
+    ParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadOwnerTree,
+                        rt::Tree* ownerTree, QWidget* owner = nullptr);
+
+    void onCategorySelected(int cause);
+    void addSiblingCategory();
+    void addChildCategory();
+    void renameCategory();
+    void deleteCategory();
+    void addModelName();
+    void renameModelName();
+    void deleteModelName();
+    // Writes the tree to its table and to spk\ysfl.dat.
+    void saveParamCategoryTree();
+
+    const std::string& currentCategoryPath() const { return currentCategoryPath_; }
+    // Set by every change of the tree and kept for the rest of the run.
+    static bool& categoryTreeChanged();
+
+    // Saves the tree when it changed and reloads the opener's tree; runs once, when the window closes.
+    void finishClosing();
+
+protected:
+    bool queryClose() override;
+
+private:
+    void afterNodeAdded(int item);
+    bool addModelName_(const std::string& name);
+
+    std::string categoryTablePath_, modelTablePath_;
+    int reloadOwnerTree_ = 0;
+    rt::Tree* ownerTree_ = nullptr;
+    bool finished_ = false;
+    std::string currentCategoryPath_, pickedCategoryPath_;
+    rt::Tree* tree_ = nullptr;
+    rt::ListBox* names_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+};
+
+// Opens the window modally with the opener's tables and tree (reloaded at close when reloadFlag is 1).
+void openParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadFlag,
+                             QWidget* ownerWindow, rt::Tree* ownerTree);
+
+}  // namespace goods
