@@ -9,7 +9,9 @@
 #include "common/column_widths.h"
 #include "common/text_items.h"
 #include "common/tree_table.h"
+#include "goods/category_editor_window.h"
 #include "goods/goods_edit_window.h"
+#include "goods/recategorise_window.h"
 #include "goods/goods_module.h"
 #include "goods/goods_navigator_logic.h"
 #include "goods/goods_records.h"
@@ -41,12 +43,12 @@ void formatGridHeaderRows(rt::Grid& grid, int n) {
 }  // namespace
 
 std::function<void(GoodsNavigatorWindow*)>& GoodsNavigatorWindow::recategoriseWindowSlot() {
-    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow*) { notAvailable("调整商品分类"); };
+    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow* nav) { openRecategoriseWindow(nav); };
     return slot;
 }
 
 std::function<void(GoodsNavigatorWindow*)>& GoodsNavigatorWindow::categoryEditorSlot() {
-    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow*) { notAvailable("商品分类"); };
+    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow* nav) { openCategoryEditor(nav); };
     return slot;
 }
 
@@ -135,7 +137,8 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent)
     layoutControls();
 }
 
-GoodsNavigatorWindow::~GoodsNavigatorWindow() { delete editor_; }
+// A user's close does not go through onDestroying, so the window finishes when it is deleted too.
+GoodsNavigatorWindow::~GoodsNavigatorWindow() { finishNavigator(); }
 
 void GoodsNavigatorWindow::reloadCategoryTrees() {
     rt::TableSession& s = moduleSession();
@@ -321,7 +324,11 @@ void GoodsNavigatorWindow::runButton(int index) {
     }
 }
 
-void GoodsNavigatorWindow::onDestroying() {
+void GoodsNavigatorWindow::onDestroying() { finishNavigator(); }
+
+void GoodsNavigatorWindow::finishNavigator() {
+    if (finished_) return;
+    finished_ = true;
     if (editor_) {
         editor_->onCloseGoodsEditor();
         delete editor_;

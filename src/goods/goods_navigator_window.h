@@ -59,6 +59,7 @@ protected:
 
 private:
     void openEditor();
+    void finishNavigator();  // closes the tables and keeps changed column widths
     void layoutControls();
 
     rt::Tree* tree_ = nullptr;
@@ -70,6 +71,7 @@ private:
     std::string goodsPrintTitle_;
     std::vector<std::string> savedWidths_, defaultWidths_;
     bool widthsChanged_ = false;
+    bool finished_ = false;
     GoodsEditWindow* editor_ = nullptr;
 };
 
