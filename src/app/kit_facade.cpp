@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -50,6 +52,9 @@ KitSurface::KitSurface(QWidget* window) : QObject(window), window_(window) {
     background_->setScaledContents(true);
     background_->lower();
     background_->setGeometry(0, 0, window->width(), window->height());
+    // The surface is attached to a window that may already be on screen, where a
+    // new child stays hidden until shown.
+    background_->show();
     window->installEventFilter(this);
 }
 
@@ -66,7 +71,6 @@ void KitSurface::attach(const std::string& backgroundBytes, int captionMask) {
         auto* b = new QToolButton(window_);
         b->setObjectName(QStringLiteral("captionButton%1").arg(flag));
         b->setText(QString::fromUtf8(text));
-        b->setAutoRaise(true);
         b->resize(40, 22);
         const int id = add(b, KitKind::CaptionButton, flag);
         connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
@@ -75,9 +79,26 @@ void KitSurface::attach(const std::string& backgroundBytes, int captionMask) {
     placeCaptionButtons();
 }
 
+// Used when the skin picture is missing or unreadable: the tiles draw light
+// text meant for a dark picture, which would vanish on the plain window colour.
+static QPixmap fallbackBackground() {
+    QPixmap pm(800, 600);
+    QPainter painter(&pm);
+    QLinearGradient gradient(0, 0, 0, pm.height());
+    // Dark where the tiles stand, light along the bottom where the dark login
+    // label and slogans stand.
+    gradient.setColorAt(0, QColor(28, 58, 96));
+    gradient.setColorAt(0.84, QColor(12, 28, 52));
+    gradient.setColorAt(0.88, QColor(214, 222, 232));
+    gradient.setColorAt(1, QColor(236, 240, 245));
+    painter.fillRect(pm.rect(), gradient);
+    return pm;
+}
+
 void KitSurface::paint(const std::string& backgroundBytes) {
     backgroundBytes_ = backgroundBytes;
-    background_->setPixmap(pixmapFrom(backgroundBytes));
+    QPixmap pm = pixmapFrom(backgroundBytes);
+    background_->setPixmap(pm.isNull() ? fallbackBackground() : pm);
 }
 
 int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {

@@ -221,3 +221,18 @@ TEST_F(MainWindowTest, TheFirstStartOnAnEmptyFolderEndsAtTheLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tiles draw light text for a dark skin picture; with no picture installed
+// the window must still give them a dark ground, or they cannot be read.
+TEST_F(MainWindowTest, WithoutASkinPictureTheGroundIsDark) {
+    created();
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    const QColor ground = shot.pixelColor(10, 300);
+    EXPECT_LT(ground.lightness(), 100) << ground.name().toStdString();
+}
+
+}  // namespace
