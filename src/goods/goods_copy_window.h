@@ -1,0 +1,67 @@
+#pragma once
+// "商品导入": an existing goods serves as a template. In copy mode (from the goods editor) it makes
+// one copy or one copy per chosen brand; in detail mode (from the stock windows) it hands the
+// source's description, or that of one parameter value, to the stock window.
+
+#include <functional>
+#include <string>
+
+#include "runtime/ui/window.h"
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace rt {
+class CheckedListBox;
+class ComboBox;
+class Grid;
+class Tree;
+}
+
+namespace goods {
+
+class GoodsEditWindow;
+class GoodsNavigatorWindow;
+
+class GoodsCopyWindow : public rt::Window {
+    Q_OBJECT
+public:
+    // detailMode 0: copy mode over the editor and navigator; 1: detail mode for target sheet 1 or 2.
+    GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode = 0, int targetSheet = 1);
+
+    void findSourceGoods();
+    void pickSourceGoodsFromGrid();
+    void listCategoryGoods();
+    void onParam1Chosen();
+    void copySingleGoods();
+    void copyGoodsPerBrand();
+    void importDetailIntoSheet();
+
+    // Where a detail import goes: (target sheet, text). The stock windows install it.
+    static std::function<void(int, const std::string&)>& detailImportSlot();
+
+private:
+    struct Source {
+        std::string code, name, flags, picture, header, content;
+    };
+    void takeSource(const Source& source);
+    void refreshNavigatorAndShowLast();
+
+    GoodsEditWindow* editor_ = nullptr;
+    GoodsNavigatorWindow* navigator_ = nullptr;
+    int detailMode_ = 0, targetSheet_ = 1;
+    Source detail_;  // the source as detail mode keeps it (content, flags, description)
+
+    QLineEdit *findBox_ = nullptr, *codeBox_ = nullptr, *nameBox_ = nullptr, *newNameBox_ = nullptr;
+    QLineEdit *detailCodeBox_ = nullptr, *detailNameBox_ = nullptr;
+    rt::Tree* categoryTree_ = nullptr;
+    rt::Tree* brandTree_ = nullptr;
+    rt::Grid* goodsGrid_ = nullptr;
+    rt::CheckedListBox* brands_ = nullptr;
+    rt::ComboBox *param1_ = nullptr, *param2_ = nullptr;
+    QFrame *copyPanel_ = nullptr, *brandPanel_ = nullptr, *detailPanel_ = nullptr;
+    QPushButton* toggleButton_ = nullptr;
+};
+
+}  // namespace goods
