@@ -469,16 +469,27 @@ int TableSession::recordCount() {
 
 // ---- Fields -----------------------------------------------------------------------------------
 
-Value TableSession::read(const std::string& name) {
-    Call c(*s_, "读字段", true);
-    OpenTable* t = c.table();
-    if (!t)
-        return {};
+namespace {
+// The 0-based position of a named field; -1 once the failure is noted.
+int fieldNamed(Call& c, const OpenTable* t, const std::string& name) {
     int i = t->meta.find(name);
-    if (i < 0) {
+    if (i < 0)
         c.fail(t, "字段“" + name + "”不存在");
-        return {};
+    return i;
+}
+
+// The field at a 1-based position; nullptr once the failure is noted.
+const FieldMeta* fieldAt(Call& c, const OpenTable* t, int pos1) {
+    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
+        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+        return nullptr;
     }
+    return &t->meta.fields[pos1 - 1];
+}
+
+// A failed read still hands back the field's empty value, so callers that ignore the error
+// go on with something of the right kind.
+Value currentValueAt(Call& c, OpenTable* t, int i) {
     std::string why;
     const std::vector<Value>* values = currentValues(*t, why);
     if (!values) {
@@ -487,23 +498,27 @@ Value TableSession::read(const std::string& name) {
     }
     return (*values)[i];
 }
+}  // namespace
+
+Value TableSession::read(const std::string& name) {
+    Call c(*s_, "读字段", true);
+    OpenTable* t = c.table();
+    if (!t)
+        return {};
+    int i = fieldNamed(c, t, name);
+    if (i < 0)
+        return {};
+    return currentValueAt(c, t, i);
+}
 
 Value TableSession::read(int pos1) {
     Call c(*s_, "读字段", true);
     OpenTable* t = c.table();
     if (!t)
         return {};
-    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
-        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+    if (!fieldAt(c, t, pos1))
         return {};
-    }
-    std::string why;
-    const std::vector<Value>* values = currentValues(*t, why);
-    if (!values) {
-        c.fail(t, why);
-        return emptyOf(t->meta.fields[pos1 - 1].kind);
-    }
-    return (*values)[pos1 - 1];
+    return currentValueAt(c, t, pos1 - 1);
 }
 
 int TableSession::fieldCount() {
@@ -517,11 +532,8 @@ std::string TableSession::fieldName(int pos1) {
     OpenTable* t = c.table();
     if (!t)
         return {};
-    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
-        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
-        return {};
-    }
-    return t->meta.fields[pos1 - 1].name;
+    const FieldMeta* f = fieldAt(c, t, pos1);
+    return f ? f->name : std::string();
 }
 
 FieldKind TableSession::fieldKind(int pos1) {
@@ -529,11 +541,8 @@ FieldKind TableSession::fieldKind(int pos1) {
     OpenTable* t = c.table();
     if (!t)
         return static_cast<FieldKind>(0);
-    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
-        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
-        return static_cast<FieldKind>(0);
-    }
-    return t->meta.fields[pos1 - 1].kind;
+    const FieldMeta* f = fieldAt(c, t, pos1);
+    return f ? f->kind : static_cast<FieldKind>(0);
 }
 
 FieldKind TableSession::fieldKind(const std::string& name) {
@@ -541,12 +550,8 @@ FieldKind TableSession::fieldKind(const std::string& name) {
     OpenTable* t = c.table();
     if (!t)
         return static_cast<FieldKind>(0);
-    int i = t->meta.find(name);
-    if (i < 0) {
-        c.fail(t, "字段“" + name + "”不存在");
-        return static_cast<FieldKind>(0);
-    }
-    return t->meta.fields[i].kind;
+    int i = fieldNamed(c, t, name);
+    return i >= 0 ? t->meta.fields[i].kind : static_cast<FieldKind>(0);
 }
 
 int TableSession::fieldWidth(int pos1) {
@@ -554,11 +559,8 @@ int TableSession::fieldWidth(int pos1) {
     OpenTable* t = c.table();
     if (!t)
         return 0;
-    if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size())) {
-        c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
-        return 0;
-    }
-    return t->meta.fields[pos1 - 1].width;
+    const FieldMeta* f = fieldAt(c, t, pos1);
+    return f ? f->width : 0;
 }
 
 bool TableSession::hasField(const std::string& name) {
@@ -574,6 +576,17 @@ std::vector<FieldDef> TableSession::fields() {
 }
 
 // ---- Writes ------------------------------------------------------------------------------------
+
+namespace {
+// The cached copy of the current record is dropped before the write, so a failed write
+// cannot leave stale values to be read back.
+bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>>& stored, std::string& why) {
+    t->cache.reset();
+    if (!updateRecord(*t, t->rowid, stored, why))
+        return c.fail(t, why);
+    return true;
+}
+}  // namespace
 
 bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
     Call c(*s_, "修改记录");
@@ -596,10 +609,7 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
             return c.fail(t, why);
         stored.emplace_back(i, std::move(out));
     }
-    t->cache.reset();
-    if (!updateRecord(*t, t->rowid, stored, why))
-        return c.fail(t, why);
-    return true;
+    return writeCurrent(c, t, stored, why);
 }
 
 bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
@@ -612,17 +622,15 @@ bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
         return c.fail(t, why);
     std::vector<std::pair<int, Value>> stored;
     for (const auto& [pos1, v] : values) {
-        if (pos1 < 1 || pos1 > static_cast<int>(t->meta.fields.size()))
-            return c.fail(t, "没有第 " + std::to_string(pos1) + " 个字段");
+        const FieldMeta* f = fieldAt(c, t, pos1);
+        if (!f)
+            return false;
         Value out;
-        if (!toStored(t->meta.fields[pos1 - 1], v, out, why))
+        if (!toStored(*f, v, out, why))
             return c.fail(t, why);
         stored.emplace_back(pos1 - 1, std::move(out));
     }
-    t->cache.reset();
-    if (!updateRecord(*t, t->rowid, stored, why))
-        return c.fail(t, why);
-    return true;
+    return writeCurrent(c, t, stored, why);
 }
 
 bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition) {
@@ -644,10 +652,7 @@ bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition
             return c.fail(t, why);
         stored.emplace_back(static_cast<int>(i), std::move(out));
     }
-    t->cache.reset();
-    if (!updateRecord(*t, t->rowid, stored, why))
-        return c.fail(t, why);
-    return true;
+    return writeCurrent(c, t, stored, why);
 }
 
 namespace {
@@ -778,14 +783,17 @@ bool TableSession::findFirst(const ConditionRoutine& cond) {
     return find(cond);
 }
 
-int TableSession::deleteWhere(const ConditionRoutine& cond) {
-    Call c(*s_, "删除记录");
+namespace {
+// Deleting and recalling differ only in which records they look at, the mark they set and
+// whether the hits leave or join the live records' position index.
+int markWhere(SessionState& s, const char* op, const ConditionRoutine& cond, bool deleting) {
+    Call c(s, op);
     OpenTable* t = c.tableToWrite();
     if (!t)
         return -1;
     std::vector<RowId> hits;
     std::string why;
-    if (!scanTable(*s_, *t, 0, false,
+    if (!scanTable(s, *t, 0, !deleting,
                    [&](const Row& row, RowId id) {
                        if (matches(cond, row))
                            hits.push_back(id);
@@ -799,18 +807,26 @@ int TableSession::deleteWhere(const ConditionRoutine& cond) {
         return 0;
     {
         WriteScope w(*t->conn, why);
-        if (!w.ok() || !setMarked(*t, hits, true, why) || !w.commit(why)) {
+        if (!w.ok() || !setMarked(*t, hits, deleting, why) || !w.commit(why)) {
             c.fail(t, why);
             return -1;
         }
     }
-    std::vector<RowId> kept;
-    kept.reserve(t->rows.size() - std::min(hits.size(), t->rows.size()));
-    std::set_difference(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(kept));
-    t->rows = std::move(kept);
+    std::vector<RowId> rows;
+    if (deleting) {
+        rows.reserve(t->rows.size() - std::min(hits.size(), t->rows.size()));
+        std::set_difference(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+    } else {
+        rows.reserve(t->rows.size() + hits.size());
+        std::merge(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+    }
+    t->rows = std::move(rows);
     t->cache.reset();
     return static_cast<int>(hits.size());
 }
+}  // namespace
+
+int TableSession::deleteWhere(const ConditionRoutine& cond) { return markWhere(*s_, "删除记录", cond, true); }
 
 bool TableSession::deleteCurrent() {
     Call c(*s_, "删除当前记录");
@@ -827,39 +843,7 @@ bool TableSession::deleteCurrent() {
     return true;
 }
 
-int TableSession::recallWhere(const ConditionRoutine& cond) {
-    Call c(*s_, "恢复记录");
-    OpenTable* t = c.tableToWrite();
-    if (!t)
-        return -1;
-    std::vector<RowId> hits;
-    std::string why;
-    if (!scanTable(*s_, *t, 0, true,
-                   [&](const Row& row, RowId id) {
-                       if (matches(cond, row))
-                           hits.push_back(id);
-                       return true;
-                   },
-                   why)) {
-        c.fail(t, why);
-        return -1;
-    }
-    if (hits.empty())
-        return 0;
-    {
-        WriteScope w(*t->conn, why);
-        if (!w.ok() || !setMarked(*t, hits, false, why) || !w.commit(why)) {
-            c.fail(t, why);
-            return -1;
-        }
-    }
-    std::vector<RowId> merged;
-    merged.reserve(t->rows.size() + hits.size());
-    std::merge(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(merged));
-    t->rows = std::move(merged);
-    t->cache.reset();
-    return static_cast<int>(hits.size());
-}
+int TableSession::recallWhere(const ConditionRoutine& cond) { return markWhere(*s_, "恢复记录", cond, false); }
 
 bool TableSession::pack() {
     Call c(*s_, "压缩表");
@@ -985,11 +969,9 @@ int TableSession::replaceWhere(
     std::vector<int> positions;
     std::vector<std::optional<Value>> fixed;
     for (const auto& [name, v] : values) {
-        int i = t->meta.find(name);
-        if (i < 0) {
-            c.fail(t, "字段“" + name + "”不存在");
+        int i = fieldNamed(c, t, name);
+        if (i < 0)
             return -1;
-        }
         positions.push_back(i);
         if (const Value* plain = std::get_if<Value>(&v)) {
             Value out;
@@ -1072,9 +1054,9 @@ bool TableSession::renameField(const std::string& oldName, const std::string& ne
     OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
-    int i = t->meta.find(oldName);
+    int i = fieldNamed(c, t, oldName);
     if (i < 0)
-        return c.fail(t, "字段“" + oldName + "”不存在");
+        return false;
     if (!validName(newName))
         return c.fail(t, "字段名“" + newName + "”不能使用");
     int other = t->meta.find(newName);
@@ -1102,9 +1084,9 @@ bool TableSession::createIndex(const std::string& enxPath, const std::string& fi
     OpenTable* t = c.tableToWrite();
     if (!t)
         return false;
-    int i = t->meta.find(field);
+    int i = fieldNamed(c, t, field);
     if (i < 0)
-        return c.fail(t, "字段“" + field + "”不存在");
+        return false;
     std::string native = nativePath(enxPath);
     std::string stem = stemOf(native);
     if (stem.empty())
