@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "runtime/data/dir_listing.h"
 #include "runtime/data/paths.h"
 
 namespace fs = std::filesystem;
@@ -283,18 +284,7 @@ void collectFiles(const std::string& folder, const std::vector<std::vector<uint3
 // Every regular file and folder below `root`, folders before their contents; symlinked folders are
 // not entered so a link loop cannot make a copy run forever.
 void walkTree(const std::string& root, const std::string& rel, std::vector<std::pair<std::string, bool>>& out) {
-    DIR* dir = ::opendir((rel.empty() ? root : root + "/" + rel).c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> names;
-    while (dirent* e = ::readdir(dir)) {
-        std::string_view name(e->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
+    for (const auto& name : detail::sortedEntryNames(rel.empty() ? root : root + "/" + rel)) {
         std::string r = rel.empty() ? name : rel + "/" + name;
         struct stat st;
         if (!lstatOf(root + "/" + r, st))

@@ -1,6 +1,5 @@
 #include "runtime/data/zip_archive.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "runtime/data/dir_listing.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/legacy_codepage.h"
 #include "runtime/data/paths.h"
@@ -28,18 +28,7 @@ struct TreeEntry {
 };
 
 void walk(const std::string& root, const std::string& rel, std::vector<TreeEntry>& out) {
-    DIR* dir = ::opendir((rel.empty() ? root : root + "/" + rel).c_str());
-    if (!dir)
-        return;
-    std::vector<std::string> names;
-    while (dirent* e = ::readdir(dir)) {
-        std::string_view name(e->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
+    for (const auto& name : detail::sortedEntryNames(rel.empty() ? root : root + "/" + rel)) {
         std::string r = rel.empty() ? name : rel + "/" + name;
         struct stat st;
         if (::lstat((root + "/" + r).c_str(), &st) != 0)
