@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "goods/goods_matrix.h"
 #include "goods/param_pages.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -162,6 +163,22 @@ TEST_F(ParamPagesTest, KitRuleResetsTheWholeParameterState) {
     type("颜色");
     click("同级按钮");
     EXPECT_EQ(summary_->rowCount(), 3);
+}
+
+TEST_F(ParamPagesTest, WhatIsStoredLoadsBackIntoTheSameTreesAndGrid) {
+    buildColourAndSize();
+    tree_->setCurrent(5);
+    pages_->onToolbar(1);  // M goes, L moves to position 2
+    const ParamMatrixState state = pages_->readState();
+    const std::string header = state.kinds() + "&" + state.positionTitles();
+    rt::Tree loaded, loadedCopy;
+    rt::Grid grid;
+    fillParameterTree(loaded, loadedCopy, header, state.contentText());
+    buildMatrixGrid(grid, state.managedTexts[0], "", kMatrixTotalsMode, "&", "!", state.kinds(), state.positionTitles(), "!");
+    EXPECT_EQ(titles(loaded), titles(*tree_));
+    EXPECT_EQ(titles(loadedCopy), titles(*copy_));
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.colCount(), 4);
 }
 
 TEST_F(ParamPagesTest, ImportNeedsQuantityManaged) {
