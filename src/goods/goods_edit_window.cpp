@@ -348,7 +348,9 @@ void GoodsEditWindow::newGoodsEntry() {
         if (nav->cursorRow() < kFirstDataRow || !nav->text(nav->cursorRow(), 0).empty())
             nav->setCursor(nav->appendRow(), 0);
     }
-    if (textOf(categoryBox_).empty()) setTextOf(categoryBox_, moduleState().selectedCategoryPath);
+    // The form's placeholder "*" counts as no category.
+    if (textOf(categoryBox_).empty() || textOf(categoryBox_) == "*")
+        setTextOf(categoryBox_, moduleState().selectedCategoryPath);
     isNewGoods_ = true;
 }
 

@@ -134,6 +134,7 @@ TEST_F(GoodsEntryTest, NewGoodsGetAutomaticCodesAndSaveEverywhere) {
     nav_->runButton(1);
     ASSERT_NE(nav_->editor(), nullptr);
     EXPECT_EQ(box("编号框")->text().toStdString(), "14101");
+    EXPECT_EQ(box("分类框")->text().toStdString(), "服装\\女士服装");
     EXPECT_EQ(grid().rowCount(), 3);
     EXPECT_EQ(grid().cursorRow(), 2);
     EXPECT_TRUE(editor().isNewGoods());
