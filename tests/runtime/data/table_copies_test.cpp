@@ -7,6 +7,7 @@
 
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
+#include "support/table_dump.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -16,16 +17,7 @@ using rt::Row;
 using rt::TableSession;
 using rt::Value;
 
-// Every record of the current table as "f1|f2|...;" in table order.
-std::string dump(TableSession& db) {
-    std::string out;
-    for (bool ok = db.first(); ok; ok = db.next()) {
-        for (int i = 1; i <= db.fieldCount(); ++i)
-            out += (i > 1 ? "|" : "") + db.read(i).text();
-        out += ";";
-    }
-    return out;
-}
+using testsupport::dump;
 
 class Sales : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/table_dump.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,15 +27,7 @@ std::set<std::string> namesIn(const std::string& folder) {
     return out;
 }
 
-std::string dump(TableSession& db) {
-    std::string out;
-    for (bool ok = db.first(); ok; ok = db.next()) {
-        for (int i = 1; i <= db.fieldCount(); ++i)
-            out += (i > 1 ? "|" : "") + db.read(i).text();
-        out += ";";
-    }
-    return out;
-}
+using testsupport::dump;
 
 TEST(TableFiles, AClosedTableIsItsFilesAndNothingElse) {
     testsupport::TempDir dir;

@@ -11,24 +11,12 @@
 
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/test_mode.h"
+#include "support/captured_failures.h"
 #include "support/ui_test.h"
 
 namespace {
 
-// Runs body with failures captured, and returns the failure messages it produced.
-template <class Body>
-std::vector<std::string> capturedFailures(Body body) {
-    testing::TestPartResultArray results;
-    {
-        testing::ScopedFakeTestPartResultReporter capture(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        body();
-    }
-    std::vector<std::string> out;
-    for (int i = 0; i < results.size(); ++i)
-        out.push_back(results.GetTestPartResult(i).message());
-    return out;
-}
+using testsupport::capturedFailures;
 
 struct MessageCase {
     const char* name;

@@ -18,6 +18,7 @@
 #include "runtime/ui/tree.h"
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
+#include "support/captured_failures.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -70,19 +71,7 @@ protected:
     }
 };
 
-template <class Body>
-std::vector<std::string> capturedFailures(Body body) {
-    testing::TestPartResultArray results;
-    {
-        testing::ScopedFakeTestPartResultReporter capture(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        body();
-    }
-    std::vector<std::string> out;
-    for (int i = 0; i < results.size(); ++i)
-        out.push_back(results.GetTestPartResult(i).message());
-    return out;
-}
+using testsupport::capturedFailures;
 
 TEST(ModalWindow, HookTypesClosesAndTheRoutineReadsTheValueBack) {
     rt::Window owner;
