@@ -13,6 +13,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "offscreen_main.h"
+
 namespace {
 
 std::unique_ptr<rt::Grid> shownGrid(int cols) {
@@ -40,21 +42,27 @@ long rssKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void fillBySetText(benchmark::State& state) {
+// The texts of rows 1..rows, made before the clock runs so only the grid's work is timed.
+std::vector<std::vector<std::string>> tableTexts(int rows, int cols) {
+    std::vector<std::vector<std::string>> data;
+    for (int r = 1; r <= rows; ++r)
+        data.push_back(rowTexts(r, cols));
+    return data;
+}
+
+// Times fill(grid, texts) on a fresh shown grid of rows + 1 rows and reports the memory it added.
+template <class Fill>
+void timeFillWithMemory(benchmark::State& state, Fill fill) {
     const int rows = int(state.range(0)), cols = int(state.range(1));
     double extraMb = 0;   // the first round shows it; later rounds reuse freed memory
     for (auto _ : state) {
         state.PauseTiming();
         auto g = shownGrid(cols);
-        std::vector<std::vector<std::string>> data;
-        for (int r = 1; r <= rows; ++r)
-            data.push_back(rowTexts(r, cols));
+        const auto data = tableTexts(rows, cols);
         long before = rssKb();
         state.ResumeTiming();
         g->setRowCount(rows + 1);
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                g->setText(r, c, data[size_t(r - 1)][size_t(c)]);
+        fill(*g, data);
         QApplication::processEvents();
         state.PauseTiming();
         extraMb = std::max(extraMb, double(rssKb() - before) / 1024.0);
@@ -63,29 +71,21 @@ void fillBySetText(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+void fillBySetText(benchmark::State& state) {
+    timeFillWithMemory(state, [](rt::Grid& g, const std::vector<std::vector<std::string>>& data) {
+        for (size_t r = 0; r < data.size(); ++r)
+            for (size_t c = 0; c < data[r].size(); ++c)
+                g.setText(int(r) + 1, int(c), data[r][c]);
+    });
+}
 BENCHMARK(fillBySetText)->Args({10000, 20})->Args({100000, 6})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void fillByRowTexts(benchmark::State& state) {
-    const int rows = int(state.range(0)), cols = int(state.range(1));
-    double extraMb = 0;   // the first round shows it; later rounds reuse freed memory
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto g = shownGrid(cols);
-        std::vector<std::vector<std::string>> data;
-        for (int r = 1; r <= rows; ++r)
-            data.push_back(rowTexts(r, cols));
-        long before = rssKb();
-        state.ResumeTiming();
-        g->setRowCount(rows + 1);
-        for (int r = 1; r <= rows; ++r)
-            g->setRowTexts(r, data[size_t(r - 1)]);
-        QApplication::processEvents();
-        state.PauseTiming();
-        extraMb = std::max(extraMb, double(rssKb() - before) / 1024.0);
-        state.counters["extra_rss_MB"] = extraMb;
-        g.reset();
-        state.ResumeTiming();
-    }
+    timeFillWithMemory(state, [](rt::Grid& g, const std::vector<std::vector<std::string>>& data) {
+        for (size_t r = 0; r < data.size(); ++r)
+            g.setRowTexts(int(r) + 1, data[r]);
+    });
 }
 BENCHMARK(fillByRowTexts)->Args({10000, 20})->Args({50000, 6})->Args({100000, 6})->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -96,9 +96,7 @@ void fillByAppendRow(benchmark::State& state) {
         state.PauseTiming();
         auto g = shownGrid(cols);
         g->setCursor(0, 0);
-        std::vector<std::vector<std::string>> data;
-        for (int r = 1; r <= rows; ++r)
-            data.push_back(rowTexts(r, cols));
+        const auto data = tableTexts(rows, cols);
         state.ResumeTiming();
         for (int r = 1; r <= rows; ++r) {
             int row = g->appendRow();
@@ -168,12 +166,4 @@ BENCHMARK(scroll50kRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

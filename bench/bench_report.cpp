@@ -9,6 +9,8 @@
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/report_sheet.h"
 
+#include "offscreen_main.h"
+
 namespace {
 
 constexpr int kRows = 2000;
@@ -67,11 +69,4 @@ BENCHMARK(BM_RenderReportSheetToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -77,21 +77,20 @@ void fill(const std::string& path, int n) {
     batch.commit();
 }
 
+std::string filledTable(const std::string& name, int n) {
+    std::string path = file(name);
+    fill(path, n);
+    return path;
+}
+
+// Each table is written once, on first use, and shared by every benchmark that reads it.
 const std::string& bigTable() {
-    static const std::string p = [] {
-        std::string path = file("big.edb");
-        fill(path, kBig);
-        return path;
-    }();
+    static const std::string p = filledTable("big.edb", kBig);
     return p;
 }
 
 const std::string& smallTable() {
-    static const std::string p = [] {
-        std::string path = file("small.edb");
-        fill(path, kSmall);
-        return path;
-    }();
+    static const std::string p = filledTable("small.edb", kSmall);
     return p;
 }
 

@@ -7,6 +7,8 @@
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/tree.h"
 
+#include "offscreen_main.h"
+
 namespace {
 
 // A category tree as the program writes it: 50 groups of 99 items, three levels deep.
@@ -59,12 +61,4 @@ BENCHMARK(BM_PendingEventsIn10kLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }
