@@ -67,6 +67,19 @@ void finishTransaction(SessionState& s, bool rolledBack) {
 
 // ---- Batch -------------------------------------------------------------------------------------
 
+namespace {
+// Takes the table back to where the batch began and re-reads which records are live, keeping the
+// cursor on a record that still exists.
+void undoBatch(OpenTable& t) {
+    std::string ignore;
+    t.conn->exec("ROLLBACK TO batch", ignore);
+    t.conn->exec("RELEASE batch", ignore);
+    t.cache.reset();
+    if (t.rebuildRows(ignore))
+        fixCursorAfterRebuild(t);
+}
+}  // namespace
+
 TableBatch::TableBatch(TableBatch&& other) noexcept : session_(other.session_), key_(std::move(other.key_)) {
     other.session_ = nullptr;
 }
@@ -99,15 +112,10 @@ bool TableBatch::commit() {
         --t.batchDepth;
     std::string why;
     if (!t.conn || !t.conn->exec("RELEASE batch", why)) {
-        std::string ignore;
-        if (t.conn) {
-            t.conn->exec("ROLLBACK TO batch", ignore);
-            t.conn->exec("RELEASE batch", ignore);
-        }
         t.rowsValid = false;
         t.cache.reset();
-        if (t.conn && t.rebuildRows(ignore))
-            fixCursorAfterRebuild(t);
+        if (t.conn)
+            undoBatch(t);
         return c.fail(&t, why.empty() ? "批量写入已中断" : why);
     }
     return true;
@@ -124,15 +132,9 @@ void TableBatch::rollback() {
     OpenTable& t = *it->second;
     if (t.batchDepth > 0)
         --t.batchDepth;
-    std::string ignore;
     Registry::instance().bump();
-    if (t.conn) {
-        t.conn->exec("ROLLBACK TO batch", ignore);
-        t.conn->exec("RELEASE batch", ignore);
-        t.cache.reset();
-        if (t.rebuildRows(ignore))
-            fixCursorAfterRebuild(t);
-    }
+    if (t.conn)
+        undoBatch(t);
 }
 
 TableBatch TableSession::batch() {
