@@ -12,6 +12,7 @@
 #include "app/rights_window.h"
 #include "app/settings_window.h"
 #include "common/ini_keys.h"
+#include "goods/goods_module.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
@@ -31,10 +32,7 @@ LauncherTable makeStandIns() {
         if (!accountingWindowTitle(type).empty()) showModuleStandIn(accountingWindowTitle(type));
     };
     t.openAccountingModule = &app::openAccountingModule;
-    t.openGoodsModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                           const std::string&, const std::string&, const std::string&, const std::string&,
-                           QWidget* owner, int, const std::string&, const std::string&, const std::string&, int,
-                           int, int, int) { showModuleStandIn("商品管理", owner); };
+    t.openGoodsModule = &goods::openGoodsModule;
     t.openBillModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
                           const std::string&, const std::string&, const std::string&, const std::string&,
                           const std::string&, const std::string&, const std::string&, const std::string&,

@@ -110,9 +110,8 @@ TEST_F(LauncherTest, ReloginEmptiesTheRightsWhileTheLoginRuns) {
 
 TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     auto& l = app::launchers();
-    l.openGoodsModule(ctx.goodsFolder, ctx.accountingFolder, "", "lykt", "", "", "yyy", "", nullptr, 1, "", "", "", 0,
-                      0, 1, 0);
-    QWidget* w = rt::findTopLevelByTitle("商品管理");
+    l.openHrModule(ctx.hrFolder, "", "yyy", "", nullptr);
+    QWidget* w = rt::findTopLevelByTitle("花名册");
     ASSERT_NE(w, nullptr);
     auto* text = w->findChild<QLabel*>(QStringLiteral("提示标签"));
     ASSERT_NE(text, nullptr);
