@@ -19,6 +19,21 @@ namespace {
 
 const std::string kEmpty;
 
+// One side of a merge when `delta` rows or columns come in or go at `at`: a merge after the
+// change moves, one across it grows or shrinks. `last` is the merge's last row or column.
+void shiftMergeSpan(int& start, int& span, int last, int at, int delta) {
+    if (delta > 0) {
+        if (start >= at)
+            start += delta;
+        else if (last >= at)
+            span += delta;
+    } else if (start > at) {
+        start += delta;
+    } else if (last >= at) {
+        span += delta;
+    }
+}
+
 
 // textToNumber gives 0 for text that is no number, so a real zero has to be told apart
 // before a numeric cell shows "0.00" for a word.
@@ -284,18 +299,8 @@ void GridModel::removeColAt(int c) {
 // Merges, totals and formulas follow the rows they were set on, the way a
 // spreadsheet keeps its ranges when rows come and go.
 void GridModel::shiftRowIndexes(int at, int delta) {
-    for (auto& m : merges_) {
-        if (delta > 0) {
-            if (m.row >= at)
-                m.row += delta;
-            else if (m.lastRow() >= at)
-                m.rows += delta;
-        } else if (m.row > at) {
-            m.row += delta;
-        } else if (m.lastRow() >= at) {
-            m.rows += delta;
-        }
-    }
+    for (auto& m : merges_)
+        shiftMergeSpan(m.row, m.rows, m.lastRow(), at, delta);
     std::erase_if(merges_, [](const GridRange& m) { return m.rows <= 0 || m.rows * m.cols == 1; });
     if (delta > 0)
         for (const auto& m : merges_)
@@ -320,18 +325,8 @@ void GridModel::shiftRowIndexes(int at, int delta) {
 }
 
 void GridModel::shiftColIndexes(int at, int delta) {
-    for (auto& m : merges_) {
-        if (delta > 0) {
-            if (m.col >= at)
-                m.col += delta;
-            else if (m.lastCol() >= at)
-                m.cols += delta;
-        } else if (m.col > at) {
-            m.col += delta;
-        } else if (m.lastCol() >= at) {
-            m.cols += delta;
-        }
-    }
+    for (auto& m : merges_)
+        shiftMergeSpan(m.col, m.cols, m.lastCol(), at, delta);
     std::erase_if(merges_, [](const GridRange& m) { return m.cols <= 0 || m.rows * m.cols == 1; });
     if (delta > 0)
         for (const auto& m : merges_)
