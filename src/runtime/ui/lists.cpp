@@ -12,22 +12,36 @@ namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// ListBox and ComboBox add and insert items the same way; only their Qt bases differ.
+template <class Widget>
+int addItemText(Widget& w, const std::string& text) {
+    w.addItem(q(text));
+    return w.count() - 1;
+}
+
+template <class Widget>
+bool insertItemText(Widget& w, int index, const std::string& text) {
+    if (index < 0 || index > w.count())
+        return false;
+    w.insertItem(index, q(text));
+    return true;
+}
+
+void makeUncheckedBox(QListWidgetItem* it) {
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(Qt::Unchecked);
+}
 }  // namespace
 
 // ---- ListBox -----------------------------------------------------------------------------
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) { setSelectionMode(QAbstractItemView::SingleSelection); }
 
-int ListBox::add(const std::string& text) {
-    addItem(q(text));
-    return count() - 1;
-}
+int ListBox::add(const std::string& text) { return addItemText(*this, text); }
 
 bool ListBox::insert(int index, const std::string& text) {
-    if (index < 0 || index > count())
-        return false;
-    insertItem(index, q(text));
-    return true;
+    return insertItemText(*this, index, text);
 }
 
 bool ListBox::remove(int index) {
@@ -127,16 +141,14 @@ CheckedListBox::CheckedListBox(QWidget* parent) : ListBox(parent) {}
 
 int CheckedListBox::add(const std::string& text) {
     const int i = ListBox::add(text);
-    item(i)->setFlags(item(i)->flags() | Qt::ItemIsUserCheckable);
-    item(i)->setCheckState(Qt::Unchecked);
+    makeUncheckedBox(item(i));
     return i;
 }
 
 bool CheckedListBox::insert(int index, const std::string& text) {
     if (!ListBox::insert(index, text))
         return false;
-    item(index)->setFlags(item(index)->flags() | Qt::ItemIsUserCheckable);
-    item(index)->setCheckState(Qt::Unchecked);
+    makeUncheckedBox(item(index));
     return true;
 }
 
@@ -205,16 +217,10 @@ void ComboBox::announceText() {
     emit textChanged(lastText_);
 }
 
-int ComboBox::add(const std::string& text) {
-    addItem(q(text));
-    return count() - 1;
-}
+int ComboBox::add(const std::string& text) { return addItemText(*this, text); }
 
 bool ComboBox::insert(int index, const std::string& text) {
-    if (index < 0 || index > count())
-        return false;
-    insertItem(index, q(text));
-    return true;
+    return insertItemText(*this, index, text);
 }
 
 bool ComboBox::remove(int index) {
