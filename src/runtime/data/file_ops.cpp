@@ -133,6 +133,25 @@ int openTempNear(const std::string& nativeTarget, std::string& tempOut) {
     return fd;
 }
 
+// Replaces `target` (native) with what fill(fd) writes, through a temporary file beside it, so
+// a failed write never leaves half a file in the target's place. The new file takes the
+// permission bits of `modeFrom` when that names a file.
+template <class Fill>
+bool replaceThroughTemp(const std::string& target, const std::string& modeFrom, Fill fill) {
+    std::string temp;
+    int fd = openTempNear(target, temp);
+    if (fd < 0)
+        return false;
+    if (!fill(fd)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (!finishTemp(fd, temp, modeFrom))
+        return false;
+    return publish(temp, target);
+}
+
 void runFolderHook() {
     std::function<void()> hook;
     {
@@ -303,18 +322,7 @@ bool copyNative(const std::string& src, const std::string& dst) {
         return false;
     if (src == dst)
         return true;
-    std::string temp;
-    int fd = openTempNear(dst, temp);
-    if (fd < 0)
-        return false;
-    if (!copyInto(src, fd)) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (!finishTemp(fd, temp, isRegular(dst) ? dst : src))
-        return false;
-    return publish(temp, dst);
+    return replaceThroughTemp(dst, isRegular(dst) ? dst : src, [&](int fd) { return copyInto(src, fd); });
 }
 
 }  // namespace
@@ -460,18 +468,8 @@ bool writeAll(const std::string& path, std::string_view bytes) {
     std::string target = nativePath(path);
     if (isDir(target))
         return false;
-    std::string temp;
-    int fd = openTempNear(target, temp);
-    if (fd < 0)
-        return false;
-    if (!writeFully(fd, bytes)) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (!finishTemp(fd, temp, isRegular(target) ? target : std::string()))
-        return false;
-    return publish(temp, target);
+    return replaceThroughTemp(target, isRegular(target) ? target : std::string(),
+                              [&](int fd) { return writeFully(fd, bytes); });
 }
 
 bool appendText(const std::string& path, std::string_view line) {
