@@ -195,6 +195,17 @@ public:
     bool answered = false;
 };
 
+// Dialogs that can be cancelled take Cancel when no queued expectation answers them.
+DialogAnswer answerOrCancel(DialogScript& script, const DialogRecord& r) {
+    return script.answer(r, DialogAnswer{kCancel, {}, 0}, false);
+}
+
+// What a scripted file or folder chooser hands back: the chosen path, or nothing when cancelled.
+std::string chosenPath(DialogScript& script, const DialogRecord& r) {
+    const DialogAnswer a = answerOrCancel(script, r);
+    return a.code == kOk ? a.text : std::string();
+}
+
 QWidget* dialogParent() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
@@ -280,7 +291,7 @@ InputResult inputBox(const std::string& prompt, const std::string& title, const 
         r.title = title;
         r.initial = initial;
         r.masked = masked;
-        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
+        const DialogAnswer a = answerOrCancel(*script, r);
         return a.code == kOk ? InputResult{true, a.text} : InputResult{false, {}};
     }
     QInputDialog dlg(dialogParent());
@@ -318,8 +329,7 @@ std::string openFileDialog(const std::string& filter, const std::string& dir) {
         r.kind = DialogKind::OpenFile;
         r.text = filter;
         r.initial = dir;
-        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
-        return a.code == kOk ? a.text : std::string();
+        return chosenPath(*script, r);
     }
     return QFileDialog::getOpenFileName(dialogParent(), QString(), QString::fromStdString(dir), qtFilter(filter))
         .toStdString();
@@ -330,8 +340,7 @@ std::string folderBrowser(const std::string& prompt) {
         DialogRecord r;
         r.kind = DialogKind::Folder;
         r.text = prompt;
-        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
-        return a.code == kOk ? a.text : std::string();
+        return chosenPath(*script, r);
     }
     return QFileDialog::getExistingDirectory(dialogParent(), QString::fromStdString(prompt)).toStdString();
 }
@@ -342,7 +351,7 @@ std::pair<std::string, int> fontDialog(const std::string& name, int size) {
         r.kind = DialogKind::Font;
         r.text = name;
         r.initial = name;
-        const DialogAnswer a = script->answer(r, DialogAnswer{kCancel, {}, 0}, false);
+        const DialogAnswer a = answerOrCancel(*script, r);
         if (a.code != kOk)
             return {name, size};
         return {a.text, a.size};
