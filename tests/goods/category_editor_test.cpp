@@ -7,6 +7,7 @@
 #include "goods_fixture.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "support/ui_test.h"
 
@@ -189,6 +190,18 @@ TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
     EXPECT_TRUE(savedCategories().empty());
     EXPECT_TRUE(savedTitles().empty());
     EXPECT_EQ(records(goodsFolder() + "\\spkcqk.edb").size(), 4u);
+}
+
+TEST_F(CategoryEditorTest, CodeTablePrintsTheSavedTree) {
+    goods::CategoryEditorWindow w;
+    select(w, 2);
+    w.addOrRenameCategory(1, "未保存");
+    click(&w, "打印编号");
+    auto* grid = rt::find<rt::Grid>(&w, "高级表格1");
+    ASSERT_EQ(grid->rowCount(), 4);
+    const std::vector<std::vector<std::string>> expected = {{"分类名称", "分类编号"}, {"A", ""}, {"B", "1"}, {"AB", "2"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(grid->text(r, c), expected[r][c]) << r << "," << c;
 }
 
 }  // namespace
