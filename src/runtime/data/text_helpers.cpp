@@ -95,18 +95,27 @@ struct CharStep {
     int width;
 };
 
+// f(begin, end, cp) for each code point of a UTF-8 text; invalid bytes come as a negative cp.
+// f returns false to stop.
 template <class F>
-void forEachChar(std::string_view s, F&& f) {
-    const auto& widths = gbkWidths();
+void forEachCodePoint(std::string_view s, F&& f) {
     int32_t i = 0;
     const int32_t n = static_cast<int32_t>(s.size());
     while (i < n) {
         const int32_t start = i;
         UChar32 cp;
         U8_NEXT(s.data(), i, n, cp);
-        int width = (cp >= 0 && cp < 0x10000) ? widths[static_cast<size_t>(cp)] : 2;
-        if (!f(CharStep{static_cast<size_t>(start), static_cast<size_t>(i), width})) return;
+        if (!f(static_cast<size_t>(start), static_cast<size_t>(i), cp)) return;
     }
+}
+
+template <class F>
+void forEachChar(std::string_view s, F&& f) {
+    const auto& widths = gbkWidths();
+    forEachCodePoint(s, [&](size_t begin, size_t end, UChar32 cp) {
+        int width = (cp >= 0 && cp < 0x10000) ? widths[static_cast<size_t>(cp)] : 2;
+        return f(CharStep{begin, end, width});
+    });
 }
 
 // ---- Decimal digits -------------------------------------------------------------------
@@ -335,19 +344,15 @@ std::vector<std::string> gbkPairs(std::string_view utf8) {
 std::string toHalfWidth(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    int32_t i = 0;
-    const int32_t n = static_cast<int32_t>(utf8.size());
-    while (i < n) {
-        const int32_t start = i;
-        UChar32 cp;
-        U8_NEXT(utf8.data(), i, n, cp);
+    forEachCodePoint(utf8, [&](size_t begin, size_t end, UChar32 cp) {
         if (cp >= 0xFF01 && cp <= 0xFF5E)
             out += static_cast<char>(cp - 0xFF01 + 0x21);
         else if (cp == 0x3000)
             out += ' ';
         else
-            out.append(utf8.data() + start, static_cast<size_t>(i - start));
-    }
+            out.append(utf8.data() + begin, end - begin);
+        return true;
+    });
     return out;
 }
 
