@@ -125,6 +125,32 @@ void GoodsCopyTest::copyPerBrandAndCheck(const std::vector<std::string>& codes) 
     EXPECT_EQ(navigator.goodsGrid()->text(navigator.goodsGrid()->rowCount() - 1, 0), codes[1]);
 }
 
+TEST_F(GoodsCopyTest, DetailModeHandsOverTheChosenValuesDescription) {
+    addGoods({{goods::kGoodsCode, "3201"}, {goods::kGoodsCategory, "鞋"}, {goods::kGoodsFlags, "2|0|0|0|1|0|0|0"},
+              {goods::kGoodsHeader, "颜色!尺码&1!2"}, {goods::kGoodsContent, "红!蓝! &S!M! &!! "},
+              {goods::kGoodsPicture, "红色款!蓝色款! &小号!中号! &!! "}});
+    openModule();
+    std::vector<std::pair<int, std::string>> handed;
+    goods::GoodsCopyWindow::detailImportSlot() = [&](int target, const std::string& text) { handed.emplace_back(target, text); };
+    goods::GoodsCopyWindow w(nullptr, nullptr, 1, 2);
+    rt::find<QLineEdit>(&w, "编号查找框")->setText("3201");
+    QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
+    auto* param1 = rt::find<rt::ComboBox>(&w, "组合框1");
+    auto* param2 = rt::find<rt::ComboBox>(&w, "组合框2");
+    EXPECT_EQ(param1->items(), (std::vector<std::string>{"颜色", "尺码"}));
+    // Nothing chosen in the value box: the import does nothing.
+    w.importDetailIntoSheet();
+    EXPECT_TRUE(handed.empty());
+    param1->setCurrent(1);
+    w.onParam1Chosen();
+    EXPECT_EQ(param2->items(), (std::vector<std::string>{"S", "M", " "}));
+    param2->setCurrent(1);
+    w.importDetailIntoSheet();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], (std::pair<int, std::string>{2, "中号"}));
+    goods::GoodsCopyWindow::detailImportSlot() = [](int, const std::string&) {};
+}
+
 TEST_F(GoodsCopyTest, BatchCopiesOnePerBrand) { copyPerBrandAndCheck({"3104", "3105"}); }
 
 TEST_F(GoodsCopyTest, BatchCodesSkipCodesOfOtherCategories) {
