@@ -58,13 +58,22 @@ Grid::Grid(QWidget* parent, const std::string& objectName) : QTableView(parent),
 
 Grid::~Grid() = default;
 
+// A model change moves Qt's current index on its own; those moves are not the user's and must not
+// reach the cursor. The caller puts the cursor back from the cell returned, once the view has the
+// new shape.
+template <class Change>
+GridCell Grid::changeModelHoldingCursor(Change change) {
+    GridCell before = cursor_;
+    settingCursor_ = true;
+    change();
+    settingCursor_ = false;
+    return before;
+}
+
 void Grid::copyFrom(const Grid& other) {
     if (&other == this)
         return;
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    model_->assign(*other.model_);
-    settingCursor_ = false;
+    GridCell before = changeModelHoldingCursor([&] { model_->assign(*other.model_); });
     print_ = other.print_;
     applyShapeToView();
     fixCursor(before, false);
@@ -84,11 +93,8 @@ int Grid::rowCount() const { return model_->rows(); }
 int Grid::colCount() const { return model_->cols(); }
 
 void Grid::setRowCount(int rows) {
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    int old = model_->rows();
-    model_->setRows(rows);
-    settingCursor_ = false;
+    const int old = model_->rows();
+    GridCell before = changeModelHoldingCursor([&] { model_->setRows(rows); });
     for (int r = old; r < model_->rows(); ++r)
         if (model_->rowHeight(r) != model_->defaultRowHeight)
             applyRowToView(r);
@@ -98,11 +104,8 @@ void Grid::setRowCount(int rows) {
 }
 
 void Grid::setColCount(int cols) {
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    int old = model_->cols();
-    model_->setCols(cols);
-    settingCursor_ = false;
+    const int old = model_->cols();
+    GridCell before = changeModelHoldingCursor([&] { model_->setCols(cols); });
     if (model_->cols() < old)
         applyMergesToView();
     fixCursor(before, false);
@@ -151,10 +154,7 @@ void Grid::setCellWithKind(int row, int col, const GridCellValue& value) {
 }
 
 void Grid::clear() {
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    model_->clearCells();
-    settingCursor_ = false;
+    GridCell before = changeModelHoldingCursor([&] { model_->clearCells(); });
     fixCursor(before, false);
 }
 
@@ -167,10 +167,7 @@ int Grid::appendRow() {
 
 void Grid::insertRow(int row, const std::string& firstCellText) {
     row = std::clamp(row, 0, rowCount());
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    model_->insertRowAt(row);
-    settingCursor_ = false;
+    GridCell before = changeModelHoldingCursor([&] { model_->insertRowAt(row); });
     applyMergesToView();
     model_->setText(row, 0, firstCellText);
     fixCursor(before, false);
@@ -179,20 +176,14 @@ void Grid::insertRow(int row, const std::string& firstCellText) {
 void Grid::deleteRow(int row) {
     if (row < 0 || row >= rowCount())
         return;
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    model_->removeRowAt(row);
-    settingCursor_ = false;
+    GridCell before = changeModelHoldingCursor([&] { model_->removeRowAt(row); });
     applyMergesToView();
     fixCursor(before, true);
 }
 
 void Grid::insertColumn(int col, const std::string& title) {
     col = std::clamp(col, 0, colCount());
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    model_->insertColAt(col);
-    settingCursor_ = false;
+    GridCell before = changeModelHoldingCursor([&] { model_->insertColAt(col); });
     applyMergesToView();
     if (rowCount() > 0)
         model_->setText(0, col, title);
@@ -202,10 +193,7 @@ void Grid::insertColumn(int col, const std::string& title) {
 void Grid::deleteColumn(int col) {
     if (col < 0 || col >= colCount())
         return;
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    model_->removeColAt(col);
-    settingCursor_ = false;
+    GridCell before = changeModelHoldingCursor([&] { model_->removeColAt(col); });
     applyMergesToView();
     fixCursor(before, false);
 }
@@ -599,10 +587,8 @@ void Grid::clearFormula(int target) { model_->clearFormula(target); }
 std::string Grid::contentJson() const { return model_->toJson(); }
 
 bool Grid::setContentJson(const std::string& json) {
-    GridCell before = cursor_;
-    settingCursor_ = true;
-    bool ok = model_->fromJson(json);
-    settingCursor_ = false;
+    bool ok = false;
+    GridCell before = changeModelHoldingCursor([&] { ok = model_->fromJson(json); });
     applyShapeToView();
     fixCursor(before, false);
     return ok;

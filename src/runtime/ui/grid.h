@@ -274,6 +274,8 @@ private:
     void applyRowToView(int row);
     void applyMergesToView();
     void fixCursor(const GridCell& before, bool afterRowDelete);
+    template <class Change>
+    GridCell changeModelHoldingCursor(Change change);
     void moveCursorTo(int row, int col);
     void syncViewToCursor();
     void toggleCheck(int row, int col);
