@@ -357,19 +357,26 @@ void TableSession::closeAll() {
 
 // ---- Navigation ------------------------------------------------------------------------------
 
+namespace {
+// The live record at the front or the back of the table; past the end when it has none.
+bool moveToEnd(OpenTable& t, bool front) {
+    if (t.rows.empty()) {
+        t.pos = OpenTable::Pos::PastEnd;
+        return false;
+    }
+    t.pos = OpenTable::Pos::Record;
+    t.rowid = front ? t.rows.front() : t.rows.back();
+    return true;
+}
+}  // namespace
+
 bool TableSession::first() {
     Call c(*s_, "移到首记录", true);
     OpenTable* t = c.table();
     if (!t)
         return false;
     t->cache.reset();
-    if (t->rows.empty()) {
-        t->pos = OpenTable::Pos::PastEnd;
-        return false;
-    }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows.front();
-    return true;
+    return moveToEnd(*t, true);
 }
 
 bool TableSession::last() {
@@ -377,13 +384,7 @@ bool TableSession::last() {
     OpenTable* t = c.table();
     if (!t)
         return false;
-    if (t->rows.empty()) {
-        t->pos = OpenTable::Pos::PastEnd;
-        return false;
-    }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows.back();
-    return true;
+    return moveToEnd(*t, false);
 }
 
 bool TableSession::next() {
