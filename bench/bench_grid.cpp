@@ -35,6 +35,15 @@ std::vector<std::string> rowTexts(int r, int cols) {
     return t;
 }
 
+// A shown grid holding rows 1..rows of rowTexts below its title row.
+std::unique_ptr<rt::Grid> filledGrid(int rows, int cols) {
+    auto g = shownGrid(cols);
+    g->setRowCount(rows + 1);
+    for (int r = 1; r <= rows; ++r)
+        g->setRowTexts(r, rowTexts(r, cols));
+    return g;
+}
+
 long rssKb() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -133,10 +142,7 @@ BENCHMARK(totalAfterOneEdit)->Unit(benchmark::kMicrosecond);
 
 void rangeStyleOver10kRows(benchmark::State& state) {
     const int rows = 10000, cols = 8;
-    auto g = shownGrid(cols);
-    g->setRowCount(rows + 1);
-    for (int r = 1; r <= rows; ++r)
-        g->setRowTexts(r, rowTexts(r, cols));
+    auto g = filledGrid(rows, cols);
     QApplication::processEvents();
     int i = 0;
     for (auto _ : state) {
@@ -149,10 +155,7 @@ BENCHMARK(rangeStyleOver10kRows)->Unit(benchmark::kMillisecond);
 // One page of scrolling through 50k rows, painted.
 void scroll50kRows(benchmark::State& state) {
     const int rows = 50000, cols = 6;
-    auto g = shownGrid(cols);
-    g->setRowCount(rows + 1);
-    for (int r = 1; r <= rows; ++r)
-        g->setRowTexts(r, rowTexts(r, cols));
+    auto g = filledGrid(rows, cols);
     g->setColumnKind(3, rt::CellKind::Numeric, 2);
     QApplication::processEvents();
     QScrollBar* bar = g->verticalScrollBar();
