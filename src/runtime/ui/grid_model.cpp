@@ -230,19 +230,20 @@ void GridModel::setCols(int n) {
     n = std::max(n, 0);
     if (n == cols_)
         return;
-    if (n > cols_) {
-        beginInsertColumns({}, cols_, n - 1);
+    // Between the model's begin and end calls, so views see the columns come or go at once.
+    auto resizeColumns = [this, n] {
         for (auto& row : rows_)
             row.cells.resize(size_t(n));
         columns_.resize(size_t(n));
         cols_ = n;
+    };
+    if (n > cols_) {
+        beginInsertColumns({}, cols_, n - 1);
+        resizeColumns();
         endInsertColumns();
     } else {
         beginRemoveColumns({}, n, cols_ - 1);
-        for (auto& row : rows_)
-            row.cells.resize(size_t(n));
-        columns_.resize(size_t(n));
-        cols_ = n;
+        resizeColumns();
         endRemoveColumns();
         std::erase_if(merges_, [n](const GridRange& m) { return m.col >= n; });
         for (auto& m : merges_)
