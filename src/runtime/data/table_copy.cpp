@@ -89,6 +89,14 @@ bool stepInsert(Conn& out, sqlite3_stmt* ins, std::string& why) {
     return true;
 }
 
+// Inserts the picked columns of the record under `st` into the new table. Values go over in their
+// stored form, so nothing is decoded or converted on the way.
+bool insertPicked(Conn& out, sqlite3_stmt* ins, sqlite3_stmt* st, const std::vector<int>& picks, std::string& why) {
+    for (size_t k = 0; k < picks.size(); ++k)
+        sqlite3_bind_value(ins, static_cast<int>(k) + 1, sqlite3_column_value(st, picks[k] + 1));
+    return stepInsert(out, ins, why);
+}
+
 // The fields of `t` named in `names` (all when empty), in list order; false for an unknown or
 // repeated name.
 bool pickFields(const TableMeta& meta, const std::vector<std::string>& names, std::vector<int>& out,
@@ -222,9 +230,7 @@ int TableSession::copyRecordsTo(const std::string& newPath, const ConditionRouti
             Row row = t->meta.row(st, number++);
             if (!matches(cond, row))
                 continue;
-            for (size_t k = 0; k < picks.size(); ++k)
-                sqlite3_bind_value(ins, static_cast<int>(k) + 1, sqlite3_column_value(st, picks[k] + 1));
-            if (!stepInsert(out, ins, w))
+            if (!insertPicked(out, ins, st, picks, w))
                 return false;
             ++count;
         }
@@ -295,9 +301,7 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
                 ok = false;
                 break;
             }
-            for (size_t k = 0; k < picks.size(); ++k)
-                sqlite3_bind_value(ins, static_cast<int>(k) + 1, sqlite3_column_value(st, picks[k] + 1));
-            if (!stepInsert(out, ins, w)) {
+            if (!insertPicked(out, ins, st, picks, w)) {
                 ok = false;
                 break;
             }
