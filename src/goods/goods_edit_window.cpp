@@ -1,5 +1,7 @@
 #include "goods/goods_edit_window.h"
 
+#include "goods/param_pages.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include "goods/goods_module.h"
 #include "goods/goods_navigator_logic.h"
 #include "goods/goods_navigator_window.h"
+#include "goods/param_pages.h"
 #include "goods/tables.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -196,6 +199,13 @@ void GoodsEditWindow::buildControls() {
         if (unitGrid_->cursorRow() >= 1) unitGrid_->deleteRow(unitGrid_->cursorRow());
     });
     for (QLineEdit* box : {nameBox_, shortcutBox_, upperBox_, lowerBox_}) box->installEventFilter(this);
+
+    // Every change of shape to the parameters runs through the parameter pages, so the trees,
+    // the summary grid and the managed texts keep their positions in step.
+    paramPages_ = new ParamPages({this, params, parameterTree_, parameterTreeCopy_, summaryGrid_, managedList_,
+                                  kitBox_, modelPicker_, modelTree, modelList_, &parameterKinds_,
+                                  &parameterPositionTitles_, &managedTexts_, &workingFlags_, &loadedFlags_,
+                                  &isNewGoods_, [this] { showGoodsParameters(); }});
 }
 
 void GoodsEditWindow::setCodeMode(bool manual, bool writeSetting) {

@@ -24,6 +24,8 @@ class Tree;
 
 namespace goods {
 
+class ParamPages;
+
 class GoodsNavigatorWindow;
 
 class GoodsEditWindow : public rt::Window {
@@ -81,6 +83,7 @@ private:
     rt::Grid* summaryGridCopy_ = nullptr;
     QFrame *namePicker_ = nullptr, *unitPicker_ = nullptr, *modelPicker_ = nullptr;
     rt::ListBox* modelList_ = nullptr;
+    ParamPages* paramPages_ = nullptr;
 
     bool isNewGoods_ = false;
     int parameterMode_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "goods/catalogue_windows.h"
 #include "goods/goods_navigator_window.h"
 #include "goods/goods_table.h"
 #include "goods/tables.h"
@@ -169,6 +170,7 @@ void openGoodsModule(const std::string& goodsFolder, const std::string& /*accoun
                      int /*templateSelector*/, const std::string& level1TitleLayout,
                      const std::string& level2TitleLayout, const std::string& /*dbPieceKey*/, int /*reserved1*/,
                      int /*reserved2*/, int type, int item) {
+    installCatalogueWindows();
     prepareGoodsModule(goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout);
     GoodsModuleState& st = moduleState();
     switch (type) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 
 #include "goods/goods_edit_window.h"
@@ -285,6 +286,36 @@ TEST_F(GoodsEntryTest, NavigatorDeleteAppliesTheEditorsChecks) {
     EXPECT_EQ(codesInGrid(), std::vector<std::string>{"12101"});
     EXPECT_EQ(codesOf(kCommissionTablePath), std::vector<std::string>{"12101"});
     EXPECT_EQ(codesOf("lsk\\lssjk.edb"), std::vector<std::string>{"12101"});
+}
+
+// The parameter controls of the editor are wired to the matrix operations: a colour with two
+// values entered through the entry box reaches the saved goods.
+TEST_F(GoodsEntryTest, ParametersEnteredInTheEditorAreSaved) {
+    choose(kWomen);
+    nav_->runButton(1);
+    ASSERT_NE(nav_->editor(), nullptr);
+    QLineEdit* entry = box("编辑框1");
+    auto* sibling = rt::find<QPushButton>(nav_->editor(), "同级按钮");
+    auto* child = rt::find<QPushButton>(nav_->editor(), "下级按钮");
+    ASSERT_TRUE(entry && sibling && child);
+
+    entry->setText("颜色");
+    sibling->click();
+    for (const char* value : {"红", "蓝"}) {
+        entry->setText(value);
+        child->click();
+    }
+    box("名称框")->setText("连衣裙");
+    unitGrid()->setText(unitGrid()->appendRow(), 0, "件");
+    {
+        rt::DialogScript script;
+        editor().onGoodsEditToolbar(2);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存完成"});
+    }
+    const Fields saved = goodsWithCode("14101");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.at(kGoodsHeader), "颜色&1!2");
+    EXPECT_EQ(saved.at(kGoodsContent), "红!蓝! &!! ");
 }
 
 }  // namespace
