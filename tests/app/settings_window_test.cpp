@@ -78,7 +78,9 @@ TEST_F(SettingsTest, EachSaveWritesItsOwnGroupWithTheDefaultsOfAMissingFile) {
         written.insert(written.end(), keys.begin(), keys.end());
         for (const auto& [section, key, value] : written) EXPECT_EQ(ini(section, key), value) << button << " " << key;
         // Nothing of a later group was written by an earlier one.
-        if (std::string(button) == "零售设置按钮") EXPECT_EQ(ini("价格控制", "价格策略"), "<none>");
+        if (std::string(button) == "零售设置按钮") {
+            EXPECT_EQ(ini("价格控制", "价格策略"), "<none>");
+        }
     }
     EXPECT_EQ(get<QCheckBox>("直接入库选择框")->text().toStdString(), "可");
 }
