@@ -1,8 +1,12 @@
 // Opening the goods module and listing a category of 10,000 goods in the navigator.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <QApplication>
 
+#include "offscreen_main.h"
 #include "common/tree_table.h"
 #include "goods/goods_module.h"
 #include "goods/goods_navigator_window.h"
@@ -11,8 +15,6 @@
 #include "runtime/data/paths.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -83,11 +85,7 @@ BENCHMARK(BM_OpenModuleAndListCategory)->Unit(benchmark::kMillisecond)->Iteratio
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Test mode keeps any message box from waiting for an answer.
     qputenv("SHOPDESK_TEST_MODE", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
