@@ -384,7 +384,8 @@ GoodsEntry GoodsEditWindow::entryFromControls() {
     e.checks.managed[0] = managedList_->checked(0);
     if (e.checks.managed[0]) {
         const ParameterContent pc =
-            buildParameterContent(*parameterTree_, summaryGrid_->rowCount(), summaryGrid_->colCount());
+            buildParameterContent(*parameterTree_, summaryGrid_->rowCount(), summaryGrid_->colCount(),
+                                  parameterTreeCopy_);
         parameterKinds_ = pc.kinds;
         if (pc.forcedPosition) parameterPositionTitles_ = pc.positionTitles;
         parameterContent_ = pc.content;

@@ -106,7 +106,9 @@ void fillParameterTree(rt::Tree& tree, rt::Tree& positionCopy, const std::string
     }
 }
 
-ParameterContent buildParameterContent(const rt::Tree& tree, int summaryRows, int summaryCols) {
+ParameterContent buildParameterContent(const rt::Tree& tree, int summaryRows, int summaryCols,
+                                       const rt::Tree* positionCopy) {
+    const bool havePositions = positionCopy && positionCopy->itemCount() == tree.itemCount();
     ParameterContent out;
     int rows = std::max(summaryRows, 1), cols = std::max(summaryCols, 1);
     common::TextGrid copy(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
@@ -131,7 +133,8 @@ ParameterContent buildParameterContent(const rt::Tree& tree, int summaryRows, in
             }
             c = 0;
         } else if (tree.parentOf(parent) < 0) {
-            ++c;
+            const int stored = havePositions ? static_cast<int>(rt::textToNumber(positionCopy->title(i))) : 0;
+            c = stored > 0 ? stored : c + 1;
             setCell(k, c, tree.title(i));
         }
     }

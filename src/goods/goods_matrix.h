@@ -33,7 +33,10 @@ struct ParameterContent {
     std::string content;         // matrix text: row k lists the values of parameter k
     bool forcedPosition = false;
 };
-// The content of the parameter tree laid out in a summary grid of the given shape.
-ParameterContent buildParameterContent(const rt::Tree& tree, int summaryRows, int summaryCols);
+// The content of the parameter tree laid out in a summary grid of the given shape. With the
+// position copy that fillParameterTree filled, each value keeps the column it was loaded from,
+// so a stored gap stays a gap and the stock matrices keep matching their values.
+ParameterContent buildParameterContent(const rt::Tree& tree, int summaryRows, int summaryCols,
+                                       const rt::Tree* positionCopy = nullptr);
 
 }  // namespace goods

@@ -82,4 +82,16 @@ TEST(ParameterTree, ContentListsEachParametersValues) {
     EXPECT_EQ(one.content, "综合! ");
 }
 
+// Stock matrices are stored by column: a value loaded from column 3 must be saved back in
+// column 3, or its quantities would be read under another value.
+TEST(ParameterTree, SavingKeepsTheColumnsValuesWereLoadedFrom) {
+    rt::Tree tree, copy;
+    goods::fillParameterTree(tree, copy, "尺码&1!2!3", "S!!L! &!!! ");
+    ASSERT_EQ(tree.itemCount(), 3);
+    const auto kept = goods::buildParameterContent(tree, 3, 5, &copy);
+    EXPECT_EQ(kept.content, "S!!L! &!!! ");
+    // Without the position copy the names are packed from the left.
+    EXPECT_EQ(goods::buildParameterContent(tree, 3, 5).content, "S!L!! &!!! ");
+}
+
 }  // namespace
