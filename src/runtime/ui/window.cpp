@@ -74,7 +74,13 @@ void Window::loadWindow(QWidget* owner, bool modal) {
     if (isVisible())
         hide();  // modality only takes effect when the window is shown again
     setWindowModality(Qt::ApplicationModal);
-    const bool disableOwner = owner_ && owner_->isEnabled() && !owner_->isAncestorOf(this);
+    // Disabling a widget disables its child windows too, so an owner that is also this window's
+    // parent stays enabled; application modality keeps its input away all the same.
+    // (QWidget::isAncestorOf stops at window boundaries, so the chain is walked here.)
+    bool ownerIsParent = false;
+    for (QWidget* p = parentWidget(); p && !ownerIsParent; p = p->parentWidget())
+        ownerIsParent = p == owner_;
+    const bool disableOwner = owner_ && owner_->isEnabled() && !ownerIsParent;
     QPointer<QWidget> owner_guard = owner_;
     if (disableOwner)
         owner_->setEnabled(false);

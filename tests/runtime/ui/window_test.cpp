@@ -130,6 +130,29 @@ TEST(ModalWindow, HookFoundByCaptionAndNestedModalWindows) {
     EXPECT_EQ(w.box->text(), "3");
 }
 
+// A window built as a child of its owner must stay usable while it runs: disabling the owner
+// would disable it too, and every control of the modal window would be greyed out.
+TEST(ModalWindow, AChildOfItsOwnerStaysEnabled) {
+    rt::Window owner;
+    owner.setCaption("导航");
+    owner.showWindow();
+    bool childEnabled = false, buttonEnabled = false;
+    rt::onModalShown("分类", [&](QWidget* w) {
+        childEnabled = w->isEnabled();
+        buttonEnabled = rt::find<QPushButton>(w, "保存")->isEnabled();
+        w->close();
+    });
+    auto* child = new rt::Window(&owner);
+    child->setCaption("分类");
+    new QPushButton(QStringLiteral("保存"), child);
+    child->findChild<QPushButton*>()->setObjectName(QStringLiteral("保存"));
+    child->loadWindow(&owner, true);
+    EXPECT_TRUE(childEnabled);
+    EXPECT_TRUE(buttonEnabled);
+    EXPECT_TRUE(owner.isEnabled());
+    delete child;
+}
+
 TEST(ModalWindow, WithoutAHookItClosesAtOnceAndTheTestFails) {
     QElapsedTimer clock;
     clock.start();
