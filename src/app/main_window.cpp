@@ -96,6 +96,10 @@ void MainWindow::createDrawnItems() {
 
 bool MainWindow::onMainWindowCreated() {
     createDrawnItems();
+    // The window shows behind the login; lay the tiles out now rather than leave them piled up.
+    // Hiding tile 1 makes the panel rule pick module 1's set.
+    kit_->setVisible(panelTiles_[0], false);
+    layoutMainWindow(width(), height());
     if (ctx_.dbKeyPieces.empty()) prepareTablePasswordSource(ctx_);
 
     const std::string piece1 = ctx_.dbKeyPieces.empty() ? std::string() : ctx_.dbKeyPieces[0];
