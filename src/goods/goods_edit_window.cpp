@@ -137,6 +137,13 @@ void GoodsEditWindow::buildControls() {
     auto* makeShortcut = button(record, "按钮13", "生成", 250, 88, 50);
     upperBox_ = edit(record, "上限框", "", 60, 116, 100);
     lowerBox_ = edit(record, "报警下限", "", 220, 116, 100);
+    // Captions beside the boxes, so each box says what it holds.
+    const std::pair<const char*, QPoint> boxCaptions[] = {{"分类", {4, 4}},   {"编号", {4, 32}},   {"名称", {4, 60}},
+                                                       {"助记码", {4, 88}}, {"上限", {4, 116}}, {"下限", {166, 116}}};
+    for (const auto& [text, at] : boxCaptions) {
+        auto* caption = new QLabel(QString::fromUtf8(text), record);
+        caption->setGeometry(at.x(), at.y(), 54, 24);
+    }
     stoppedBox_ = check(record, "停售框", "停售", 60, 144);
     kitBox_ = check(record, "套件框", "套件", 140, 144);
     unitGrid_ = new rt::Grid(record, "计量明细表");
