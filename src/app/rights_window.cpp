@@ -17,6 +17,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
 
 namespace app {
 
@@ -26,17 +27,11 @@ constexpr std::uint32_t kModuleRowColour = 0x00FFFF;  // yellow
 constexpr std::uint32_t kItemRowColour = 0xFFFFFF;
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, QRect r) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(r);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, r, text);
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* text, QRect r) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(r);
-    return l;
+    return rt::makeControl<QLabel>(parent, name, r, text);
 }
 
 // Rewrites 分组 of every operator record whose group was renamed in the tree, in one pass so

@@ -11,16 +11,14 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
 
 namespace goods {
 
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h = 22) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(x, y, w, h);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, h}, text);
 }
 
 const char* const kCommandCaptions[] = {"导入", "清空重填", "打印编号", "保存", "添加同级", "添加下级", "删除"};

@@ -19,6 +19,8 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
+#include "runtime/ui/controls.h"
 
 namespace goods {
 
@@ -28,35 +30,25 @@ constexpr int kGridColumns = 17;
 constexpr int kColCode = 2, kColName = 3, kColFlags = 7, kColPicture = 13, kColHeader = 15, kColContent = 16;
 
 QLineEdit* edit(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    auto* e = new QLineEdit(QString::fromUtf8(text), parent);
-    e->setObjectName(QString::fromUtf8(name));
-    e->setGeometry(x, y, w, 22);
-    return e;
+    return rt::makeControl<QLineEdit>(parent, name, {x, y, w, 22}, text);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(x, y, w, 22);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, 22}, text);
 }
 
 void label(QWidget* parent, const char* name, const char* text, int x, int y) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    l->move(x, y);
+    rt::makeControl<QLabel>(parent, name, {}, text)->move(x, y);
 }
 
 QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromUtf8(name));
+    auto* f = rt::makeControl<QFrame>(parent, name, {x, y, w, h});
     f->setFrameShape(QFrame::Box);
-    f->setGeometry(x, y, w, h);
     return f;
 }
 
-std::string textOf(const QLineEdit* e) { return e->text().toStdString(); }
-void setTextOf(QLineEdit* e, const std::string& t) { e->setText(QString::fromStdString(t)); }
+using rt::setTextOf;
+using rt::textOf;
 
 void fillComboFromRow(const std::string& text, rt::ComboBox& combo) {
     combo.clearItems();

@@ -27,6 +27,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
 
 namespace goods {
 
@@ -36,37 +37,26 @@ constexpr const char* kCodeModeFile = "spk\\dycc.ini";
 constexpr int kFirstDataRow = 2;
 
 QLineEdit* edit(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    auto* e = new QLineEdit(QString::fromUtf8(text), parent);
-    e->setObjectName(QString::fromUtf8(name));
-    e->setGeometry(x, y, w, 22);
-    return e;
+    return rt::makeControl<QLineEdit>(parent, name, {x, y, w, 22}, text);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(x, y, w, 22);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, 22}, text);
 }
 
 QCheckBox* check(QWidget* parent, const char* name, const char* text, int x, int y) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
-    c->setObjectName(QString::fromUtf8(name));
-    c->setGeometry(x, y, 60, 22);
-    return c;
+    return rt::makeControl<QCheckBox>(parent, name, {x, y, 60, 22}, text);
 }
 
 QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromUtf8(name));
+    auto* f = rt::makeControl<QFrame>(parent, name, {x, y, w, h});
     f->setFrameShape(QFrame::Box);
-    f->setGeometry(x, y, w, h);
     f->hide();
     return f;
 }
 
-std::string textOf(const QLineEdit* e) { return e->text().toStdString(); }
-void setTextOf(QLineEdit* e, const std::string& t) { e->setText(QString::fromStdString(t)); }
+using rt::setTextOf;
+using rt::textOf;
 
 const char* const kManagedItems[] = {"数量", "金额", "价格", "货号", "描述"};
 

@@ -14,22 +14,18 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
 
 namespace goods {
 
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w = 60) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(x, y, w, 22);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, 22}, text);
 }
 
 void label(QWidget* parent, const char* name, const char* text, int x, int y) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    l->move(x, y);
+    rt::makeControl<QLabel>(parent, name, {}, text)->move(x, y);
 }
 
 }  // namespace

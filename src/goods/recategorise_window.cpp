@@ -14,6 +14,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/timer.h"
 #include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
 
 namespace goods {
 
@@ -22,16 +23,11 @@ namespace {
 constexpr int kBusy = 500;
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(x, y, w, h);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, h}, text);
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(x, y, w, h);
+    auto* l = rt::makeControl<QLabel>(parent, name, {x, y, w, h}, text);
     l->setWordWrap(true);
     return l;
 }

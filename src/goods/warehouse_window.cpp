@@ -11,23 +11,18 @@
 #include "goods/warehouse_logic.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/make_control.h"
 
 namespace goods {
 
 namespace {
 
 QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromUtf8(name));
-    l->setGeometry(x, y, w, h);
-    return l;
+    return rt::makeControl<QLabel>(parent, name, {x, y, w, h}, text);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setGeometry(x, y, 64, 22);
-    return b;
+    return rt::makeControl<QPushButton>(parent, name, {x, y, 64, 22}, text);
 }
 
 }  // namespace

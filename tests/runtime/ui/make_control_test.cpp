@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "runtime/ui/make_control.h"
+#include "runtime/ui/window.h"
+
+namespace {
+
+TEST(MakeControl, NamesPlacesAndCaptionsTheControl) {
+    QWidget window;
+    auto* button = rt::makeControl<QPushButton>(&window, "保存按钮", {10, 20, 64, 22}, "保存");
+    auto* edit = rt::makeControl<QLineEdit>(&window, "编号框", {10, 50, 120, 22}, "1101");
+    auto* frame = rt::makeControl<QFrame>(&window, "图片框1", {0, 0, 200, 100});
+    EXPECT_EQ(rt::find<QPushButton>(&window, "保存按钮"), button);
+    EXPECT_EQ(button->text().toStdString(), "保存");
+    EXPECT_EQ(button->geometry(), QRect(10, 20, 64, 22));
+    EXPECT_EQ(rt::find<QLineEdit>(&window, "编号框")->text().toStdString(), "1101");
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, 200, 100));
+}
+
+// A caption placed only with move() must keep its natural size, or it would show nothing.
+TEST(MakeControl, WithoutGeometryACaptionKeepsItsNaturalSize) {
+    QWidget window;
+    auto* caption = rt::makeControl<QLabel>(&window, "提示", {}, "双击完成选择");
+    caption->move(4, 200);
+    window.show();
+    EXPECT_GT(caption->width(), 20);
+    EXPECT_EQ(caption->pos(), QPoint(4, 200));
+}
+
+}  // namespace
