@@ -76,6 +76,14 @@ protected:
         return codes;
     }
 
+    // Saves the editor's goods, expecting the plain success message, and reads it back.
+    Fields saveAndRead(const std::string& code) {
+        rt::DialogScript script;
+        editor().onGoodsEditToolbar(2);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存完成"});
+        return goodsWithCode(code);
+    }
+
     std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)> runner_;
     std::unique_ptr<GoodsNavigatorWindow> nav_;
 };
@@ -144,12 +152,7 @@ TEST_F(GoodsEntryTest, NewGoodsGetAutomaticCodesAndSaveEverywhere) {
     box("快捷框")->setText("LYQ");
     box("上限框")->setText("50");
     unitGrid()->setText(unitGrid()->appendRow(), 0, "件");
-    {
-        rt::DialogScript script;
-        editor().onGoodsEditToolbar(2);
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存完成"});
-    }
-    const Fields saved = goodsWithCode("14101");
+    const Fields saved = saveAndRead("14101");
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.at(kGoodsCategory), "服装\\女士服装");
     EXPECT_EQ(saved.at(kGoodsName), "连衣裙");
@@ -307,12 +310,7 @@ TEST_F(GoodsEntryTest, ParametersEnteredInTheEditorAreSaved) {
     }
     box("名称框")->setText("连衣裙");
     unitGrid()->setText(unitGrid()->appendRow(), 0, "件");
-    {
-        rt::DialogScript script;
-        editor().onGoodsEditToolbar(2);
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存完成"});
-    }
-    const Fields saved = goodsWithCode("14101");
+    const Fields saved = saveAndRead("14101");
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.at(kGoodsHeader), "颜色&1!2");
     EXPECT_EQ(saved.at(kGoodsContent), "红!蓝! &!! ");
