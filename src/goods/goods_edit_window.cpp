@@ -69,6 +69,13 @@ std::function<void(GoodsEditWindow*)>& GoodsEditWindow::importWindowSlot() {
     return slot;
 }
 
+std::function<void(const TreeEditorOpening&)>& GoodsEditWindow::publicParamEditorSlot() {
+    static std::function<void(const TreeEditorOpening&)> slot = [](const TreeEditorOpening&) {
+        rt::messageBox("该功能尚未开放：公共参数分类设置", "提示", rt::kIconInformation);
+    };
+    return slot;
+}
+
 GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator) : rt::Window(nullptr), navigator_(navigator) {
     setCaption("商品录入编辑");
     resize(800, 600);
@@ -114,7 +121,7 @@ void GoodsEditWindow::buildControls() {
     }
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onGoodsEditToolbar(i); });
 
-    auto* record = new QWidget(this);
+    auto* record = recordPanel_ = new QWidget(this);
     record->setObjectName(QStringLiteral("图片框7"));
     record->setGeometry(8, 36, 380, 520);
     categoryBox_ = edit(record, "分类框", "*", 60, 4, 300);
@@ -122,7 +129,7 @@ void GoodsEditWindow::buildControls() {
     codeModeBox_ = check(record, "选择框1", "自动", 250, 32);
     nameBox_ = edit(record, "名称框", "", 60, 60, 240);
     auto* nameDrop = button(record, "按钮11", "▼", 302, 60, 24);
-    button(record, "按钮12", "设置", 328, 60, 40);
+    auto* nameSetup = button(record, "按钮12", "设置", 328, 60, 40);
     shortcutBox_ = edit(record, "快捷框", "", 60, 88, 180);
     auto* makeShortcut = button(record, "按钮13", "生成", 250, 88, 50);
     upperBox_ = edit(record, "上限框", "", 60, 116, 100);
@@ -140,7 +147,7 @@ void GoodsEditWindow::buildControls() {
     unitGrid_->setGeometry(8, 172, 260, 140);
     auto* addUnit = button(record, "扩展添加", "添加计量", 276, 172, 90);
     auto* removeUnit = button(record, "扩展删除", "删除计量", 276, 200, 90);
-    button(record, "按钮8", "设置计量", 276, 228, 90);
+    auto* unitSetup = button(record, "按钮8", "设置计量", 276, 228, 90);
 
     auto* params = new QWidget(this);
     params->setObjectName(QStringLiteral("图片框8"));
@@ -163,13 +170,13 @@ void GoodsEditWindow::buildControls() {
     auto* stock = button(params, "同级按钮1", "编辑库存", 4, 476, 90);
 
     namePicker_ = panel(this, "图片框2", 88, 186, 200, 240);
-    auto* nameTree = new rt::Tree(namePicker_);
+    auto* nameTree = nameTree_ = new rt::Tree(namePicker_);
     nameTree->setObjectName(QStringLiteral("树型框1"));
     nameTree->setGeometry(4, 24, 192, 190);
     connect(button(namePicker_, "按钮7", "×", 172, 2, 22), &QPushButton::clicked, namePicker_, &QWidget::hide);
     new QLabel(QStringLiteral("双击完成选择"), namePicker_);
     unitPicker_ = panel(this, "图片框1", 16, 360, 200, 200);
-    auto* unitTree = new rt::Tree(unitPicker_);
+    auto* unitTree = unitTree_ = new rt::Tree(unitPicker_);
     unitTree->setObjectName(QStringLiteral("树型框2"));
     unitTree->setGeometry(4, 24, 192, 150);
     connect(button(unitPicker_, "按钮6", "×", 172, 2, 22), &QPushButton::clicked, unitPicker_, &QWidget::hide);
@@ -191,10 +198,13 @@ void GoodsEditWindow::buildControls() {
     connect(stock, &QPushButton::clicked, this, [this] { onGoodsEditToolbar(12); });
     connect(stoppedBox_, &QCheckBox::clicked, this, [this] { paintCheckBox(stoppedBox_); });
     connect(codeModeBox_, &QCheckBox::clicked, this, [this](bool on) { setCodeMode(on, true); });
-    connect(addUnit, &QPushButton::clicked, this, [this] { unitGrid_->setCursor(unitGrid_->appendRow(), 0); });
-    connect(removeUnit, &QPushButton::clicked, this, [this] {
-        if (unitGrid_->cursorRow() >= 1) unitGrid_->deleteRow(unitGrid_->cursorRow());
-    });
+    connect(addUnit, &QPushButton::clicked, this, [this] { onAddUnitRow(); });
+    connect(removeUnit, &QPushButton::clicked, this, [this] { onRemoveUnitRow(); });
+    connect(unitGrid_, &rt::Grid::cellDoubleClicked, this, [this] { showUnitPicker(); });
+    connect(unitTree, &rt::Tree::doubleClickedAt, this, [this](int item) { onUnitNamePicked(item); });
+    connect(nameTree, &rt::Tree::doubleClickedAt, this, [this](int item) { onGoodsNamePicked(item); });
+    connect(unitSetup, &QPushButton::clicked, this, [this] { openPublicParamEditor(unitTree_); });
+    connect(nameSetup, &QPushButton::clicked, this, [this] { openPublicParamEditor(nameTree_); });
     for (QLineEdit* box : {nameBox_, shortcutBox_, upperBox_, lowerBox_}) box->installEventFilter(this);
 
     // Every change of shape to the parameters runs through the parameter pages, so the trees,
@@ -520,6 +530,62 @@ void GoodsEditWindow::onCloseGoodsEditor() {
         nav->deleteRow(nav->rowCount() - 1);
         nav->setCursor(-1, -1);
     }
+}
+
+void GoodsEditWindow::onAddUnitRow() {
+    unitGrid_->setCursor(unitGrid_->appendRow(), 0);
+    showUnitPicker();
+}
+
+void GoodsEditWindow::onRemoveUnitRow() {
+    // Row 0 holds the titles; without a cursor on a unit row there is nothing to delete.
+    const int row = unitGrid_->cursorRow();
+    if (row >= 1 && row < unitGrid_->rowCount()) unitGrid_->deleteRow(row);
+}
+
+void GoodsEditWindow::showUnitPicker() {
+    const int row = unitGrid_->cursorRow();
+    if (row < 1 || unitGrid_->cursorCol() != 0) return;
+    // The picker opens just under the cursor row, but never lower than just under the grid, so
+    // a row scrolled far down does not push it off the window.
+    const int anchorTop = unitGrid_->y() + unitGrid_->height() + recordPanel_->y();
+    const int anchorLeft = recordPanel_->x() + unitGrid_->x();
+    const int top = unitGrid_->y() + recordPanel_->y() + (row + 1) * unitGrid_->rowHeight(0);
+    unitPicker_->move(anchorLeft, std::min(top, anchorTop));
+    unitPicker_->show();
+    unitPicker_->raise();
+}
+
+void GoodsEditWindow::onUnitNamePicked(int item) {
+    // Categories only group the names; a pick is a leaf.
+    if (item < 0 || item >= unitTree_->itemCount() || unitTree_->hasChildren(item)) return;
+    const int row = unitGrid_->cursorRow();
+    if (row < 1 || row >= unitGrid_->rowCount()) return;
+    unitGrid_->setText(row, 0, unitTree_->title(item));
+    unitPicker_->hide();
+}
+
+void GoodsEditWindow::onGoodsNamePicked(int item) {
+    if (item < 0 || item >= nameTree_->itemCount() || nameTree_->hasChildren(item)) return;
+    rt::Tree* categories = navigator_->categoryTree();
+    const int category = categories ? categories->current() : -1;
+    const std::string suffix = category >= 0 ? categories->title(category) : std::string();
+    setTextOf(nameBox_, nameTree_->title(item) + suffix);
+    namePicker_->hide();
+}
+
+void GoodsEditWindow::openPublicParamEditor(rt::Tree* pickerTree) {
+    const GoodsModuleState& st = moduleState();
+    TreeEditorOpening o;
+    o.tablePath = st.publicParamTablePath;
+    o.password = st.goodsDbPassword;
+    o.ownerWindow = this;
+    o.ownerTree = pickerTree;
+    o.openFlag = 0;  // the goods module already holds flsz.edb open
+    o.session = &moduleSession();
+    o.reloadFlag = 1;
+    o.title = "公共参数分类设置";
+    publicParamEditorSlot()(o);
 }
 
 void GoodsEditWindow::onDestroying() { onCloseGoodsEditor(); }

@@ -18,6 +18,7 @@ namespace rt {
 class CheckedListBox;
 class Grid;
 class ListBox;
+class TableSession;
 class ToolBar;
 class Tree;
 }
@@ -27,6 +28,18 @@ namespace goods {
 class ParamPages;
 
 class GoodsNavigatorWindow;
+
+// What the public parameter tree editor needs to edit flsz.edb for one of the editor's pickers.
+struct TreeEditorOpening {
+    std::string tablePath;
+    std::string password;
+    QWidget* ownerWindow = nullptr;
+    rt::Tree* ownerTree = nullptr;  // reloaded by the tree editor when it closes
+    int openFlag = 0;               // 0: the goods module keeps the table open in session
+    rt::TableSession* session = nullptr;
+    int reloadFlag = 1;
+    std::string title;
+};
 
 class GoodsEditWindow : public rt::Window {
     Q_OBJECT
@@ -47,6 +60,14 @@ public:
     // Removes an unsaved new row from the navigator; run when the editor closes.
     void onCloseGoodsEditor();
 
+    // The unit grid's commands and the two pickers.
+    void onAddUnitRow();
+    void onRemoveUnitRow();
+    void showUnitPicker();
+    void onUnitNamePicked(int item);
+    void onGoodsNamePicked(int item);
+    void openPublicParamEditor(rt::Tree* pickerTree);
+
     bool isNewGoods() const { return isNewGoods_; }
     int parameterMode() const { return parameterMode_; }
     const std::string& unitListText() const { return unitListText_; }
@@ -54,6 +75,8 @@ public:
 
     // The goods import window (provided with the goods copy); returns when it has closed.
     static std::function<void(GoodsEditWindow*)>& importWindowSlot();
+    // The public parameter tree editor (it belongs to the shell); opens without waiting.
+    static std::function<void(const TreeEditorOpening&)>& publicParamEditorSlot();
 
 protected:
     void onDestroying() override;
@@ -82,6 +105,8 @@ private:
     rt::Grid* summaryGrid_ = nullptr;
     rt::Grid* summaryGridCopy_ = nullptr;
     QFrame *namePicker_ = nullptr, *unitPicker_ = nullptr, *modelPicker_ = nullptr;
+    QWidget* recordPanel_ = nullptr;
+    rt::Tree *nameTree_ = nullptr, *unitTree_ = nullptr;
     rt::ListBox* modelList_ = nullptr;
     ParamPages* paramPages_ = nullptr;
 

@@ -14,6 +14,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
+#include "common/tree_table.h"
 
 namespace goodstest {
 namespace {
@@ -83,6 +84,18 @@ protected:
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存完成"});
         return goodsWithCode(code);
     }
+
+    // Public parameters in flsz.edb, shown by both pickers: 0 单位 (1 件, 2 箱), 3 纯棉.
+    void addPublicParameters() {
+        const std::string flsz = goodsFolder() + "\\flsz.edb";
+        ASSERT_TRUE(fx_.open(flsz, password_));
+        const std::pair<const char*, int> rows[] = {{"单位", 1}, {"件", 2}, {"箱", 2}, {"纯棉", 1}};
+        for (const auto& [title, level] : rows)
+            ASSERT_TRUE(fx_.append(common::treeRowValues({title, 0, 0, 0, 0, level})));
+        fx_.close(flsz);
+    }
+    template <class T>
+    T* control(const char* name) { return rt::find<T>(nav_->editor(), name); }
 
     std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)> runner_;
     std::unique_ptr<GoodsNavigatorWindow> nav_;
@@ -314,6 +327,107 @@ TEST_F(GoodsEntryTest, ParametersEnteredInTheEditorAreSaved) {
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.at(kGoodsHeader), "颜色&1!2");
     EXPECT_EQ(saved.at(kGoodsContent), "红!蓝! &!! ");
+}
+
+// A new unit row opens the unit picker under it; only a leaf name fills the cursor cell.
+TEST_F(GoodsEntryTest, UnitPickerFillsTheCursorCellWithALeafOnly) {
+    addPublicParameters();
+    choose(kMen);
+    nav_->runButton(2);
+    ASSERT_NE(nav_->editor(), nullptr);
+    auto* tree = control<rt::Tree>("树型框2");
+    auto* picker = control<QWidget>("图片框1");
+    ASSERT_TRUE(tree && picker);
+    ASSERT_EQ(tree->itemCount(), 4);
+    ASSERT_EQ(unitGrid()->rowCount(), 3);  // 件, 箱
+
+    control<QPushButton>("扩展添加")->click();
+    EXPECT_EQ(unitGrid()->rowCount(), 4);
+    EXPECT_EQ(unitGrid()->cursorRow(), 3);
+    EXPECT_FALSE(picker->isHidden());
+
+    emit tree->doubleClickedAt(0);  // 单位 groups names and is no unit
+    EXPECT_EQ(unitGrid()->text(3, 0), "");
+    EXPECT_FALSE(picker->isHidden());
+    emit tree->doubleClickedAt(2);
+    EXPECT_EQ(unitGrid()->text(3, 0), "箱");
+    EXPECT_EQ(unitGrid()->text(1, 0), "件");
+    EXPECT_TRUE(picker->isHidden());
+
+    // A cursor row far below the grid's bottom: the picker stops just under the grid.
+    while (unitGrid()->rowCount() < 30) unitGrid()->appendRow();
+    unitGrid()->setCursor(29, 0);
+    editor().showUnitPicker();
+    EXPECT_FALSE(picker->isHidden());
+    const QWidget* record = unitGrid()->parentWidget();
+    EXPECT_EQ(picker->y(), record->y() + unitGrid()->y() + unitGrid()->height());
+    EXPECT_EQ(picker->x(), record->x() + unitGrid()->x());
+}
+
+TEST_F(GoodsEntryTest, RemoveUnitNeedsTheCursorOnAUnitRow) {
+    choose(kMen);
+    nav_->runButton(2);
+    ASSERT_NE(nav_->editor(), nullptr);
+    auto* remove = control<QPushButton>("扩展删除");
+    ASSERT_TRUE(remove);
+    ASSERT_EQ(unitGrid()->rowCount(), 3);
+    for (int row : {-1, 0}) {
+        unitGrid()->setCursor(row, 0);
+        remove->click();
+        EXPECT_EQ(unitGrid()->rowCount(), 3) << row;
+        EXPECT_EQ(unitGrid()->text(0, 0), "计量单位") << row;
+    }
+    unitGrid()->setCursor(1, 0);
+    remove->click();
+    ASSERT_EQ(unitGrid()->rowCount(), 2);
+    EXPECT_EQ(unitGrid()->text(0, 0), "计量单位");
+    EXPECT_EQ(unitGrid()->text(1, 0), "箱");
+}
+
+// The picked name is followed by the navigator's category title.
+TEST_F(GoodsEntryTest, GoodsNamePickAddsTheCategoryTitle) {
+    addPublicParameters();
+    choose(kMen);
+    nav_->runButton(2);
+    ASSERT_NE(nav_->editor(), nullptr);
+    auto* tree = control<rt::Tree>("树型框1");
+    auto* picker = control<QWidget>("图片框2");
+    ASSERT_TRUE(tree && picker);
+    ASSERT_EQ(tree->itemCount(), 4);
+    control<QPushButton>("按钮11")->click();
+    EXPECT_FALSE(picker->isHidden());
+
+    emit tree->doubleClickedAt(0);
+    EXPECT_EQ(box("名称框")->text().toStdString(), "衬衫");
+    EXPECT_FALSE(picker->isHidden());
+    emit tree->doubleClickedAt(3);
+    EXPECT_EQ(box("名称框")->text().toStdString(), "纯棉男士服装");
+    EXPECT_TRUE(picker->isHidden());
+}
+
+// Both setting buttons hand the shell's tree editor flsz.edb, kept open by the goods module.
+TEST_F(GoodsEntryTest, SettingButtonsOpenThePublicParameterEditorForTheirPicker) {
+    choose(kMen);
+    nav_->runButton(2);
+    ASSERT_NE(nav_->editor(), nullptr);
+    auto saved = GoodsEditWindow::publicParamEditorSlot();
+    std::vector<TreeEditorOpening> opened;
+    GoodsEditWindow::publicParamEditorSlot() = [&](const TreeEditorOpening& o) { opened.push_back(o); };
+    control<QPushButton>("按钮8")->click();
+    control<QPushButton>("按钮12")->click();
+    GoodsEditWindow::publicParamEditorSlot() = saved;
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].ownerTree, control<rt::Tree>("树型框2"));
+    EXPECT_EQ(opened[1].ownerTree, control<rt::Tree>("树型框1"));
+    for (const auto& o : opened) {
+        EXPECT_EQ(o.tablePath, moduleState().publicParamTablePath);
+        EXPECT_EQ(o.password, moduleState().goodsDbPassword);
+        EXPECT_EQ(o.ownerWindow, nav_->editor());
+        EXPECT_EQ(o.openFlag, 0);
+        EXPECT_EQ(o.session, &moduleSession());
+        EXPECT_EQ(o.reloadFlag, 1);
+        EXPECT_EQ(o.title, "公共参数分类设置");
+    }
 }
 
 }  // namespace
