@@ -8,13 +8,16 @@
 #include "app/main_window_layout.h"
 #include "app/password_source.h"
 #include "app/startup.h"
+#include "app/tree_group_editor.h"
 #include "runtime/data/file_ops.h"
 #include "app/rights_window.h"
 #include "app/settings_window.h"
 #include "common/ini_keys.h"
+#include "goods/goods_edit_window.h"
 #include "goods/goods_module.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
+#include "runtime/ui/tree.h"
 #include "runtime/ui/dialogs.h"
 
 namespace app {
@@ -120,6 +123,21 @@ void openAccountingModule(const std::string& settingsPassword, const std::string
 LauncherTable& launchers() {
     static LauncherTable table = makeStandIns();
     return table;
+}
+
+void connectModuleDialogs() {
+    goods::GoodsEditWindow::publicParamEditorSlot() = [](const goods::TreeEditorOpening& o) {
+        TreeEditorRequest request;
+        request.tablePath = o.tablePath;
+        request.password = o.password;
+        request.ownerWindow = o.ownerWindow;
+        request.ownerTree = o.ownerTree;
+        request.openFlag = o.openFlag;
+        request.session = o.session;
+        request.reloadFlag = o.reloadFlag;
+        request.title = o.title;
+        openPublicParamEditor(std::move(request));
+    };
 }
 
 void restoreStandInLaunchers() { launchers() = makeStandIns(); }

@@ -152,6 +152,10 @@ LauncherTable& launchers();
 // Puts the stand-ins and the core's own windows back into every slot.
 void restoreStandInLaunchers();
 
+// Gives the business modules the shared dialogs that live in the core (the public parameter
+// tree editor of the goods editor), since a module cannot reach the core directly.
+void connectModuleDialogs();
+
 // A plain window titled with the module's name that says the module is not available yet;
 // owned by `owner` when given. Returns it so callers and tests can find it.
 QWidget* showModuleStandIn(const std::string& title, QWidget* owner = nullptr);

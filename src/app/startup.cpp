@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/app_version.h"
+#include "app/launchers.h"
 #include "app/main_context.h"
 #include "app/main_window_entry.h"
 #include "app/password_source.h"
@@ -226,6 +227,7 @@ int startProgram(int argc, char** argv) {
     initGlobals();
     rt::onExit(onProgramExit);
     runModuleInitialisers();
+    connectModuleDialogs();
 
     MainContext ctx;
     fillDataFolders(ctx);

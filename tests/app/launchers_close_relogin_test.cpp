@@ -9,6 +9,8 @@
 #include "app/login_window.h"
 #include "app/main_window_layout.h"
 #include "app/password_source.h"
+#include "app/tree_group_editor.h"
+#include "goods/goods_edit_window.h"
 #include "common/ini_keys.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -106,6 +108,21 @@ TEST_F(LauncherTest, ReloginEmptiesTheRightsWhileTheLoginRuns) {
     app::launchers().runLoginWindow = [&](app::LoginContext&) { during = ctx.rightNames.size() + ctx.rightFlags.size(); };
     app::lockAndRelogin(ctx, nullptr, {});
     EXPECT_EQ(during, 0u);
+}
+
+// The goods editor cannot reach the core's tree editor itself; once connected, its setting
+// buttons open the real public parameter editor with the editor's request.
+TEST_F(LauncherTest, ConnectedModulesOpenTheCoresTreeEditor) {
+    app::connectModuleDialogs();
+    goods::TreeEditorOpening opening;
+    opening.tablePath = root.str() + "/spk/flsz.edb";
+    opening.password = app::tablePassword(ctx);
+    opening.title = "公共参数分类设置";
+    goods::GoodsEditWindow::publicParamEditorSlot()(opening);
+    QWidget* editor = rt::findTopLevelByTitle("公共参数分类设置");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(qobject_cast<app::PublicParamWindow*>(editor), nullptr);
+    editor->close();
 }
 
 TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
