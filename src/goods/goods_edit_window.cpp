@@ -169,18 +169,17 @@ void GoodsEditWindow::buildControls() {
     summaryGridCopy_->hide();
     auto* stock = button(params, "同级按钮1", "编辑库存", 4, 476, 90);
 
-    namePicker_ = panel(this, "图片框2", 88, 186, 200, 240);
-    auto* nameTree = nameTree_ = new rt::Tree(namePicker_);
-    nameTree->setObjectName(QStringLiteral("树型框1"));
-    nameTree->setGeometry(4, 24, 192, 190);
-    connect(button(namePicker_, "按钮7", "×", 172, 2, 22), &QPushButton::clicked, namePicker_, &QWidget::hide);
-    new QLabel(QStringLiteral("双击完成选择"), namePicker_);
-    unitPicker_ = panel(this, "图片框1", 16, 360, 200, 200);
-    auto* unitTree = unitTree_ = new rt::Tree(unitPicker_);
-    unitTree->setObjectName(QStringLiteral("树型框2"));
-    unitTree->setGeometry(4, 24, 192, 150);
-    connect(button(unitPicker_, "按钮6", "×", 172, 2, 22), &QPushButton::clicked, unitPicker_, &QWidget::hide);
-    new QLabel(QStringLiteral("双击完成选择"), unitPicker_);
+    // The name and unit pickers: a hidden panel holding a tree, a "×" that hides it and a hint.
+    auto picker = [this](QFrame*& panelOut, const char* panelName, QRect at, const char* treeName,
+                         const char* closeName) {
+        panelOut = panel(this, panelName, at.x(), at.y(), at.width(), at.height());
+        auto* tree = rt::makeControl<rt::Tree>(panelOut, treeName, {4, 24, 192, at.height() - 50});
+        connect(button(panelOut, closeName, "×", 172, 2, 22), &QPushButton::clicked, panelOut, &QWidget::hide);
+        new QLabel(QStringLiteral("双击完成选择"), panelOut);
+        return tree;
+    };
+    auto* nameTree = nameTree_ = picker(namePicker_, "图片框2", {88, 186, 200, 240}, "树型框1", "按钮7");
+    auto* unitTree = unitTree_ = picker(unitPicker_, "图片框1", {16, 360, 200, 200}, "树型框2", "按钮6");
     modelPicker_ = panel(params, "规范图片框", 196, 4, 200, 300);
     auto* modelTree = new rt::Tree(modelPicker_);
     modelTree->setObjectName(QStringLiteral("型号选择表"));
