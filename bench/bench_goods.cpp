@@ -7,10 +7,10 @@
 #include <QApplication>
 
 #include "offscreen_main.h"
-#include "common/tree_table.h"
-#include "goods/goods_module.h"
-#include "goods/goods_navigator_window.h"
-#include "goods/tables.h"
+#include "common/core/tree_table.h"
+#include "goods/ui/goods_module.h"
+#include "goods/ui/goods_navigator_window.h"
+#include "goods/core/tables.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/grid.h"

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (or $SHOPDESK_BUILD_DIR).
+#
+# The default build type, Check, compiles with light optimisation and no debug information:
+# it is what the tests and CI build, and the fastest to compile. start.sh builds Release.
+# The compiler cache lives inside the build tree it serves, so a clean clone starts with an
+# empty one and two build trees never share stale entries.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SHOPDESK_BUILD_DIR:-$root/build}"
+type="${SHOPDESK_BUILD_TYPE:-Check}"
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-# Precompiled headers only hit the cache with these relaxations.
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_DIR="${CCACHE_DIR:-$build/.ccache}"
+export CCACHE_SLOPPINESS="time_macros,include_file_mtime,include_file_ctime"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ ! -f "$build/build.ninja" ] || ! grep -q "CMAKE_BUILD_TYPE:STRING=$type\$" "$build/CMakeCache.txt" 2>/dev/null; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type"
 fi
 cmake --build "$build" -j "$(nproc)" "$@"

@@ -3,10 +3,10 @@
 # (data/ beside the checkout, or the folder given as the first argument).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${SHOPDESK_BUILD_DIR:-$root/build}"
+build="${SHOPDESK_BUILD_DIR:-$root/build-release}"
 data="${1:-$root/data}"
 
 "$root/scripts/setup-deps.sh"
-"$root/scripts/build.sh" --target shopdesk
+SHOPDESK_BUILD_DIR="$build" SHOPDESK_BUILD_TYPE=Release "$root/scripts/build.sh" --target shopdesk
 mkdir -p "$data"
 exec "$build/src/app/shopdesk" --data "$data"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/password_source.h"
-#include "app/tables.h"
-#include "common/template_tables.h"
-#include "goods/tables.h"
+#include "app/core/password_source.h"
+#include "app/core/tables.h"
+#include "common/core/template_tables.h"
+#include "goods/core/tables.h"
 #include "runtime/data/file_ops.h"
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/test_mode.h"

@@ -1,5 +1,6 @@
 #include "runtime/ui/test_mode.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 

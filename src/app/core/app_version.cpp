@@ -1,0 +1,1 @@
+#include "app/core/app_version.h"

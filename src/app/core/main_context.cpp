@@ -1,0 +1,24 @@
+#include "app/core/main_context.h"
+
+#include "runtime/data/paths.h"
+
+namespace app {
+
+void fillDataFolders(MainContext& ctx) {
+    const std::string root = rt::dataRoot() + "\\";
+    ctx.goodsFolder = root + "spk";
+    ctx.customerFolder = root + "khk";
+    ctx.supplierFolder = root + "gyk";
+    ctx.financeDocFolder = root + "cwk";
+    ctx.accountingFolder = root + "hsk";
+    ctx.hrFolder = root + "rsk";
+    ctx.payrollFolder = root + "gzk";
+    ctx.commissionFolder = root + "tck";
+    ctx.salesDocFolder = root + "xsk";
+    ctx.purchaseDocFolder = root + "cgk";
+    ctx.userDataFolder = root + kUserDataFolderName;
+}
+
+std::string shopSettingsPath() { return rt::dataRoot() + "\\lykt.ini"; }
+
+}  // namespace app

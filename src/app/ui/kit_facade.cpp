@@ -1,0 +1,268 @@
+#include "app/ui/kit_facade.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+
+namespace app {
+
+namespace {
+
+QPixmap pixmapFrom(const std::string& bytes) {
+    QPixmap pm;
+    if (!bytes.empty()) pm.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+    return pm;
+}
+
+QString styleFor(const KitText& t) {
+    const int r = (t.colour.rgb >> 16) & 0xFF, g = (t.colour.rgb >> 8) & 0xFF, b = t.colour.rgb & 0xFF;
+    QString s = QStringLiteral("color: rgba(%1,%2,%3,%4); background: transparent;")
+                    .arg(r)
+                    .arg(g)
+                    .arg(b)
+                    .arg(t.colour.alpha);
+    s += QStringLiteral(" font-size: %1pt;").arg(t.fontSize > 0 ? t.fontSize : 12);
+    if (!t.fontFace.empty()) s += QStringLiteral(" font-family: \"%1\";").arg(QString::fromStdString(t.fontFace));
+    if (t.bold) s += QStringLiteral(" font-weight: bold;");
+    return s;
+}
+
+Qt::Alignment alignmentFor(int code) {
+    Qt::Alignment a;
+    switch (code % 3) {
+    case 0: a = Qt::AlignLeft; break;
+    case 1: a = Qt::AlignHCenter; break;
+    default: a = Qt::AlignRight; break;
+    }
+    return a | (code >= 3 ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+}  // namespace
+
+KitSurface::KitSurface(QWidget* window) : QObject(window), window_(window) {
+    background_ = new QLabel(window);
+    background_->setObjectName(QStringLiteral("kitBackground"));
+    background_->setScaledContents(true);
+    background_->lower();
+    background_->setGeometry(0, 0, window->width(), window->height());
+    // The surface is attached to a window that may already be on screen, where a
+    // new child stays hidden until shown.
+    background_->show();
+    window->installEventFilter(this);
+}
+
+KitSurface::~KitSurface() {
+    if (window_) window_->removeEventFilter(this);
+}
+
+void KitSurface::attach(const std::string& backgroundBytes, int captionMask) {
+    paint(backgroundBytes);
+    static const std::pair<int, const char*> kButtons[] = {
+        {kCaptionMenu, "菜单"}, {kCaptionBackground, "换肤"}, {kCaptionAbout, "关于"}};
+    for (const auto& [flag, text] : kButtons) {
+        if (!(captionMask & flag) || captionButtonId(flag)) continue;
+        auto* b = new QToolButton(window_);
+        b->setObjectName(QStringLiteral("captionButton%1").arg(flag));
+        b->setText(QString::fromUtf8(text));
+        b->resize(40, 22);
+        const int id = add(b, KitKind::CaptionButton, flag);
+        connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
+        b->show();
+    }
+    placeCaptionButtons();
+}
+
+// Used when the skin picture is missing or unreadable: the tiles draw light
+// text meant for a dark picture, which would vanish on the plain window colour.
+static QPixmap fallbackBackground() {
+    QPixmap pm(800, 600);
+    QPainter painter(&pm);
+    QLinearGradient gradient(0, 0, 0, pm.height());
+    // Dark where the tiles stand, light along the bottom where the dark login
+    // label and slogans stand.
+    gradient.setColorAt(0, QColor(28, 58, 96));
+    gradient.setColorAt(0.84, QColor(12, 28, 52));
+    gradient.setColorAt(0.88, QColor(214, 222, 232));
+    gradient.setColorAt(1, QColor(236, 240, 245));
+    painter.fillRect(pm.rect(), gradient);
+    return pm;
+}
+
+void KitSurface::paint(const std::string& backgroundBytes) {
+    backgroundBytes_ = backgroundBytes;
+    QPixmap pm = pixmapFrom(backgroundBytes);
+    background_->setPixmap(pm.isNull() ? fallbackBackground() : pm);
+}
+
+int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {
+    const int id = nextId_++;
+    items_[id] = Item{w, kind, captionFlag};
+    return id;
+}
+
+int KitSurface::createImageButton(const std::string& name, const std::string& caption, ItemRect r,
+                                  const std::string& imageBytes, bool imageAbove, const KitText& text) {
+    auto* b = new QToolButton(window_);
+    b->setObjectName(QString::fromStdString(name));
+    b->setText(QString::fromStdString(caption));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(imageAbove ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    b->setStyleSheet(QStringLiteral("QToolButton { %1 border: none; }").arg(styleFor(text)));
+    b->setGeometry(r.x, r.y, r.w, r.h);
+    const int id = add(b, KitKind::ImageButton);
+    setImage(id, imageBytes);
+    connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
+    b->show();
+    return id;
+}
+
+int KitSurface::createTextButton(const std::string& name, const std::string& caption, ItemRect r,
+                                 const KitText& text) {
+    auto* l = new QLabel(QString::fromStdString(caption), window_);
+    l->setObjectName(QString::fromStdString(name));
+    l->setStyleSheet(styleFor(text));
+    l->setAlignment(alignmentFor(text.alignment));
+    l->setGeometry(r.x, r.y, r.w, r.h);
+    l->show();
+    return add(l, KitKind::TextButton);
+}
+
+int KitSurface::createStyledButton(const std::string& name, const std::string& caption, ItemRect r,
+                                   const KitText& text) {
+    auto* b = new QPushButton(QString::fromStdString(caption), window_);
+    b->setObjectName(QString::fromStdString(name));
+    Q_UNUSED(text);
+    b->setGeometry(r.x, r.y, r.w, r.h);
+    b->setAutoDefault(false);
+    const int id = add(b, KitKind::StyledButton);
+    connect(b, &QPushButton::clicked, this, [this, id] { emitClick(id); });
+    b->show();
+    return id;
+}
+
+int KitSurface::createPicture(const std::string& name, ItemRect r, const std::string& imageBytes) {
+    auto* l = new QLabel(window_);
+    l->setObjectName(QString::fromStdString(name));
+    l->setScaledContents(true);
+    l->setPixmap(pixmapFrom(imageBytes));
+    l->setGeometry(r.x, r.y, r.w, r.h);
+    l->show();
+    return add(l, KitKind::Picture);
+}
+
+int KitSurface::createCheckBox(const std::string& name, const std::string& caption, ItemRect r, bool checked,
+                               const KitText& text) {
+    auto* c = new QCheckBox(QString::fromStdString(caption), window_);
+    c->setObjectName(QString::fromStdString(name));
+    c->setStyleSheet(styleFor(text));
+    c->setChecked(checked);
+    c->setGeometry(r.x, r.y, r.w, r.h);
+    c->show();
+    return add(c, KitKind::CheckBox);
+}
+
+QWidget* KitSurface::widget(int id) const {
+    auto it = items_.find(id);
+    return it == items_.end() ? nullptr : it->second.widget;
+}
+
+std::string KitSurface::caption(int id) const {
+    QWidget* w = widget(id);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+    return {};
+}
+
+void KitSurface::setCaption(int id, const std::string& text) {
+    QWidget* w = widget(id);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(text));
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(text));
+}
+
+// Visibility is the item's own flag, so it reads back the same whether or not the window is shown.
+bool KitSurface::visible(int id) const {
+    QWidget* w = widget(id);
+    return w && !w->isHidden();
+}
+
+void KitSurface::setVisible(int id, bool on) {
+    if (QWidget* w = widget(id)) w->setVisible(on);
+}
+
+void KitSurface::move(int id, ItemRect r) {
+    if (QWidget* w = widget(id)) w->setGeometry(r.x, r.y, r.w, r.h);
+}
+
+ItemRect KitSurface::rect(int id) const {
+    QWidget* w = widget(id);
+    if (!w) return {};
+    const QRect g = w->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void KitSurface::setImage(int id, const std::string& imageBytes) {
+    auto* b = qobject_cast<QToolButton*>(widget(id));
+    if (!b) return;
+    const QPixmap pm = pixmapFrom(imageBytes);
+    b->setIcon(QIcon(pm));
+    if (!pm.isNull()) b->setIconSize(pm.size());
+}
+
+void KitSurface::setDisabled(int id, bool on) {
+    if (QWidget* w = widget(id)) w->setDisabled(on);
+}
+
+bool KitSurface::checked(int id) const {
+    auto* c = qobject_cast<QCheckBox*>(widget(id));
+    return c && c->isChecked();
+}
+
+void KitSurface::setChecked(int id, bool on) {
+    if (auto* c = qobject_cast<QCheckBox*>(widget(id))) c->setChecked(on);
+}
+
+int KitSurface::captionButtonFlag(int id) const {
+    auto it = items_.find(id);
+    return it == items_.end() ? 0 : it->second.captionFlag;
+}
+
+int KitSurface::captionButtonId(int flag) const {
+    for (const auto& [id, item] : items_)
+        if (item.captionFlag == flag) return id;
+    return 0;
+}
+
+void KitSurface::emitClick(int id) {
+    auto it = items_.find(id);
+    if (it == items_.end() || !click_) return;
+    click_(id, 0, it->second.kind);
+}
+
+void KitSurface::placeCaptionButtons() {
+    int x = window_->width() - 4;
+    for (int flag : {kCaptionAbout, kCaptionBackground, kCaptionMenu}) {
+        if (QWidget* b = widget(captionButtonId(flag))) {
+            x -= b->width();
+            b->move(x, 2);
+            b->raise();
+        }
+    }
+}
+
+bool KitSurface::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        background_->setGeometry(0, 0, window_->width(), window_->height());
+        placeCaptionButtons();
+        if (resize_) resize_(window_->width(), window_->height());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace app

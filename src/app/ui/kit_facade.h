@@ -1,0 +1,109 @@
+#pragma once
+// The few operations of the drawn-control kit that the core windows use: attach a surface to a
+// window, create drawn items on it, change their captions, images, visibility and place, and get
+// click and resize callbacks. For now every item is a plain Qt widget placed by hand; the skin
+// work replaces what is inside, not the callers.
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/core/main_window_layout.h"
+
+class QLabel;
+class QWidget;
+
+namespace app {
+
+// Item kinds as the click callback reports them.
+enum class KitKind : int { CaptionButton = 1, StyledButton = 2, TextButton = 3, CheckBox = 4, Picture = 6, ImageButton = 7 };
+
+// Caption-button flags of the attach mask.
+inline constexpr int kCaptionClose = 4, kCaptionMaximise = 8, kCaptionMinimise = 16, kCaptionMenu = 32,
+                     kCaptionBackground = 64, kCaptionAbout = 128;
+
+// Colours are 0xRRGGBB with an alpha 0..255.
+struct KitColour {
+    unsigned rgb = 0;
+    int alpha = 254;
+};
+
+struct KitText {
+    KitColour colour;
+    int fontSize = 12;
+    std::string fontFace;  // "" for the kit's default face
+    bool bold = false;
+    // 0..2 left, centre, right on the top line; 3..5 the same, centred vertically.
+    int alignment = 3;
+};
+
+class KitSurface : public QObject {
+    Q_OBJECT
+public:
+    using ClickCallback = std::function<void(int controlId, int value, KitKind kind)>;
+    using ResizeCallback = std::function<void(int width, int height)>;
+
+    explicit KitSurface(QWidget* window);
+    ~KitSurface() override;
+
+    // Draws the picture as the window's background and adds the program's caption buttons of the
+    // mask (menu, background, about); close, maximise and minimise are the window's own.
+    void attach(const std::string& backgroundBytes, int captionMask);
+    void paint(const std::string& backgroundBytes);
+
+    void setClickCallback(ClickCallback cb) { click_ = std::move(cb); }
+    void setResizeCallback(ResizeCallback cb) { resize_ = std::move(cb); }
+
+    // Every create returns the item's id. name becomes the widget's objectName.
+    int createImageButton(const std::string& name, const std::string& caption, ItemRect r,
+                          const std::string& imageBytes, bool imageAbove, const KitText& text);
+    int createTextButton(const std::string& name, const std::string& caption, ItemRect r, const KitText& text);
+    int createStyledButton(const std::string& name, const std::string& caption, ItemRect r, const KitText& text);
+    int createPicture(const std::string& name, ItemRect r, const std::string& imageBytes);
+    int createCheckBox(const std::string& name, const std::string& caption, ItemRect r, bool checked,
+                       const KitText& text);
+
+    std::string caption(int id) const;
+    void setCaption(int id, const std::string& text);
+    bool visible(int id) const;
+    void setVisible(int id, bool on);
+    void move(int id, ItemRect r);
+    ItemRect rect(int id) const;
+    void setImage(int id, const std::string& imageBytes);
+    void setDisabled(int id, bool on);
+    bool checked(int id) const;
+    void setChecked(int id, bool on);
+
+    // The flag of a caption button, 0 for any other id.
+    int captionButtonFlag(int id) const;
+    int captionButtonId(int flag) const;
+
+    QWidget* widget(int id) const;
+    QWidget* window() const { return window_; }
+
+    // Sends a click as the kit would (also used by keyboard accelerators and tests).
+    void emitClick(int id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Item {
+        QWidget* widget = nullptr;
+        KitKind kind = KitKind::TextButton;
+        int captionFlag = 0;
+    };
+    int add(QWidget* w, KitKind kind, int captionFlag = 0);
+    void placeCaptionButtons();
+
+    QWidget* window_ = nullptr;
+    QLabel* background_ = nullptr;
+    std::string backgroundBytes_;
+    std::map<int, Item> items_;
+    int nextId_ = 1;
+    ClickCallback click_;
+    ResizeCallback resize_;
+};
+
+}  // namespace app

@@ -1,0 +1,327 @@
+#include "app/ui/rights_window.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <map>
+#include <set>
+
+#include "app/core/operator_fields.h"
+#include "app/core/operator_records.h"
+#include "app/ui/tree_group_editor.h"
+#include "common/core/text_items.h"
+#include "common/core/tree_table.h"
+#include "common/ui/tree_view_load.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::uint32_t kModuleRowColour = 0x00FFFF;  // yellow
+constexpr std::uint32_t kItemRowColour = 0xFFFFFF;
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, QRect r) {
+    return rt::makeControl<QPushButton>(parent, name, r, text);
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text, QRect r) {
+    return rt::makeControl<QLabel>(parent, name, r, text);
+}
+
+// Rewrites 分组 of every operator record whose group was renamed in the tree, in one pass so
+// that swapped names cannot be applied twice.
+bool renameOperatorGroups(const std::string& tablePath, const std::string& password, const TreeRenames& renames) {
+    if (renames.empty()) return true;
+    std::map<std::string, std::string> map(renames.begin(), renames.end());
+    rt::TableSession s;
+    if (!s.open(tablePath, password)) return !rt::exists(tablePath);  // no operator table: nothing to follow
+    const int n = s.replaceWhere([&](const rt::Row& r) { return map.count(r.text(kOpGroup)) > 0; },
+                                 {{kOpGroup, rt::ValueRoutine([&](const rt::Row& r) {
+                                       return rt::Value(map.at(r.text(kOpGroup)));
+                                   })}});
+    s.close();
+    return n >= 0;
+}
+
+}  // namespace
+
+std::vector<bool> flagsByName(const std::vector<std::string>& catalogueRows,
+                              const std::vector<std::string>& storedNames, const std::vector<std::string>& storedFlags) {
+    std::vector<bool> out;
+    out.reserve(catalogueRows.size());
+    for (const auto& name : catalogueRows) {
+        bool on = false;
+        for (std::size_t i = 0; i < storedNames.size(); ++i)
+            if (storedNames[i] == name) {
+                on = i < storedFlags.size() && storedFlags[i] == "1";
+                break;
+            }
+        out.push_back(on);
+    }
+    return out;
+}
+
+RightsWindow::RightsWindow(RightsWindowContext& ctx, QWidget* parent) : rt::Window(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("RightsWindow"));
+    setCaption("操作员权限设置");
+    setFixedSize(710, 503);
+
+    label(this, "标签1", "操作员权限设置", {-3, 0, 710, 32})->setAlignment(Qt::AlignCenter);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("外形框1"));
+    frame->setGeometry(12, 40, 680, 384);
+    frame->setFrameShape(QFrame::StyledPanel);
+
+    label(frame, "透明标签3", "操作员分组", {12, 8, 184, 28});
+    tree_ = new rt::Tree(frame);
+    tree_->setObjectName(QStringLiteral("一级分类框"));
+    tree_->setGeometry(12, 40, 184, 304);
+    auto* editGroups = button(frame, "按钮6", "增减分组", {12, 352, 100, 26});
+
+    label(frame, "透明标签4", "分组姓名表", {210, 8, 232, 28});
+    names_ = new rt::Grid(frame);
+    names_->setObjectName(QStringLiteral("姓名表"));
+    names_->setGeometry(210, 40, 232, 304);
+    auto* addRow = button(frame, "按钮1", "添加行(&S)", {208, 352, 120, 26});
+    auto* delRow = button(frame, "按钮3", "删除行(&D)", {336, 352, 104, 26});
+
+    label(frame, "透明标签5", "分组权限表", {456, 8, 208, 28});
+    rights_ = new rt::Grid(frame);
+    rights_->setObjectName(QStringLiteral("权限表"));
+    rights_->setGeometry(456, 40, 208, 304);
+    auto* all = button(frame, "按钮4", "选择全部权限(A)", {456, 352, 100, 26});
+    auto* none = button(frame, "按钮5", "关闭全部权限(&C)", {560, 352, 104, 26});
+
+    auto* save = button(this, "按钮7", "保存", {592, 432, 72, 32});
+
+    connect(tree_, &rt::Tree::selectionChangedBy, this, [this](int item, int cause) { showGroupRights(cause, item); });
+    connect(addRow, &QPushButton::clicked, this, [this] { addOperatorRow(); });
+    connect(delRow, &QPushButton::clicked, this, [this] { deleteOperatorRow(); });
+    connect(all, &QPushButton::clicked, this, [this] { setAllRights(true); });
+    connect(none, &QPushButton::clicked, this, [this] { setAllRights(false); });
+    connect(save, &QPushButton::clicked, this, [this] { saveRights(); });
+    connect(editGroups, &QPushButton::clicked, this, [this] { editGroupTree(); });
+
+    onRightsWindowCreated();
+}
+
+void RightsWindow::reloadGroupTree() {
+    rt::TableSession s;
+    if (s.open(groupTreeTablePath(), loginTablePassword(ctx_.login))) {
+        common::loadTreeFromTable(s, *tree_, groupTreeTablePath());
+        s.close();
+    }
+}
+
+void RightsWindow::onRightsWindowCreated() {
+    reloadGroupTree();
+
+    rights_->setColCount(2);
+    rights_->setRowCount(1);
+    rights_->setFixedRows(1);
+    rights_->setText(0, 0, "名称");
+    rights_->setText(0, 1, "权限");
+    rights_->setColumnKind(1, rt::CellKind::Check);
+
+    names_->setColCount(2);
+    names_->setRowCount(1);
+    names_->setFixedRows(1);
+    names_->setText(0, 0, "姓名");
+    names_->setText(0, 1, "密码");
+    for (auto* g : {rights_, names_}) {
+        g->setBold({0, 0, 1, 2}, true);
+        g->setAlignment({0, 0, 1, 2}, 5);
+    }
+
+    const RightsCatalogue cat = rightsCatalogue(ctx_.catalogueCode);
+    const auto modules = common::splitItems(cat.text, "*");
+    for (std::size_t k = 0; k < modules.size() && k < cat.headings.size(); ++k) {
+        const int r = rights_->appendRow();
+        rights_->merge({r, 0, 1, 2});
+        rights_->setBackColor({r, 0, 1, 2}, kModuleRowColour);
+        rights_->setText(r, 0, cat.headings[k]);
+        rights_->setReadOnly({r, 0, 1, 2}, true);
+        for (const auto& item : common::splitItems(modules[k], "|")) {
+            const int ir = rights_->appendRow();
+            rights_->setText(ir, 0, item);
+        }
+    }
+    rights_->setReadOnly({1, 0, rights_->rowCount() - 1, 1}, true);
+
+    if (tree_->itemCount() > 0) {
+        tree_->setCurrent(0);  // reports cause 0, which shows the group
+        if (groupPath_.empty()) showGroupRights(0);
+    }
+}
+
+bool RightsWindow::isItemRow(int row) const { return row >= 1 && rights_->backColor(row, 0) == kItemRowColour; }
+
+void RightsWindow::setAllRights(bool on) {
+    for (int r = 1; r < rights_->rowCount(); ++r)
+        if (isItemRow(r)) rights_->setChecked(r, 1, on);
+}
+
+void RightsWindow::showGroupRights(int cause, int item) {
+    // While the selection is still moving the tree may report the old current item; the signal's
+    // own item is the one chosen.
+    const int cur = item >= 0 ? item : tree_->current();
+    if (cause == rt::Tree::ByKeyboard || cur < 0 || tree_->hasChildren(cur) || tree_->title(cur).empty()) return;
+    names_->setRowCount(1);
+    storedHashes_.clear();
+    setAllRights(false);
+    groupPath_ = common::treeItemPath(*tree_, cur);
+
+    rt::TableSession s;
+    if (!s.open(ctx_.login.operatorTablePath, loginTablePassword(ctx_.login))) return;
+    const std::string group = groupPath_;
+    if (s.findFirst([&](const rt::Row& r) { return r.text(kOpGroup) == group; })) {
+        const OperatorGroupRecord rec = readOperatorGroup(s);
+        std::vector<std::string> rows;
+        for (int r = 1; r < rights_->rowCount(); ++r) rows.push_back(rights_->text(r, 0));
+        const auto flags = flagsByName(rows, rec.rightNames, rec.rightFlags);
+        for (int r = 1; r < rights_->rowCount(); ++r)
+            if (isItemRow(r)) rights_->setChecked(r, 1, flags[r - 1]);
+        for (std::size_t j = 0; j < rec.names.size(); ++j) {
+            const int nr = names_->appendRow();
+            names_->setText(nr, 0, rec.names[j]);
+            storedHashes_.push_back(j < rec.passwordHashes.size() ? rec.passwordHashes[j] : std::string());
+        }
+    }
+    s.close();
+}
+
+void RightsWindow::addOperatorRow() {
+    names_->appendRow();
+    storedHashes_.emplace_back();
+}
+
+void RightsWindow::deleteOperatorRow() {
+    const int r = names_->cursorRow();
+    if (r < 1 || r >= names_->rowCount()) return;
+    names_->deleteRow(r);
+    if (r - 1 < static_cast<int>(storedHashes_.size())) storedHashes_.erase(storedHashes_.begin() + (r - 1));
+}
+
+bool RightsWindow::saveRights() {
+    const std::string table = ctx_.login.operatorTablePath;
+    const std::string password = loginTablePassword(ctx_.login);
+    if (!rt::copyTableFiles(table, rt::dataRoot() + "\\lsk\\lsqx.edb")) {
+        rt::messageBox("备份文件失败，数据不能保存", "", rt::kIconError);
+        return false;
+    }
+    if (groupPath_.empty()) {
+        rt::messageBox("请选择分组");
+        return false;
+    }
+
+    OperatorGroupRecord rec;
+    rec.group = groupPath_;
+    std::set<std::string> seen;
+    for (int r = 1; r < names_->rowCount(); ++r) {
+        const std::string name = names_->text(r, 0);
+        const std::string typed = names_->text(r, 1);
+        // "|" separates the entries of the stored lists; one inside a name or password would
+        // shift every later operator onto a neighbour's password.
+        if (name.find('|') != std::string::npos || typed.find('|') != std::string::npos) {
+            rt::messageBox("姓名和密码中不能含有“|”", "", rt::kIconError);
+            return false;
+        }
+        if (!name.empty() && !seen.insert(name).second) {
+            rt::messageBox("姓名重复：" + name, "", rt::kIconError);
+            return false;
+        }
+        const std::size_t i = static_cast<std::size_t>(r - 1);
+        std::string hash = i < storedHashes_.size() ? storedHashes_[i] : std::string();
+        if (!typed.empty()) {
+            hash = hashOperatorPassword(typed);
+            if (hash.empty()) {
+                rt::messageBox("添加失败", "", rt::kIconError);
+                return false;
+            }
+        }
+        rec.names.push_back(name);
+        rec.passwordHashes.push_back(hash);
+    }
+    for (int r = 1; r < rights_->rowCount(); ++r) {
+        rec.rightNames.push_back(rights_->text(r, 0));
+        rec.rightFlags.push_back(isItemRow(r) && rights_->checked(r, 1) ? "1" : "0");
+    }
+
+    rt::TableSession s;
+    if (!s.open(table, password)) {
+        rt::messageBox("添加失败", "", rt::kIconError);
+        return false;
+    }
+    if (s.first() && !s.isPastEnd()) rec.reserve = s.read(kOpReserve).bytes();
+    const std::string group = groupPath_;
+    auto sameGroup = [&](const rt::Row& r) { return r.text(kOpGroup) == group; };
+    const int deleted = s.deleteWhere(sameGroup);
+    const bool appended = deleted >= 0 && s.append(operatorGroupValues(rec));
+    if (!appended) {
+        if (deleted > 0) s.recallWhere(sameGroup);
+        s.close();
+        rt::messageBox("添加失败", "", rt::kIconError);
+        return false;
+    }
+    s.pack();
+    s.close();
+
+    // The operator keeps the rights of the group he belongs to, whichever group was just saved.
+    ctx_.login.loginGroup = ctx_.ownGroup;
+    loadOperatorRights(ctx_.login);
+    // Passwords just typed are stored now; the cells go back to blank so none stays on screen.
+    for (int r = 1; r < names_->rowCount(); ++r) names_->setText(r, 1, "");
+    storedHashes_ = rec.passwordHashes;
+    rt::messageBox("添加成功");
+    return true;
+}
+
+void RightsWindow::editGroupTree() {
+    TreeEditorRequest req;
+    req.tablePath = groupTreeTablePath();
+    req.password = loginTablePassword(ctx_.login);
+    req.ownerWindow = this;
+    req.ownerTree = tree_;
+    req.openFlag = 1;
+    req.reloadFlag = 1;
+    req.title = "登录权限分组";
+    const std::string table = ctx_.login.operatorTablePath;
+    const std::string password = req.password;
+    QPointer<RightsWindow> self(this);
+    req.afterSave = [self, table, password](const TreeRenames& renames) {
+        if (!renameOperatorGroups(table, password, renames)) return false;
+        // The shown group and the operator's own group follow their renamed tree items.
+        if (self)
+            for (const auto& [from, to] : renames) {
+                if (self->groupPath_ == from) self->groupPath_ = to;
+                if (self->ctx_.ownGroup == from) self->ctx_.ownGroup = to;
+            }
+        return true;
+    };
+    openTreeEditor(std::move(req));
+}
+
+void openRightsWindow(MainContext& ctx, QWidget* owner) {
+    RightsWindowContext rc;
+    rc.login = makeLoginContext(ctx, owner);
+    rc.login.loginRightNames = ctx.rightNames;
+    rc.login.loginRightFlags = ctx.rightFlags;
+    rc.login.loginGroup = ctx.operatorGroup;
+    rc.ownGroup = ctx.operatorGroup;
+    rc.catalogueCode = kFullCatalogueCode;
+    auto* w = new RightsWindow(rc);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->loadWindow(owner, true);
+    ctx.operatorGroup = rc.ownGroup;
+    ctx.rightNames = rc.login.loginRightNames;
+    ctx.rightFlags = rc.login.loginRightFlags;
+}
+
+}  // namespace app

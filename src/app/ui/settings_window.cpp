@@ -1,0 +1,349 @@
+#include "app/ui/settings_window.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/core/password_source.h"
+#include "common/core/ini_keys.h"
+#include "common/core/text_items.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "runtime/data/text_helpers.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+
+namespace app {
+
+namespace {
+
+// The warehouse table of the goods folder and the two fields this window lists.
+constexpr const char* kWarehouseTable = "spk\\cksz.edb";
+constexpr const char* kWarehouseName = "仓库名称";
+constexpr const char* kWarehouseCode = "编号";
+
+constexpr const char* kSavedText = "完成";
+constexpr const char* kSaveFailedText = "保存失败，设置未能全部写入";
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& q) { return q.toStdString(); }
+
+template <class T>
+T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromUtf8(name));
+    return w;
+}
+
+bool isBlank(const std::string& v) { return common::trimSpaces(v).empty(); }
+
+}  // namespace
+
+std::string SettingsContext::iniPath() const { return rt::dataRoot() + "\\" + settingsIniName + ".ini"; }
+
+bool writeSettingsGroup(const std::string& iniPath, const std::string& password, const std::vector<IniWrite>& writes) {
+    for (const auto& w : writes) {
+        if (isBlank(w.value)) continue;  // an empty value keeps the stored one
+        if (!common::writeIniKey(iniPath, password, w.section, w.key, w.value)) return false;
+    }
+    return true;
+}
+
+std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows) {
+    if (rows.empty()) return {"元", "1"};
+    std::string names, ratios;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i) {
+            names += '|';
+            ratios += '|';
+        }
+        names += rows[i].first;
+        ratios += rows[i].second;
+    }
+    return {names, ratios};
+}
+
+std::string checkedItemIndex(const rt::CheckedListBox& list) {
+    for (int i = 0; i < list.count(); ++i)
+        if (list.checked(i)) return std::to_string(i);
+    return "0";
+}
+
+GeneralSettingsWindow::GeneralSettingsWindow(SettingsContext& ctx, QWidget* parent) : rt::Window(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("GeneralSettingsWindow"));
+    setCaption("综合设置");
+    resize(560, 420);
+
+    auto* root = new QVBoxLayout(this);
+    auto* tabs = named(new rt::TabControl(this), "settingsWindowTabs");
+    root->addWidget(tabs);
+
+    // Warehouses.
+    auto* p1 = new QWidget;
+    auto* g1 = new QGridLayout(p1);
+    fixedSales_ = named(new QCheckBox(QStringLiteral("销售时是否固定出货仓库")), "确定仓库选择框");
+    fixedSales_->setToolTip(QStringLiteral("本项选择，在零售窗口开单时，将不能任意选择出货仓库，本项选择后，必须在其后选择一个仓库名称，以便所有的零售单据从本仓库出货。"));
+    salesName_ = named(new rt::ComboBox, "仓库名称组合框");
+    salesCode_ = named(new rt::ComboBox, "仓库编号组合框");
+    fixedPurchase_ = named(new QCheckBox(QStringLiteral("采购时是否固定入货仓库")), "确定仓库选择框1");
+    purchaseName_ = named(new rt::ComboBox, "仓库名称组合框1");
+    purchaseCode_ = named(new rt::ComboBox, "仓库编号组合框1");
+    for (auto* c : {salesName_, salesCode_, purchaseName_, purchaseCode_}) c->setEditable(true);
+    g1->addWidget(fixedSales_, 0, 0, 1, 3);
+    g1->addWidget(new QLabel(QStringLiteral("确定销售出货仓库名")), 1, 0);
+    g1->addWidget(salesName_, 1, 1);
+    g1->addWidget(salesCode_, 1, 2);
+    g1->addWidget(fixedPurchase_, 2, 0, 1, 3);
+    g1->addWidget(new QLabel(QStringLiteral("确定采购入库仓库名")), 3, 0);
+    g1->addWidget(purchaseName_, 3, 1);
+    g1->addWidget(purchaseCode_, 3, 2);
+    auto* save1 = named(new QPushButton(QStringLiteral("保存设置")), "零售设置按钮");
+    g1->addWidget(save1, 4, 2);
+    g1->setRowStretch(5, 1);
+    tabs->addPage("出货仓库设置", p1);
+
+    // Documents.
+    auto* p2 = new QWidget;
+    auto* g2 = new QGridLayout(p2);
+    directStock_ = named(new QCheckBox, "直接入库选择框");
+    warehouseBills_ = named(new QCheckBox, "仓库开单选择框");
+    roundOff_ = named(new QLineEdit, "抹尾框");
+    horizontal_ = named(new QLineEdit, "横向编辑框");
+    vertical_ = named(new QLineEdit, "纵向编辑框");
+    numbering_ = named(new QCheckBox, "单据编号方式");
+    g2->addWidget(new QLabel(QStringLiteral("采购是否可以直接入库")), 0, 0);
+    g2->addWidget(directStock_, 0, 1);
+    g2->addWidget(new QLabel(QStringLiteral("仓库是否可以直接开单")), 1, 0);
+    g2->addWidget(warehouseBills_, 1, 1);
+    g2->addWidget(new QLabel(QStringLiteral("赠送与抹尾限额")), 2, 0);
+    g2->addWidget(roundOff_, 2, 1);
+    g2->addWidget(new QLabel(QStringLiteral("元")), 2, 2);
+    g2->addWidget(new QLabel(QStringLiteral("仓库表格横向参数命名")), 3, 0);
+    g2->addWidget(horizontal_, 3, 1);
+    g2->addWidget(new QLabel(QStringLiteral("仓库表格纵向参数命名")), 4, 0);
+    g2->addWidget(vertical_, 4, 1);
+    g2->addWidget(new QLabel(QStringLiteral("编号方式——>")), 5, 0);
+    g2->addWidget(numbering_, 5, 1);
+    static const char* const kListNames[] = {"选择列表框1", "选择列表框2", "选择列表框3"};
+    static const char* const kListLabels[] = {"销售默认开单类型", "采购默认开单类型", "仓储默认开单类型"};
+    static const std::vector<std::vector<std::string>> kListItems = {
+        {"商品零售", "商品批发", "商品订货", "商品退货"},
+        {"商品采购", "采购订货", "只能补货"},
+        {"商品入库", "入库退货", "商品调拨", "商品报损", "商品报溢"}};
+    for (int i = 0; i < 3; ++i) {
+        defaults_[i] = named(new rt::CheckedListBox, kListNames[i]);
+        for (const auto& item : kListItems[i]) defaults_[i]->add(item);
+        g2->addWidget(new QLabel(QString::fromUtf8(kListLabels[i])), 6, i);
+        g2->addWidget(defaults_[i], 7, i);
+    }
+    auto* save2 = named(new QPushButton(QStringLiteral("保存设置")), "其他设置按钮");
+    g2->addWidget(save2, 8, 2);
+    tabs->addPage("单据综合设置", p2);
+
+    // Currencies.
+    auto* p3 = new QWidget;
+    auto* g3 = new QGridLayout(p3);
+    currencies_ = named(new rt::Grid, "货币表格");
+    currencies_->setColCount(2);
+    currencies_->setRowCount(1);
+    currencies_->setFixedRows(1);
+    currencies_->setText(0, 0, "货币名称");
+    currencies_->setText(0, 1, "兑换比例");
+    auto* addRow = named(new QPushButton(QStringLiteral("添加行")), "按钮9");
+    auto* delRow = named(new QPushButton(QStringLiteral("删除行")), "按钮11");
+    auto* save3 = named(new QPushButton(QStringLiteral("保存设置")), "其他设置按钮1");
+    g3->addWidget(currencies_, 0, 0, 1, 3);
+    g3->addWidget(addRow, 1, 0);
+    g3->addWidget(delRow, 1, 1);
+    g3->addWidget(save3, 1, 2);
+    tabs->addPage("货币单位设置", p3);
+
+    // Price strategy.
+    auto* p4 = new QWidget;
+    auto* g4 = new QVBoxLayout(p4);
+    static const char* const kPriceTexts[] = {"默认定价（标签价格+客户级别折扣+收银员权限控制）", "简单定价（标签价格）",
+                                              "手工输入（自定单价+自定折扣）"};
+    for (int i = 0; i < 3; ++i) {
+        price_[i] = new QRadioButton(QString::fromUtf8(kPriceTexts[i]));
+        price_[i]->setObjectName(QStringLiteral("单选框%1").arg(i + 1));
+        g4->addWidget(price_[i]);
+    }
+    auto* save4 = named(new QPushButton(QStringLiteral("保存设置")), "其他设置按钮2");
+    g4->addWidget(save4);
+    g4->addStretch(1);
+    tabs->addPage("销售价格模式", p4);
+
+    auto* helpButton = named(new QPushButton(QStringLiteral("帮助")), "图片框3");
+    root->addWidget(helpButton, 0, Qt::AlignRight);
+
+    auto clearPair = [](rt::ComboBox* a, rt::ComboBox* b) {
+        for (auto* c : {a, b}) {
+            c->setCurrent(-1);
+            c->setText("");
+        }
+    };
+    connect(fixedSales_, &QCheckBox::clicked, this, [this, clearPair] { clearPair(salesName_, salesCode_); });
+    connect(fixedPurchase_, &QCheckBox::clicked, this, [this, clearPair] { clearPair(purchaseName_, purchaseCode_); });
+    connect(salesName_, &rt::ComboBox::chosen, this, [this](int i) { salesCode_->setCurrent(i); });
+    connect(purchaseName_, &rt::ComboBox::chosen, this, [this](int i) { purchaseCode_->setCurrent(i); });
+    auto yesNoCaption = [](QCheckBox* c) { c->setText(c->isChecked() ? QStringLiteral("可") : QStringLiteral("否")); };
+    connect(directStock_, &QCheckBox::toggled, this, [this, yesNoCaption] { yesNoCaption(directStock_); });
+    connect(warehouseBills_, &QCheckBox::toggled, this, [this, yesNoCaption] { yesNoCaption(warehouseBills_); });
+    connect(numbering_, &QCheckBox::toggled, this, [this] {
+        numbering_->setText(numbering_->isChecked() ? QStringLiteral("单据自动编号") : QStringLiteral("单据手工编号"));
+    });
+    connect(addRow, &QPushButton::clicked, this, [this] { currencies_->appendRow(); });
+    connect(delRow, &QPushButton::clicked, this, [this] {
+        const int r = currencies_->cursorRow();
+        // The header row is not a currency; only data rows can go.
+        if (r < 1 || r >= currencies_->rowCount()) return;
+        currencies_->deleteRow(r);
+        if (r < currencies_->rowCount()) currencies_->setCursor(r, 0);
+    });
+    connect(helpButton, &QPushButton::clicked, this, [] { rt::help("软件说明\\立店软件说明书.chm", "51"); });
+    connect(save1, &QPushButton::clicked, this, [this] { saveWarehouseSettings(); });
+    connect(save2, &QPushButton::clicked, this, [this] { saveDocumentSettings(); });
+    connect(save3, &QPushButton::clicked, this, [this] { saveCurrencySettings(); });
+    connect(save4, &QPushButton::clicked, this, [this] { savePriceStrategy(); });
+
+    onGeneralSettingsCreated();
+}
+
+std::string GeneralSettingsWindow::read(const std::string& section, const std::string& key,
+                                        const std::string& fallback) {
+    return common::readIniKey(ctx_.iniPath(), ctx_.settingsMainDbPassword, section, key, fallback);
+}
+
+void GeneralSettingsWindow::loadWarehouseChoices() {
+    for (auto* c : {salesName_, salesCode_, purchaseName_, purchaseCode_}) c->clearItems();
+    rt::TableSession t;
+    if (!t.open(rt::dataRoot() + "\\" + kWarehouseTable, ctx_.commDbPassword)) return;
+    for (bool ok = t.first(); ok && !t.isPastEnd(); ok = t.next()) {
+        const std::string name = t.read(kWarehouseName).text();
+        const std::string code = t.read(kWarehouseCode).text();
+        salesName_->add(name);
+        purchaseName_->add(name);
+        salesCode_->add(code);
+        purchaseCode_->add(code);
+    }
+    t.close();
+}
+
+void GeneralSettingsWindow::onGeneralSettingsCreated() {
+    loadWarehouseChoices();
+    fixedSales_->setChecked(read("零售用户", "是否固定仓库", "是") == "是");
+    salesName_->setText(read("零售用户", "仓库名称", "主仓库"));
+    salesCode_->setText(read("零售用户", "仓库编号", "401"));
+    fixedPurchase_->setChecked(read("采购用户", "是否固定仓库", "是") == "是");
+    purchaseName_->setText(read("采购用户", "仓库名称", "主仓库"));
+    purchaseCode_->setText(read("采购用户", "仓库编号", "401"));
+
+    directStock_->setChecked(read("采购控制", "直接入库", "是") == "是");
+    warehouseBills_->setChecked(read("仓库控制", "直接开单", "是") == "是");
+    directStock_->setText(directStock_->isChecked() ? QStringLiteral("可") : QStringLiteral("否"));
+    warehouseBills_->setText(warehouseBills_->isChecked() ? QStringLiteral("可") : QStringLiteral("否"));
+
+    const auto names = common::splitItems(read("金额控制", "货币名称", "元"), "|");
+    const auto ratios = common::splitItems(read("金额控制", "货币比例", "1"), "|");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int r = currencies_->appendRow();
+        currencies_->setText(r, 0, names[i]);
+        currencies_->setText(r, 1, i < ratios.size() ? ratios[i] : std::string());
+    }
+
+    numbering_->setChecked(read("单据编号", "商品单据", "真") == "真");
+    numbering_->setText(numbering_->isChecked() ? QStringLiteral("单据自动编号") : QStringLiteral("单据手工编号"));
+
+    const std::string strategy = read("价格控制", "价格策略", "1");
+    for (int i = 0; i < 3; ++i) price_[i]->setChecked(strategy == std::to_string(i + 1));
+
+    static const char* const kKeys[] = {"销售", "采购", "仓储"};
+    static const char* const kDefaults[] = {"1", "0", "0"};
+    for (int i = 0; i < 3; ++i) {
+        const int n = static_cast<int>(rt::textToNumber(read("默认形式", kKeys[i], kDefaults[i])));
+        if (n >= 0 && n < defaults_[i]->count()) defaults_[i]->setChecked(n, true);
+    }
+
+    roundOff_->setText(q(read("金额控制", "抹尾限额", "10000000")));
+    horizontal_->setText(q(ctx_.settingsLevel2TitleLayout));
+    vertical_->setText(q(ctx_.settingsLevel1TitleLayout));
+}
+
+void GeneralSettingsWindow::report(bool ok, int flags) {
+    if (ok) rt::messageBox(kSavedText, "提示", flags);
+    else rt::messageBox(kSaveFailedText, "提示", rt::kIconError);
+}
+
+void GeneralSettingsWindow::saveWarehouseSettings() {
+    if ((fixedSales_->isChecked() && salesName_->text().empty()) ||
+        (fixedPurchase_->isChecked() && purchaseName_->text().empty())) {
+        rt::messageBox("必须选择零售时出货仓库名称");
+        return;
+    }
+    const auto yn = [](QCheckBox* c) { return std::string(c->isChecked() ? "是" : "否"); };
+    const bool ok = writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword,
+                                       {{"零售用户", "是否固定仓库", yn(fixedSales_)},
+                                        {"零售用户", "仓库名称", salesName_->text()},
+                                        {"零售用户", "仓库编号", salesCode_->text()},
+                                        {"采购用户", "是否固定仓库", yn(fixedPurchase_)},
+                                        {"采购用户", "仓库名称", purchaseName_->text()},
+                                        {"采购用户", "仓库编号", purchaseCode_->text()}});
+    report(ok, rt::kIconQuestion);
+}
+
+void GeneralSettingsWindow::saveDocumentSettings() {
+    const auto yn = [](QCheckBox* c) { return std::string(c->isChecked() ? "是" : "否"); };
+    const bool ok = writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword,
+                                       {{"采购控制", "直接入库", yn(directStock_)},
+                                        {"仓库控制", "直接开单", yn(warehouseBills_)},
+                                        {"标题控制", "横向", s(horizontal_->text())},
+                                        {"标题控制", "纵向", s(vertical_->text())},
+                                        {"金额控制", "抹尾限额", s(roundOff_->text())},
+                                        {"单据编号", "商品单据", numbering_->isChecked() ? "真" : "假"},
+                                        {"默认形式", "销售", checkedItemIndex(*defaults_[0])},
+                                        {"默认形式", "采购", checkedItemIndex(*defaults_[1])},
+                                        {"默认形式", "仓储", checkedItemIndex(*defaults_[2])}});
+    ctx_.settingsLevel2TitleLayout = s(horizontal_->text());
+    ctx_.settingsLevel1TitleLayout = s(vertical_->text());
+    report(ok, rt::kIconQuestion);
+}
+
+void GeneralSettingsWindow::saveCurrencySettings() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int r = 1; r < currencies_->rowCount(); ++r) rows.emplace_back(currencies_->text(r, 0), currencies_->text(r, 1));
+    const auto [names, ratios] = currencyLists(rows);
+    const bool ok = writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword,
+                                       {{"金额控制", "货币名称", names},
+                                        {"金额控制", "货币比例", ratios},
+                                        {"金额控制", "抹尾限额", s(roundOff_->text())}});
+    report(ok, rt::kButtonsYesNo + rt::kIconQuestion);
+}
+
+void GeneralSettingsWindow::savePriceStrategy() {
+    std::string value;
+    for (int i = 0; i < 3 && value.empty(); ++i)
+        if (price_[i]->isChecked()) value = std::to_string(i + 1);
+    if (value.empty()) return;
+    report(writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword, {{"价格控制", "价格策略", value}}),
+           rt::kIconQuestion);
+}
+
+void openGeneralSettings(MainContext& ctx, QWidget* owner) {
+    SettingsContext sc;
+    sc.commDbPassword = tablePassword(ctx);
+    sc.settingsMainDbPassword = settingsPassword(ctx);
+    sc.settingsIniName = ctx.dataFolderName;
+    sc.settingsLevel1TitleLayout = ctx.level1TitleLayout;
+    sc.settingsLevel2TitleLayout = ctx.level2TitleLayout;
+    auto* w = new GeneralSettingsWindow(sc);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->loadWindow(owner, true);
+}
+
+}  // namespace app

@@ -1,0 +1,205 @@
+#include "app/ui/tree_group_editor.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <map>
+
+#include "common/core/tree_table.h"
+#include "common/ui/tree_view_load.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/tree.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kAddFailed = "新建同级分组失败，请退出程序后重试一次...";
+
+bool addNode(rt::Tree& tree, int parent, const char* title) {
+    const int idx = tree.addItem(parent, title);
+    if (idx < 0) {
+        rt::messageBox(kAddFailed, "错误", rt::kIconError);
+        return false;
+    }
+    tree.ensureItemVisible(idx);
+    tree.setCurrent(idx);
+    tree.beginEdit(idx);
+    return true;
+}
+
+// Runs body on the table: opened around it when the editor owns the table, else made current in
+// the opener's session.
+template <class Body>
+bool withTable(const std::string& path, const std::string& password, rt::TableSession* session, int openFlag,
+               Body body) {
+    if (openFlag == 1 || !session) {
+        rt::TableSession own;
+        if (!own.open(path, password)) return false;
+        const bool ok = body(own);
+        own.close();
+        return ok;
+    }
+    if (!session->select(path)) return false;
+    return body(*session);
+}
+
+}  // namespace
+
+bool addSiblingNode(rt::Tree& tree) {
+    const int cur = tree.current();
+    return addNode(tree, cur >= 0 ? tree.parentOf(cur) : -1, "新项目");
+}
+
+bool addChildNode(rt::Tree& tree) {
+    const int cur = tree.current();
+    if (cur < 0) return false;
+    return addNode(tree, cur, "新子项目");
+}
+
+bool saveTreeToTable(const std::string& tablePath, const std::string& password, rt::TableSession* session,
+                     const rt::Tree& tree, int openFlag) {
+    const int n = tree.itemCount();
+    std::vector<common::TreeRowRecord> rows;
+    for (int i = 0; i < n; ++i) {
+        common::TreeRowRecord r;
+        r.title = tree.title(i);
+        r.pictureIndex = tree.image(i);
+        r.selectedPicture = tree.selectedImage(i);
+        r.itemValue = tree.value(i);
+        r.flag = i == 0 ? 3 : (i == n - 1 ? 0 : 2);
+        r.level = tree.level(i);
+        rows.push_back(r);
+    }
+    const bool stored = withTable(tablePath, password, session, openFlag, [&](rt::TableSession& t) {
+        // One batch, so a failed append leaves the table as it was instead of half a tree.
+        rt::TableBatch batch = t.batch();
+        if (!t.empty()) return false;
+        for (const auto& r : rows)
+            if (!t.append(common::treeRowValues(r))) return false;
+        return batch.commit();
+    });
+    if (!stored) return false;
+    std::vector<common::TreeContentEntry> entries;
+    for (const auto& r : rows)
+        entries.push_back({r.title, r.pictureIndex, r.selectedPicture, r.itemValue, r.flag, r.level});
+    rt::createFolder(rt::dataRoot() + "\\lsk");
+    rt::writeAll(rt::dataRoot() + "\\lsk\\ggfl.dat", common::TreeContentFile::encode(entries));
+    return true;
+}
+
+TreeRenames treeRenames(const rt::Tree& tree) {
+    TreeRenames out;
+    for (int i = 0; i < tree.itemCount(); ++i) {
+        const std::string was = tree.userData(i);
+        const std::string now = tree.path(i);
+        if (!was.empty() && was != now) out.emplace_back(was, now);
+    }
+    return out;
+}
+
+void markTreePaths(rt::Tree& tree) {
+    for (int i = 0; i < tree.itemCount(); ++i) tree.setUserData(i, tree.path(i));
+}
+
+TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget* parent)
+    : rt::Window(parent), request_(std::move(request)) {
+    setObjectName(QStringLiteral("TreeGroupEditorWindow"));
+    setCaption(request_.title);
+    setFixedSize(330, 424);
+
+    auto* title = new QLabel(QString::fromStdString("   " + request_.title), this);
+    title->setObjectName(QStringLiteral("标签2"));
+    title->setGeometry(6, 0, 312, 32);
+    tree_ = new rt::Tree(this);
+    tree_->setObjectName(QStringLiteral("分类设置框"));
+    tree_->setGeometry(6, 40, 312, 280);
+    auto button = [this](const char* name, const char* text, QRect r) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setGeometry(r);
+        return b;
+    };
+    auto* sibling = button("同级按钮", "添加同级(&S)", {48, 320, 80, 22});
+    auto* child = button("下级按钮", "添加下级(&Q)", {124, 320, 80, 22});
+    auto* remove = button("删除按钮", "删除(&D)", {200, 320, 64, 22});
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("外形框1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(-3, 350, 330, 4);
+    auto* clear = button("清空按钮", "清空重填", {10, 356, 76, 32});
+    auto* saveButton = button("按钮2", "保存(&W)", {234, 356, 76, 32});
+
+    connect(sibling, &QPushButton::clicked, this, [this] {
+        if (tree_->current() < 0) tree_->addItem(-1, "新项目");
+        else addSiblingNode(*tree_);
+    });
+    connect(child, &QPushButton::clicked, this, [this] {
+        if (tree_->current() >= 0) addChildNode(*tree_);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (tree_->current() >= 0) tree_->deleteItem(tree_->current());
+    });
+    connect(clear, &QPushButton::clicked, this, [this] { tree_->clearItems(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        if (save()) rt::messageBox("完成", "", rt::kIconQuestion);
+        else rt::messageBox("保存失败", "", rt::kIconError);
+    });
+    connect(tree_, &QTreeWidget::itemClicked, this, [this] {
+        if (tree_->current() >= 0) tree_->beginEdit(tree_->current());
+    });
+
+    loadInto(*tree_);
+    markTreePaths(*tree_);
+    if (tree_->itemCount() > 0) tree_->setCurrent(0);
+}
+
+bool TreeGroupEditorWindow::loadInto(rt::Tree& tree) {
+    return withTable(request_.tablePath, request_.password, request_.session, request_.openFlag,
+                     [&](rt::TableSession& t) { return common::loadTreeFromTable(t, tree, request_.tablePath); });
+}
+
+bool TreeGroupEditorWindow::save() {
+    const TreeRenames renames = treeRenames(*tree_);
+    if (!saveTreeToTable(request_.tablePath, request_.password, request_.session, *tree_, request_.openFlag))
+        return false;
+    if (request_.afterSave && !request_.afterSave(renames)) return false;
+    markTreePaths(*tree_);
+    return true;
+}
+
+void TreeGroupEditorWindow::reloadOwner() {
+    if (request_.reloadFlag != 1 || !request_.ownerTree) return;
+    loadInto(*request_.ownerTree);
+}
+
+bool TreeGroupEditorWindow::queryClose() {
+    reloadOwner();
+    return true;
+}
+
+TreeGroupEditorWindow* openTreeEditor(TreeEditorRequest request) {
+    QWidget* owner = request.ownerWindow;
+    // A child window of the opener: a modal opener would block a window of its own.
+    auto* w = new TreeGroupEditorWindow(std::move(request), owner);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->loadWindow(owner, false);
+    return w;
+}
+
+PublicParamWindow::PublicParamWindow(TreeEditorRequest request, QWidget* parent)
+    : TreeGroupEditorWindow(std::move(request), parent) {
+    setObjectName(QStringLiteral("PublicParamWindow"));
+}
+
+PublicParamWindow* openPublicParamEditor(TreeEditorRequest request) {
+    QWidget* owner = request.ownerWindow;
+    auto* w = new PublicParamWindow(std::move(request), owner);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->loadWindow(owner, false);
+    return w;
+}
+
+}  // namespace app

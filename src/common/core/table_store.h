@@ -1,0 +1,155 @@
+#pragma once
+// The store of one table: its typed records in and out, so that no window or rule walks a table
+// cursor field by field. A table's store is a RecordCodec (how one record maps to the fields of
+// its TableDef) used through TableStore:
+//
+//   template <> struct common::RecordCodec<WarehouseRecord> {
+//       static const TableDef& table();
+//       static WarehouseRecord read(const rt::Row& row);
+//       static std::vector<rt::Value> values(const WarehouseRecord& r);  // in field order
+//   };
+//   common::TableStore<WarehouseRecord> store(session, path, password);
+//   auto all = store.list();
+//
+// A store works on a table of the session it is given: it opens the table when the session does
+// not hold it open yet (and closes it again when done), else it only selects it, so it can serve
+// a module that keeps its tables open as well as a one-shot handler. Writes that touch several
+// tables are wrapped by the caller in one rt::TableTransaction over the session.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/core/table_def.h"
+#include "runtime/data/table_database.h"
+
+namespace common {
+
+template <class Record>
+struct RecordCodec;
+
+template <class Record>
+class TableStore {
+public:
+    using Codec = RecordCodec<Record>;
+    using Match = std::function<bool(const rt::Row&)>;
+
+    // path: the table file as a program path; password: the table password.
+    TableStore(rt::TableSession& session, std::string path, std::string password = {})
+        : session_(session), path_(std::move(path)), password_(std::move(password)) {}
+
+    const std::string& path() const { return path_; }
+    std::string lastError() const { return error_; }
+
+    // Every record in table order that matches (all when match is empty).
+    std::vector<Record> list(const Match& match = {}) {
+        std::vector<Record> out;
+        Use use(*this);
+        if (!use) return out;
+        session_.countWhere([&](const rt::Row& row) {
+            if (!match || match(row)) out.push_back(Codec::read(row));
+            return false;
+        });
+        return out;
+    }
+
+    // The first matching record, with its record number (1-based among live records).
+    std::optional<std::pair<int, Record>> findWithNumber(const Match& match) {
+        std::optional<std::pair<int, Record>> found;
+        Use use(*this);
+        if (!use) return found;
+        session_.countWhere([&](const rt::Row& row) {
+            if (!found && match(row)) found.emplace(row.recordNumber(), Codec::read(row));
+            return false;
+        });
+        return found;
+    }
+    std::optional<Record> find(const Match& match) {
+        auto f = findWithNumber(match);
+        if (!f) return std::nullopt;
+        return std::move(f->second);
+    }
+    int count(const Match& match = {}) {
+        Use use(*this);
+        if (!use) return -1;
+        return session_.countWhere(match);
+    }
+
+    bool append(const Record& record) {
+        Use use(*this);
+        return use && check(session_.append(Codec::values(record)));
+    }
+    bool appendAll(const std::vector<Record>& records) {
+        Use use(*this);
+        if (!use) return false;
+        for (const Record& r : records)
+            if (!check(session_.append(Codec::values(r)))) return false;
+        return true;
+    }
+    // Rewrites every field of the matching records; the number changed, -1 on error.
+    int replaceWhere(const Match& match, const Record& record) {
+        Use use(*this);
+        if (!use) return -1;
+        const auto values = Codec::values(record);
+        const auto& fields = Codec::table().fields;
+        std::vector<std::pair<std::string, std::variant<rt::Value, rt::ValueRoutine>>> set;
+        for (size_t i = 0; i < values.size() && i < fields.size(); ++i) set.emplace_back(fields[i].name, values[i]);
+        const int n = session_.replaceWhere(match, set);
+        if (n < 0) error_ = session_.lastError();
+        return n;
+    }
+    // Marks the matching records deleted; the number removed, -1 on error.
+    int removeWhere(const Match& match) {
+        Use use(*this);
+        if (!use) return -1;
+        const int n = session_.deleteWhere(match);
+        if (n < 0) error_ = session_.lastError();
+        return n;
+    }
+    // Removes every record and appends the list, in one batch: all or nothing.
+    bool replaceAll(const std::vector<Record>& records) {
+        Use use(*this);
+        if (!use) return false;
+        rt::TableBatch batch = session_.batch();
+        if (!batch.active() || !check(session_.empty())) return false;
+        for (const Record& r : records)
+            if (!check(session_.append(Codec::values(r)))) return false;
+        return check(batch.commit());
+    }
+
+private:
+    // Makes the table current for one call, opening it only when the session does not hold it.
+    class Use {
+    public:
+        explicit Use(TableStore& s) : s_(s) {
+            if (s.session_.isOpen(s.path_)) {
+                ok_ = s.session_.select(s.path_);
+            } else {
+                ok_ = s.session_.open(s.path_, s.password_);
+                opened_ = ok_;
+            }
+            if (!ok_) s.error_ = s.session_.lastError();
+        }
+        ~Use() {
+            if (opened_) s_.session_.close(s_.path_);
+        }
+        explicit operator bool() const { return ok_; }
+
+    private:
+        TableStore& s_;
+        bool ok_ = false, opened_ = false;
+    };
+
+    bool check(bool ok) {
+        if (!ok) error_ = session_.lastError();
+        return ok;
+    }
+
+    rt::TableSession& session_;
+    std::string path_, password_;
+    std::string error_;
+};
+
+}  // namespace common

@@ -1,0 +1,49 @@
+#pragma once
+// The dialogs that modules lend each other. A module never includes another module's windows: the
+// application implements this interface once and hands it to every module in its ModuleContext.
+// Tests hand a recorder instead.
+
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace rt {
+class TableSession;
+class Tree;
+}  // namespace rt
+
+namespace common {
+
+// Item paths that a tree save changed: (old path, new path) for each item that was loaded under
+// the old path and is still there under another one.
+using TreeRenames = std::vector<std::pair<std::string, std::string>>;
+
+// Opening the tree editor over a tree-row table.
+struct TreeEditorRequest {
+    std::string tablePath;
+    std::string password;
+    QPointer<QWidget> ownerWindow;
+    QPointer<rt::Tree> ownerTree;  // reloaded from the table when the editor closes
+    // 1: the editor opens and closes the table around each use; 0: the opener keeps it open in
+    // `session` for as long as the editor is open.
+    int openFlag = 1;
+    rt::TableSession* session = nullptr;
+    int reloadFlag = 1;
+    std::string title;
+    // Runs after a successful save with the items renamed by it, so tables that refer to items by
+    // path can follow.
+    std::function<bool(const TreeRenames&)> afterSave;
+};
+
+class SharedDialogs {
+public:
+    virtual ~SharedDialogs() = default;
+    // The tree editor, not modal, over the request's table.
+    virtual void openTreeEditor(TreeEditorRequest request) = 0;
+};
+
+}  // namespace common

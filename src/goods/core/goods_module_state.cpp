@@ -1,0 +1,129 @@
+#include "goods/core/goods_module_state.h"
+
+
+#include "goods/core/goods_table.h"
+#include "goods/core/tables.h"
+#include "common/core/work_pump.h"
+#include "runtime/data/file_ops.h"
+
+namespace goods {
+
+GoodsModuleState& moduleState() {
+    static GoodsModuleState state;
+    return state;
+}
+
+rt::TableSession& moduleSession() {
+    static rt::TableSession session;
+    return session;
+}
+
+std::vector<std::string> warehouseStockFieldNames(const GoodsModuleState& state) {
+    std::vector<std::string> names;
+    for (size_t k = 0; k < state.warehouseCodes.size(); ++k) {
+        const std::string code = k == 0 ? std::to_string(kFirstWarehouseCode) : state.warehouseCodes[k].first;
+        names.push_back(stockQuantityField(code));
+        names.push_back(stockAmountField(code));
+    }
+    return names;
+}
+
+namespace {
+
+void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
+    st.goodsDataFolder = folder;
+    const std::string f = folder + "\\";
+    st.goodsTablePath = f + "spkc.edb";
+    st.warehouseTablePath = f + "cksz.edb";
+    st.categoryTablePath = f + "spxl.edb";
+    st.publicParamTablePath = f + "flsz.edb";
+    st.modelCategoryTablePath = f + "cmfl.edb";
+    st.modelNameTablePath = f + "spcm.edb";
+    st.goodsBackupTablePath = f + "spkcbak.edb";
+    st.rebuildBackupTablePath = f + "spkcbk.edb";
+    st.categoryWorkTablePath = "lsk\\lsflk.edb";
+    st.publicParamWorkTablePath = "lsk\\lsszk.edb";
+    st.modelNameWorkTablePath = "lsk\\lscmk.edb";
+    st.warehouseWorkTablePath = "lsk\\lscksz.edb";
+    st.goodsCodeWorkTablePath = "lsk\\lsbhk.edb";
+    st.copyWorkTablePath = "lsk\\ggylssjk.edb";
+    st.goodsWorkTablePath = "lsk\\lssjk.edb";
+    st.goodsCommissionTablePath = kCommissionTablePath;
+}
+
+// Opens a table, copies its structure (whole or the named fields) into each target, closes it.
+void copyStructureOf(rt::TableSession& s, const std::string& source, const std::string& password,
+                     const std::vector<std::pair<std::string, std::vector<std::string>>>& targets) {
+    if (!s.open(source, password)) return;
+    for (const auto& [target, fields] : targets) s.copyStructure(target, fields);
+    s.close(source);
+}
+
+}  // namespace
+
+bool prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
+                        const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
+    GoodsModuleState& st = moduleState();
+    rt::TableSession& s = moduleSession();
+    s.closeAll();
+    st.goodsLevel1TitleLayout = level1TitleLayout;
+    st.goodsLevel2TitleLayout = level2TitleLayout;
+    st.goodsDbPassword = tablePassword;
+    deriveModulePaths(st, goodsFolder);
+    rt::createFolder("lsk");
+    st.unitEntrySeparator = "&";
+    st.unitFieldSeparator = "!";
+    st.listSeparatorBar = "|";
+    st.matrixRowSeparator = "&";
+    st.matrixCellSeparator = "!";
+
+    int regions = 0;
+    if (s.open(kSalesRegionTablePath, tablePassword)) {
+        regions = s.recordCount();
+        s.close(kSalesRegionTablePath);
+    }
+    st.emptyRatioList = (regions > 1 ? std::string(regions - 1, '/') : std::string()) + " ";
+
+    copyStructureOf(s, st.modelNameTablePath, tablePassword, {{st.modelNameWorkTablePath, {}}});
+    copyStructureOf(s, st.warehouseTablePath, tablePassword, {{st.warehouseWorkTablePath, {}}});
+    // The copy of the goods table as it stands when the module opens; a failed copy is not reported.
+    rt::copyTableFiles(st.goodsTablePath, st.goodsBackupTablePath);
+    copyStructureOf(s, st.goodsTablePath, tablePassword,
+                    {{st.goodsCodeWorkTablePath, {kGoodsCode}},
+                     {st.copyWorkTablePath, {kGoodsCode}},
+                     {st.goodsWorkTablePath, {}}});
+    copyStructureOf(s, st.categoryTablePath, tablePassword, {{st.categoryWorkTablePath, {}}});
+    copyStructureOf(s, st.publicParamTablePath, tablePassword, {{st.publicParamWorkTablePath, {}}});
+
+    openModuleTables();
+    return loadWarehouseList();
+}
+
+std::vector<std::string> moduleTablePaths(const GoodsModuleState& st) {
+    return {st.goodsTablePath,         st.categoryTablePath,      st.publicParamTablePath,
+            st.categoryWorkTablePath,  st.goodsCodeWorkTablePath, st.goodsWorkTablePath,
+            st.publicParamWorkTablePath, st.warehouseTablePath,   st.modelNameTablePath,
+            st.modelNameWorkTablePath, st.goodsBackupTablePath,   st.modelCategoryTablePath,
+            st.goodsCommissionTablePath, st.copyWorkTablePath};
+}
+
+void openModuleTables() {
+    GoodsModuleState& st = moduleState();
+    rt::TableSession& s = moduleSession();
+    for (const std::string& path : moduleTablePaths(st)) s.open(path, st.goodsDbPassword);
+    common::pumpWork();
+}
+
+void closeModuleTables() { moduleSession().closeAll(); }
+
+bool loadWarehouseList() {
+    GoodsModuleState& st = moduleState();
+    const std::vector<WarehouseRecord> list = readWarehouses(moduleSession(), st.warehouseTablePath);
+    st.warehouseCodes.clear();
+    for (const auto& w : list) st.warehouseCodes.emplace_back(warehouseCodeText(w.code), w.name);
+    if (!st.warehouseCodes.empty()) return true;
+    st.warehouseCodes.emplace_back("", "");
+    return false;
+}
+
+}  // namespace goods

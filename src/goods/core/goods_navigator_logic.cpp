@@ -1,0 +1,94 @@
+#include "goods/core/goods_navigator_logic.h"
+
+#include "common/core/text_items.h"
+#include "goods/core/goods_module_state.h"
+#include "goods/core/tables.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/data/text_helpers.h"
+
+namespace goods {
+
+bool categoryMatches(const std::string& goodsCategory, const std::string& chosenCategory) {
+    if (goodsCategory.size() < chosenCategory.size()) return false;
+    if (goodsCategory.compare(0, chosenCategory.size(), chosenCategory) != 0) return false;
+    return goodsCategory.size() == chosenCategory.size() || goodsCategory[chosenCategory.size()] == '\\';
+}
+
+bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, const std::string& goodsTablePath,
+                        const std::string& chosenCategory) {
+    if (!s.select(workTablePath) || !s.empty()) return false;
+    const int n = s.appendFrom(goodsTablePath, [chosenCategory](const rt::Row& row) {
+        const rt::Value v = row.get(kGoodsCategory);
+        const std::string* raw = v.rawText();
+        return categoryMatches(raw ? *raw : v.text(), chosenCategory);
+    });
+    return n >= 0;
+}
+
+std::string flagItem(const std::string& flags, int k) {
+    const std::vector<std::string> items = common::splitItems(flags, "|");
+    if (k < 1 || k > static_cast<int>(items.size())) return "0";
+    const std::string item = common::trimSpaces(items[k - 1]);
+    return item.empty() ? "0" : item;
+}
+
+std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
+    if (unitList.empty()) return "";
+    for (const std::string& entry : common::splitItems(unitList, entrySep)) {
+        const std::vector<std::string> fields = common::splitItems(entry, fieldSep);
+        for (const std::string& f : fields) {
+            const double x = rt::textToNumber(f);
+            if (rt::numEq(x, 1) || rt::numEq(x, 0)) return fields.front();
+        }
+    }
+    return "";
+}
+
+std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
+    if (unitList.empty()) return "";
+    std::string out;
+    bool firstEntry = true;
+    for (const std::string& entry : common::splitItems(unitList, entrySep)) {
+        if (!firstEntry) out += "/";
+        out += common::splitItems(entry, fieldSep).front();
+        firstEntry = false;
+    }
+    return out;
+}
+
+NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
+                            const std::string& flags, const std::string& units, const std::string& header) {
+    NavigatorRow row;
+    row.texts[0] = code;
+    row.texts[1] = name;
+    row.texts[2] = shortcut;
+    for (int k = 1; k <= 5; ++k) row.checks[2 + k] = flagItem(flags, k) != "0";
+    row.texts[8] = baseUnitOf(units, "&", "!");
+    row.texts[9] = allUnitNames(units, "&", "!");
+    row.checks[10] = flagItem(flags, 7) == "1";
+    row.checks[11] = flagItem(flags, 8) == "1";
+    row.texts[13] = common::splitItem(header, 1, "&");
+    row.texts[14] = common::splitItem(header, 2, "&");
+    return row;
+}
+
+NavigatorRow navigatorRowOfCurrent(rt::TableSession& s) {
+    return navigatorRowOf(s.read(kGoodsCode).text(), s.read(kGoodsName).text(), s.read(kGoodsShortcut).text(),
+                          s.read(kGoodsFlags).text(), s.read(kGoodsUnits).text(), s.read(kGoodsHeader).text());
+}
+
+std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidths(
+    const std::string& iniPath, const std::string& section, const std::string& key, const std::string& defaultText,
+    int columnCount) {
+    auto sized = [columnCount](const std::string& text) {
+        std::vector<std::string> list = common::splitItems(text, ",");
+        list.resize(static_cast<size_t>(std::max(columnCount, 0)));
+        return list;
+    };
+    const std::string saved = rt::IniFile::read(iniPath, section, key, defaultText);
+    return {sized(saved), sized(defaultText)};
+}
+
+std::string goodsPrintSettingsPath() { return moduleState().goodsDataFolder + "\\dycc.ini"; }
+
+}  // namespace goods

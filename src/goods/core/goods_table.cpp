@@ -1,0 +1,158 @@
+#include "goods/core/goods_table.h"
+
+#include <cmath>
+
+#include "common/core/text_items.h"
+#include "goods/core/goods_module_state.h"
+#include "runtime/data/file_ops.h"
+#include "common/core/work_pump.h"
+
+namespace goods {
+
+std::vector<rt::FieldDef> buildGoodsFieldList() { return goodsTableFields(); }
+
+std::string warehouseCodeText(double code) { return std::to_string(static_cast<long long>(std::llround(code))); }
+
+bool addWarehouseFields(rt::TableSession& session, const std::string& warehouseTablePath,
+                        const std::string& password, std::vector<rt::FieldDef>& fields) {
+    const bool wasOpen = session.isOpen(warehouseTablePath);
+    if (!session.open(warehouseTablePath, password)) return false;
+    // The first warehouse owns K401 whatever its code reads; the pairs of the others follow.
+    if (session.first()) {
+        while (session.next()) {
+            const std::string code = warehouseCodeText(session.read(kWarehouseCode).number());
+            fields.push_back({stockQuantityField(code), rt::FieldKind::Memo, 0});
+            fields.push_back({stockAmountField(code), rt::FieldKind::Memo, 0});
+        }
+    }
+    if (!wasOpen) session.close(warehouseTablePath);
+    return true;
+}
+
+bool createProtectedTable(rt::TableSession& session, const std::string& path, const std::string& password,
+                          const std::vector<rt::FieldDef>& fields, std::string* error) {
+    bool ok = session.createTable(path, fields) && session.open(path, "") && session.setPassword(password);
+    if (!ok && error) *error = session.lastError();
+    session.close(path);
+    return ok;
+}
+
+std::string blankMatrixCopy(const std::string& text) {
+    if (text.empty()) return "";
+    // Every cell is emptied, the first row too: a new warehouse holds no stock in any cell.
+    std::vector<std::string> rows;
+    for (const std::string& row : common::splitItems(text, "&")) {
+        const size_t cells = common::splitItems(row, "!").size();
+        std::string blank(cells - 1, '!');
+        if (!blank.empty()) blank += ' ';
+        rows.push_back(blank);
+    }
+    return common::joinItems(rows, "&");
+}
+
+std::vector<WarehouseRecord> readWarehouses(rt::TableSession& session, const std::string& path) {
+    std::vector<WarehouseRecord> list;
+    if (!session.select(path) || !session.first()) return list;
+    while (!session.isPastEnd()) {
+        list.push_back({session.read(kWarehouseCode).number(), session.read(kWarehouseName).text(),
+                        session.read(kWarehouseKeeper).text()});
+        if (!session.next()) break;
+    }
+    return list;
+}
+
+bool writeWarehouses(rt::TableSession& session, const std::string& path, const std::vector<WarehouseRecord>& list) {
+    if (!session.select(path) || !session.empty()) return false;
+    for (const auto& w : list)
+        if (!session.append({rt::Value(w.code), rt::Value(w.name), rt::Value(w.keeper)})) return false;
+    return true;
+}
+
+namespace {
+
+bool appendGoodsFromBackup(rt::TableSession& session, const GoodsModuleState& st, int expected) {
+    if (!session.open(st.goodsTablePath, st.goodsDbPassword)) return false;
+    const int appended = session.appendFrom(st.rebuildBackupTablePath);
+    return appended == expected && session.recordCount() == expected;
+}
+
+bool fillNewWarehouseFields(rt::TableSession& session, const GoodsModuleState& st, const std::string& code) {
+    if (!session.open(st.goodsTablePath, st.goodsDbPassword)) return false;
+    auto blankOf = [](const char* field) {
+        return rt::ValueRoutine([field](const rt::Row& row) { return rt::Value(blankMatrixCopy(row.text(field))); });
+    };
+    return session.replaceWhere({}, {{stockQuantityField(code), blankOf(kGoodsTotalQuantity)},
+                                     {stockAmountField(code), blankOf(kGoodsTotalAmount)}}) >= 0;
+}
+
+bool recreateWorkTables(rt::TableSession& session, const GoodsModuleState& st) {
+    if (!session.open(st.goodsTablePath, st.goodsDbPassword)) return false;
+    const bool ok = session.copyStructure(st.goodsCodeWorkTablePath, {kGoodsCode}) &&
+                    session.copyStructure(st.goodsWorkTablePath);
+    session.close(st.goodsTablePath);
+    return ok;
+}
+
+bool restoreWarehouseTable(rt::TableSession& session, const GoodsModuleState& st,
+                           const std::vector<WarehouseRecord>& list) {
+    const bool wasOpen = session.isOpen(st.warehouseTablePath);
+    if (!session.open(st.warehouseTablePath, st.goodsDbPassword)) return false;
+    const bool ok = writeWarehouses(session, st.warehouseTablePath, list);
+    if (!wasOpen) session.close(st.warehouseTablePath);
+    return ok;
+}
+
+}  // namespace
+
+RebuildResult rebuildGoodsTable(const std::string& addedCode, const std::vector<WarehouseRecord>& warehousesBefore,
+                                std::string* tableError) {
+    GoodsModuleState& st = moduleState();
+    rt::TableSession& s = moduleSession();
+    common::BusyScope busy;
+
+    int goodsCount = -1;
+    if (s.open(st.goodsTablePath, st.goodsDbPassword)) goodsCount = s.recordCount();
+    s.closeAll();
+
+    // The rows are refilled from this backup, so it must be complete before anything is replaced.
+    bool backedUp = goodsCount >= 0 && rt::copyTableFiles(st.goodsTablePath, st.rebuildBackupTablePath);
+    if (backedUp) {
+        backedUp = s.open(st.rebuildBackupTablePath, st.goodsDbPassword) && s.recordCount() == goodsCount;
+        s.closeAll();
+    }
+    if (!backedUp) {
+        restoreWarehouseTable(s, st, warehousesBefore);
+        s.closeAll();
+        openModuleTables();
+        loadWarehouseList();
+        st.rebuildSucceeded = false;
+        return RebuildResult::BackupFailed;
+    }
+
+    std::vector<rt::FieldDef> fields = buildGoodsFieldList();
+    bool ok = addWarehouseFields(s, st.warehouseTablePath, st.goodsDbPassword, fields);
+    s.closeAll();
+    ok = ok && createProtectedTable(s, st.goodsTablePath, st.goodsDbPassword, fields, tableError);
+    ok = ok && appendGoodsFromBackup(s, st, goodsCount);
+    if (ok && !addedCode.empty()) ok = fillNewWarehouseFields(s, st, addedCode);
+    s.closeAll();
+    ok = ok && recreateWorkTables(s, st);
+    s.closeAll();
+    st.rebuildSucceeded = ok;
+
+    if (!ok) {
+        restoreWarehouseTable(s, st, warehousesBefore);
+        s.closeAll();
+        rt::copyTableFiles(st.rebuildBackupTablePath, st.goodsTablePath);
+        recreateWorkTables(s, st);
+        s.closeAll();
+        openModuleTables();
+        loadWarehouseList();
+        return RebuildResult::CreateFailed;
+    }
+    openModuleTables();
+    loadWarehouseList();
+    return RebuildResult::Done;
+}
+
+}  // namespace goods

@@ -1,0 +1,221 @@
+#include "goods/ui/category_editor_window.h"
+
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+
+#include "common/core/tree_table.h"
+#include "common/ui/tree_view_load.h"
+#include "goods/ui/goods_module.h"
+#include "goods/ui/param_category_logic.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
+
+namespace goods {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h = 22) {
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, h}, text);
+}
+
+const char* const kCommandCaptions[] = {"导入", "清空重填", "打印编号", "保存", "添加同级", "添加下级", "删除"};
+
+std::string clearBackupPath() { return moduleState().goodsDataFolder + "\\spkcqk.edb"; }
+
+}  // namespace
+
+CategoryEditorWindow::CategoryEditorWindow(QWidget* owner) : rt::Window(owner) {
+    setCaption("");
+    resize(443, 483);
+    tree_ = new rt::Tree(this);
+    tree_->setObjectName(QStringLiteral("分类设置框"));
+    tree_->setGeometry(16, 90, width() - 32, height() - 90 - 40 - 24);
+
+    importPanel_ = new QFrame(this);
+    importPanel_->setObjectName(QStringLiteral("规范图片框"));
+    importPanel_->setFrameShape(QFrame::Box);
+    importPanel_->setGeometry(tree_->width() - 248 + 16, 90, 248, tree_->height());
+    modelTree_ = new rt::Tree(importPanel_);
+    modelTree_->setObjectName(QStringLiteral("分类选择表"));
+    modelTree_->setGeometry(84, 28, 160, 274);
+    pickedList_ = new rt::ListBox(importPanel_);
+    pickedList_->setObjectName(QStringLiteral("已选列表"));
+    pickedList_->setGeometry(4, 28, 76, 274);
+    auto* sibling = button(importPanel_, "添加分类按钮", "加同级", 4, 306, 60);
+    auto* child = button(importPanel_, "添加下级分类", "加下级", 64, 306, 60);
+    button(importPanel_, "设置分类按钮", "分类设置", 152, 306, 92);
+    auto* hide = button(importPanel_, "按钮3", "×", 224, 4, 20, 20);
+    importPanel_->hide();
+
+    printGrid_ = new rt::Grid(this, "高级表格1");
+    printGrid_->setGeometry(144, 376, 144, 40);
+    printGrid_->hide();
+
+    for (int i = 1; i <= 7; ++i) {
+        const int x = i <= 4 ? width() - 320 + (i - 1) * 76 : (i - 5) * 76 + 16;
+        const int y = i <= 4 ? 68 : height() - 54;
+        auto* b = button(this, kCommandCaptions[i - 1], kCommandCaptions[i - 1], x, y, 76, 24);
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            rt::WaitCursor wait;
+            runCategoryCommand(i);
+        });
+    }
+
+    connect(hide, &QPushButton::clicked, importPanel_, &QWidget::hide);
+    connect(sibling, &QPushButton::clicked, this, [this] { addListItemAsSibling(); });
+    connect(child, &QPushButton::clicked, this, [this] { addListItemAsChild(); });
+    connect(tree_, &rt::Tree::doubleClickedAt, this, [this](int item) {
+        if (item < 0) return;
+        tree_->setCurrent(item);
+        addOrRenameCategory(3);
+    });
+    connect(modelTree_, &rt::Tree::selectionChangedBy, this, [this](int, int cause) {
+        if (cause != rt::Tree::ByKeyboard) onModelCategoryPicked();
+    });
+
+    rt::TableSession& s = moduleSession();
+    const GoodsModuleState& st = moduleState();
+    common::loadTreeFromTable(s, *modelTree_, st.modelCategoryTablePath);
+    model_.load(s, st.categoryTablePath, st.goodsTablePath);
+    showTree(model_.nodes.empty() ? -1 : 0);
+}
+
+void CategoryEditorWindow::showTree(int select) {
+    std::vector<rt::TreeEntry> entries;
+    for (size_t i = 0; i < model_.nodes.size(); ++i) {
+        const CategoryTreeRecord& n = model_.nodes[i];
+        const int flag = i == 0 ? 3 : (i + 1 == model_.nodes.size() ? 0 : 2);
+        entries.push_back({n.title, n.pictureIndex, n.selectedPicture, n.itemValue, flag, n.level});
+    }
+    tree_->setContent(rt::encodeTreeContent(entries));
+    if (select >= 0 && select < tree_->itemCount()) {
+        tree_->setCurrent(select);
+        tree_->ensureItemVisible(select);
+    }
+}
+
+void CategoryEditorWindow::runCategoryCommand(int number) {
+    const int selected = tree_->current();
+    rt::TableSession& s = moduleSession();
+    const GoodsModuleState& st = moduleState();
+    switch (number) {
+    case 1: importPanel_->show(); importPanel_->raise(); break;
+    case 2:
+        if (rt::messageBox("将要清空：\r\n1、商品分类\r\n2、仓库所有商品\r\n确认要清空吗？", "危险操作，请慎重",
+                           rt::kButtonsOkCancel + rt::kIconWarning) != rt::kOk)
+            return;
+        model_.clearAll();
+        showTree(-1);
+        break;
+    case 3: {
+        // The code table prints the tree as it was last saved.
+        const auto rows = categoryCodeRows(readCategoryRecords(s, st.categoryTablePath));
+        printGrid_->setColCount(2);
+        printGrid_->setRowCount(1);
+        printGrid_->setRowTexts(0, {"分类名称", "分类编号"});
+        printGrid_->setColumnWidth(0, static_cast<int>(printGrid_->width() * 0.64));
+        printGrid_->setColumnWidth(1, static_cast<int>(printGrid_->width() * 0.30));
+        for (const auto& [title, code] : rows) printGrid_->setRowTexts(printGrid_->appendRow(), {title, code});
+        printGrid_->setPrintMargin(1, 100);
+        printGrid_->setPrintMargin(3, 100);
+        printGrid_->setPrintTitle("商品分类编号表", "宋体", 24);
+        printGrid_->print("商品分类编号表");
+        break;
+    }
+    case 4:
+        if (!model_.changed) return;
+        if (model_.save(s, st.categoryTablePath, st.goodsTablePath, clearBackupPath())) {
+            saved_ = true;
+            rt::messageBox("完成");
+        }
+        break;
+    case 5:
+        if (selected < 0 && !model_.nodes.empty()) return;
+        addOrRenameCategory(1);
+        break;
+    case 6:
+        if (selected < 0) return;
+        addOrRenameCategory(2);
+        break;
+    case 7: {
+        if (selected < 0) return;
+        const bool removed = model_.deleteCategory(selected, [] {
+            return rt::messageBox("分类中有商品，删除分类将删除分类中的商品，继续删除吗？", "",
+                                  rt::kButtonsYesNo + rt::kIconWarning) == rt::kYes;
+        });
+        if (removed) showTree(std::min(selected, static_cast<int>(model_.nodes.size()) - 1));
+        break;
+    }
+    default: break;
+    }
+}
+
+void CategoryEditorWindow::addOrRenameCategory(int kind, const std::string& givenName) {
+    const int selected = tree_->current();
+    if (kind == 3 && selected < 0) return;
+    const std::string oldTitle = kind == 3 ? model_.nodes[selected].title : std::string();
+    std::string name = givenName;
+    if (name.empty()) {
+        const rt::InputResult r = rt::inputBox("要添加的名称是：" + oldTitle, "填写商品分类名称", oldTitle);
+        if (!r.accepted) return;
+        name = r.text;
+    }
+    if (kind == 3) {
+        if (model_.renameCategory(selected, name)) showTree(selected);
+        return;
+    }
+    const int added = model_.addCategory(selected, kind, name);
+    if (added >= 0) showTree(added);
+}
+
+void CategoryEditorWindow::onModelCategoryPicked() {
+    pickedList_->clear();
+    const int item = modelTree_->current();
+    if (item < 0 || modelTree_->hasChildren(item)) return;
+    for (const std::string& name :
+         modelNamesOf(moduleSession(), moduleState().modelNameTablePath, treeItemSlashPath(*modelTree_, item), false))
+        pickedList_->add(name);
+    if (pickedList_->count() > 0) {
+        pickedList_->setFocus();
+        pickedList_->setCurrent(0);
+    }
+}
+
+void CategoryEditorWindow::addListItem(int kind) {
+    const int current = pickedList_->current();
+    if (current < 0) return;
+    const std::string name = pickedList_->itemText(current);
+    if (kind == 2) addOrRenameCategory(2, name);
+    else if (tree_->current() >= 0 || model_.nodes.empty()) addOrRenameCategory(1, name);
+    if (current + 1 < pickedList_->count()) pickedList_->setCurrent(current + 1);
+}
+
+void CategoryEditorWindow::addListItemAsChild() { addListItem(2); }
+void CategoryEditorWindow::addListItemAsSibling() { addListItem(1); }
+
+bool CategoryEditorWindow::queryClose() {
+    if (!model_.changed) return true;
+    // Tree and goods are written together; closing must not drop one and keep the other.
+    const int answer = rt::messageBox("商品分类已修改，是否保存？", "提示", rt::kButtonsYesNoCancel + rt::kIconQuestion);
+    if (answer == rt::kCancel) return false;
+    if (answer == rt::kYes) {
+        const GoodsModuleState& st = moduleState();
+        if (!model_.save(moduleSession(), st.categoryTablePath, st.goodsTablePath, clearBackupPath())) return false;
+        saved_ = true;
+    }
+    return true;
+}
+
+bool openCategoryEditor(QWidget* owner) {
+    QPointer<CategoryEditorWindow> w = new CategoryEditorWindow(owner);
+    w->loadWindow(owner, true);
+    const bool saved = w && w->categoryEditorSaved();
+    delete w.data();
+    return saved;
+}
+
+}  // namespace goods

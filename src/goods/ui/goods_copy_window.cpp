@@ -1,0 +1,298 @@
+#include "goods/ui/goods_copy_window.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/core/matrix_text.h"
+#include "common/core/text_items.h"
+#include "common/core/tree_table.h"
+#include "common/ui/tree_view_load.h"
+#include "goods/ui/goods_copy_logic.h"
+#include "goods/ui/goods_edit_window.h"
+#include "goods/ui/goods_module.h"
+#include "goods/core/goods_navigator_logic.h"
+#include "goods/ui/goods_navigator_window.h"
+#include "goods/core/tables.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
+#include "runtime/ui/controls.h"
+
+namespace goods {
+
+namespace {
+
+constexpr int kGridColumns = 17;
+constexpr int kColCode = 2, kColName = 3, kColFlags = 7, kColPicture = 13, kColHeader = 15, kColContent = 16;
+
+QLineEdit* edit(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
+    return rt::makeControl<QLineEdit>(parent, name, {x, y, w, 22}, text);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, 22}, text);
+}
+
+void label(QWidget* parent, const char* name, const char* text, int x, int y) {
+    rt::makeControl<QLabel>(parent, name, {}, text)->move(x, y);
+}
+
+QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* f = rt::makeControl<QFrame>(parent, name, {x, y, w, h});
+    f->setFrameShape(QFrame::Box);
+    return f;
+}
+
+using rt::setTextOf;
+using rt::textOf;
+
+void fillComboFromRow(const std::string& text, rt::ComboBox& combo) {
+    combo.clearItems();
+    if (text.empty()) return;
+    for (const std::string& item : common::splitItems(text, "!")) combo.add(item);
+}
+
+}  // namespace
+
+std::function<void(int, const std::string&)>& GoodsCopyWindow::detailImportSlot() {
+    static std::function<void(int, const std::string&)> slot = [](int, const std::string&) {};
+    return slot;
+}
+
+GoodsCopyWindow::GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode,
+                                 int targetSheet)
+    : rt::Window(nullptr), editor_(editor), navigator_(navigator), detailMode_(detailMode), targetSheet_(targetSheet) {
+    setCaption("商品导入");
+    resize(720, 460);
+    label(this, "透明标签1", "手工查找导入商品", 8, 8);
+    label(this, "标签2", "商品编号：", 8, 34);
+    findBox_ = edit(this, "编号查找框", "", 80, 32, 120);
+    auto* find = button(this, "按钮1", "查找", 206, 32, 50);
+    label(this, "透明标签2", "分类查找导入商品", 8, 62);
+    categoryTree_ = new rt::Tree(this);
+    categoryTree_->setObjectName(QStringLiteral("导入分类框"));
+    categoryTree_->setGeometry(8, 82, 180, 370);
+    goodsGrid_ = new rt::Grid(this, "导入商品表");
+    goodsGrid_->setGeometry(194, 82, 250, 370);
+    goodsGrid_->setEditable(false);
+
+    copyPanel_ = panel(this, "外形框1", 452, 8, 260, 444);
+    label(copyPanel_, "标签1", "导入商品信息", 8, 6);
+    label(copyPanel_, "标签3", "商品编号", 8, 32);
+    codeBox_ = edit(copyPanel_, "编号框", "*", 80, 30, 170);
+    label(copyPanel_, "标签4", "商品名称", 8, 60);
+    nameBox_ = edit(copyPanel_, "名称框", "*", 80, 58, 170);
+    label(copyPanel_, "标签5", "填写被导入商品名称", 8, 88);
+    newNameBox_ = edit(copyPanel_, "新建名称框", "", 8, 108, 242);
+    auto* single = button(copyPanel_, "按钮2", "单条导入", 8, 136, 80);
+    auto* batch = button(copyPanel_, "按钮3", "批量导入", 96, 136, 80);
+
+    brandPanel_ = panel(copyPanel_, "外形框2", 8, 164, 244, 272);
+    label(brandPanel_, "标签6", "请选择商品的名称", 4, 4);
+    brandTree_ = new rt::Tree(brandPanel_);
+    brandTree_->setObjectName(QStringLiteral("品牌选择表"));
+    brandTree_->setGeometry(4, 24, 116, 214);
+    brands_ = new rt::CheckedListBox(brandPanel_);
+    brands_->setObjectName(QStringLiteral("品牌框"));
+    brands_->setGeometry(124, 24, 116, 214);
+    auto* removeChecked = button(brandPanel_, "按钮6", "删除选中", 4, 244, 60);
+    toggleButton_ = button(brandPanel_, "按钮7", "全部选中", 68, 244, 60);
+    auto* start = button(brandPanel_, "按钮5", "开始导入", 132, 244, 60);
+    auto* close = button(brandPanel_, "按钮4", "×", 218, 2, 22);
+    brandPanel_->hide();
+
+    detailPanel_ = panel(this, "外形框3", 452, 8, 260, 444);
+    label(detailPanel_, "标签11", "商品编号", 8, 32);
+    detailCodeBox_ = edit(detailPanel_, "编号框1", "*", 80, 30, 170);
+    label(detailPanel_, "标签10", "商品名称", 8, 60);
+    detailNameBox_ = edit(detailPanel_, "名称框1", "*", 80, 58, 170);
+    label(detailPanel_, "标签8", "参数1", 8, 90);
+    param1_ = new rt::ComboBox(detailPanel_);
+    param1_->setObjectName(QStringLiteral("组合框1"));
+    param1_->setGeometry(80, 88, 170, 22);
+    label(detailPanel_, "标签7", "参数2", 8, 120);
+    param2_ = new rt::ComboBox(detailPanel_);
+    param2_->setObjectName(QStringLiteral("组合框2"));
+    param2_->setGeometry(80, 118, 170, 22);
+    auto* import = button(detailPanel_, "按钮8", "导入", 8, 150, 80);
+    (detailMode_ == 1 ? copyPanel_ : detailPanel_)->hide();
+
+    connect(find, &QPushButton::clicked, this, [this] { findSourceGoods(); });
+    connect(goodsGrid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { pickSourceGoodsFromGrid(); });
+    connect(categoryTree_, &rt::Tree::selectionChangedBy, this, [this](int item, int cause) {
+        if (cause == rt::Tree::ByKeyboard || item < 0) return;
+        if (categoryTree_->hasChildren(item)) categoryTree_->expandItem(item);
+        else listCategoryGoods();
+    });
+    connect(param1_, &rt::ComboBox::chosen, this, [this](int) { onParam1Chosen(); });
+    connect(single, &QPushButton::clicked, this, [this] { copySingleGoods(); });
+    connect(batch, &QPushButton::clicked, this, [this] {
+        if (textOf(codeBox_).empty()) rt::messageBox("没有指定导入商品", "", rt::kIconInformation);
+        else brandPanel_->show();
+    });
+    connect(close, &QPushButton::clicked, brandPanel_, &QWidget::hide);
+    connect(brandTree_, &rt::Tree::doubleClickedAt, this, [this](int item) {
+        if (item >= 0) brands_->add(brandTree_->title(item));
+    });
+    connect(removeChecked, &QPushButton::clicked, this, [this] { brands_->removeChecked(); });
+    connect(toggleButton_, &QPushButton::clicked, this, [this] {
+        const bool all = toggleButton_->text() == QStringLiteral("全部选中");
+        brands_->checkAll(all);
+        toggleButton_->setText(all ? QStringLiteral("全部取消") : QStringLiteral("全部选中"));
+    });
+    connect(start, &QPushButton::clicked, this, [this] { copyGoodsPerBrand(); });
+    connect(import, &QPushButton::clicked, this, [this] { importDetailIntoSheet(); });
+
+    rt::TableSession& s = moduleSession();
+    common::loadTreeFromTable(s, *categoryTree_, moduleState().categoryTablePath);
+    common::loadTreeFromTable(s, *brandTree_, moduleState().publicParamTablePath);
+    goodsGrid_->setColCount(kGridColumns);
+    goodsGrid_->setRowCount(1);
+    goodsGrid_->setText(0, kColCode, "编号");
+    goodsGrid_->setText(0, kColName, "名称");
+    for (int c = 0; c < kGridColumns; ++c)
+        if (c != kColCode && c != kColName) goodsGrid_->setColumnWidth(c, 0);
+}
+
+void GoodsCopyWindow::takeSource(const Source& src) {
+    if (detailMode_ != 1) {
+        setTextOf(codeBox_, src.code);
+        setTextOf(nameBox_, src.name);
+        return;
+    }
+    setTextOf(detailCodeBox_, src.code);
+    setTextOf(detailNameBox_, src.name);
+    fillComboFromRow(common::splitItem(src.header, 1, "&"), *param1_);
+    // A later pick replaces everything an earlier one left, so an import never mixes two goods.
+    param2_->clearItems();
+    detail_ = Source{src.code, src.name, src.flags, "", "", ""};
+    const std::string first = src.flags.empty() ? std::string() : src.flags.substr(0, 1);
+    if (first == "1") {
+        fillComboFromRow(common::splitItem(src.header, 2, "&"), *param2_);
+    } else if (first != "0") {
+        detail_.content = src.content;
+        detail_.picture = src.picture;
+    }
+}
+
+void GoodsCopyWindow::findSourceGoods() {
+    rt::TableSession& s = moduleSession();
+    const std::string code = textOf(findBox_);
+    if (!s.select(moduleState().goodsTablePath) ||
+        !s.findFirst([&](const rt::Row& r) { return r.text(kGoodsCode) == code; })) {
+        rt::messageBox("商品不存在！", "", rt::kIconError);
+        return;
+    }
+    takeSource({s.read(kGoodsCode).text(), s.read(kGoodsName).text(), s.read(kGoodsFlags).text(),
+                s.read(kGoodsPicture).text(), s.read(kGoodsHeader).text(), s.read(kGoodsContent).text()});
+}
+
+void GoodsCopyWindow::pickSourceGoodsFromGrid() {
+    const int r = goodsGrid_->cursorRow();
+    if (r < 1) return;
+    takeSource({goodsGrid_->text(r, kColCode), goodsGrid_->text(r, kColName), goodsGrid_->text(r, kColFlags),
+                goodsGrid_->text(r, kColPicture), goodsGrid_->text(r, kColHeader), goodsGrid_->text(r, kColContent)});
+}
+
+void GoodsCopyWindow::listCategoryGoods() {
+    const std::string path = common::treeItemPath(*categoryTree_, categoryTree_->current());
+    goodsGrid_->setRowCount(1);
+    // Read straight from the goods table: the navigator's work table stays as the navigator left it.
+    rt::TableSession& s = moduleSession();
+    if (!s.select(moduleState().goodsTablePath)) return;
+    for (bool more = s.first(); more && !s.isPastEnd(); more = s.next()) {
+        if (!categoryMatches(s.read(kGoodsCategory).text(), path)) continue;
+        const std::string flags = s.read(kGoodsFlags).text();
+        if (flagItem(flags, 8) == "1") continue;  // bundle kits are no templates
+        const int row = goodsGrid_->appendRow();
+        goodsGrid_->setText(row, kColCode, s.read(kGoodsCode).text());
+        goodsGrid_->setText(row, kColName, s.read(kGoodsName).text());
+        goodsGrid_->setText(row, kColFlags, flags);
+        goodsGrid_->setText(row, kColPicture, s.read(kGoodsPicture).text());
+        goodsGrid_->setText(row, kColHeader, s.read(kGoodsHeader).text());
+        goodsGrid_->setText(row, kColContent, s.read(kGoodsContent).text());
+    }
+    categoryTree_->setFocus();
+}
+
+void GoodsCopyWindow::onParam1Chosen() {
+    if (!detail_.flags.empty() && detail_.flags[0] == '0') return;
+    param2_->clearItems();
+    param2_->setText("");
+    const std::vector<std::string> rows = common::splitItems(detail_.content, "&");
+    const int i = param1_->current();
+    if (i >= 0 && static_cast<int>(rows.size()) >= param1_->count()) fillComboFromRow(rows[i], *param2_);
+}
+
+void GoodsCopyWindow::refreshNavigatorAndShowLast() {
+    if (!navigator_) return;
+    navigator_->showCategoryGoods(1);
+    rt::Grid* nav = navigator_->goodsGrid();
+    if (nav->rowCount() > 2) nav->setCursor(nav->rowCount() - 1, 0);
+    if (editor_) editor_->showGoods();
+}
+
+void GoodsCopyWindow::copySingleGoods() {
+    if (textOf(codeBox_).empty() || textOf(codeBox_) == "*") {
+        rt::messageBox("没有指定导入商品", "", rt::kIconInformation);
+        return;
+    }
+    if (textOf(newNameBox_).empty()) {
+        rt::messageBox("没有指定导入商品的名称", "", rt::kIconInformation);
+        return;
+    }
+    QLineEdit* category = editor_ ? rt::find<QLineEdit>(editor_, "分类框") : nullptr;
+    QLineEdit* code = editor_ ? rt::find<QLineEdit>(editor_, "编号框") : nullptr;
+    if (!category || !code) return;
+    rt::TableSession& s = moduleSession();
+    const auto copy = prepareGoodsCopy(s, textOf(codeBox_), textOf(category));
+    if (!copy || !appendGoodsCopy(s, *copy, textOf(code), textOf(newNameBox_), textOf(category))) return;
+    refreshNavigatorAndShowLast();
+}
+
+void GoodsCopyWindow::copyGoodsPerBrand() {
+    if (!navigator_) return;
+    if (textOf(codeBox_).empty() || textOf(codeBox_) == "*") {
+        rt::messageBox("没有指定导入商品", "", rt::kIconInformation);
+        return;
+    }
+    rt::Tree* navTree = navigator_->categoryTree();
+    const int item = navTree->current();
+    const std::string target = item < 0 ? std::string() : common::treeItemPath(*navTree, item);
+    rt::TableSession& s = moduleSession();
+    const auto copy = prepareGoodsCopy(s, textOf(codeBox_), target);
+    if (!copy) return;
+    const std::vector<int> checked = brands_->checkedIndexes();
+    const std::vector<std::string> codes =
+        batchGoodsCodes(s, nextGoodsCodeInCategory(s, *copy), static_cast<int>(checked.size()));
+    for (size_t j = 0; j < checked.size() && j < codes.size(); ++j) {
+        const std::string name = brands_->itemText(checked[j]) + navTree->title(item);
+        // Copies go where their names and codes say: the navigator's category.
+        if (!appendGoodsCopy(s, *copy, codes[j], name, target)) break;
+    }
+    refreshNavigatorAndShowLast();
+}
+
+void GoodsCopyWindow::importDetailIntoSheet() {
+    std::string text;
+    if (targetSheet_ == 1) {
+        const int r = goodsGrid_->cursorRow();
+        if (r < 1) return;
+        text = goodsGrid_->text(r, kColPicture);
+    } else {
+        const int p = param1_->current(), v = param2_->current();
+        if (p < 0 || v < 0) return;
+        const common::TextGrid cells =
+            common::textToGrid2D(detail_.picture, "&", "!", param1_->count() + 1, param2_->count() + 1);
+        text = cells[static_cast<size_t>(p)][static_cast<size_t>(v)];
+    }
+    detailImportSlot()(targetSheet_, text);
+    close();
+}
+
+}  // namespace goods

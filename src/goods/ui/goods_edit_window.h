@@ -1,0 +1,109 @@
+#pragma once
+// The goods editor: one goods of the navigator's category, shown from and written through the
+// navigator's grid and work table.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "goods/ui/goods_records.h"
+#include "runtime/ui/window.h"
+
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace rt {
+class CheckedListBox;
+class Grid;
+class ListBox;
+class TableSession;
+class ToolBar;
+class Tree;
+}
+
+namespace goods {
+
+class ParamPages;
+
+class GoodsNavigatorWindow;
+
+// What the public parameter tree editor needs to edit flsz.edb for one of the editor's pickers.
+
+class GoodsEditWindow : public rt::Window {
+    Q_OBJECT
+public:
+    explicit GoodsEditWindow(GoodsNavigatorWindow* navigator);
+    ~GoodsEditWindow() override;
+
+    void showGoods();
+    void clearGoodsEditor();
+    void newGoodsEntry();
+    void saveNewGoods();
+    void modifyGoods();  // without the confirmation the toolbar asks
+    void deleteGoods();
+    void onGoodsEditToolbar(int position);
+    void onMakeShortcutCode();
+    // Writes the editor into a row of the navigator grid.
+    void refreshNavigatorRow(int row);
+    // Removes an unsaved new row from the navigator; run when the editor closes.
+    void onCloseGoodsEditor();
+
+    // The unit grid's commands and the two pickers.
+    void onAddUnitRow();
+    void onRemoveUnitRow();
+    void showUnitPicker();
+    void onUnitNamePicked(int item);
+    void onGoodsNamePicked(int item);
+    void openPublicParamEditor(rt::Tree* pickerTree);
+
+    bool isNewGoods() const { return isNewGoods_; }
+    int parameterMode() const { return parameterMode_; }
+    const std::string& unitListText() const { return unitListText_; }
+    const std::vector<std::string>& managedTexts() const { return managedTexts_; }
+
+    // The goods import window (provided with the goods copy); returns when it has closed.
+    static std::function<void(GoodsEditWindow*)>& importWindowSlot();
+
+protected:
+    void onDestroying() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void nextAutoCode();
+    void applyFlagsToChecks(const std::string& flags);
+    void showGoodsParameters();
+    void detectParameterMode();
+    void setCodeMode(bool manual, bool writeSetting);
+    void paintCheckBox(QCheckBox* box);
+    GoodsEntry entryFromControls();
+    void fillUnitGrid(const std::string& units);
+
+    GoodsNavigatorWindow* navigator_ = nullptr;
+    rt::ToolBar* toolbar_ = nullptr;
+    QLineEdit *categoryBox_ = nullptr, *codeBox_ = nullptr, *nameBox_ = nullptr, *shortcutBox_ = nullptr;
+    QLineEdit *upperBox_ = nullptr, *lowerBox_ = nullptr;
+    QCheckBox *codeModeBox_ = nullptr, *stoppedBox_ = nullptr, *kitBox_ = nullptr;
+    rt::Grid* unitGrid_ = nullptr;
+    rt::CheckedListBox* managedList_ = nullptr;
+    rt::Tree* parameterTree_ = nullptr;
+    rt::Tree* parameterTreeCopy_ = nullptr;
+    rt::Grid* summaryGrid_ = nullptr;
+    rt::Grid* summaryGridCopy_ = nullptr;
+    QFrame *namePicker_ = nullptr, *unitPicker_ = nullptr, *modelPicker_ = nullptr;
+    QWidget* recordPanel_ = nullptr;
+    rt::Tree *nameTree_ = nullptr, *unitTree_ = nullptr;
+    rt::ListBox* modelList_ = nullptr;
+    ParamPages* paramPages_ = nullptr;
+
+    bool isNewGoods_ = false;
+    int parameterMode_ = 0;
+    std::string unitListText_, parameterContent_, parameterKinds_, parameterPositionTitles_;
+    std::string loadedFlags_, workingFlags_;
+    std::vector<std::string> loadedManagedTexts_, managedTexts_;
+    std::string loadedHeader_, loadedContent_, loadedUnits_, loadedKinds_, loadedPositionTitles_;
+};
+
+}  // namespace goods

@@ -1,0 +1,86 @@
+#include "goods/ui/goods_module.h"
+
+#include <QPointer>
+
+#include "goods/ui/catalogue_windows.h"
+#include "goods/ui/goods_navigator_window.h"
+#include "goods/ui/warehouse_window.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/dialogs.h"
+
+namespace goods {
+
+namespace {
+
+void showStockStandIn(const std::string& title, QWidget* owner) {
+    (void)owner;
+    rt::messageBox("该功能尚未开放：" + title, "提示", rt::kIconInformation);
+}
+
+StockWindowSlots makeStockStandIns() {
+    StockWindowSlots table;
+    table.stockNavigator = [](QWidget* owner) { showStockStandIn("商品库存编辑导航", owner); };
+    table.basicStock = [](QWidget* owner) { showStockStandIn("基本参数商品库存编辑", owner); };
+    table.bundle = [](QWidget* owner) { showStockStandIn("套餐合成导航", owner); };
+    table.stockSheet = [](QWidget* owner) { showStockStandIn("二级商品库存单表编辑", owner); };
+    return table;
+}
+
+bool warehouseExists() {
+    GoodsModuleState& st = moduleState();
+    rt::TableSession& s = moduleSession();
+    if (s.select(st.warehouseTablePath) && s.recordCount() != 0) return true;
+    rt::messageBox("没有创建仓库或仓库有问题，请检查创建仓库窗口", "", rt::kIconQuestion);
+    return false;
+}
+
+}  // namespace
+
+void enterGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
+                      const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
+    if (!prepareGoodsModule(goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout))
+        rt::messageBox(kNoWarehouseMessage, "", rt::kIconQuestion);
+}
+
+StockWindowSlots& stockWindows() {
+    static StockWindowSlots table = makeStockStandIns();
+    return table;
+}
+
+void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item) {
+    QWidget* hostWindow = ctx.mainWindow;
+    installCatalogueWindows();
+    enterGoodsModule(ctx.goodsFolder, ctx.tablePassword(), ctx.level1TitleLayout, ctx.level2TitleLayout);
+    GoodsModuleState& st = moduleState();
+    st.context = ctx;
+    switch (window) {
+    case GoodsWindow::Warehouses: {
+        QPointer<WarehouseWindow> w = new WarehouseWindow();
+        w->loadWindow(hostWindow, true);
+        delete w.data();
+        break;
+    }
+    case GoodsWindow::GoodsEntry:
+        if (warehouseExists()) {
+            QPointer<GoodsNavigatorWindow> w = new GoodsNavigatorWindow();
+            w->loadWindow(hostWindow, true);
+            delete w.data();
+        }
+        break;
+    case GoodsWindow::StockSheets:
+        if (item == StockItem::Navigator || item == StockItem::NavigatorByLimit) {
+            st.stockNavigatorMode = item == StockItem::Navigator ? 0 : 3;
+            stockWindows().stockNavigator(hostWindow);
+        } else if (item == StockItem::BasicStock) {
+            stockWindows().basicStock(hostWindow);
+        }
+        break;
+    case GoodsWindow::Bundles:
+        if (warehouseExists()) stockWindows().bundle(hostWindow);
+        break;
+    }
+    // Whatever window ran, the module's tables do not outlive it.
+    closeModuleTables();
+}
+
+}  // namespace goods

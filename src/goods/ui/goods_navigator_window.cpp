@@ -1,0 +1,343 @@
+#include "goods/ui/goods_navigator_window.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "common/ui/column_widths.h"
+#include "common/core/text_items.h"
+#include "common/core/tree_table.h"
+#include "common/ui/tree_view_load.h"
+#include "goods/ui/category_editor_window.h"
+#include "goods/ui/goods_edit_window.h"
+#include "goods/ui/recategorise_window.h"
+#include "goods/ui/goods_module.h"
+#include "goods/core/goods_navigator_logic.h"
+#include "goods/ui/goods_records.h"
+#include "goods/core/tables.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/data/text_helpers.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/tree.h"
+
+namespace goods {
+
+namespace {
+
+constexpr int kFirstDataRow = 2;
+const char* const kButtonCaptions[] = {"新建", "修改", "删除", "调整分类", "打印表格", "打印设置", "商品分类"};
+
+void notAvailable(const std::string& title) {
+    rt::messageBox("该功能尚未开放：" + title, "提示", rt::kIconInformation);
+}
+
+// Bold header rows and first column, centred header text.
+void formatGridHeaderRows(rt::Grid& grid, int n) {
+    grid.setBold({0, 0, n, grid.colCount()}, true);
+    grid.setBold({0, 0, grid.rowCount(), 1}, true);
+    grid.setAlignment({0, 0, n, grid.colCount()}, 5);
+}
+
+}  // namespace
+
+std::function<void(GoodsNavigatorWindow*)>& GoodsNavigatorWindow::recategoriseWindowSlot() {
+    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow* nav) { openRecategoriseWindow(nav); };
+    return slot;
+}
+
+std::function<void(GoodsNavigatorWindow*)>& GoodsNavigatorWindow::categoryEditorSlot() {
+    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow* nav) { openCategoryEditor(nav); };
+    return slot;
+}
+
+std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)>& GoodsNavigatorWindow::editorRunner() {
+    static std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)> runner =
+        [](GoodsNavigatorWindow* nav, GoodsEditWindow* editor) { editor->loadWindow(nav, true); };
+    return runner;
+}
+
+GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent) {
+    setCaption(kNavigatorCaption);
+    resize(800, 652);
+    header_ = new QLabel(QString::fromUtf8(kNavigatorCaption), this);
+    header_->setObjectName(QStringLiteral("goodsNavigatorTitle"));
+    header_->setGeometry(0, 36, 800, 50);
+    header_->setAlignment(Qt::AlignCenter);
+    auto* hint = new QLabel(QStringLiteral("↓↓按指定分类打开"), this);
+    hint->setObjectName(QStringLiteral("goodsNavigatorHint"));
+    hint->setGeometry(16, 136, 180, 44);
+
+    tree_ = new rt::Tree(this);
+    tree_->setObjectName(QStringLiteral("属性分类框"));
+    tree_->setGeometry(8, 64, 180, 464);
+    codeTree_ = new rt::Tree(this);
+    codeTree_->setObjectName(QStringLiteral("categoryCodeTree"));
+    codeTree_->hide();
+    grid_ = new rt::Grid(this, "导航表");
+    grid_->setGeometry(200, 48, 344, 512);
+    grid_->setEditable(false);
+    codeLabel_ = new QLabel(this);
+    codeLabel_->setObjectName(QStringLiteral("分类编号标签"));
+    codeLabel_->setGeometry(152, 632, 32, 24);
+    codeLabel_->hide();
+    for (int i = 0; i < 7; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(kButtonCaptions[i]), this);
+        b->setObjectName(QStringLiteral("goodsNavigatorButtons%1").arg(i + 1));
+        connect(b, &QPushButton::clicked, this, [this, i] { runButton(i + 1); });
+        buttons_.push_back(b);
+    }
+
+    reloadCategoryTrees();
+
+    grid_->setColCount(kNavigatorColumns);
+    grid_->setRowCount(2);
+    grid_->setFixedRows(2);
+    grid_->setFixedCols(0);
+    const char* singles[][2] = {{"0", "商品编号"}, {"1", "商品名称"}, {"2", "助记码"}, {"10", "停售"}, {"11", "套件"}};
+    for (const auto& s : singles) {
+        const int c = std::stoi(s[0]);
+        grid_->setText(0, c, s[1]);
+        grid_->merge({0, c, 2, 1});
+    }
+    grid_->setText(0, 3, "管理范围");
+    grid_->merge({0, 3, 1, 5});
+    const char* managed[] = {"数量", "金额", "价格", "货号", "描述"};
+    for (int i = 0; i < 5; ++i) grid_->setText(1, 3 + i, managed[i]);
+    grid_->setText(0, 8, "计量单位");
+    grid_->merge({0, 8, 1, 2});
+    grid_->setText(1, 8, "基本");
+    grid_->setText(1, 9, "全部");
+    const GoodsModuleState& st = moduleState();
+    grid_->setText(0, 13, st.goodsLevel1TitleLayout);
+    grid_->merge({0, 13, 2, 1});
+    grid_->setText(0, 14, st.goodsLevel2TitleLayout);
+    grid_->merge({0, 14, 2, 1});
+    for (int c : {3, 4, 5, 6, 7, 10, 11}) grid_->setColumnKind(c, rt::CellKind::Check);
+    formatGridHeaderRows(*grid_, 2);
+
+    auto widths = restoreColumnWidths(goodsPrintSettingsPath(), caption(), kColumnWidthKey, kNavigatorDefaultWidths,
+                                      kNavigatorColumns);
+    savedWidths_ = std::move(widths.first);
+    defaultWidths_ = std::move(widths.second);
+    common::applyColumnWidths(*grid_, savedWidths_, defaultWidths_, false);
+
+    connect(tree_, &rt::Tree::selectionChangedBy, this, [this](int, int cause) { showCategoryGoods(cause); });
+    connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) {
+        if (grid_->cursorRow() > 0) editCurrentGoods();
+    });
+    connect(grid_, &rt::Grid::columnResized, this, [this](int c) {
+        if (c < 0 || c >= static_cast<int>(savedWidths_.size())) return;
+        savedWidths_[c] = std::to_string(grid_->columnWidth(c));
+        widthsChanged_ = true;
+    });
+    tree_->setCurrent(-1);
+    codeTree_->setCurrent(-1);
+    layoutControls();
+}
+
+// A user's close does not go through onDestroying, so the window finishes when it is deleted too.
+GoodsNavigatorWindow::~GoodsNavigatorWindow() { finishNavigator(); }
+
+void GoodsNavigatorWindow::reloadCategoryTrees() {
+    rt::TableSession& s = moduleSession();
+    const GoodsModuleState& st = moduleState();
+    common::loadTreeFromTable(s, *tree_, st.categoryTablePath);
+    common::loadTreeFromTable(s, *codeTree_, st.categoryTablePath);
+    // Item k of the code tree carries the code of record k, so both trees name the same category.
+    if (s.select(st.categoryTablePath) && s.first()) {
+        for (int k = 0; k < codeTree_->itemCount() && !s.isPastEnd(); ++k) {
+            codeTree_->setTitle(k, s.read(kCategoryCode).text());
+            s.next();
+        }
+    }
+}
+
+std::string GoodsNavigatorWindow::categoryCodeText() const { return codeLabel_->text().toStdString(); }
+
+void GoodsNavigatorWindow::layoutControls() {
+    const int W = width(), H = height();
+    header_->setGeometry(0, 36, W, 50);
+    tree_->setGeometry(16, 184, tree_->width(), std::max(H - 184 - 48, 40));
+    grid_->setGeometry(tree_->x() + tree_->width() + 4, 140, std::max(W - 36 - tree_->width(), 40),
+                       std::max(H - 140 - 16, 40));
+    for (int i = 0; i < 6; ++i) buttons_[i]->setGeometry(W - 544 + i * 88, 112, 88, 26);
+    buttons_[6]->setGeometry(16, H - 48, 180, 32);
+    buttons_[6]->raise();
+}
+
+void GoodsNavigatorWindow::onResized(int, int) {
+    if (grid_) layoutControls();
+}
+
+void GoodsNavigatorWindow::showCategoryGoods(int cause) {
+    if (cause == rt::Tree::ByKeyboard) return;
+    const int item = tree_->current();
+    codeTree_->setCurrent(item);
+    if (item < 0) return;
+    rt::WaitCursor wait;
+    if (tree_->hasChildren(item)) {
+        tree_->expandItem(item);
+        grid_->setCursor(-1, -1);
+        grid_->setRowCount(2);
+        return;
+    }
+    GoodsModuleState& st = moduleState();
+    st.selectedCategoryPath = common::treeItemPath(*tree_, item);
+    std::string code = common::treeItemPath(*codeTree_, item);
+    code.erase(std::remove(code.begin(), code.end(), '\\'), code.end());
+    codeLabel_->setText(QString::fromStdString(code));
+    if (!fillGoodsWorkTable(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath))
+        return;
+    fillGoodsGrid();
+    goodsPrintTitle_ = "仓库商品设置表-" + tree_->title(item);
+}
+
+void GoodsNavigatorWindow::fillGoodsGrid() {
+    rt::TableSession& s = moduleSession();
+    grid_->setCursor(-1, -1);
+    grid_->setRowCount(2);
+    if (!s.select(moduleState().goodsWorkTablePath)) return;
+    const int n = s.recordCount();
+    grid_->setRowCount(2 + n);
+    int r = kFirstDataRow;
+    for (bool more = s.first(); more && !s.isPastEnd(); more = s.next(), ++r) {
+        const NavigatorRow row = navigatorRowOfCurrent(s);
+        grid_->setRowTexts(r, std::vector<std::string>(row.texts.begin(), row.texts.end()));
+        for (int c : {3, 4, 5, 6, 7, 10, 11})
+            if (row.checks[c]) grid_->setChecked(r, c, true);
+    }
+    grid_->setBold({0, 0, grid_->rowCount(), 1}, true);
+}
+
+void GoodsNavigatorWindow::newGoods() {
+    const int item = tree_->current();
+    if (item < 0) {
+        if (rt::messageBox("没有选择分类，如果不选择分类，商品将不按分类管理，还继续吗？", "", rt::kButtonsYesNo) !=
+            rt::kYes)
+            return;
+    } else if (tree_->hasChildren(item)) {
+        rt::messageBox("请选择最底层分类，不选择最底层分类，将不利于分类管理", "", rt::kIconInformation);
+        return;
+    }
+    grid_->setCursor(-1, -1);
+    openEditor();
+}
+
+void GoodsNavigatorWindow::editCurrentGoods() {
+    const int item = tree_->current();
+    if (item < 0) {
+        rt::messageBox("必须选择一个最小层级分类", "", rt::kIconQuestion);
+        return;
+    }
+    if (tree_->hasChildren(item)) {
+        rt::messageBox("要选择商品分类的最小层级", "", rt::kIconQuestion);
+        return;
+    }
+    if (grid_->rowCount() > kFirstDataRow && grid_->cursorRow() < kFirstDataRow) grid_->setCursor(kFirstDataRow, 0);
+    openEditor();
+}
+
+void GoodsNavigatorWindow::openEditor() {
+    delete editor_;
+    editor_ = new GoodsEditWindow(this);
+    QPointer<GoodsEditWindow> guard = editor_;
+    editorRunner()(this, editor_);
+    // A runner that leaves the editor open (tests) keeps it; a closed editor goes.
+    if (guard && !guard->isVisible()) {
+        guard->onCloseGoodsEditor();
+        delete guard.data();
+    }
+    if (!guard) editor_ = nullptr;
+}
+
+void GoodsNavigatorWindow::deleteNavigatorGoods() {
+    const int row = grid_->cursorRow();
+    const std::string code = grid_->text(row, 0);
+    if (rt::messageBox("即将删除编号为" + code + "的商品，继续按确认", "提示", rt::kButtonsOkCancel + rt::kIconWarning) !=
+        rt::kOk)
+        return;
+    rt::TableSession& s = moduleSession();
+    const GoodsModuleState& st = moduleState();
+    if (code.empty() || !s.select(st.goodsTablePath) ||
+        s.countWhere([&code](const rt::Row& r) { return r.text(kGoodsCode) == code; }) == 0)
+        return;
+    // The same checks as the editor's delete: stock asks again, the commission record goes too.
+    if (goodsHasQuantity(s, st.goodsTablePath, code) &&
+        rt::messageBox("发现该条商品有数量，如果一定要删除，请按确认，否则按取消", "", rt::kButtonsOkCancel) != rt::kOk)
+        return;
+    if (deleteGoodsEverywhere(code)) {
+        grid_->deleteRow(row);
+    } else {
+        showCategoryGoods(1);
+    }
+}
+
+void GoodsNavigatorWindow::openStockSheetForGoods() {
+    QWidget* owner = editor_ && editor_->isVisible() ? static_cast<QWidget*>(editor_) : this;
+    stockWindows().stockSheet(owner);
+}
+
+void GoodsNavigatorWindow::refreshAfterChildWindow() {
+    const int item = tree_->current();
+    if (item < 0 || tree_->hasChildren(item)) return;
+    const int row = grid_->cursorRow();
+    showCategoryGoods(1);
+    if (row >= kFirstDataRow && row < grid_->rowCount()) grid_->setCursor(row, 0);
+}
+
+void GoodsNavigatorWindow::runButton(int index) {
+    rt::WaitCursor wait;
+    switch (index) {
+    case 1: newGoods(); break;
+    case 2: editCurrentGoods(); break;
+    case 3:
+        if (grid_->cursorRow() < kFirstDataRow) rt::messageBox("请选择删除对象");
+        else deleteNavigatorGoods();
+        break;
+    case 4:
+        recategoriseWindowSlot()(this);
+        refreshAfterChildWindow();
+        break;
+    case 5: {
+        const std::string ini = goodsPrintSettingsPath();
+        std::vector<std::string> margins =
+            common::splitItems(rt::IniFile::read(ini, caption(), "边距文本", "80,30,80,20,60,60,30"), ",");
+        margins.resize(7);
+        std::vector<std::string> title =
+            common::splitItems(rt::IniFile::read(ini, caption(), "标题二项", goodsPrintTitle_ + ",黑体,24"), ",");
+        title.resize(3);
+        grid_->setPrintTitle(title[0], title[1], static_cast<int>(rt::textToNumber(title[2])));
+        for (int i = 0; i < 7; ++i) grid_->setPrintMargin(i + 1, static_cast<int>(rt::textToNumber(margins[i])));
+        grid_->print(caption());
+        break;
+    }
+    case 6: notAvailable("打印设置"); break;
+    case 7:
+        grid_->setCursor(-1, -1);
+        grid_->setRowCount(2);
+        categoryEditorSlot()(this);
+        reloadCategoryTrees();
+        break;
+    default: break;
+    }
+}
+
+void GoodsNavigatorWindow::onDestroying() { finishNavigator(); }
+
+void GoodsNavigatorWindow::finishNavigator() {
+    if (finished_) return;
+    finished_ = true;
+    if (editor_) {
+        editor_->onCloseGoodsEditor();
+        delete editor_;
+        editor_ = nullptr;
+    }
+    closeModuleTables();
+    if (widthsChanged_)
+        rt::IniFile::write(goodsPrintSettingsPath(), caption(), kColumnWidthKey, common::joinItems(savedWidths_, ","));
+}
+
+}  // namespace goods

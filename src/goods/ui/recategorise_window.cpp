@@ -1,0 +1,247 @@
+#include "goods/ui/recategorise_window.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "common/ui/busy_window.h"
+#include "common/core/tree_table.h"
+#include "common/ui/tree_view_load.h"
+#include "goods/ui/goods_module.h"
+#include "goods/ui/goods_navigator_window.h"
+#include "goods/core/recategorise_logic.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/timer.h"
+#include "runtime/ui/tree.h"
+#include "runtime/ui/make_control.h"
+
+namespace goods {
+
+namespace {
+
+constexpr int kBusy = 500;
+
+QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
+    return rt::makeControl<QPushButton>(parent, name, {x, y, w, h}, text);
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
+    auto* l = rt::makeControl<QLabel>(parent, name, {x, y, w, h}, text);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Holds the busy flag for the length of one action.
+class BusyScope {
+public:
+    BusyScope(rt::Timer* timer, QWidget* owner) : timer_(timer) {
+        timer_->setPeriod(kBusy);
+        common::showBusyWindow(common::BusyModule::Goods, timer_, owner);
+    }
+    ~BusyScope() { timer_->setPeriod(0); }
+
+private:
+    rt::Timer* timer_;
+};
+
+}  // namespace
+
+RecategoriseWindow::RecategoriseWindow(GoodsNavigatorWindow* navigator) : rt::Window(nullptr), navigator_(navigator) {
+    setCaption("调整商品分类");
+    resize(1024, 524);
+    label(this, "标签1", "现行分类", 8, 32, 240, 20);
+    label(this, "标签2", "要改成的类", 768, 32, 240, 20);
+    left_ = new rt::Tree(this);
+    left_->setObjectName(QStringLiteral("左树型框"));
+    left_->setGeometry(8, 56, 240, 368);
+    right_ = new rt::Tree(this);
+    right_->setObjectName(QStringLiteral("右树型框"));
+    right_->setGeometry(768, 56, 240, 368);
+    grid_ = new rt::Grid(this, "商品表格");
+    grid_->setGeometry(256, 32, 504, 368);
+    status_ = new rt::StatusBar(this, 4);
+    status_->setObjectName(QStringLiteral("状态条1"));
+    status_->setGeometry(256, 404, 392, 20);
+    auto* all = button(this, "按钮2", "全选", 648, 404, 48, 20);
+    auto* none = button(this, "按钮3", "全取消", 704, 404, 48, 20);
+    auto* check = button(this, "检查按钮", "检查错误", 8, 432, 72, 24);
+    repairButton_ = button(this, "检查按钮1", "修复错误", 88, 432, 72, 24);
+    repairButton_->setEnabled(false);
+    executeButton_ = button(this, "recategoriseButton", "执行调整", 822, 442, 136, 40);
+    label(this, "透明标签1",
+          "说明：选现行分类，出分类中商品，在商品表勾选“要调整的商品”，选择好要改成的类，点“执行调整”完成。"
+          "再选现行分类，可以测试调整",
+          8, 456, 696, 32);
+    timer_ = new rt::Timer(this);
+    timer_->setObjectName(QStringLiteral("时钟1"));
+
+    rt::TableSession& s = moduleSession();
+    common::loadTreeFromTable(s, *left_, moduleState().categoryTablePath);
+    common::loadTreeFromTable(s, *right_, moduleState().categoryTablePath);
+
+    grid_->setColCount(3);
+    grid_->setRowCount(1);
+    grid_->setFixedRows(1);
+    grid_->setRowTexts(0, {"商品编号", "商品名称", "是否调整选择"});
+    grid_->setColumnWidth(0, static_cast<int>(grid_->width() * 0.32));
+    grid_->setColumnWidth(1, static_cast<int>(grid_->width() * 0.45));
+    grid_->setColumnWidth(2, static_cast<int>(grid_->width() * 0.18));
+    grid_->setBold({0, 0, 1, 3}, true);
+    grid_->setColumnKind(2, rt::CellKind::Check);
+    grid_->setColumnEditable(0, false);
+    grid_->setColumnEditable(1, false);
+    status_->setPartText(0, "当前分类是：");
+    status_->setPartText(2, "调整后的分类是：");
+
+    connect(left_, &rt::Tree::selectionChangedBy, this, [this](int, int cause) { loadCategoryGoods(cause); });
+    connect(right_, &rt::Tree::selectionChangedBy, this,
+            [this](int item, int) { status_->setPartText(3, right_->title(item)); });
+    connect(all, &QPushButton::clicked, this, [this] { setAllChecks(true); });
+    connect(none, &QPushButton::clicked, this, [this] { setAllChecks(false); });
+    connect(executeButton_, &QPushButton::clicked, this, [this] { executeRecategorise(); });
+    connect(check, &QPushButton::clicked, this, [this] { checkCategoryErrors(); });
+    connect(repairButton_, &QPushButton::clicked, this, [this] { repairCategoryErrors(); });
+}
+
+void RecategoriseWindow::showGoodsRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+    grid_->setRowCount(1);
+    for (const auto& [code, name] : rows) grid_->setRowTexts(grid_->appendRow(), {code, name});
+}
+
+void RecategoriseWindow::loadCategoryGoods(int cause) {
+    if (cause == rt::Tree::ByKeyboard || timer_->busy()) return;
+    const int item = left_->current();
+    if (item < 0) return;
+    BusyScope busy(timer_, this);
+    sourcePath_ = common::treeItemPath(*left_, item);
+    status_->setPartText(1, left_->title(item));
+    const GoodsModuleState& st = moduleState();
+    const CategoryListing listing = listCategoryGoods(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath, sourcePath_);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const ListedGoods& g : listing.goods) rows.emplace_back(g.code, g.name);
+    showGoodsRows(rows);
+    listShowsCategory_ = true;
+}
+
+void RecategoriseWindow::setAllChecks(bool on) {
+    for (int r = 1; r < grid_->rowCount(); ++r) grid_->setChecked(r, 2, on);
+}
+
+bool RecategoriseWindow::targetChosen() {
+    const int target = right_->current();
+    if (target < 0) {
+        rt::messageBox("没有选择调整后的分类", "", rt::kIconQuestion);
+        return false;
+    }
+    if (right_->hasChildren(target)) {
+        rt::messageBox("请选择调整后的分类的最小层级", "", rt::kIconQuestion);
+        return false;
+    }
+    return true;
+}
+
+void RecategoriseWindow::executeRecategorise() {
+    rt::WaitCursor wait;
+    if (timer_->busy()) return;
+    if (left_->current() < 0) {
+        rt::messageBox("没有选择现行分类", "", rt::kIconQuestion);
+        return;
+    }
+    if (!targetChosen()) return;
+    std::set<std::string> ticked;
+    if (listShowsCategory_)
+        for (int r = 1; r < grid_->rowCount(); ++r)
+            if (grid_->checked(r, 2)) ticked.insert(grid_->text(r, 0));
+    if (ticked.empty()) {
+        rt::messageBox("没有勾选要调整的商品", "", rt::kIconQuestion);
+        return;
+    }
+    const std::string target = common::treeItemPath(*right_, right_->current());
+    const GoodsModuleState& st = moduleState();
+    MoveResult result;
+    {
+        BusyScope busy(timer_, this);
+        result = moveGoodsToCategory(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath,
+                                     st.goodsDataFolder + "\\spkctz.edb", sourcePath_, target, ticked);
+    }
+    if (result == MoveResult::BackupFailed) {
+        rt::messageBox("备份失败", "", rt::kIconError);
+        return;
+    }
+    if (result != MoveResult::Moved) {
+        rt::messageBox("调整失败", "", rt::kIconError);
+        return;
+    }
+    goodsChanged_ = true;
+    rt::messageBox("调整完成！", "", rt::kIconInformation);
+}
+
+void RecategoriseWindow::checkCategoryErrors() {
+    if (timer_->busy()) return;
+    std::vector<ListedGoods> bad;
+    {
+        BusyScope busy(timer_, this);
+        grid_->setRowCount(1);
+        listShowsCategory_ = false;
+        std::vector<std::string> leaves;
+        for (int i = 0; i < left_->itemCount(); ++i)
+            if (!left_->hasChildren(i)) leaves.push_back(common::treeItemPath(*left_, i));
+        if (leaves.empty()) return;
+        bad = goodsWithBadCategory(moduleSession(), moduleState().goodsTablePath, leaves);
+        std::vector<std::pair<std::string, std::string>> rows;
+        for (const ListedGoods& g : bad) rows.emplace_back(g.code, g.name);
+        showGoodsRows(rows);
+    }
+    rt::TableSession& s = moduleSession();
+    if (bad.empty()) {
+        if (s.select(moduleState().goodsTablePath) && s.recordCount() > 0) rt::messageBox("没有错误");
+        return;
+    }
+    rt::messageBox("共找到" + std::to_string(bad.size()) +
+                   "条分类错误的商品，请选择表格中商品，并选择一个调整后的分类，执行分类调整");
+    repairButton_->setEnabled(true);
+    executeButton_->setEnabled(false);
+}
+
+void RecategoriseWindow::repairCategoryErrors() {
+    if (grid_->rowCount() <= 1) {
+        rt::messageBox("没有可修复的对象");
+        return;
+    }
+    if (timer_->busy() || !targetChosen()) return;
+    const std::string target = common::treeItemPath(*right_, right_->current());
+    std::vector<std::string> codes;
+    for (int r = 1; r < grid_->rowCount(); ++r)
+        if (grid_->checked(r, 2)) codes.push_back(grid_->text(r, 0));
+    {
+        BusyScope busy(timer_, this);
+        if (repairGoodsCategories(moduleSession(), moduleState().goodsTablePath, codes, target) > 0) goodsChanged_ = true;
+    }
+    repairButton_->setEnabled(false);
+    executeButton_->setEnabled(true);
+    rt::messageBox("修复完成！", "", rt::kIconInformation);
+}
+
+bool RecategoriseWindow::queryClose() {
+    finishClosing();
+    return true;
+}
+
+void RecategoriseWindow::finishClosing() {
+    if (finished_) return;
+    finished_ = true;
+    if (!goodsChanged_ || !navigator_) return;
+    navigator_->categoryTree()->setCurrent(-1);
+    navigator_->goodsGrid()->setRowCount(2);
+}
+
+void openRecategoriseWindow(GoodsNavigatorWindow* navigator) {
+    QPointer<RecategoriseWindow> w = new RecategoriseWindow(navigator);
+    w->loadWindow(navigator, true);
+    if (w) w->finishClosing();
+    delete w.data();
+}
+
+}  // namespace goods

@@ -1,0 +1,235 @@
+// The main window: creation up to the login label, layout after a resize, tile navigation, close.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+
+#include "app/core/app_version.h"
+#include "app/ui/main_window.h"
+#include "main_window_fixture.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/single_instance.h"
+
+namespace {
+
+class MainWindowTest : public apptest::SetUpRoot {
+protected:
+    void SetUp() override {
+        apptest::SetUpRoot::SetUp();
+        auto& l = app::launchers();
+        l.runLoginWindow = [this](app::LoginContext& login) {
+            loginsRun++;
+            startUpFlag = login.loginAtStartUp;
+            login.loginName = "yyy";
+            login.loginGroup = "管理员";
+            app::loadOperatorRights(login);
+        };
+        l.openGoodsModule = [this](const common::ModuleContext&, goods::GoodsWindow window, goods::StockItem stock) {
+            goodsCalls.push_back(std::to_string(static_cast<int>(window)) + ":" + std::to_string(static_cast<int>(stock)));
+        };
+    }
+    void TearDown() override {
+        if (window) {
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete window.data();
+        }
+        apptest::SetUpRoot::TearDown();
+    }
+    app::MainWindow* created() {
+        window = new app::MainWindow(ctx);
+        window->show();
+        EXPECT_TRUE(window->onMainWindowCreated());
+        return window;
+    }
+    void click(int id) { window->surface()->emitClick(id); }
+
+    QPointer<app::MainWindow> window;
+    int loginsRun = 0;
+    int startUpFlag = -1;
+    std::vector<std::string> goodsCalls;
+};
+
+TEST_F(MainWindowTest, CreationEndsWithTheCaptionTheLoginLabelAndModuleOne) {
+    created();
+    EXPECT_EQ(window->caption(), std::string(app::kEditionTitle) + "3.47.0.0");
+    EXPECT_EQ(loginsRun, 1);
+    EXPECT_EQ(startUpFlag, 1);
+    auto* kit = window->surface();
+    EXPECT_EQ(kit->caption(window->loginLabelId()), "分 组：管理员    姓 名：yyy");
+    EXPECT_EQ(ctx.operatorName, "yyy");
+    EXPECT_TRUE(ctx.hasRight("管理员权"));
+    EXPECT_EQ(window->currentModule(), 1);
+    EXPECT_EQ(kit->caption(window->functionTileId(1)), "销售");
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(kit->visible(window->panelTileId(i))) << i;
+    for (int i = 4; i <= 7; ++i) EXPECT_FALSE(kit->visible(window->panelTileId(i))) << i;
+    EXPECT_TRUE(rt::isFolder(root.str() + "/bfk"));
+}
+
+TEST_F(MainWindowTest, ResizeLaysTheItemsOutForTheNewSize) {
+    window = new app::MainWindow(ctx);
+    window->createDrawnItems();
+    window->resize(801, 600);
+    window->show();
+    QApplication::processEvents();
+    auto* kit = window->surface();
+    ASSERT_EQ(window->width(), 801);
+    EXPECT_EQ(kit->rect(window->moduleTileId(1)), (app::ItemRect{120, 90, 80, 92}));
+    EXPECT_EQ(kit->rect(window->functionTileId(2)), app::functionTileRect(801, 600, 2));
+    EXPECT_EQ(kit->rect(window->serviceButtonId(5)), app::serviceButtonRect(801, 600, 5));
+    EXPECT_EQ(kit->rect(window->sloganLabelId()), (app::ItemRect{0, 560, 801, 40}));
+}
+
+TEST_F(MainWindowTest, ModuleTilesSwitchTheFunctionAndPanelTiles) {
+    created();
+    auto* kit = window->surface();
+    click(window->moduleTileId(4));
+    EXPECT_EQ(kit->caption(window->moduleTitleId()), "往来管理");
+    EXPECT_FALSE(kit->visible(window->functionTileId(1)));
+    EXPECT_EQ(kit->caption(window->functionTileId(4)), "个人 ");
+
+    click(window->moduleTileId(5));
+    const std::array<bool, 4> five = {false, true, true, false};
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(kit->visible(window->functionTileId(j)), five[j - 1]) << j;
+
+    click(window->moduleTileId(3));
+    EXPECT_EQ(window->currentModule(), 3);
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(kit->visible(window->panelTileId(i)), i >= 4) << i;
+
+    click(window->panelTileId(3));  // commission items; the tile needs no right
+    EXPECT_EQ(window->currentModule(), 8);
+    EXPECT_EQ(kit->caption(window->moduleTitleId()), "提成设置");
+    EXPECT_EQ(kit->caption(window->functionTileId(1)), "提成方案");
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(kit->visible(window->panelTileId(i)), i <= 3) << i;
+}
+
+TEST_F(MainWindowTest, AFunctionTileWithoutItsRightIsRefused) {
+    putGroup("管理员", {{"yyy", "903"}}, {"商品录入"});
+    created();
+    click(window->moduleTileId(2));
+    {
+        rt::DialogScript script;
+        click(window->functionTileId(1));
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"你没有操作权限"});
+    }
+    EXPECT_TRUE(goodsCalls.empty());
+    click(window->functionTileId(2));
+    EXPECT_EQ(goodsCalls, std::vector<std::string>{"2:0"});
+
+    // The stock item pops a menu whose entries reach the goods launcher.
+    click(window->functionTileId(3));  // refused too: no 库存录入
+    QMenu* stock = window->menu("仓库库存编辑");
+    ASSERT_NE(stock, nullptr);
+    stock->actions()[1]->trigger();
+    EXPECT_EQ(goodsCalls.back(), "3:2");
+}
+
+TEST_F(MainWindowTest, LockLogsInAgainAndRefreshesTheLabel) {
+    created();
+    app::launchers().runLoginWindow = [](app::LoginContext& login) {
+        login.loginName = "张三";
+        login.loginGroup = "营业员";
+    };
+    click(window->serviceButtonId(5));
+    EXPECT_EQ(window->surface()->caption(window->loginLabelId()), "分 组：营业员    姓 名：张三");
+    EXPECT_EQ(ctx.operatorGroup, "营业员");
+    EXPECT_FALSE(ctx.hasRight("管理员权"));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, ServiceButtonsShowTheirContactTexts) {
+    created();
+    app::ServiceContacts c;
+    c.telephone = "电话：123";
+    window->setServiceContacts(c);
+    click(window->serviceButtonId(2));
+    EXPECT_EQ(window->surface()->caption(window->statusLabelId()), "电话：123");
+}
+
+TEST_F(MainWindowTest, CloseAsksFirstAndNoKeepsTheWindow) {
+    created();
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kNo, "是否关闭程序?");
+        window->close();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    rt::DialogScript script;
+    script.answerMessage(rt::kYes, "是否关闭程序?");
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, BackgroundCaptionButtonStoresThePictureNumber) {
+    created();
+    rt::seedRandom(7);
+    click(window->surface()->captionButtonId(app::kCaptionBackground));
+    const std::string n = rt::IniFile::read(root.str() + "/skin/bl.ini", "底图路径", "记录", "");
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_GE(n[0], '1');
+    EXPECT_LE(n[0], '5');
+}
+
+// A second copy on the same data folder is refused and ends with a failure code.
+TEST(MainWindowInstance, ASecondStartExitsNonZero) {
+    const QString exe = QCoreApplication::applicationDirPath() + "/../src/app/shopdesk";
+    if (!QFile::exists(exe)) GTEST_SKIP() << "program not built beside the tests";
+    testsupport::TempDir dataRoot;
+    rt::setDataRoot(dataRoot.str());
+    rt::InstanceLock first(rt::instanceLockPath());
+    ASSERT_TRUE(first.acquire());
+    QProcess p;
+    p.start(exe, {"--data", QString::fromStdString(dataRoot.str())});
+    ASSERT_TRUE(p.waitForFinished(4000));
+    EXPECT_NE(p.exitCode(), 0);
+    first.release();
+    rt::setDataRoot("");
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh data folder: setup runs before the login, which then offers the administrator.
+TEST_F(MainWindowTest, TheFirstStartOnAnEmptyFolderEndsAtTheLogin) {
+    testsupport::TempDir fresh;
+    rt::setDataRoot(fresh.str());
+    app::fillDataFolders(ctx);
+    std::vector<app::OperatorGroupRow> offered;
+    app::launchers().runLoginWindow = [&](app::LoginContext& login) {
+        offered = app::readOperatorGroupRows(login.operatorTablePath, app::loginTablePassword(login));
+        login.exitRequested = true;  // leave by the exit button
+    };
+    window = new app::MainWindow(ctx);
+    window->show();
+    EXPECT_FALSE(window->onMainWindowCreated());
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].group, "管理员");
+    EXPECT_EQ(offered[0].names, "yyy");
+    EXPECT_TRUE(rt::exists(fresh.str() + "/lykt/lykt.edb"));
+    rt::setDataRoot(root.str());
+}
+
+}  // namespace
+
+namespace {
+
+// The tiles draw light text for a dark skin picture; with no picture installed
+// the window must still give them a dark ground, or they cannot be read.
+TEST_F(MainWindowTest, WithoutASkinPictureTheGroundIsDark) {
+    created();
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    const QColor ground = shot.pixelColor(10, 300);
+    EXPECT_LT(ground.lightness(), 100) << ground.name().toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The rights window: groups of the tree, their operators and rights, saved into the operator table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/ui/rights_window.h"
+#include "app/ui/tree_group_editor.h"
+#include "main_window_fixture.h"
+#include "runtime/data/data_cipher.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/tree.h"
+#include "runtime/ui/window.h"
+
+namespace {
+
+class RightsTest : public apptest::SetUpRoot {
+protected:
+    void SetUp() override {
+        apptest::SetUpRoot::SetUp();
+        ctx.operatorName = "yyy";
+        ctx.operatorGroup = "管理员";
+        rc.login = app::makeLoginContext(ctx, nullptr);
+        rc.login.loginGroup = "管理员";
+        rc.ownGroup = "管理员";
+        app::loadOperatorRights(rc.login);
+        ownRights = rc.login.loginRightFlags;
+    }
+    void TearDown() override {
+        delete window.data();
+        apptest::SetUpRoot::TearDown();
+    }
+    app::RightsWindow* open() {
+        window = new app::RightsWindow(rc);
+        window->show();
+        return window;
+    }
+    rt::Grid* names() { return rt::find<rt::Grid>(window, "姓名表"); }
+    rt::Grid* rights() { return rt::find<rt::Grid>(window, "权限表"); }
+    rt::Tree* tree() { return rt::find<rt::Tree>(window, "一级分类框"); }
+    int rowOf(const std::string& right) {
+        for (int r = 1; r < rights()->rowCount(); ++r)
+            if (rights()->text(r, 0) == right) return r;
+        return -1;
+    }
+    std::vector<std::string> save() {
+        rt::DialogScript script;
+        QTest::mouseClick(rt::find<QPushButton>(window, "按钮7"), Qt::LeftButton);
+        return script.shownTexts();
+    }
+    void choose(const std::string& title) {
+        for (int i = 0; i < tree()->itemCount(); ++i)
+            if (tree()->title(i) == title) tree()->setCurrent(i);
+    }
+    int recordsOf(const std::string& group) {
+        int n = 0;
+        for (const auto& r : operatorRecords()) n += r.group == group;
+        return n;
+    }
+
+    app::RightsWindowContext rc;
+    std::vector<bool> ownRights;
+    QPointer<app::RightsWindow> window;
+};
+
+TEST_F(RightsTest, ShowsTheFirstGroupWithoutItsPasswords) {
+    open();
+    EXPECT_EQ(window->rightsGroupPath(), "管理员");
+    ASSERT_EQ(names()->rowCount(), 2);
+    EXPECT_EQ(names()->text(1, 0), "yyy");
+    EXPECT_EQ(names()->text(1, 1), "");  // the stored hash is never shown
+    ASSERT_EQ(rights()->rowCount(), 46);  // header, 8 headings, 37 items
+    EXPECT_EQ(rights()->text(1, 0), "营业管理");
+    EXPECT_EQ(rights()->backColor(1, 0), 0x00FFFFu);
+    EXPECT_TRUE(rights()->checked(rowOf("商品销售"), 1));
+}
+
+TEST_F(RightsTest, OnlyALeafWithATitleChosenByProgramOrMouseIsShown) {
+    open();
+    const int parent = 1;  // 营业员 gets a sub-group, so it is no longer a group of its own
+    tree()->addItem(parent, "早班");
+    tree()->expandItem(parent);
+    tree()->setCurrent(parent);
+    EXPECT_EQ(window->rightsGroupPath(), "管理员");
+    tree()->setCurrent(2);
+    EXPECT_EQ(window->rightsGroupPath(), "营业员\\早班");
+    window->showGroupRights(rt::Tree::ByKeyboard, 0);  // keyboard moves are ignored
+    EXPECT_EQ(window->rightsGroupPath(), "营业员\\早班");
+    window->showGroupRights(rt::Tree::ByMouse, 0);
+    EXPECT_EQ(window->rightsGroupPath(), "管理员");
+}
+
+TEST_F(RightsTest, SavingTwiceKeepsOneRecordAndModuleRowsStayZero) {
+    open();
+    rights()->setChecked(1, 1, true);                // a heading row: never stored as granted
+    rights()->setChecked(rowOf("修改折扣"), 1, false);
+    EXPECT_EQ(save(), std::vector<std::string>{"添加成功"});
+    EXPECT_EQ(save(), std::vector<std::string>{"添加成功"});
+    EXPECT_EQ(recordsOf("管理员"), 1);
+    const auto rec = operatorRecords()[0];
+    ASSERT_EQ(rec.rightFlags.size(), 45u);
+    EXPECT_EQ(rec.rightFlags[0], "0");
+    EXPECT_EQ(rec.rightNames[rowOf("修改折扣") - 1], "修改折扣");
+    EXPECT_EQ(rec.rightFlags[rowOf("修改折扣") - 1], "0");
+    EXPECT_TRUE(app::checkOperatorPassword(rec, 0, app::initialAdminPassword()));  // untouched cell keeps it
+    EXPECT_TRUE(rt::exists(root.str() + "/lsk/lsqx.edb"));                       // backup taken first
+}
+
+TEST_F(RightsTest, SavingAnotherGroupLeavesTheOperatorsOwnRights) {
+    open();
+    choose("营业员");
+    EXPECT_EQ(window->rightsGroupPath(), "营业员");
+    EXPECT_EQ(names()->rowCount(), 1);  // no record yet
+    window->addOperatorRow();
+    names()->setText(1, 0, "张三");
+    names()->setText(1, 1, "pw1");
+    rights()->setChecked(rowOf("商品销售"), 1, true);
+    EXPECT_EQ(save(), std::vector<std::string>{"添加成功"});
+    EXPECT_EQ(rc.login.loginRightFlags, ownRights);
+    EXPECT_EQ(names()->text(1, 1), "");  // the typed password does not stay on screen
+
+    const auto recs = operatorRecords();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[1].group, "营业员");
+    EXPECT_EQ(recs[1].names, std::vector<std::string>{"张三"});
+    EXPECT_TRUE(rt::verifyPassword(recs[1].passwordHashes[0], "pw1"));
+    EXPECT_EQ(recs[1].passwordHashes[0].find("pw1"), std::string::npos);
+}
+
+TEST_F(RightsTest, RefusesDuplicateNamesAndTheListSeparator) {
+    open();
+    const std::vector<std::pair<std::string, std::string>> bad[] = {
+        {{"yyy", ""}, {"yyy", "x"}},
+        {{"a|b", ""}},
+        {{"yyy", "p|q"}},
+    };
+    for (const auto& rows : bad) {
+        names()->setRowCount(1);
+        for (const auto& [n, p] : rows) {
+            window->addOperatorRow();
+            names()->setText(names()->rowCount() - 1, 0, n);
+            names()->setText(names()->rowCount() - 1, 1, p);
+        }
+        const auto shown = save();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0], "添加成功");
+    }
+    // Nothing was written: the administrator still logs in with the old password.
+    ASSERT_EQ(operatorRecords().size(), 1u);
+    EXPECT_TRUE(app::checkOperatorPassword(operatorRecords()[0], 0, app::initialAdminPassword()));
+}
+
+TEST_F(RightsTest, NoBackupNoSave) {
+    open();
+    rt::deleteFolderTree(root.str() + "/lsk");
+    ASSERT_TRUE(rt::writeAll(root.str() + "/lsk", "not a folder"));  // the backup copy cannot be made
+    rights()->setChecked(rowOf("商品销售"), 1, false);
+    EXPECT_EQ(save(), std::vector<std::string>{"备份文件失败，数据不能保存"});
+    ASSERT_EQ(recordsOf("管理员"), 1);
+    const auto rec = operatorRecords()[0];
+    EXPECT_EQ(rec.rightFlags[rowOf("商品销售") - 1], "1");
+}
+
+TEST(RightsFlags, FlagsAreTakenByNameNotByPosition) {
+    const std::vector<std::string> rows = {"营业管理", "商品销售", "商品采购", "新权限"};
+    // Stored with an older order and without the new right.
+    const std::vector<std::string> names = {"营业管理", "商品采购", "商品销售"};
+    const std::vector<std::string> flags = {"0", "1", "0"};
+    EXPECT_EQ(app::flagsByName(rows, names, flags), (std::vector<bool>{false, false, true, false}));
+}
+
+TEST_F(RightsTest, RenamingAGroupInTheTreeEditorMovesItsOperators) {
+    open();
+    QTest::mouseClick(rt::find<QPushButton>(window, "按钮6"), Qt::LeftButton);
+    auto* editor = window->findChild<app::TreeGroupEditorWindow*>();
+    ASSERT_NE(editor, nullptr);
+    rt::Tree* t = editor->tree();
+    ASSERT_EQ(t->itemCount(), 2);
+    t->setTitle(0, "店长");
+    {
+        rt::DialogScript script;
+        QTest::mouseClick(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"完成"});
+    }
+    editor->close();
+    QApplication::processEvents();
+    EXPECT_EQ(recordsOf("管理员"), 0);
+    EXPECT_EQ(recordsOf("店长"), 1);
+    EXPECT_EQ(tree()->title(0), "店长");  // the rights window's tree was reloaded
+    EXPECT_EQ(window->rightsGroupPath(), "店长");
+    EXPECT_EQ(rc.ownGroup, "店长");
+}
+
+}  // namespace
+
+namespace {
+
+// As the panel tile opens it: modal over the main window, rights handed back afterwards.
+TEST_F(RightsTest, TheOperatorKeepsHisOwnRightsAfterSavingAnotherGroup) {
+    ctx.rightNames = rc.login.loginRightNames;
+    ctx.rightFlags = rc.login.loginRightFlags;
+    rt::onModalShown("RightsWindow", [](QWidget* w) {
+        auto* tree = rt::find<rt::Tree>(w, "一级分类框");
+        for (int i = 0; i < tree->itemCount(); ++i)
+            if (tree->title(i) == "营业员") tree->setCurrent(i);
+        rt::DialogScript script;
+        QTest::mouseClick(rt::find<QPushButton>(w, "按钮7"), Qt::LeftButton);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"添加成功"});
+        w->close();
+    });
+    app::openRightsWindow(ctx, nullptr);
+    EXPECT_EQ(ctx.rightFlags, ownRights);
+    EXPECT_TRUE(ctx.hasRight("管理员权"));
+    EXPECT_EQ(ctx.operatorGroup, "管理员");
+    EXPECT_EQ(recordsOf("营业员"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The general settings window: what each save group writes into the shop settings file.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/ui/settings_window.h"
+#include "common/core/ini_keys.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/window.h"
+#include "support/temp_dir.h"
+#include "support/ui_test.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::setDataRoot(root.str());
+        sc.commDbPassword = "tpw";
+        sc.settingsMainDbPassword = "spw";
+        sc.settingsLevel1TitleLayout = "颜色";
+        sc.settingsLevel2TitleLayout = "尺码";
+    }
+    void TearDown() override {
+        delete window.data();
+        rt::setDataRoot("");
+    }
+    void open() {
+        window = new app::GeneralSettingsWindow(sc);
+        window->show();
+    }
+    std::vector<std::string> click(const char* button) {
+        rt::DialogScript script;
+        if (std::string(button) == "其他设置按钮1") script.answerMessage(rt::kYes, "完成");
+        QTest::mouseClick(rt::find<QPushButton>(window, button), Qt::LeftButton);
+        return script.shownTexts();
+    }
+    std::string ini(const std::string& section, const std::string& key) {
+        return common::readIniKey(sc.iniPath(), "spw", section, key, "<none>");
+    }
+    template <class T>
+    T* get(const char* name) {
+        return rt::find<T>(window, name);
+    }
+
+    testsupport::TempDir root;
+    app::SettingsContext sc;
+    QPointer<app::GeneralSettingsWindow> window;
+};
+
+using Keys = std::vector<std::tuple<std::string, std::string, std::string>>;
+
+TEST_F(SettingsTest, EachSaveWritesItsOwnGroupWithTheDefaultsOfAMissingFile) {
+    open();
+    const std::pair<const char*, Keys> groups[] = {
+        {"零售设置按钮",
+         {{"零售用户", "是否固定仓库", "是"}, {"零售用户", "仓库名称", "主仓库"}, {"零售用户", "仓库编号", "401"},
+          {"采购用户", "是否固定仓库", "是"}, {"采购用户", "仓库名称", "主仓库"}, {"采购用户", "仓库编号", "401"}}},
+        {"其他设置按钮",
+         {{"采购控制", "直接入库", "是"}, {"仓库控制", "直接开单", "是"}, {"标题控制", "横向", "尺码"},
+          {"标题控制", "纵向", "颜色"}, {"金额控制", "抹尾限额", "10000000"}, {"单据编号", "商品单据", "真"},
+          {"默认形式", "销售", "1"}, {"默认形式", "采购", "0"}, {"默认形式", "仓储", "0"}}},
+        {"其他设置按钮1", {{"金额控制", "货币名称", "元"}, {"金额控制", "货币比例", "1"}}},
+        {"其他设置按钮2", {{"价格控制", "价格策略", "1"}}},
+    };
+    Keys written;
+    for (const auto& [button, keys] : groups) {
+        EXPECT_EQ(click(button), std::vector<std::string>{"完成"}) << button;
+        written.insert(written.end(), keys.begin(), keys.end());
+        for (const auto& [section, key, value] : written) EXPECT_EQ(ini(section, key), value) << button << " " << key;
+        // Nothing of a later group was written by an earlier one.
+        if (std::string(button) == "零售设置按钮") {
+            EXPECT_EQ(ini("价格控制", "价格策略"), "<none>");
+        }
+    }
+    EXPECT_EQ(get<QCheckBox>("直接入库选择框")->text().toStdString(), "可");
+}
+
+TEST_F(SettingsTest, AnEmptyCurrencyGridSavesTheYuan) {
+    ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "金额控制", "货币名称", "元|美元"));
+    ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "金额控制", "货币比例", "1|7.1"));
+    open();
+    auto* grid = get<rt::Grid>("货币表格");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->text(2, 1), "7.1");
+    for (int i = 0; i < 2; ++i) {
+        grid->setCursor(1, 0);
+        QTest::mouseClick(get<QPushButton>("按钮11"), Qt::LeftButton);
+    }
+    grid->setCursor(0, 0);  // the header is not a currency
+    QTest::mouseClick(get<QPushButton>("按钮11"), Qt::LeftButton);
+    EXPECT_EQ(grid->rowCount(), 1);
+    click("其他设置按钮1");
+    EXPECT_EQ(ini("金额控制", "货币名称"), "元");
+    EXPECT_EQ(ini("金额控制", "货币比例"), "1");
+}
+
+TEST_F(SettingsTest, UncheckingTheFixedWarehouseKeepsTheStoredNameAndCode) {
+    ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "零售用户", "仓库名称", "二号库"));
+    open();
+    get<QCheckBox>("确定仓库选择框")->click();
+    EXPECT_EQ(get<rt::ComboBox>("仓库名称组合框")->text(), "");
+    click("零售设置按钮");
+    EXPECT_EQ(ini("零售用户", "是否固定仓库"), "否");
+    EXPECT_EQ(ini("零售用户", "仓库名称"), "二号库");
+
+    // Checked again without a name: refused.
+    get<QCheckBox>("确定仓库选择框")->click();
+    EXPECT_EQ(click("零售设置按钮"), std::vector<std::string>{"必须选择零售时出货仓库名称"});
+    EXPECT_EQ(ini("零售用户", "是否固定仓库"), "否");
+}
+
+TEST_F(SettingsTest, DefaultTypeIsTheFirstCheckedItem) {
+    open();
+    auto* sales = get<rt::CheckedListBox>("选择列表框1");
+    EXPECT_TRUE(sales->checked(1));
+    sales->setChecked(3, true);
+    EXPECT_EQ(app::checkedItemIndex(*sales), "1");
+    sales->setChecked(1, false);
+    EXPECT_EQ(app::checkedItemIndex(*sales), "3");
+    sales->setChecked(3, false);
+    EXPECT_EQ(app::checkedItemIndex(*sales), "0");
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReportedAndNeverAsDone) {
+    open();
+    ASSERT_TRUE(rt::createFolder(sc.iniPath()));  // a folder where the file should be
+    for (const char* button : {"零售设置按钮", "其他设置按钮", "其他设置按钮1", "其他设置按钮2"}) {
+        rt::DialogScript script;
+        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
+        ASSERT_EQ(script.shown().size(), 1u) << button;
+        EXPECT_NE(script.shown()[0].text, "完成") << button;
+        EXPECT_EQ(script.shown()[0].icon, rt::kIconError) << button;
+    }
+}
+
+TEST_F(SettingsTest, AnEmptyCaptionKeepsTheStoredOneAndStillSavesTheRest) {
+    ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "标题控制", "横向", "尺码"));
+    open();
+    get<QLineEdit>("横向编辑框")->clear();
+    get<QCheckBox>("单据编号方式")->click();
+    EXPECT_EQ(get<QCheckBox>("单据编号方式")->text().toStdString(), "单据手工编号");
+    EXPECT_EQ(click("其他设置按钮"), std::vector<std::string>{"完成"});
+    EXPECT_EQ(ini("标题控制", "横向"), "尺码");
+    EXPECT_EQ(ini("单据编号", "商品单据"), "假");
+}
+
+TEST(SettingsLists, CurrencyListsJoinTheRows) {
+    EXPECT_EQ(app::currencyLists({}), std::make_pair(std::string("元"), std::string("1")));
+    EXPECT_EQ(app::currencyLists({{"元", "1"}, {"港币", ""}}), std::make_pair(std::string("元|港币"), std::string("1|")));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "app/ui/startup.h"
+
+namespace {
+
+TEST(StartupOptions, ParsesDataHelpAndVersion) {
+    struct Case { std::vector<std::string> args; std::string dataRoot; bool help, version, error; };
+    const Case cases[] = {
+        {{}, "", false, false, false},
+        {{"--data", "/tmp/shop"}, "/tmp/shop", false, false, false},
+        {{"--data=/srv/a b"}, "/srv/a b", false, false, false},
+        {{"--help"}, "", true, false, false},
+        {{"--version"}, "", false, true, false},
+        {{"--data"}, "", false, false, true},
+        {{"--bogus"}, "", false, false, true},
+        {{"-platform", "offscreen", "--data", "d"}, "d", false, false, false},  // Qt's options pass through
+    };
+    for (const auto& c : cases) {
+        const auto o = app::parseStartOptions(c.args);
+        const std::string label = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(o.dataRoot, c.dataRoot) << label;
+        EXPECT_EQ(o.showHelp, c.help) << label;
+        EXPECT_EQ(o.showVersion, c.version) << label;
+        EXPECT_EQ(!o.error.empty(), c.error) << label;
+    }
+    EXPECT_NE(app::versionText().find("3.47.0.0"), std::string::npos);
+    EXPECT_NE(app::startHelpText().find("--data"), std::string::npos);
+}
+
+TEST(StartupKit, ContextsStartInTheirFixedOrderAndTearDownUnused) {
+    app::initGlobals();
+    EXPECT_EQ(app::kitListCount(), 15);
+    ASSERT_NE(app::kitContext(4), nullptr);
+    EXPECT_FALSE(app::kitContext(1)->started);
+    app::runModuleInitialisers();
+    EXPECT_EQ(app::kitStartUpOrder(), (std::vector<int>{3, 6, 4, 1, 5, 7, 2}));
+    for (int id = 1; id <= 7; ++id) {
+        EXPECT_TRUE(app::kitContext(id)->started);
+        EXPECT_EQ(app::kitContext(id)->hoverTimerInterval, 80);
+    }
+    EXPECT_EQ(app::kitContextOf("MainWindow"), 3);
+    EXPECT_EQ(app::kitContextOf("OperatorLoginWindow"), 4);
+    EXPECT_EQ(app::kitContextOf("GoodsNavigatorWindow"), 2);
+    EXPECT_EQ(app::kitContextOf("PayrollWindow"), 7);
+
+    // No window ever attached: teardown still succeeds, and a second one is harmless.
+    app::onProgramExit();
+    EXPECT_FALSE(app::globalsExist());
+    EXPECT_EQ(app::kitContext(3), nullptr);
+    EXPECT_EQ(app::kitListCount(), 0);
+    app::onProgramExit();
+}
+
+TEST(StartupBackup, ComparesWholeDates) {
+    const rt::DateTime today{2024, 5, 10};
+    struct Case { std::string setting, last; bool due; };
+    const Case cases[] = {
+        {"0", "2024年5月9日 18:00:00", true},
+        {"0", "2024年5月10日 8:00:00", false},
+        {"0", "2024年4月28日", true},   // a higher day number in an earlier month is still older
+        {"0", "2023年5月10日", true},
+        {"0", "2024年6月1日", false},
+        {"0", "", true},                // never backed up
+        {"1", "2024年4月28日", false},  // start-up backups switched off
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::startupBackupDue(c.setting, c.last, today), c.due) << c.last;
+}
+
+}  // namespace

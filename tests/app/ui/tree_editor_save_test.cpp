@@ -1,0 +1,107 @@
+// Saving an edited tree back into its tree-row table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/ui/tree_group_editor.h"
+#include "common/core/tree_table.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/tree.h"
+#include "runtime/ui/window.h"
+#include "support/temp_dir.h"
+#include "support/ui_test.h"
+
+namespace {
+
+class TreeEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::setDataRoot(root.str());
+        ASSERT_TRUE(rt::createFolder(root.str() + "/spk"));  // where tree loads put their scratch file
+        rt::TableSession s;
+        ASSERT_TRUE(s.createTable(table, common::treeRowFields()));
+        ASSERT_TRUE(s.open(table, ""));
+        for (const auto& [title, level] : {std::pair{"服装", 1}, {"男士服装", 2}, {"女士服装", 2}})
+            ASSERT_TRUE(s.append(common::treeRowValues({title, 0, 0, 0, 0, level})));
+    }
+    void TearDown() override { rt::setDataRoot(""); }
+    std::vector<common::TreeRowRecord> rows() {
+        rt::TableSession s;
+        EXPECT_TRUE(s.open(table, ""));
+        return common::readTreeRows(s);
+    }
+
+    testsupport::TempDir root;
+    std::string table = root.str() + "/flsz.edb";
+};
+
+TEST_F(TreeEditorTest, SavesPositionFlagsInItemOrder) {
+    struct Case {
+        int items;
+        std::vector<int> flags;
+    } cases[] = {{3, {3, 2, 0}}, {1, {3}}, {0, {}}};
+    for (const auto& c : cases) {
+        rt::Tree tree;
+        for (int i = 0; i < c.items; ++i) tree.addItem(i == 0 ? -1 : 0, "项" + std::to_string(i));
+        ASSERT_TRUE(app::saveTreeToTable(table, "", nullptr, tree, 1));
+        const auto saved = rows();
+        ASSERT_EQ(saved.size(), c.flags.size());
+        for (std::size_t i = 0; i < saved.size(); ++i) {
+            EXPECT_EQ(saved[i].flag, c.flags[i]) << c.items << "/" << i;
+            EXPECT_EQ(saved[i].level, i == 0 ? 1 : 2);
+        }
+        const auto file = rt::readAll(root.str() + "/lsk/ggfl.dat");
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(common::TreeContentFile::decode(*file).size(), c.flags.size());
+    }
+}
+
+TEST_F(TreeEditorTest, EditorAddsRenamesDeletesAndReloadsTheOwnerOnClose) {
+    rt::Tree owner;
+    app::TreeEditorRequest req;
+    req.tablePath = table;
+    req.ownerTree = &owner;
+    req.title = "公共参数分类设置";
+    app::TreeEditorRequest copy = req;
+    auto* editor = app::openTreeEditor(std::move(copy));
+    rt::Tree* t = editor->tree();
+    ASSERT_EQ(t->itemCount(), 3);
+    EXPECT_EQ(t->current(), 0);
+    EXPECT_EQ(rt::find<QWidget>(editor, "标签2")->property("text").toString().toStdString(), "   公共参数分类设置");
+
+    t->setCurrent(1);
+    QTest::mouseClick(rt::find<QPushButton>(editor, "同级按钮"), Qt::LeftButton);
+    EXPECT_EQ(t->itemCount(), 4);
+    EXPECT_EQ(t->title(t->current()), "新项目");
+    EXPECT_EQ(t->level(t->current()), 2);
+    t->setCurrent(0);
+    QTest::mouseClick(rt::find<QPushButton>(editor, "删除按钮"), Qt::LeftButton);  // the whole branch
+    EXPECT_EQ(t->itemCount(), 0);
+    QTest::mouseClick(rt::find<QPushButton>(editor, "同级按钮"), Qt::LeftButton);  // no current item
+    EXPECT_EQ(t->itemCount(), 1);
+    EXPECT_EQ(t->current(), -1);  // added at the top, not selected
+
+    editor->close();  // not saved: the owner shows the table as it was
+    QApplication::processEvents();
+    EXPECT_EQ(owner.itemCount(), 3);
+    EXPECT_EQ(rows().size(), 3u);
+}
+
+TEST_F(TreeEditorTest, RenamesAreReportedByPathIncludingDescendants) {
+    rt::Tree tree;
+    tree.addItem(-1, "服装");
+    tree.addItem(0, "男士服装");
+    tree.addItem(-1, "鞋");
+    app::markTreePaths(tree);
+    tree.setTitle(0, "衣服");
+    tree.addItem(0, "童装");
+    const app::TreeRenames want = {{"服装", "衣服"}, {"服装\\男士服装", "衣服\\男士服装"}};
+    EXPECT_EQ(app::treeRenames(tree), want);
+}
+
+}  // namespace

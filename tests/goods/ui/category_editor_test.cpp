@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "goods/ui/category_editor_window.h"
+#include "goods_fixture.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/tree.h"
+#include "support/ui_test.h"
+
+namespace goodstest {
+namespace {
+
+using goods::CategoryEditorModel;
+
+TEST(CategoryCode, SmallestFreePositiveCode) {
+    struct Case {
+        std::vector<int> codes;
+        const char* expected;
+    };
+    const Case cases[] = {{{1, 2, 4}, "3"}, {{1, 2, 3}, "4"}, {{}, "1"}, {{3, 2}, "1"}, {{0, 1}, "2"}};
+    for (const Case& c : cases) EXPECT_EQ(goods::nextCategoryCode(c.codes), c.expected);
+}
+
+TEST(CategoryCode, PrintedTableShowsCodesOfLeavesOnly) {
+    const std::vector<goods::CategoryTreeRecord> saved = {
+        {"服装", 1, 0, 2, 1, 3, 1}, {"男装", 1, 0, 2, 2, 2, 2}, {"女装", 2, 0, 2, 3, 2, 2}, {"鞋", 2, 0, 2, 4, 0, 1}};
+    const auto rows = goods::categoryCodeRows(saved);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"服装", ""}, {"男装", "1"}, {"女装", "2"}, {"鞋", "2"}};
+    EXPECT_EQ(rows, expected);
+}
+
+// A (code 1) with child B, and the sibling AB whose title merely begins with A's.
+class CategoryEditorTest : public GoodsFixture {
+protected:
+    void SetUp() override {
+        GoodsFixture::SetUp();
+        addWarehouse(401, "总仓");
+        addCategory("A", 1, 1);
+        addCategory("B", 2, 1);
+        addCategory("AB", 1, 2);
+        const char* goods[][2] = {{"1001", "A"}, {"1002", "A\\B"}, {"1003", "AB"}, {"1004", "A\\B\\C"}};
+        for (const auto& g : goods) addGoods({{goods::kGoodsCode, g[0]}, {goods::kGoodsCategory, g[1]}});
+        openModule();
+    }
+
+    std::vector<std::string> savedCategories() {
+        std::vector<std::string> out;
+        for (const auto& r : records(goodsPath())) out.push_back(r.at(goods::kGoodsCode) + "=" + r.at(goods::kGoodsCategory));
+        return out;
+    }
+    std::vector<std::string> savedTitles() {
+        std::vector<std::string> out;
+        for (const auto& r : records(goodsFolder() + "\\spxl.edb"))
+            out.push_back(r.at(common::kTreeTitle) + "/" + r.at(common::kTreeLevel) + "/" + r.at(goods::kCategoryCode));
+        return out;
+    }
+    void click(QWidget* w, const char* name) {
+        auto* b = rt::find<QPushButton>(w, name);
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void select(goods::CategoryEditorWindow& w, int item) { rt::find<rt::Tree>(&w, "分类设置框")->setCurrent(item); }
+};
+
+TEST_F(CategoryEditorTest, RenameMovesGoodsOfTheCategoryAndBelowOnly) {
+    goods::CategoryEditorWindow w;
+    select(w, 0);
+    {
+        rt::DialogScript script;
+        script.answerInput("X", "要添加的名称是：A");
+        script.answerMessage(rt::kOk, "完成");
+        w.addOrRenameCategory(3);
+        click(&w, "保存");
+    }
+    EXPECT_EQ(savedCategories(), (std::vector<std::string>{"1001=X", "1002=X\\B", "1003=AB", "1004=X\\B\\C"}));
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"X/1/1", "B/2/1", "AB/1/2"}));
+    EXPECT_TRUE(rt::exists("spk\\spfl.dat"));
+}
+
+TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
+    struct Case {
+        int kind;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {3, "A", "名称重复！"},  // its own title counts among the siblings
+        {3, "AB", "名称重复！"},
+        {3, "", "分类名称不能为空"},
+        {1, "X\\Y", "分类名称不能含有“\\”"},
+        {2, "B", "名称重复！"},
+    };
+    for (const Case& c : cases) {
+        goods::CategoryEditorWindow w;
+        select(w, 0);
+        rt::DialogScript script;
+        script.answerInput(c.name);
+        script.answerMessage(rt::kOk, c.message);
+        w.addOrRenameCategory(c.kind);
+        EXPECT_EQ(w.model().nodes.size(), 3u) << c.name;
+        EXPECT_EQ(w.model().nodes[0].title, "A");
+        EXPECT_FALSE(w.model().changed) << c.name;
+    }
+}
+
+TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
+    goods::CategoryEditorWindow w;
+    select(w, 2);  // AB
+    w.addOrRenameCategory(2, "衬衫");
+    w.addOrRenameCategory(2, "裤");  // the new child is selected now: 裤 goes under 衬衫
+    select(w, 2);
+    w.addOrRenameCategory(2, "帽");
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "完成");
+        click(&w, "保存");
+    }
+    EXPECT_EQ(savedCategories()[2], "1003=AB\\衬衫\\裤");
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"A/1/1", "B/2/1", "AB/1/2", "衬衫/2/1", "裤/3/1", "帽/2/2"}));
+}
+
+TEST_F(CategoryEditorTest, DeletingALowerCategoryMovesItsGoodsToTheParent) {
+    goods::CategoryEditorWindow w;
+    select(w, 1);  // A\B
+    click(&w, "删除");
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "完成");
+        click(&w, "保存");
+    }
+    EXPECT_EQ(savedCategories(), (std::vector<std::string>{"1001=A", "1002=A", "1003=AB", "1004=A"}));
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"A/1/1", "AB/1/2"}));
+}
+
+TEST_F(CategoryEditorTest, DeletingATopCategoryAsksAndDeletesOnlyItsGoods) {
+    for (int answer : {rt::kNo, rt::kYes}) {
+        goods::CategoryEditorWindow w;
+        select(w, 0);
+        rt::DialogScript script;
+        script.answerMessage(answer, "分类中有商品");
+        click(&w, "删除");
+        if (answer == rt::kNo) {
+            EXPECT_FALSE(w.model().changed);
+            EXPECT_EQ(w.model().nodes.size(), 3u);
+            continue;
+        }
+        script.answerMessage(rt::kOk, "完成");
+        click(&w, "保存");
+    }
+    EXPECT_EQ(savedCategories(), (std::vector<std::string>{"1003=AB"}));
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"AB/1/2"}));
+}
+
+TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
+    struct Case {
+        int answer;
+        bool closed;
+        bool written;
+    };
+    for (const Case c : {Case{rt::kCancel, false, false}, Case{rt::kNo, true, false}, Case{rt::kYes, true, true}}) {
+        auto* w = new goods::CategoryEditorWindow;
+        w->show();
+        select(*w, 0);
+        rt::DialogScript script;
+        script.answerInput("X");
+        w->addOrRenameCategory(3);
+        script.answerMessage(c.answer, "是否保存");
+        EXPECT_EQ(w->close(), c.closed);
+        EXPECT_EQ(savedCategories()[0], c.written ? "1001=X" : "1001=A");
+        EXPECT_EQ(savedTitles()[0], c.written ? "X/1/1" : "A/1/1");
+        delete w;
+    }
+}
+
+TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
+    goods::CategoryEditorWindow w;
+    rt::DialogScript script;
+    script.answerMessage(rt::kCancel, "确认要清空吗");
+    click(&w, "清空重填");
+    EXPECT_FALSE(w.model().changed);
+    script.answerMessage(rt::kOk, "确认要清空吗");
+    click(&w, "清空重填");
+    script.answerMessage(rt::kOk, "完成");
+    click(&w, "保存");
+    EXPECT_TRUE(savedCategories().empty());
+    EXPECT_TRUE(savedTitles().empty());
+    EXPECT_EQ(records(goodsFolder() + "\\spkcqk.edb").size(), 4u);
+}
+
+TEST_F(CategoryEditorTest, CodeTablePrintsTheSavedTree) {
+    goods::CategoryEditorWindow w;
+    select(w, 2);
+    w.addOrRenameCategory(1, "未保存");
+    click(&w, "打印编号");
+    auto* grid = rt::find<rt::Grid>(&w, "高级表格1");
+    ASSERT_EQ(grid->rowCount(), 4);
+    const std::vector<std::vector<std::string>> expected = {{"分类名称", "分类编号"}, {"A", ""}, {"B", "1"}, {"AB", "2"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(grid->text(r, c), expected[r][c]) << r << "," << c;
+}
+
+}  // namespace
+}  // namespace goodstest

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "goods/ui/goods_module.h"
+#include "goods/ui/goods_records.h"
+#include "goods/ui/warehouse_window.h"
+#include "common/core/module_context.h"
+#include "goods/goods.h"
+#include "goods_fixture.h"
+#include "runtime/data/data_cipher.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+
+namespace goodstest {
+namespace {
+
+using namespace goods;
+
+class GoodsModuleTest : public GoodsFixture {
+protected:
+    void launch(int type, int item) {
+        common::ModuleContext ctx;
+        ctx.goodsFolder = goodsFolder();
+        ctx.level1TitleLayout = "颜色";
+        ctx.level2TitleLayout = "尺码";
+        // The module deciphers its table password from the context's second item.
+        ctx.dbPieceKey = "goods-test-key";
+        ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(password_, ctx.dbPieceKey))};
+        openGoodsModule(ctx, static_cast<GoodsWindow>(type), static_cast<StockItem>(item));
+    }
+};
+
+TEST_F(GoodsModuleTest, WithoutWarehousesGoodsEntryIsRefusedAfterTheWarning) {
+    for (int type : {2, 4}) {
+        rt::DialogScript script;
+        launch(type, 0);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"没有发现一个仓库，请及时创建，否则出错",
+                                                                 "没有创建仓库或仓库有问题，请检查创建仓库窗口"}))
+            << type;
+    }
+    // Set-up only: a stock item that does not exist opens nothing, and the tables are closed after.
+    rt::DialogScript script;
+    launch(3, 9);
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"没有发现一个仓库，请及时创建，否则出错"});
+    EXPECT_FALSE(moduleSession().isOpen(moduleState().goodsTablePath));
+}
+
+TEST_F(GoodsModuleTest, WarehouseWindowAddsTheFirstWarehouses) {
+    bool ran = false;
+    const int hook = rt::onModalShown("WarehouseWindow", [&](QWidget* w) {
+        ran = true;
+        auto* grid = rt::find<rt::Grid>(w, "仓库表");
+        auto* code = rt::find<QLineEdit>(w, "仓库编号框");
+        auto* name = rt::find<QLineEdit>(w, "仓库名称框");
+        for (const char* n : {"总库", "东库"}) {
+            QTest::mouseClick(rt::find<QPushButton>(w, "新建仓库"), Qt::LeftButton);
+            name->setText(QString::fromUtf8(n));
+            QTest::mouseClick(rt::find<QPushButton>(w, "保存仓库"), Qt::LeftButton);
+        }
+        EXPECT_EQ(grid->rowCount(), 3);
+        EXPECT_EQ(grid->text(2, 0), "402");
+        grid->setCursor(1, 0);
+        EXPECT_EQ(code->text().toStdString(), "401");
+        EXPECT_EQ(name->text().toStdString(), "总库");
+        w->close();
+    });
+    {
+        rt::DialogScript script;
+        launch(1, 0);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"没有发现一个仓库，请及时创建，否则出错"});
+    }
+    rt::removeModalHook(hook);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(warehouseCodes(), (std::vector<double>{401, 402}));
+    const auto names = fieldNames(goodsPath());
+    ASSERT_EQ(names.size(), 21u);
+    EXPECT_EQ(names[19], "K402数量");
+}
+
+TEST_F(GoodsModuleTest, ASaveThatFailsHalfwayLeavesNoTrace) {
+    addWarehouse(401, "总库");
+    openModule();
+    // Without the commission table the last step of the save fails.
+    rt::deleteFile(kCommissionTablePath);
+    GoodsEntry e;
+    e.code = "1101";
+    e.name = "衬衫";
+    e.units = {{"件", ""}};
+    rt::DialogScript script;
+    EXPECT_FALSE(saveNewGoods(e, true, "服装").ok);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shownTexts()[0].find("，保存失败"), std::string::npos);
+    EXPECT_TRUE(records(goodsPath()).empty());
+    EXPECT_TRUE(records("lsk\\lssjk.edb").empty());
+}
+
+}  // namespace
+}  // namespace goodstest

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "goods/core/goods_navigator_logic.h"
+#include "goods/ui/goods_records.h"
+#include "runtime/ui/dialogs.h"
+
+namespace {
+
+TEST(CategoryMatch, TakesTheCategoryAndItsSubCategoriesOnly) {
+    const struct {
+        const char* goods;
+        const char* chosen;
+        bool in;
+    } cases[] = {
+        {"鞋", "鞋", true},
+        {"鞋\\男鞋", "鞋", true},
+        {"鞋帽", "鞋", false},  // a sibling that only begins with the same title
+        {"服装\\男士服装2", "服装\\男士服装", false},
+        {"服装\\男士服装\\衬衫", "服装\\男士服装", true},
+        {"服", "服装", false},
+        {"100%棉\\T恤", "100%棉", true},
+        {"100_棉", "100%棉", false},  // titles with % and _ are plain text
+        {"", "鞋", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(goods::categoryMatches(c.goods, c.chosen), c.in) << c.goods << " / " << c.chosen;
+}
+
+TEST(UnitLists, BaseUnitAndAllNames) {
+    const struct {
+        const char* list;
+        const char* base;
+        const char* all;
+    } cases[] = {
+        {"件!1&箱!12", "件", "件/箱"},
+        {"件", "件", "件"},
+        {"箱!12&件!1", "箱", "箱/件"},  // a unit name is no number, so the first entry qualifies
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(goods::baseUnitOf(c.list, "&", "!"), c.base) << c.list;
+        EXPECT_EQ(goods::allUnitNames(c.list, "&", "!"), c.all) << c.list;
+    }
+}
+
+TEST(NavigatorRow, FlagsTickTheirColumns) {
+    const auto row = goods::navigatorRowOf("1101", "衬衫", "CS", "2|1|0|0|0|1|1|0", "件!1&箱!12", "红!蓝&1!2");
+    const bool expected[] = {false, false, false, true, true, false, false, false,
+                             false, false, true, false, false, false, false};
+    for (int c = 0; c < goods::kNavigatorColumns; ++c) EXPECT_EQ(row.checks[c], expected[c]) << "column " << c;
+    EXPECT_EQ(row.texts[8], "件");
+    EXPECT_EQ(row.texts[9], "件/箱");
+    EXPECT_EQ(row.texts[13], "红!蓝");
+    EXPECT_EQ(row.texts[14], "1!2");
+    // Short flag texts count their missing items as "0".
+    const auto shortFlags = goods::navigatorRowOf("1", "", "", "2|1", "", "");
+    EXPECT_TRUE(shortFlags.checks[4]);
+    EXPECT_FALSE(shortFlags.checks[10]);
+}
+
+TEST(GoodsCodes, NumericSuffixGoesUpAsText) {
+    const struct {
+        const char* code;
+        const char* next;
+    } cases[] = {
+        {"12104", "12105"},
+        {"0101104", "0101105"},  // leading zeros of the category code stay
+        {"A099", "A100"},
+        {"999", "1000"},
+        {"12345678901234567899", "12345678901234567900"},  // beyond any integer type
+        {"X", "X1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(goods::incrementCodeSuffix(c.code), c.next) << c.code;
+}
+
+TEST(ExtensionFlags, EightItemsWithManagedColumnsOnlyUnderQuantity) {
+    const struct {
+        goods::FlagChecks checks;
+        const char* flags;
+    } cases[] = {
+        {{{true, true, false, false, true}, 2, false, false}, "2|1|0|0|1|1|0|0"},
+        {{{false, true, true, true, true}, 1, true, false}, "0|0|0|0|0|0|1|0"},
+        {{{true, false, false, false, false}, 1, false, true}, "2|0|0|0|0|0|0|1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(goods::buildExtensionFlags(c.checks), c.flags);
+}
+
+TEST(UnitListText, OneUnitAloneSeveralNeedAFactorOfOne) {
+    rt::DialogScript script;
+    EXPECT_EQ(goods::buildUnitListText({{"件", ""}}), "件");
+    EXPECT_EQ(goods::buildUnitListText({{"件", "1"}, {"箱", "12"}, {"", "3"}}), "件!1&箱!12");
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(goods::buildUnitListText({{"盒", "12"}, {"箱", "24"}}), "");
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"计量之间的换算数值必须有一个为1"});
+}
+
+TEST(PinyinInitials, OneInitialPerDoubleBytePair) {
+    EXPECT_EQ(goods::pinyinInitials(""), "");
+    EXPECT_EQ(goods::pinyinInitials("张三"), "ZS");
+    // A single-byte character shifts the pairs; a last single byte is dropped.
+    EXPECT_EQ(goods::pinyinInitials("a张"), "");
+    EXPECT_EQ(goods::pinyinInitials("张三a"), "ZS");
+}
+
+}  // namespace
