@@ -8,15 +8,13 @@
 
 namespace goods {
 
-GoodsModuleState& moduleState() {
-    static GoodsModuleState state;
-    return state;
+GoodsModule& currentGoodsModule() {
+    static GoodsModule module;
+    return module;
 }
 
-rt::TableSession& moduleSession() {
-    static rt::TableSession session;
-    return session;
-}
+GoodsModuleState& moduleState() { return currentGoodsModule().state; }
+rt::TableSession& moduleSession() { return currentGoodsModule().session; }
 
 std::vector<std::string> warehouseStockFieldNames(const GoodsModuleState& state) {
     std::vector<std::string> names;

@@ -41,8 +41,16 @@ struct GoodsModuleState {
     bool rebuildSucceeded = false;
 };
 
+// One opening of the goods module: its state and the session that holds its open tables. The
+// entry owns it while a window runs and hands it by reference to every window and rule.
+struct GoodsModule {
+    GoodsModuleState state;
+    rt::TableSession session;
+};
+
+// Being replaced: the module object of the running goods window, for code not yet handed one.
+GoodsModule& currentGoodsModule();
 GoodsModuleState& moduleState();
-// The session that holds the module's open tables.
 rt::TableSession& moduleSession();
 
 // The stock-pair field names of the warehouses in warehouseCodes order: the first warehouse always
