@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
@@ -230,6 +231,38 @@ TEST(WindowRunTime, NonModalWindowReturnsAtOnceAndIsFoundByTitle) {
     EXPECT_EQ(rt::findTopLevelByTitle("收银台"), nullptr);
     EXPECT_FALSE(rt::closeWindowByTitle("收银台"));
     delete w;
+}
+
+// However a window is shown, and also when it was made with its owner as parent, it is a window
+// of its own whose title is its caption.
+TEST(WindowRunTime, ACaptionIsTheTitleOfTheShownWindow) {
+    rt::Window owner;
+    owner.setCaption("主窗口");
+    owner.showWindow();
+    struct Case {
+        const char* name;
+        bool ownerAsParent;
+        bool load;
+    } cases[] = {
+        {"showWindow", false, false},
+        {"showWindow, owner as parent", true, false},
+        {"loadWindow", false, true},
+        {"loadWindow, owner as parent", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* w = new rt::Window(c.ownerAsParent ? &owner : nullptr);
+        w->setCaption("收银台");
+        if (c.load)
+            w->loadWindow(&owner, false);
+        else
+            w->showWindow();
+        EXPECT_TRUE(w->isWindow());
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->title(), "收银台");
+        EXPECT_EQ(rt::findTopLevelByTitle("收银台"), w);
+        delete w;
+    }
 }
 
 TEST(WindowRunTime, FindLooksControlsUpByNameAndType) {
