@@ -239,7 +239,7 @@ std::vector<BoxButton> boxButtons(int known) {
     }
 }
 
-// A box without a title of its own is titled by what it says, never by the program's file name.
+// A box without a title of its own is titled by its kind, never with the program's file name.
 QString boxTitle(const std::string& title, int icon) {
     if (!title.empty())
         return QString::fromStdString(title);

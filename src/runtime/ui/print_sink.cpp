@@ -636,6 +636,7 @@ public:
     void line(int x1, int y1, int x2, int y2) override { inner_->line(x1, y1, x2, y2); }
     void newPage() override { inner_->newPage(); }
     bool finish() override {
+        if (!inner_) return false;   // finished already
         const bool ok = inner_->finish();
         inner_.reset();   // the file is complete once its writer is gone
         if (ok) {
