@@ -1,5 +1,5 @@
-// Grid speed with the view attached and shown (offscreen): fills, a live total
-// after one edit, a style over many rows, and scrolling a long grid.
+// Grid speed with the view attached and shown (offscreen): fills, rows appended one by one, a
+// live total after one edit, a style over many rows, and scrolling a long grid.
 #include "runtime/ui/grid.h"
 
 #include <QApplication>
@@ -119,6 +119,36 @@ void fillByAppendRow(benchmark::State& state) {
     }
 }
 BENCHMARK(fillByAppendRow)->Args({10000, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Rows appended one at a time, the way a list is filled from a table: each append must cost the
+// same however long the grid already is. On the model alone, and on a shown grid.
+void appendRowsOneByOneToTheModel(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        rt::GridModel model;
+        model.setCols(6);
+        for (int r = 0; r < rows; ++r)
+            model.setRows(model.rows() + 1);
+        benchmark::DoNotOptimize(model.rows());
+    }
+}
+BENCHMARK(appendRowsOneByOneToTheModel)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void appendRowsOneByOneToAShownGrid(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = shownGrid(6);
+        state.ResumeTiming();
+        for (int r = 0; r < rows; ++r)
+            g->appendRow();
+        QApplication::processEvents();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(appendRowsOneByOneToAShownGrid)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One edit in a 10k-row totalled column, then the total read back.
 void totalAfterOneEdit(benchmark::State& state) {

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6printsupport6 libgl-dev
   libsqlite3-dev libicu-dev libsodium-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei poppler-utils
+  fonts-wqy-microhei poppler-utils qt6-translations-l10n
 )
 
 missing=()

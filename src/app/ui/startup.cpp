@@ -232,6 +232,7 @@ int startProgram(int argc, char** argv) {
     }
 
     QApplication qtApp(argc, argv);
+    rt::installChineseTranslation();
     if (!options.dataRoot.empty()) {
         if (!rt::createFolder(options.dataRoot)) {
             std::fprintf(stderr, "shopdesk: cannot use data folder %s\n", options.dataRoot.c_str());

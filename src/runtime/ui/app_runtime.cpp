@@ -6,8 +6,11 @@
 #include <QPointer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include "runtime/ui/test_mode.h"
@@ -127,6 +130,26 @@ QWidget* cloneHiddenWidget(QWidget* control) {
         copy->setObjectName(QString());
     }
     return copy;
+}
+
+// ---- Language ----------------------------------------------------------------------------
+
+bool installChineseTranslation() {
+    if (!qApp)
+        return false;
+    // The translator is a child of the application, so a later application (tests make one per
+    // run) gets its own and this one goes with the first.
+    if (qApp->findChild<QTranslator*>(QStringLiteral("qtbase_zh_CN"), Qt::FindDirectChildrenOnly))
+        return true;
+    auto* translator = new QTranslator(qApp);
+    translator->setObjectName(QStringLiteral("qtbase_zh_CN"));
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    return true;
 }
 
 // ---- Program lifetime --------------------------------------------------------------------

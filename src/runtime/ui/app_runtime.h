@@ -50,6 +50,13 @@ T* cloneHidden(T* control) {
     return static_cast<T*>(cloneHiddenWidget(control));
 }
 
+// ---- Language ----------------------------------------------------------------------------
+// Loads Qt's own Chinese texts (qtbase_zh_CN: context menus, file and font dialogs, standard
+// buttons) into the running application; call it once the QApplication exists. Once per
+// application. False when there is no QApplication or the translation is not installed, and
+// then nothing changes: Qt keeps its English texts.
+bool installChineseTranslation();
+
 // ---- Program lifetime --------------------------------------------------------------------
 void onExit(std::function<void()> routine);  // run once, in order, when the program quits
 void quit(int code = 0);

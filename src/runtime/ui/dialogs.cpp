@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -215,26 +216,47 @@ QWidget* dialogParent() {
 
 }  // namespace
 
-int messageBox(const std::string& text, const std::string& title, int flags) {
-    const int buttons = flags & 0x0F;
-    const int icon = flags & 0xF0;
-    const bool topMost = (flags & kTopMost) != 0;
-    const int known = buttons <= kButtonsRetryCancel ? buttons : kButtonsOk;
+namespace {
 
-    if (DialogScript* script = DialogScript::active()) {
-        DialogRecord r;
-        r.kind = DialogKind::Message;
-        r.text = text;
-        r.title = title;
-        r.buttons = known;
-        r.icon = icon;
-        r.topMost = topMost;
-        return script->answer(r, DialogAnswer{negativeCode(known), {}, 0}, known == kButtonsOk).code;
+struct BoxButton {
+    QMessageBox::StandardButton qt;
+    int code;
+    const char* text;
+    int key;   // answers the box when pressed alone, as the letter of 是(Y) / 否(N); 0 none
+};
+
+std::vector<BoxButton> boxButtons(int known) {
+    const BoxButton ok{QMessageBox::Ok, kOk, "确定", 0}, cancel{QMessageBox::Cancel, kCancel, "取消", 0},
+        abort{QMessageBox::Abort, kAbort, "中止", 0}, retry{QMessageBox::Retry, kRetry, "重试", 0},
+        ignore{QMessageBox::Ignore, kIgnore, "忽略", 0}, yes{QMessageBox::Yes, kYes, "是", Qt::Key_Y},
+        no{QMessageBox::No, kNo, "否", Qt::Key_N};
+    switch (known) {
+    case kButtonsOkCancel: return {ok, cancel};
+    case kButtonsAbortRetryIgnore: return {abort, retry, ignore};
+    case kButtonsYesNoCancel: return {yes, no, cancel};
+    case kButtonsYesNo: return {yes, no};
+    case kButtonsRetryCancel: return {retry, cancel};
+    default: return {ok};
     }
+}
 
-    ButtonsOnlyBox box(dialogParent());
+// A box without a title of its own is titled by its kind, never with the program's file name.
+QString boxTitle(const std::string& title, int icon) {
+    if (!title.empty())
+        return QString::fromStdString(title);
+    switch (icon) {
+    case kIconError: return QStringLiteral("错误");
+    case kIconWarning: return QStringLiteral("警告");
+    default: return QStringLiteral("提示");
+    }
+}
+
+// The box as the user sees it. The button texts are set here rather than left to Qt's
+// translation, so they read the same whether or not that is installed.
+void setUpBox(ButtonsOnlyBox& box, const std::string& text, const std::string& title, int known, int icon,
+              bool topMost, const std::vector<BoxButton>& list) {
     box.setText(QString::fromStdString(text));
-    box.setWindowTitle(QString::fromStdString(title.empty() ? QCoreApplication::applicationName().toStdString() : title));
+    box.setWindowTitle(boxTitle(title, icon));
     switch (icon) {
     case kIconError: box.setIcon(QMessageBox::Critical); break;
     case kIconQuestion: box.setIcon(QMessageBox::Question); break;
@@ -244,26 +266,12 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
     }
     if (topMost)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-
-    struct Button {
-        QMessageBox::StandardButton qt;
-        int code;
-    };
-    std::vector<Button> list;
-    switch (known) {
-    case kButtonsOkCancel: list = {{QMessageBox::Ok, kOk}, {QMessageBox::Cancel, kCancel}}; break;
-    case kButtonsAbortRetryIgnore:
-        list = {{QMessageBox::Abort, kAbort}, {QMessageBox::Retry, kRetry}, {QMessageBox::Ignore, kIgnore}};
-        break;
-    case kButtonsYesNoCancel:
-        list = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}, {QMessageBox::Cancel, kCancel}};
-        break;
-    case kButtonsYesNo: list = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}}; break;
-    case kButtonsRetryCancel: list = {{QMessageBox::Retry, kRetry}, {QMessageBox::Cancel, kCancel}}; break;
-    default: list = {{QMessageBox::Ok, kOk}}; break;
+    for (const auto& b : list) {
+        QPushButton* button = box.addButton(b.qt);
+        button->setText(QString::fromUtf8(b.text));
+        if (b.key)
+            button->setShortcut(QKeySequence(b.key));
     }
-    for (const auto& b : list)
-        box.addButton(b.qt);
     box.setDefaultButton(list.front().qt);
     if (known == kButtonsYesNo || known == kButtonsAbortRetryIgnore) {
         box.buttonsOnly = true;
@@ -273,6 +281,51 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
     } else {
         box.setEscapeButton(QMessageBox::Cancel);
     }
+}
+
+// Scripted dialogs are never shown, but they are built all the same when a QApplication runs,
+// so that tests read the title and buttons a user would see.
+bool canBuildWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void setUpInputDialog(QInputDialog& dlg, const std::string& prompt, const std::string& title,
+                      const std::string& initial, bool masked) {
+    dlg.setWindowTitle(boxTitle(title, 0));
+    dlg.setLabelText(QString::fromStdString(prompt));
+    dlg.setTextValue(QString::fromStdString(initial));
+    dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    dlg.setOkButtonText(QStringLiteral("确定"));
+    dlg.setCancelButtonText(QStringLiteral("取消"));
+}
+
+}  // namespace
+
+int messageBox(const std::string& text, const std::string& title, int flags) {
+    const int buttons = flags & 0x0F;
+    const int icon = flags & 0xF0;
+    const bool topMost = (flags & kTopMost) != 0;
+    const int known = buttons <= kButtonsRetryCancel ? buttons : kButtonsOk;
+    const std::vector<BoxButton> list = boxButtons(known);
+
+    if (DialogScript* script = DialogScript::active()) {
+        DialogRecord r;
+        r.kind = DialogKind::Message;
+        r.text = text;
+        r.title = title;
+        r.buttons = known;
+        r.icon = icon;
+        r.topMost = topMost;
+        if (canBuildWidgets()) {
+            ButtonsOnlyBox box;
+            setUpBox(box, text, title, known, icon, topMost, list);
+            r.windowTitle = box.windowTitle().toStdString();
+            for (const auto& b : list)
+                r.buttonTexts.push_back(box.button(b.qt)->text().toStdString());
+        }
+        return script->answer(r, DialogAnswer{negativeCode(known), {}, 0}, known == kButtonsOk).code;
+    }
+
+    ButtonsOnlyBox box(dialogParent());
+    setUpBox(box, text, title, known, icon, topMost, list);
     QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box](QAbstractButton*) { box.answered = true; });
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
@@ -292,14 +345,17 @@ InputResult inputBox(const std::string& prompt, const std::string& title, const 
         r.title = title;
         r.initial = initial;
         r.masked = masked;
+        if (canBuildWidgets()) {
+            QInputDialog dlg;
+            setUpInputDialog(dlg, prompt, title, initial, masked);
+            r.windowTitle = dlg.windowTitle().toStdString();
+            r.buttonTexts = {dlg.okButtonText().toStdString(), dlg.cancelButtonText().toStdString()};
+        }
         const DialogAnswer a = answerOrCancel(*script, r);
         return a.code == kOk ? InputResult{true, a.text} : InputResult{false, {}};
     }
     QInputDialog dlg(dialogParent());
-    dlg.setWindowTitle(QString::fromStdString(title));
-    dlg.setLabelText(QString::fromStdString(prompt));
-    dlg.setTextValue(QString::fromStdString(initial));
-    dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    setUpInputDialog(dlg, prompt, title, initial, masked);
     if (dlg.exec() != QDialog::Accepted)
         return {false, {}};
     return {true, dlg.textValue().toStdString()};

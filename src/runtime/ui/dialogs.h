@@ -18,7 +18,9 @@ constexpr int kIconError = 16, kIconQuestion = 32, kIconWarning = 48, kIconInfor
 constexpr int kTopMost = 0x40000;  // keep the box above every other window
 
 // Esc and the close button mean Cancel where a Cancel button exists and OK in an OK box;
-// a Yes/No box can only be answered with its buttons.
+// a Yes/No box can only be answered with its buttons. The buttons read 确定, 取消, 是, 否, 中止,
+// 重试 and 忽略. A box with an empty title is titled "错误" (error icon), "警告" (warning icon) or
+// "提示"; an input box with an empty title "提示".
 int messageBox(const std::string& text, const std::string& title = "", int flags = 0);
 
 struct InputResult {
@@ -67,6 +69,10 @@ struct DialogRecord {
     int icon = 0;         // 0, 16, 32, 48 or 64
     bool topMost = false;
     bool masked = false;
+    // What the user would have seen (message and input boxes, when a QApplication runs): the
+    // window's title, and the buttons' texts in their order.
+    std::string windowTitle;
+    std::vector<std::string> buttonTexts;
     DialogAnswer answer;  // what the program got back
     bool scripted = false;  // answered by a queued expectation (false: automatic or failure)
 };
@@ -82,7 +88,7 @@ struct DialogRecord {
 //     ... run the code under test ...
 //     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"确定删除吗？", "请输入数量"}));
 //
-// Faults reach the running test through the reporter in test_mode.h (tests/support/ui_test.h
+// Faults reach the running test through the reporter in test_mode.h (the window-test main
 // installs one that calls ADD_FAILURE).
 class DialogScript {
 public:

@@ -61,6 +61,12 @@ enum class CellKind : int {
 constexpr int kDropDownFree = 1;      // the list offers texts, any text may be typed
 constexpr int kDropDownListOnly = 4;  // only an item of the list can be chosen
 
+// The largest content a grid takes from a content file; past these the file is taken as damaged.
+// Heights and widths are pixels, capped so that a grid of the most rows still measures within an int.
+constexpr int kGridMaxRows = 1'000'000, kGridMaxCols = 1'000, kGridMaxCells = 5'000'000;
+constexpr int kGridMaxRowHeight = 2'000, kGridMaxColumnWidth = 10'000;
+constexpr int kGridMaxFontSize = 1'000;   // points
+
 constexpr int kGridDefaultColor = static_cast<int>(0xFF000000u);   // any value >= 0x01000000 or < 0
 constexpr int kGridWhite = 0xFFFFFF;
 constexpr int kGridFixedBack = 0xF0F0F0;                          // background of fixed cells

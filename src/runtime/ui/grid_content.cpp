@@ -13,10 +13,16 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <climits>
+
+#include "runtime/ui/json_numbers.h"
 
 namespace rt {
 
 namespace {
+
+// Cell kinds and input kinds are small codes; anything larger is damage, not a kind.
+constexpr int kMaxKindCode = 99;
 
 QJsonObject styleToJson(const GridModel::Style& s) {
     QJsonObject o;
@@ -33,17 +39,17 @@ QJsonObject styleToJson(const GridModel::Style& s) {
     return o;
 }
 
-GridModel::Style styleFromJson(const QJsonObject& o) {
+GridModel::Style styleFromJson(const QJsonObject& o, BoundedNumbers& num) {
     GridModel::Style s;
-    s.fore = o.value("fore").toInt(kGridDefaultColor);
-    s.back = o.value("back").toInt(kGridDefaultColor);
+    s.fore = num.anyInt(o.value("fore"), kGridDefaultColor);
+    s.back = num.anyInt(o.value("back"), kGridDefaultColor);
     s.fontName = o.value("font").toString().toStdString();
-    s.fontSize = o.value("size").toInt();
+    s.fontSize = num(o.value("size"), 0, kGridMaxFontSize, 0);
     s.bold = o.value("bold").toBool();
     s.underline = o.value("underline").toBool();
-    s.align = o.value("align").toInt();
-    s.kind = o.value("kind").toInt(-1);
-    s.decimals = std::clamp(o.value("decimals").toInt(), 0, 15);
+    s.align = num(o.value("align"), 0, 9, 0);
+    s.kind = num(o.value("kind"), -1, kMaxKindCode, -1);
+    s.decimals = std::clamp(num.anyInt(o.value("decimals"), 0), 0, 15);
     s.readOnly = o.value("readOnly").toBool();
     return s;
 }
@@ -89,8 +95,9 @@ std::string GridModel::toJson() const {
     return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
 }
 
-// Malformed content changes nothing; the grid keeps what it had. A shape of more
-// than 5 million cells is refused rather than allocated (a grid holds 100k × 6).
+// Malformed content changes nothing; the grid keeps what it had. Every number is checked
+// before anything is sized by it: a shape past kGridMaxRows × kGridMaxCols or of more than
+// kGridMaxCells cells is refused rather than allocated (a grid holds 100k × 6).
 bool GridModel::fromJson(const std::string& json) {
     QJsonParseError err;
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &err);
@@ -99,13 +106,17 @@ bool GridModel::fromJson(const std::string& json) {
     QJsonObject root = doc.object();
     if (root.value("format").toString() != "grid-content")
         return false;
-    int nRows = root.value("rows").toInt(-1), nCols = root.value("cols").toInt(-1);
-    if (nRows < 0 || nCols < 0 || double(nRows) * double(nCols) > 5e6)
+    BoundedNumbers num;
+    const int nRows = num(root.value("rows"), 0, kGridMaxRows, -1);
+    const int nCols = num(root.value("cols"), 0, kGridMaxCols, -1);
+    if (!num.ok() || nRows < 0 || nCols < 0 || double(nRows) * double(nCols) > kGridMaxCells)
         return false;
+    const int nFixedRows = num(root.value("fixedRows"), 0, kGridMaxRows, 1);
+    const int nFixedCols = num(root.value("fixedCols"), 0, kGridMaxCols, 0);
 
     std::vector<Style> styles;
     for (const auto& v : root.value("styles").toArray())
-        styles.push_back(styleFromJson(v.toObject()));
+        styles.push_back(styleFromJson(v.toObject(), num));
     if (styles.empty())
         styles.push_back(Style{});
 
@@ -113,45 +124,66 @@ bool GridModel::fromJson(const std::string& json) {
     QJsonArray cols = root.value("columns").toArray();
     for (int c = 0; c < nCols && c < cols.size(); ++c) {
         QJsonObject o = cols[c].toObject();
-        columns[size_t(c)].kind = o.value("kind").toInt();
-        columns[size_t(c)].decimals = std::clamp(o.value("decimals").toInt(), 0, 15);
-        columns[size_t(c)].inputKind = o.value("inputKind").toInt(kDropDownFree);
-        columns[size_t(c)].editable = o.value("editable").toBool(true);
-        columns[size_t(c)].width = std::max(o.value("width").toInt(80), 0);
+        Column& col = columns[size_t(c)];
+        col.kind = num(o.value("kind"), 0, kMaxKindCode, 0);
+        col.decimals = std::clamp(num.anyInt(o.value("decimals"), 0), 0, 15);
+        col.inputKind = num(o.value("inputKind"), 0, kMaxKindCode, kDropDownFree);
+        col.editable = o.value("editable").toBool(true);
+        col.width = num(o.value("width"), 0, kGridMaxColumnWidth, 80);
     }
+    if (!num.ok())
+        return false;
+
+    // The new rows are built apart and only swapped in once the whole file has passed.
+    Row blank;
+    blank.cells.resize(size_t(nCols));
+    std::vector<Row> rows(size_t(nRows), blank);
+    for (const auto& v : root.value("cells").toArray()) {
+        QJsonArray a = v.toArray();
+        const int r = num(a.at(0), 0, kGridMaxRows, -1), c = num(a.at(1), 0, kGridMaxCols, -1);
+        const int st = num(a.at(3), 0, INT_MAX, 0);
+        const int flags = num(a.at(4), 0, 0xFF, 0);
+        if (!num.ok())
+            return false;
+        if (r < 0 || c < 0 || r >= nRows || c >= nCols)
+            continue;
+        Cell& cl = rows[size_t(r)].cells[size_t(c)];
+        cl.text = a.at(2).toString().toStdString();
+        cl.style = st < int(styles.size()) ? std::uint32_t(st) : 0;
+        cl.flags = std::uint8_t(flags & (kChecked | kLocked));
+    }
+    for (const auto& v : root.value("rowHeights").toArray()) {
+        QJsonArray a = v.toArray();
+        const int r = num(a.at(0), 0, kGridMaxRows, -1);
+        const int px = num(a.at(1), 0, kGridMaxRowHeight, 0);
+        if (!num.ok())
+            return false;
+        if (r >= 0 && r < nRows)
+            rows[size_t(r)].height = px;
+    }
+    std::vector<GridRange> merges;
+    for (const auto& v : root.value("merges").toArray()) {
+        QJsonArray a = v.toArray();
+        merges.push_back(GridRange{num(a.at(0), 0, kGridMaxRows, -1), num(a.at(1), 0, kGridMaxCols, -1),
+                                   num(a.at(2), 0, kGridMaxRows, 0), num(a.at(3), 0, kGridMaxCols, 0)});
+    }
+    if (!num.ok())
+        return false;
 
     beginResetModel();
     cols_ = nCols;
     columns_ = std::move(columns);
     styles_ = std::move(styles);
-    rows_.assign(size_t(nRows), blankRow());
-    for (const auto& v : root.value("cells").toArray()) {
-        QJsonArray a = v.toArray();
-        int r = a.at(0).toInt(-1), c = a.at(1).toInt(-1);
-        if (!inside(r, c))
-            continue;
-        Cell& cl = rows_[size_t(r)].cells[size_t(c)];
-        cl.text = a.at(2).toString().toStdString();
-        int st = a.at(3).toInt();
-        cl.style = st >= 0 && st < int(styles_.size()) ? std::uint32_t(st) : 0;
-        cl.flags = std::uint8_t(a.at(4).toInt() & (kChecked | kLocked));
-    }
-    for (const auto& v : root.value("rowHeights").toArray()) {
-        QJsonArray a = v.toArray();
-        int r = a.at(0).toInt(-1);
-        if (r >= 0 && r < nRows)
-            rows_[size_t(r)].height = std::max(a.at(1).toInt(), 0);
-    }
-    fixedRows = std::max(root.value("fixedRows").toInt(1), 0);
-    fixedCols = std::max(root.value("fixedCols").toInt(0), 0);
+    rows_ = std::move(rows);
+    fixedRows = nFixedRows;
+    fixedCols = nFixedCols;
     merges_.clear();
     std::erase_if(totals_, [this](const Total& t) { return t.col >= cols_; });
     std::erase_if(formulas_, [this](const Formula& f) { return f.target >= cols_ || f.a >= cols_ || f.b >= cols_; });
     endResetModel();
-    for (const auto& v : root.value("merges").toArray()) {
-        QJsonArray a = v.toArray();
-        merge(GridRange{a.at(0).toInt(-1), a.at(1).toInt(-1), a.at(2).toInt(0), a.at(3).toInt(0)});
-    }
+    // Ranges outside the grid or over an earlier merge are left out, as merge() does for callers.
+    for (const GridRange& m : merges)
+        merge(m);
     recalcAll();
     return true;
 }

@@ -206,7 +206,10 @@ void GridModel::setRows(int n) {
     int old = rows();
     if (n > old) {
         beginInsertRows({}, old, n - 1);
-        rows_.reserve(size_t(n));
+        // Grown by doubling: lists are filled one appended row at a time, and reserving just
+        // enough for each would copy every row on every append.
+        if (size_t(n) > rows_.capacity())
+            rows_.reserve(std::max(size_t(n), rows_.capacity() * 2));
         Row blank = blankRow();
         for (int i = old; i < n; ++i)
             rows_.push_back(blank);

@@ -1,6 +1,7 @@
 #include "runtime/ui/print_sink.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -16,10 +17,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
+#include "runtime/data/date_time.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
+#include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/report_sheet.h"
 #include "runtime/ui/test_mode.h"
@@ -529,11 +534,66 @@ std::unique_ptr<QPrinter> defaultPrinter() {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------
+// Job files
+
+namespace {
+
+// The job name as a file name: no path separators, no characters Windows forbids, no control
+// characters, no leading dot; at most 60 characters.
+QString fileNameOfJob(const std::string& jobName) {
+    const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString out;
+    for (QChar ch : qs(jobName).trimmed())
+        out += (ch.unicode() < 0x20 || ch.unicode() == 0x7F || forbidden.contains(ch)) ? QChar('_') : ch;
+    while (out.startsWith(QChar('.')) || out.startsWith(QChar(' ')))
+        out.remove(0, 1);
+    if (out.size() > 60)
+        out.truncate(out.at(59).isHighSurrogate() ? 59 : 60);
+    while (out.endsWith(QChar('.')) || out.endsWith(QChar(' ')))
+        out.chop(1);
+    return out.isEmpty() ? QStringLiteral("打印") : out;
+}
+
+}  // namespace
+
+std::string newPdfJobFile(const std::string& folder, const std::string& jobName) {
+    if (!createFolder(folder)) return {};
+    const DateTime t = now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "_%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    const std::string base = folder + "\\" + fileNameOfJob(jobName).toStdString() + stamp;
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = base + (n > 1 ? "_" + std::to_string(n) : "") + ".pdf";
+        const QString native = qs(nativePath(candidate));
+        // Created only when new: a name another job (or program) holds is never written over.
+        QFile f(native);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return candidate;
+        if (!QFileInfo::exists(native)) return {};
+    }
+    return {};
+}
+
+bool PdfSink::takeJobFile(const std::string& jobName) {
+    if (!perJob_) return true;
+    path_ = newPdfJobFile(folder_, jobName);
+    return !path_.empty();
+}
+
 bool PdfSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
-    QPdfWriter writer(qs(nativePath(path_)));
-    writer.setResolution(600);
-    writer.setTitle(qs(jobName.empty() ? sheet.title() : jobName));
-    return renderSheet(sheet, writer, copies);
+    const std::string name = jobName.empty() ? sheet.title() : jobName;
+    if (!takeJobFile(name)) return false;
+    bool ok;
+    {
+        QPdfWriter writer(qs(nativePath(path_)));
+        writer.setResolution(600);
+        writer.setTitle(qs(name));
+        ok = renderSheet(sheet, writer, copies);
+    }
+    // A file of its own that holds no job is not left behind.
+    if (!ok && perJob_) QFile::remove(qs(nativePath(path_)));
+    return ok;
 }
 
 bool PdfSink::previewSheet(const ReportSheet& sheet, const std::string& jobName) {
@@ -541,17 +601,74 @@ bool PdfSink::previewSheet(const ReportSheet& sheet, const std::string& jobName)
 }
 
 std::unique_ptr<ReceiptDevice> PdfSink::openReceipt(const std::string& documentName, const ReceiptPaper& paper) {
+    if (!takeJobFile(documentName)) return nullptr;
     auto writer = std::make_unique<QPdfWriter>(qs(nativePath(path_)));
     writer->setResolution(600);
     writer->setTitle(qs(documentName));
     auto dev = std::make_unique<PainterReceiptDevice>(std::move(writer), paper);
-    if (!dev->ok()) return nullptr;
+    if (!dev->ok()) {
+        if (perJob_) QFile::remove(qs(nativePath(path_)));
+        return nullptr;
+    }
     return dev;
 }
 
+// ---------------------------------------------------------------------------------------
+// The printer, and the file a job goes to without one
+
+namespace {
+
+void tellPrintedToFile(const std::string& file) {
+    messageBox("没有可用的打印机，已打印到文件：\n" + nativePath(file), "", kIconInformation);
+}
+
+void tellNotPrinted(const std::string& file) {
+    messageBox("没有可用的打印机，打印文件也未能写入：\n" + nativePath(file.empty() ? kPrintFolder : file), "",
+               kIconWarning);
+}
+
+// A receipt printed to a file: the user hears where it went once it is written.
+class FileReceiptDevice : public ReceiptDevice {
+public:
+    FileReceiptDevice(std::unique_ptr<ReceiptDevice> inner, std::string file)
+        : inner_(std::move(inner)), file_(std::move(file)) {}
+    void text(int x, int y, const std::string& t, const ReceiptFont& f) override { inner_->text(x, y, t, f); }
+    void line(int x1, int y1, int x2, int y2) override { inner_->line(x1, y1, x2, y2); }
+    void newPage() override { inner_->newPage(); }
+    bool finish() override {
+        if (!inner_) return false;   // finished already
+        const bool ok = inner_->finish();
+        inner_.reset();   // the file is complete once its writer is gone
+        if (ok) {
+            tellPrintedToFile(file_);
+        } else {
+            QFile::remove(qs(nativePath(file_)));
+            tellNotPrinted(file_);
+        }
+        return ok;
+    }
+    int textWidth(const std::string& t, const ReceiptFont& f) override { return inner_->textWidth(t, f); }
+    int textHeight(const std::string& t, const ReceiptFont& f) override { return inner_->textHeight(t, f); }
+
+private:
+    std::unique_ptr<ReceiptDevice> inner_;
+    std::string file_;
+};
+
+}  // namespace
+
 bool PrinterSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
     auto printer = defaultPrinter();
-    if (!printer) return false;
+    if (!printer) {
+        if (sheet.layout().pages.empty()) return false;   // nothing to print, with or without a printer
+        PdfSink file(PdfSink::FilePerJob{kPrintFolder});
+        if (!file.printSheet(sheet, copies, jobName)) {
+            tellNotPrinted(file.path());
+            return false;
+        }
+        tellPrintedToFile(file.path());
+        return true;
+    }
     printer->setDocName(qs(jobName));
     return renderSheet(sheet, *printer, copies);
 }
@@ -572,7 +689,15 @@ bool PrinterSink::previewSheet(const ReportSheet& sheet, const std::string& jobN
 
 std::unique_ptr<ReceiptDevice> PrinterSink::openReceipt(const std::string& documentName, const ReceiptPaper& paper) {
     auto printer = defaultPrinter();
-    if (!printer) return nullptr;
+    if (!printer) {
+        PdfSink file(PdfSink::FilePerJob{kPrintFolder});
+        auto dev = file.openReceipt(documentName, paper);
+        if (!dev) {
+            tellNotPrinted(file.path());
+            return nullptr;
+        }
+        return std::make_unique<FileReceiptDevice>(std::move(dev), file.path());
+    }
     printer->setDocName(qs(documentName));
     auto dev = std::make_unique<PainterReceiptDevice>(std::move(printer), paper);
     if (!dev->ok()) return nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 // Where printed output goes. Report sheets, grid print and receipts all hand
 // their pages to a PrintSink:
-//   - PrinterSink: the default printer, no dialog;
+//   - PrinterSink: the default printer, no dialog (without one, a PDF in the print folder);
 //   - PreviewSink: a QPrintPreviewDialog;
-//   - PdfSink: a PDF file;
+//   - PdfSink: a PDF file, or one new file per job;
 //   - TextSink: plain text (receipts: one column per 2.5 mm; sheets: tab-separated rows);
 //   - RecorderSink: keeps every job in memory for tests, as text.
 // In test mode (SHOPDESK_TEST_MODE=1) the default sink is a recorder.
@@ -101,17 +101,40 @@ private:
 };
 
 // ---- real output ----
+
+// Where jobs go when no printer is installed: this folder under the data root (a program path).
+inline constexpr const char* kPrintFolder = "打印";
+
+// A PDF file of its own for one print job, in `folder` (a program path, made when missing): the
+// job name with every character a file name cannot hold made '_', then the date and time of
+// now(): "销售单_20240305-143015.pdf"; "_2", "_3" … go before ".pdf" while a name is taken. The
+// file is created empty, so no other job takes the name, and an existing file is never touched.
+// The program path of the file, or "" when the folder cannot be made or written.
+std::string newPdfJobFile(const std::string& folder, const std::string& jobName);
+
 class PdfSink : public PrintSink {
 public:
+    // Every job into the one file `path`, replacing it.
     explicit PdfSink(std::string path) : path_(std::move(path)) {}
+    // Every job into a new file of its own in `folder` (newPdfJobFile).
+    struct FilePerJob {
+        std::string folder;
+    };
+    explicit PdfSink(FilePerJob perJob) : folder_(std::move(perJob.folder)), perJob_(true) {}
     bool printSheet(const ReportSheet& sheet, int copies, const std::string& jobName = "") override;
     bool previewSheet(const ReportSheet& sheet, const std::string& jobName = "") override;
     std::unique_ptr<ReceiptDevice> openReceipt(const std::string& documentName, const ReceiptPaper& paper) override;
+    // The file of the last job (with one file per job, "" before the first).
     const std::string& path() const { return path_; }
 private:
-    std::string path_;
+    bool takeJobFile(const std::string& jobName);
+    std::string path_, folder_;
+    bool perJob_ = false;
 };
 
+// Prints on the default printer. With no printer installed a job is not lost: it goes to a PDF of
+// its own in kPrintFolder, and an information box names the file (a warning box when even that
+// file cannot be written).
 class PrinterSink : public PrintSink {
 public:
     bool printSheet(const ReportSheet& sheet, int copies, const std::string& jobName = "") override;

@@ -8,9 +8,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
+#include "runtime/ui/json_numbers.h"
 #include "runtime/ui/paper.h"
 
 namespace rt {
@@ -334,14 +336,19 @@ static std::pair<int, int> orientedPaper(const PageSettings& p, bool* known) {
     return {w, h};
 }
 
+// Margins come from settings a user types; summed in 64 bits so that no pair of them overflows.
+static int lessMargins(int length, int a, int b) {
+    return int(std::clamp<qint64>(qint64(length) - a - b, 0, INT_MAX));
+}
+
 int ReportSheet::pageWidth() const {
     auto [w, h] = orientedPaper(page_, nullptr);
-    return std::max(0, w - page_.marginLeft() - page_.marginRight());
+    return lessMargins(w, page_.marginLeft(), page_.marginRight());
 }
 
 int ReportSheet::pageHeight() const {
     auto [w, h] = orientedPaper(page_, nullptr);
-    return std::max(0, h - page_.marginTop() - page_.marginBottom());
+    return lessMargins(h, page_.marginTop(), page_.marginBottom());
 }
 
 SheetLayout ReportSheet::layout() const {
@@ -357,7 +364,7 @@ SheetLayout ReportSheet::layout() const {
     if (!title_.empty()) {
         // A line of the title font (0.25 pt units; 1 pt = 0.3528 mm) plus half a line of air.
         double line = titleSize_ / 4.0 * 3.5278;
-        l.titleHeight = int(std::ceil(line * 1.5)) + std::max(titleGap_, 0);
+        l.titleHeight = int(std::clamp(std::ceil(line * 1.5) + std::max(titleGap_, 0), 0.0, 1e9));
     }
 
     int fixed = std::min(fixedRows_, rows_);
@@ -409,14 +416,30 @@ SheetLayout ReportSheet::layout() const {
 namespace {
 constexpr const char* kFormat = "shopdesk-sheet";
 constexpr int kVersion = 1;
-constexpr qint64 kMaxCells = 4'000'000;   // refuses absurd sizes from a damaged file
 
 QJsonArray rangeJson(const CellRange& r) { return QJsonArray{r.row, r.col, r.rows, r.cols}; }
 
-std::optional<CellRange> rangeFrom(const QJsonValue& v) {
+// A range's numbers stay within the sheet's caps, so its last row and column cannot overflow.
+std::optional<CellRange> rangeFrom(const QJsonValue& v, BoundedNumbers& num) {
     QJsonArray a = v.toArray();
     if (a.size() < 4) return std::nullopt;
-    return CellRange{a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()};
+    return CellRange{num(a[0], 0, kSheetMaxRows, 0), num(a[1], 0, kSheetMaxCols, 0), num(a[2], 0, kSheetMaxRows, 0),
+                     num(a[3], 0, kSheetMaxCols, 0)};
+}
+
+// The range each page value may take.
+std::pair<int, int> pageValueRange(int field) {
+    switch (field) {
+    case PageSettings::MarginLeft:
+    case PageSettings::MarginTop:
+    case PageSettings::MarginRight:
+    case PageSettings::MarginBottom: return {-kSheetMaxMargin, kSheetMaxMargin};
+    case PageSettings::Copies: return {0, kSheetMaxCopies};
+    case PageSettings::RowsPerPage: return {0, kSheetMaxRows};
+    case PageSettings::Paper:
+    case PageSettings::Orientation: return {INT_MIN, INT_MAX};   // unknown codes fall back on their own
+    default: return {-1'000'000, 1'000'000};
+    }
 }
 
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -501,29 +524,30 @@ bool ReportSheet::load(const std::string& bytes) {
     if (err.error != QJsonParseError::NoError || !doc.isObject()) return false;
     QJsonObject o = doc.object();
     if (o["format"].toString() != kFormat || o["version"].toInt() > kVersion) return false;
-    int rows = o["rows"].toInt(), cols = o["cols"].toInt();
-    if (rows < 0 || cols < 0 || qint64(rows) * cols > kMaxCells) return false;
+    BoundedNumbers num;
+    const int rows = num(o["rows"], 0, kSheetMaxRows, 0), cols = num(o["cols"], 0, kSheetMaxCols, 0);
+    if (!num.ok() || qint64(rows) * cols > kSheetMaxCells) return false;
 
     // Build into a fresh sheet so a file that fails half-way leaves this one untouched.
     ReportSheet s;
     s.source_ = source_;
     s.provider_ = provider_;
     s.setSize(rows, cols);
-    s.fixedRows_ = std::max(0, o["fixedRows"].toInt());
-    s.defaultRowHeight_ = std::max(0, o["defaultRowHeight"].toInt(60));
-    s.defaultColWidth_ = std::max(0, o["defaultColumnWidth"].toInt(250));
+    s.fixedRows_ = num(o["fixedRows"], 0, kSheetMaxRows, 0);
+    s.defaultRowHeight_ = num(o["defaultRowHeight"], 0, kSheetMaxRowHeight, 60);
+    s.defaultColWidth_ = num(o["defaultColumnWidth"], 0, kSheetMaxColumnWidth, 250);
     QJsonArray heights = o["rowHeights"].toArray(), widths = o["columnWidths"].toArray();
-    for (int r = 0; r < rows && r < heights.size(); ++r) s.rowHeights_[size_t(r)] = std::max(-1, heights[r].toInt(-1));
-    for (int c = 0; c < cols && c < widths.size(); ++c) s.colWidths_[size_t(c)] = std::max(-1, widths[c].toInt(-1));
+    for (int r = 0; r < rows && r < heights.size(); ++r) s.rowHeights_[size_t(r)] = num(heights[r], -1, kSheetMaxRowHeight, -1);
+    for (int c = 0; c < cols && c < widths.size(); ++c) s.colWidths_[size_t(c)] = num(widths[c], -1, kSheetMaxColumnWidth, -1);
 
     std::vector<int> styleIn;
     for (const QJsonValue& v : o["styles"].toArray()) {
         QJsonObject j = v.toObject();
         CellStyle st;
         st.fontName = ss(j["font"].toString(qs(st.fontName)));
-        st.fontSize = j["size"].toInt(st.fontSize);
-        st.fontStyle = j["style"].toInt(0);
-        st.align = j["align"].toInt(kAlignDefault);
+        st.fontSize = num(j["size"], 0, kSheetMaxFontSize, st.fontSize);
+        st.fontStyle = num(j["style"], 0, 0xFFFF, 0);
+        st.align = num.anyInt(j["align"], kAlignDefault);
         if (st.align < 1 || st.align > 9) st.align = kAlignDefault;
         if (styleIn.empty()) {
             s.styles_[0] = st;   // the file's default style
@@ -534,30 +558,34 @@ bool ReportSheet::load(const std::string& bytes) {
     }
     for (const QJsonValue& v : o["cells"].toArray()) {
         QJsonObject j = v.toObject();
-        int r = j["r"].toInt(), c = j["c"].toInt();
-        if (!s.inside(r, c)) return false;
+        int r = num(j["r"], 0, kSheetMaxRows, 0), c = num(j["c"], 0, kSheetMaxCols, 0);
+        if (!num.ok() || !s.inside(r, c)) return false;
         Cell& cell = s.cells_[s.index(r, c)];
         cell.text = ss(j["text"].toString());
-        int st = j["style"].toInt(0);
+        int st = num.anyInt(j["style"], 0);
         if (st < 0 || st >= int(styleIn.size())) st = 0;
         cell.style = styleIn.empty() ? 0 : styleIn[size_t(st)];
         cell.readOnly = j["readOnly"].toBool(false);
         if (j.contains("picture")) cell.picture = QByteArray::fromBase64(j["picture"].toString().toLatin1()).toStdString();
-        cell.pictureMode = j["pictureMode"].toInt(1);
+        cell.pictureMode = num(j["pictureMode"], 0, 99, 1);
     }
     for (const QJsonValue& v : o["merges"].toArray())
-        if (auto m = rangeFrom(v)) s.merge(*m);
+        if (auto m = rangeFrom(v, num)) s.merge(*m);
     for (const QJsonValue& v : o["borders"].toArray())
-        if (auto b = rangeFrom(v)) s.setBorder(*b, v.toArray().size() > 4 ? v.toArray()[4].toInt() : 0);
+        if (auto b = rangeFrom(v, num)) s.setBorder(*b, v.toArray().size() > 4 ? num.anyInt(v.toArray()[4], 0) : 0);
     QJsonArray page = o["page"].toArray();
-    for (int i = 0; i < PageSettings::kCount && i < page.size(); ++i) s.page_.setValue(i + 1, page[i].toInt());
+    for (int i = 0; i < PageSettings::kCount && i < page.size(); ++i) {
+        auto [low, high] = pageValueRange(i + 1);
+        s.page_.setValue(i + 1, num(page[i], low, high, 0));
+    }
     QJsonObject t = o["title"].toObject();
-    s.setTitle(ss(t["text"].toString()), ss(t["font"].toString("宋体")), t["size"].toInt(64));
-    s.titleGap_ = t["gap"].toInt(50);
+    s.setTitle(ss(t["text"].toString()), ss(t["font"].toString("宋体")), num(t["size"], 0, kSheetMaxFontSize, 64));
+    s.titleGap_ = num(t["gap"], -kSheetMaxMargin, kSheetMaxMargin, 50);
     s.scaleToWidth_ = o["scaleToWidth"].toBool(false);
     QJsonArray cur = o["cursor"].toArray();
-    if (cur.size() >= 2) s.setCursor(cur[0].toInt(1), cur[1].toInt(1));
-    if (auto sel = rangeFrom(o["selection"])) s.selection_ = *sel;
+    if (cur.size() >= 2) s.setCursor(num(cur[0], 0, kSheetMaxRows, 1), num(cur[1], 0, kSheetMaxCols, 1));
+    if (auto sel = rangeFrom(o["selection"], num)) s.selection_ = *sel;
+    if (!num.ok()) return false;
     *this = std::move(s);
     return true;
 }

@@ -40,6 +40,15 @@ constexpr int kAlignDefault = 4;
 
 constexpr int kFontBold = 1;
 
+// The largest sheet a template file may describe; past these the file is taken as damaged.
+// Lengths are capped so that no sum over a whole sheet, nor a paper less its margins, leaves an int.
+constexpr int kSheetMaxRows = 1'000'000, kSheetMaxCols = 1'000, kSheetMaxCells = 4'000'000;
+constexpr int kSheetMaxRowHeight = 2'000;      // 0.1 mm: 20 cm
+constexpr int kSheetMaxColumnWidth = 20'000;   // 0.1 mm: 2 m
+constexpr int kSheetMaxMargin = 10'000;        // 0.1 mm, either way from the paper's edge
+constexpr int kSheetMaxFontSize = 4'000;       // 0.25 pt: 1000 pt
+constexpr int kSheetMaxCopies = 999;
+
 struct CellStyle {
     std::string fontName = "宋体";
     int fontSize = 40;      // 0.25 pt: 10 pt

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstdint>
-#include <cstring>
 
 #include "runtime/ui/keys.h"
 
@@ -36,11 +35,15 @@ int getInt(std::string_view in, std::size_t at) {
 int intData(const QTreeWidgetItem* item, int role) { return item ? item->data(0, role).toInt() : 0; }
 }  // namespace
 
+bool treeTitleAllowed(std::string_view title) { return title.find('\0') == std::string_view::npos; }
+
 std::string encodeTreeContent(const std::vector<TreeEntry>& entries) {
+    for (const auto& e : entries)
+        if (!treeTitleAllowed(e.title))
+            return {};
     std::string out;
     for (const auto& e : entries) {
-        // A NUL inside a title would end it early on reading; it cannot be part of one.
-        out.append(e.title.c_str(), std::strlen(e.title.c_str()));
+        out += e.title;
         out.push_back('\0');
         putInt(out, e.image);
         putInt(out, e.selectedImage);
@@ -78,17 +81,26 @@ Tree::Tree(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     QAbstractItemModel* m = model();
     auto markDirty = [this] { dirty_ = true; };
-    connect(m, &QAbstractItemModel::rowsInserted, this, markDirty);
-    connect(m, &QAbstractItemModel::rowsRemoved, this, markDirty);
-    connect(m, &QAbstractItemModel::rowsMoved, this, markDirty);
-    connect(m, &QAbstractItemModel::modelReset, this, markDirty);
-    connect(m, &QAbstractItemModel::layoutChanged, this, markDirty);
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* now, QTreeWidgetItem*) { onCurrentChanged(now); });
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int) { emit doubleClickedAt(indexOf(item)); });
-    connect(this, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item, int) { emit activatedAt(indexOf(item)); });
+    own_ = {
+        connect(m, &QAbstractItemModel::rowsInserted, this, markDirty),
+        connect(m, &QAbstractItemModel::rowsRemoved, this, markDirty),
+        connect(m, &QAbstractItemModel::rowsMoved, this, markDirty),
+        connect(m, &QAbstractItemModel::modelReset, this, markDirty),
+        connect(m, &QAbstractItemModel::layoutChanged, this, markDirty),
+        connect(this, &QTreeWidget::currentItemChanged, this,
+                [this](QTreeWidgetItem* now, QTreeWidgetItem*) { onCurrentChanged(now); }),
+        connect(this, &QTreeWidget::itemDoubleClicked, this,
+                [this](QTreeWidgetItem* item, int) { emit doubleClickedAt(indexOf(item)); }),
+        connect(this, &QTreeWidget::itemActivated, this,
+                [this](QTreeWidgetItem* item, int) { emit activatedAt(indexOf(item)); }),
+    };
+}
+
+// The base classes delete the model, which then resets and removes its rows; Qt only drops these
+// connections in ~QObject, by which time this object's own members are gone.
+Tree::~Tree() {
+    for (const auto& c : own_)
+        disconnect(c);
 }
 
 void Tree::rebuildIndex() const {
@@ -181,9 +193,12 @@ std::string Tree::title(int index) const {
     return item ? item->text(0).toStdString() : std::string();
 }
 
-void Tree::setTitle(int index, const std::string& title) {
-    if (QTreeWidgetItem* item = treeItem(index))
-        item->setText(0, QString::fromStdString(title));
+bool Tree::setTitle(int index, const std::string& title) {
+    QTreeWidgetItem* item = treeItem(index);
+    if (!item || !treeTitleAllowed(title))
+        return false;
+    item->setText(0, QString::fromStdString(title));
+    return true;
 }
 
 int Tree::value(int index) const { return intData(treeItem(index), ValueRole); }
@@ -267,6 +282,8 @@ void Tree::collapseItem(int index) {
 }
 
 int Tree::addItem(int parent, const std::string& title, int image, int selectedImage) {
+    if (!treeTitleAllowed(title))
+        return -1;
     QTreeWidgetItem* parentItem = nullptr;
     if (parent >= 0) {
         parentItem = treeItem(parent);
@@ -311,6 +328,7 @@ bool Tree::beginEdit(int index) {
         return false;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     editing_ = index;
+    editStartTitle_ = title(index);
     editItem(item, 0);
     return true;
 }
@@ -321,9 +339,16 @@ void Tree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
         return;
     const int item = editing_;
     editing_ = -1;
-    if (QTreeWidgetItem* it = treeItem(item))
+    bool accepted = hint != QAbstractItemDelegate::RevertModelCache;
+    if (QTreeWidgetItem* it = treeItem(item)) {
         it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    emit editFinished(item, title(item), hint != QAbstractItemDelegate::RevertModelCache);
+        // A pasted NUL cannot be part of a title (the content form ends titles with it).
+        if (!treeTitleAllowed(title(item))) {
+            it->setText(0, QString::fromStdString(editStartTitle_));
+            accepted = false;
+        }
+    }
+    emit editFinished(item, title(item), accepted);
 }
 
 void Tree::onCurrentChanged(QTreeWidgetItem* now) { emit selectionChangedBy(indexOf(now), cause_); }

@@ -18,6 +18,10 @@ struct TreeEntry {
     std::string title;
     int image = 0, selectedImage = 0, value = 0, positionFlag = 0, level = 1;
 };
+// A title ends at its NUL in this form, so a title holding one is refused wherever titles enter:
+// by the encoder (the whole content, "" comes back) and by Tree (setTitle false, addItem -1, an
+// in-place edit reverts).
+bool treeTitleAllowed(std::string_view title);
 std::string encodeTreeContent(const std::vector<TreeEntry>& entries);
 // A malformed tail is ignored; the entries read so far are returned.
 std::vector<TreeEntry> decodeTreeContent(std::string_view bytes);
@@ -29,6 +33,7 @@ public:
     enum Cause { ByProgram = 0, ByMouse = 1, ByKeyboard = 2 };
 
     explicit Tree(QWidget* parent = nullptr);
+    ~Tree() override;
 
     // Replaces every item. Each item's parent is the nearest earlier item with a smaller level.
     // Returns the number of items loaded.
@@ -40,7 +45,7 @@ public:
     int indexOf(const QTreeWidgetItem* item) const;
 
     std::string title(int index) const;
-    void setTitle(int index, const std::string& title);
+    bool setTitle(int index, const std::string& title);   // false: no such item, or a NUL in the title
     int value(int index) const;
     void setValue(int index, int value);
     int image(int index) const;
@@ -62,7 +67,7 @@ public:
     void collapseItem(int index);
 
     // The last child of parent, or the last top-level item for -1; -1 when parent does not exist.
-    // Adding never changes the current item.
+    // Adding never changes the current item. A title holding a NUL adds nothing (-1).
     int addItem(int parent, const std::string& title, int image = 0, int selectedImage = 0);
     bool deleteItem(int index);  // with its subtree
     void clearItems();
@@ -88,6 +93,7 @@ private:
     void rebuildIndex() const;
     QTreeWidgetItem* makeItem(const TreeEntry& entry) const;
     void onCurrentChanged(QTreeWidgetItem* now);
+    std::vector<QMetaObject::Connection> own_;   // the handlers above, cut before the base classes go
     mutable std::vector<QTreeWidgetItem*> order_;
     mutable std::unordered_map<const QTreeWidgetItem*, int> position_;
     mutable bool dirty_ = true;

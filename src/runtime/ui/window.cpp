@@ -126,6 +126,10 @@ void Window::loadWindow(QWidget* owner, bool modal) {
 }
 
 void Window::showWindow() {
+    // A window made with its owner as parent would otherwise show inside it, with no title bar
+    // for its caption.
+    if (!isWindow())
+        setWindowFlag(Qt::Window, true);
     announceCreated();
     show();
 }

@@ -36,6 +36,8 @@ public:
     void loadWindow(QWidget* owner, bool modal);
     bool isModalRunning() const { return loop_ != nullptr; }
 
+    // Shows the window as a window of its own, its caption as its title, even when it was made
+    // with its owner as parent.
     void showWindow();
     void hideWindow();
     // Closes without asking queryClose and deletes the window once control is back in the event loop.

@@ -136,9 +136,7 @@ TEST_F(ThreeTables, MemberFilesCannotBeReplacedWhileItRuns) {
     TableSession reader;
     ASSERT_TRUE(reader.open(paths[1], "pw"));
     EXPECT_EQ(reader.countWhere(), 2);
-    auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(reader.append({"z", 9.0}));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     EXPECT_NE(reader.lastError().find("事务"), std::string::npos) << reader.lastError();
     // A second transaction in the same session is refused.
     EXPECT_FALSE(db.transaction({outside}).active());

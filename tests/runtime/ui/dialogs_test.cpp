@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/test_mode.h"
 #include "support/captured_failures.h"
@@ -203,6 +206,94 @@ TEST(MessageBoxWindow, EscapeMeansCancelOrOkAndAYesNoBoxNeedsAButton) {
         EXPECT_EQ(shownText, "确认？");
         EXPECT_EQ(stillOpenAfterEscape, !c.escapeCloses);
     }
+}
+
+// What a user sees of each box: Chinese buttons, and a title of its own when the caller gave none
+// (never the program's file name). Scripted boxes are built like real ones, so the record shows it.
+TEST(DialogText, BoxesShowChineseButtonsAndATitleOfTheirOwn) {
+    using Texts = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        int flags;
+        const char* title;
+        const char* shownTitle;
+        Texts buttons;
+        int answer;   // -1: an OK box, answered by itself
+    } cases[] = {
+        {"ok box without title", rt::kButtonsOk, "", "提示", {"确定"}, -1},
+        {"information", rt::kButtonsOk + rt::kIconInformation, "", "提示", {"确定"}, -1},
+        {"warning", rt::kIconWarning, "", "警告", {"确定"}, -1},
+        {"error", rt::kIconError, "", "错误", {"确定"}, -1},
+        {"question", rt::kButtonsYesNo + rt::kIconQuestion, "", "提示", {"是", "否"}, rt::kYes},
+        {"titled ok/cancel", rt::kButtonsOkCancel + rt::kIconWarning, "删除商品", "删除商品", {"确定", "取消"}, rt::kOk},
+        {"yes/no/cancel", rt::kButtonsYesNoCancel, "", "提示", {"是", "否", "取消"}, rt::kNo},
+        {"abort/retry/ignore", rt::kButtonsAbortRetryIgnore, "", "提示", {"中止", "重试", "忽略"}, rt::kRetry},
+        {"retry/cancel", rt::kButtonsRetryCancel, "", "提示", {"重试", "取消"}, rt::kCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::DialogScript script;
+        if (c.answer >= 0)
+            script.answerMessage(c.answer);
+        rt::messageBox("库存不足", c.title, c.flags);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, c.title);   // what the caller passed, for matching
+        EXPECT_EQ(script.shown()[0].windowTitle, c.shownTitle);
+        EXPECT_EQ(script.shown()[0].buttonTexts, c.buttons);
+    }
+
+    rt::DialogScript script;
+    script.answerInput("3").answerInput("4");
+    rt::inputBox("请输入数量");
+    rt::inputBox("请输入数量", "盘点");
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[0].windowTitle, "提示");
+    EXPECT_EQ(script.shown()[0].buttonTexts, (Texts{"确定", "取消"}));
+    EXPECT_EQ(script.shown()[1].windowTitle, "盘点");
+}
+
+// The same boxes shown for real, outside script mode.
+TEST(DialogText, RealBoxesShowTheSameTitleAndButtons) {
+    struct RealDialogs {
+        RealDialogs() { rt::setTestMode(false); }
+        ~RealDialogs() { rt::setTestMode(true); }
+    } real;
+    QString title;
+    QStringList buttons;
+    auto readAndAnswer = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            buttons.clear();
+            for (auto* b : dialog->findChildren<QPushButton*>())
+                if (b->isVisible())
+                    buttons << b->text();
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    readAndAnswer(false);
+    rt::messageBox("确认删除？", "", rt::kButtonsYesNoCancel + rt::kIconQuestion);
+    EXPECT_EQ(title, "提示");
+    auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(sorted(buttons), sorted({"是", "否", "取消"}));
+    readAndAnswer(false);
+    EXPECT_FALSE(rt::inputBox("请输入数量").accepted);
+    EXPECT_EQ(title, "提示");
+    EXPECT_EQ(sorted(buttons), sorted({"确定", "取消"}));
+}
+
+// Qt's own texts (standard buttons elsewhere, context menus) are Chinese as the program runs.
+TEST(DialogText, QtsOwnTextsAreChinese) {
+    EXPECT_TRUE(rt::installChineseTranslation());
+    EXPECT_TRUE(rt::installChineseTranslation());   // once per application
+    EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), 1);
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), "确定");
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "取消");
 }
 
 TEST(WaitCursor, NestsAndRestoresHoweverTheScopeEnds) {

@@ -367,4 +367,61 @@ TEST(GridContent, SaveAndLoadCarryCellsKindsStylesAndMerges) {
     EXPECT_FALSE(other.loadContent(dir.file("missing.json")));
 }
 
+// Every number a content file gives is checked before it sizes or measures anything: a file past
+// the caps fails as a whole and the grid keeps what it had.
+TEST(GridContent, NumbersPastTheCapsFailTheLoadAndChangeNothing) {
+    auto g = filledGrid(2, 2);
+    g->setColumnWidth(1, 33);
+    const std::string before = g->contentJson();
+    // A small, valid file with one part replaced by each case.
+    auto file = [](const std::string& shape, const std::string& extra = "") {
+        return R"({"format":"grid-content","version":1,)" + shape + extra + "}";
+    };
+    const std::string ok = R"("rows":3,"cols":2)";
+    const std::string cases[] = {
+        file(R"("rows":2147483647,"cols":0)"),
+        file(R"("rows":1000001,"cols":0)"),
+        file(R"("rows":1,"cols":1001)"),
+        file(R"("rows":10000,"cols":1000)"),               // 10 million cells
+        file(R"("rows":1e20,"cols":2)"),
+        file(R"("rows":2.5,"cols":2)"),
+        file(R"("rows":"3","cols":2)"),
+        file(ok, R"(,"fixedRows":2147483647)"),
+        file(ok, R"(,"fixedCols":-1)"),
+        file(ok, R"(,"columns":[{"width":2147483647}])"),
+        file(ok, R"(,"columns":[{"width":-1}])"),
+        file(ok, R"(,"columns":[{"width":1e12}])"),
+        file(ok, R"(,"columns":[{"kind":100000}])"),
+        file(ok, R"(,"styles":[{},{"size":1000000000}])"),
+        file(ok, R"(,"styles":[{},{"fore":1e20}])"),
+        file(ok, R"(,"cells":[[1e20,0,"x",0,0]])"),
+        file(ok, R"(,"cells":[[1,0,"x",-1,0]])"),
+        file(ok, R"(,"cells":[[1,0,"x",0,256]])"),
+        file(ok, R"(,"rowHeights":[[1,2147483647]])"),
+        file(ok, R"(,"rowHeights":[[1,-5]])"),
+        file(ok, R"(,"merges":[[0,0,2147483647,2147483647]])"),
+        file(ok, R"(,"merges":[[2147483647,0,2,2]])"),
+        file(ok, R"(,"merges":[[-1,0,2,2]])"),
+    };
+    for (const std::string& bad : cases) {
+        EXPECT_FALSE(g->setContentJson(bad)) << bad;
+        EXPECT_EQ(g->contentJson(), before) << bad;
+        EXPECT_EQ(g->columnWidth(1), 33) << bad;
+    }
+
+    // At the caps a file still loads; a merge that does not fit the grid is left out as before.
+    ASSERT_TRUE(g->setContentJson(file(R"("rows":3,"cols":2)",
+                                       R"(,"columns":[{"width":10000},{"width":0}],"rowHeights":[[1,2000]],)"
+                                       R"("cells":[[1,1,"右",0,0],[9,0,"outside",0,0]],"merges":[[2,0,5,2]])")));
+    EXPECT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->columnWidth(0), 10000);
+    EXPECT_EQ(g->rowHeight(1), 2000);
+    EXPECT_EQ(g->text(1, 1), "右");
+    EXPECT_FALSE(g->mergeAt(2, 0).has_value());
+
+    rt::GridModel tall;
+    ASSERT_TRUE(tall.fromJson(file(R"("rows":1000000,"cols":0)")));
+    EXPECT_EQ(tall.rows(), rt::kGridMaxRows);
+}
+
 } // namespace

@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <memory>
 
+#include "runtime/data/date_time.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/ui/dialogs.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/report_sheet.h"
 #include "runtime/ui/test_mode.h"
@@ -201,6 +207,95 @@ TEST(PrintSinkText, SheetGoesToATextFileOfTabSeparatedRows) {
     QString all = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(all.contains("--- page 1\na\tc\n\t\n")) << all.toStdString();
     EXPECT_FALSE(all.contains("hidden"));
+}
+
+// One file per job: the job name made safe for a file name, the time, and a counter while a name
+// is taken. A file already there is never written over.
+TEST(PrintJobFiles, EachJobGetsANewSafeNameAndNothingIsOverwritten) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.file("打印");
+    rt::setClockForTests([] { return rt::DateTime{2024, 3, 5, 14, 30, 15}; });
+    std::string longName;
+    for (int i = 0; i < 70; ++i) longName += "长";
+    struct Case {
+        std::string job, file;
+    } cases[] = {
+        {"销售单", "销售单_20240305-143015.pdf"},
+        {"销售单", "销售单_20240305-143015_2.pdf"},   // the same job in the same second
+        {"销售单", "销售单_20240305-143015_3.pdf"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j_20240305-143015.pdf"},
+        {"..\\..\\etc", "_.._etc_20240305-143015.pdf"},
+        {std::string("行\n表\t", 8), "行_表_20240305-143015.pdf"},
+        {" .隐藏. ", "隐藏_20240305-143015.pdf"},
+        {"", "打印_20240305-143015.pdf"},
+        {longName, longName.substr(0, 60 * 3) + "_20240305-143015.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.job);
+        const std::string file = rt::newPdfJobFile(folder, c.job);
+        EXPECT_EQ(file, folder + "\\" + c.file);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.file("打印/" + c.file))));
+    }
+    {
+        QFile kept(QString::fromStdString(dir.file("打印/日报_20240305-143015.pdf")));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+    }
+    EXPECT_EQ(rt::newPdfJobFile(folder, "日报"), folder + "\\日报_20240305-143015_2.pdf");
+    QFile kept(QString::fromStdString(dir.file("打印/日报_20240305-143015.pdf")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+    {
+        QFile plain(QString::fromStdString(dir.file("plain.txt")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(rt::newPdfJobFile(dir.file("plain.txt/打印"), "x"), "");   // no folder can be made there
+    rt::setClockForTests(nullptr);
+
+    // A sink with one file per job keeps every job, and tells which file the last one went to.
+    rt::PdfSink perJob(rt::PdfSink::FilePerJob{dir.file("报表")});
+    ReportSheet s;
+    s.setSize(1, 1);
+    s.setText(1, 1, "甲");
+    ASSERT_TRUE(perJob.printSheet(s, 1, "库存"));
+    const std::string first = perJob.path();
+    ASSERT_TRUE(perJob.printSheet(s, 1, "库存"));
+    EXPECT_NE(perJob.path(), first);
+    EXPECT_GT(QFileInfo(QString::fromStdString(rt::nativePath(first))).size(), 0);
+    EXPECT_GT(QFileInfo(QString::fromStdString(rt::nativePath(perJob.path()))).size(), 0);
+}
+
+// With no printer installed, a sheet goes to a PDF of its own in 打印 under the data root and an
+// information box names it; a sheet with nothing to print makes no file.
+TEST(PrintSinkWithoutPrinter, ASheetGoesToAPdfInThePrintFolder) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed on this machine";
+    testsupport::TempDir dir;
+    const std::string oldRoot = rt::dataRoot();
+    rt::setDataRoot(dir.str());
+    ReportSheet s;
+    s.setSize(2, 2);
+    s.setText(1, 1, "商品");
+    s.setText(1, 2, "库存");
+    s.setText(2, 1, "衬衫");
+    s.setText(2, 2, "12");
+    rt::PrinterSink printers;
+    rt::DialogScript script;
+    ASSERT_TRUE(printers.printSheet(s, 1, "库存表"));
+    const auto files = rt::listFiles("打印", "库存表_*.pdf", false);
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].icon, rt::kIconInformation);
+    EXPECT_NE(script.shown()[0].text.find(files[0]), std::string::npos) << script.shown()[0].text;
+    const QString text = runTool("pdftotext", {QString::fromStdString(files[0]), "-"});
+    for (const char* cell : {"商品", "库存", "衬衫", "12"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(cell))) << cell << "\n" << text.toStdString();
+
+    ReportSheet empty;
+    EXPECT_FALSE(printers.printSheet(empty, 1, "空表"));
+    EXPECT_TRUE(rt::listFiles("打印", "空表*", false).empty());
+    EXPECT_EQ(script.shown().size(), 1u);
+    rt::setDataRoot(oldRoot);
 }
 
 }  // namespace

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <filesystem>
+
+#include "runtime/data/date_time.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/ui/dialogs.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/printer_control.h"
 #include "runtime/ui/window.h"
@@ -160,6 +167,58 @@ TEST(PrinterControlBackends, TextAndPdfReceiptsHoldTheLines) {
         for (int i = 1; i <= 20; ++i)
             EXPECT_TRUE(text.contains(QRegularExpression("\\bLine " + QString::number(i) + "\\b"))) << i;
     }
+}
+
+// The lines pdftotext reads from a PDF, blanks inside a line made one and empty lines left out.
+std::vector<std::string> pdfLines(const std::string& file) {
+    QProcess tool;
+    tool.start("pdftotext", {QString::fromStdString(rt::nativePath(file)), "-"});
+    if (!tool.waitForFinished(20000)) return {"pdftotext did not run"};
+    std::vector<std::string> lines;
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split('\n'))
+        if (!line.simplified().isEmpty())
+            lines.push_back(line.simplified().toStdString());
+    return lines;
+}
+
+// With no printer installed (the offscreen platform has none) a receipt is not lost: each job goes
+// to a PDF of its own in 打印 under the data root, and an information box names the file.
+TEST(PrinterControlWithoutPrinter, EachReceiptGoesToAPdfOfItsOwnInThePrintFolder) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed on this machine";
+    testsupport::TempDir dir;
+    const std::string oldRoot = rt::dataRoot();
+    rt::setDataRoot(dir.str());
+    rt::setClockForTests([] { return rt::DateTime{2024, 3, 5, 14, 30, 15}; });
+    rt::PrinterSink printers;
+    rt::DialogScript script;
+    const std::vector<std::string> lines{"立店销售小票", "衬衫 2 件 120.00", "合计：120.00", "谢谢惠顾"};
+    for (int job = 0; job < 2; ++job) {
+        PrinterControl p;
+        p.setSink(&printers);
+        p.setDocumentName("销售小票");
+        ASSERT_TRUE(p.beginJob(false, false, PrinterControl::kPaperRoll, 0));
+        p.setPosition(50, 50);
+        for (const auto& line : lines)
+            p.writeLine(line);
+        ASSERT_TRUE(p.endJob());
+    }
+    rt::setClockForTests(nullptr);
+
+    const std::vector<std::string> expected{"销售小票_20240305-143015.pdf", "销售小票_20240305-143015_2.pdf"};
+    std::vector<std::string> files;
+    for (const std::string& f : rt::listFiles(dir.file("打印"), "*.pdf", false))
+        files.push_back(std::filesystem::path(f).filename().string());
+    EXPECT_EQ(files, expected);
+    ASSERT_EQ(script.shown().size(), 2u);
+    for (size_t i = 0; i < expected.size() && i < files.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        const std::string file = dir.file("打印/" + expected[i]);
+        EXPECT_EQ(script.shown()[i].icon, rt::kIconInformation);
+        EXPECT_NE(script.shown()[i].text.find(file), std::string::npos) << script.shown()[i].text;
+        EXPECT_EQ(pdfLines(file), lines);
+    }
+    rt::setDataRoot(oldRoot);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the paper table and the template format.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "runtime/ui/paper.h"
@@ -341,6 +342,70 @@ TEST(ReportSheetTemplate, MissingFileLoadsEmptyAndDamagedBytesChangeNothing) {
     ASSERT_TRUE(s.loadFile(dir.file("absent.grd")));
     EXPECT_EQ(s.rowCount(), 0);
     EXPECT_EQ(s.source(), "数据源1");   // the binding belongs to the control, not the file
+}
+
+// Template numbers are checked against the caps before the sheet is sized, summed or paged by
+// them: a file past them fails as a whole and the sheet keeps what it had.
+TEST(ReportSheetTemplate, NumbersPastTheCapsFailTheLoadAndChangeNothing) {
+    ReportSheet s;
+    s.setSize(2, 2);
+    s.setText(1, 1, "kept");
+    s.setColumnWidth(2, 300);
+    const std::string before = s.saveBytes();
+    auto file = [](const std::string& shape, const std::string& extra = "") {
+        return R"({"format":"shopdesk-sheet","version":1,)" + shape + extra + "}";
+    };
+    const std::string ok = R"("rows":3,"cols":2)";
+    const std::string cases[] = {
+        file(R"("rows":2147483647,"cols":0)"),
+        file(R"("rows":1000001,"cols":0)"),
+        file(R"("rows":1,"cols":1001)"),
+        file(R"("rows":-3,"cols":2)"),
+        file(R"("rows":1e20,"cols":2)"),
+        file(ok, R"(,"fixedRows":2147483647)"),
+        file(ok, R"(,"defaultRowHeight":2147483647)"),
+        file(ok, R"(,"defaultColumnWidth":-7)"),
+        file(ok, R"(,"rowHeights":[2147483647])"),
+        file(ok, R"(,"columnWidths":[60,3000000000])"),
+        file(ok, R"(,"styles":[{"size":1000000000}])"),
+        file(ok, R"(,"cells":[{"r":1e20,"c":1}])"),
+        file(ok, R"(,"cells":[{"r":1,"c":1,"pictureMode":1e9}])"),
+        file(ok, R"(,"merges":[[1,1,2147483647,2147483647]])"),
+        file(ok, R"(,"merges":[[2147483647,1,2,2]])"),
+        file(ok, R"(,"borders":[[1,1,2147483647,1,15]])"),
+        file(ok, R"(,"page":[9,0,2147483647,0,2147483647,0])"),
+        file(ok, R"(,"page":[9,0,0,0,0,0,0,2147483647])"),                            // copies
+        file(ok, R"(,"page":[9,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,2147483647])"),        // rows per page
+        file(ok, R"(,"title":{"text":"t","size":2147483647})"),
+        file(ok, R"(,"title":{"text":"t","gap":2147483647})"),
+        file(ok, R"(,"cursor":[2147483647,1])"),
+        file(ok, R"(,"selection":[1,1,2147483647,1])"),
+    };
+    for (const std::string& bad : cases) {
+        EXPECT_FALSE(s.load(bad)) << bad;
+        EXPECT_EQ(s.saveBytes(), before) << bad;
+    }
+
+    // At the caps the file loads and its geometry stays within range.
+    ASSERT_TRUE(s.load(file(ok, R"(,"rowHeights":[2000,0,60],"columnWidths":[20000,20000],)"
+                                R"("page":[9,0,-10000,-10000,10000,10000,0,999],"title":{"text":"t","size":4000})")));
+    EXPECT_EQ(s.rowHeight(1), 2000);
+    EXPECT_EQ(s.totalWidth(), 40000);
+    EXPECT_EQ(s.pageSettings().copies(), 999);
+    const rt::SheetLayout l = s.layout();
+    EXPECT_GT(l.titleHeight, 0);
+    EXPECT_EQ(l.printableWidth, l.paperWidth);   // the left margin reaches past the edge by as much as the right falls short
+    ASSERT_TRUE(s.load(file(R"("rows":1000000,"cols":0)")));
+    EXPECT_EQ(s.rowCount(), rt::kSheetMaxRows);
+
+    // Margins set from code are summed in 64 bits: the page size is clamped, never wrapped round.
+    ReportSheet wide;
+    wide.pageSettings().setValue(PageSettings::MarginLeft, INT_MIN);
+    wide.pageSettings().setValue(PageSettings::MarginRight, INT_MIN);
+    wide.pageSettings().setValue(PageSettings::MarginTop, INT_MAX);
+    wide.pageSettings().setValue(PageSettings::MarginBottom, INT_MAX);
+    EXPECT_EQ(wide.pageHeight(), 0);
+    EXPECT_EQ(wide.pageWidth(), INT_MAX);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+#include <tuple>
+
 #include "runtime/ui/tree.h"
 #include "support/ui_test.h"
 
@@ -182,6 +185,76 @@ TEST(Tree, EncodeAndDecodeAgree) {
         EXPECT_EQ(back[i].level, entries[i].level);
         EXPECT_EQ(back[i].image, entries[i].image);
     }
+}
+
+// The content form ends a title at its NUL, so a NUL inside one would shift every later entry of
+// a tree file. Titles holding one are refused where they enter, and by the encoder.
+TEST(Tree, TitlesHoldingANulAreRefused) {
+    const std::string nul("半\0截", 5);
+    rt::Tree tree;
+    tree.setContent(sampleContent());
+    struct Case {
+        const char* name;
+        bool ok;
+        std::function<bool()> call;
+    } cases[] = {
+        {"setTitle with a NUL", false, [&] { return tree.setTitle(1, nul); }},
+        {"setTitle with a NUL at the end", false, [&] { return tree.setTitle(1, std::string("食品\0", 7)); }},
+        {"setTitle past the end", false, [&] { return tree.setTitle(9, "x"); }},
+        {"addItem with a NUL", false, [&] { return tree.addItem(0, nul) >= 0; }},
+        {"addItem at the top with a NUL", false, [&] { return tree.addItem(-1, nul) >= 0; }},
+        {"setTitle plain", true, [&] { return tree.setTitle(2, "果汁"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.ok);
+    }
+    EXPECT_EQ(tree.itemCount(), 5);
+    EXPECT_EQ(tree.title(1), "食品");
+    EXPECT_EQ(tree.title(2), "果汁");
+
+    EXPECT_EQ(rt::encodeTreeContent({{"甲", 0, 0, 1, 0, 1}, {nul, 0, 0, 2, 0, 1}}), "");
+    // Reached through the raw item, the title still never reaches a file: the content is refused whole.
+    tree.treeItem(3)->setText(0, QString::fromStdString(nul));
+    EXPECT_EQ(tree.content(), "");
+}
+
+TEST(Tree, InPlaceEditWithANulRevertsTheTitle) {
+    rt::Tree tree;
+    tree.setContent(sampleContent());
+    tree.expandAll();
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    std::vector<std::tuple<int, std::string, bool>> ends;
+    QObject::connect(&tree, &rt::Tree::editFinished,
+                     [&](int item, const std::string& text, bool accepted) { ends.emplace_back(item, text, accepted); });
+    ASSERT_TRUE(tree.beginEdit(1));
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromStdString(std::string("零\0食", 7)));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.title(1), "食品");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], std::make_tuple(1, std::string("食品"), false));
+}
+
+// The base classes delete the model while they run, and it then resets: by then no handler of
+// the tree may still be connected, since the tree's own members are gone.
+TEST(Tree, HandlersAreCutBeforeTheBaseClassesGo) {
+    auto* tree = new rt::Tree;
+    tree->setContent(sampleContent());
+    tree->setCurrent(1);
+    std::vector<bool> stillConnected;
+    QObject probe;
+    // destroyed() comes from ~QWidget, after ~Tree and before the model is deleted.
+    QObject::connect(tree, &QObject::destroyed, &probe, [&] {
+        stillConnected = {QObject::disconnect(tree, &QTreeWidget::currentItemChanged, tree, nullptr),
+                          QObject::disconnect(tree, &QTreeWidget::itemActivated, tree, nullptr),
+                          QObject::disconnect(tree, &QTreeWidget::itemDoubleClicked, tree, nullptr)};
+    });
+    delete tree;
+    EXPECT_EQ(stillConnected, (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace
