@@ -77,6 +77,7 @@ std::vector<TreeContentEntry> TreeContentFile::fromRows(const std::vector<TreeRo
 std::string TreeContentFile::encode(const std::vector<TreeContentEntry>& entries) {
     std::string out;
     for (const auto& e : entries) {
+        if (e.title.find('\0') != std::string::npos) return {};
         out += rt::toGbk(e.title);
         out += '\0';
         putInt32(out, e.picture);

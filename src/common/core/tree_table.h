@@ -53,6 +53,8 @@ struct TreeContentEntry {
 struct TreeContentFile {
     // Entries from records: position flags come from each record's place, not from its 标志.
     static std::vector<TreeContentEntry> fromRows(const std::vector<TreeRowRecord>& rows);
+    // A title ends at its zero byte in the file, so an entry whose title holds a NUL would shift
+    // every entry after it: such content is refused and encodes as "".
     static std::string encode(const std::vector<TreeContentEntry>& entries);
     // Reads entries back; a truncated last entry is dropped.
     static std::vector<TreeContentEntry> decode(const std::string& bytes);

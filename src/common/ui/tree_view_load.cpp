@@ -10,6 +10,7 @@ bool loadTreeFromTable(rt::TableSession& session, rt::Tree& tree, const std::str
     if (session.recordCount() == 0) return true;  // the tree keeps what it showed
     const auto rows = readTreeRows(session);
     const std::string bytes = TreeContentFile::encode(TreeContentFile::fromRows(rows));
+    if (bytes.empty()) return false;  // a title holding a NUL cannot be written
     // The scratch file is written and read back, so other windows can inspect the last loaded tree.
     const std::string scratch = treeScratchFilePath();
     if (!rt::writeAll(scratch, bytes)) return false;

@@ -43,4 +43,10 @@ TEST(TreeContentFile, SingleEntryAndFullWidthTitle) {
     EXPECT_EQ(common::TreeContentFile::decode(one.substr(0, one.size() - 1)).size(), 0u);
 }
 
+TEST(TreeContentFile, ATitleHoldingANulIsRefusedWhole) {
+    const std::vector<common::TreeRowRecord> rows = {{"服装", 0, 0, 0, 0, 1},
+                                                     {std::string("男士\0服装", 7), 0, 0, 0, 0, 2}};
+    EXPECT_EQ(common::TreeContentFile::encode(common::TreeContentFile::fromRows(rows)), "");
+}
+
 }  // namespace
