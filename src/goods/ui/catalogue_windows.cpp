@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "goods/ui/category_editor_window.h"
 #include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_navigator_window.h"
-#include "goods/ui/recategorise_window.h"
 
 namespace goods {
 
@@ -23,10 +21,8 @@ GoodsNavigatorWindow* openNavigator() {
 }  // namespace
 
 void installCatalogueWindows() {
-    GoodsNavigatorWindow::categoryEditorSlot() = [](GoodsNavigatorWindow* nav) { openCategoryEditor(nav); };
-    GoodsNavigatorWindow::recategoriseWindowSlot() = [](GoodsNavigatorWindow* nav) { openRecategoriseWindow(nav); };
     GoodsEditWindow::importWindowSlot() = [](GoodsEditWindow* editor) {
-        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(editor, openNavigator(), 0);
+        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(currentGoodsModule(), editor, openNavigator(), 0);
         w->loadWindow(editor, true);
         delete w.data();
     };

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "goods/ui/category_editor_logic.h"
+#include "goods/core/category_editor_logic.h"
+#include "goods/core/goods_module_state.h"
 #include "runtime/ui/window.h"
 
 class QFrame;
@@ -23,7 +24,7 @@ namespace goods {
 class CategoryEditorWindow : public rt::Window {
     Q_OBJECT
 public:
-    explicit CategoryEditorWindow(QWidget* owner = nullptr);
+    explicit CategoryEditorWindow(GoodsModule& module, QWidget* owner = nullptr);
 
     // Commands 1 to 7: 导入, 清空重填, 打印编号, 保存, 添加同级, 添加下级, 删除.
     void runCategoryCommand(int number);
@@ -42,7 +43,10 @@ private:
     void showTree(int select);
     void onModelCategoryPicked();
     void addListItem(int kind);
+    bool saveModel();
+    std::string clearBackupPath() const;
 
+    GoodsModule& module_;
     CategoryEditorModel model_;
     rt::Tree* tree_ = nullptr;
     QFrame* importPanel_ = nullptr;
@@ -53,6 +57,6 @@ private:
 };
 
 // Opens the editor modally over the navigator; true when it saved.
-bool openCategoryEditor(QWidget* owner);
+bool openCategoryEditor(GoodsModule& module, QWidget* owner);
 
 }  // namespace goods

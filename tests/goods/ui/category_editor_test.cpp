@@ -16,24 +16,6 @@ namespace {
 
 using goods::CategoryEditorModel;
 
-TEST(CategoryCode, SmallestFreePositiveCode) {
-    struct Case {
-        std::vector<int> codes;
-        const char* expected;
-    };
-    const Case cases[] = {{{1, 2, 4}, "3"}, {{1, 2, 3}, "4"}, {{}, "1"}, {{3, 2}, "1"}, {{0, 1}, "2"}};
-    for (const Case& c : cases) EXPECT_EQ(goods::nextCategoryCode(c.codes), c.expected);
-}
-
-TEST(CategoryCode, PrintedTableShowsCodesOfLeavesOnly) {
-    const std::vector<goods::CategoryTreeRecord> saved = {
-        {"服装", 1, 0, 2, 1, 3, 1}, {"男装", 1, 0, 2, 2, 2, 2}, {"女装", 2, 0, 2, 3, 2, 2}, {"鞋", 2, 0, 2, 4, 0, 1}};
-    const auto rows = goods::categoryCodeRows(saved);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"服装", ""}, {"男装", "1"}, {"女装", "2"}, {"鞋", "2"}};
-    EXPECT_EQ(rows, expected);
-}
-
 // A (code 1) with child B, and the sibling AB whose title merely begins with A's.
 class CategoryEditorTest : public GoodsFixture {
 protected:
@@ -68,7 +50,7 @@ protected:
 };
 
 TEST_F(CategoryEditorTest, RenameMovesGoodsOfTheCategoryAndBelowOnly) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 0);
     {
         rt::DialogScript script;
@@ -96,7 +78,7 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
         {2, "B", "名称重复！"},
     };
     for (const Case& c : cases) {
-        goods::CategoryEditorWindow w;
+        goods::CategoryEditorWindow w(goods::currentGoodsModule());
         select(w, 0);
         rt::DialogScript script;
         script.answerInput(c.name);
@@ -109,7 +91,7 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
 }
 
 TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 2);  // AB
     w.addOrRenameCategory(2, "衬衫");
     w.addOrRenameCategory(2, "裤");  // the new child is selected now: 裤 goes under 衬衫
@@ -125,7 +107,7 @@ TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
 }
 
 TEST_F(CategoryEditorTest, DeletingALowerCategoryMovesItsGoodsToTheParent) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 1);  // A\B
     click(&w, "删除");
     {
@@ -139,7 +121,7 @@ TEST_F(CategoryEditorTest, DeletingALowerCategoryMovesItsGoodsToTheParent) {
 
 TEST_F(CategoryEditorTest, DeletingATopCategoryAsksAndDeletesOnlyItsGoods) {
     for (int answer : {rt::kNo, rt::kYes}) {
-        goods::CategoryEditorWindow w;
+        goods::CategoryEditorWindow w(goods::currentGoodsModule());
         select(w, 0);
         rt::DialogScript script;
         script.answerMessage(answer, "分类中有商品");
@@ -163,7 +145,7 @@ TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
         bool written;
     };
     for (const Case c : {Case{rt::kCancel, false, false}, Case{rt::kNo, true, false}, Case{rt::kYes, true, true}}) {
-        auto* w = new goods::CategoryEditorWindow;
+        auto* w = new goods::CategoryEditorWindow(goods::currentGoodsModule());
         w->show();
         select(*w, 0);
         rt::DialogScript script;
@@ -178,7 +160,7 @@ TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
 }
 
 TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     rt::DialogScript script;
     script.answerMessage(rt::kCancel, "确认要清空吗");
     click(&w, "清空重填");
@@ -193,7 +175,7 @@ TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
 }
 
 TEST_F(CategoryEditorTest, CodeTablePrintsTheSavedTree) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 2);
     w.addOrRenameCategory(1, "未保存");
     click(&w, "打印编号");

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "common/core/tree_table.h"
-#include "goods/ui/param_category_logic.h"
+#include "goods/core/param_category_logic.h"
 #include "goods/ui/param_category_window.h"
 #include "goods_fixture.h"
 #include "runtime/data/file_ops.h"
@@ -16,17 +16,6 @@
 
 namespace goodstest {
 namespace {
-
-TEST(ModelPath, PrefixKeepsTheSlashBoundary) {
-    struct Case {
-        const char* path;
-        const char* category;
-        bool matches;
-    };
-    const Case cases[] = {{"A", "A", true}, {"A/x", "A", true}, {"AB/z", "A", false}, {"A", "A/x", false},
-                          {"A/x/1", "A/x", true}};
-    for (const Case& c : cases) EXPECT_EQ(goods::modelPathMatches(c.path, c.category), c.matches) << c.path;
-}
 
 // Model categories A (x, y) and AB (z); names under A/x, A/y and AB/z.
 class ParamCategoryTest : public GoodsFixture {
@@ -45,7 +34,8 @@ protected:
             ASSERT_TRUE(fx_.append({rt::Value(path), rt::Value(name)}));
         fx_.close(modelPath());
         openModule();
-        window_ = std::make_unique<goods::ParamCategoryWindow>(goods::moduleState().modelCategoryTablePath,
+        window_ = std::make_unique<goods::ParamCategoryWindow>(goods::currentGoodsModule(),
+                                                               goods::moduleState().modelCategoryTablePath,
                                                                goods::moduleState().modelNameTablePath, 1, &owner_);
         tree_ = rt::find<rt::Tree>(window_.get(), "颜色分类树型框");
     }

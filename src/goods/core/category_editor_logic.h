@@ -4,10 +4,12 @@
 // goods table never names a category that the saved tree lacks, and a window closed without
 // saving leaves both tables as they were.
 
-#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/core/rule_result.h"
 #include "runtime/data/table_database.h"
 
 namespace goods {
@@ -25,6 +27,17 @@ std::string nextCategoryCode(const std::vector<int>& siblingCodes);
 
 // Every record of the (open) category table, in tree order.
 std::vector<CategoryTreeRecord> readCategoryRecords(rt::TableSession& session, const std::string& path);
+
+// Over records in tree order, as the tree view numbers its items: the parent (-1 for a top-level
+// category), the path (titles joined by "\"), and the full code (the codes of the category and
+// its ancestors, top first, joined without separator: 1 then 2 gives "12").
+int categoryParentOf(const std::vector<CategoryTreeRecord>& records, int node);
+std::string categoryPathOf(const std::vector<CategoryTreeRecord>& records, int node);
+std::string categoryFullCode(const std::vector<CategoryTreeRecord>& records, int node);
+// The category's own code (among its siblings) for a whole "\"-path; nullopt when no category
+// has that path. A title may stand in several places of the tree, so only the whole path counts.
+std::optional<std::string> categoryCodeOfPath(const std::vector<CategoryTreeRecord>& records,
+                                              const std::string& path);
 
 // The printed code table: each title with its code, or no code for a category with sub-categories.
 std::vector<std::pair<std::string, std::string>> categoryCodeRows(const std::vector<CategoryTreeRecord>& saved);
@@ -54,27 +67,30 @@ public:
     // How many goods the category and its sub-categories hold.
     int goodsCount(const std::string& path) const;
 
-    // Why a title cannot be used ("" when it can): empty, holding the path separator, or taken by
-    // one of the siblings (kind 1: beside `node`; kind 2: under it).
+    // Why a title cannot be used ("" when it can): empty, holding the path separator, wider than
+    // the title field, or taken by one of the siblings (kind 1: beside `node`; kind 2: under it).
     std::string titleProblem(const std::string& title, int node, int kind) const;
 
-    // Adds beside (kind 1) or under (kind 2) the selected node (-1: none, the top level) and returns
-    // the new node, or -1 after showing why not. Adding the first child of a category moves the
-    // category's own goods into it.
-    int addCategory(int selected, int kind, const std::string& title);
-    // Renames the node; its goods and those below it follow. False after showing why not.
-    bool renameCategory(int node, const std::string& title);
-    // Removes the node with its sub-categories. A top-level category's goods are deleted, after
-    // the question (confirm false: nothing changes); the goods of a lower one move to its parent.
-    bool deleteCategory(int node, const std::function<bool()>& confirmGoodsDelete);
+    // Adds beside (kind 1) or under (kind 2) the selected node (-1: none, the top level); *added
+    // is the new node, or -1 when the result says why not. Adding the first child of a category
+    // moves the category's own goods into it.
+    common::RuleResult addCategory(int selected, int kind, const std::string& title, int* added = nullptr);
+    // Renames the node; its goods and those below it follow. Refused titles change nothing.
+    common::RuleResult renameCategory(int node, const std::string& title);
+    // True when deleting the node would delete goods (a top-level category holding any): the
+    // window asks first.
+    bool deleteDeletesGoods(int node) const;
+    // Removes the node with its sub-categories. A top-level category's goods are deleted; the
+    // goods of a lower one move to its parent.
+    bool deleteCategory(int node);
     // Empties the tree and marks every goods for deletion.
     void clearAll();
 
     // Writes the tree and every goods change in one transaction, then the tree file spk\spfl.dat.
-    // A clear of the goods first copies the goods table to backupPath. False (and "保存失败" or
-    // "备份失败" shown) when nothing could be written.
-    bool save(rt::TableSession& session, const std::string& categoryTablePath, const std::string& goodsTablePath,
-              const std::string& backupPath);
+    // A clear of the goods first copies the goods table to backupPath. "保存失败" or "备份失败"
+    // when nothing could be written; the tables are then as they were.
+    common::RuleResult save(rt::TableSession& session, const std::string& categoryTablePath,
+                            const std::string& goodsTablePath, const std::string& backupPath);
 };
 
 }  // namespace goods
