@@ -148,23 +148,25 @@ int CategoryEditorModel::goodsCount(const std::string& path) const {
     }));
 }
 
-std::string CategoryEditorModel::titleProblem(const std::string& title, int node, int kind) const {
+std::string CategoryEditorModel::titleProblem(const std::string& title, int node, CategoryPlace place) const {
     if (title.empty()) return "分类名称不能为空";
     // The goods record their category as titles joined by "\"; one inside a title would split it.
     if (title.find('\\') != std::string::npos) return "分类名称不能含有“\\”";
     // A title cut to its field would no longer be the one its goods' paths are built from.
     if (auto refusal = common::widthRefusal("分类名称", title, common::kTreeTitleWidth)) return *refusal;
-    const std::vector<int> siblings = kind == 2 ? childrenOf(node) : childrenOf(parentOf(node));
+    const std::vector<int> siblings = place == kUnderSelected ? childrenOf(node) : childrenOf(parentOf(node));
     for (int i : siblings)
         if (nodes[i].title == title) return "名称重复！";
     return "";
 }
 
-common::RuleResult CategoryEditorModel::addCategory(int selected, int kind, const std::string& title, int* added) {
+common::RuleResult CategoryEditorModel::addCategory(int selected, CategoryPlace place, const std::string& title,
+                                                    int* added) {
     if (added) *added = -1;
     if (selected >= static_cast<int>(nodes.size())) selected = -1;
-    const int parent = kind == 2 ? selected : parentOf(selected);
-    std::string problem = titleProblem(title, selected, kind == 2 ? 2 : 1);
+    if (place != kUnderSelected) place = kBesideSelected;
+    const int parent = place == kUnderSelected ? selected : parentOf(selected);
+    std::string problem = titleProblem(title, selected, place);
     if (problem.empty()) {
         const std::string parentPath = parent < 0 ? std::string() : pathOf(parent);
         if (auto refusal = pathRefusal(parentPath.empty() ? title : parentPath + "\\" + title)) problem = *refusal;
@@ -181,7 +183,7 @@ common::RuleResult CategoryEditorModel::addCategory(int selected, int kind, cons
     } else {
         while (at < static_cast<int>(nodes.size()) && nodes[at].level > nodes[parent].level) ++at;
     }
-    if (kind == 2) {
+    if (place == kUnderSelected) {
         // Goods of a category that gets its first child move down into it; later children take none.
         const std::string parentPath = parent < 0 ? std::string() : pathOf(parent);
         const std::string childPath = parentPath.empty() ? title : parentPath + "\\" + title;
@@ -200,7 +202,7 @@ common::RuleResult CategoryEditorModel::renameCategory(int node, const std::stri
         none.ok = false;
         return none;
     }
-    const std::string problem = titleProblem(title, node, 1);
+    const std::string problem = titleProblem(title, node, kBesideSelected);
     if (!problem.empty()) return common::RuleResult::failure(problem, common::NoticeIcon::Error);
     const std::string oldPath = pathOf(node);
     const std::string oldTitle = nodes[node].title;

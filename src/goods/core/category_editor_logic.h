@@ -42,6 +42,9 @@ std::optional<std::string> categoryCodeOfPath(const std::vector<CategoryTreeReco
 // The printed code table: each title with its code, or no code for a category with sub-categories.
 std::vector<std::pair<std::string, std::string>> categoryCodeRows(const std::vector<CategoryTreeRecord>& saved);
 
+// Where a new category goes relative to the selected one.
+enum CategoryPlace : int { kBesideSelected = 1, kUnderSelected = 2 };
+
 class CategoryEditorModel {
 public:
     struct Goods {
@@ -68,13 +71,13 @@ public:
     int goodsCount(const std::string& path) const;
 
     // Why a title cannot be used ("" when it can): empty, holding the path separator, wider than
-    // the title field, or taken by one of the siblings (kind 1: beside `node`; kind 2: under it).
-    std::string titleProblem(const std::string& title, int node, int kind) const;
+    // the title field, or taken by one of the siblings beside `node` or under it.
+    std::string titleProblem(const std::string& title, int node, CategoryPlace place) const;
 
-    // Adds beside (kind 1) or under (kind 2) the selected node (-1: none, the top level); *added
+    // Adds beside or under the selected node (-1: none, the top level); *added
     // is the new node, or -1 when the result says why not. Adding the first child of a category
     // moves the category's own goods into it.
-    common::RuleResult addCategory(int selected, int kind, const std::string& title, int* added = nullptr);
+    common::RuleResult addCategory(int selected, CategoryPlace place, const std::string& title, int* added = nullptr);
     // Renames the node; its goods and those below it follow. Refused titles change nothing.
     common::RuleResult renameCategory(int node, const std::string& title);
     // True when deleting the node would delete goods (a top-level category holding any): the

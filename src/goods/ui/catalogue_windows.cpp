@@ -22,7 +22,9 @@ GoodsNavigatorWindow* openNavigator() {
 
 void installCatalogueWindows() {
     GoodsEditWindow::importWindowSlot() = [](GoodsEditWindow* editor) {
-        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(currentGoodsModule(), editor, openNavigator(), 0);
+        GoodsNavigatorWindow* navigator = openNavigator();
+        GoodsModule& module = navigator ? navigator->module() : currentGoodsModule();
+        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(module, editor, navigator, GoodsCopyWindow::kCopyMode);
         w->loadWindow(editor, true);
         delete w.data();
     };

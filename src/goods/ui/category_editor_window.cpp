@@ -107,20 +107,20 @@ void CategoryEditorWindow::showTree(int select) {
     }
 }
 
-void CategoryEditorWindow::runCategoryCommand(int number) {
+void CategoryEditorWindow::runCategoryCommand(int command) {
     const int selected = tree_->current();
     rt::TableSession& s = module_.session;
     const GoodsModuleState& st = module_.state;
-    switch (number) {
-    case 1: importPanel_->show(); importPanel_->raise(); break;
-    case 2:
+    switch (command) {
+    case kImport: importPanel_->show(); importPanel_->raise(); break;
+    case kClearAll:
         if (rt::messageBox("将要清空：\r\n1、商品分类\r\n2、仓库所有商品\r\n确认要清空吗？", "危险操作，请慎重",
                            rt::kButtonsOkCancel + rt::kIconWarning) != rt::kOk)
             return;
         model_.clearAll();
         showTree(-1);
         break;
-    case 3: {
+    case kPrintCodes: {
         // The code table prints the tree as it was last saved.
         const auto rows = categoryCodeRows(readCategoryRecords(s, st.categoryTablePath));
         printGrid_->setColCount(2);
@@ -135,19 +135,19 @@ void CategoryEditorWindow::runCategoryCommand(int number) {
         printGrid_->print("商品分类编号表");
         break;
     }
-    case 4:
+    case kSave:
         if (!model_.changed) return;
         if (saveModel()) rt::messageBox("完成");
         break;
-    case 5:
+    case kAddSibling:
         if (selected < 0 && !model_.nodes.empty()) return;
-        addOrRenameCategory(1);
+        addOrRenameCategory(kEditAddBeside);
         break;
-    case 6:
+    case kAddChild:
         if (selected < 0) return;
-        addOrRenameCategory(2);
+        addOrRenameCategory(kEditAddUnder);
         break;
-    case 7: {
+    case kDelete: {
         if (selected < 0) return;
         if (model_.deleteDeletesGoods(selected) &&
             rt::messageBox("分类中有商品，删除分类将删除分类中的商品，继续删除吗？", "",
@@ -160,22 +160,23 @@ void CategoryEditorWindow::runCategoryCommand(int number) {
     }
 }
 
-void CategoryEditorWindow::addOrRenameCategory(int kind, const std::string& givenName) {
+void CategoryEditorWindow::addOrRenameCategory(int edit, const std::string& givenName) {
     const int selected = tree_->current();
-    if (kind == 3 && selected < 0) return;
-    const std::string oldTitle = kind == 3 ? model_.nodes[selected].title : std::string();
+    if (edit == kEditRename && selected < 0) return;
+    const std::string oldTitle = edit == kEditRename ? model_.nodes[selected].title : std::string();
     std::string name = givenName;
     if (name.empty()) {
         const rt::InputResult r = rt::inputBox("要添加的名称是：" + oldTitle, "填写商品分类名称", oldTitle);
         if (!r.accepted) return;
         name = r.text;
     }
-    if (kind == 3) {
+    if (edit == kEditRename) {
         if (common::showResult(model_.renameCategory(selected, name))) showTree(selected);
         return;
     }
     int added = -1;
-    if (common::showResult(model_.addCategory(selected, kind, name, &added))) showTree(added);
+    const CategoryPlace place = edit == kEditAddUnder ? kUnderSelected : kBesideSelected;
+    if (common::showResult(model_.addCategory(selected, place, name, &added))) showTree(added);
 }
 
 void CategoryEditorWindow::onModelCategoryPicked() {
@@ -191,17 +192,17 @@ void CategoryEditorWindow::onModelCategoryPicked() {
     }
 }
 
-void CategoryEditorWindow::addListItem(int kind) {
+void CategoryEditorWindow::addListItem(CategoryPlace place) {
     const int current = pickedList_->current();
     if (current < 0) return;
     const std::string name = pickedList_->itemText(current);
-    if (kind == 2) addOrRenameCategory(2, name);
-    else if (tree_->current() >= 0 || model_.nodes.empty()) addOrRenameCategory(1, name);
+    if (place == kUnderSelected) addOrRenameCategory(kEditAddUnder, name);
+    else if (tree_->current() >= 0 || model_.nodes.empty()) addOrRenameCategory(kEditAddBeside, name);
     if (current + 1 < pickedList_->count()) pickedList_->setCurrent(current + 1);
 }
 
-void CategoryEditorWindow::addListItemAsChild() { addListItem(2); }
-void CategoryEditorWindow::addListItemAsSibling() { addListItem(1); }
+void CategoryEditorWindow::addListItemAsChild() { addListItem(kUnderSelected); }
+void CategoryEditorWindow::addListItemAsSibling() { addListItem(kBesideSelected); }
 
 bool CategoryEditorWindow::queryClose() {
     if (!model_.changed) return true;

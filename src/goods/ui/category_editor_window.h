@@ -26,10 +26,21 @@ class CategoryEditorWindow : public rt::Window {
 public:
     explicit CategoryEditorWindow(GoodsModule& module, QWidget* owner = nullptr);
 
-    // Commands 1 to 7: 导入, 清空重填, 打印编号, 保存, 添加同级, 添加下级, 删除.
-    void runCategoryCommand(int number);
-    // kind 1 beside the selected category, 2 under it, 3 rename it; with a given name no box asks.
-    void addOrRenameCategory(int kind, const std::string& givenName = "");
+    // The commands of the editor's buttons, in button order.
+    enum Command : int {
+        kImport = 1,     // 导入
+        kClearAll,       // 清空重填
+        kPrintCodes,     // 打印编号
+        kSave,           // 保存
+        kAddSibling,     // 添加同级
+        kAddChild,       // 添加下级
+        kDelete,         // 删除
+    };
+    void runCategoryCommand(int command);
+    // What addOrRenameCategory does with the selected category.
+    enum Edit : int { kEditAddBeside = kBesideSelected, kEditAddUnder = kUnderSelected, kEditRename = 3 };
+    // With a given name no box asks.
+    void addOrRenameCategory(int edit, const std::string& givenName = "");
     void addListItemAsChild();
     void addListItemAsSibling();
 
@@ -42,7 +53,7 @@ protected:
 private:
     void showTree(int select);
     void onModelCategoryPicked();
-    void addListItem(int kind);
+    void addListItem(CategoryPlace place);
     bool saveModel();
     std::string clearBackupPath() const;
 

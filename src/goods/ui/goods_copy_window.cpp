@@ -118,7 +118,7 @@ GoodsCopyWindow::GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, G
     param2_->setObjectName(QStringLiteral("组合框2"));
     param2_->setGeometry(80, 118, 170, 22);
     auto* import = button(detailPanel_, "按钮8", "导入", 8, 150, 80);
-    (detailMode_ == 1 ? copyPanel_ : detailPanel_)->hide();
+    (detailMode_ == kDetailMode ? copyPanel_ : detailPanel_)->hide();
 
     connect(find, &QPushButton::clicked, this, [this] { findSourceGoods(); });
     connect(goodsGrid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { pickSourceGoodsFromGrid(); });
@@ -157,7 +157,7 @@ GoodsCopyWindow::GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, G
 }
 
 void GoodsCopyWindow::takeSource(const Source& src) {
-    if (detailMode_ != 1) {
+    if (detailMode_ != kDetailMode) {
         setTextOf(codeBox_, src.code);
         setTextOf(nameBox_, src.name);
         return;

@@ -33,11 +33,13 @@ public:
     // hands it in.
     using DetailImport = std::function<void(int, const std::string&)>;
 
-    // detailMode 0: copy mode over the editor and navigator; 1: detail mode for target sheet 1 or 2.
-    GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode = 0,
-                    int targetSheet = 1, DetailImport onDetailImport = {});
+    // Copy mode runs over the editor and navigator; detail mode serves target sheet 1 or 2.
+    enum Mode : int { kCopyMode = 0, kDetailMode = 1 };
+    GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator,
+                    int detailMode = kCopyMode, int targetSheet = 1, DetailImport onDetailImport = {});
     // Being replaced: the same on currentGoodsModule().
-    GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode = 0, int targetSheet = 1);
+    GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode = kCopyMode,
+                    int targetSheet = 1);
 
     void findSourceGoods();
     void pickSourceGoodsFromGrid();

@@ -256,20 +256,20 @@ void GoodsNavigatorWindow::refreshAfterChildWindow() {
     if (row >= kFirstDataRow && row < grid_->rowCount()) grid_->setCursor(row, 0);
 }
 
-void GoodsNavigatorWindow::runButton(int index) {
+void GoodsNavigatorWindow::runButton(int button) {
     rt::WaitCursor wait;
-    switch (index) {
-    case 1: newGoods(); break;
-    case 2: editCurrentGoods(); break;
-    case 3:
+    switch (button) {
+    case kNewGoods: newGoods(); break;
+    case kEditGoods: editCurrentGoods(); break;
+    case kDeleteGoods:
         if (grid_->cursorRow() < kFirstDataRow) rt::messageBox("请选择删除对象");
         else deleteNavigatorGoods();
         break;
-    case 4:
+    case kRecategorise:
         openRecategoriseWindow(module_, this);
         refreshAfterChildWindow();
         break;
-    case 5: {
+    case kPrintList: {
         const std::string ini = goodsPrintSettingsPath(module_.state.goodsDataFolder);
         std::vector<std::string> margins =
             common::splitItems(rt::IniFile::read(ini, caption(), "边距文本", "80,30,80,20,60,60,30"), ",");
@@ -282,8 +282,8 @@ void GoodsNavigatorWindow::runButton(int index) {
         grid_->print(caption());
         break;
     }
-    case 6: notAvailable("打印设置"); break;
-    case 7:
+    case kPrintSettings: notAvailable("打印设置"); break;
+    case kCategories:
         grid_->setCursor(-1, -1);
         grid_->setRowCount(2);
         openCategoryEditor(module_, this);

@@ -45,8 +45,18 @@ public:
     void editCurrentGoods();
     void deleteNavigatorGoods();
     void openStockSheetForGoods();
-    // Runs the command of skin button 1..7.
-    void runButton(int index);
+    // The commands of the navigator's buttons, in button order.
+    enum Button : int {
+        kNewGoods = 1,    // 新建
+        kEditGoods,       // 修改
+        kDeleteGoods,     // 删除
+        kRecategorise,    // 调整分类
+        kPrintList,       // 打印表格
+        kPrintSettings,   // 打印设置
+        kCategories,      // 商品分类
+    };
+    // Runs the command of a Button.
+    void runButton(int button);
     // Reloads both category trees from the category table (after the category editor).
     void reloadCategoryTrees();
     // Refills the list from the tables after another window may have changed the work table.

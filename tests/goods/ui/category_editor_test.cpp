@@ -56,7 +56,7 @@ TEST_F(CategoryEditorTest, RenameMovesGoodsOfTheCategoryAndBelowOnly) {
         rt::DialogScript script;
         script.answerInput("X", "要添加的名称是：A");
         script.answerMessage(rt::kOk, "完成");
-        w.addOrRenameCategory(3);
+        w.addOrRenameCategory(goods::CategoryEditorWindow::kEditRename);
         click(&w, "保存");
     }
     EXPECT_EQ(savedCategories(), (std::vector<std::string>{"1001=X", "1002=X\\B", "1003=AB", "1004=X\\B\\C"}));
@@ -71,11 +71,11 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {3, "A", "名称重复！"},  // its own title counts among the siblings
-        {3, "AB", "名称重复！"},
-        {3, "", "分类名称不能为空"},
-        {1, "X\\Y", "分类名称不能含有“\\”"},
-        {2, "B", "名称重复！"},
+        {goods::CategoryEditorWindow::kEditRename, "A", "名称重复！"},  // its own title counts among the siblings
+        {goods::CategoryEditorWindow::kEditRename, "AB", "名称重复！"},
+        {goods::CategoryEditorWindow::kEditRename, "", "分类名称不能为空"},
+        {goods::CategoryEditorWindow::kEditAddBeside, "X\\Y", "分类名称不能含有“\\”"},
+        {goods::CategoryEditorWindow::kEditAddUnder, "B", "名称重复！"},
     };
     for (const Case& c : cases) {
         goods::CategoryEditorWindow w(goods::currentGoodsModule());
@@ -93,10 +93,10 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
 TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
     goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 2);  // AB
-    w.addOrRenameCategory(2, "衬衫");
-    w.addOrRenameCategory(2, "裤");  // the new child is selected now: 裤 goes under 衬衫
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "衬衫");
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "裤");  // the new child is selected now: 裤 goes under 衬衫
     select(w, 2);
-    w.addOrRenameCategory(2, "帽");
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "帽");
     {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, "完成");
@@ -150,7 +150,7 @@ TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
         select(*w, 0);
         rt::DialogScript script;
         script.answerInput("X");
-        w->addOrRenameCategory(3);
+        w->addOrRenameCategory(goods::CategoryEditorWindow::kEditRename);
         script.answerMessage(c.answer, "是否保存");
         EXPECT_EQ(w->close(), c.closed);
         EXPECT_EQ(savedCategories()[0], c.written ? "1001=X" : "1001=A");
@@ -177,7 +177,7 @@ TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
 TEST_F(CategoryEditorTest, CodeTablePrintsTheSavedTree) {
     goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 2);
-    w.addOrRenameCategory(1, "未保存");
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddBeside, "未保存");
     click(&w, "打印编号");
     auto* grid = rt::find<rt::Grid>(&w, "高级表格1");
     ASSERT_EQ(grid->rowCount(), 4);

@@ -31,13 +31,13 @@ TEST_F(CategoryHooksTest, NavigatorOpensTheCategoryEditorAndShowsWhatItSaved) {
     rt::onModalShown("CategoryEditorWindow", [&](QWidget* w) {
         opened = true;
         auto* editor = static_cast<goods::CategoryEditorWindow*>(w);
-        editor->addOrRenameCategory(1, "鞋");
+        editor->addOrRenameCategory(goods::CategoryEditorWindow::kEditAddBeside, "鞋");
         rt::DialogScript script;
         script.answerMessage(rt::kOk, "完成");
-        editor->runCategoryCommand(4);
+        editor->runCategoryCommand(goods::CategoryEditorWindow::kSave);
         editor->close();
     });
-    navigator.runButton(7);
+    navigator.runButton(goods::GoodsNavigatorWindow::kCategories);
     EXPECT_TRUE(opened);
     ASSERT_EQ(navigator.categoryTree()->itemCount(), 2);
     EXPECT_EQ(navigator.categoryTree()->title(1), "鞋");
@@ -60,7 +60,7 @@ TEST_F(CategoryHooksTest, NavigatorOpensTheRecategoriseWindowAndDropsItsStaleLis
         window->repairCategoryErrors();
         window->close();
     });
-    navigator.runButton(4);
+    navigator.runButton(goods::GoodsNavigatorWindow::kRecategorise);
     EXPECT_TRUE(opened);
     EXPECT_EQ(records(goodsPath())[0].at(goods::kGoodsCategory), "服装");
     EXPECT_EQ(navigator.categoryTree()->current(), -1);

@@ -86,7 +86,7 @@ void GoodsCopyTest::copyPerBrandAndCheck(const std::vector<std::string>& codes) 
     goods::GoodsNavigatorWindow navigator;
     navigator.categoryTree()->setCurrent(2);  // the top-level 衬衫
     navigator.showCategoryGoods(1);
-    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, &navigator, 0);
+    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, &navigator, goods::GoodsCopyWindow::kCopyMode);
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3101");
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮3"), Qt::LeftButton);
@@ -125,7 +125,7 @@ TEST_F(GoodsCopyTest, DetailModeHandsOverTheChosenValuesDescription) {
               {goods::kGoodsPicture, "红色款!蓝色款! &小号!中号! &!! "}});
     openModule();
     std::vector<std::pair<int, std::string>> handed;
-    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, nullptr, 1, 2,
+    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, nullptr, goods::GoodsCopyWindow::kDetailMode, 2,
                              [&](int target, const std::string& text) { handed.emplace_back(target, text); });
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3201");
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
