@@ -76,6 +76,9 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
         {goods::CategoryEditorWindow::kEditRename, "", "分类名称不能为空"},
         {goods::CategoryEditorWindow::kEditAddBeside, "X\\Y", "分类名称不能含有“\\”"},
         {goods::CategoryEditorWindow::kEditAddUnder, "B", "名称重复！"},
+        // One byte wider than the title field: it would be stored cut.
+        {goods::CategoryEditorWindow::kEditAddUnder, "0123456789012345678901234567890123456789X", "分类名称最长40个字节"},
+        {goods::CategoryEditorWindow::kEditRename, "衬衫0123456789012345678901234567890123456", "分类名称最长40个字节"},
     };
     for (const Case& c : cases) {
         goods::CategoryEditorWindow w(goods::currentGoodsModule());

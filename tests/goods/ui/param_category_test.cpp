@@ -134,6 +134,34 @@ TEST_F(ParamCategoryTest, AddingANameChecksTheCategoryAndTheText) {
     EXPECT_EQ(storedNames().back(), "A/y:M");
 }
 
+// The name box feeds a 40-byte field: it holds no more than that, counted in GBK bytes.
+TEST_F(ParamCategoryTest, TheNameBoxIsCappedAtTheNameFieldInGbkBytes) {
+    auto* box = rt::find<QLineEdit>(window_.get(), "部门编辑框");
+    typeName("红色红色红色红色红色红色红色红色红色红色蓝");  // 21 characters, 42 bytes
+    EXPECT_EQ(box->text().toStdString(), "红色红色红色红色红色红色红色红色红色红色");
+    typeName("0123456789012345678901234567890123456789X");
+    EXPECT_EQ(box->text().size(), 40);
+}
+
+// A title typed into the tree goes through the rename rule: a refused one is put back, an
+// accepted one moves the names with it.
+TEST_F(ParamCategoryTest, TitlesEditedInTheTreeAreCheckedLikeRenames) {
+    choose(0);
+    tree_->setTitle(0, "A/B");
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "分类名称不能含有“/”");
+        emit tree_->editFinished(0, "A/B", true);
+    }
+    EXPECT_EQ(tree_->title(0), "A");
+    EXPECT_EQ(storedNames()[0], "A/x:红");
+    tree_->setTitle(0, "Q");
+    emit tree_->editFinished(0, "Q", true);
+    EXPECT_EQ(tree_->title(0), "Q");
+    EXPECT_EQ(window_->categories().rows[0].title, "Q");
+    EXPECT_EQ(storedNames()[0], "Q/x:红");
+}
+
 TEST_F(ParamCategoryTest, ClosingAfterAChangeSavesTheTreeAndReloadsTheOpener) {
     choose(3);
     click("按钮6");  // 新子项目 under AB
