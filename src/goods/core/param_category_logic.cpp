@@ -2,6 +2,7 @@
 
 #include "common/core/table_def.h"
 #include "common/core/text_items.h"
+#include "goods/core/tables.h"
 #include "runtime/data/file_ops.h"
 
 namespace goods {
@@ -11,12 +12,18 @@ using common::RuleResult;
 
 namespace {
 
+int modelFieldWidth(const char* name) {
+    for (const rt::FieldDef& f : modelNameTableFields())
+        if (f.name == name) return f.width;
+    return 0;
+}
+
 constexpr const char* kCategoryTitleName = "分类名称";
 constexpr const char* kModelNameLabel = "型号名称";
 
 // A path of the names' table wider than its field would be stored cut and no longer match.
 std::optional<std::string> modelPathRefusal(const std::string& path) {
-    return common::widthRefusal("型号分类路径", path, kModelPathWidth);
+    return common::widthRefusal("型号分类路径", path, modelPathWidth());
 }
 
 // Nothing to do (no item): not done, and nothing to tell.
@@ -27,6 +34,9 @@ RuleResult nothingDone() {
 }
 
 }  // namespace
+
+int modelPathWidth() { return modelFieldWidth(kModelPath); }
+int modelNameWidth() { return modelFieldWidth(kModelName); }
 
 bool modelPathMatches(const std::string& modelPath, const std::string& categoryPath) {
     if (modelPath.size() < categoryPath.size() || modelPath.compare(0, categoryPath.size(), categoryPath) != 0)
@@ -53,7 +63,7 @@ int modelNamesBelow(rt::TableSession& s, const std::string& modelTablePath, cons
 
 RuleResult addModelName(rt::TableSession& s, const std::string& modelTablePath, const ModelNameRecord& record) {
     if (auto refusal = modelPathRefusal(record.path)) return RuleResult::failure(*refusal, NoticeIcon::Error);
-    if (auto refusal = common::widthRefusal(kModelNameLabel, record.name, kModelNameWidth))
+    if (auto refusal = common::widthRefusal(kModelNameLabel, record.name, modelNameWidth()))
         return RuleResult::failure(*refusal, NoticeIcon::Error);
     if (!s.select(modelTablePath) || !s.append({rt::Value(record.path), rt::Value(record.name)}))
         return RuleResult::failure("添加失败", NoticeIcon::Error);
@@ -62,7 +72,7 @@ RuleResult addModelName(rt::TableSession& s, const std::string& modelTablePath, 
 
 RuleResult renameModelName(rt::TableSession& s, const std::string& modelTablePath, const std::string& categoryPath,
                            const std::string& oldName, const std::string& newName) {
-    if (auto refusal = common::widthRefusal(kModelNameLabel, newName, kModelNameWidth))
+    if (auto refusal = common::widthRefusal(kModelNameLabel, newName, modelNameWidth()))
         return RuleResult::failure(*refusal, NoticeIcon::Error);
     if (!s.select(modelTablePath)) return RuleResult::failure("修改失败", NoticeIcon::Error);
     const bool found = s.findFirst([&](const rt::Row& r) {

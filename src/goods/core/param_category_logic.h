@@ -15,8 +15,9 @@ namespace goods {
 
 inline constexpr const char* kModelPath = "一";
 inline constexpr const char* kModelName = "二";
-inline constexpr int kModelPathWidth = 80;
-inline constexpr int kModelNameWidth = 40;
+// The widths of 一 and 二 in the names' table definition, in GBK bytes.
+int modelPathWidth();
+int modelNameWidth();
 
 struct ModelNameRecord {
     std::string path;  // 一: category titles from the top level down, joined by "/"

@@ -65,7 +65,7 @@ ParamCategoryWindow::ParamCategoryWindow(GoodsModule& module, const std::string&
     names_ = rt::makeControl<rt::ListBox>(this, "三级显示框", {320, 28, 300, 170});
     label(this, "标签10", "填写子项名称", 320, 206);
     nameBox_ = rt::makeControl<QLineEdit>(this, "部门编辑框", {320, 228, 300, 22});
-    capGbkBytes(nameBox_, kModelNameWidth);
+    capGbkBytes(nameBox_, modelNameWidth());
     auto* addName = button(this, "按钮16", "添加(&A)", 420, 266);
     auto* renameName = button(this, "按钮10", "修改(&S)", 490, 266);
     auto* deleteName = button(this, "按钮14", "删除(&D)", 560, 266);

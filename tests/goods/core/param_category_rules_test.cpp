@@ -71,14 +71,14 @@ TEST_F(ParamCategoryRulesTest, RenameMovesNamesAndDeleteKeepsCategoriesThatHoldN
 TEST_F(ParamCategoryRulesTest, NamesAndPathsWiderThanTheirFieldsAreRefused) {
     const std::string before = bytes(modelNamePath());
     const std::string name40 = "型号" + std::string(36, 'n');
-    ASSERT_EQ(rt::gbkLength(name40), goods::kModelNameWidth);
+    ASSERT_EQ(rt::gbkLength(name40), goods::modelNameWidth());
     const std::string path80 = "A/" + std::string(78, 'p');
-    ASSERT_EQ(rt::gbkLength(path80), goods::kModelPathWidth);
+    ASSERT_EQ(rt::gbkLength(path80), goods::modelPathWidth());
 
     EXPECT_EQ(goods::addModelName(module_.session, names(), {"A/x", name40 + "n"}).message(),
-              common::tooWideMessage("型号名称", goods::kModelNameWidth));
+              common::tooWideMessage("型号名称", goods::modelNameWidth()));
     EXPECT_EQ(goods::addModelName(module_.session, names(), {path80 + "p", "红"}).message(),
-              common::tooWideMessage("型号分类路径", goods::kModelPathWidth));
+              common::tooWideMessage("型号分类路径", goods::modelPathWidth()));
     EXPECT_FALSE(goods::renameModelName(module_.session, names(), "A/x", "红", name40 + "n").ok);
     EXPECT_EQ(bytes(modelNamePath()), before);
 
@@ -96,13 +96,13 @@ TEST_F(ParamCategoryRulesTest, ARenameThatMakesAPathBelowTooWideChangesNothing) 
     ASSERT_TRUE(tree_.rename(module_.session, names(), middle, std::string(40, 'd')).ok);
     const int deepest = tree_.addChild(middle);
     EXPECT_EQ(tree_.rename(module_.session, names(), deepest, std::string(36, 'e')).message(),
-              common::tooWideMessage("型号分类路径", goods::kModelPathWidth));
+              common::tooWideMessage("型号分类路径", goods::modelPathWidth()));
     ASSERT_TRUE(tree_.rename(module_.session, names(), deepest, std::string(35, 'e')).ok);
-    ASSERT_EQ(static_cast<int>(tree_.slashPath(deepest).size()), goods::kModelPathWidth);
+    ASSERT_EQ(static_cast<int>(tree_.slashPath(deepest).size()), goods::modelPathWidth());
 
     const std::string before = bytes(modelNamePath());
     const common::RuleResult r = tree_.rename(module_.session, names(), 0, "AA");
-    EXPECT_EQ(r.message(), common::tooWideMessage("型号分类路径", goods::kModelPathWidth));
+    EXPECT_EQ(r.message(), common::tooWideMessage("型号分类路径", goods::modelPathWidth()));
     EXPECT_EQ(tree_.rows[0].title, "A");
     EXPECT_EQ(bytes(modelNamePath()), before);  // 红 stays under A/x
     EXPECT_EQ(storedNames()[0], "A/x:红");
