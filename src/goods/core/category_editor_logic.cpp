@@ -112,6 +112,7 @@ bool CategoryEditorModel::load(rt::TableSession& s, const std::string& categoryT
     return s.countWhere([&](const rt::Row& row) {
         Goods g;
         g.record = row.recordNumber();
+        g.code = row.text(kGoodsCode);
         g.category = g.savedCategory = row.text(kGoodsCategory);
         goods.push_back(g);
         return false;
@@ -279,12 +280,18 @@ common::RuleResult CategoryEditorModel::save(rt::TableSession& s, const std::str
         if (ok && goodsCleared) {
             ok = s.empty();
         } else if (ok) {
+            // A record number names the goods only while nobody else changed the table: a record
+            // that holds another goods now stops the save instead of moving or deleting that one.
+            auto reach = [&](const Goods& g) {
+                return s.gotoRecord(g.record) && s.read(kGoodsCode).text() == g.code &&
+                       s.read(kGoodsCategory).text() == g.savedCategory;
+            };
             for (const Goods& g : goods)
                 if (ok && !g.deleted && g.category != g.savedCategory)
-                    ok = s.gotoRecord(g.record) && s.replace({{kGoodsCategory, rt::Value(g.category)}});
+                    ok = reach(g) && s.replace({{kGoodsCategory, rt::Value(g.category)}});
             // From the last record back, so each record number still names its goods.
             for (auto it = goods.rbegin(); ok && it != goods.rend(); ++it)
-                if (it->deleted) ok = s.gotoRecord(it->record) && s.deleteCurrent();
+                if (it->deleted) ok = reach(*it) && s.deleteCurrent();
         }
         ok = ok && tx.commit();
     }

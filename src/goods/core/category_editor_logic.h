@@ -49,6 +49,7 @@ class CategoryEditorModel {
 public:
     struct Goods {
         int record = 0;             // record number in the goods table when the editor opened
+        std::string code;           // 商品编号, to tell that the record still holds this goods
         std::string category;       // as the editor has it now
         std::string savedCategory;  // as the table has it
         bool deleted = false;
@@ -91,7 +92,8 @@ public:
 
     // Writes the tree and every goods change in one transaction, then the tree file spk\spfl.dat.
     // A clear of the goods first copies the goods table to backupPath. "保存失败" or "备份失败"
-    // when nothing could be written; the tables are then as they were.
+    // when nothing could be written, also when a goods record no longer holds the goods it held
+    // at loading (the table was changed meanwhile); the tables are then as they were.
     common::RuleResult save(rt::TableSession& session, const std::string& categoryTablePath,
                             const std::string& goodsTablePath, const std::string& backupPath);
 };

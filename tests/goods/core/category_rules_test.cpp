@@ -61,6 +61,19 @@ TEST_F(CategoryRulesTest, ASaveWhoseLastWriteFailsLeavesBothTablesAsTheyWere) {
     EXPECT_TRUE(model_.changed);  // the edits are still there to retry or drop
 }
 
+// A goods added by another session before the editor's goods shifts no record number, but one
+// removed in front of them does: the save must not move or delete whatever now sits there.
+TEST_F(CategoryRulesTest, ASaveStopsWhenARecordNoLongerHoldsItsGoods) {
+    ASSERT_TRUE(model_.renameCategory(2, "X").ok);  // 1003 (record 3) moves to X
+    ASSERT_TRUE(fx_.open(goodsPath(), password_));
+    ASSERT_TRUE(fx_.gotoRecord(1) && fx_.deleteCurrent() && fx_.pack());  // 1004 is record 3 now
+    fx_.close(goodsPath());
+    const std::string categoriesBefore = bytes(categoryPath()), goodsBefore = bytes(goodsPath());
+    EXPECT_EQ(save().message(), "保存失败");
+    EXPECT_EQ(bytes(categoryPath()), categoriesBefore);
+    EXPECT_EQ(bytes(goodsPath()), goodsBefore);
+}
+
 TEST_F(CategoryRulesTest, ASaveWritesTreeAndGoodsTogether) {
     ASSERT_TRUE(model_.renameCategory(2, "X").ok);
     ASSERT_TRUE(model_.deleteCategory(1));  // B: its goods go up to A
