@@ -46,13 +46,14 @@ namespace {
 
 void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     st.goodsDataFolder = folder;
+    st.goodsTablePath = goodsTable().pathIn(folder);
+    st.warehouseTablePath = warehouseTable().pathIn(folder);
+    st.categoryTablePath = categoryTable().pathIn(folder);
+    st.publicParamTablePath = publicParamTable().pathIn(folder);
+    st.modelCategoryTablePath = modelCategoryTable().pathIn(folder);
+    st.modelNameTablePath = modelNameTable().pathIn(folder);
+    // Copies of the goods table, not tables of their own.
     const std::string f = folder + "\\";
-    st.goodsTablePath = f + "spkc.edb";
-    st.warehouseTablePath = f + "cksz.edb";
-    st.categoryTablePath = f + "spxl.edb";
-    st.publicParamTablePath = f + "flsz.edb";
-    st.modelCategoryTablePath = f + "cmfl.edb";
-    st.modelNameTablePath = f + "spcm.edb";
     st.goodsBackupTablePath = f + "spkcbak.edb";
     st.rebuildBackupTablePath = f + "spkcbk.edb";
     st.categoryWorkTablePath = "lsk\\lsflk.edb";
@@ -62,7 +63,7 @@ void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     st.goodsCodeWorkTablePath = "lsk\\lsbhk.edb";
     st.copyWorkTablePath = "lsk\\ggylssjk.edb";
     st.goodsWorkTablePath = "lsk\\lssjk.edb";
-    st.goodsCommissionTablePath = kCommissionTablePath;
+    st.goodsCommissionTablePath = commissionTable().programPath();
 }
 
 // Opens a table, copies its structure (whole or the named fields) into each target, closes it.

@@ -10,13 +10,11 @@ namespace cataloguetest {
 void CatalogueFixture::SetUp() {
     rt::setDataRoot(dir_.str());
     for (const char* f : {"spk", "lsk", "tck", "khk"}) rt::createFolder(f);
-    makeTable(goodsPath(), goods::goodsTableFields());
-    makeTable(goodsFolder() + "\\cksz.edb", goods::warehouseTableFields());
-    makeTable(categoryPath(), goods::categoryTableFields());
-    makeTable(goodsFolder() + "\\flsz.edb", common::treeRowFields());
-    makeTable(modelCategoryPath(), common::treeRowFields());
-    makeTable(modelNamePath(), goods::modelNameTableFields());
-    makeTable(goods::kCommissionTablePath, goods::commissionTableFields());
+    for (const common::TableDef* def : {&goods::goodsTable(), &goods::warehouseTable(), &goods::categoryTable(),
+                                        &goods::publicParamTable(), &goods::modelCategoryTable(),
+                                        &goods::modelNameTable()})
+        makeTable(*def);
+    makeTable(goods::commissionTable().programPath(), goods::commissionTable().fields);
     makeTable(goods::kSalesRegionTablePath, goods::salesRegionTableFields());
 }
 
@@ -34,8 +32,10 @@ void CatalogueFixture::makeTable(const std::string& path, const std::vector<rt::
     fx_.close(path);
 }
 
+void CatalogueFixture::makeTable(const common::TableDef& def) { makeTable(def.pathIn(goodsFolder()), def.fields); }
+
 void CatalogueFixture::addWarehouse(double code, const std::string& name) {
-    const std::string path = goodsFolder() + "\\cksz.edb";
+    const std::string path = warehousePath();
     ASSERT_TRUE(fx_.open(path, password_));
     ASSERT_TRUE(fx_.append({rt::Value(code), rt::Value(name), rt::Value("")}));
     fx_.close(path);

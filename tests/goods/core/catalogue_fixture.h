@@ -23,12 +23,15 @@ protected:
     void TearDown() override;
 
     std::string goodsFolder() const;
-    std::string goodsPath() const { return goodsFolder() + "\\spkc.edb"; }
-    std::string categoryPath() const { return goodsFolder() + "\\spxl.edb"; }
-    std::string modelCategoryPath() const { return goodsFolder() + "\\cmfl.edb"; }
-    std::string modelNamePath() const { return goodsFolder() + "\\spcm.edb"; }
+    std::string goodsPath() const { return goods::goodsTable().pathIn(goodsFolder()); }
+    std::string warehousePath() const { return goods::warehouseTable().pathIn(goodsFolder()); }
+    std::string categoryPath() const { return goods::categoryTable().pathIn(goodsFolder()); }
+    std::string modelCategoryPath() const { return goods::modelCategoryTable().pathIn(goodsFolder()); }
+    std::string modelNamePath() const { return goods::modelNameTable().pathIn(goodsFolder()); }
 
     void makeTable(const std::string& path, const std::vector<rt::FieldDef>& fields);
+    // A goods-folder table from its definition (the commission table in its own folder).
+    void makeTable(const common::TableDef& def);
     void addWarehouse(double code, const std::string& name);
     void addCategory(const std::string& title, int level, int code);
     void addGoods(const Fields& values);
