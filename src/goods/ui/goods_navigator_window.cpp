@@ -127,9 +127,12 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
 GoodsNavigatorWindow::~GoodsNavigatorWindow() { finishNavigator(); }
 
 void GoodsNavigatorWindow::reloadCategoryTrees() {
-    common::loadTreeFromTable(module_.session, *tree_, module_.state.categoryTablePath);
     // Item k of the tree is record k of the table, so the records give each item its code.
     categories_ = readCategoryRecords(module_.session, module_.state.categoryTablePath);
+    // A tree load leaves the tree as it was when the table is empty; after the catalogue was
+    // emptied the navigator must not offer the categories that are gone.
+    if (categories_.empty()) tree_->clearItems();
+    else common::loadTreeFromTable(module_.session, *tree_, module_.state.categoryTablePath);
 }
 
 void GoodsNavigatorWindow::layoutControls() {

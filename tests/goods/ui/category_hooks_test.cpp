@@ -43,6 +43,24 @@ TEST_F(CategoryHooksTest, NavigatorOpensTheCategoryEditorAndShowsWhatItSaved) {
     EXPECT_EQ(navigator.categoryTree()->title(1), "鞋");
 }
 
+TEST_F(CategoryHooksTest, AnEmptiedCatalogueLeavesTheNavigatorWithoutCategories) {
+    goods::GoodsNavigatorWindow navigator;
+    const int hook = rt::onModalShown("CategoryEditorWindow", [&](QWidget* w) {
+        auto* editor = static_cast<goods::CategoryEditorWindow*>(w);
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "确认要清空吗");
+        editor->runCategoryCommand(goods::CategoryEditorWindow::kClearAll);
+        script.answerMessage(rt::kOk, "完成");
+        editor->runCategoryCommand(goods::CategoryEditorWindow::kSave);
+        editor->close();
+    });
+    ASSERT_EQ(navigator.categoryTree()->itemCount(), 1);
+    navigator.runButton(goods::GoodsNavigatorWindow::kCategories);
+    rt::removeModalHook(hook);
+    EXPECT_EQ(navigator.categoryTree()->itemCount(), 0);
+    EXPECT_TRUE(records(goodsPath()).empty());
+}
+
 TEST_F(CategoryHooksTest, NavigatorOpensTheRecategoriseWindowAndDropsItsStaleListAfterARepair) {
     goods::GoodsNavigatorWindow navigator;
     navigator.categoryTree()->setCurrent(0);
