@@ -8,10 +8,26 @@
 
 namespace goods {
 
-GoodsModule& currentGoodsModule() {
-    static GoodsModule module;
-    return module;
+namespace {
+
+GoodsModule*& activeModule() {
+    static GoodsModule* active = nullptr;
+    return active;
 }
+
+}  // namespace
+
+GoodsModule& currentGoodsModule() {
+    static GoodsModule runWide;
+    GoodsModule* active = activeModule();
+    return active ? *active : runWide;
+}
+
+GoodsModuleActivation::GoodsModuleActivation(GoodsModule& module) : previous_(activeModule()) {
+    activeModule() = &module;
+}
+
+GoodsModuleActivation::~GoodsModuleActivation() { activeModule() = previous_; }
 
 GoodsModuleState& moduleState() { return currentGoodsModule().state; }
 rt::TableSession& moduleSession() { return currentGoodsModule().session; }
@@ -30,13 +46,14 @@ namespace {
 
 void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     st.goodsDataFolder = folder;
+    st.goodsTablePath = goodsTable().pathIn(folder);
+    st.warehouseTablePath = warehouseTable().pathIn(folder);
+    st.categoryTablePath = categoryTable().pathIn(folder);
+    st.publicParamTablePath = publicParamTable().pathIn(folder);
+    st.modelCategoryTablePath = modelCategoryTable().pathIn(folder);
+    st.modelNameTablePath = modelNameTable().pathIn(folder);
+    // Copies of the goods table, not tables of their own.
     const std::string f = folder + "\\";
-    st.goodsTablePath = f + "spkc.edb";
-    st.warehouseTablePath = f + "cksz.edb";
-    st.categoryTablePath = f + "spxl.edb";
-    st.publicParamTablePath = f + "flsz.edb";
-    st.modelCategoryTablePath = f + "cmfl.edb";
-    st.modelNameTablePath = f + "spcm.edb";
     st.goodsBackupTablePath = f + "spkcbak.edb";
     st.rebuildBackupTablePath = f + "spkcbk.edb";
     st.categoryWorkTablePath = "lsk\\lsflk.edb";
@@ -46,7 +63,7 @@ void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     st.goodsCodeWorkTablePath = "lsk\\lsbhk.edb";
     st.copyWorkTablePath = "lsk\\ggylssjk.edb";
     st.goodsWorkTablePath = "lsk\\lssjk.edb";
-    st.goodsCommissionTablePath = kCommissionTablePath;
+    st.goodsCommissionTablePath = commissionTable().programPath();
 }
 
 // Opens a table, copies its structure (whole or the named fields) into each target, closes it.
@@ -59,21 +76,16 @@ void copyStructureOf(rt::TableSession& s, const std::string& source, const std::
 
 }  // namespace
 
-bool prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
+bool prepareGoodsModule(GoodsModule& module, const std::string& goodsFolder, const std::string& tablePassword,
                         const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
-    GoodsModuleState& st = moduleState();
-    rt::TableSession& s = moduleSession();
+    GoodsModuleState& st = module.state;
+    rt::TableSession& s = module.session;
     s.closeAll();
     st.goodsLevel1TitleLayout = level1TitleLayout;
     st.goodsLevel2TitleLayout = level2TitleLayout;
     st.goodsDbPassword = tablePassword;
     deriveModulePaths(st, goodsFolder);
     rt::createFolder("lsk");
-    st.unitEntrySeparator = "&";
-    st.unitFieldSeparator = "!";
-    st.listSeparatorBar = "|";
-    st.matrixRowSeparator = "&";
-    st.matrixCellSeparator = "!";
 
     int regions = 0;
     if (s.open(kSalesRegionTablePath, tablePassword)) {
@@ -93,8 +105,13 @@ bool prepareGoodsModule(const std::string& goodsFolder, const std::string& table
     copyStructureOf(s, st.categoryTablePath, tablePassword, {{st.categoryWorkTablePath, {}}});
     copyStructureOf(s, st.publicParamTablePath, tablePassword, {{st.publicParamWorkTablePath, {}}});
 
-    openModuleTables();
-    return loadWarehouseList();
+    openModuleTables(module);
+    return loadWarehouseList(module);
+}
+
+bool prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
+                        const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
+    return prepareGoodsModule(currentGoodsModule(), goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout);
 }
 
 std::vector<std::string> moduleTablePaths(const GoodsModuleState& st) {
@@ -105,23 +122,30 @@ std::vector<std::string> moduleTablePaths(const GoodsModuleState& st) {
             st.goodsCommissionTablePath, st.copyWorkTablePath};
 }
 
-void openModuleTables() {
-    GoodsModuleState& st = moduleState();
-    rt::TableSession& s = moduleSession();
-    for (const std::string& path : moduleTablePaths(st)) s.open(path, st.goodsDbPassword);
+void openModuleTables(GoodsModule& module) {
+    for (const std::string& path : moduleTablePaths(module.state)) module.session.open(path, module.state.goodsDbPassword);
     common::pumpWork();
 }
 
-void closeModuleTables() { moduleSession().closeAll(); }
+void closeModuleTables(GoodsModule& module) { module.session.closeAll(); }
 
-bool loadWarehouseList() {
-    GoodsModuleState& st = moduleState();
-    const std::vector<WarehouseRecord> list = readWarehouses(moduleSession(), st.warehouseTablePath);
+void openModuleTables() { openModuleTables(currentGoodsModule()); }
+void closeModuleTables() { closeModuleTables(currentGoodsModule()); }
+bool loadWarehouseList() { return loadWarehouseList(currentGoodsModule()); }
+
+bool loadWarehouseList(GoodsModule& module) {
+    GoodsModuleState& st = module.state;
+    const std::vector<WarehouseRecord> list = readWarehouses(module.session, st.warehouseTablePath);
     st.warehouseCodes.clear();
     for (const auto& w : list) st.warehouseCodes.emplace_back(warehouseCodeText(w.code), w.name);
     if (!st.warehouseCodes.empty()) return true;
     st.warehouseCodes.emplace_back("", "");
     return false;
+}
+
+bool hasWarehouse(GoodsModule& module) {
+    rt::TableSession& s = module.session;
+    return s.select(module.state.warehouseTablePath) && s.recordCount() != 0;
 }
 
 }  // namespace goods

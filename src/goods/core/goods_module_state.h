@@ -30,14 +30,9 @@ struct GoodsModuleState {
 
     std::string emptyRatioList = " ";  // one empty slot per sales region, "/"-separated, then a space
 
-    std::string unitEntrySeparator = "&", unitFieldSeparator = "!";
-    std::string listSeparatorBar = "|";
-    std::string matrixRowSeparator = "&", matrixCellSeparator = "!";
-
     // (code text, warehouse name) per warehouse in table order; the k-th owns the k-th stock pair.
     std::vector<std::pair<std::string, std::string>> warehouseCodes;
-    int stockNavigatorMode = 0;
-    std::string selectedCategoryPath;  // kept from one opening of the module to the next
+    std::string selectedCategoryPath;  // carried from one opening of the module to the next
     bool rebuildSucceeded = false;
 };
 
@@ -48,10 +43,24 @@ struct GoodsModule {
     rt::TableSession session;
 };
 
-// Being replaced: the module object of the running goods window, for code not yet handed one.
+// Being replaced: the module object of the running opening (see GoodsModuleActivation), or, when
+// no opening runs, one module kept for the whole run, for code not yet handed a module.
 GoodsModule& currentGoodsModule();
 GoodsModuleState& moduleState();
 rt::TableSession& moduleSession();
+
+// Makes a module the one currentGoodsModule() returns for as long as the activation lives; the
+// previous one comes back afterwards.
+class GoodsModuleActivation {
+public:
+    explicit GoodsModuleActivation(GoodsModule& module);
+    ~GoodsModuleActivation();
+    GoodsModuleActivation(const GoodsModuleActivation&) = delete;
+    GoodsModuleActivation& operator=(const GoodsModuleActivation&) = delete;
+
+private:
+    GoodsModule* previous_;
+};
 
 // The stock-pair field names of the warehouses in warehouseCodes order: the first warehouse always
 // owns K401, the others K<编号>.
@@ -60,16 +69,25 @@ std::vector<std::string> warehouseStockFieldNames(const GoodsModuleState& state)
 // Copies what the module needs, derives the paths, makes the work tables and the backup copy,
 // opens the tables and loads the warehouse list: everything the entry does before a window opens.
 // False when the shop has no warehouse yet (the caller warns).
-bool prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
+bool prepareGoodsModule(GoodsModule& module, const std::string& goodsFolder, const std::string& tablePassword,
                         const std::string& level1TitleLayout, const std::string& level2TitleLayout);
 
 // The module's tables in the order they are opened.
 std::vector<std::string> moduleTablePaths(const GoodsModuleState& state);
-void openModuleTables();
-void closeModuleTables();
+void openModuleTables(GoodsModule& module);
+void closeModuleTables(GoodsModule& module);
 // Rebuilds warehouseCodes from the warehouse table. With no warehouse it leaves one empty pair and
 // returns false; the caller then warns with kNoWarehouseMessage.
+bool loadWarehouseList(GoodsModule& module);
+
+// Being replaced: the same on currentGoodsModule().
+bool prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
+                        const std::string& level1TitleLayout, const std::string& level2TitleLayout);
+void openModuleTables();
+void closeModuleTables();
 bool loadWarehouseList();
+// True when the warehouse table holds at least one warehouse.
+bool hasWarehouse(GoodsModule& module);
 inline constexpr const char* kNoWarehouseMessage = "没有发现一个仓库，请及时创建，否则出错";
 
 }  // namespace goods

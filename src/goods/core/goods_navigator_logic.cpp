@@ -1,7 +1,6 @@
 #include "goods/core/goods_navigator_logic.h"
 
 #include "common/core/text_items.h"
-#include "goods/core/goods_module_state.h"
 #include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -72,9 +71,19 @@ NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, co
     return row;
 }
 
-NavigatorRow navigatorRowOfCurrent(rt::TableSession& s) {
-    return navigatorRowOf(s.read(kGoodsCode).text(), s.read(kGoodsName).text(), s.read(kGoodsShortcut).text(),
-                          s.read(kGoodsFlags).text(), s.read(kGoodsUnits).text(), s.read(kGoodsHeader).text());
+std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& s, const std::string& tablePath) {
+    std::vector<NavigatorRow> rows;
+    if (!s.select(tablePath)) return rows;
+    s.countWhere([&](const rt::Row& r) {
+        rows.push_back(navigatorRowOf(r.text(kGoodsCode), r.text(kGoodsName), r.text(kGoodsShortcut),
+                                      r.text(kGoodsFlags), r.text(kGoodsUnits), r.text(kGoodsHeader)));
+        return false;
+    });
+    return rows;
+}
+
+bool goodsCodeExists(rt::TableSession& s, const std::string& goodsTablePath, const std::string& code) {
+    return s.select(goodsTablePath) && s.countWhere([&](const rt::Row& r) { return r.text(kGoodsCode) == code; }) > 0;
 }
 
 std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidths(
@@ -89,6 +98,6 @@ std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidth
     return {sized(saved), sized(defaultText)};
 }
 
-std::string goodsPrintSettingsPath() { return moduleState().goodsDataFolder + "\\dycc.ini"; }
+std::string goodsPrintSettingsPath(const std::string& goodsDataFolder) { return goodsDataFolder + "\\dycc.ini"; }
 
 }  // namespace goods

@@ -38,8 +38,12 @@ struct NavigatorRow {
 };
 NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
                             const std::string& flags, const std::string& units, const std::string& header);
-// The row of the current record of the current table (a goods-table layout).
-NavigatorRow navigatorRowOfCurrent(rt::TableSession& session);
+// One row per record of a table of the goods-table layout (the navigator's work table), in order;
+// empty when the table is not open.
+std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& session, const std::string& tablePath);
+
+// True when a goods of the table has exactly this code.
+bool goodsCodeExists(rt::TableSession& session, const std::string& goodsTablePath, const std::string& code);
 
 // The saved and the default width lists, both sized to columnCount (missing entries empty).
 std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidths(
@@ -47,6 +51,6 @@ std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidth
     int columnCount);
 
 // The goods folder's print-settings file.
-std::string goodsPrintSettingsPath();
+std::string goodsPrintSettingsPath(const std::string& goodsDataFolder);
 
 }  // namespace goods

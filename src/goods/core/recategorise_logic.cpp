@@ -12,9 +12,10 @@ CategoryListing listCategoryGoods(rt::TableSession& s, const std::string& workTa
                                   const std::string& goodsTablePath, const std::string& sourcePath) {
     CategoryListing out;
     if (!fillGoodsWorkTable(s, workTablePath, goodsTablePath, sourcePath) || !s.select(workTablePath)) return out;
-    out.ok = true;
-    for (bool more = s.first(); more && !s.isPastEnd(); more = s.next())
-        out.goods.push_back({s.read(kGoodsCode).text(), s.read(kGoodsName).text()});
+    out.ok = s.countWhere([&](const rt::Row& r) {
+        out.goods.push_back({r.text(kGoodsCode), r.text(kGoodsName)});
+        return false;
+    }) >= 0;
     return out;
 }
 
@@ -45,23 +46,33 @@ std::vector<ListedGoods> goodsWithBadCategory(rt::TableSession& s, const std::st
                                               const std::vector<std::string>& leafPaths) {
     std::vector<ListedGoods> out;
     if (leafPaths.empty() || !s.select(goodsTablePath)) return out;
-    for (bool more = s.first(); more && !s.isPastEnd(); more = s.next()) {
-        const std::string category = s.read(kGoodsCategory).text();
+    s.countWhere([&](const rt::Row& r) {
+        const std::string category = r.text(kGoodsCategory);
         if (std::find(leafPaths.begin(), leafPaths.end(), category) == leafPaths.end())
-            out.push_back({s.read(kGoodsCode).text(), s.read(kGoodsName).text()});
-    }
+            out.push_back({r.text(kGoodsCode), r.text(kGoodsName)});
+        return false;
+    });
     return out;
 }
 
-int repairGoodsCategories(rt::TableSession& s, const std::string& goodsTablePath, const std::vector<std::string>& codes,
-                          const std::string& targetPath) {
-    int changed = 0;
-    if (!s.select(goodsTablePath)) return 0;
-    for (const std::string& code : codes)
-        if (s.findFirst([&](const rt::Row& r) { return r.text(kGoodsCode) == code; }) &&
-            s.replace({{kGoodsCategory, rt::Value(targetPath)}}))
-            ++changed;
-    return changed;
+int goodsTableCount(rt::TableSession& s, const std::string& goodsTablePath) {
+    return s.select(goodsTablePath) ? s.recordCount() : -1;
+}
+
+RepairResult repairGoodsCategories(rt::TableSession& s, const std::string& goodsTablePath,
+                                   const std::vector<std::string>& codes, const std::string& targetPath) {
+    RepairResult result;
+    if (!s.select(goodsTablePath)) return result;
+    rt::TableBatch batch = s.batch();
+    if (!batch.active()) return result;
+    for (const std::string& code : codes) {
+        if (!s.findFirst([&](const rt::Row& r) { return r.text(kGoodsCode) == code; })) continue;
+        if (!s.replace({{kGoodsCategory, rt::Value(targetPath)}})) return {};
+        ++result.changed;
+    }
+    result.ok = batch.commit();
+    if (!result.ok) result.changed = 0;
+    return result;
 }
 
 }  // namespace goods

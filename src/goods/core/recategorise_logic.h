@@ -39,8 +39,16 @@ MoveResult moveGoodsToCategory(rt::TableSession& session, const std::string& wor
 std::vector<ListedGoods> goodsWithBadCategory(rt::TableSession& session, const std::string& goodsTablePath,
                                               const std::vector<std::string>& leafPaths);
 
-// Gives the first goods of each code the target category; the number of goods changed.
-int repairGoodsCategories(rt::TableSession& session, const std::string& goodsTablePath,
-                          const std::vector<std::string>& codes, const std::string& targetPath);
+// The number of goods in the goods table, -1 when it is not open.
+int goodsTableCount(rt::TableSession& session, const std::string& goodsTablePath);
+
+// Gives the first goods of each code the target category, all in one batch: either every listed
+// goods that exists is changed, or (ok false) none is.
+struct RepairResult {
+    bool ok = false;
+    int changed = 0;
+};
+RepairResult repairGoodsCategories(rt::TableSession& session, const std::string& goodsTablePath,
+                                   const std::vector<std::string>& codes, const std::string& targetPath);
 
 }  // namespace goods

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/core/table_def.h"
 #include "common/core/tree_table.h"
 #include "runtime/data/table_database.h"
 
@@ -161,3 +162,40 @@ inline constexpr const char* kSalesRegionTablePath = "khk\\fqsz.edb";
 void addTemplateTables();
 
 }  // namespace goods
+
+// ==== Transitional block (catalogue conversion): one TableDef per goods table, under the names the
+// table conversion gives them, so the module derives its paths from them. Remove this block when
+// those definitions land in this header; nothing else changes. ====
+namespace goods {
+
+inline const common::TableDef& goodsTable() {
+    static const common::TableDef def{"spk", "spkc.edb", goodsTableFields()};
+    return def;
+}
+inline const common::TableDef& warehouseTable() {
+    static const common::TableDef def{"spk", "cksz.edb", warehouseTableFields()};
+    return def;
+}
+inline const common::TableDef& categoryTable() {
+    static const common::TableDef def{"spk", "spxl.edb", categoryTableFields()};
+    return def;
+}
+inline const common::TableDef& publicParamTable() {
+    static const common::TableDef def{"spk", "flsz.edb", common::treeRowFields()};
+    return def;
+}
+inline const common::TableDef& modelCategoryTable() {
+    static const common::TableDef def{"spk", "cmfl.edb", common::treeRowFields()};
+    return def;
+}
+inline const common::TableDef& modelNameTable() {
+    static const common::TableDef def{"spk", "spcm.edb", modelNameTableFields()};
+    return def;
+}
+inline const common::TableDef& commissionTable() {
+    static const common::TableDef def{"tck", "tcb.edb", commissionTableFields()};
+    return def;
+}
+
+}  // namespace goods
+// ==== End of the transitional block ====

@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "goods/ui/category_editor_window.h"
 #include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_navigator_window.h"
-#include "goods/ui/recategorise_window.h"
 
 namespace goods {
 
@@ -23,10 +21,10 @@ GoodsNavigatorWindow* openNavigator() {
 }  // namespace
 
 void installCatalogueWindows() {
-    GoodsNavigatorWindow::categoryEditorSlot() = [](GoodsNavigatorWindow* nav) { openCategoryEditor(nav); };
-    GoodsNavigatorWindow::recategoriseWindowSlot() = [](GoodsNavigatorWindow* nav) { openRecategoriseWindow(nav); };
     GoodsEditWindow::importWindowSlot() = [](GoodsEditWindow* editor) {
-        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(editor, openNavigator(), 0);
+        GoodsNavigatorWindow* navigator = openNavigator();
+        GoodsModule& module = navigator ? navigator->module() : currentGoodsModule();
+        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(module, editor, navigator, GoodsCopyWindow::kCopyMode);
         w->loadWindow(editor, true);
         delete w.data();
     };

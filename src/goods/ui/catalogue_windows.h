@@ -1,6 +1,6 @@
 #pragma once
-// Connects the catalogue windows built on the navigator and the editor to their commands: the
-// category editor and the re-categorise window of the navigator, the import window of the editor.
+// Connects the goods editor's import command to the goods copy window. The navigator opens the
+// category editor and the re-categorise window itself.
 
 namespace goods {
 

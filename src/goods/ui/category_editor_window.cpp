@@ -5,9 +5,10 @@
 #include <QPushButton>
 
 #include "common/core/tree_table.h"
+#include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/ui/goods_module.h"
-#include "goods/ui/param_category_logic.h"
+#include "goods/core/param_category_logic.h"
+#include "goods/ui/param_category_window.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -24,11 +25,19 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int x, 
 
 const char* const kCommandCaptions[] = {"导入", "清空重填", "打印编号", "保存", "添加同级", "添加下级", "删除"};
 
-std::string clearBackupPath() { return moduleState().goodsDataFolder + "\\spkcqk.edb"; }
-
 }  // namespace
 
-CategoryEditorWindow::CategoryEditorWindow(QWidget* owner) : rt::Window(owner) {
+std::string CategoryEditorWindow::clearBackupPath() const { return module_.state.goodsDataFolder + "\\spkcqk.edb"; }
+
+bool CategoryEditorWindow::saveModel() {
+    const GoodsModuleState& st = module_.state;
+    if (!common::showResult(model_.save(module_.session, st.categoryTablePath, st.goodsTablePath, clearBackupPath())))
+        return false;
+    saved_ = true;
+    return true;
+}
+
+CategoryEditorWindow::CategoryEditorWindow(GoodsModule& module, QWidget* owner) : rt::Window(owner), module_(module) {
     setCaption("");
     resize(443, 483);
     tree_ = new rt::Tree(this);
@@ -77,8 +86,8 @@ CategoryEditorWindow::CategoryEditorWindow(QWidget* owner) : rt::Window(owner) {
         if (cause != rt::Tree::ByKeyboard) onModelCategoryPicked();
     });
 
-    rt::TableSession& s = moduleSession();
-    const GoodsModuleState& st = moduleState();
+    rt::TableSession& s = module_.session;
+    const GoodsModuleState& st = module_.state;
     common::loadTreeFromTable(s, *modelTree_, st.modelCategoryTablePath);
     model_.load(s, st.categoryTablePath, st.goodsTablePath);
     showTree(model_.nodes.empty() ? -1 : 0);
@@ -98,20 +107,20 @@ void CategoryEditorWindow::showTree(int select) {
     }
 }
 
-void CategoryEditorWindow::runCategoryCommand(int number) {
+void CategoryEditorWindow::runCategoryCommand(int command) {
     const int selected = tree_->current();
-    rt::TableSession& s = moduleSession();
-    const GoodsModuleState& st = moduleState();
-    switch (number) {
-    case 1: importPanel_->show(); importPanel_->raise(); break;
-    case 2:
+    rt::TableSession& s = module_.session;
+    const GoodsModuleState& st = module_.state;
+    switch (command) {
+    case kImport: importPanel_->show(); importPanel_->raise(); break;
+    case kClearAll:
         if (rt::messageBox("将要清空：\r\n1、商品分类\r\n2、仓库所有商品\r\n确认要清空吗？", "危险操作，请慎重",
                            rt::kButtonsOkCancel + rt::kIconWarning) != rt::kOk)
             return;
         model_.clearAll();
         showTree(-1);
         break;
-    case 3: {
+    case kPrintCodes: {
         // The code table prints the tree as it was last saved.
         const auto rows = categoryCodeRows(readCategoryRecords(s, st.categoryTablePath));
         printGrid_->setColCount(2);
@@ -126,50 +135,48 @@ void CategoryEditorWindow::runCategoryCommand(int number) {
         printGrid_->print("商品分类编号表");
         break;
     }
-    case 4:
+    case kSave:
         if (!model_.changed) return;
-        if (model_.save(s, st.categoryTablePath, st.goodsTablePath, clearBackupPath())) {
-            saved_ = true;
-            rt::messageBox("完成");
-        }
+        if (saveModel()) rt::messageBox("完成");
         break;
-    case 5:
+    case kAddSibling:
         if (selected < 0 && !model_.nodes.empty()) return;
-        addOrRenameCategory(1);
+        addOrRenameCategory(kEditAddBeside);
         break;
-    case 6:
+    case kAddChild:
         if (selected < 0) return;
-        addOrRenameCategory(2);
+        addOrRenameCategory(kEditAddUnder);
         break;
-    case 7: {
+    case kDelete: {
         if (selected < 0) return;
-        const bool removed = model_.deleteCategory(selected, [] {
-            return rt::messageBox("分类中有商品，删除分类将删除分类中的商品，继续删除吗？", "",
-                                  rt::kButtonsYesNo + rt::kIconWarning) == rt::kYes;
-        });
-        if (removed) showTree(std::min(selected, static_cast<int>(model_.nodes.size()) - 1));
+        if (model_.deleteDeletesGoods(selected) &&
+            rt::messageBox("分类中有商品，删除分类将删除分类中的商品，继续删除吗？", "",
+                           rt::kButtonsYesNo + rt::kIconWarning) != rt::kYes)
+            return;
+        if (model_.deleteCategory(selected)) showTree(std::min(selected, static_cast<int>(model_.nodes.size()) - 1));
         break;
     }
     default: break;
     }
 }
 
-void CategoryEditorWindow::addOrRenameCategory(int kind, const std::string& givenName) {
+void CategoryEditorWindow::addOrRenameCategory(int edit, const std::string& givenName) {
     const int selected = tree_->current();
-    if (kind == 3 && selected < 0) return;
-    const std::string oldTitle = kind == 3 ? model_.nodes[selected].title : std::string();
+    if (edit == kEditRename && selected < 0) return;
+    const std::string oldTitle = edit == kEditRename ? model_.nodes[selected].title : std::string();
     std::string name = givenName;
     if (name.empty()) {
         const rt::InputResult r = rt::inputBox("要添加的名称是：" + oldTitle, "填写商品分类名称", oldTitle);
         if (!r.accepted) return;
         name = r.text;
     }
-    if (kind == 3) {
-        if (model_.renameCategory(selected, name)) showTree(selected);
+    if (edit == kEditRename) {
+        if (common::showResult(model_.renameCategory(selected, name))) showTree(selected);
         return;
     }
-    const int added = model_.addCategory(selected, kind, name);
-    if (added >= 0) showTree(added);
+    int added = -1;
+    const CategoryPlace place = edit == kEditAddUnder ? kUnderSelected : kBesideSelected;
+    if (common::showResult(model_.addCategory(selected, place, name, &added))) showTree(added);
 }
 
 void CategoryEditorWindow::onModelCategoryPicked() {
@@ -177,7 +184,7 @@ void CategoryEditorWindow::onModelCategoryPicked() {
     const int item = modelTree_->current();
     if (item < 0 || modelTree_->hasChildren(item)) return;
     for (const std::string& name :
-         modelNamesOf(moduleSession(), moduleState().modelNameTablePath, treeItemSlashPath(*modelTree_, item), false))
+         modelNamesOf(module_.session, module_.state.modelNameTablePath, treeItemSlashPath(*modelTree_, item), false))
         pickedList_->add(name);
     if (pickedList_->count() > 0) {
         pickedList_->setFocus();
@@ -185,33 +192,29 @@ void CategoryEditorWindow::onModelCategoryPicked() {
     }
 }
 
-void CategoryEditorWindow::addListItem(int kind) {
+void CategoryEditorWindow::addListItem(CategoryPlace place) {
     const int current = pickedList_->current();
     if (current < 0) return;
     const std::string name = pickedList_->itemText(current);
-    if (kind == 2) addOrRenameCategory(2, name);
-    else if (tree_->current() >= 0 || model_.nodes.empty()) addOrRenameCategory(1, name);
+    if (place == kUnderSelected) addOrRenameCategory(kEditAddUnder, name);
+    else if (tree_->current() >= 0 || model_.nodes.empty()) addOrRenameCategory(kEditAddBeside, name);
     if (current + 1 < pickedList_->count()) pickedList_->setCurrent(current + 1);
 }
 
-void CategoryEditorWindow::addListItemAsChild() { addListItem(2); }
-void CategoryEditorWindow::addListItemAsSibling() { addListItem(1); }
+void CategoryEditorWindow::addListItemAsChild() { addListItem(kUnderSelected); }
+void CategoryEditorWindow::addListItemAsSibling() { addListItem(kBesideSelected); }
 
 bool CategoryEditorWindow::queryClose() {
     if (!model_.changed) return true;
     // Tree and goods are written together; closing must not drop one and keep the other.
     const int answer = rt::messageBox("商品分类已修改，是否保存？", "提示", rt::kButtonsYesNoCancel + rt::kIconQuestion);
     if (answer == rt::kCancel) return false;
-    if (answer == rt::kYes) {
-        const GoodsModuleState& st = moduleState();
-        if (!model_.save(moduleSession(), st.categoryTablePath, st.goodsTablePath, clearBackupPath())) return false;
-        saved_ = true;
-    }
+    if (answer == rt::kYes && !saveModel()) return false;
     return true;
 }
 
-bool openCategoryEditor(QWidget* owner) {
-    QPointer<CategoryEditorWindow> w = new CategoryEditorWindow(owner);
+bool openCategoryEditor(GoodsModule& module, QWidget* owner) {
+    QPointer<CategoryEditorWindow> w = new CategoryEditorWindow(module, owner);
     w->loadWindow(owner, true);
     const bool saved = w && w->categoryEditorSaved();
     delete w.data();

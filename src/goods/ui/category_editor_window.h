@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "goods/ui/category_editor_logic.h"
+#include "goods/core/category_editor_logic.h"
+#include "goods/core/goods_module_state.h"
 #include "runtime/ui/window.h"
 
 class QFrame;
@@ -23,12 +24,23 @@ namespace goods {
 class CategoryEditorWindow : public rt::Window {
     Q_OBJECT
 public:
-    explicit CategoryEditorWindow(QWidget* owner = nullptr);
+    explicit CategoryEditorWindow(GoodsModule& module, QWidget* owner = nullptr);
 
-    // Commands 1 to 7: 导入, 清空重填, 打印编号, 保存, 添加同级, 添加下级, 删除.
-    void runCategoryCommand(int number);
-    // kind 1 beside the selected category, 2 under it, 3 rename it; with a given name no box asks.
-    void addOrRenameCategory(int kind, const std::string& givenName = "");
+    // The commands of the editor's buttons, in button order.
+    enum Command : int {
+        kImport = 1,     // 导入
+        kClearAll,       // 清空重填
+        kPrintCodes,     // 打印编号
+        kSave,           // 保存
+        kAddSibling,     // 添加同级
+        kAddChild,       // 添加下级
+        kDelete,         // 删除
+    };
+    void runCategoryCommand(int command);
+    // What addOrRenameCategory does with the selected category.
+    enum Edit : int { kEditAddBeside = kBesideSelected, kEditAddUnder = kUnderSelected, kEditRename = 3 };
+    // With a given name no box asks.
+    void addOrRenameCategory(int edit, const std::string& givenName = "");
     void addListItemAsChild();
     void addListItemAsSibling();
 
@@ -41,8 +53,11 @@ protected:
 private:
     void showTree(int select);
     void onModelCategoryPicked();
-    void addListItem(int kind);
+    void addListItem(CategoryPlace place);
+    bool saveModel();
+    std::string clearBackupPath() const;
 
+    GoodsModule& module_;
     CategoryEditorModel model_;
     rt::Tree* tree_ = nullptr;
     QFrame* importPanel_ = nullptr;
@@ -53,6 +68,6 @@ private:
 };
 
 // Opens the editor modally over the navigator; true when it saved.
-bool openCategoryEditor(QWidget* owner);
+bool openCategoryEditor(GoodsModule& module, QWidget* owner);
 
 }  // namespace goods

@@ -9,13 +9,11 @@
 #include "common/core/matrix_text.h"
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
+#include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/ui/goods_copy_logic.h"
 #include "goods/ui/goods_edit_window.h"
-#include "goods/ui/goods_module.h"
-#include "goods/core/goods_navigator_logic.h"
 #include "goods/ui/goods_navigator_window.h"
-#include "goods/core/tables.h"
+#include "goods/ui/goods_records.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -59,14 +57,14 @@ void fillComboFromRow(const std::string& text, rt::ComboBox& combo) {
 
 }  // namespace
 
-std::function<void(int, const std::string&)>& GoodsCopyWindow::detailImportSlot() {
-    static std::function<void(int, const std::string&)> slot = [](int, const std::string&) {};
-    return slot;
-}
-
 GoodsCopyWindow::GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode,
                                  int targetSheet)
-    : rt::Window(nullptr), editor_(editor), navigator_(navigator), detailMode_(detailMode), targetSheet_(targetSheet) {
+    : GoodsCopyWindow(currentGoodsModule(), editor, navigator, detailMode, targetSheet) {}
+
+GoodsCopyWindow::GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator,
+                                 int detailMode, int targetSheet, DetailImport onDetailImport)
+    : rt::Window(nullptr), module_(module), onDetailImport_(std::move(onDetailImport)), editor_(editor),
+      navigator_(navigator), detailMode_(detailMode), targetSheet_(targetSheet) {
     setCaption("商品导入");
     resize(720, 460);
     label(this, "透明标签1", "手工查找导入商品", 8, 8);
@@ -120,7 +118,7 @@ GoodsCopyWindow::GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* 
     param2_->setObjectName(QStringLiteral("组合框2"));
     param2_->setGeometry(80, 118, 170, 22);
     auto* import = button(detailPanel_, "按钮8", "导入", 8, 150, 80);
-    (detailMode_ == 1 ? copyPanel_ : detailPanel_)->hide();
+    (detailMode_ == kDetailMode ? copyPanel_ : detailPanel_)->hide();
 
     connect(find, &QPushButton::clicked, this, [this] { findSourceGoods(); });
     connect(goodsGrid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { pickSourceGoodsFromGrid(); });
@@ -148,9 +146,8 @@ GoodsCopyWindow::GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* 
     connect(start, &QPushButton::clicked, this, [this] { copyGoodsPerBrand(); });
     connect(import, &QPushButton::clicked, this, [this] { importDetailIntoSheet(); });
 
-    rt::TableSession& s = moduleSession();
-    common::loadTreeFromTable(s, *categoryTree_, moduleState().categoryTablePath);
-    common::loadTreeFromTable(s, *brandTree_, moduleState().publicParamTablePath);
+    common::loadTreeFromTable(module_.session, *categoryTree_, module_.state.categoryTablePath);
+    common::loadTreeFromTable(module_.session, *brandTree_, module_.state.publicParamTablePath);
     goodsGrid_->setColCount(kGridColumns);
     goodsGrid_->setRowCount(1);
     goodsGrid_->setText(0, kColCode, "编号");
@@ -160,7 +157,7 @@ GoodsCopyWindow::GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* 
 }
 
 void GoodsCopyWindow::takeSource(const Source& src) {
-    if (detailMode_ != 1) {
+    if (detailMode_ != kDetailMode) {
         setTextOf(codeBox_, src.code);
         setTextOf(nameBox_, src.name);
         return;
@@ -181,15 +178,12 @@ void GoodsCopyWindow::takeSource(const Source& src) {
 }
 
 void GoodsCopyWindow::findSourceGoods() {
-    rt::TableSession& s = moduleSession();
-    const std::string code = textOf(findBox_);
-    if (!s.select(moduleState().goodsTablePath) ||
-        !s.findFirst([&](const rt::Row& r) { return r.text(kGoodsCode) == code; })) {
+    const std::optional<Source> source = findCopySource(module_, textOf(findBox_));
+    if (!source) {
         rt::messageBox("商品不存在！", "", rt::kIconError);
         return;
     }
-    takeSource({s.read(kGoodsCode).text(), s.read(kGoodsName).text(), s.read(kGoodsFlags).text(),
-                s.read(kGoodsPicture).text(), s.read(kGoodsHeader).text(), s.read(kGoodsContent).text()});
+    takeSource(*source);
 }
 
 void GoodsCopyWindow::pickSourceGoodsFromGrid() {
@@ -202,20 +196,14 @@ void GoodsCopyWindow::pickSourceGoodsFromGrid() {
 void GoodsCopyWindow::listCategoryGoods() {
     const std::string path = common::treeItemPath(*categoryTree_, categoryTree_->current());
     goodsGrid_->setRowCount(1);
-    // Read straight from the goods table: the navigator's work table stays as the navigator left it.
-    rt::TableSession& s = moduleSession();
-    if (!s.select(moduleState().goodsTablePath)) return;
-    for (bool more = s.first(); more && !s.isPastEnd(); more = s.next()) {
-        if (!categoryMatches(s.read(kGoodsCategory).text(), path)) continue;
-        const std::string flags = s.read(kGoodsFlags).text();
-        if (flagItem(flags, 8) == "1") continue;  // bundle kits are no templates
+    for (const Source& g : copySourcesIn(module_, path)) {
         const int row = goodsGrid_->appendRow();
-        goodsGrid_->setText(row, kColCode, s.read(kGoodsCode).text());
-        goodsGrid_->setText(row, kColName, s.read(kGoodsName).text());
-        goodsGrid_->setText(row, kColFlags, flags);
-        goodsGrid_->setText(row, kColPicture, s.read(kGoodsPicture).text());
-        goodsGrid_->setText(row, kColHeader, s.read(kGoodsHeader).text());
-        goodsGrid_->setText(row, kColContent, s.read(kGoodsContent).text());
+        goodsGrid_->setText(row, kColCode, g.code);
+        goodsGrid_->setText(row, kColName, g.name);
+        goodsGrid_->setText(row, kColFlags, g.flags);
+        goodsGrid_->setText(row, kColPicture, g.picture);
+        goodsGrid_->setText(row, kColHeader, g.header);
+        goodsGrid_->setText(row, kColContent, g.content);
     }
     categoryTree_->setFocus();
 }
@@ -249,9 +237,11 @@ void GoodsCopyWindow::copySingleGoods() {
     QLineEdit* category = editor_ ? rt::find<QLineEdit>(editor_, "分类框") : nullptr;
     QLineEdit* code = editor_ ? rt::find<QLineEdit>(editor_, "编号框") : nullptr;
     if (!category || !code) return;
-    rt::TableSession& s = moduleSession();
-    const auto copy = prepareGoodsCopy(s, textOf(codeBox_), textOf(category));
-    if (!copy || !appendGoodsCopy(s, *copy, textOf(code), textOf(newNameBox_), textOf(category))) return;
+    PreparedCopy copy;
+    if (!common::showResult(prepareGoodsCopy(module_, textOf(codeBox_), textOf(category), copy))) return;
+    const std::string name = textOf(newNameBox_);
+    if (!common::showResult(appendGoodsCopies(module_, copy, {{textOf(code), name, pinyinInitials(name)}}, textOf(category))))
+        return;
     refreshNavigatorAndShowLast();
 }
 
@@ -264,17 +254,18 @@ void GoodsCopyWindow::copyGoodsPerBrand() {
     rt::Tree* navTree = navigator_->categoryTree();
     const int item = navTree->current();
     const std::string target = item < 0 ? std::string() : common::treeItemPath(*navTree, item);
-    rt::TableSession& s = moduleSession();
-    const auto copy = prepareGoodsCopy(s, textOf(codeBox_), target);
-    if (!copy) return;
+    PreparedCopy copy;
+    if (!common::showResult(prepareGoodsCopy(module_, textOf(codeBox_), target, copy))) return;
     const std::vector<int> checked = brands_->checkedIndexes();
     const std::vector<std::string> codes =
-        batchGoodsCodes(s, nextGoodsCodeInCategory(s, *copy), static_cast<int>(checked.size()));
+        batchGoodsCodes(module_, nextGoodsCodeInCategory(module_, copy), static_cast<int>(checked.size()));
+    std::vector<CopyTarget> targets;
     for (size_t j = 0; j < checked.size() && j < codes.size(); ++j) {
         const std::string name = brands_->itemText(checked[j]) + navTree->title(item);
-        // Copies go where their names and codes say: the navigator's category.
-        if (!appendGoodsCopy(s, *copy, codes[j], name, target)) break;
+        targets.push_back({codes[j], name, pinyinInitials(name)});
     }
+    // Copies go where their names and codes say: the navigator's category.
+    if (!common::showResult(appendGoodsCopies(module_, copy, targets, target))) return;
     refreshNavigatorAndShowLast();
 }
 
@@ -291,7 +282,7 @@ void GoodsCopyWindow::importDetailIntoSheet() {
             common::textToGrid2D(detail_.picture, "&", "!", param1_->count() + 1, param2_->count() + 1);
         text = cells[static_cast<size_t>(p)][static_cast<size_t>(v)];
     }
-    detailImportSlot()(targetSheet_, text);
+    if (onDetailImport_) onDetailImport_(targetSheet_, text);
     close();
 }
 

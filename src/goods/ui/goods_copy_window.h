@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "goods/core/goods_copy_logic.h"
+#include "goods/core/goods_module_state.h"
 #include "runtime/ui/window.h"
 
 class QFrame;
@@ -27,8 +29,17 @@ class GoodsNavigatorWindow;
 class GoodsCopyWindow : public rt::Window {
     Q_OBJECT
 public:
-    // detailMode 0: copy mode over the editor and navigator; 1: detail mode for target sheet 1 or 2.
-    GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode = 0, int targetSheet = 1);
+    // Where a detail import goes: (target sheet, text). The stock window that opens detail mode
+    // hands it in.
+    using DetailImport = std::function<void(int, const std::string&)>;
+
+    // Copy mode runs over the editor and navigator; detail mode serves target sheet 1 or 2.
+    enum Mode : int { kCopyMode = 0, kDetailMode = 1 };
+    GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator,
+                    int detailMode = kCopyMode, int targetSheet = 1, DetailImport onDetailImport = {});
+    // Being replaced: the same on currentGoodsModule().
+    GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode = kCopyMode,
+                    int targetSheet = 1);
 
     void findSourceGoods();
     void pickSourceGoodsFromGrid();
@@ -38,16 +49,13 @@ public:
     void copyGoodsPerBrand();
     void importDetailIntoSheet();
 
-    // Where a detail import goes: (target sheet, text). The stock windows install it.
-    static std::function<void(int, const std::string&)>& detailImportSlot();
-
 private:
-    struct Source {
-        std::string code, name, flags, picture, header, content;
-    };
+    using Source = CopySource;
     void takeSource(const Source& source);
     void refreshNavigatorAndShowLast();
 
+    GoodsModule& module_;
+    DetailImport onDetailImport_;
     GoodsEditWindow* editor_ = nullptr;
     GoodsNavigatorWindow* navigator_ = nullptr;
     int detailMode_ = 0, targetSheet_ = 1;

@@ -19,27 +19,30 @@ void showStockStandIn(const std::string& title, QWidget* owner) {
 
 StockWindowSlots makeStockStandIns() {
     StockWindowSlots table;
-    table.stockNavigator = [](QWidget* owner) { showStockStandIn("商品库存编辑导航", owner); };
+    table.stockNavigator = [](QWidget* owner, StockItem) { showStockStandIn("商品库存编辑导航", owner); };
     table.basicStock = [](QWidget* owner) { showStockStandIn("基本参数商品库存编辑", owner); };
     table.bundle = [](QWidget* owner) { showStockStandIn("套餐合成导航", owner); };
     table.stockSheet = [](QWidget* owner) { showStockStandIn("二级商品库存单表编辑", owner); };
     return table;
 }
 
-bool warehouseExists() {
-    GoodsModuleState& st = moduleState();
-    rt::TableSession& s = moduleSession();
-    if (s.select(st.warehouseTablePath) && s.recordCount() != 0) return true;
+bool warehouseExists(GoodsModule& module) {
+    if (hasWarehouse(module)) return true;
     rt::messageBox("没有创建仓库或仓库有问题，请检查创建仓库窗口", "", rt::kIconQuestion);
     return false;
 }
 
 }  // namespace
 
+void enterGoodsModule(GoodsModule& module, const std::string& goodsFolder, const std::string& tablePassword,
+                      const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
+    if (!prepareGoodsModule(module, goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout))
+        rt::messageBox(kNoWarehouseMessage, "", rt::kIconQuestion);
+}
+
 void enterGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
                       const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
-    if (!prepareGoodsModule(goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout))
-        rt::messageBox(kNoWarehouseMessage, "", rt::kIconQuestion);
+    enterGoodsModule(currentGoodsModule(), goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout);
 }
 
 StockWindowSlots& stockWindows() {
@@ -50,37 +53,43 @@ StockWindowSlots& stockWindows() {
 void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item) {
     QWidget* hostWindow = ctx.mainWindow;
     installCatalogueWindows();
-    enterGoodsModule(ctx.goodsFolder, ctx.tablePassword(), ctx.level1TitleLayout, ctx.level2TitleLayout);
-    GoodsModuleState& st = moduleState();
-    st.context = ctx;
-    switch (window) {
-    case GoodsWindow::Warehouses: {
-        QPointer<WarehouseWindow> w = new WarehouseWindow();
-        w->loadWindow(hostWindow, true);
-        delete w.data();
-        break;
-    }
-    case GoodsWindow::GoodsEntry:
-        if (warehouseExists()) {
-            QPointer<GoodsNavigatorWindow> w = new GoodsNavigatorWindow();
+    // The category chosen in the last opening is where a new goods goes until another is chosen.
+    GoodsModule& carried = currentGoodsModule();
+    GoodsModule module;
+    module.state.selectedCategoryPath = carried.state.selectedCategoryPath;
+    {
+        // Windows not yet handed the module reach it through currentGoodsModule().
+        GoodsModuleActivation active(module);
+        enterGoodsModule(module, ctx.goodsFolder, ctx.tablePassword(), ctx.level1TitleLayout, ctx.level2TitleLayout);
+        module.state.context = ctx;
+        switch (window) {
+        case GoodsWindow::Warehouses: {
+            QPointer<WarehouseWindow> w = new WarehouseWindow();
             w->loadWindow(hostWindow, true);
             delete w.data();
+            break;
         }
-        break;
-    case GoodsWindow::StockSheets:
-        if (item == StockItem::Navigator || item == StockItem::NavigatorByLimit) {
-            st.stockNavigatorMode = item == StockItem::Navigator ? 0 : 3;
-            stockWindows().stockNavigator(hostWindow);
-        } else if (item == StockItem::BasicStock) {
-            stockWindows().basicStock(hostWindow);
+        case GoodsWindow::GoodsEntry:
+            if (warehouseExists(module)) {
+                QPointer<GoodsNavigatorWindow> w = new GoodsNavigatorWindow(module);
+                w->loadWindow(hostWindow, true);
+                delete w.data();
+            }
+            break;
+        case GoodsWindow::StockSheets:
+            if (item == StockItem::Navigator || item == StockItem::NavigatorByLimit)
+                stockWindows().stockNavigator(hostWindow, item);
+            else if (item == StockItem::BasicStock)
+                stockWindows().basicStock(hostWindow);
+            break;
+        case GoodsWindow::Bundles:
+            if (warehouseExists(module)) stockWindows().bundle(hostWindow);
+            break;
         }
-        break;
-    case GoodsWindow::Bundles:
-        if (warehouseExists()) stockWindows().bundle(hostWindow);
-        break;
+        // Whatever window ran, the module's tables do not outlive it.
+        closeModuleTables(module);
     }
-    // Whatever window ran, the module's tables do not outlive it.
-    closeModuleTables();
+    carried.state.selectedCategoryPath = module.state.selectedCategoryPath;
 }
 
 }  // namespace goods

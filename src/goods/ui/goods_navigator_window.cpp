@@ -43,23 +43,16 @@ void formatGridHeaderRows(rt::Grid& grid, int n) {
 
 }  // namespace
 
-std::function<void(GoodsNavigatorWindow*)>& GoodsNavigatorWindow::recategoriseWindowSlot() {
-    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow* nav) { openRecategoriseWindow(nav); };
-    return slot;
-}
-
-std::function<void(GoodsNavigatorWindow*)>& GoodsNavigatorWindow::categoryEditorSlot() {
-    static std::function<void(GoodsNavigatorWindow*)> slot = [](GoodsNavigatorWindow* nav) { openCategoryEditor(nav); };
-    return slot;
-}
-
 std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)>& GoodsNavigatorWindow::editorRunner() {
     static std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)> runner =
         [](GoodsNavigatorWindow* nav, GoodsEditWindow* editor) { editor->loadWindow(nav, true); };
     return runner;
 }
 
-GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent) {
+GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : GoodsNavigatorWindow(currentGoodsModule(), parent) {}
+
+GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
+    : rt::Window(parent), module_(module) {
     setCaption(kNavigatorCaption);
     resize(800, 652);
     header_ = new QLabel(QString::fromUtf8(kNavigatorCaption), this);
@@ -73,16 +66,9 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent)
     tree_ = new rt::Tree(this);
     tree_->setObjectName(QStringLiteral("属性分类框"));
     tree_->setGeometry(8, 64, 180, 464);
-    codeTree_ = new rt::Tree(this);
-    codeTree_->setObjectName(QStringLiteral("categoryCodeTree"));
-    codeTree_->hide();
     grid_ = new rt::Grid(this, "导航表");
     grid_->setGeometry(200, 48, 344, 512);
     grid_->setEditable(false);
-    codeLabel_ = new QLabel(this);
-    codeLabel_->setObjectName(QStringLiteral("分类编号标签"));
-    codeLabel_->setGeometry(152, 632, 32, 24);
-    codeLabel_->hide();
     for (int i = 0; i < 7; ++i) {
         auto* b = new QPushButton(QString::fromUtf8(kButtonCaptions[i]), this);
         b->setObjectName(QStringLiteral("goodsNavigatorButtons%1").arg(i + 1));
@@ -110,7 +96,7 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent)
     grid_->merge({0, 8, 1, 2});
     grid_->setText(1, 8, "基本");
     grid_->setText(1, 9, "全部");
-    const GoodsModuleState& st = moduleState();
+    const GoodsModuleState& st = module_.state;
     grid_->setText(0, 13, st.goodsLevel1TitleLayout);
     grid_->merge({0, 13, 2, 1});
     grid_->setText(0, 14, st.goodsLevel2TitleLayout);
@@ -118,7 +104,7 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent)
     for (int c : {3, 4, 5, 6, 7, 10, 11}) grid_->setColumnKind(c, rt::CellKind::Check);
     formatGridHeaderRows(*grid_, 2);
 
-    auto widths = restoreColumnWidths(goodsPrintSettingsPath(), caption(), kColumnWidthKey, kNavigatorDefaultWidths,
+    auto widths = restoreColumnWidths(goodsPrintSettingsPath(st.goodsDataFolder), caption(), kColumnWidthKey, kNavigatorDefaultWidths,
                                       kNavigatorColumns);
     savedWidths_ = std::move(widths.first);
     defaultWidths_ = std::move(widths.second);
@@ -134,7 +120,6 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent)
         widthsChanged_ = true;
     });
     tree_->setCurrent(-1);
-    codeTree_->setCurrent(-1);
     layoutControls();
 }
 
@@ -142,20 +127,13 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : rt::Window(parent)
 GoodsNavigatorWindow::~GoodsNavigatorWindow() { finishNavigator(); }
 
 void GoodsNavigatorWindow::reloadCategoryTrees() {
-    rt::TableSession& s = moduleSession();
-    const GoodsModuleState& st = moduleState();
-    common::loadTreeFromTable(s, *tree_, st.categoryTablePath);
-    common::loadTreeFromTable(s, *codeTree_, st.categoryTablePath);
-    // Item k of the code tree carries the code of record k, so both trees name the same category.
-    if (s.select(st.categoryTablePath) && s.first()) {
-        for (int k = 0; k < codeTree_->itemCount() && !s.isPastEnd(); ++k) {
-            codeTree_->setTitle(k, s.read(kCategoryCode).text());
-            s.next();
-        }
-    }
+    // Item k of the tree is record k of the table, so the records give each item its code.
+    categories_ = readCategoryRecords(module_.session, module_.state.categoryTablePath);
+    // A tree load leaves the tree as it was when the table is empty; after the catalogue was
+    // emptied the navigator must not offer the categories that are gone.
+    if (categories_.empty()) tree_->clearItems();
+    else common::loadTreeFromTable(module_.session, *tree_, module_.state.categoryTablePath);
 }
-
-std::string GoodsNavigatorWindow::categoryCodeText() const { return codeLabel_->text().toStdString(); }
 
 void GoodsNavigatorWindow::layoutControls() {
     const int W = width(), H = height();
@@ -175,7 +153,6 @@ void GoodsNavigatorWindow::onResized(int, int) {
 void GoodsNavigatorWindow::showCategoryGoods(int cause) {
     if (cause == rt::Tree::ByKeyboard) return;
     const int item = tree_->current();
-    codeTree_->setCurrent(item);
     if (item < 0) return;
     rt::WaitCursor wait;
     if (tree_->hasChildren(item)) {
@@ -184,30 +161,26 @@ void GoodsNavigatorWindow::showCategoryGoods(int cause) {
         grid_->setRowCount(2);
         return;
     }
-    GoodsModuleState& st = moduleState();
+    GoodsModuleState& st = module_.state;
     st.selectedCategoryPath = common::treeItemPath(*tree_, item);
-    std::string code = common::treeItemPath(*codeTree_, item);
-    code.erase(std::remove(code.begin(), code.end(), '\\'), code.end());
-    codeLabel_->setText(QString::fromStdString(code));
-    if (!fillGoodsWorkTable(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath))
+    categoryCode_ = categoryFullCode(categories_, item);
+    if (!fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath))
         return;
     fillGoodsGrid();
     goodsPrintTitle_ = "仓库商品设置表-" + tree_->title(item);
 }
 
 void GoodsNavigatorWindow::fillGoodsGrid() {
-    rt::TableSession& s = moduleSession();
     grid_->setCursor(-1, -1);
     grid_->setRowCount(2);
-    if (!s.select(moduleState().goodsWorkTablePath)) return;
-    const int n = s.recordCount();
-    grid_->setRowCount(2 + n);
+    const std::vector<NavigatorRow> rows = navigatorRowsOf(module_.session, module_.state.goodsWorkTablePath);
+    grid_->setRowCount(2 + static_cast<int>(rows.size()));
     int r = kFirstDataRow;
-    for (bool more = s.first(); more && !s.isPastEnd(); more = s.next(), ++r) {
-        const NavigatorRow row = navigatorRowOfCurrent(s);
-        grid_->setRowTexts(r, std::vector<std::string>(row.texts.begin(), row.texts.end()));
+    for (const NavigatorRow& row : rows) {
+        const int at = r++;
+        grid_->setRowTexts(at, std::vector<std::string>(row.texts.begin(), row.texts.end()));
         for (int c : {3, 4, 5, 6, 7, 10, 11})
-            if (row.checks[c]) grid_->setChecked(r, c, true);
+            if (row.checks[c]) grid_->setChecked(at, c, true);
     }
     grid_->setBold({0, 0, grid_->rowCount(), 1}, true);
 }
@@ -259,11 +232,9 @@ void GoodsNavigatorWindow::deleteNavigatorGoods() {
     if (rt::messageBox("即将删除编号为" + code + "的商品，继续按确认", "提示", rt::kButtonsOkCancel + rt::kIconWarning) !=
         rt::kOk)
         return;
-    rt::TableSession& s = moduleSession();
-    const GoodsModuleState& st = moduleState();
-    if (code.empty() || !s.select(st.goodsTablePath) ||
-        s.countWhere([&code](const rt::Row& r) { return r.text(kGoodsCode) == code; }) == 0)
-        return;
+    rt::TableSession& s = module_.session;
+    const GoodsModuleState& st = module_.state;
+    if (code.empty() || !goodsCodeExists(s, st.goodsTablePath, code)) return;
     // The same checks as the editor's delete: stock asks again, the commission record goes too.
     if (goodsHasQuantity(s, st.goodsTablePath, code) &&
         rt::messageBox("发现该条商品有数量，如果一定要删除，请按确认，否则按取消", "", rt::kButtonsOkCancel) != rt::kOk)
@@ -288,21 +259,21 @@ void GoodsNavigatorWindow::refreshAfterChildWindow() {
     if (row >= kFirstDataRow && row < grid_->rowCount()) grid_->setCursor(row, 0);
 }
 
-void GoodsNavigatorWindow::runButton(int index) {
+void GoodsNavigatorWindow::runButton(int button) {
     rt::WaitCursor wait;
-    switch (index) {
-    case 1: newGoods(); break;
-    case 2: editCurrentGoods(); break;
-    case 3:
+    switch (button) {
+    case kNewGoods: newGoods(); break;
+    case kEditGoods: editCurrentGoods(); break;
+    case kDeleteGoods:
         if (grid_->cursorRow() < kFirstDataRow) rt::messageBox("请选择删除对象");
         else deleteNavigatorGoods();
         break;
-    case 4:
-        recategoriseWindowSlot()(this);
+    case kRecategorise:
+        openRecategoriseWindow(module_, this);
         refreshAfterChildWindow();
         break;
-    case 5: {
-        const std::string ini = goodsPrintSettingsPath();
+    case kPrintList: {
+        const std::string ini = goodsPrintSettingsPath(module_.state.goodsDataFolder);
         std::vector<std::string> margins =
             common::splitItems(rt::IniFile::read(ini, caption(), "边距文本", "80,30,80,20,60,60,30"), ",");
         margins.resize(7);
@@ -314,11 +285,11 @@ void GoodsNavigatorWindow::runButton(int index) {
         grid_->print(caption());
         break;
     }
-    case 6: notAvailable("打印设置"); break;
-    case 7:
+    case kPrintSettings: notAvailable("打印设置"); break;
+    case kCategories:
         grid_->setCursor(-1, -1);
         grid_->setRowCount(2);
-        categoryEditorSlot()(this);
+        openCategoryEditor(module_, this);
         reloadCategoryTrees();
         break;
     default: break;
@@ -335,9 +306,9 @@ void GoodsNavigatorWindow::finishNavigator() {
         delete editor_;
         editor_ = nullptr;
     }
-    closeModuleTables();
+    closeModuleTables(module_);
     if (widthsChanged_)
-        rt::IniFile::write(goodsPrintSettingsPath(), caption(), kColumnWidthKey, common::joinItems(savedWidths_, ","));
+        rt::IniFile::write(goodsPrintSettingsPath(module_.state.goodsDataFolder), caption(), kColumnWidthKey, common::joinItems(savedWidths_, ","));
 }
 
 }  // namespace goods

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "goods/core/category_editor_logic.h"
+#include "goods/core/goods_module_state.h"
 #include "runtime/ui/window.h"
 
 class QLabel;
@@ -23,12 +25,17 @@ class GoodsEditWindow;
 class GoodsNavigatorWindow : public rt::Window {
     Q_OBJECT
 public:
+    explicit GoodsNavigatorWindow(GoodsModule& module, QWidget* parent = nullptr);
+    // Being replaced: the navigator of currentGoodsModule().
     explicit GoodsNavigatorWindow(QWidget* parent = nullptr);
     ~GoodsNavigatorWindow() override;
 
+    GoodsModule& module() const { return module_; }
     rt::Grid* goodsGrid() const { return grid_; }
     rt::Tree* categoryTree() const { return tree_; }
-    std::string categoryCodeText() const;
+    // The full code of the chosen category (its code and its ancestors', top first), which the
+    // goods editor's automatic codes start with.
+    std::string categoryCodeText() const { return categoryCode_; }
     const std::string& printTitle() const { return goodsPrintTitle_; }
 
     // The tree's selection handler; cause 2 (keyboard) is ignored.
@@ -38,8 +45,18 @@ public:
     void editCurrentGoods();
     void deleteNavigatorGoods();
     void openStockSheetForGoods();
-    // Runs the command of skin button 1..7.
-    void runButton(int index);
+    // The commands of the navigator's buttons, in button order.
+    enum Button : int {
+        kNewGoods = 1,    // 新建
+        kEditGoods,       // 修改
+        kDeleteGoods,     // 删除
+        kRecategorise,    // 调整分类
+        kPrintList,       // 打印表格
+        kPrintSettings,   // 打印设置
+        kCategories,      // 商品分类
+    };
+    // Runs the command of a Button.
+    void runButton(int button);
     // Reloads both category trees from the category table (after the category editor).
     void reloadCategoryTrees();
     // Refills the list from the tables after another window may have changed the work table.
@@ -47,9 +64,6 @@ public:
 
     GoodsEditWindow* editor() const { return editor_; }
 
-    // Windows of the catalogue that other parts provide; each returns when its window closed.
-    static std::function<void(GoodsNavigatorWindow*)>& recategoriseWindowSlot();
-    static std::function<void(GoodsNavigatorWindow*)>& categoryEditorSlot();
     // How the goods editor is run over the navigator; tests replace it to drive the editor.
     static std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)>& editorRunner();
 
@@ -62,10 +76,12 @@ private:
     void finishNavigator();  // closes the tables and keeps changed column widths
     void layoutControls();
 
+    GoodsModule& module_;
+    // The category records in tree order: item k of the tree is record k.
+    std::vector<CategoryTreeRecord> categories_;
+    std::string categoryCode_;
     rt::Tree* tree_ = nullptr;
-    rt::Tree* codeTree_ = nullptr;  // hidden: item k titled with the code of category k
     rt::Grid* grid_ = nullptr;
-    QLabel* codeLabel_ = nullptr;
     QLabel* header_ = nullptr;
     std::vector<QPushButton*> buttons_;
     std::string goodsPrintTitle_;

@@ -7,15 +7,14 @@
 #include <QPushButton>
 
 #include "common/core/tree_table.h"
+#include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/ui/goods_module.h"
-#include "goods/ui/param_category_logic.h"
-#include "runtime/data/file_ops.h"
+#include "goods/ui/gbk_box_cap.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
-#include "runtime/ui/tree.h"
 #include "runtime/ui/make_control.h"
+#include "runtime/ui/tree.h"
 
 namespace goods {
 
@@ -29,35 +28,44 @@ void label(QWidget* parent, const char* name, const char* text, int x, int y) {
     rt::makeControl<QLabel>(parent, name, {}, text)->move(x, y);
 }
 
+// The rows the tree control shows, in its item order.
+std::vector<common::TreeRowRecord> rowsOfTree(const rt::Tree& tree) {
+    std::vector<common::TreeRowRecord> rows;
+    for (int i = 0; i < tree.itemCount(); ++i)
+        rows.push_back({tree.title(i), tree.image(i), tree.selectedImage(i), tree.value(i), 0, tree.level(i)});
+    return rows;
+}
+
 }  // namespace
+
+std::string treeItemSlashPath(const rt::Tree& tree, int item) {
+    if (item < 0 || item >= tree.itemCount()) return "";
+    return tree.path(item, "/");
+}
 
 bool& ParamCategoryWindow::categoryTreeChanged() {
     static bool changed = false;
     return changed;
 }
 
-ParamCategoryWindow::ParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath,
-                                         int reloadOwnerTree, rt::Tree* ownerTree, QWidget* owner)
-    : rt::Window(owner), categoryTablePath_(categoryTablePath), modelTablePath_(modelTablePath),
+ParamCategoryWindow::ParamCategoryWindow(GoodsModule& module, const std::string& categoryTablePath,
+                                         const std::string& modelTablePath, int reloadOwnerTree, rt::Tree* ownerTree,
+                                         QWidget* owner)
+    : rt::Window(owner), module_(module), categoryTablePath_(categoryTablePath), modelTablePath_(modelTablePath),
       reloadOwnerTree_(reloadOwnerTree), ownerTree_(ownerTree) {
     setCaption("参数分类设置");
     resize(632, 302);
     label(this, "标签12", "参数分类", 8, 8);
-    tree_ = new rt::Tree(this);
-    tree_->setObjectName(QStringLiteral("颜色分类树型框"));
-    tree_->setGeometry(8, 28, 300, 230);
+    tree_ = rt::makeControl<rt::Tree>(this, "颜色分类树型框", {8, 28, 300, 230});
     auto* sibling = button(this, "按钮5", "加同级", 8, 266);
     auto* child = button(this, "按钮6", "加下级", 72, 266);
     auto* rename = button(this, "按钮7", "修改", 136, 266);
     auto* remove = button(this, "按钮8", "删除", 200, 266);
     label(this, "标签15", "子项名称", 320, 8);
-    names_ = new rt::ListBox(this);
-    names_->setObjectName(QStringLiteral("三级显示框"));
-    names_->setGeometry(320, 28, 300, 170);
+    names_ = rt::makeControl<rt::ListBox>(this, "三级显示框", {320, 28, 300, 170});
     label(this, "标签10", "填写子项名称", 320, 206);
-    nameBox_ = new QLineEdit(this);
-    nameBox_->setObjectName(QStringLiteral("部门编辑框"));
-    nameBox_->setGeometry(320, 228, 300, 22);
+    nameBox_ = rt::makeControl<QLineEdit>(this, "部门编辑框", {320, 228, 300, 22});
+    capGbkBytes(nameBox_, modelNameWidth());
     auto* addName = button(this, "按钮16", "添加(&A)", 420, 266);
     auto* renameName = button(this, "按钮10", "修改(&S)", 490, 266);
     auto* deleteName = button(this, "按钮14", "删除(&D)", 560, 266);
@@ -80,34 +88,45 @@ ParamCategoryWindow::ParamCategoryWindow(const std::string& categoryTablePath, c
     connect(renameName, &QPushButton::clicked, this, [this] { renameModelName(); });
     connect(deleteName, &QPushButton::clicked, this, [this] { deleteModelName(); });
     connect(tree_, &rt::Tree::selectionChangedBy, this, [this](int, int cause) { onCategorySelected(cause); });
+    connect(tree_, &rt::Tree::editFinished, this,
+            [this](int item, const std::string& text, bool accepted) { onTitleEdited(item, text, accepted); });
     connect(names_, &rt::ListBox::chosen, this,
             [this](int i) { nameBox_->setText(QString::fromStdString(names_->itemText(i))); });
 
-    common::loadTreeFromTable(moduleSession(), *tree_, categoryTablePath_);
-    pickedCategoryPath_ = tree_->title(0);
+    common::loadTreeFromTable(module_.session, *tree_, categoryTablePath_);
+    categories_.rows = rowsOfTree(*tree_);
+}
+
+// An in-place edit still open when the window goes must not call back into a half-destroyed window.
+ParamCategoryWindow::~ParamCategoryWindow() {
+    if (tree_) tree_->disconnect(this);
 }
 
 void ParamCategoryWindow::onCategorySelected(int cause) {
     if (cause == rt::Tree::ByKeyboard) return;
     names_->clear();
     nameBox_->clear();
-    currentCategoryPath_ = treeItemSlashPath(*tree_, tree_->current());
-    pickedCategoryPath_ = currentCategoryPath_;
-    for (const std::string& n : modelNamesOf(moduleSession(), modelTablePath_, currentCategoryPath_, true)) names_->add(n);
+    currentCategoryPath_ = categories_.slashPath(tree_->current());
+    for (const std::string& n : modelNamesOf(module_.session, modelTablePath_, currentCategoryPath_, true)) names_->add(n);
 }
 
 void ParamCategoryWindow::afterNodeAdded(int item) {
     categoryTreeChanged() = true;
     if (item < 0) return;
     tree_->setCurrent(item);
-    currentCategoryPath_ = treeItemSlashPath(*tree_, item);
-    pickedCategoryPath_ = currentCategoryPath_;
+    currentCategoryPath_ = categories_.slashPath(item);
     tree_->beginEdit(item);
 }
 
 void ParamCategoryWindow::addSiblingCategory() {
     const int selected = tree_->current();
+    common::RuleResult why;
     if (selected < 0) {
+        const int item = categories_.addSibling(-1, &why);
+        if (item < 0) {
+            common::showResult(why);
+            return;
+        }
         if (tree_->addItem(-1, "新项目", 0, 2) < 0)
             rt::messageBox("新建同级分组失败，请退出程序后重试一次...", "错误", rt::kIconError);
         categoryTreeChanged() = true;
@@ -115,9 +134,15 @@ void ParamCategoryWindow::addSiblingCategory() {
     }
     names_->clear();
     nameBox_->clear();
-    const int item = tree_->addItem(tree_->parentOf(selected), "新项目", 0, 2);
-    if (item < 0) rt::messageBox("新建同级分组失败，请退出程序后重试一次...", "错误", rt::kIconError);
-    afterNodeAdded(item);
+    const int item = categories_.addSibling(selected, &why);
+    if (item < 0) {
+        common::showResult(why);
+        return;
+    }
+    // The control appends the same last child at the same pre-order place as the rows.
+    const int shown = tree_->addItem(tree_->parentOf(selected), "新项目", 0, 2);
+    if (shown < 0) rt::messageBox("新建同级分组失败，请退出程序后重试一次...", "错误", rt::kIconError);
+    afterNodeAdded(shown);
 }
 
 void ParamCategoryWindow::addChildCategory() {
@@ -125,39 +150,50 @@ void ParamCategoryWindow::addChildCategory() {
     if (selected < 0) return;
     names_->clear();
     nameBox_->clear();
-    const int item = tree_->addItem(selected, "新子项目", 0, 2);
-    if (item < 0) rt::messageBox("新建同级分组失败，请退出程序后重试一次...", "错误", rt::kIconError);
+    common::RuleResult why;
+    if (categories_.addChild(selected, &why) < 0) {
+        common::showResult(why);
+        return;
+    }
+    const int shown = tree_->addItem(selected, "新子项目", 0, 2);
+    if (shown < 0) rt::messageBox("新建同级分组失败，请退出程序后重试一次...", "错误", rt::kIconError);
     tree_->expandItem(selected);
-    afterNodeAdded(item);
+    afterNodeAdded(shown);
 }
 
 void ParamCategoryWindow::renameCategory() {
     const int selected = tree_->current();
     if (selected < 0) return;
-    const std::string old = tree_->title(selected);
+    const std::string old = categories_.rows[selected].title;
     const rt::InputResult r = rt::inputBox("被修改的名称是：" + old, "修改尺码型号分类名称", old);
     if (!r.accepted) return;
-    // An empty title would leave the category's path ending in "/", which no name can be told by.
-    if (r.text.empty() || r.text.find('/') != std::string::npos) {
-        rt::messageBox(r.text.empty() ? "分类名称不能为空" : "分类名称不能含有“/”", "", rt::kIconError);
-        return;
-    }
-    const std::string oldPath = treeItemSlashPath(*tree_, selected);
+    if (!common::showResult(categories_.rename(module_.session, modelTablePath_, selected, r.text))) return;
     tree_->setTitle(selected, r.text);
     categoryTreeChanged() = true;
-    currentCategoryPath_ = treeItemSlashPath(*tree_, selected);
-    moveModelCategory(moduleSession(), modelTablePath_, oldPath, currentCategoryPath_);
-    pickedCategoryPath_ = currentCategoryPath_;
+    currentCategoryPath_ = categories_.slashPath(selected);
+}
+
+void ParamCategoryWindow::onTitleEdited(int item, const std::string& text, bool accepted) {
+    if (item < 0 || item >= static_cast<int>(categories_.rows.size())) return;
+    const std::string old = categories_.rows[item].title;
+    if (!accepted || text == old) {
+        tree_->setTitle(item, old);
+        return;
+    }
+    // The title typed into the tree goes through the same rule as the rename box; a refused one
+    // is put back.
+    if (!common::showResult(categories_.rename(module_.session, modelTablePath_, item, text))) {
+        tree_->setTitle(item, old);
+        return;
+    }
+    categoryTreeChanged() = true;
+    if (item == tree_->current()) currentCategoryPath_ = categories_.slashPath(item);
 }
 
 void ParamCategoryWindow::deleteCategory() {
     const int selected = tree_->current();
     if (selected < 0) return;
-    // Names of sub-categories count too: they would stay behind without any category.
-    if (modelNamesBelow(moduleSession(), modelTablePath_, treeItemSlashPath(*tree_, selected)) > 0) {
-        rt::messageBox("分类中有数据，请先删除型号数据", "", rt::kIconError);
-        return;
-    }
+    if (!common::showResult(categories_.remove(module_.session, modelTablePath_, selected))) return;
     tree_->deleteItem(selected);
     categoryTreeChanged() = true;
 }
@@ -165,35 +201,12 @@ void ParamCategoryWindow::deleteCategory() {
 void ParamCategoryWindow::addModelName() {
     const int selected = tree_->current();
     const std::string name = nameBox_->text().toStdString();
-    if (selected < 0) {
-        rt::messageBox("请选择分类");
-        return;
-    }
-    if (tree_->hasChildren(selected)) {
-        rt::messageBox("请选择最小分类", "", rt::kIconQuestion);
-        return;
-    }
-    if (name.empty()) {
-        rt::messageBox("请填写型号名称", "", rt::kIconQuestion);
-        return;
-    }
-    if (tree_->parentOf(selected) < 0) {
-        rt::messageBox("请添加或选择二级分类才能操作", "", rt::kIconQuestion);
-        return;
-    }
-    currentCategoryPath_ = treeItemSlashPath(*tree_, selected);
-    if (!addModelName_(name)) return;
-}
-
-bool ParamCategoryWindow::addModelName_(const std::string& name) {
-    if (!goods::addModelName(moduleSession(), modelTablePath_, {currentCategoryPath_, name})) {
-        rt::messageBox("添加失败", "", rt::kIconError);
-        return false;
-    }
+    if (!common::showResult(categories_.nameCheck(selected, name))) return;
+    currentCategoryPath_ = categories_.slashPath(selected);
+    if (!common::showResult(goods::addModelName(module_.session, modelTablePath_, {currentCategoryPath_, name}))) return;
     names_->add(name);
     nameBox_->clear();
     nameBox_->setFocus();
-    return true;
 }
 
 void ParamCategoryWindow::renameModelName() {
@@ -207,10 +220,9 @@ void ParamCategoryWindow::renameModelName() {
         rt::messageBox("请填写修改名称", "", rt::kIconQuestion);
         return;
     }
-    if (!goods::renameModelName(moduleSession(), modelTablePath_, currentCategoryPath_, names_->itemText(i), name)) {
-        rt::messageBox("修改失败", "", rt::kIconError);
+    if (!common::showResult(
+            goods::renameModelName(module_.session, modelTablePath_, currentCategoryPath_, names_->itemText(i), name)))
         return;
-    }
     names_->setItemText(i, name);
     nameBox_->clear();
 }
@@ -221,27 +233,15 @@ void ParamCategoryWindow::deleteModelName() {
         rt::messageBox("请选择删除名称", "", rt::kIconQuestion);
         return;
     }
-    if (!goods::deleteModelName(moduleSession(), modelTablePath_, currentCategoryPath_, names_->itemText(i))) {
-        rt::messageBox("删除失败", "", rt::kIconError);
+    if (!common::showResult(
+            goods::deleteModelName(module_.session, modelTablePath_, currentCategoryPath_, names_->itemText(i))))
         return;
-    }
     names_->remove(i);
     nameBox_->clear();
 }
 
 void ParamCategoryWindow::saveParamCategoryTree() {
-    rt::TableSession& s = moduleSession();
-    if (!s.select(categoryTablePath_) || !s.empty()) return;
-    std::vector<common::TreeRowRecord> rows;
-    const int n = tree_->itemCount();
-    for (int i = 0; i < n; ++i) {
-        common::TreeRowRecord r{tree_->title(i), tree_->image(i), tree_->selectedImage(i), tree_->value(i),
-                                i == 0 ? 3 : (i == n - 1 ? 0 : 2), tree_->level(i)};
-        rows.push_back(r);
-        s.append(common::treeRowValues(r));
-    }
-    rt::writeAll(rt::dataRoot() + "\\spk\\ysfl.dat",
-                 common::TreeContentFile::encode(common::TreeContentFile::fromRows(rows)));
+    common::showResult(categories_.save(module_.session, categoryTablePath_, rt::dataRoot() + "\\spk\\ysfl.dat"));
 }
 
 bool ParamCategoryWindow::queryClose() {
@@ -254,16 +254,22 @@ void ParamCategoryWindow::finishClosing() {
     finished_ = true;
     if (!categoryTreeChanged()) return;
     saveParamCategoryTree();
-    if (reloadOwnerTree_ == 1 && ownerTree_) common::loadTreeFromTable(moduleSession(), *ownerTree_, categoryTablePath_);
+    if (reloadOwnerTree_ == 1 && ownerTree_) common::loadTreeFromTable(module_.session, *ownerTree_, categoryTablePath_);
+}
+
+void openParamCategoryWindow(GoodsModule& module, const std::string& categoryTablePath,
+                             const std::string& modelTablePath, int reloadFlag, QWidget* ownerWindow,
+                             rt::Tree* ownerTree) {
+    QPointer<ParamCategoryWindow> w =
+        new ParamCategoryWindow(module, categoryTablePath, modelTablePath, reloadFlag, ownerTree, ownerWindow);
+    w->loadWindow(ownerWindow, true);
+    if (w) w->finishClosing();
+    delete w.data();
 }
 
 void openParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadFlag,
                              QWidget* ownerWindow, rt::Tree* ownerTree) {
-    QPointer<ParamCategoryWindow> w =
-        new ParamCategoryWindow(categoryTablePath, modelTablePath, reloadFlag, ownerTree, ownerWindow);
-    w->loadWindow(ownerWindow, true);
-    if (w) w->finishClosing();
-    delete w.data();
+    openParamCategoryWindow(currentGoodsModule(), categoryTablePath, modelTablePath, reloadFlag, ownerWindow, ownerTree);
 }
 
 }  // namespace goods

@@ -1,10 +1,13 @@
 #pragma once
 // The parameter category window: the size and colour model categories (cmfl.edb) as a tree, and
 // the model names of each leaf category (spcm.edb). Names are written at once; the tree is written
-// when the window closes, and the opener's tree is then reloaded.
+// when the window closes, and the opener's tree is then reloaded. The tree rows live in the
+// window's ParamCategoryTree; the tree control only shows them.
 
 #include <string>
 
+#include "goods/core/goods_module_state.h"
+#include "goods/core/param_category_logic.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -16,11 +19,15 @@ class Tree;
 
 namespace goods {
 
+// The titles from the top level down to the item of a tree control, joined by "/"; "" for no item.
+std::string treeItemSlashPath(const rt::Tree& tree, int item);
+
 class ParamCategoryWindow : public rt::Window {
     Q_OBJECT
 public:
-    ParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadOwnerTree,
-                        rt::Tree* ownerTree, QWidget* owner = nullptr);
+    ParamCategoryWindow(GoodsModule& module, const std::string& categoryTablePath, const std::string& modelTablePath,
+                        int reloadOwnerTree, rt::Tree* ownerTree, QWidget* owner = nullptr);
+    ~ParamCategoryWindow() override;
 
     void onCategorySelected(int cause);
     void addSiblingCategory();
@@ -34,6 +41,7 @@ public:
     void saveParamCategoryTree();
 
     const std::string& currentCategoryPath() const { return currentCategoryPath_; }
+    const ParamCategoryTree& categories() const { return categories_; }
     // Set by every change of the tree and kept for the rest of the run.
     static bool& categoryTreeChanged();
 
@@ -45,19 +53,25 @@ protected:
 
 private:
     void afterNodeAdded(int item);
-    bool addModelName_(const std::string& name);
+    void onTitleEdited(int item, const std::string& text, bool accepted);
 
+    GoodsModule& module_;
     std::string categoryTablePath_, modelTablePath_;
     int reloadOwnerTree_ = 0;
     rt::Tree* ownerTree_ = nullptr;
     bool finished_ = false;
-    std::string currentCategoryPath_, pickedCategoryPath_;
+    ParamCategoryTree categories_;
+    std::string currentCategoryPath_;
     rt::Tree* tree_ = nullptr;
     rt::ListBox* names_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
 };
 
 // Opens the window modally with the opener's tables and tree (reloaded at close when reloadFlag is 1).
+void openParamCategoryWindow(GoodsModule& module, const std::string& categoryTablePath,
+                             const std::string& modelTablePath, int reloadFlag, QWidget* ownerWindow,
+                             rt::Tree* ownerTree);
+// Being replaced: the same on currentGoodsModule().
 void openParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadFlag,
                              QWidget* ownerWindow, rt::Tree* ownerTree);
 

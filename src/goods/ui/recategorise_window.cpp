@@ -7,7 +7,6 @@
 #include "common/ui/busy_window.h"
 #include "common/core/tree_table.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/ui/goods_module.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/core/recategorise_logic.h"
 #include "runtime/ui/controls.h"
@@ -48,7 +47,8 @@ private:
 
 }  // namespace
 
-RecategoriseWindow::RecategoriseWindow(GoodsNavigatorWindow* navigator) : rt::Window(nullptr), navigator_(navigator) {
+RecategoriseWindow::RecategoriseWindow(GoodsModule& module, GoodsNavigatorWindow* navigator)
+    : rt::Window(nullptr), module_(module), navigator_(navigator) {
     setCaption("调整商品分类");
     resize(1024, 524);
     label(this, "标签1", "现行分类", 8, 32, 240, 20);
@@ -77,9 +77,8 @@ RecategoriseWindow::RecategoriseWindow(GoodsNavigatorWindow* navigator) : rt::Wi
     timer_ = new rt::Timer(this);
     timer_->setObjectName(QStringLiteral("时钟1"));
 
-    rt::TableSession& s = moduleSession();
-    common::loadTreeFromTable(s, *left_, moduleState().categoryTablePath);
-    common::loadTreeFromTable(s, *right_, moduleState().categoryTablePath);
+    common::loadTreeFromTable(module_.session, *left_, module_.state.categoryTablePath);
+    common::loadTreeFromTable(module_.session, *right_, module_.state.categoryTablePath);
 
     grid_->setColCount(3);
     grid_->setRowCount(1);
@@ -117,8 +116,8 @@ void RecategoriseWindow::loadCategoryGoods(int cause) {
     BusyScope busy(timer_, this);
     sourcePath_ = common::treeItemPath(*left_, item);
     status_->setPartText(1, left_->title(item));
-    const GoodsModuleState& st = moduleState();
-    const CategoryListing listing = listCategoryGoods(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath, sourcePath_);
+    const GoodsModuleState& st = module_.state;
+    const CategoryListing listing = listCategoryGoods(module_.session, st.goodsWorkTablePath, st.goodsTablePath, sourcePath_);
     std::vector<std::pair<std::string, std::string>> rows;
     for (const ListedGoods& g : listing.goods) rows.emplace_back(g.code, g.name);
     showGoodsRows(rows);
@@ -159,11 +158,11 @@ void RecategoriseWindow::executeRecategorise() {
         return;
     }
     const std::string target = common::treeItemPath(*right_, right_->current());
-    const GoodsModuleState& st = moduleState();
+    const GoodsModuleState& st = module_.state;
     MoveResult result;
     {
         BusyScope busy(timer_, this);
-        result = moveGoodsToCategory(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath,
+        result = moveGoodsToCategory(module_.session, st.goodsWorkTablePath, st.goodsTablePath,
                                      st.goodsDataFolder + "\\spkctz.edb", sourcePath_, target, ticked);
     }
     if (result == MoveResult::BackupFailed) {
@@ -189,14 +188,13 @@ void RecategoriseWindow::checkCategoryErrors() {
         for (int i = 0; i < left_->itemCount(); ++i)
             if (!left_->hasChildren(i)) leaves.push_back(common::treeItemPath(*left_, i));
         if (leaves.empty()) return;
-        bad = goodsWithBadCategory(moduleSession(), moduleState().goodsTablePath, leaves);
+        bad = goodsWithBadCategory(module_.session, module_.state.goodsTablePath, leaves);
         std::vector<std::pair<std::string, std::string>> rows;
         for (const ListedGoods& g : bad) rows.emplace_back(g.code, g.name);
         showGoodsRows(rows);
     }
-    rt::TableSession& s = moduleSession();
     if (bad.empty()) {
-        if (s.select(moduleState().goodsTablePath) && s.recordCount() > 0) rt::messageBox("没有错误");
+        if (goodsTableCount(module_.session, module_.state.goodsTablePath) > 0) rt::messageBox("没有错误");
         return;
     }
     rt::messageBox("共找到" + std::to_string(bad.size()) +
@@ -215,10 +213,16 @@ void RecategoriseWindow::repairCategoryErrors() {
     std::vector<std::string> codes;
     for (int r = 1; r < grid_->rowCount(); ++r)
         if (grid_->checked(r, 2)) codes.push_back(grid_->text(r, 0));
+    RepairResult repaired;
     {
         BusyScope busy(timer_, this);
-        if (repairGoodsCategories(moduleSession(), moduleState().goodsTablePath, codes, target) > 0) goodsChanged_ = true;
+        repaired = repairGoodsCategories(module_.session, module_.state.goodsTablePath, codes, target);
     }
+    if (!repaired.ok) {
+        rt::messageBox("修复失败", "", rt::kIconError);
+        return;
+    }
+    if (repaired.changed > 0) goodsChanged_ = true;
     repairButton_->setEnabled(false);
     executeButton_->setEnabled(true);
     rt::messageBox("修复完成！", "", rt::kIconInformation);
@@ -237,8 +241,8 @@ void RecategoriseWindow::finishClosing() {
     navigator_->goodsGrid()->setRowCount(2);
 }
 
-void openRecategoriseWindow(GoodsNavigatorWindow* navigator) {
-    QPointer<RecategoriseWindow> w = new RecategoriseWindow(navigator);
+void openRecategoriseWindow(GoodsModule& module, GoodsNavigatorWindow* navigator) {
+    QPointer<RecategoriseWindow> w = new RecategoriseWindow(module, navigator);
     w->loadWindow(navigator, true);
     if (w) w->finishClosing();
     delete w.data();

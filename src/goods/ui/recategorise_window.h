@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "goods/core/goods_module_state.h"
 #include "runtime/ui/window.h"
 
 class QPushButton;
@@ -22,7 +23,7 @@ class GoodsNavigatorWindow;
 class RecategoriseWindow : public rt::Window {
     Q_OBJECT
 public:
-    explicit RecategoriseWindow(GoodsNavigatorWindow* navigator = nullptr);
+    explicit RecategoriseWindow(GoodsModule& module, GoodsNavigatorWindow* navigator = nullptr);
 
     void loadCategoryGoods(int cause);
     void setAllChecks(bool on);
@@ -41,6 +42,7 @@ private:
     void showGoodsRows(const std::vector<std::pair<std::string, std::string>>& rows);
     bool targetChosen();
 
+    GoodsModule& module_;
     GoodsNavigatorWindow* navigator_ = nullptr;
     rt::Tree* left_ = nullptr;
     rt::Tree* right_ = nullptr;
@@ -55,6 +57,6 @@ private:
     bool finished_ = false;
 };
 
-void openRecategoriseWindow(GoodsNavigatorWindow* navigator);
+void openRecategoriseWindow(GoodsModule& module, GoodsNavigatorWindow* navigator);
 
 }  // namespace goods

@@ -16,24 +16,6 @@ namespace {
 
 using goods::CategoryEditorModel;
 
-TEST(CategoryCode, SmallestFreePositiveCode) {
-    struct Case {
-        std::vector<int> codes;
-        const char* expected;
-    };
-    const Case cases[] = {{{1, 2, 4}, "3"}, {{1, 2, 3}, "4"}, {{}, "1"}, {{3, 2}, "1"}, {{0, 1}, "2"}};
-    for (const Case& c : cases) EXPECT_EQ(goods::nextCategoryCode(c.codes), c.expected);
-}
-
-TEST(CategoryCode, PrintedTableShowsCodesOfLeavesOnly) {
-    const std::vector<goods::CategoryTreeRecord> saved = {
-        {"服装", 1, 0, 2, 1, 3, 1}, {"男装", 1, 0, 2, 2, 2, 2}, {"女装", 2, 0, 2, 3, 2, 2}, {"鞋", 2, 0, 2, 4, 0, 1}};
-    const auto rows = goods::categoryCodeRows(saved);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"服装", ""}, {"男装", "1"}, {"女装", "2"}, {"鞋", "2"}};
-    EXPECT_EQ(rows, expected);
-}
-
 // A (code 1) with child B, and the sibling AB whose title merely begins with A's.
 class CategoryEditorTest : public GoodsFixture {
 protected:
@@ -68,13 +50,13 @@ protected:
 };
 
 TEST_F(CategoryEditorTest, RenameMovesGoodsOfTheCategoryAndBelowOnly) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 0);
     {
         rt::DialogScript script;
         script.answerInput("X", "要添加的名称是：A");
         script.answerMessage(rt::kOk, "完成");
-        w.addOrRenameCategory(3);
+        w.addOrRenameCategory(goods::CategoryEditorWindow::kEditRename);
         click(&w, "保存");
     }
     EXPECT_EQ(savedCategories(), (std::vector<std::string>{"1001=X", "1002=X\\B", "1003=AB", "1004=X\\B\\C"}));
@@ -89,14 +71,17 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {3, "A", "名称重复！"},  // its own title counts among the siblings
-        {3, "AB", "名称重复！"},
-        {3, "", "分类名称不能为空"},
-        {1, "X\\Y", "分类名称不能含有“\\”"},
-        {2, "B", "名称重复！"},
+        {goods::CategoryEditorWindow::kEditRename, "A", "名称重复！"},  // its own title counts among the siblings
+        {goods::CategoryEditorWindow::kEditRename, "AB", "名称重复！"},
+        {goods::CategoryEditorWindow::kEditRename, "", "分类名称不能为空"},
+        {goods::CategoryEditorWindow::kEditAddBeside, "X\\Y", "分类名称不能含有“\\”"},
+        {goods::CategoryEditorWindow::kEditAddUnder, "B", "名称重复！"},
+        // One byte wider than the title field: it would be stored cut.
+        {goods::CategoryEditorWindow::kEditAddUnder, "0123456789012345678901234567890123456789X", "分类名称最长40个字节"},
+        {goods::CategoryEditorWindow::kEditRename, "衬衫0123456789012345678901234567890123456", "分类名称最长40个字节"},
     };
     for (const Case& c : cases) {
-        goods::CategoryEditorWindow w;
+        goods::CategoryEditorWindow w(goods::currentGoodsModule());
         select(w, 0);
         rt::DialogScript script;
         script.answerInput(c.name);
@@ -109,12 +94,12 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
 }
 
 TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 2);  // AB
-    w.addOrRenameCategory(2, "衬衫");
-    w.addOrRenameCategory(2, "裤");  // the new child is selected now: 裤 goes under 衬衫
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "衬衫");
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "裤");  // the new child is selected now: 裤 goes under 衬衫
     select(w, 2);
-    w.addOrRenameCategory(2, "帽");
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "帽");
     {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, "完成");
@@ -125,7 +110,7 @@ TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
 }
 
 TEST_F(CategoryEditorTest, DeletingALowerCategoryMovesItsGoodsToTheParent) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 1);  // A\B
     click(&w, "删除");
     {
@@ -139,7 +124,7 @@ TEST_F(CategoryEditorTest, DeletingALowerCategoryMovesItsGoodsToTheParent) {
 
 TEST_F(CategoryEditorTest, DeletingATopCategoryAsksAndDeletesOnlyItsGoods) {
     for (int answer : {rt::kNo, rt::kYes}) {
-        goods::CategoryEditorWindow w;
+        goods::CategoryEditorWindow w(goods::currentGoodsModule());
         select(w, 0);
         rt::DialogScript script;
         script.answerMessage(answer, "分类中有商品");
@@ -163,12 +148,12 @@ TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
         bool written;
     };
     for (const Case c : {Case{rt::kCancel, false, false}, Case{rt::kNo, true, false}, Case{rt::kYes, true, true}}) {
-        auto* w = new goods::CategoryEditorWindow;
+        auto* w = new goods::CategoryEditorWindow(goods::currentGoodsModule());
         w->show();
         select(*w, 0);
         rt::DialogScript script;
         script.answerInput("X");
-        w->addOrRenameCategory(3);
+        w->addOrRenameCategory(goods::CategoryEditorWindow::kEditRename);
         script.answerMessage(c.answer, "是否保存");
         EXPECT_EQ(w->close(), c.closed);
         EXPECT_EQ(savedCategories()[0], c.written ? "1001=X" : "1001=A");
@@ -178,7 +163,7 @@ TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
 }
 
 TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     rt::DialogScript script;
     script.answerMessage(rt::kCancel, "确认要清空吗");
     click(&w, "清空重填");
@@ -193,9 +178,9 @@ TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
 }
 
 TEST_F(CategoryEditorTest, CodeTablePrintsTheSavedTree) {
-    goods::CategoryEditorWindow w;
+    goods::CategoryEditorWindow w(goods::currentGoodsModule());
     select(w, 2);
-    w.addOrRenameCategory(1, "未保存");
+    w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddBeside, "未保存");
     click(&w, "打印编号");
     auto* grid = rt::find<rt::Grid>(&w, "高级表格1");
     ASSERT_EQ(grid->rowCount(), 4);

@@ -31,16 +31,34 @@ TEST_F(CategoryHooksTest, NavigatorOpensTheCategoryEditorAndShowsWhatItSaved) {
     rt::onModalShown("CategoryEditorWindow", [&](QWidget* w) {
         opened = true;
         auto* editor = static_cast<goods::CategoryEditorWindow*>(w);
-        editor->addOrRenameCategory(1, "鞋");
+        editor->addOrRenameCategory(goods::CategoryEditorWindow::kEditAddBeside, "鞋");
         rt::DialogScript script;
         script.answerMessage(rt::kOk, "完成");
-        editor->runCategoryCommand(4);
+        editor->runCategoryCommand(goods::CategoryEditorWindow::kSave);
         editor->close();
     });
-    navigator.runButton(7);
+    navigator.runButton(goods::GoodsNavigatorWindow::kCategories);
     EXPECT_TRUE(opened);
     ASSERT_EQ(navigator.categoryTree()->itemCount(), 2);
     EXPECT_EQ(navigator.categoryTree()->title(1), "鞋");
+}
+
+TEST_F(CategoryHooksTest, AnEmptiedCatalogueLeavesTheNavigatorWithoutCategories) {
+    goods::GoodsNavigatorWindow navigator;
+    const int hook = rt::onModalShown("CategoryEditorWindow", [&](QWidget* w) {
+        auto* editor = static_cast<goods::CategoryEditorWindow*>(w);
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "确认要清空吗");
+        editor->runCategoryCommand(goods::CategoryEditorWindow::kClearAll);
+        script.answerMessage(rt::kOk, "完成");
+        editor->runCategoryCommand(goods::CategoryEditorWindow::kSave);
+        editor->close();
+    });
+    ASSERT_EQ(navigator.categoryTree()->itemCount(), 1);
+    navigator.runButton(goods::GoodsNavigatorWindow::kCategories);
+    rt::removeModalHook(hook);
+    EXPECT_EQ(navigator.categoryTree()->itemCount(), 0);
+    EXPECT_TRUE(records(goodsPath()).empty());
 }
 
 TEST_F(CategoryHooksTest, NavigatorOpensTheRecategoriseWindowAndDropsItsStaleListAfterARepair) {
@@ -60,7 +78,7 @@ TEST_F(CategoryHooksTest, NavigatorOpensTheRecategoriseWindowAndDropsItsStaleLis
         window->repairCategoryErrors();
         window->close();
     });
-    navigator.runButton(4);
+    navigator.runButton(goods::GoodsNavigatorWindow::kRecategorise);
     EXPECT_TRUE(opened);
     EXPECT_EQ(records(goodsPath())[0].at(goods::kGoodsCategory), "服装");
     EXPECT_EQ(navigator.categoryTree()->current(), -1);

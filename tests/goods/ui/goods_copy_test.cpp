@@ -5,7 +5,8 @@
 #include <QTest>
 
 #include "common/core/tree_table.h"
-#include "goods/ui/goods_copy_logic.h"
+#include "common/ui/show_result.h"
+#include "goods/core/goods_copy_logic.h"
 #include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/goods_records.h"
@@ -18,15 +19,6 @@
 
 namespace goodstest {
 namespace {
-
-TEST(GoodsCopyBlank, BlankMatrixHasTheHeadersShape) {
-    struct Case {
-        const char* header;
-        const char* blank;
-    };
-    const Case cases[] = {{"颜色!尺码&1!2!3", "!!! &!!! &!!! "}, {"颜色&1", "! &! "}, {"&", ""}, {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(goods::blankMatrixForHeader(c.header), c.blank) << c.header;
-}
 
 // 男装\衬衫 (code 2) and a top-level 衬衫 (code 3) holding goods 3101 to 3103; 3101 has 颜色 and 尺码.
 class GoodsCopyTest : public GoodsFixture {
@@ -80,7 +72,9 @@ TEST_F(GoodsCopyTest, PreparationRefusesWhatCannotBeCopied) {
     for (const Case& c : cases) {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, c.message);
-        EXPECT_FALSE(goods::prepareGoodsCopy(goods::moduleSession(), c.source, c.target).has_value()) << c.message;
+        goods::PreparedCopy copy;
+        EXPECT_FALSE(common::showResult(goods::prepareGoodsCopy(goods::currentGoodsModule(), c.source, c.target, copy)))
+            << c.message;
     }
     EXPECT_EQ(records(goodsPath()).size(), 3u);
 }
@@ -92,7 +86,7 @@ void GoodsCopyTest::copyPerBrandAndCheck(const std::vector<std::string>& codes) 
     goods::GoodsNavigatorWindow navigator;
     navigator.categoryTree()->setCurrent(2);  // the top-level 衬衫
     navigator.showCategoryGoods(1);
-    goods::GoodsCopyWindow w(nullptr, &navigator, 0);
+    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, &navigator, goods::GoodsCopyWindow::kCopyMode);
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3101");
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮3"), Qt::LeftButton);
@@ -131,8 +125,8 @@ TEST_F(GoodsCopyTest, DetailModeHandsOverTheChosenValuesDescription) {
               {goods::kGoodsPicture, "红色款!蓝色款! &小号!中号! &!! "}});
     openModule();
     std::vector<std::pair<int, std::string>> handed;
-    goods::GoodsCopyWindow::detailImportSlot() = [&](int target, const std::string& text) { handed.emplace_back(target, text); };
-    goods::GoodsCopyWindow w(nullptr, nullptr, 1, 2);
+    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, nullptr, goods::GoodsCopyWindow::kDetailMode, 2,
+                             [&](int target, const std::string& text) { handed.emplace_back(target, text); });
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3201");
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
     auto* param1 = rt::find<rt::ComboBox>(&w, "组合框1");
@@ -148,7 +142,6 @@ TEST_F(GoodsCopyTest, DetailModeHandsOverTheChosenValuesDescription) {
     w.importDetailIntoSheet();
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], (std::pair<int, std::string>{2, "中号"}));
-    goods::GoodsCopyWindow::detailImportSlot() = [](int, const std::string&) {};
 }
 
 TEST_F(GoodsCopyTest, BatchCopiesOnePerBrand) { copyPerBrandAndCheck({"3104", "3105"}); }

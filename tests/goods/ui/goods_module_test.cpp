@@ -15,6 +15,8 @@
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/tree.h"
+#include "goods/ui/goods_navigator_window.h"
 
 namespace goodstest {
 namespace {
@@ -80,6 +82,33 @@ TEST_F(GoodsModuleTest, WarehouseWindowAddsTheFirstWarehouses) {
     const auto names = fieldNames(goodsPath());
     ASSERT_EQ(names.size(), 21u);
     EXPECT_EQ(names[19], "K402数量");
+}
+
+// Each opening has a module of its own, handed to the navigator and seen by code that still asks
+// for the current one; the category chosen in one opening is where the next one starts.
+TEST_F(GoodsModuleTest, EachOpeningHandsItsModuleToTheNavigatorAndCarriesTheChosenCategory) {
+    addWarehouse(401, "总库");
+    addCategory("服装", 1, 1);
+    addCategory("男装", 2, 2);
+    std::vector<std::string> seenAtOpening;
+    std::vector<const GoodsModule*> modules;
+    const int hook = rt::onModalShown("GoodsNavigatorWindow", [&](QWidget* w) {
+        auto* nav = static_cast<GoodsNavigatorWindow*>(w);
+        EXPECT_EQ(&nav->module(), &currentGoodsModule());
+        modules.push_back(&nav->module());
+        seenAtOpening.push_back(nav->module().state.selectedCategoryPath);
+        nav->categoryTree()->setCurrent(1);
+        nav->showCategoryGoods(rt::Tree::ByMouse);
+        EXPECT_EQ(nav->categoryCodeText(), "12");
+        w->close();
+    });
+    launch(2, 0);
+    launch(2, 0);
+    rt::removeModalHook(hook);
+    ASSERT_EQ(seenAtOpening.size(), 2u);
+    EXPECT_EQ(seenAtOpening[1], "服装\\男装");
+    EXPECT_EQ(moduleState().selectedCategoryPath, "服装\\男装");
+    EXPECT_NE(modules[0], &currentGoodsModule());  // the opening's module is gone with it
 }
 
 TEST_F(GoodsModuleTest, ASaveThatFailsHalfwayLeavesNoTrace) {

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "common/core/tree_table.h"
-#include "goods/ui/param_category_logic.h"
+#include "goods/core/param_category_logic.h"
 #include "goods/ui/param_category_window.h"
 #include "goods_fixture.h"
 #include "runtime/data/file_ops.h"
@@ -16,17 +16,6 @@
 
 namespace goodstest {
 namespace {
-
-TEST(ModelPath, PrefixKeepsTheSlashBoundary) {
-    struct Case {
-        const char* path;
-        const char* category;
-        bool matches;
-    };
-    const Case cases[] = {{"A", "A", true}, {"A/x", "A", true}, {"AB/z", "A", false}, {"A", "A/x", false},
-                          {"A/x/1", "A/x", true}};
-    for (const Case& c : cases) EXPECT_EQ(goods::modelPathMatches(c.path, c.category), c.matches) << c.path;
-}
 
 // Model categories A (x, y) and AB (z); names under A/x, A/y and AB/z.
 class ParamCategoryTest : public GoodsFixture {
@@ -45,7 +34,8 @@ protected:
             ASSERT_TRUE(fx_.append({rt::Value(path), rt::Value(name)}));
         fx_.close(modelPath());
         openModule();
-        window_ = std::make_unique<goods::ParamCategoryWindow>(goods::moduleState().modelCategoryTablePath,
+        window_ = std::make_unique<goods::ParamCategoryWindow>(goods::currentGoodsModule(),
+                                                               goods::moduleState().modelCategoryTablePath,
                                                                goods::moduleState().modelNameTablePath, 1, &owner_);
         tree_ = rt::find<rt::Tree>(window_.get(), "颜色分类树型框");
     }
@@ -142,6 +132,34 @@ TEST_F(ParamCategoryTest, AddingANameChecksTheCategoryAndTheText) {
     }
     EXPECT_EQ(rt::find<rt::ListBox>(window_.get(), "三级显示框")->items(), (std::vector<std::string>{"S", "M", "M"}));
     EXPECT_EQ(storedNames().back(), "A/y:M");
+}
+
+// The name box feeds a 40-byte field: it holds no more than that, counted in GBK bytes.
+TEST_F(ParamCategoryTest, TheNameBoxIsCappedAtTheNameFieldInGbkBytes) {
+    auto* box = rt::find<QLineEdit>(window_.get(), "部门编辑框");
+    typeName("红色红色红色红色红色红色红色红色红色红色蓝");  // 21 characters, 42 bytes
+    EXPECT_EQ(box->text().toStdString(), "红色红色红色红色红色红色红色红色红色红色");
+    typeName("0123456789012345678901234567890123456789X");
+    EXPECT_EQ(box->text().size(), 40);
+}
+
+// A title typed into the tree goes through the rename rule: a refused one is put back, an
+// accepted one moves the names with it.
+TEST_F(ParamCategoryTest, TitlesEditedInTheTreeAreCheckedLikeRenames) {
+    choose(0);
+    tree_->setTitle(0, "A/B");
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "分类名称不能含有“/”");
+        emit tree_->editFinished(0, "A/B", true);
+    }
+    EXPECT_EQ(tree_->title(0), "A");
+    EXPECT_EQ(storedNames()[0], "A/x:红");
+    tree_->setTitle(0, "Q");
+    emit tree_->editFinished(0, "Q", true);
+    EXPECT_EQ(tree_->title(0), "Q");
+    EXPECT_EQ(window_->categories().rows[0].title, "Q");
+    EXPECT_EQ(storedNames()[0], "Q/x:红");
 }
 
 TEST_F(ParamCategoryTest, ClosingAfterAChangeSavesTheTreeAndReloadsTheOpener) {

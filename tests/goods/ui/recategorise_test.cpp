@@ -30,7 +30,7 @@ protected:
         for (const auto& g : goods)
             addGoods({{goods::kGoodsCode, g[0]}, {goods::kGoodsName, g[1]}, {goods::kGoodsCategory, g[2]}});
         openModule();
-        window_ = std::make_unique<goods::RecategoriseWindow>();
+        window_ = std::make_unique<goods::RecategoriseWindow>(goods::currentGoodsModule());
         left_ = rt::find<rt::Tree>(window_.get(), "左树型框");
         right_ = rt::find<rt::Tree>(window_.get(), "右树型框");
         grid_ = rt::find<rt::Grid>(window_.get(), "商品表格");
@@ -109,7 +109,7 @@ TEST_F(RecategoriseTest, WrongChoicesAndEmptyTicksChangeNothing) {
 
 TEST_F(RecategoriseTest, CheckListsGoodsOutsideLeavesAndRepairFixesThem) {
     goods::GoodsNavigatorWindow navigator;
-    window_ = std::make_unique<goods::RecategoriseWindow>(&navigator);
+    window_ = std::make_unique<goods::RecategoriseWindow>(goods::currentGoodsModule(), &navigator);
     right_ = rt::find<rt::Tree>(window_.get(), "右树型框");
     grid_ = rt::find<rt::Grid>(window_.get(), "商品表格");
     navigator.categoryTree()->setCurrent(3);

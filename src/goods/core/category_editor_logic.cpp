@@ -1,14 +1,14 @@
-#include "goods/ui/category_editor_logic.h"
+#include "goods/core/category_editor_logic.h"
 
 #include <algorithm>
 #include <set>
 
+#include "common/core/table_def.h"
 #include "common/core/tree_table.h"
 #include "goods/core/goods_navigator_logic.h"
 #include "goods/core/tables.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
-#include "runtime/ui/dialogs.h"
 
 namespace goods {
 
@@ -19,6 +19,18 @@ std::string movedPath(const std::string& category, const std::string& from, cons
     const std::string rest = category.substr(from.size());  // "" or "\..."
     if (to.empty()) return rest.empty() ? std::string() : rest.substr(1);
     return to + rest;
+}
+
+// The width of the goods' category field when it has one: a path wider than that would be stored
+// cut and match no category again. 0 when the field takes any length.
+int categoryPathWidth() {
+    for (const rt::FieldDef& f : goodsFixedFields())
+        if (f.name == kGoodsCategory) return f.kind == rt::FieldKind::Text ? f.width : 0;
+    return 0;
+}
+
+std::optional<std::string> pathRefusal(const std::string& path) {
+    return common::widthRefusal("分类路径", path, categoryPathWidth());
 }
 
 }  // namespace
@@ -32,20 +44,50 @@ std::string nextCategoryCode(const std::vector<int>& siblingCodes) {
 
 std::vector<CategoryTreeRecord> readCategoryRecords(rt::TableSession& s, const std::string& path) {
     std::vector<CategoryTreeRecord> out;
-    if (!s.select(path) || !s.first()) return out;
-    while (!s.isPastEnd()) {
+    if (!s.select(path)) return out;
+    s.countWhere([&](const rt::Row& row) {
         CategoryTreeRecord r;
-        r.title = s.read(common::kTreeTitle).text();
-        r.code = static_cast<int>(s.read(kCategoryCode).number());
-        r.pictureIndex = static_cast<int>(s.read(common::kTreePicture).number());
-        r.selectedPicture = static_cast<int>(s.read(common::kTreeSelectedPicture).number());
-        r.itemValue = static_cast<int>(s.read(common::kTreeValue).number());
-        r.flag = static_cast<int>(s.read(common::kTreeFlag).number());
-        r.level = std::max(1, static_cast<int>(s.read(common::kTreeLevel).number()));
+        r.title = row.text(common::kTreeTitle);
+        r.code = static_cast<int>(row.number(kCategoryCode));
+        r.pictureIndex = static_cast<int>(row.number(common::kTreePicture));
+        r.selectedPicture = static_cast<int>(row.number(common::kTreeSelectedPicture));
+        r.itemValue = static_cast<int>(row.number(common::kTreeValue));
+        r.flag = static_cast<int>(row.number(common::kTreeFlag));
+        r.level = std::max(1, static_cast<int>(row.number(common::kTreeLevel)));
         out.push_back(r);
-        if (!s.next()) break;
-    }
+        return false;
+    });
     return out;
+}
+
+int categoryParentOf(const std::vector<CategoryTreeRecord>& records, int node) {
+    if (node < 0 || node >= static_cast<int>(records.size())) return -1;
+    for (int i = node - 1; i >= 0; --i)
+        if (records[i].level < records[node].level) return i;
+    return -1;
+}
+
+std::string categoryPathOf(const std::vector<CategoryTreeRecord>& records, int node) {
+    if (node < 0 || node >= static_cast<int>(records.size())) return "";
+    std::string path = records[node].title;
+    for (int p = categoryParentOf(records, node); p >= 0; p = categoryParentOf(records, p))
+        path = records[p].title + "\\" + path;
+    return path;
+}
+
+std::string categoryFullCode(const std::vector<CategoryTreeRecord>& records, int node) {
+    if (node < 0 || node >= static_cast<int>(records.size())) return "";
+    std::string code = std::to_string(records[node].code);
+    for (int p = categoryParentOf(records, node); p >= 0; p = categoryParentOf(records, p))
+        code = std::to_string(records[p].code) + code;
+    return code;
+}
+
+std::optional<std::string> categoryCodeOfPath(const std::vector<CategoryTreeRecord>& records,
+                                              const std::string& path) {
+    for (int i = 0; i < static_cast<int>(records.size()); ++i)
+        if (categoryPathOf(records, i) == path) return std::to_string(records[i].code);
+    return std::nullopt;
 }
 
 std::vector<std::pair<std::string, std::string>> categoryCodeRows(const std::vector<CategoryTreeRecord>& saved) {
@@ -67,23 +109,17 @@ bool CategoryEditorModel::load(rt::TableSession& s, const std::string& categoryT
     goodsCleared = false;
     changed = false;
     if (!s.select(goodsTablePath)) return false;
-    if (!s.first()) return true;
-    while (!s.isPastEnd()) {
+    return s.countWhere([&](const rt::Row& row) {
         Goods g;
-        g.record = s.recordNumber();
-        g.category = g.savedCategory = s.read(kGoodsCategory).text();
+        g.record = row.recordNumber();
+        g.code = row.text(kGoodsCode);
+        g.category = g.savedCategory = row.text(kGoodsCategory);
         goods.push_back(g);
-        if (!s.next()) break;
-    }
-    return true;
+        return false;
+    }) >= 0;
 }
 
-int CategoryEditorModel::parentOf(int node) const {
-    if (node < 0 || node >= static_cast<int>(nodes.size())) return -1;
-    for (int i = node - 1; i >= 0; --i)
-        if (nodes[i].level < nodes[node].level) return i;
-    return -1;
-}
+int CategoryEditorModel::parentOf(int node) const { return categoryParentOf(nodes, node); }
 
 bool CategoryEditorModel::hasChildren(int node) const {
     return node >= 0 && node + 1 < static_cast<int>(nodes.size()) && nodes[node + 1].level > nodes[node].level;
@@ -99,11 +135,7 @@ std::vector<int> CategoryEditorModel::childrenOf(int parent) const {
     return out;
 }
 
-std::string CategoryEditorModel::pathOf(int node) const {
-    std::string path;
-    for (int i = node; i >= 0; i = parentOf(i)) path = path.empty() ? nodes[i].title : nodes[i].title + "\\" + path;
-    return path;
-}
+std::string CategoryEditorModel::pathOf(int node) const { return categoryPathOf(nodes, node); }
 
 std::string CategoryEditorModel::nextCode(int parent) const {
     std::vector<int> codes;
@@ -117,24 +149,30 @@ int CategoryEditorModel::goodsCount(const std::string& path) const {
     }));
 }
 
-std::string CategoryEditorModel::titleProblem(const std::string& title, int node, int kind) const {
+std::string CategoryEditorModel::titleProblem(const std::string& title, int node, CategoryPlace place) const {
     if (title.empty()) return "分类名称不能为空";
     // The goods record their category as titles joined by "\"; one inside a title would split it.
     if (title.find('\\') != std::string::npos) return "分类名称不能含有“\\”";
-    const std::vector<int> siblings = kind == 2 ? childrenOf(node) : childrenOf(parentOf(node));
+    // A title cut to its field would no longer be the one its goods' paths are built from.
+    if (auto refusal = common::widthRefusal("分类名称", title, common::kTreeTitleWidth)) return *refusal;
+    const std::vector<int> siblings = place == kUnderSelected ? childrenOf(node) : childrenOf(parentOf(node));
     for (int i : siblings)
         if (nodes[i].title == title) return "名称重复！";
     return "";
 }
 
-int CategoryEditorModel::addCategory(int selected, int kind, const std::string& title) {
+common::RuleResult CategoryEditorModel::addCategory(int selected, CategoryPlace place, const std::string& title,
+                                                    int* added) {
+    if (added) *added = -1;
     if (selected >= static_cast<int>(nodes.size())) selected = -1;
-    const int parent = kind == 2 ? selected : parentOf(selected);
-    const std::string problem = titleProblem(title, selected, kind == 2 ? 2 : 1);
-    if (!problem.empty()) {
-        rt::messageBox(problem, "", rt::kIconError);
-        return -1;
+    if (place != kUnderSelected) place = kBesideSelected;
+    const int parent = place == kUnderSelected ? selected : parentOf(selected);
+    std::string problem = titleProblem(title, selected, place);
+    if (problem.empty()) {
+        const std::string parentPath = parent < 0 ? std::string() : pathOf(parent);
+        if (auto refusal = pathRefusal(parentPath.empty() ? title : parentPath + "\\" + title)) problem = *refusal;
     }
+    if (!problem.empty()) return common::RuleResult::failure(problem, common::NoticeIcon::Error);
     CategoryTreeRecord r;
     r.title = title;
     r.code = static_cast<int>(rt::textToNumber(nextCode(parent)));
@@ -146,7 +184,7 @@ int CategoryEditorModel::addCategory(int selected, int kind, const std::string& 
     } else {
         while (at < static_cast<int>(nodes.size()) && nodes[at].level > nodes[parent].level) ++at;
     }
-    if (kind == 2) {
+    if (place == kUnderSelected) {
         // Goods of a category that gets its first child move down into it; later children take none.
         const std::string parentPath = parent < 0 ? std::string() : pathOf(parent);
         const std::string childPath = parentPath.empty() ? title : parentPath + "\\" + title;
@@ -155,32 +193,47 @@ int CategoryEditorModel::addCategory(int selected, int kind, const std::string& 
     }
     nodes.insert(nodes.begin() + at, r);
     changed = true;
-    return at;
+    if (added) *added = at;
+    return common::RuleResult::success();
 }
 
-bool CategoryEditorModel::renameCategory(int node, const std::string& title) {
-    if (node < 0 || node >= static_cast<int>(nodes.size())) return false;
-    const std::string problem = titleProblem(title, node, 1);
-    if (!problem.empty()) {
-        rt::messageBox(problem, "", rt::kIconError);
-        return false;
+common::RuleResult CategoryEditorModel::renameCategory(int node, const std::string& title) {
+    if (node < 0 || node >= static_cast<int>(nodes.size())) {
+        common::RuleResult none;
+        none.ok = false;
+        return none;
     }
+    const std::string problem = titleProblem(title, node, kBesideSelected);
+    if (!problem.empty()) return common::RuleResult::failure(problem, common::NoticeIcon::Error);
     const std::string oldPath = pathOf(node);
+    const std::string oldTitle = nodes[node].title;
     nodes[node].title = title;
+    // The deepest category below decides whether every new path still fits.
+    int end = node + 1;
+    while (end < static_cast<int>(nodes.size()) && nodes[end].level > nodes[node].level) ++end;
+    for (int i = node; i < end; ++i) {
+        if (auto refusal = pathRefusal(pathOf(i))) {
+            nodes[node].title = oldTitle;
+            return common::RuleResult::failure(*refusal, common::NoticeIcon::Error);
+        }
+    }
     const std::string newPath = pathOf(node);
     for (Goods& g : goods)
         if (!g.deleted && categoryMatches(g.category, oldPath)) g.category = movedPath(g.category, oldPath, newPath);
     changed = true;
-    return true;
+    return common::RuleResult::success();
 }
 
-bool CategoryEditorModel::deleteCategory(int node, const std::function<bool()>& confirmGoodsDelete) {
+bool CategoryEditorModel::deleteDeletesGoods(int node) const {
+    return node >= 0 && node < static_cast<int>(nodes.size()) && parentOf(node) < 0 && goodsCount(pathOf(node)) > 0;
+}
+
+bool CategoryEditorModel::deleteCategory(int node) {
     if (node < 0 || node >= static_cast<int>(nodes.size())) return false;
     const std::string path = pathOf(node);
     const int parent = parentOf(node);
     if (goodsCount(path) > 0) {
         if (parent < 0) {
-            if (confirmGoodsDelete && !confirmGoodsDelete()) return false;
             for (Goods& g : goods)
                 if (!g.deleted && categoryMatches(g.category, path)) g.deleted = true;
         } else {
@@ -204,12 +257,10 @@ void CategoryEditorModel::clearAll() {
     changed = true;
 }
 
-bool CategoryEditorModel::save(rt::TableSession& s, const std::string& categoryTablePath,
-                               const std::string& goodsTablePath, const std::string& backupPath) {
-    if (goodsCleared && !rt::copyTableFiles(goodsTablePath, backupPath)) {
-        rt::messageBox("备份失败", "", rt::kIconError);
-        return false;
-    }
+common::RuleResult CategoryEditorModel::save(rt::TableSession& s, const std::string& categoryTablePath,
+                                             const std::string& goodsTablePath, const std::string& backupPath) {
+    if (goodsCleared && !rt::copyTableFiles(goodsTablePath, backupPath))
+        return common::RuleResult::failure("备份失败", common::NoticeIcon::Error);
     bool ok = false;
     {
         rt::TableTransaction tx = s.transaction({categoryTablePath, goodsTablePath});
@@ -229,19 +280,22 @@ bool CategoryEditorModel::save(rt::TableSession& s, const std::string& categoryT
         if (ok && goodsCleared) {
             ok = s.empty();
         } else if (ok) {
+            // A record number names the goods only while nobody else changed the table: a record
+            // that holds another goods now stops the save instead of moving or deleting that one.
+            auto reach = [&](const Goods& g) {
+                return s.gotoRecord(g.record) && s.read(kGoodsCode).text() == g.code &&
+                       s.read(kGoodsCategory).text() == g.savedCategory;
+            };
             for (const Goods& g : goods)
                 if (ok && !g.deleted && g.category != g.savedCategory)
-                    ok = s.gotoRecord(g.record) && s.replace({{kGoodsCategory, rt::Value(g.category)}});
+                    ok = reach(g) && s.replace({{kGoodsCategory, rt::Value(g.category)}});
             // From the last record back, so each record number still names its goods.
             for (auto it = goods.rbegin(); ok && it != goods.rend(); ++it)
-                if (it->deleted) ok = s.gotoRecord(it->record) && s.deleteCurrent();
+                if (it->deleted) ok = reach(*it) && s.deleteCurrent();
         }
         ok = ok && tx.commit();
     }
-    if (!ok) {
-        rt::messageBox("保存失败", "", rt::kIconError);
-        return false;
-    }
+    if (!ok) return common::RuleResult::failure("保存失败", common::NoticeIcon::Error);
     s.select(goodsTablePath);
     s.pack();
     // Renumber what the editor holds, as the table now stands.
@@ -263,7 +317,7 @@ bool CategoryEditorModel::save(rt::TableSession& s, const std::string& categoryT
     for (const CategoryTreeRecord& n : nodes)
         rows.push_back({n.title, n.pictureIndex, n.selectedPicture, n.itemValue, 0, n.level});
     rt::writeAll(common::treeScratchFilePath(), common::TreeContentFile::encode(common::TreeContentFile::fromRows(rows)));
-    return true;
+    return common::RuleResult::success();
 }
 
 }  // namespace goods
