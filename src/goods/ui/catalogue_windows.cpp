@@ -1,35 +1,14 @@
 #include "goods/ui/catalogue_windows.h"
 
-#include <QApplication>
-#include <QPointer>
-
 #include "goods/ui/category_editor_window.h"
-#include "goods/ui/goods_copy_window.h"
-#include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/recategorise_window.h"
 
 namespace goods {
 
-namespace {
-
-// The editor runs over the navigator, which is the open navigator window.
-GoodsNavigatorWindow* openNavigator() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* nav = qobject_cast<GoodsNavigatorWindow*>(w); nav && nav->isVisible()) return nav;
-    return nullptr;
-}
-
-}  // namespace
-
 void installCatalogueWindows() {
     GoodsNavigatorWindow::categoryEditorSlot() = [](GoodsNavigatorWindow* nav) { openCategoryEditor(nav); };
     GoodsNavigatorWindow::recategoriseWindowSlot() = [](GoodsNavigatorWindow* nav) { openRecategoriseWindow(nav); };
-    GoodsEditWindow::importWindowSlot() = [](GoodsEditWindow* editor) {
-        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(editor, openNavigator(), 0);
-        w->loadWindow(editor, true);
-        delete w.data();
-    };
 }
 
 }  // namespace goods

@@ -55,7 +55,7 @@ void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, Stock
     st.context = ctx;
     switch (window) {
     case GoodsWindow::Warehouses: {
-        QPointer<WarehouseWindow> w = new WarehouseWindow();
+        QPointer<WarehouseWindow> w = new WarehouseWindow(currentGoodsModule());
         w->loadWindow(hostWindow, true);
         delete w.data();
         break;

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/ui/show_result.h"
 #include "goods/ui/goods_matrix.h"
-#include "goods/ui/goods_module.h"
 #include "goods/ui/param_category_logic.h"
 #include "goods/ui/param_category_window.h"
 #include "runtime/data/text_helpers.h"
@@ -30,7 +30,8 @@ QPushButton* findButton(QWidget* root, std::initializer_list<const char*> names)
 }
 
 void showProblem(const std::string& problem) {
-    rt::messageBox(problem, "", problem == kNameTakenMessage ? rt::kIconError : 0);
+    common::showResult(common::RuleResult::failure(
+        problem, problem == kNameTakenMessage ? common::NoticeIcon::Error : common::NoticeIcon::None));
 }
 
 }  // namespace
@@ -73,7 +74,8 @@ ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page)
         connect(b, &QPushButton::clicked, this, [this] { addFromModelList(true); });
     if (auto* b = findButton(b_.modelPicker, {"设置尺码按钮", "分类设置"}))
         connect(b, &QPushButton::clicked, this, [this] {
-            const GoodsModuleState& st = moduleState();
+            if (!b_.module) return;
+            const GoodsModuleState& st = b_.module->state;
             openParamCategoryWindow(st.modelCategoryTablePath, st.modelNameTablePath, 1, b_.editorWindow, b_.modelTree);
         });
 }
@@ -341,12 +343,12 @@ void ParamPages::onKitClicked() {
 }
 
 void ParamPages::onModelCategoryPicked() {
-    if (!b_.modelList || !b_.modelTree) return;
+    if (!b_.modelList || !b_.modelTree || !b_.module) return;
     b_.modelList->clear();
     const int item = b_.modelTree->current();
     if (item < 0 || b_.modelTree->hasChildren(item)) return;
     modelListPath_ = treeItemSlashPath(*b_.modelTree, item);
-    for (const std::string& n : modelNamesOf(moduleSession(), moduleState().modelNameTablePath, modelListPath_, false))
+    for (const std::string& n : modelNamesOf(b_.module->session, b_.module->state.modelNameTablePath, modelListPath_, false))
         b_.modelList->add(n);
     if (b_.modelList->count() > 0) {
         b_.modelList->setFocus();

@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include "goods/core/goods_module_state.h"
 #include "goods/core/param_matrix_edit.h"
 
 class QCheckBox;
@@ -46,6 +47,7 @@ struct ParamPagesBinding {
     const std::string* loadedFlags = nullptr;
     const bool* isNewGoods = nullptr;
     std::function<void()> restoreParameters;  // 还原: the parameters of the goods as last shown
+    GoodsModule* module = nullptr;            // the model tables; without it the model picker stays empty
 };
 
 class ParamPages : public QObject {
