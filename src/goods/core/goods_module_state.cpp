@@ -31,12 +31,12 @@ namespace {
 void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     st.goodsDataFolder = folder;
     const std::string f = folder + "\\";
-    st.goodsTablePath = f + "spkc.edb";
-    st.warehouseTablePath = f + "cksz.edb";
-    st.categoryTablePath = f + "spxl.edb";
-    st.publicParamTablePath = f + "flsz.edb";
-    st.modelCategoryTablePath = f + "cmfl.edb";
-    st.modelNameTablePath = f + "spcm.edb";
+    st.goodsTablePath = goodsTable().pathIn(folder);
+    st.warehouseTablePath = warehouseTable().pathIn(folder);
+    st.categoryTablePath = categoryTable().pathIn(folder);
+    st.publicParamTablePath = publicParamTable().pathIn(folder);
+    st.modelCategoryTablePath = modelCategoryTable().pathIn(folder);
+    st.modelNameTablePath = modelNameTable().pathIn(folder);
     st.goodsBackupTablePath = f + "spkcbak.edb";
     st.rebuildBackupTablePath = f + "spkcbk.edb";
     st.categoryWorkTablePath = "lsk\\lsflk.edb";

@@ -157,9 +157,6 @@ void GoodsEditWindow::buildControls() {
     parameterTree_ = new rt::Tree(params);
     parameterTree_->setObjectName(QStringLiteral("综合树型框"));
     parameterTree_->setGeometry(130, 4, 260, 200);
-    parameterTreeCopy_ = new rt::Tree(params);
-    parameterTreeCopy_->setObjectName(QStringLiteral("parameterTreeCopy"));
-    parameterTreeCopy_->hide();
     summaryGrid_ = new rt::Grid(params, "总数量表");
     summaryGrid_->setGeometry(4, 210, 386, 260);
     summaryGrid_->setEditable(false);
@@ -204,7 +201,7 @@ void GoodsEditWindow::buildControls() {
 
     // Every change of shape to the parameters runs through the parameter pages, so the trees,
     // the summary grid and the managed texts keep their positions in step.
-    paramPages_ = new ParamPages({this, params, parameterTree_, parameterTreeCopy_, summaryGrid_, managedList_,
+    paramPages_ = new ParamPages({this, params, parameterTree_, &parameterPositions_, summaryGrid_, managedList_,
                                   kitBox_, modelPicker_, modelTree, modelList_, &parameterKinds_,
                                   &parameterPositionTitles_, &managedTexts_, &workingFlags_, &loadedFlags_,
                                   &isNewGoods_, [this] { showGoodsParameters(); }, &module_});
@@ -245,7 +242,7 @@ void GoodsEditWindow::clearGoodsEditor() {
     modelList_->clear();
     unitGrid_->setRowCount(1);
     parameterTree_->clearItems();
-    parameterTreeCopy_->clearItems();
+    parameterPositions_.clear();
     // Keep the unit, discontinued and kit items; the managed ones start unset.
     auto resetManaged = [](std::string flags) {
         flags.erase(std::remove(flags.begin(), flags.end(), ' '), flags.end());
@@ -321,7 +318,7 @@ void GoodsEditWindow::showGoodsParameters() {
     parameterPositionTitles_ = loadedPositionTitles_;
     managedTexts_ = loadedManagedTexts_;
     parameterContent_ = loadedContent_;
-    fillParameterTree(*parameterTree_, *parameterTreeCopy_, loadedHeader_, parameterContent_);
+    fillParameterTree(*parameterTree_, parameterPositions_, loadedHeader_, parameterContent_);
     if (!workingFlags_.empty() && workingFlags_[0] == '2')
         buildMatrixGrid(*summaryGrid_, managedTexts_.empty() ? std::string() : managedTexts_[0], "",
                         kMatrixTotalsMode, "&", "!", parameterKinds_, parameterPositionTitles_, "!");
@@ -388,7 +385,7 @@ GoodsEntry GoodsEditWindow::entryFromControls() {
     if (e.checks.managed[0]) {
         const ParameterContent pc =
             buildParameterContent(*parameterTree_, summaryGrid_->rowCount(), summaryGrid_->colCount(),
-                                  parameterTreeCopy_);
+                                  &parameterPositions_);
         parameterKinds_ = pc.kinds;
         if (pc.forcedPosition) parameterPositionTitles_ = pc.positionTitles;
         parameterContent_ = pc.content;

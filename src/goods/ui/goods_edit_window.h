@@ -103,7 +103,6 @@ private:
     rt::Grid* unitGrid_ = nullptr;
     rt::CheckedListBox* managedList_ = nullptr;
     rt::Tree* parameterTree_ = nullptr;
-    rt::Tree* parameterTreeCopy_ = nullptr;
     rt::Grid* summaryGrid_ = nullptr;
     QFrame *namePicker_ = nullptr, *unitPicker_ = nullptr, *modelPicker_ = nullptr;
     QWidget* recordPanel_ = nullptr;
@@ -116,6 +115,9 @@ private:
     std::string unitListText_, parameterContent_, parameterKinds_, parameterPositionTitles_;
     std::string loadedFlags_, workingFlags_;
     std::vector<std::string> loadedManagedTexts_, managedTexts_;
+    // Per parameter tree item: the parameter's place or the value's position column, so a value
+    // is saved back in the column its quantities are stored under.
+    std::vector<int> parameterPositions_;
     std::string loadedHeader_, loadedContent_, loadedUnits_, loadedKinds_, loadedPositionTitles_;
 };
 

@@ -1,6 +1,5 @@
 #include "goods/ui/goods_matrix.h"
 
-#include "runtime/data/text_helpers.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 
@@ -44,31 +43,31 @@ void buildMatrixGrid(rt::Grid& grid, const std::string& matrixText, const std::s
     }
 }
 
-void fillParameterTree(rt::Tree& tree, rt::Tree& positionCopy, const std::string& header,
+void fillParameterTree(rt::Tree& tree, std::vector<int>& positions, const std::string& header,
                        const std::string& content) {
     tree.clearItems();
-    positionCopy.clearItems();
+    positions.clear();
     const std::vector<Parameter> parameters = parametersOf(header, content);
     for (size_t i = 0; i < parameters.size(); ++i) {
         const int t = tree.addItem(-1, parameters[i].name, 0, 2);
-        const int tc = positionCopy.addItem(-1, std::to_string(i + 1));
+        positions.push_back(static_cast<int>(i + 1));
         for (const ParamValue& v : parameters[i].values) {
             tree.addItem(t, v.name, 0, 2);
-            positionCopy.addItem(tc, std::to_string(v.position));
+            positions.push_back(v.position);
         }
         tree.expandItem(t);
     }
 }
 
-std::vector<Parameter> parametersInTree(const rt::Tree& tree, const rt::Tree* positionCopy) {
-    const bool havePositions = positionCopy && positionCopy->itemCount() == tree.itemCount();
+std::vector<Parameter> parametersInTree(const rt::Tree& tree, const std::vector<int>* positions) {
+    const bool havePositions = positions && static_cast<int>(positions->size()) == tree.itemCount();
     std::vector<Parameter> out;
     for (int i = 0; i < tree.itemCount(); ++i) {
         const int parent = tree.parentOf(i);
         if (parent < 0) {
             out.push_back({tree.title(i), {}});
         } else if (tree.parentOf(parent) < 0 && !out.empty()) {
-            const int stored = havePositions ? static_cast<int>(rt::textToNumber(positionCopy->title(i))) : 0;
+            const int stored = havePositions ? (*positions)[static_cast<size_t>(i)] : 0;
             out.back().values.push_back({tree.title(i), stored});
         }
     }
@@ -76,8 +75,8 @@ std::vector<Parameter> parametersInTree(const rt::Tree& tree, const rt::Tree* po
 }
 
 ParameterContent buildParameterContent(const rt::Tree& tree, int summaryRows, int summaryCols,
-                                       const rt::Tree* positionCopy) {
-    return parameterContentOf(parametersInTree(tree, positionCopy), summaryRows, summaryCols);
+                                       const std::vector<int>* positions) {
+    return parameterContentOf(parametersInTree(tree, positions), summaryRows, summaryCols);
 }
 
 }  // namespace goods

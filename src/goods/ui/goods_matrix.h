@@ -3,6 +3,7 @@
 // totals come from the core (goods/core/goods_matrix.h); these only put them on the controls.
 
 #include <string>
+#include <vector>
 
 #include "goods/core/goods_matrix.h"
 
@@ -19,17 +20,18 @@ void buildMatrixGrid(rt::Grid& grid, const std::string& matrixText, const std::s
                      const std::string& rowSep, const std::string& cellSep, const std::string& rowTitles,
                      const std::string& columnTitles, const std::string& titleSep);
 
-// Fills the parameter tree (names) and its position copy ("1", "2" …) from 表头 and 内容. A content
-// whose row count does not fit the names leaves both trees empty.
-void fillParameterTree(rt::Tree& tree, rt::Tree& positionCopy, const std::string& header,
+// Fills the parameter tree (names) from 表头 and 内容, and positions with one number per tree item
+// in tree order: a parameter's place (1, 2 …), a value's position column. A content whose row
+// count does not fit the names leaves both empty.
+void fillParameterTree(rt::Tree& tree, std::vector<int>& positions, const std::string& header,
                        const std::string& content);
 
 // The parameters a tree holds: its top-level items with their children as values. With the
-// position copy that fillParameterTree filled, each value keeps the column it was loaded from.
-std::vector<Parameter> parametersInTree(const rt::Tree& tree, const rt::Tree* positionCopy = nullptr);
+// positions that fillParameterTree filled, each value keeps the column it was loaded from.
+std::vector<Parameter> parametersInTree(const rt::Tree& tree, const std::vector<int>* positions = nullptr);
 
 // The content of the parameter tree laid out in a summary grid of the given shape.
 ParameterContent buildParameterContent(const rt::Tree& tree, int summaryRows, int summaryCols,
-                                       const rt::Tree* positionCopy = nullptr);
+                                       const std::vector<int>* positions = nullptr);
 
 }  // namespace goods

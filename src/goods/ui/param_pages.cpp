@@ -83,11 +83,12 @@ ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page)
 ParamMatrixState ParamPages::readState() const {
     ParamMatrixState s;
     const rt::Tree& t = *b_.parameterTree;
+    const std::vector<int>& positions = *b_.parameterPositions;
     for (int i = 0; i < t.itemCount(); ++i) {
         if (t.parentOf(i) < 0) {
             s.parameters.push_back({t.title(i), {}});
         } else if (!s.parameters.empty()) {
-            const int position = static_cast<int>(rt::textToNumber(b_.parameterTreeCopy->title(i)));
+            const int position = i < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(i)] : 0;
             s.parameters.back().values.push_back({t.title(i), position});
         }
     }
@@ -120,15 +121,15 @@ ParamMatrixState ParamPages::readState() const {
 
 void ParamPages::writeState(const ParamMatrixState& s) {
     rt::Tree& t = *b_.parameterTree;
-    rt::Tree& copy = *b_.parameterTreeCopy;
+    std::vector<int>& positions = *b_.parameterPositions;
     t.clearItems();
-    copy.clearItems();
+    positions.clear();
     for (size_t i = 0; i < s.parameters.size(); ++i) {
         const int p = t.addItem(-1, s.parameters[i].name, 0, 2);
-        const int pc = copy.addItem(-1, std::to_string(i + 1));
+        positions.push_back(static_cast<int>(i + 1));
         for (const ParamValue& v : s.parameters[i].values) {
             t.addItem(p, v.name, 0, 2);
-            copy.addItem(pc, std::to_string(v.position));
+            positions.push_back(v.position);
         }
         t.expandItem(p);
     }
@@ -269,7 +270,7 @@ void ParamPages::addFromModelList(bool asValue) {
 void ParamPages::onToolbar(int position) {
     rt::Tree& t = *b_.parameterTree;
     switch (position) {
-    case 0: {
+    case kRenameButton: {
         if (t.current() < 0) {
             rt::messageBox("请选择要修改的名称！", "", rt::kIconError);
             return;
@@ -292,7 +293,7 @@ void ParamPages::onToolbar(int position) {
         t.setTitle(t.current(), name);
         break;
     }
-    case 1: {
+    case kRemoveButton: {
         if (t.current() < 0) {
             rt::messageBox("请选择删除对象！", "", rt::kIconError);
             return;
@@ -307,11 +308,11 @@ void ParamPages::onToolbar(int position) {
         if (removed) writeState(s);
         break;
     }
-    case 2: resetAll(); break;
-    case 3:
+    case kClearButton: resetAll(); break;
+    case kRestoreButton:
         if (b_.restoreParameters) b_.restoreParameters();
         break;
-    case 4:
+    case kImportButton:
         if (b_.scopeList && b_.scopeList->checked(0)) {
             if (b_.modelPicker) {
                 b_.modelPicker->show();

@@ -18,6 +18,8 @@ namespace goods {
 
 namespace {
 
+constexpr int kCentre = 5;  // grid alignment: the middle keypad position
+
 QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
     return rt::makeControl<QLabel>(parent, name, {x, y, w, h}, text);
 }
@@ -77,8 +79,7 @@ void WarehouseWindow::fillWarehouseGrid() {
     grid_->setRowCount(1);
     grid_->setRowTexts(0, {"编号", "名称", "保管员"});
     grid_->setBold({0, 0, 1, 3}, true);
-    grid_->setBold({0, 0, 1, 1}, true);
-    grid_->setAlignment({0, 0, 1, 3}, 5);
+    grid_->setAlignment({0, 0, 1, 3}, kCentre);
     for (const WarehouseRecord& w : readWarehouses(module_.session, st.warehouseTablePath)) {
         const int r = grid_->appendRow();
         grid_->setRowTexts(r, {warehouseCodeText(w.code), w.name, w.keeper});
