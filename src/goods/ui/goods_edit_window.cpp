@@ -104,9 +104,7 @@ GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& m
 GoodsEditWindow::~GoodsEditWindow() = default;
 
 void GoodsEditWindow::buildControls() {
-    toolbar_ = new rt::ToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("商品录入条"));
-    toolbar_->setGeometry(0, 0, 800, 30);
+    toolbar_ = rt::makeControl<rt::ToolBar>(this, "商品录入条", {0, 0, 800, 30});
     const char* captions[] = {"录入向导", "新建(&N)", "保存(&N)", "修改(&M)", "删除(&D)", "录入向导", "查找(&F)",
                               "导入(&I)", nullptr,   "上一条",   "下一条",   nullptr,    "库存(&C)"};
     for (const char* c : captions) {
@@ -115,9 +113,7 @@ void GoodsEditWindow::buildControls() {
     }
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onGoodsEditToolbar(i); });
 
-    auto* record = recordPanel_ = new QWidget(this);
-    record->setObjectName(QStringLiteral("图片框7"));
-    record->setGeometry(8, 36, 380, 520);
+    auto* record = recordPanel_ = rt::makeControl<QWidget>(this, "图片框7", {8, 36, 380, 520});
     categoryBox_ = edit(record, "分类框", "*", 60, 4, 300);
     codeBox_ = edit(record, "编号框", "*", 60, 32, 180);
     codeModeBox_ = check(record, "选择框1", "自动", 250, 32);
@@ -147,16 +143,10 @@ void GoodsEditWindow::buildControls() {
     auto* removeUnit = button(record, "扩展删除", "删除计量", 276, 200, 90);
     auto* unitSetup = button(record, "按钮8", "设置计量", 276, 228, 90);
 
-    auto* params = new QWidget(this);
-    params->setObjectName(QStringLiteral("图片框8"));
-    params->setGeometry(396, 36, 396, 520);
-    managedList_ = new rt::CheckedListBox(params);
-    managedList_->setObjectName(QStringLiteral("表格化选择"));
-    managedList_->setGeometry(4, 4, 120, 110);
+    auto* params = rt::makeControl<QWidget>(this, "图片框8", {396, 36, 396, 520});
+    managedList_ = rt::makeControl<rt::CheckedListBox>(params, "表格化选择", {4, 4, 120, 110});
     for (const char* item : kManagedItems) managedList_->add(item);
-    parameterTree_ = new rt::Tree(params);
-    parameterTree_->setObjectName(QStringLiteral("综合树型框"));
-    parameterTree_->setGeometry(130, 4, 260, 200);
+    parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 200});
     summaryGrid_ = new rt::Grid(params, "总数量表");
     summaryGrid_->setGeometry(4, 210, 386, 260);
     summaryGrid_->setEditable(false);
@@ -174,12 +164,8 @@ void GoodsEditWindow::buildControls() {
     auto* nameTree = nameTree_ = picker(namePicker_, "图片框2", {88, 186, 200, 240}, "树型框1", "按钮7");
     auto* unitTree = unitTree_ = picker(unitPicker_, "图片框1", {16, 360, 200, 200}, "树型框2", "按钮6");
     modelPicker_ = panel(params, "规范图片框", 196, 4, 200, 300);
-    auto* modelTree = new rt::Tree(modelPicker_);
-    modelTree->setObjectName(QStringLiteral("型号选择表"));
-    modelTree->setGeometry(4, 24, 192, 120);
-    modelList_ = new rt::ListBox(modelPicker_);
-    modelList_->setObjectName(QStringLiteral("列表"));
-    modelList_->setGeometry(4, 150, 192, 110);
+    auto* modelTree = rt::makeControl<rt::Tree>(modelPicker_, "型号选择表", {4, 24, 192, 120});
+    modelList_ = rt::makeControl<rt::ListBox>(modelPicker_, "列表", {4, 150, 192, 110});
     connect(button(modelPicker_, "按钮3", "×", 172, 2, 22), &QPushButton::clicked, modelPicker_, &QWidget::hide);
     button(modelPicker_, "加同级", "加同级", 4, 266, 60);
     button(modelPicker_, "加下级", "加下级", 68, 266, 60);

@@ -14,6 +14,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
 
 namespace goods {
@@ -37,21 +38,11 @@ void showProblem(const std::string& problem) {
 }  // namespace
 
 ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page), b_(binding) {
-    auto* caption = new QLabel(QStringLiteral("填写参数"), b_.page);
-    caption->setObjectName(QStringLiteral("标签2"));
-    caption->setGeometry(130, 206, 56, 22);
-    entry_ = new QLineEdit(b_.page);
-    entry_->setObjectName(QStringLiteral("编辑框1"));
-    entry_->setGeometry(190, 206, 100, 22);
-    auto* sibling = new QPushButton(QStringLiteral("加同级(&S)"), b_.page);
-    sibling->setObjectName(QStringLiteral("同级按钮"));
-    sibling->setGeometry(294, 206, 48, 22);
-    auto* child = new QPushButton(QStringLiteral("加下级(&Q)"), b_.page);
-    child->setObjectName(QStringLiteral("下级按钮"));
-    child->setGeometry(344, 206, 48, 22);
-    toolbar_ = new rt::ToolBar(b_.page);
-    toolbar_->setObjectName(QStringLiteral("工具条2"));
-    toolbar_->setGeometry(130, 180, 260, 24);
+    rt::makeControl<QLabel>(b_.page, "标签2", {130, 206, 56, 22}, "填写参数");
+    entry_ = rt::makeControl<QLineEdit>(b_.page, "编辑框1", {190, 206, 100, 22});
+    auto* sibling = rt::makeControl<QPushButton>(b_.page, "同级按钮", {294, 206, 48, 22}, "加同级(&S)");
+    auto* child = rt::makeControl<QPushButton>(b_.page, "下级按钮", {344, 206, 48, 22}, "加下级(&Q)");
+    toolbar_ = rt::makeControl<rt::ToolBar>(b_.page, "工具条2", {130, 180, 260, 24});
     for (const char* c : {"修改", "删除", "清空", "还原", "导入"}) toolbar_->addButton(c);
 
     connect(sibling, &QPushButton::clicked, this, [this] { addSibling(); });
