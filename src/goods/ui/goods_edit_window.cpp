@@ -476,7 +476,8 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
     case kImportButton: {
         setCodeMode(false, true);
         newGoodsEntry();
-        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(this, navigator_, 0);
+        // Copy mode: the chosen goods becomes a new goods of this editor.
+        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(this, navigator_);
         w->loadWindow(this, true);
         delete w.data();
         break;

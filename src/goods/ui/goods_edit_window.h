@@ -76,8 +76,6 @@ public:
 
     bool isNewGoods() const { return isNewGoods_; }
     int parameterMode() const { return parameterMode_; }
-    const std::string& unitListText() const { return unitListText_; }
-    const std::vector<std::string>& managedTexts() const { return managedTexts_; }
 
 protected:
     void onDestroying() override;
