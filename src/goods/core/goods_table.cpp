@@ -88,15 +88,19 @@ bool restoreWarehouseTable(rt::TableSession& session, const GoodsModuleState& st
 
 // The module as it stands after a rebuild: its tables open and the warehouse list read again.
 void reopenModule(GoodsModule& module) {
+    for (const std::string& path : moduleTablePaths(module.state)) module.session.open(path, module.state.goodsDbPassword);
+    reloadWarehouseList(module);
+}
+
+}  // namespace
+
+void reloadWarehouseList(GoodsModule& module) {
     GoodsModuleState& st = module.state;
-    for (const std::string& path : moduleTablePaths(st)) module.session.open(path, st.goodsDbPassword);
     st.warehouseCodes.clear();
     for (const WarehouseRecord& w : readWarehouses(module.session, st.warehouseTablePath))
         st.warehouseCodes.emplace_back(warehouseCodeText(w.code), w.name);
     if (st.warehouseCodes.empty()) st.warehouseCodes.emplace_back("", "");
 }
-
-}  // namespace
 
 RebuildResult rebuildGoodsTable(GoodsModule& module, const std::string& addedCode,
                                 const std::vector<WarehouseRecord>& warehousesBefore, std::string* tableError) {

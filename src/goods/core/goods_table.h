@@ -36,6 +36,10 @@ std::vector<WarehouseRecord> readWarehouses(rt::TableSession& session, const std
 // Replaces every record of the warehouse table by the list, all or nothing.
 bool writeWarehouses(rt::TableSession& session, const std::string& path, const std::vector<WarehouseRecord>& list);
 
+// Reads the module's warehouse list (code text, name) again from its warehouse table; a shop
+// without any warehouse keeps one empty pair.
+void reloadWarehouseList(GoodsModule& module);
+
 enum class RebuildResult { Done, BackupFailed, CreateFailed };
 
 // Restructures the module's goods table after the warehouse table changed. addedCode is the code

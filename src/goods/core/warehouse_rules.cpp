@@ -112,7 +112,7 @@ RuleResult renameWarehouse(GoodsModule& module, int recordNumber, const std::str
     if (name.empty()) return RuleResult::failure("内容不能为空", NoticeIcon::Question);
     if (auto tooWide = nameTooWide(name)) return RuleResult::failure(*tooWide, NoticeIcon::Error);
     WarehouseStore store(module.session, st.warehouseTablePath, st.goodsDbPassword);
-    std::vector<WarehouseRecord> list = store.list();
+    const std::vector<WarehouseRecord> list = store.list();
     if (recordNumber > static_cast<int>(list.size())) return RuleResult::failure("添加失败", NoticeIcon::Error);
     if (nameTaken(list, name, static_cast<size_t>(recordNumber - 1)))
         return RuleResult::failure("仓库名称重复，请修改", NoticeIcon::Error);
@@ -122,10 +122,7 @@ RuleResult renameWarehouse(GoodsModule& module, int recordNumber, const std::str
     const bool ok = store.replaceWhere([recordNumber](const rt::Row& row) { return row.recordNumber() == recordNumber; },
                                        changed) == 1;
     // The goods windows name warehouses from the module's list.
-    list = store.list();
-    st.warehouseCodes.clear();
-    for (const auto& w : list) st.warehouseCodes.emplace_back(warehouseCodeText(w.code), w.name);
-    if (st.warehouseCodes.empty()) st.warehouseCodes.emplace_back("", "");
+    reloadWarehouseList(module);
     if (!ok) return RuleResult::failure("添加失败", NoticeIcon::Error);
     RuleResult r;
     r.notify("修改成功", NoticeIcon::Question);
