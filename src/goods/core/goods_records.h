@@ -5,6 +5,7 @@
 // all three or leaves all three as they were. None shows anything; the editor shows the result.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
