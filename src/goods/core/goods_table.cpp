@@ -9,23 +9,21 @@
 
 namespace goods {
 
-std::vector<rt::FieldDef> buildGoodsFieldList() { return goodsTableFields(); }
+std::vector<rt::FieldDef> buildGoodsFieldList() { return goodsTable().fields; }
 
 std::string warehouseCodeText(double code) { return std::to_string(static_cast<long long>(std::llround(code))); }
 
 bool addWarehouseFields(rt::TableSession& session, const std::string& warehouseTablePath,
                         const std::string& password, std::vector<rt::FieldDef>& fields) {
-    const bool wasOpen = session.isOpen(warehouseTablePath);
-    if (!session.open(warehouseTablePath, password)) return false;
+    WarehouseStore store(session, warehouseTablePath, password);
+    const std::vector<WarehouseRecord> list = store.list();
+    if (!store.lastError().empty()) return false;
     // The first warehouse owns K401 whatever its code reads; the pairs of the others follow.
-    if (session.first()) {
-        while (session.next()) {
-            const std::string code = warehouseCodeText(session.read(kWarehouseCode).number());
-            fields.push_back({stockQuantityField(code), rt::FieldKind::Memo, 0});
-            fields.push_back({stockAmountField(code), rt::FieldKind::Memo, 0});
-        }
+    for (size_t k = 1; k < list.size(); ++k) {
+        const std::string code = warehouseCodeText(list[k].code);
+        fields.push_back({stockQuantityField(code), rt::FieldKind::Memo, 0});
+        fields.push_back({stockAmountField(code), rt::FieldKind::Memo, 0});
     }
-    if (!wasOpen) session.close(warehouseTablePath);
     return true;
 }
 
@@ -51,21 +49,11 @@ std::string blankMatrixCopy(const std::string& text) {
 }
 
 std::vector<WarehouseRecord> readWarehouses(rt::TableSession& session, const std::string& path) {
-    std::vector<WarehouseRecord> list;
-    if (!session.select(path) || !session.first()) return list;
-    while (!session.isPastEnd()) {
-        list.push_back({session.read(kWarehouseCode).number(), session.read(kWarehouseName).text(),
-                        session.read(kWarehouseKeeper).text()});
-        if (!session.next()) break;
-    }
-    return list;
+    return WarehouseStore(session, path).list();
 }
 
 bool writeWarehouses(rt::TableSession& session, const std::string& path, const std::vector<WarehouseRecord>& list) {
-    if (!session.select(path) || !session.empty()) return false;
-    for (const auto& w : list)
-        if (!session.append({rt::Value(w.code), rt::Value(w.name), rt::Value(w.keeper)})) return false;
-    return true;
+    return WarehouseStore(session, path).replaceAll(list);
 }
 
 namespace {
@@ -95,19 +83,29 @@ bool recreateWorkTables(rt::TableSession& session, const GoodsModuleState& st) {
 
 bool restoreWarehouseTable(rt::TableSession& session, const GoodsModuleState& st,
                            const std::vector<WarehouseRecord>& list) {
-    const bool wasOpen = session.isOpen(st.warehouseTablePath);
-    if (!session.open(st.warehouseTablePath, st.goodsDbPassword)) return false;
-    const bool ok = writeWarehouses(session, st.warehouseTablePath, list);
-    if (!wasOpen) session.close(st.warehouseTablePath);
-    return ok;
+    return WarehouseStore(session, st.warehouseTablePath, st.goodsDbPassword).replaceAll(list);
+}
+
+// The module as it stands after a rebuild: its tables open and the warehouse list read again.
+void reopenModule(GoodsModule& module) {
+    for (const std::string& path : moduleTablePaths(module.state)) module.session.open(path, module.state.goodsDbPassword);
+    reloadWarehouseList(module);
 }
 
 }  // namespace
 
-RebuildResult rebuildGoodsTable(const std::string& addedCode, const std::vector<WarehouseRecord>& warehousesBefore,
-                                std::string* tableError) {
-    GoodsModuleState& st = moduleState();
-    rt::TableSession& s = moduleSession();
+void reloadWarehouseList(GoodsModule& module) {
+    GoodsModuleState& st = module.state;
+    st.warehouseCodes.clear();
+    for (const WarehouseRecord& w : readWarehouses(module.session, st.warehouseTablePath))
+        st.warehouseCodes.emplace_back(warehouseCodeText(w.code), w.name);
+    if (st.warehouseCodes.empty()) st.warehouseCodes.emplace_back("", "");
+}
+
+RebuildResult rebuildGoodsTable(GoodsModule& module, const std::string& addedCode,
+                                const std::vector<WarehouseRecord>& warehousesBefore, std::string* tableError) {
+    GoodsModuleState& st = module.state;
+    rt::TableSession& s = module.session;
     common::BusyScope busy;
 
     int goodsCount = -1;
@@ -123,9 +121,7 @@ RebuildResult rebuildGoodsTable(const std::string& addedCode, const std::vector<
     if (!backedUp) {
         restoreWarehouseTable(s, st, warehousesBefore);
         s.closeAll();
-        openModuleTables();
-        loadWarehouseList();
-        st.rebuildSucceeded = false;
+        reopenModule(module);
         return RebuildResult::BackupFailed;
     }
 
@@ -138,7 +134,6 @@ RebuildResult rebuildGoodsTable(const std::string& addedCode, const std::vector<
     s.closeAll();
     ok = ok && recreateWorkTables(s, st);
     s.closeAll();
-    st.rebuildSucceeded = ok;
 
     if (!ok) {
         restoreWarehouseTable(s, st, warehousesBefore);
@@ -146,12 +141,10 @@ RebuildResult rebuildGoodsTable(const std::string& addedCode, const std::vector<
         rt::copyTableFiles(st.rebuildBackupTablePath, st.goodsTablePath);
         recreateWorkTables(s, st);
         s.closeAll();
-        openModuleTables();
-        loadWarehouseList();
+        reopenModule(module);
         return RebuildResult::CreateFailed;
     }
-    openModuleTables();
-    loadWarehouseList();
+    reopenModule(module);
     return RebuildResult::Done;
 }
 

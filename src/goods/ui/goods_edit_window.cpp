@@ -1,9 +1,5 @@
 #include "goods/ui/goods_edit_window.h"
 
-#include "common/ui/shared_dialogs.h"
-
-#include "goods/ui/param_pages.h"
-
 #include <algorithm>
 
 #include <QCheckBox>
@@ -12,17 +8,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
+#include "common/ui/gbk_length_limit.h"
+#include "common/ui/shared_dialogs.h"
+#include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
+#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_store.h"
+#include "goods/core/tables.h"
+#include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_matrix.h"
 #include "goods/ui/goods_module.h"
-#include "goods/core/goods_navigator_logic.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/param_pages.h"
-#include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
@@ -65,14 +67,10 @@ const char* const kManagedItems[] = {"数量", "金额", "价格", "货号", "�
 
 }  // namespace
 
-std::function<void(GoodsEditWindow*)>& GoodsEditWindow::importWindowSlot() {
-    static std::function<void(GoodsEditWindow*)> slot = [](GoodsEditWindow*) {
-        rt::messageBox("该功能尚未开放：商品导入", "提示", rt::kIconInformation);
-    };
-    return slot;
-}
+GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator) : GoodsEditWindow(navigator, currentGoodsModule()) {}
 
-GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator) : rt::Window(nullptr), navigator_(navigator) {
+GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& module)
+    : rt::Window(nullptr), module_(module), navigator_(navigator) {
     setCaption("商品录入编辑");
     resize(800, 600);
     buildControls();
@@ -85,12 +83,12 @@ GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator) : rt::Window(n
     unitGrid_->setColumnWidth(0, static_cast<int>(unitGrid_->width() * 0.45));
     unitGrid_->setColumnWidth(1, static_cast<int>(unitGrid_->width() * 0.40));
 
-    const size_t members = 5 + moduleState().warehouseCodes.size() * 2;
+    const size_t members = kManagedFieldCount + module_.state.warehouseCodes.size() * 2;
     loadedManagedTexts_.assign(members, "");
     managedTexts_.assign(members, "");
 
-    rt::TableSession& s = moduleSession();
-    const GoodsModuleState& st = moduleState();
+    rt::TableSession& s = module_.session;
+    const GoodsModuleState& st = module_.state;
     common::loadTreeFromTable(s, *rt::find<rt::Tree>(this, "型号选择表"), st.modelCategoryTablePath);
     common::loadTreeFromTable(s, *rt::find<rt::Tree>(this, "树型框2"), st.publicParamTablePath);
     common::loadTreeFromTable(s, *rt::find<rt::Tree>(this, "树型框1"), st.publicParamTablePath);
@@ -106,9 +104,7 @@ GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator) : rt::Window(n
 GoodsEditWindow::~GoodsEditWindow() = default;
 
 void GoodsEditWindow::buildControls() {
-    toolbar_ = new rt::ToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("商品录入条"));
-    toolbar_->setGeometry(0, 0, 800, 30);
+    toolbar_ = rt::makeControl<rt::ToolBar>(this, "商品录入条", {0, 0, 800, 30});
     const char* captions[] = {"录入向导", "新建(&N)", "保存(&N)", "修改(&M)", "删除(&D)", "录入向导", "查找(&F)",
                               "导入(&I)", nullptr,   "上一条",   "下一条",   nullptr,    "库存(&C)"};
     for (const char* c : captions) {
@@ -117,9 +113,7 @@ void GoodsEditWindow::buildControls() {
     }
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onGoodsEditToolbar(i); });
 
-    auto* record = recordPanel_ = new QWidget(this);
-    record->setObjectName(QStringLiteral("图片框7"));
-    record->setGeometry(8, 36, 380, 520);
+    auto* record = recordPanel_ = rt::makeControl<QWidget>(this, "图片框7", {8, 36, 380, 520});
     categoryBox_ = edit(record, "分类框", "*", 60, 4, 300);
     codeBox_ = edit(record, "编号框", "*", 60, 32, 180);
     codeModeBox_ = check(record, "选择框1", "自动", 250, 32);
@@ -130,6 +124,10 @@ void GoodsEditWindow::buildControls() {
     auto* makeShortcut = button(record, "按钮13", "生成", 250, 88, 50);
     upperBox_ = edit(record, "上限框", "", 60, 116, 100);
     lowerBox_ = edit(record, "报警下限", "", 220, 116, 100);
+    // The boxes that feed a goods' identifying fields hold no more than those fields do.
+    common::capGbkLength(codeBox_, kGoodsCodeWidth);
+    common::capGbkLength(nameBox_, kGoodsNameWidth);
+    common::capGbkLength(shortcutBox_, kGoodsShortcutWidth);
     // Captions beside the boxes, so each box says what it holds.
     const std::pair<const char*, QPoint> boxCaptions[] = {{"分类", {4, 4}},   {"编号", {4, 32}},   {"名称", {4, 60}},
                                                        {"助记码", {4, 88}}, {"上限", {4, 116}}, {"下限", {166, 116}}};
@@ -145,24 +143,13 @@ void GoodsEditWindow::buildControls() {
     auto* removeUnit = button(record, "扩展删除", "删除计量", 276, 200, 90);
     auto* unitSetup = button(record, "按钮8", "设置计量", 276, 228, 90);
 
-    auto* params = new QWidget(this);
-    params->setObjectName(QStringLiteral("图片框8"));
-    params->setGeometry(396, 36, 396, 520);
-    managedList_ = new rt::CheckedListBox(params);
-    managedList_->setObjectName(QStringLiteral("表格化选择"));
-    managedList_->setGeometry(4, 4, 120, 110);
+    auto* params = rt::makeControl<QWidget>(this, "图片框8", {396, 36, 396, 520});
+    managedList_ = rt::makeControl<rt::CheckedListBox>(params, "表格化选择", {4, 4, 120, 110});
     for (const char* item : kManagedItems) managedList_->add(item);
-    parameterTree_ = new rt::Tree(params);
-    parameterTree_->setObjectName(QStringLiteral("综合树型框"));
-    parameterTree_->setGeometry(130, 4, 260, 200);
-    parameterTreeCopy_ = new rt::Tree(params);
-    parameterTreeCopy_->setObjectName(QStringLiteral("parameterTreeCopy"));
-    parameterTreeCopy_->hide();
+    parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 200});
     summaryGrid_ = new rt::Grid(params, "总数量表");
     summaryGrid_->setGeometry(4, 210, 386, 260);
     summaryGrid_->setEditable(false);
-    summaryGridCopy_ = new rt::Grid(params, "summaryGridCopy");
-    summaryGridCopy_->hide();
     auto* stock = button(params, "同级按钮1", "编辑库存", 4, 476, 90);
 
     // The name and unit pickers: a hidden panel holding a tree, a "×" that hides it and a hint.
@@ -177,12 +164,8 @@ void GoodsEditWindow::buildControls() {
     auto* nameTree = nameTree_ = picker(namePicker_, "图片框2", {88, 186, 200, 240}, "树型框1", "按钮7");
     auto* unitTree = unitTree_ = picker(unitPicker_, "图片框1", {16, 360, 200, 200}, "树型框2", "按钮6");
     modelPicker_ = panel(params, "规范图片框", 196, 4, 200, 300);
-    auto* modelTree = new rt::Tree(modelPicker_);
-    modelTree->setObjectName(QStringLiteral("型号选择表"));
-    modelTree->setGeometry(4, 24, 192, 120);
-    modelList_ = new rt::ListBox(modelPicker_);
-    modelList_->setObjectName(QStringLiteral("列表"));
-    modelList_->setGeometry(4, 150, 192, 110);
+    auto* modelTree = rt::makeControl<rt::Tree>(modelPicker_, "型号选择表", {4, 24, 192, 120});
+    modelList_ = rt::makeControl<rt::ListBox>(modelPicker_, "列表", {4, 150, 192, 110});
     connect(button(modelPicker_, "按钮3", "×", 172, 2, 22), &QPushButton::clicked, modelPicker_, &QWidget::hide);
     button(modelPicker_, "加同级", "加同级", 4, 266, 60);
     button(modelPicker_, "加下级", "加下级", 68, 266, 60);
@@ -190,7 +173,7 @@ void GoodsEditWindow::buildControls() {
 
     connect(nameDrop, &QPushButton::clicked, namePicker_, &QWidget::show);
     connect(makeShortcut, &QPushButton::clicked, this, [this] { onMakeShortcutCode(); });
-    connect(stock, &QPushButton::clicked, this, [this] { onGoodsEditToolbar(12); });
+    connect(stock, &QPushButton::clicked, this, [this] { onGoodsEditToolbar(kStockButton); });
     connect(stoppedBox_, &QCheckBox::clicked, this, [this] { paintCheckBox(stoppedBox_); });
     connect(codeModeBox_, &QCheckBox::clicked, this, [this](bool on) { setCodeMode(on, true); });
     connect(addUnit, &QPushButton::clicked, this, [this] { onAddUnitRow(); });
@@ -204,10 +187,10 @@ void GoodsEditWindow::buildControls() {
 
     // Every change of shape to the parameters runs through the parameter pages, so the trees,
     // the summary grid and the managed texts keep their positions in step.
-    paramPages_ = new ParamPages({this, params, parameterTree_, parameterTreeCopy_, summaryGrid_, managedList_,
+    paramPages_ = new ParamPages({this, params, parameterTree_, &parameterPositions_, summaryGrid_, managedList_,
                                   kitBox_, modelPicker_, modelTree, modelList_, &parameterKinds_,
                                   &parameterPositionTitles_, &managedTexts_, &workingFlags_, &loadedFlags_,
-                                  &isNewGoods_, [this] { showGoodsParameters(); }});
+                                  &isNewGoods_, [this] { showGoodsParameters(); }, &module_});
 }
 
 void GoodsEditWindow::setCodeMode(bool manual, bool writeSetting) {
@@ -245,7 +228,7 @@ void GoodsEditWindow::clearGoodsEditor() {
     modelList_->clear();
     unitGrid_->setRowCount(1);
     parameterTree_->clearItems();
-    parameterTreeCopy_->clearItems();
+    parameterPositions_.clear();
     // Keep the unit, discontinued and kit items; the managed ones start unset.
     auto resetManaged = [](std::string flags) {
         flags.erase(std::remove(flags.begin(), flags.end(), ' '), flags.end());
@@ -263,12 +246,9 @@ void GoodsEditWindow::clearGoodsEditor() {
     loadedContent_.clear();
     std::fill(loadedManagedTexts_.begin(), loadedManagedTexts_.end(), std::string());
     std::fill(managedTexts_.begin(), managedTexts_.end(), std::string());
-    for (rt::Grid* g : {summaryGrid_, summaryGridCopy_}) {
-        for (int c = 1; c < g->colCount(); ++c) g->removeColumnTotal(c);
-        g->clear();
-        g->setRowCount(2);
-        g->setColCount(2);
-    }
+    summaryGrid_->clear();
+    summaryGrid_->setRowCount(2);
+    summaryGrid_->setColCount(2);
 }
 
 void GoodsEditWindow::showGoods() {
@@ -283,27 +263,30 @@ void GoodsEditWindow::showGoods() {
         return;
     }
     clearGoodsEditor();
-    rt::TableSession& s = moduleSession();
-    const GoodsModuleState& st = moduleState();
-    if (!s.select(st.goodsWorkTablePath) || !s.gotoRecord(row - 1)) return;
-    setTextOf(categoryBox_, s.read(kGoodsCategory).text());
-    setTextOf(codeBox_, s.read(kGoodsCode).text());
-    setTextOf(nameBox_, s.read(kGoodsName).text());
-    setTextOf(shortcutBox_, s.read(kGoodsShortcut).text());
-    setTextOf(upperBox_, s.read(kGoodsUpper).text());
-    setTextOf(lowerBox_, s.read(kGoodsLower).text());
-    loadedUnits_ = s.read(kGoodsUnits).text();
-    loadedFlags_ = s.read(kGoodsFlags).text();
-    loadedHeader_ = s.read(kGoodsHeader).text();
-    const std::string content = s.read(kGoodsContent).text();
+    const GoodsModuleState& st = module_.state;
+    // The navigator's row r shows record r - 1 of its work table.
+    GoodsStore work(module_.session, st.goodsWorkTablePath, warehouseStockFieldNames(st), st.goodsDbPassword);
+    const std::optional<GoodsRecord> g = work.at(row - 1);
+    if (!g) return;
+    setTextOf(categoryBox_, g->category);
+    setTextOf(codeBox_, g->code);
+    setTextOf(nameBox_, g->name);
+    setTextOf(shortcutBox_, g->shortcut);
+    setTextOf(upperBox_, std::to_string(g->upperLimit));
+    setTextOf(lowerBox_, std::to_string(g->lowerLimit));
+    loadedUnits_ = g->units;
+    loadedFlags_ = g->flags;
+    loadedHeader_ = g->header;
+    const std::string& content = g->content;
     unitListText_ = loadedUnits_;
     fillUnitGrid(loadedUnits_);
     loadedKinds_ = common::splitItem(loadedHeader_, 1, "&");
     loadedPositionTitles_ = common::splitItem(loadedHeader_, 2, "&");
-    const auto& managed = managedFieldNames();
-    for (int i = 0; i < 5; ++i) loadedManagedTexts_[i] = s.read(managed[i]).text();
-    for (size_t j = 5; j < loadedManagedTexts_.size(); ++j)
-        loadedManagedTexts_[j] = s.read(static_cast<int>(kGoodsFixedFieldCount + j - 4)).text();
+    // The managed fields, then the stock pairs in field order.
+    std::vector<std::string> members = g->managed;
+    members.insert(members.end(), g->stock.begin(), g->stock.end());
+    members.resize(loadedManagedTexts_.size());
+    loadedManagedTexts_ = members;
     loadedContent_ = flagItem(loadedFlags_, 1) != "0" && !content.empty() ? content : std::string();
     showGoodsParameters();
     detectParameterMode();
@@ -321,15 +304,15 @@ void GoodsEditWindow::showGoodsParameters() {
     parameterPositionTitles_ = loadedPositionTitles_;
     managedTexts_ = loadedManagedTexts_;
     parameterContent_ = loadedContent_;
-    fillParameterTree(*parameterTree_, *parameterTreeCopy_, loadedHeader_, parameterContent_);
+    fillParameterTree(*parameterTree_, parameterPositions_, loadedHeader_, parameterContent_);
     if (!workingFlags_.empty() && workingFlags_[0] == '2')
         buildMatrixGrid(*summaryGrid_, managedTexts_.empty() ? std::string() : managedTexts_[0], "",
                         kMatrixTotalsMode, "&", "!", parameterKinds_, parameterPositionTitles_, "!");
 }
 
 void GoodsEditWindow::detectParameterMode() {
-    parameterMode_ = parameterTree_->itemCount() > 0 ? 2 : 0;
-    if (parameterMode_ == 2) managedList_->setChecked(0, true);
+    parameterMode_ = parameterTree_->itemCount() > 0 ? kWithParameters : kWithoutParameters;
+    if (parameterMode_ == kWithParameters) managedList_->setChecked(0, true);
 }
 
 void GoodsEditWindow::nextAutoCode() {
@@ -342,8 +325,9 @@ void GoodsEditWindow::nextAutoCode() {
     const int last = nav->rowCount() - 1;
     nav->setCursor(last, 0);
     const int position = last - kFirstDataRow + 1;
-    setTextOf(codeBox_, goods::nextAutoGoodsCode(moduleSession(), moduleState().goodsTablePath,
-                                                 navigator_->categoryCodeText(), position));
+    const CodeProposal next = nextAutoGoodsCode(module_, navigator_->categoryCodeText(), position);
+    common::showResult(next.result);
+    setTextOf(codeBox_, next.code);
 }
 
 void GoodsEditWindow::newGoodsEntry() {
@@ -362,7 +346,7 @@ void GoodsEditWindow::newGoodsEntry() {
     }
     // The form's placeholder "*" counts as no category.
     if (textOf(categoryBox_).empty() || textOf(categoryBox_) == "*")
-        setTextOf(categoryBox_, moduleState().selectedCategoryPath);
+        setTextOf(categoryBox_, module_.state.selectedCategoryPath);
     isNewGoods_ = true;
 }
 
@@ -382,12 +366,12 @@ GoodsEntry GoodsEditWindow::entryFromControls() {
     e.checks.kit = kitBox_->isChecked();
     for (int r = 1; r < unitGrid_->rowCount(); ++r) e.units.push_back({unitGrid_->text(r, 0), unitGrid_->text(r, 1)});
     detectParameterMode();
-    e.hasParameters = parameterMode_ == 2;
+    e.hasParameters = parameterMode_ == kWithParameters;
     e.checks.managed[0] = managedList_->checked(0);
     if (e.checks.managed[0]) {
         const ParameterContent pc =
             buildParameterContent(*parameterTree_, summaryGrid_->rowCount(), summaryGrid_->colCount(),
-                                  parameterTreeCopy_);
+                                  &parameterPositions_);
         parameterKinds_ = pc.kinds;
         if (pc.forcedPosition) parameterPositionTitles_ = pc.positionTitles;
         parameterContent_ = pc.content;
@@ -407,8 +391,8 @@ void GoodsEditWindow::saveNewGoods() {
         e.parameterKinds.clear();
         e.parameterPositionTitles.clear();
     }
-    const GoodsWriteResult r = goods::saveNewGoods(e, isNewGoods_, moduleState().selectedCategoryPath);
-    if (!r.ok) return;
+    const GoodsWriteResult r = goods::saveNewGoods(module_, e, isNewGoods_, module_.state.selectedCategoryPath);
+    if (!common::showResult(r.result)) return;
     managedList_->setChecked(1, e.checks.managed[1]);
     setTextOf(categoryBox_, e.category);
     unitListText_ = r.unitListText;
@@ -424,10 +408,10 @@ void GoodsEditWindow::modifyGoods() {
     GoodsEntry e = entryFromControls();
     const int row = nav->cursorRow();
     const std::string oldCode = row >= kFirstDataRow ? nav->text(row, 0) : std::string();
-    const GoodsWriteResult r = goods::modifyGoods(e, isNewGoods_, nav->rowCount() > kFirstDataRow, oldCode,
+    const GoodsWriteResult r = goods::modifyGoods(module_, e, isNewGoods_, nav->rowCount() > kFirstDataRow, oldCode,
                                                   row >= kFirstDataRow ? row - 1 : 0,
-                                                  moduleState().selectedCategoryPath);
-    if (!r.ok) return;
+                                                  module_.state.selectedCategoryPath);
+    if (!common::showResult(r.result)) return;
     managedList_->setChecked(1, e.checks.managed[1]);
     setTextOf(categoryBox_, e.category);
     unitListText_ = r.unitListText;
@@ -445,10 +429,10 @@ void GoodsEditWindow::deleteGoods() {
     // The goods of the cursor row goes, whatever the boxes have been edited to.
     const std::string code = nav->text(d, 0);
     if (rt::messageBox("即将删除" + nav->text(d, 1) + "，请确认操作。", "", rt::kButtonsOkCancel) != rt::kOk) return;
-    if (goodsHasQuantity(moduleSession(), moduleState().goodsTablePath, code) &&
+    if (goodsHasQuantity(module_, code) &&
         rt::messageBox("发现该条商品有数量，如果一定要删除，请按确认，否则按取消", "", rt::kButtonsOkCancel) != rt::kOk)
         return;
-    if (!deleteGoodsEverywhere(code)) {
+    if (!common::showResult(deleteGoodsEverywhere(module_, code))) {
         navigator_->showCategoryGoods(1);
         return;
     }
@@ -477,24 +461,28 @@ void GoodsEditWindow::refreshNavigatorRow(int row) {
 void GoodsEditWindow::onGoodsEditToolbar(int position) {
     rt::Grid* nav = navigator_->goodsGrid();
     switch (position) {
-    case 1: newGoodsEntry(); break;
-    case 2:
+    case kNewButton: newGoodsEntry(); break;
+    case kSaveButton:
         categoryBox_->setFocus();
         saveNewGoods();
         break;
-    case 3:
+    case kModifyButton:
         if (rt::messageBox("即将修改商品，原商品将被替换，请确认操作！", "", rt::kButtonsOkCancel) == rt::kOk) {
             categoryBox_->setFocus();
             modifyGoods();
         }
         break;
-    case 4: deleteGoods(); break;
-    case 7:
+    case kDeleteButton: deleteGoods(); break;
+    case kImportButton: {
         setCodeMode(false, true);
         newGoodsEntry();
-        importWindowSlot()(this);
+        // Copy mode: the chosen goods becomes a new goods of this editor.
+        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(this, navigator_);
+        w->loadWindow(this, true);
+        delete w.data();
         break;
-    case 9:
+    }
+    case kPreviousButton:
         if (nav->cursorRow() <= kFirstDataRow) {
             rt::messageBox("到顶了", "", rt::kIconQuestion);
         } else {
@@ -502,7 +490,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
             showGoods();
         }
         break;
-    case 10:
+    case kNextButton:
         if (nav->cursorRow() >= nav->rowCount() - 1) {
             rt::messageBox("到底了", "", rt::kIconQuestion);
         } else {
@@ -510,7 +498,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
             showGoods();
         }
         break;
-    case 12:
+    case kStockButton:
         if (isNewGoods_) rt::messageBox("请先保存商品基本内容，才能输入数量", "提示", rt::kIconInformation);
         else if (kitBox_->isChecked()) rt::messageBox("套件商品不用设置库存", "提示", rt::kIconInformation);
         else navigator_->openStockSheetForGoods();
@@ -570,7 +558,7 @@ void GoodsEditWindow::onGoodsNamePicked(int item) {
 }
 
 void GoodsEditWindow::openPublicParamEditor(rt::Tree* pickerTree) {
-    const GoodsModuleState& st = moduleState();
+    const GoodsModuleState& st = module_.state;
     if (!st.context.dialogs) {
         rt::messageBox("该功能尚未开放：公共参数分类设置", "提示", rt::kIconInformation);
         return;
@@ -581,7 +569,7 @@ void GoodsEditWindow::openPublicParamEditor(rt::Tree* pickerTree) {
     o.ownerWindow = this;
     o.ownerTree = pickerTree;
     o.openFlag = 0;  // the goods module already holds flsz.edb open
-    o.session = &moduleSession();
+    o.session = &module_.session;
     o.reloadFlag = 1;
     o.title = "公共参数分类设置";
     st.context.dialogs->openTreeEditor(std::move(o));

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "goods/ui/goods_records.h"
+#include "goods/core/goods_module_state.h"
+#include "goods/core/goods_records.h"
 #include "runtime/ui/window.h"
 
 class QCheckBox;
@@ -29,11 +30,26 @@ class ParamPages;
 
 class GoodsNavigatorWindow;
 
-// What the public parameter tree editor needs to edit flsz.edb for one of the editor's pickers.
-
 class GoodsEditWindow : public rt::Window {
     Q_OBJECT
 public:
+    // The buttons of the editor's toolbar, by their position.
+    enum ToolbarButton : int {
+        kNewButton = 1,
+        kSaveButton = 2,
+        kModifyButton = 3,
+        kDeleteButton = 4,
+        kImportButton = 7,
+        kPreviousButton = 9,
+        kNextButton = 10,
+        kStockButton = 12,
+    };
+    // What parameterMode() says of the goods shown.
+    static constexpr int kWithoutParameters = 0;
+    static constexpr int kWithParameters = 2;
+
+    GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& module);
+    // Being replaced: the editor of the running module, for callers not yet handing it over.
     explicit GoodsEditWindow(GoodsNavigatorWindow* navigator);
     ~GoodsEditWindow() override;
 
@@ -60,11 +76,6 @@ public:
 
     bool isNewGoods() const { return isNewGoods_; }
     int parameterMode() const { return parameterMode_; }
-    const std::string& unitListText() const { return unitListText_; }
-    const std::vector<std::string>& managedTexts() const { return managedTexts_; }
-
-    // The goods import window (provided with the goods copy); returns when it has closed.
-    static std::function<void(GoodsEditWindow*)>& importWindowSlot();
 
 protected:
     void onDestroying() override;
@@ -81,6 +92,7 @@ private:
     GoodsEntry entryFromControls();
     void fillUnitGrid(const std::string& units);
 
+    GoodsModule& module_;
     GoodsNavigatorWindow* navigator_ = nullptr;
     rt::ToolBar* toolbar_ = nullptr;
     QLineEdit *categoryBox_ = nullptr, *codeBox_ = nullptr, *nameBox_ = nullptr, *shortcutBox_ = nullptr;
@@ -89,9 +101,7 @@ private:
     rt::Grid* unitGrid_ = nullptr;
     rt::CheckedListBox* managedList_ = nullptr;
     rt::Tree* parameterTree_ = nullptr;
-    rt::Tree* parameterTreeCopy_ = nullptr;
     rt::Grid* summaryGrid_ = nullptr;
-    rt::Grid* summaryGridCopy_ = nullptr;
     QFrame *namePicker_ = nullptr, *unitPicker_ = nullptr, *modelPicker_ = nullptr;
     QWidget* recordPanel_ = nullptr;
     rt::Tree *nameTree_ = nullptr, *unitTree_ = nullptr;
@@ -99,10 +109,13 @@ private:
     ParamPages* paramPages_ = nullptr;
 
     bool isNewGoods_ = false;
-    int parameterMode_ = 0;
+    int parameterMode_ = kWithoutParameters;
     std::string unitListText_, parameterContent_, parameterKinds_, parameterPositionTitles_;
     std::string loadedFlags_, workingFlags_;
     std::vector<std::string> loadedManagedTexts_, managedTexts_;
+    // Per parameter tree item: the parameter's place or the value's position column, so a value
+    // is saved back in the column its quantities are stored under.
+    std::vector<int> parameterPositions_;
     std::string loadedHeader_, loadedContent_, loadedUnits_, loadedKinds_, loadedPositionTitles_;
 };
 

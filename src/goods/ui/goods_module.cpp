@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "goods/ui/catalogue_windows.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/warehouse_window.h"
 #include "runtime/ui/app_runtime.h"
@@ -52,7 +51,6 @@ StockWindowSlots& stockWindows() {
 
 void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item) {
     QWidget* hostWindow = ctx.mainWindow;
-    installCatalogueWindows();
     // The category chosen in the last opening is where a new goods goes until another is chosen.
     GoodsModule& carried = currentGoodsModule();
     GoodsModule module;
@@ -64,7 +62,7 @@ void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, Stock
         module.state.context = ctx;
         switch (window) {
         case GoodsWindow::Warehouses: {
-            QPointer<WarehouseWindow> w = new WarehouseWindow();
+            QPointer<WarehouseWindow> w = new WarehouseWindow(module);
             w->loadWindow(hostWindow, true);
             delete w.data();
             break;

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/ui/show_result.h"
 #include "goods/ui/goods_matrix.h"
-#include "goods/ui/goods_module.h"
 #include "goods/ui/param_category_logic.h"
 #include "goods/ui/param_category_window.h"
 #include "runtime/data/text_helpers.h"
@@ -14,6 +14,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
 
 namespace goods {
@@ -30,27 +31,18 @@ QPushButton* findButton(QWidget* root, std::initializer_list<const char*> names)
 }
 
 void showProblem(const std::string& problem) {
-    rt::messageBox(problem, "", problem == kNameTakenMessage ? rt::kIconError : 0);
+    common::showResult(common::RuleResult::failure(
+        problem, problem == kNameTakenMessage ? common::NoticeIcon::Error : common::NoticeIcon::None));
 }
 
 }  // namespace
 
 ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page), b_(binding) {
-    auto* caption = new QLabel(QStringLiteral("填写参数"), b_.page);
-    caption->setObjectName(QStringLiteral("标签2"));
-    caption->setGeometry(130, 206, 56, 22);
-    entry_ = new QLineEdit(b_.page);
-    entry_->setObjectName(QStringLiteral("编辑框1"));
-    entry_->setGeometry(190, 206, 100, 22);
-    auto* sibling = new QPushButton(QStringLiteral("加同级(&S)"), b_.page);
-    sibling->setObjectName(QStringLiteral("同级按钮"));
-    sibling->setGeometry(294, 206, 48, 22);
-    auto* child = new QPushButton(QStringLiteral("加下级(&Q)"), b_.page);
-    child->setObjectName(QStringLiteral("下级按钮"));
-    child->setGeometry(344, 206, 48, 22);
-    toolbar_ = new rt::ToolBar(b_.page);
-    toolbar_->setObjectName(QStringLiteral("工具条2"));
-    toolbar_->setGeometry(130, 180, 260, 24);
+    rt::makeControl<QLabel>(b_.page, "标签2", {130, 206, 56, 22}, "填写参数");
+    entry_ = rt::makeControl<QLineEdit>(b_.page, "编辑框1", {190, 206, 100, 22});
+    auto* sibling = rt::makeControl<QPushButton>(b_.page, "同级按钮", {294, 206, 48, 22}, "加同级(&S)");
+    auto* child = rt::makeControl<QPushButton>(b_.page, "下级按钮", {344, 206, 48, 22}, "加下级(&Q)");
+    toolbar_ = rt::makeControl<rt::ToolBar>(b_.page, "工具条2", {130, 180, 260, 24});
     for (const char* c : {"修改", "删除", "清空", "还原", "导入"}) toolbar_->addButton(c);
 
     connect(sibling, &QPushButton::clicked, this, [this] { addSibling(); });
@@ -73,7 +65,8 @@ ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page)
         connect(b, &QPushButton::clicked, this, [this] { addFromModelList(true); });
     if (auto* b = findButton(b_.modelPicker, {"设置尺码按钮", "分类设置"}))
         connect(b, &QPushButton::clicked, this, [this] {
-            const GoodsModuleState& st = moduleState();
+            if (!b_.module) return;
+            const GoodsModuleState& st = b_.module->state;
             openParamCategoryWindow(st.modelCategoryTablePath, st.modelNameTablePath, 1, b_.editorWindow, b_.modelTree);
         });
 }
@@ -81,11 +74,12 @@ ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page)
 ParamMatrixState ParamPages::readState() const {
     ParamMatrixState s;
     const rt::Tree& t = *b_.parameterTree;
+    const std::vector<int>& positions = *b_.parameterPositions;
     for (int i = 0; i < t.itemCount(); ++i) {
         if (t.parentOf(i) < 0) {
             s.parameters.push_back({t.title(i), {}});
         } else if (!s.parameters.empty()) {
-            const int position = static_cast<int>(rt::textToNumber(b_.parameterTreeCopy->title(i)));
+            const int position = i < static_cast<int>(positions.size()) ? positions[static_cast<size_t>(i)] : 0;
             s.parameters.back().values.push_back({t.title(i), position});
         }
     }
@@ -118,15 +112,15 @@ ParamMatrixState ParamPages::readState() const {
 
 void ParamPages::writeState(const ParamMatrixState& s) {
     rt::Tree& t = *b_.parameterTree;
-    rt::Tree& copy = *b_.parameterTreeCopy;
+    std::vector<int>& positions = *b_.parameterPositions;
     t.clearItems();
-    copy.clearItems();
+    positions.clear();
     for (size_t i = 0; i < s.parameters.size(); ++i) {
         const int p = t.addItem(-1, s.parameters[i].name, 0, 2);
-        const int pc = copy.addItem(-1, std::to_string(i + 1));
+        positions.push_back(static_cast<int>(i + 1));
         for (const ParamValue& v : s.parameters[i].values) {
             t.addItem(p, v.name, 0, 2);
-            copy.addItem(pc, std::to_string(v.position));
+            positions.push_back(v.position);
         }
         t.expandItem(p);
     }
@@ -267,7 +261,7 @@ void ParamPages::addFromModelList(bool asValue) {
 void ParamPages::onToolbar(int position) {
     rt::Tree& t = *b_.parameterTree;
     switch (position) {
-    case 0: {
+    case kRenameButton: {
         if (t.current() < 0) {
             rt::messageBox("请选择要修改的名称！", "", rt::kIconError);
             return;
@@ -290,7 +284,7 @@ void ParamPages::onToolbar(int position) {
         t.setTitle(t.current(), name);
         break;
     }
-    case 1: {
+    case kRemoveButton: {
         if (t.current() < 0) {
             rt::messageBox("请选择删除对象！", "", rt::kIconError);
             return;
@@ -305,11 +299,11 @@ void ParamPages::onToolbar(int position) {
         if (removed) writeState(s);
         break;
     }
-    case 2: resetAll(); break;
-    case 3:
+    case kClearButton: resetAll(); break;
+    case kRestoreButton:
         if (b_.restoreParameters) b_.restoreParameters();
         break;
-    case 4:
+    case kImportButton:
         if (b_.scopeList && b_.scopeList->checked(0)) {
             if (b_.modelPicker) {
                 b_.modelPicker->show();
@@ -341,12 +335,12 @@ void ParamPages::onKitClicked() {
 }
 
 void ParamPages::onModelCategoryPicked() {
-    if (!b_.modelList || !b_.modelTree) return;
+    if (!b_.modelList || !b_.modelTree || !b_.module) return;
     b_.modelList->clear();
     const int item = b_.modelTree->current();
     if (item < 0 || b_.modelTree->hasChildren(item)) return;
     modelListPath_ = treeItemSlashPath(*b_.modelTree, item);
-    for (const std::string& n : modelNamesOf(moduleSession(), moduleState().modelNameTablePath, modelListPath_, false))
+    for (const std::string& n : modelNamesOf(b_.module->session, b_.module->state.modelNameTablePath, modelListPath_, false))
         b_.modelList->add(n);
     if (b_.modelList->count() > 0) {
         b_.modelList->setFocus();

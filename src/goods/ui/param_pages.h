@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include "goods/core/goods_module_state.h"
 #include "goods/core/param_matrix_edit.h"
 
 class QCheckBox;
@@ -32,7 +33,7 @@ struct ParamPagesBinding {
     QWidget* editorWindow = nullptr;  // owner of the parameter category window
     QWidget* page = nullptr;          // where the entry box, the two buttons and the toolbar go
     rt::Tree* parameterTree = nullptr;      // 综合树型框
-    rt::Tree* parameterTreeCopy = nullptr;  // positions of the same items
+    std::vector<int>* parameterPositions = nullptr;  // per tree item: parameter place or value column
     rt::Grid* summaryGrid = nullptr;        // 总数量表
     rt::CheckedListBox* scopeList = nullptr;  // 表格化选择
     QCheckBox* kitBox = nullptr;              // 套件框
@@ -46,11 +47,15 @@ struct ParamPagesBinding {
     const std::string* loadedFlags = nullptr;
     const bool* isNewGoods = nullptr;
     std::function<void()> restoreParameters;  // 还原: the parameters of the goods as last shown
+    GoodsModule* module = nullptr;            // the model tables; without it the model picker stays empty
 };
 
 class ParamPages : public QObject {
     Q_OBJECT
 public:
+    // The parameter toolbar's buttons, by position: 修改 删除 清空 还原 导入.
+    enum ToolbarButton : int { kRenameButton = 0, kRemoveButton, kClearButton, kRestoreButton, kImportButton };
+
     explicit ParamPages(const ParamPagesBinding& binding);
 
     void addSibling();  // 加同级

@@ -5,10 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "goods/ui/goods_module.h"
+#include "common/ui/gbk_length_limit.h"
+#include "common/ui/show_result.h"
 #include "goods/core/goods_table.h"
 #include "goods/core/tables.h"
-#include "goods/ui/warehouse_logic.h"
+#include "goods/core/warehouse_rules.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
@@ -16,6 +17,8 @@
 namespace goods {
 
 namespace {
+
+constexpr int kCentre = 5;  // grid alignment: the middle keypad position
 
 QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
     return rt::makeControl<QLabel>(parent, name, {x, y, w, h}, text);
@@ -27,7 +30,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int x, 
 
 }  // namespace
 
-WarehouseWindow::WarehouseWindow(QWidget* parent) : rt::Window(parent) {
+WarehouseWindow::WarehouseWindow(GoodsModule& module, QWidget* parent) : rt::Window(parent), module_(module) {
     setCaption("");
     resize(531, 367);
     label(this, "标题标签", "增减仓库设置", 52, 8, 427, 32)->setAlignment(Qt::AlignCenter);
@@ -35,19 +38,15 @@ WarehouseWindow::WarehouseWindow(QWidget* parent) : rt::Window(parent) {
     grid_->setGeometry(12, 48, 507, 210);
     grid_->setEditable(false);
     label(this, "标签1", "编号：", 24, 280, 43, 22);
-    codeBox_ = new QLineEdit(QStringLiteral("*"), this);
-    codeBox_->setObjectName(QStringLiteral("仓库编号框"));
-    codeBox_->setGeometry(72, 280, 96, 22);
+    codeBox_ = rt::makeControl<QLineEdit>(this, "仓库编号框", {72, 280, 96, 22}, "*");
     label(this, "标签5", "名称：", 176, 280, 43, 22);
-    nameBox_ = new QLineEdit(this);
-    nameBox_->setObjectName(QStringLiteral("仓库名称框"));
-    nameBox_->setGeometry(225, 280, 111, 22);
+    nameBox_ = rt::makeControl<QLineEdit>(this, "仓库名称框", {225, 280, 111, 22});
     nameBox_->installEventFilter(this);
+    common::capGbkLength(nameBox_, kWarehouseNameWidth);
     label(this, "标签4", "保管员：", 352, 280, 48, 22);
-    keeperBox_ = new rt::ComboBox(this);
-    keeperBox_->setObjectName(QStringLiteral("保管框"));
+    keeperBox_ = rt::makeControl<rt::ComboBox>(this, "保管框", {409, 282, 102, 20});
     keeperBox_->setEditable(true);
-    keeperBox_->setGeometry(409, 282, 102, 20);
+    if (QLineEdit* keeperLine = keeperBox_->lineEdit()) common::capGbkLength(keeperLine, kWarehouseKeeperWidth);
     connect(button(this, "新建仓库", "新建(&N)", 240, 316), &QPushButton::clicked, this, [this] { newWarehouse(); });
     connect(button(this, "保存仓库", "保存(&S)", 310, 316), &QPushButton::clicked, this, [this] { saveWarehouse(); });
     connect(button(this, "修改仓库", "修改(&A)", 380, 316), &QPushButton::clicked, this, [this] { modifyWarehouse(); });
@@ -69,14 +68,13 @@ void WarehouseWindow::setColumnShares(double third) {
 }
 
 void WarehouseWindow::fillWarehouseGrid() {
-    const GoodsModuleState& st = moduleState();
+    const GoodsModuleState& st = module_.state;
     grid_->setCursor(-1, -1);
     grid_->setRowCount(1);
     grid_->setRowTexts(0, {"编号", "名称", "保管员"});
     grid_->setBold({0, 0, 1, 3}, true);
-    grid_->setBold({0, 0, 1, 1}, true);
-    grid_->setAlignment({0, 0, 1, 3}, 5);
-    for (const WarehouseRecord& w : readWarehouses(moduleSession(), st.warehouseTablePath)) {
+    grid_->setAlignment({0, 0, 1, 3}, kCentre);
+    for (const WarehouseRecord& w : readWarehouses(module_.session, st.warehouseTablePath)) {
         const int r = grid_->appendRow();
         grid_->setRowTexts(r, {warehouseCodeText(w.code), w.name, w.keeper});
     }
@@ -92,16 +90,16 @@ void WarehouseWindow::copyRowToBoxes(int row) {
 void WarehouseWindow::newWarehouse() {
     codeBox_->clear();
     nameBox_->clear();
-    rt::TableSession& s = moduleSession();
-    if (!s.select(moduleState().warehouseTablePath)) return;
-    codeBox_->setText(QString::fromStdString(nextFreeCode(s, kWarehouseCode, kFirstWarehouseCode, kLastWarehouseCode)));
+    const CodeProposal next = nextFreeWarehouseCode(module_);
+    common::showResult(next.result);
+    codeBox_->setText(QString::fromStdString(next.code));
 }
 
 void WarehouseWindow::saveWarehouse() {
     const std::string code = codeBox_->text().toStdString();
     const std::string name = nameBox_->text().toStdString();
     const std::string keeper = keeperBox_->currentText().toStdString();
-    if (!addWarehouse(code, name, keeper)) {
+    if (!common::showResult(addWarehouse(module_, code, name, keeper))) {
         // A refused or undone warehouse leaves the list as the table holds it.
         fillWarehouseGrid();
         return;
@@ -116,10 +114,11 @@ void WarehouseWindow::saveWarehouse() {
 void WarehouseWindow::modifyWarehouse() {
     const int row = grid_->cursorRow();
     if (row < 1) {
-        renameWarehouse(0, "", "");
+        common::showResult(renameWarehouse(module_, 0, "", ""));
         return;
     }
-    if (renameWarehouse(row, nameBox_->text().toStdString(), keeperBox_->currentText().toStdString())) {
+    if (common::showResult(
+            renameWarehouse(module_, row, nameBox_->text().toStdString(), keeperBox_->currentText().toStdString()))) {
         grid_->setText(row, 1, nameBox_->text().toStdString());
         grid_->setText(row, 2, keeperBox_->currentText().toStdString());
     }
@@ -127,7 +126,7 @@ void WarehouseWindow::modifyWarehouse() {
 
 void WarehouseWindow::deleteSelectedWarehouse() {
     const int row = grid_->cursorRow();
-    if (deleteWarehouse(row < 1 ? 0 : row)) {
+    if (common::showResult(deleteWarehouse(module_, row < 1 ? 0 : row))) {
         codeBox_->clear();
         nameBox_->clear();
         keeperBox_->setEditText(QString());
@@ -139,7 +138,7 @@ void WarehouseWindow::onResized(int, int) {
     if (grid_) setColumnShares(0.30);
 }
 
-void WarehouseWindow::onDestroying() { closeModuleTables(); }
+void WarehouseWindow::onDestroying() { module_.session.closeAll(); }
 
 bool WarehouseWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == nameBox_ && event->type() == QEvent::FocusIn && codeBox_->text().isEmpty()) newWarehouse();

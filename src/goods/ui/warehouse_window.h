@@ -13,10 +13,12 @@ class ComboBox;
 
 namespace goods {
 
+struct GoodsModule;
+
 class WarehouseWindow : public rt::Window {
     Q_OBJECT
 public:
-    explicit WarehouseWindow(QWidget* parent = nullptr);
+    explicit WarehouseWindow(GoodsModule& module, QWidget* parent = nullptr);
 
     void newWarehouse();
     void saveWarehouse();
@@ -34,6 +36,7 @@ private:
     void setColumnShares(double third);
     void copyRowToBoxes(int row);
 
+    GoodsModule& module_;
     rt::Grid* grid_ = nullptr;
     QLineEdit* codeBox_ = nullptr;
     QLineEdit* nameBox_ = nullptr;

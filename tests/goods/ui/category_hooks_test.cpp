@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "goods/ui/catalogue_windows.h"
 #include "goods/ui/category_editor_window.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/recategorise_window.h"
@@ -21,7 +20,6 @@ protected:
         addCategory("服装", 1, 1);
         addGoods({{goods::kGoodsCode, "1"}, {goods::kGoodsCategory, "旧类"}});
         openModule();
-        goods::installCatalogueWindows();
     }
 };
 

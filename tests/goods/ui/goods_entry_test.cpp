@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 #include "goods/ui/goods_edit_window.h"
@@ -303,6 +304,43 @@ TEST_F(GoodsEntryTest, NavigatorDeleteAppliesTheEditorsChecks) {
     EXPECT_EQ(codesInGrid(), std::vector<std::string>{"12101"});
     EXPECT_EQ(codesOf(kCommissionTablePath), std::vector<std::string>{"12101"});
     EXPECT_EQ(codesOf("lsk\\lssjk.edb"), std::vector<std::string>{"12101"});
+}
+
+// The boxes feeding the goods' identifying fields take no more GBK bytes than those fields hold,
+// typed or pasted; a wider value set by other means is refused at the save with the tables untouched.
+TEST_F(GoodsEntryTest, IdentifyingBoxesAreCappedInGbkBytes) {
+    choose(kWomen);
+    nav_->runButton(1);
+    ASSERT_NE(nav_->editor(), nullptr);
+    const struct {
+        const char* box;
+        int bytes;
+    } boxes[] = {{"编号框", 20}, {"名称框", 40}, {"快捷框", 10}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        QLineEdit* edit = box(b.box);
+        edit->setReadOnly(false);
+        edit->clear();
+        // Typed one by one, Chinese characters take two bytes each: the one after the width is refused.
+        for (int i = 0; i <= b.bytes / 2; ++i) edit->insert(QString::fromUtf8("商"));
+        EXPECT_EQ(edit->text(), QString::fromUtf8("商").repeated(b.bytes / 2));
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        EXPECT_EQ(edit->text().size(), b.bytes / 2);
+        // A paste that would not fit is refused whole.
+        edit->clear();
+        edit->insert(QString(b.bytes + 1, QLatin1Char('1')));
+        EXPECT_EQ(edit->text(), QString());
+        edit->insert(QString(b.bytes, QLatin1Char('1')));
+        EXPECT_EQ(edit->text().size(), b.bytes);
+    }
+    box("编号框")->setText(QString::fromUtf8("商").repeated(10) + "1");
+    box("名称框")->setText("连衣裙");
+    unitGrid()->setText(unitGrid()->appendRow(), 0, "件");
+    rt::DialogScript script;
+    editor().saveNewGoods();
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"商品编号最长20个字节（一个汉字占两个字节）"});
+    EXPECT_EQ(records(goodsPath()).size(), 5u);
+    EXPECT_TRUE(editor().isNewGoods());
 }
 
 // The parameter controls of the editor are wired to the matrix operations: a colour with two

@@ -46,19 +46,20 @@ TEST(MatrixGrid, PlainModeWithCaptionKeepsStoredTextsAndCutsOrPads) {
 }
 
 TEST(ParameterTree, ValuesKeepTheirPositionsAndMismatchesLeaveItEmpty) {
-    rt::Tree tree, copy;
-    goods::fillParameterTree(tree, copy, "颜色!尺码&1!2!3!4", "红!0!!蓝! &S!M!L!XL! &!!!! ");
+    rt::Tree tree;
+    std::vector<int> positions;
+    goods::fillParameterTree(tree, positions, "颜色!尺码&1!2!3!4", "红!0!!蓝! &S!M!L!XL! &!!!! ");
     ASSERT_EQ(tree.itemCount(), 8);
     EXPECT_EQ(tree.title(0), "颜色");
     EXPECT_EQ(tree.title(1), "红");
     EXPECT_EQ(tree.title(2), "蓝");
-    EXPECT_EQ(copy.title(2), "4");  // 蓝 stays in position 4 across the gap
+    EXPECT_EQ(positions[2], 4);  // 蓝 stays in position 4 across the gap
     EXPECT_EQ(tree.title(3), "尺码");
-    EXPECT_EQ(copy.title(3), "2");
+    EXPECT_EQ(positions[3], 2);
 
-    goods::fillParameterTree(tree, copy, "甲!乙!丙&1", "a&b& ");  // 3 names need 4 rows: no tree
+    goods::fillParameterTree(tree, positions, "甲!乙!丙&1", "a&b& ");  // 3 names need 4 rows: no tree
     EXPECT_EQ(tree.itemCount(), 0);
-    EXPECT_EQ(copy.itemCount(), 0);
+    EXPECT_TRUE(positions.empty());
 }
 
 TEST(ParameterTree, ContentListsEachParametersValues) {
@@ -85,12 +86,13 @@ TEST(ParameterTree, ContentListsEachParametersValues) {
 // Stock matrices are stored by column: a value loaded from column 3 must be saved back in
 // column 3, or its quantities would be read under another value.
 TEST(ParameterTree, SavingKeepsTheColumnsValuesWereLoadedFrom) {
-    rt::Tree tree, copy;
-    goods::fillParameterTree(tree, copy, "尺码&1!2!3", "S!!L! &!!! ");
+    rt::Tree tree;
+    std::vector<int> positions;
+    goods::fillParameterTree(tree, positions, "尺码&1!2!3", "S!!L! &!!! ");
     ASSERT_EQ(tree.itemCount(), 3);
-    const auto kept = goods::buildParameterContent(tree, 3, 5, &copy);
+    const auto kept = goods::buildParameterContent(tree, 3, 5, &positions);
     EXPECT_EQ(kept.content, "S!!L! &!!! ");
-    // Without the position copy the names are packed from the left.
+    // Without the positions the names are packed from the left.
     EXPECT_EQ(goods::buildParameterContent(tree, 3, 5).content, "S!L!! &!!! ");
 }
 

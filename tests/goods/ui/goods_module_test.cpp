@@ -8,6 +8,7 @@
 #include "goods/ui/goods_records.h"
 #include "goods/ui/warehouse_window.h"
 #include "common/core/module_context.h"
+#include "common/ui/show_result.h"
 #include "goods/goods.h"
 #include "goods_fixture.h"
 #include "runtime/data/data_cipher.h"
@@ -121,7 +122,7 @@ TEST_F(GoodsModuleTest, ASaveThatFailsHalfwayLeavesNoTrace) {
     e.name = "衬衫";
     e.units = {{"件", ""}};
     rt::DialogScript script;
-    EXPECT_FALSE(saveNewGoods(e, true, "服装").ok);
+    EXPECT_FALSE(common::showResult(saveNewGoods(currentGoodsModule(), e, true, "服装").result));
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_NE(script.shownTexts()[0].find("，保存失败"), std::string::npos);
     EXPECT_TRUE(records(goodsPath()).empty());

@@ -21,7 +21,6 @@ class ParamPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         tree_ = new rt::Tree(&page_);
-        copy_ = new rt::Tree(&page_);
         summary_ = new rt::Grid(&page_, "总数量表");
         summary_->setColCount(2);
         summary_->setRowCount(2);
@@ -37,7 +36,7 @@ protected:
         b.editorWindow = &page_;
         b.page = &page_;
         b.parameterTree = tree_;
-        b.parameterTreeCopy = copy_;
+        b.parameterPositions = &positions_;
         b.summaryGrid = summary_;
         b.scopeList = scope_;
         b.kitBox = kit_;
@@ -77,7 +76,8 @@ protected:
     }
 
     QWidget page_;
-    rt::Tree *tree_ = nullptr, *copy_ = nullptr;
+    rt::Tree* tree_ = nullptr;
+    std::vector<int> positions_;  // per tree item, as the editor keeps them
     rt::Grid* summary_ = nullptr;
     rt::CheckedListBox* scope_ = nullptr;
     QCheckBox* kit_ = nullptr;
@@ -91,7 +91,7 @@ protected:
 TEST_F(ParamPagesTest, ButtonsBuildTreesSummaryAndManagedTexts) {
     buildColourAndSize();
     EXPECT_EQ(titles(*tree_), (std::vector<std::string>{"颜色", "红", "蓝", "尺码", "S", "M", "L"}));
-    EXPECT_EQ(titles(*copy_), (std::vector<std::string>{"1", "1", "2", "2", "1", "2", "3"}));
+    EXPECT_EQ(positions_, (std::vector<int>{1, 1, 2, 2, 1, 2, 3}));
     EXPECT_EQ(kinds_, "颜色!尺码");
     EXPECT_EQ(titles_, "1!2!3");
     EXPECT_EQ(summary_->rowCount(), 4);
@@ -104,7 +104,7 @@ TEST_F(ParamPagesTest, ButtonsBuildTreesSummaryAndManagedTexts) {
     tree_->setCurrent(5);
     pages_->onToolbar(1);
     EXPECT_EQ(titles(*tree_), (std::vector<std::string>{"颜色", "红", "蓝", "尺码", "S", "L"}));
-    EXPECT_EQ(titles(*copy_).back(), "2");
+    EXPECT_EQ(positions_.back(), 2);
     EXPECT_EQ(titles_, "1!2");
     EXPECT_EQ(summary_->colCount(), 4);
 
@@ -152,7 +152,7 @@ TEST_F(ParamPagesTest, KitRuleResetsTheWholeParameterState) {
         pages_->onKitClicked();
     }
     EXPECT_EQ(tree_->itemCount(), 0);
-    EXPECT_EQ(copy_->itemCount(), 0);
+    EXPECT_TRUE(positions_.empty());
     EXPECT_EQ(summary_->rowCount(), 2);
     EXPECT_EQ(summary_->colCount(), 2);
     for (const auto& t : managed_) EXPECT_EQ(t, "");
@@ -171,12 +171,13 @@ TEST_F(ParamPagesTest, WhatIsStoredLoadsBackIntoTheSameTreesAndGrid) {
     pages_->onToolbar(1);  // M goes, L moves to position 2
     const ParamMatrixState state = pages_->readState();
     const std::string header = state.kinds() + "&" + state.positionTitles();
-    rt::Tree loaded, loadedCopy;
+    rt::Tree loaded;
+    std::vector<int> loadedPositions;
     rt::Grid grid;
-    fillParameterTree(loaded, loadedCopy, header, state.contentText());
+    fillParameterTree(loaded, loadedPositions, header, state.contentText());
     buildMatrixGrid(grid, state.managedTexts[0], "", kMatrixTotalsMode, "&", "!", state.kinds(), state.positionTitles(), "!");
     EXPECT_EQ(titles(loaded), titles(*tree_));
-    EXPECT_EQ(titles(loadedCopy), titles(*copy_));
+    EXPECT_EQ(loadedPositions, positions_);
     EXPECT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.colCount(), 4);
 }

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "goods/ui/goods_module.h"
 #include "goods/core/goods_table.h"
-#include "goods/ui/warehouse_logic.h"
-#include "goods_fixture.h"
+#include "goods/core/warehouse_rules.h"
+#include "goods_tables_fixture.h"
 #include "runtime/data/file_ops.h"
-#include "runtime/ui/dialogs.h"
 
 namespace goodstest {
 namespace {
@@ -14,6 +12,13 @@ using goods::kGoodsCode;
 using goods::kGoodsFlags;
 using goods::kGoodsTotalAmount;
 using goods::kGoodsTotalQuantity;
+
+// The texts of a result's notices, in the order the window shows them.
+std::vector<std::string> texts(const common::RuleResult& r) {
+    std::vector<std::string> out;
+    for (const auto& n : r.notices) out.push_back(n.text);
+    return out;
+}
 
 TEST(BlankMatrixCopy, KeepsTheShapeAndEmptiesEveryCell) {
     const struct {
@@ -41,9 +46,9 @@ TEST(WarehouseCode, OnlyWholeCodesFrom401To499) {
     }
 }
 
-class WarehouseTest : public GoodsFixture {};
+class WarehouseTest : public GoodsTablesFixture {};
 
-TEST_F(WarehouseTest, NextFreeCodeFillsGapsAndIsFullOnlyWhenNothingIsFree) {
+TEST(NextFreeCode, FillsGapsAndIsFullOnlyWhenNothingIsFree) {
     const struct {
         std::vector<double> codes;
         std::string expected;
@@ -54,21 +59,21 @@ TEST_F(WarehouseTest, NextFreeCodeFillsGapsAndIsFullOnlyWhenNothingIsFree) {
         {{401, 499}, "402"},
     };
     for (const auto& c : cases) {
-        makeTable(warehousePath(), goods::warehouseTableFields());
-        for (double code : c.codes) addWarehouse(code, "库" + std::to_string(static_cast<int>(code)));
-        rt::TableSession s;
-        ASSERT_TRUE(s.open(warehousePath(), password_));
-        rt::DialogScript script;
-        EXPECT_EQ(goods::nextFreeCode(s, goods::kWarehouseCode, 401, 499), c.expected);
-        EXPECT_TRUE(script.shown().empty());
+        const auto next = goods::nextFreeCode(c.codes, 401, 499);
+        EXPECT_EQ(next.code, c.expected);
+        EXPECT_TRUE(next.result.notices.empty());
     }
-    makeTable(warehousePath(), goods::warehouseTableFields());
-    for (int code = 401; code <= 499; ++code) addWarehouse(code, "库" + std::to_string(code));
-    rt::TableSession s;
-    ASSERT_TRUE(s.open(warehousePath(), password_));
-    rt::DialogScript script;
-    EXPECT_EQ(goods::nextFreeCode(s, goods::kWarehouseCode, 401, 499), "");
-    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"编号已满，请另外分类"});
+    std::vector<double> all;
+    for (int code = 401; code <= 499; ++code) all.push_back(code);
+    const auto full = goods::nextFreeCode(all, 401, 499);
+    EXPECT_EQ(full.code, "");
+    EXPECT_EQ(texts(full.result), std::vector<std::string>{"编号已满，请另外分类"});
+}
+
+TEST_F(WarehouseTest, NextFreeWarehouseCodeReadsTheModulesTable) {
+    for (double code : {401, 402, 404}) addWarehouse(code, "库" + std::to_string(static_cast<int>(code)));
+    ASSERT_TRUE(prepareModule());
+    EXPECT_EQ(goods::nextFreeWarehouseCode(module()).code, "403");
 }
 
 // Two goods, one keeping a 2×2 parameter matrix, both with stock in the first warehouse.
@@ -81,15 +86,15 @@ protected:
                   {kGoodsTotalQuantity, "3!4!7&5!6!11&8!10!18"}, {kGoodsTotalAmount, "1!1!2&1!1!2&2!2!4"},
                   {"K401数量", "3!4!7&5!6!11&8!10!18"}, {"K401金额", "1!1!2&1!1!2&2!2!4"}});
         addGoods({{kGoodsCode, "1102"}, {kGoodsFlags, "0|0|0|0|0|0|0|0"}, {"K401数量", "12"}});
-        openModule();
+        ASSERT_TRUE(prepareModule());
     }
     Fields goodsNumber(int i) { return records(goodsPath()).at(i); }
 };
 
 TEST_F(StockedShop, AddingWarehousesAppendsTheirPairsAndKeepsEveryGoods) {
-    rt::DialogScript script;
-    ASSERT_TRUE(goods::addWarehouse("402", "东库", "张三"));
-    ASSERT_TRUE(goods::addWarehouse("403", "西库", ""));
+    const auto east = goods::addWarehouse(module(), "402", "东库", "张三");
+    ASSERT_TRUE(east);
+    ASSERT_TRUE(goods::addWarehouse(module(), "403", "西库", ""));
     const auto names = fieldNames(goodsPath());
     ASSERT_EQ(names.size(), 23u);
     EXPECT_EQ(std::vector<std::string>(names.begin() + 17, names.end()),
@@ -102,52 +107,48 @@ TEST_F(StockedShop, AddingWarehousesAppendsTheirPairsAndKeepsEveryGoods) {
     EXPECT_EQ(first.at("K403金额"), "!! &!! &!! ");
     EXPECT_EQ(goodsNumber(1).at("K402数量"), "");
     EXPECT_EQ(goodsNumber(1).at("K401数量"), "12");
-    ASSERT_EQ(goods::moduleState().warehouseCodes.size(), 3u);
-    EXPECT_EQ(goods::moduleState().warehouseCodes[2], (std::pair<std::string, std::string>{"403", "西库"}));
+    ASSERT_EQ(module().state.warehouseCodes.size(), 3u);
+    EXPECT_EQ(module().state.warehouseCodes[2], (std::pair<std::string, std::string>{"403", "西库"}));
     // The work tables follow the new structure.
     EXPECT_EQ(fieldNames("lsk\\lssjk.edb"), names);
-    EXPECT_TRUE(script.shown().empty());
+    EXPECT_TRUE(east.notices.empty());
 }
 
 TEST_F(StockedShop, DeletingAWarehouseRemovesOnlyItsPair) {
-    rt::DialogScript script;
-    ASSERT_TRUE(goods::addWarehouse("402", "东库", ""));
-    ASSERT_TRUE(goods::addWarehouse("403", "西库", ""));
-    goods::moduleSession().select(goods::moduleState().goodsTablePath);
-    ASSERT_TRUE(goods::moduleSession().replaceWhere({}, {{"K403数量", rt::Value("0")}}) == 2);
+    ASSERT_TRUE(goods::addWarehouse(module(), "402", "东库", ""));
+    ASSERT_TRUE(goods::addWarehouse(module(), "403", "西库", ""));
+    module().session.select(module().state.goodsTablePath);
+    ASSERT_TRUE(module().session.replaceWhere({}, {{"K403数量", rt::Value("0")}}) == 2);
 
-    ASSERT_TRUE(goods::deleteWarehouse(2));
+    ASSERT_TRUE(goods::deleteWarehouse(module(), 2));
     const auto names = fieldNames(goodsPath());
     ASSERT_EQ(names.size(), 21u);
     EXPECT_EQ(names[19], "K403数量");
     EXPECT_EQ(goodsNumber(0).at("K401数量"), "3!4!7&5!6!11&8!10!18");
     EXPECT_EQ(goodsNumber(0).at("K403数量"), "0");
     EXPECT_EQ(warehouseCodes(), (std::vector<double>{401, 403}));
-    rt::TableSession& s = goods::moduleSession();
-    ASSERT_TRUE(s.select(goods::moduleState().warehouseTablePath));
-    EXPECT_EQ(goods::nextFreeCode(s, goods::kWarehouseCode, 401, 499), "402");
+    EXPECT_EQ(goods::nextFreeWarehouseCode(module()).code, "402");
 }
 
 TEST_F(StockedShop, DeleteIsRefusedForTheFirstWarehouseAndForAnyBalance) {
-    rt::DialogScript quiet;
-    ASSERT_TRUE(goods::addWarehouse("402", "东库", ""));
+    ASSERT_TRUE(goods::addWarehouse(module(), "402", "东库", ""));
     const struct {
         const char* field;
         const char* value;
     } balances[] = {{"K402数量", "1!0!1&0!0!0&1!0!1"}, {"K402金额", "0!0!0&0!0!0&0!0!9.5"}};
     for (const auto& b : balances) {
-        goods::moduleSession().select(goods::moduleState().goodsTablePath);
-        goods::moduleSession().replaceWhere({}, {{"K402数量", rt::Value("")}, {"K402金额", rt::Value("")}});
-        goods::moduleSession().replaceWhere([](const rt::Row& r) { return r.text(kGoodsCode) == "1101"; },
+        module().session.select(module().state.goodsTablePath);
+        module().session.replaceWhere({}, {{"K402数量", rt::Value("")}, {"K402金额", rt::Value("")}});
+        module().session.replaceWhere([](const rt::Row& r) { return r.text(kGoodsCode) == "1101"; },
                                             {{b.field, rt::Value(b.value)}});
-        rt::DialogScript script;
-        EXPECT_FALSE(goods::deleteWarehouse(2)) << b.field;
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"该仓库尚有余额，只有仓库余额为0时才能删除仓库"});
+        const auto r = goods::deleteWarehouse(module(), 2);
+        EXPECT_FALSE(r) << b.field;
+        EXPECT_EQ(texts(r), std::vector<std::string>{"该仓库尚有余额，只有仓库余额为0时才能删除仓库"});
         EXPECT_EQ(fieldNames(goodsPath()).size(), 21u);
     }
-    rt::DialogScript script;
-    EXPECT_FALSE(goods::deleteWarehouse(1));
-    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"默认仓库不能删除"});
+    const auto r = goods::deleteWarehouse(module(), 1);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(texts(r), std::vector<std::string>{"默认仓库不能删除"});
     EXPECT_EQ(warehouseCodes(), (std::vector<double>{401, 402}));
 }
 
@@ -164,73 +165,90 @@ TEST_F(StockedShop, AddIsRefusedForBadOrTakenCodesAndNames) {
         {"402", "总库", "仓库名称重复，请修改"},
     };
     for (const auto& c : cases) {
-        rt::DialogScript script;
-        EXPECT_FALSE(goods::addWarehouse(c.code, c.name, ""));
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message}) << c.code << c.name;
+        const auto r = goods::addWarehouse(module(), c.code, c.name, "");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(texts(r), std::vector<std::string>{c.message}) << c.code << c.name;
     }
     EXPECT_EQ(warehouseCodes(), std::vector<double>{401});
     EXPECT_EQ(fieldNames(goodsPath()).size(), 19u);
 }
 
 TEST_F(StockedShop, RenameRefusesAnotherWarehousesName) {
-    rt::DialogScript quiet;
-    ASSERT_TRUE(goods::addWarehouse("402", "东库", ""));
+    ASSERT_TRUE(goods::addWarehouse(module(), "402", "东库", ""));
     {
-        rt::DialogScript script;
-        EXPECT_FALSE(goods::renameWarehouse(2, "总库", "李四"));
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"仓库名称重复，请修改"});
+        const auto r = goods::renameWarehouse(module(), 2, "总库", "李四");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(texts(r), std::vector<std::string>{"仓库名称重复，请修改"});
     }
-    rt::DialogScript script;
-    EXPECT_TRUE(goods::renameWarehouse(2, "东库", "李四"));  // its own name stays allowed
-    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"修改成功"});
+    const auto r = goods::renameWarehouse(module(), 2, "东库", "李四");  // its own name stays allowed
+    EXPECT_TRUE(r);
+    EXPECT_EQ(texts(r), std::vector<std::string>{"修改成功"});
     EXPECT_EQ(records(warehousePath()).at(1).at(goods::kWarehouseKeeper), "李四");
 }
 
+// A warehouse name is matched against the others, so one cut to its field could never be found
+// again: one byte over is refused with the tables untouched, the exact width is kept whole.
+TEST_F(StockedShop, NamesWiderThanTheirFieldAreRefusedBeforeAnyWrite) {
+    const std::string exact = std::string(28, 'a') + "库";  // 30 GBK bytes
+    const std::string over = std::string(29, 'a') + "库";   // 31
+    const std::string refusal = "仓库名称最长30个字节（一个汉字占两个字节）";
+    const std::string warehouses = fileBytes(warehousePath()), goodsTable = fileBytes(goodsPath());
+    {
+        const auto r = goods::addWarehouse(module(), "402", over, "");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(texts(r), std::vector<std::string>{refusal});
+        const auto rename = goods::renameWarehouse(module(), 1, over, "");
+        EXPECT_FALSE(rename);
+        EXPECT_EQ(texts(rename), std::vector<std::string>{refusal});
+    }
+    EXPECT_EQ(fileBytes(warehousePath()), warehouses);
+    EXPECT_EQ(fileBytes(goodsPath()), goodsTable);
+
+    ASSERT_TRUE(goods::addWarehouse(module(), "402", exact, ""));
+    EXPECT_EQ(records(warehousePath()).at(1).at(goods::kWarehouseName), exact);
+    // Found again as itself: a second warehouse of that name is refused as a duplicate.
+    EXPECT_EQ(goods::addWarehouse(module(), "403", exact, "").message(), "仓库名称重复，请修改");
+}
+
 TEST_F(StockedShop, AFailedBackupUndoesTheWarehouseChange) {
-    rt::DialogScript quiet;
-    ASSERT_TRUE(goods::addWarehouse("402", "东库", ""));
-    ASSERT_TRUE(goods::addWarehouse("403", "西库", ""));
+    ASSERT_TRUE(goods::addWarehouse(module(), "402", "东库", ""));
+    ASSERT_TRUE(goods::addWarehouse(module(), "403", "西库", ""));
     const auto goodsBefore = records(goodsPath());
     // A folder where the backup file should go makes the backup impossible.
-    rt::deleteFile(goods::moduleState().rebuildBackupTablePath);
-    ASSERT_TRUE(rt::createFolder(goods::moduleState().rebuildBackupTablePath));
+    rt::deleteFile(module().state.rebuildBackupTablePath);
+    ASSERT_TRUE(rt::createFolder(module().state.rebuildBackupTablePath));
 
     for (int step = 0; step < 2; ++step) {
-        rt::DialogScript script;
-        if (step == 0) EXPECT_FALSE(goods::addWarehouse("404", "南库", ""));
-        else EXPECT_FALSE(goods::deleteWarehouse(2));
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"备份失败"});
+        const auto r = step == 0 ? goods::addWarehouse(module(), "404", "南库", "") : goods::deleteWarehouse(module(), 2);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(texts(r), std::vector<std::string>{"备份失败"});
         // The warehouses, in their order, still match the goods table's pairs.
         EXPECT_EQ(warehouseCodes(), (std::vector<double>{401, 402, 403}));
         EXPECT_EQ(fieldNames(goodsPath()).size(), 23u);
         EXPECT_EQ(records(goodsPath()), goodsBefore);
     }
     // The module's tables are open again afterwards.
-    EXPECT_TRUE(goods::moduleSession().select(goods::moduleState().goodsWorkTablePath));
+    EXPECT_TRUE(module().session.select(module().state.goodsWorkTablePath));
 }
 
 TEST_F(WarehouseTest, ModuleSetUpCopiesTheGoodsAndPreparesItsState) {
     addWarehouse(401, "总库");
     addGoods({{kGoodsCode, "1101"}});
     addSalesRegions(3);
-    {
-        rt::DialogScript script;
-        openModule();
-        EXPECT_TRUE(script.shown().empty());
-    }
-    const goods::GoodsModuleState& st = goods::moduleState();
+    EXPECT_TRUE(prepareModule());
+    const goods::GoodsModuleState& st = module().state;
     EXPECT_EQ(st.emptyRatioList, "// ");
     EXPECT_EQ(records(st.goodsBackupTablePath).size(), 1u);
     EXPECT_EQ(fieldNames("lsk\\lsbhk.edb"), std::vector<std::string>{kGoodsCode});
     EXPECT_EQ(fieldNames("lsk\\lssjk.edb"), fieldNames(goodsPath()));
-    for (const auto& path : goods::moduleTablePaths(st)) EXPECT_TRUE(goods::moduleSession().isOpen(path)) << path;
+    for (const auto& path : goods::moduleTablePaths(st)) EXPECT_TRUE(module().session.isOpen(path)) << path;
 
     // No warehouse: the warning and one empty pair; no region: a single space.
-    makeTable(warehousePath(), goods::warehouseTableFields());
-    makeTable(goods::kSalesRegionTablePath, goods::salesRegionTableFields());
-    rt::DialogScript script;
-    openModule();
-    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"没有发现一个仓库，请及时创建，否则出错"});
+    makeTable(warehousePath(), goods::warehouseTable().fields);
+    makeTable(goods::salesRegionTable());
+    // The entry then warns with the module's message.
+    EXPECT_FALSE(prepareModule());
+    EXPECT_STREQ(goods::kNoWarehouseMessage, "没有发现一个仓库，请及时创建，否则出错");
     EXPECT_EQ(st.warehouseCodes.size(), 1u);
     EXPECT_EQ(st.emptyRatioList, " ");
 }

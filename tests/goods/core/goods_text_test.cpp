@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "goods/core/goods_navigator_logic.h"
-#include "goods/ui/goods_records.h"
-#include "runtime/ui/dialogs.h"
+#include "goods/core/goods_records.h"
 
 namespace {
 
@@ -85,12 +84,12 @@ TEST(ExtensionFlags, EightItemsWithManagedColumnsOnlyUnderQuantity) {
 }
 
 TEST(UnitListText, OneUnitAloneSeveralNeedAFactorOfOne) {
-    rt::DialogScript script;
-    EXPECT_EQ(goods::buildUnitListText({{"件", ""}}), "件");
-    EXPECT_EQ(goods::buildUnitListText({{"件", "1"}, {"箱", "12"}, {"", "3"}}), "件!1&箱!12");
-    EXPECT_TRUE(script.shown().empty());
-    EXPECT_EQ(goods::buildUnitListText({{"盒", "12"}, {"箱", "24"}}), "");
-    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"计量之间的换算数值必须有一个为1"});
+    std::string problem;
+    EXPECT_EQ(goods::buildUnitListText({{"件", ""}}, &problem), "件");
+    EXPECT_EQ(goods::buildUnitListText({{"件", "1"}, {"箱", "12"}, {"", "3"}}, &problem), "件!1&箱!12");
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(goods::buildUnitListText({{"盒", "12"}, {"箱", "24"}}, &problem), "");
+    EXPECT_EQ(problem, "计量之间的换算数值必须有一个为1");
 }
 
 TEST(PinyinInitials, OneInitialPerDoubleBytePair) {

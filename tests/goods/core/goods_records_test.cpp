@@ -1,0 +1,193 @@
+// The goods save, modify and delete rules over the three tables a goods lives in.
+
+#include <gtest/gtest.h>
+
+#include "goods/core/goods_records.h"
+#include "goods/core/goods_store.h"
+#include "goods_tables_fixture.h"
+
+namespace goodstest {
+namespace {
+
+using namespace goods;
+
+// A shop with one warehouse, one goods 1101 with stock and its commission record.
+class GoodsRecordsTest : public GoodsTablesFixture {
+protected:
+    void SetUp() override {
+        GoodsTablesFixture::SetUp();
+        addWarehouse(401, "总库");
+        addGoods({{kGoodsCategory, "服装"}, {kGoodsCode, "1101"}, {kGoodsName, "衬衫"}, {kGoodsFlags, "0|0|0|0|0|0|0|0"},
+                  {kGoodsUnits, "件"}, {"K401数量", "6"}});
+        addCommission("1101", "5/3");
+        ASSERT_TRUE(prepareModule());
+        listCategoryInWorkTable();
+    }
+    // What the navigator does on choosing the category: its goods into the work table.
+    void listCategoryInWorkTable() {
+        rt::TableSession& s = module().session;
+        ASSERT_TRUE(s.select(workPath()));
+        ASSERT_TRUE(s.empty());
+        ASSERT_EQ(s.appendFrom(module().state.goodsTablePath), 1);
+    }
+    std::string workPath() { return module().state.goodsWorkTablePath; }
+    GoodsEntry entry(const std::string& code, const std::string& name = "西装") {
+        GoodsEntry e;
+        e.code = code;
+        e.name = name;
+        e.units = {{"套", ""}};
+        return e;
+    }
+    std::vector<std::string> codesOf(const std::string& path) {
+        std::vector<std::string> codes;
+        for (const auto& r : records(path)) codes.push_back(r.at(kGoodsCode));
+        return codes;
+    }
+    // The three tables' files, to show that nothing was written.
+    std::vector<std::string> threeTables() {
+        return {fileBytes(goodsPath()), fileBytes(workPath()), fileBytes(commissionPath())};
+    }
+    // A commission table without its last field: any full record is refused by it, so the third
+    // write of a goods save or modify fails after the first two went through.
+    void makeCommissionTableRefuseFullRecords() {
+        module().session.closeAll();
+        std::vector<rt::FieldDef> fields = commissionTable().fields;
+        fields.pop_back();
+        makeTable(commissionPath(), fields);
+        ASSERT_TRUE(fx_.open(commissionPath(), password_));
+        ASSERT_TRUE(fx_.append({rt::Value(""), rt::Value("1101"), rt::Value("衬衫")}));
+        fx_.close(commissionPath());
+        for (const std::string& path : moduleTablePaths(module().state))
+            module().session.open(path, module().state.goodsDbPassword);
+    }
+};
+
+TEST_F(GoodsRecordsTest, SaveWritesTheGoodsItsWorkRecordAndItsCommissionTogether) {
+    GoodsEntry e = entry("1102");
+    e.checks.managed = {true, true, false, false, false};
+    const GoodsWriteResult r = saveNewGoods(module(), e, true, "服装");
+    ASSERT_TRUE(r.ok()) << r.result.message();
+    EXPECT_EQ(r.result.message(), "保存完成");
+    EXPECT_EQ(codesOf(goodsPath()), (std::vector<std::string>{"1101", "1102"}));
+    EXPECT_EQ(codesOf(workPath()), (std::vector<std::string>{"1101", "1102"}));
+    EXPECT_EQ(codesOf(commissionPath()), (std::vector<std::string>{"1101", "1102"}));
+    const Fields saved = records(goodsPath()).at(1);
+    EXPECT_EQ(saved.at(kGoodsCategory), "服装");
+    EXPECT_EQ(saved.at(kGoodsFlags), "2|1|0|0|0|0|0|0");
+    EXPECT_EQ(saved.at(kGoodsBarcode), "1102");
+    EXPECT_EQ(records(workPath()).at(1), saved);
+    EXPECT_EQ(records(commissionPath()).at(1).at(kGoodsRatio), " ");
+}
+
+TEST_F(GoodsRecordsTest, ASaveWhoseThirdWriteFailsLeavesAllThreeTablesAsTheyWere) {
+    makeCommissionTableRefuseFullRecords();
+    const auto before = threeTables();
+    GoodsEntry e = entry("1102");
+    const GoodsWriteResult r = saveNewGoods(module(), e, true, "服装");
+    EXPECT_FALSE(r.ok());
+    ASSERT_EQ(r.result.notices.size(), 1u);
+    EXPECT_NE(r.result.message().find("，保存失败"), std::string::npos) << r.result.message();
+    EXPECT_EQ(threeTables(), before);
+    // The module goes on: its tables answer as before.
+    EXPECT_EQ(GoodsStore(module().session, workPath(), {}).countCode("1102"), 0);
+}
+
+TEST_F(GoodsRecordsTest, AModifyWhoseThirdWriteFailsLeavesAllThreeTablesAsTheyWere) {
+    makeCommissionTableRefuseFullRecords();
+    const auto before = threeTables();
+    GoodsEntry e = entry("1109", "长袖衬衫");
+    const GoodsWriteResult r = modifyGoods(module(), e, false, true, "1101", 1, "服装");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.result.message(), "修改失败");
+    EXPECT_EQ(threeTables(), before);
+}
+
+TEST_F(GoodsRecordsTest, ModifyRewritesAllThreeAndKeepsTheRatiosAndTheStock) {
+    GoodsEntry e = entry("1109", "长袖衬衫");
+    e.managedTexts = {"", "", "", "", "", "6", ""};
+    const GoodsWriteResult r = modifyGoods(module(), e, false, true, "1101", 1, "服装");
+    ASSERT_TRUE(r.ok()) << r.result.message();
+    EXPECT_EQ(r.result.message(), "修改成功");
+    EXPECT_EQ(codesOf(goodsPath()), std::vector<std::string>{"1109"});
+    EXPECT_EQ(codesOf(workPath()), std::vector<std::string>{"1109"});
+    const Fields commission = records(commissionPath()).at(0);
+    EXPECT_EQ(commission.at(kGoodsCode), "1109");
+    EXPECT_EQ(commission.at(kGoodsName), "长袖衬衫");
+    EXPECT_EQ(commission.at(kGoodsRatio), "5/3");
+    EXPECT_EQ(records(goodsPath()).at(0).at("K401数量"), "6");
+}
+
+TEST_F(GoodsRecordsTest, DeleteRemovesTheGoodsEverywhereAndAMissingCodeIsNoSuccess) {
+    const auto before = threeTables();
+    const common::RuleResult none = deleteGoodsEverywhere(module(), "9999");
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.message(), "删除失败");
+    EXPECT_EQ(threeTables(), before);
+
+    EXPECT_TRUE(goodsHasQuantity(module(), "1101"));
+    EXPECT_TRUE(deleteGoodsEverywhere(module(), "1101"));
+    EXPECT_TRUE(records(goodsPath()).empty());
+    EXPECT_TRUE(records(workPath()).empty());
+    EXPECT_TRUE(records(commissionPath()).empty());
+    EXPECT_FALSE(goodsHasQuantity(module(), "1101"));
+}
+
+// Codes, names and shortcuts are matched and looked up, so a value cut to its field would be
+// another value: one byte over is refused before anything is written, the exact width is stored
+// whole and found again.
+TEST_F(GoodsRecordsTest, ValuesWiderThanTheirFieldAreRefusedAndTheExactWidthIsKept) {
+    const std::string code20 = std::string(18, '1') + "商";  // 20 GBK bytes
+    const struct {
+        const char* what;
+        std::string code, name, shortcut;
+        std::string refusal;
+    } refused[] = {
+        {"code", code20 + "1", "西装", "", "商品编号最长20个字节（一个汉字占两个字节）"},
+        {"code ending in half a character", std::string(19, '1') + "商", "西装", "", "商品编号最长20个字节（一个汉字占两个字节）"},
+        {"name", "1102", std::string(39, 'x') + "装", "", "商品名称最长40个字节（一个汉字占两个字节）"},
+        {"shortcut", "1102", "西装", "XZXZXZXZXZX", "助记码最长10个字节（一个汉字占两个字节）"},
+    };
+    const auto before = threeTables();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        GoodsEntry e = entry(c.code, c.name);
+        e.shortcut = c.shortcut;
+        const GoodsWriteResult saved = saveNewGoods(module(), e, true, "服装");
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.result.message(), c.refusal);
+        GoodsEntry m = entry(c.code, c.name);
+        m.shortcut = c.shortcut;
+        const GoodsWriteResult modified = modifyGoods(module(), m, false, true, "1101", 1, "服装");
+        EXPECT_FALSE(modified.ok());
+        EXPECT_EQ(modified.result.message(), c.refusal);
+        EXPECT_EQ(threeTables(), before);
+    }
+
+    GoodsEntry e = entry(code20, std::string(38, 'x') + "装");
+    e.shortcut = "XZXZXZXZXZ";
+    ASSERT_TRUE(saveNewGoods(module(), e, true, "服装").ok());
+    EXPECT_EQ(codesOf(goodsPath()).back(), code20);
+    EXPECT_EQ(records(goodsPath()).back().at(kGoodsName), e.name);
+    EXPECT_EQ(records(goodsPath()).back().at(kGoodsShortcut), "XZXZXZXZXZ");
+    // Found again by the same code: a second save is refused, and the delete removes it.
+    GoodsEntry again = entry(code20);
+    EXPECT_EQ(saveNewGoods(module(), again, true, "服装").result.message(), "编号重复，请修改");
+    EXPECT_TRUE(deleteGoodsEverywhere(module(), code20));
+    EXPECT_EQ(codesOf(goodsPath()), std::vector<std::string>{"1101"});
+    EXPECT_EQ(codesOf(commissionPath()), std::vector<std::string>{"1101"});
+}
+
+TEST_F(GoodsRecordsTest, AutomaticCodesMoveOnPastTakenOnesAndGiveUpAfterFive) {
+    EXPECT_EQ(nextAutoGoodsCode(module(), "1", 1).code, "1102");  // 1101 is taken
+    for (const char* code : {"2101", "2102", "2103", "2104", "2105"}) {
+        GoodsEntry e = entry(code);
+        ASSERT_TRUE(saveNewGoods(module(), e, true, "鞋").ok());
+    }
+    const CodeProposal full = nextAutoGoodsCode(module(), "2", 1);
+    EXPECT_EQ(full.code, "");
+    EXPECT_EQ(full.result.message(), "系统不能自动编号，请你手工输入编号");
+    EXPECT_EQ(nextAutoGoodsCode(module(), "2", 6).code, "2106");
+}
+
+}  // namespace
+}  // namespace goodstest

@@ -1,0 +1,61 @@
+// The warehouse window shows what the warehouse rules say, once, and caps its name box.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "goods/ui/warehouse_window.h"
+#include "goods_fixture.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+
+namespace goodstest {
+namespace {
+
+class WarehouseWindowTest : public GoodsFixture {
+protected:
+    void SetUp() override {
+        GoodsFixture::SetUp();
+        addWarehouse(401, "总库");
+        openModule();
+        window_ = std::make_unique<goods::WarehouseWindow>(module());
+    }
+    void TearDown() override {
+        window_.reset();
+        GoodsFixture::TearDown();
+    }
+    QLineEdit* box(const char* name) { return rt::find<QLineEdit>(window_.get(), name); }
+    void click(const char* name) { QTest::mouseClick(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
+
+    std::unique_ptr<goods::WarehouseWindow> window_;
+};
+
+TEST_F(WarehouseWindowTest, NameBoxTakesThirtyGbkBytesAndAWiderNameIsRefusedOnce) {
+    QLineEdit* name = box("仓库名称框");
+    for (int i = 0; i <= 15; ++i) name->insert(QString::fromUtf8("库"));
+    EXPECT_EQ(name->text(), QString::fromUtf8("库").repeated(15));
+
+    click("新建仓库");
+    EXPECT_EQ(box("仓库编号框")->text().toStdString(), "402");
+    name->setText(QString::fromUtf8("库").repeated(15) + "x");
+    {
+        rt::DialogScript script;
+        click("保存仓库");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"仓库名称最长30个字节（一个汉字占两个字节）"});
+    }
+    EXPECT_EQ(warehouseCodes(), std::vector<double>{401});
+
+    name->setText(QString::fromUtf8("库").repeated(15));
+    rt::DialogScript script;
+    click("保存仓库");
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(warehouseCodes(), (std::vector<double>{401, 402}));
+    const std::string whole = QString::fromUtf8("库").repeated(15).toStdString();
+    EXPECT_EQ(records(warehousePath()).at(1).at(goods::kWarehouseName), whole);
+    EXPECT_EQ(rt::find<rt::Grid>(window_.get(), "仓库表")->text(2, 1), whole);
+}
+
+}  // namespace
+}  // namespace goodstest
