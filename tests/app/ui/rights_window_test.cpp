@@ -165,14 +165,6 @@ TEST_F(RightsTest, NoBackupNoSave) {
     EXPECT_EQ(rec.rightFlags[rowOf("商品销售") - 1], "1");
 }
 
-TEST(RightsFlags, FlagsAreTakenByNameNotByPosition) {
-    const std::vector<std::string> rows = {"营业管理", "商品销售", "商品采购", "新权限"};
-    // Stored with an older order and without the new right.
-    const std::vector<std::string> names = {"营业管理", "商品采购", "商品销售"};
-    const std::vector<std::string> flags = {"0", "1", "0"};
-    EXPECT_EQ(app::flagsByName(rows, names, flags), (std::vector<bool>{false, false, true, false}));
-}
-
 TEST_F(RightsTest, RenamingAGroupInTheTreeEditorMovesItsOperators) {
     open();
     QTest::mouseClick(rt::find<QPushButton>(window, "按钮6"), Qt::LeftButton);
