@@ -93,8 +93,14 @@ private:
         QWidget* widget = nullptr;
         KitKind kind = KitKind::TextButton;
         int captionFlag = 0;
+        bool styled = false;  // drawn with `text`, whose size fitText may lower
+        KitText text;
     };
     int add(QWidget* w, KitKind kind, int captionFlag = 0);
+    int addStyled(QWidget* w, KitKind kind, const KitText& text);
+    // Until the skin draws the items, a caption that does not fit its item at the asked size is
+    // drawn smaller, so every item shows its whole text instead of running into its neighbours.
+    void fitText(int id);
     void placeCaptionButtons();
 
     QWidget* window_ = nullptr;

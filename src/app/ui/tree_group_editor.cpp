@@ -1,6 +1,9 @@
 #include "app/ui/tree_group_editor.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <QPushButton>
 #include <map>
 
@@ -8,6 +11,7 @@
 #include "common/core/tree_table.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/tree.h"
 
@@ -28,6 +32,30 @@ bool addNode(rt::Tree& tree, int parent, const char* title) {
     tree.beginEdit(idx);
     return true;
 }
+
+// The title box of an item being renamed takes no more than the title field holds, counted in
+// GBK bytes as the table counts them.
+class GbkWidthValidator : public QValidator {
+public:
+    GbkWidthValidator(int width, QObject* parent) : QValidator(parent), width_(width) {}
+    State validate(QString& input, int&) const override {
+        return rt::gbkLength(input.toStdString()) <= width_ ? Acceptable : Invalid;
+    }
+
+private:
+    int width_;
+};
+
+class TitleWidthDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setValidator(new GbkWidthValidator(common::kTreeTitleWidth, line));
+        return editor;
+    }
+};
 
 TreeTableAccess accessOf(const TreeEditorRequest& r) { return {r.tablePath, r.password, r.session, r.openFlag}; }
 
@@ -94,6 +122,7 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
     tree_ = new rt::Tree(this);
     tree_->setObjectName(QStringLiteral("分类设置框"));
     tree_->setGeometry(6, 40, 312, 280);
+    tree_->setItemDelegate(new TitleWidthDelegate(tree_));
     auto button = [this](const char* name, const char* text, QRect r) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromUtf8(name));

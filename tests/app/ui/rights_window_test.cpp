@@ -154,6 +154,27 @@ TEST_F(RightsTest, RefusesDuplicateNamesAndTheListSeparator) {
     EXPECT_TRUE(app::checkOperatorPassword(operatorRecords()[0], 0, app::initialAdminPassword()));
 }
 
+// A group path is the record's key: one byte over 分组 would be cut, and each save would add a
+// record it could never find again.
+TEST_F(RightsTest, AGroupPathWiderThanItsFieldIsRefusedBeforeAnyWrite) {
+    open();
+    EXPECT_EQ(window->caption(), "操作员权限设置");
+    const int parent = 1;  // 营业员 (6 bytes) + "\\" + 24 bytes gives 31
+    tree()->addItem(parent, "一二三四五六七八九十一二");
+    tree()->expandItem(parent);
+    tree()->setCurrent(2);
+    ASSERT_EQ(window->rightsGroupPath(), "营业员\\一二三四五六七八九十一二");
+    const std::string before = rt::readAll(app::operatorTablePath()).value_or("");
+    EXPECT_EQ(save(), std::vector<std::string>{"分组最长30个字节（一个汉字占两个字节）"});
+    EXPECT_TRUE(rt::readAll(app::operatorTablePath()).value_or("") == before);
+    EXPECT_FALSE(rt::exists(root.str() + "/lsk/lsqx.edb"));
+
+    tree()->setTitle(2, "一二三四五六七八九十一");  // exactly 30 bytes
+    window->showGroupRights(rt::Tree::ByMouse, 2);
+    EXPECT_EQ(save(), std::vector<std::string>{"添加成功"});
+    EXPECT_EQ(recordsOf("营业员\\一二三四五六七八九十一"), 1);
+}
+
 TEST_F(RightsTest, NoBackupNoSave) {
     open();
     rt::deleteFolderTree(root.str() + "/lsk");
