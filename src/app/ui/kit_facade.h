@@ -22,6 +22,8 @@ enum class KitKind : int { CaptionButton = 1, StyledButton = 2, TextButton = 3, 
 // Caption-button flags of the attach mask.
 inline constexpr int kCaptionClose = 4, kCaptionMaximise = 8, kCaptionMinimise = 16, kCaptionMenu = 32,
                      kCaptionBackground = 64, kCaptionAbout = 128;
+// Every caption button; 0 for none.
+inline constexpr int kCaptionAll = 255, kCaptionNone = 0;
 
 // Colours are 0xRRGGBB with an alpha 0..255.
 struct KitColour {

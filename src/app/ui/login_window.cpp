@@ -20,6 +20,10 @@ namespace app {
 
 namespace {
 
+// The window run time's start position and z-order codes the login uses.
+constexpr int kCentredOnScreen = 2;
+constexpr int kKeepZOrder = 4;
+
 std::function<void()>& exitHandler() {
     static std::function<void()> handler = [] {
         rt::releaseSingleInstance();
@@ -70,7 +74,7 @@ OperatorLoginWindow::OperatorLoginWindow(LoginContext& ctx, QWidget* parent) : r
     setObjectName(QStringLiteral("OperatorLoginWindow"));
     setCaption("操作员登录");
     setFixedSize(490, 286);
-    setStartPosition(2);
+    setStartPosition(kCentredOnScreen);
 
     groupBox_ = new rt::ComboBox(this);
     groupBox_->setObjectName(QStringLiteral("用户组框"));
@@ -102,7 +106,7 @@ void OperatorLoginWindow::onCreatedBuild() {
 
     // The login shows the picture after the main window's, so the two never look the same.
     const std::string n = loginBackgroundNumber(rt::IniFile::read(rt::dataRoot() + "\\skin\\bl.ini", "底图路径", "记录", "2"));
-    kit_->attach(rt::readAll(rt::dataRoot() + "\\skin\\bk\\" + n + ".jpg").value_or(""), 0);
+    kit_->attach(rt::readAll(rt::dataRoot() + "\\skin\\bk\\" + n + ".jpg").value_or(""), kCaptionNone);
 
     static const char* const kCaptions[] = {"登录", "修改密码", "退出"};
     KitText dark{{0x000000, 200}, 12, "", false, 4};
@@ -149,7 +153,7 @@ int OperatorLoginWindow::currentNameIndex() const {
 }
 
 int OperatorLoginWindow::message(const std::string& text, const std::string& title, int flags) {
-    setZOrder(4);
+    setZOrder(kKeepZOrder);
     return rt::messageBox(text, title, flags);
 }
 
@@ -217,11 +221,11 @@ void OperatorLoginWindow::changeOperatorPassword() {
         return;
     }
     const bool masked = kit_->checked(maskCheck_);
-    setZOrder(4);
+    setZOrder(kKeepZOrder);
     const rt::InputResult in = rt::inputBox("请输入修改密码", "修改密码", "", masked);
     if (!in.accepted) return;
     const PasswordChanged changed = app::changeOperatorPassword(operatorTablesOf(ctx_), row.group, name, in.text);
-    setZOrder(4);
+    setZOrder(kKeepZOrder);
     if (!common::showResult(changed.result)) return;
     // The table changed the first entry of that name; keep the in-memory list exactly in step.
     row = changed.record;

@@ -65,7 +65,7 @@ void MainWindow::createDrawnItems() {
     kit_->setClickCallback([this](int id, int, KitKind kind) { onMainNavigationEvent(id, kind); });
 
     const std::string bg = rt::IniFile::read(skinIniPath(), "底图路径", "记录", "2");
-    kit_->attach(backgroundBytes(bg), 255);
+    kit_->attach(backgroundBytes(bg), kCaptionAll);
 
     const int w = width(), h = height();
     const FunctionTileState first = functionTilesForModule(1);
