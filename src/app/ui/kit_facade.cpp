@@ -107,7 +107,6 @@ static QPixmap fallbackBackground() {
 }
 
 void KitSurface::paint(const std::string& backgroundBytes) {
-    backgroundBytes_ = backgroundBytes;
     QPixmap pm = pixmapFrom(backgroundBytes);
     background_->setPixmap(pm.isNull() ? fallbackBackground() : pm);
 }

@@ -107,7 +107,6 @@ private:
 
     QWidget* window_ = nullptr;
     QLabel* background_ = nullptr;
-    std::string backgroundBytes_;
     std::map<int, Item> items_;
     int nextId_ = 1;
     ClickCallback click_;

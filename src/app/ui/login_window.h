@@ -66,9 +66,6 @@ public:
     void runLoginButton(int n);
 
     KitSurface* surface() const { return kit_; }
-    int loginButtonId(int n) const { return n >= 1 && n <= 3 ? buttons_[n - 1] : 0; }
-    int passwordMaskCheckId() const { return maskCheck_; }
-    const std::vector<OperatorGroupRecord>& groupRows() const { return rows_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
