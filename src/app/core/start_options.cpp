@@ -70,3 +70,11 @@ bool startupBackupDueIn(const std::string& settingsPath, const std::string& sett
 }
 
 }  // namespace app
+
+namespace app {
+
+bool exitBackupWanted(const std::string& settingsPath, const std::string& settingsPassword) {
+    return common::readIniKey(settingsPath, settingsPassword, "是否关机备份", "1") == "0";
+}
+
+}  // namespace app

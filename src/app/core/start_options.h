@@ -23,7 +23,9 @@ std::string versionText();
 // before today (whole dates; a missing or unreadable date counts as due).
 bool startupBackupDue(const std::string& backupOnStartSetting, const std::string& lastBackupTime,
                       const rt::DateTime& today);
-// The same read from the shop settings file.
+// Whether the close writes the exit archive: [是否关机备份] 1 reads "0".
+bool exitBackupWanted(const std::string& settingsPath, const std::string& settingsPassword);
+// The start-up check read from the shop settings file.
 bool startupBackupDueIn(const std::string& settingsPath, const std::string& settingsPassword, const rt::DateTime& today);
 
 }  // namespace app

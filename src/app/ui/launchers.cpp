@@ -11,7 +11,6 @@
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
 #include "app/ui/tree_group_editor.h"
-#include "common/core/ini_keys.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -146,12 +145,6 @@ QWidget* showModuleStandIn(const std::string& title, QWidget* owner) {
     return w;
 }
 
-void readTitleLayout(MainContext& ctx) {
-    const std::string pw = settingsPassword(ctx);
-    ctx.level1TitleLayout = common::readIniKey(shopSettingsPath(), pw, "标题控制", "纵向", "一级参数");
-    ctx.level2TitleLayout = common::readIniKey(shopSettingsPath(), pw, "标题控制", "横向", "二级参数");
-}
-
 std::string accountingWindowTitle(AccountingWindow window) {
     static const char* const kTitles[] = {"立店软件电子凭证", "科目汇总表",   "一级科目明细账", "会计设置",
                                           "二级科目明细账",   "多栏科目明细账", "各类会计报表",   "辅助报表",
@@ -244,8 +237,8 @@ void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
 
 bool confirmMainWindowClose(MainContext& ctx, QWidget* mainWindow) {
     if (rt::messageBox("是否关闭程序?", "提示", rt::kButtonsYesNo) != rt::kYes) return false;
-    const std::string wanted = common::readIniKey(shopSettingsPath(), settingsPassword(ctx), "是否关机备份", "1");
-    if (wanted == "0") launchers().backupOnExit(moduleContext(ctx, mainWindow), BackupKind::Exit);
+    if (exitBackupWanted(shopSettingsPath(), settingsPassword(ctx)))
+        launchers().backupOnExit(moduleContext(ctx, mainWindow), BackupKind::Exit);
     return true;
 }
 

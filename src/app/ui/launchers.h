@@ -109,9 +109,6 @@ void restoreStandInLaunchers();
 QWidget* showModuleStandIn(const std::string& title, QWidget* owner = nullptr);
 inline constexpr const char* kStandInText = "该模块尚未开放，敬请期待";
 
-// The two parameter captions from the shop settings file.
-void readTitleLayout(MainContext& ctx);
-
 // Accounting window through the accounting launcher.
 void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, AccountingWindow window);
 // Title of an accounting window; "" for a code outside the list.
