@@ -115,10 +115,12 @@ void RightsWindow::onRightsWindowCreated() {
         rights_->setBackColor({r, 0, 1, 2}, kModuleRowColour);
         rights_->setText(r, 0, cat.headings[k]);
         rights_->setReadOnly({r, 0, 1, 2}, true);
+        rowNames_.push_back(cat.headings[k]);
         itemRows_.push_back(false);
         for (const auto& item : common::splitItems(modules[k], "|")) {
             const int ir = rights_->appendRow();
             rights_->setText(ir, 0, item);
+            rowNames_.push_back(item);
             itemRows_.push_back(true);
         }
     }
@@ -150,9 +152,7 @@ void RightsWindow::showGroupRights(int cause, int item) {
     groupPath_ = common::treeItemPath(*tree_, cur);
 
     if (const auto rec = findOperatorGroup(tables(), groupPath_)) {
-        std::vector<std::string> rows;
-        for (int r = 1; r < rights_->rowCount(); ++r) rows.push_back(rights_->text(r, 0));
-        const auto flags = flagsByName(rows, rec->rightNames, rec->rightFlags);
+        const auto flags = flagsByName(rowNames_, rec->rightNames, rec->rightFlags);
         for (int r = 1; r < rights_->rowCount(); ++r)
             if (isItemRow(r)) rights_->setChecked(r, 1, flags[r - 1]);
         for (std::size_t j = 0; j < rec->names.size(); ++j) {
@@ -183,10 +183,9 @@ bool RightsWindow::saveRights() {
         save.operators.push_back({names_->text(r, 0), names_->text(r, 1),
                                   i < storedHashes_.size() ? storedHashes_[i] : std::string()});
     }
-    for (int r = 1; r < rights_->rowCount(); ++r) {
-        save.rightNames.push_back(rights_->text(r, 0));
+    save.rightNames = rowNames_;
+    for (int r = 1; r < rights_->rowCount(); ++r)
         save.rightFlags.push_back(isItemRow(r) && rights_->checked(r, 1) ? "1" : "0");
-    }
     const GroupRightsSaved saved = saveGroupRights(tables(), underDataRoot(operatorBackupTable()), save);
     if (saved.result.ok) {
         // The operator keeps the rights of the group he belongs to, whichever group was just saved.

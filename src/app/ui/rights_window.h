@@ -51,7 +51,8 @@ private:
     rt::Grid* rights_ = nullptr;
     std::string groupPath_;
     std::vector<std::string> storedHashes_;  // per data row of 姓名表, "" for a new operator
-    std::vector<bool> itemRows_;             // per row of 权限表: a right (true) or a module heading
+    std::vector<std::string> rowNames_;  // per data row of 权限表 (row 1 first), catalogue order
+    std::vector<bool> itemRows_;         // per row of 权限表, header included: a right, not a heading
 };
 
 // Loads the window modally; afterwards the context's rights are those of the operator's own group.
