@@ -8,7 +8,7 @@
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
 #include "common/core/template_tables.h"
-#include "goods/core/tables.h"
+#include "goods/goods.h"
 #include "runtime/data/file_ops.h"
 
 int main(int argc, char** argv) {

@@ -1,12 +1,97 @@
 #include "app/core/tables.h"
 
 #include "common/core/template_tables.h"
+#include "common/core/text_items.h"
+#include "runtime/data/paths.h"
 
 namespace app {
 
+const common::TableDef& operatorTable() {
+    static const common::TableDef def{kUserDataFolderName,
+                                      "pswd.edb",
+                                      {
+                                          {kOpGroup, rt::FieldKind::Text, kOpGroupWidth},
+                                          {kOpNames, rt::FieldKind::Memo, 0},
+                                          {kOpPasswords, rt::FieldKind::Memo, 0},
+                                          {kOpRightNames, rt::FieldKind::Memo, 0},
+                                          {kOpRightFlags, rt::FieldKind::Memo, 0},
+                                          {kOpReserve, rt::FieldKind::ByteSet, 0},
+                                          {kOpUnit, rt::FieldKind::Memo, 0},
+                                      }};
+    return def;
+}
+
+const common::TableDef& groupTreeTable() {
+    static const common::TableDef def{kUserDataFolderName, "ztfl.edb", common::treeRowFields()};
+    return def;
+}
+
+const common::TableDef& groupTreeTemplateTable() {
+    static const common::TableDef def{"spk", "flsz.edb", common::treeRowFields()};
+    return def;
+}
+
+const common::TableDef& operatorBackupTable() {
+    static const common::TableDef def{"lsk", "lsqx.edb", operatorTable().fields};
+    return def;
+}
+
+const common::TableDef& accountingUnitTable() {
+    static const common::TableDef def{kUserDataFolderName,
+                                      "hsdw.edb",
+                                      {
+                                          {kUnitName, rt::FieldKind::Text, 40},
+                                          {kUnitCode, rt::FieldKind::Text, 10},
+                                      }};
+    return def;
+}
+
+std::vector<std::string> splitPipeList(const std::string& text) {
+    if (text.empty()) return {};
+    return common::splitItems(text, "|");
+}
+
+std::string joinPipeList(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += '|';
+        out += items[i];
+    }
+    return out;
+}
+
+std::string underDataRoot(const common::TableDef& t) { return t.pathIn(rt::dataRoot() + "\\" + t.folder); }
+
+std::string setupMarkerPath() { return rt::dataRoot() + "\\" + kUserDataFolderName + "\\" + kSetupMarkerFile; }
+std::string operatorTablePath() { return underDataRoot(operatorTable()); }
+std::string groupTreeTablePath() { return underDataRoot(groupTreeTable()); }
+
 void addTemplateTables() {
     // First-run setup copies the public-parameter tree table as the empty operator-group tree.
-    common::addTemplateTable({kGroupTreeTemplatePath, groupTreeTableFields(), true});
+    const common::TableDef& t = groupTreeTemplateTable();
+    common::addTemplateTable({t.programPath(), t.fields, true});
 }
 
 }  // namespace app
+
+app::OperatorGroupRecord common::RecordCodec<app::OperatorGroupRecord>::read(const rt::Row& row) {
+    app::OperatorGroupRecord r;
+    r.group = row.text(app::kOpGroup);
+    r.names = app::splitPipeList(row.text(app::kOpNames));
+    r.passwordHashes = app::splitPipeList(row.text(app::kOpPasswords));
+    r.rightNames = app::splitPipeList(row.text(app::kOpRightNames));
+    r.rightFlags = app::splitPipeList(row.text(app::kOpRightFlags));
+    r.reserve = row.get(app::kOpReserve).bytes();
+    r.unit = row.text(app::kOpUnit);
+    return r;
+}
+
+std::vector<rt::Value> common::RecordCodec<app::OperatorGroupRecord>::values(const app::OperatorGroupRecord& r) {
+    return {rt::Value(r.group),
+            rt::Value(app::joinPipeList(r.names)),
+            rt::Value(app::joinPipeList(r.passwordHashes)),
+            rt::Value(app::joinPipeList(r.rightNames)),
+            rt::Value(app::joinPipeList(r.rightFlags)),
+            r.reserve.empty() ? rt::Value() : rt::Value(rt::Bytes{r.reserve}),
+            r.unit.empty() ? rt::Value() : rt::Value(r.unit)};
+}

@@ -1,5 +1,6 @@
 #include "app/core/main_context.h"
 
+#include "common/core/ini_keys.h"
 #include "runtime/data/paths.h"
 
 namespace app {
@@ -20,5 +21,11 @@ void fillDataFolders(MainContext& ctx) {
 }
 
 std::string shopSettingsPath() { return rt::dataRoot() + "\\lykt.ini"; }
+
+void readTitleLayout(MainContext& ctx) {
+    const std::string pw = ctx.settingsPassword();
+    ctx.level1TitleLayout = common::readIniKey(shopSettingsPath(), pw, "标题控制", "纵向", "一级参数");
+    ctx.level2TitleLayout = common::readIniKey(shopSettingsPath(), pw, "标题控制", "横向", "二级参数");
+}
 
 }  // namespace app

@@ -29,4 +29,7 @@ void fillDataFolders(MainContext& ctx);
 // "<run>\\lykt.ini": the shop settings file, opened with the settings password.
 std::string shopSettingsPath();
 
+// The two parameter captions from the shop settings file.
+void readTitleLayout(MainContext& ctx);
+
 }  // namespace app

@@ -57,7 +57,7 @@ ItemRect loginLabelRect(int, int h) { return {0, h - 40, 200, 40}; }
 
 std::array<bool, kPanelTileCount> panelTileVisibility(int currentModule) {
     std::array<bool, kPanelTileCount> v{};
-    const bool queries = currentModule == 3;
+    const bool queries = currentModule == kStatisticsModule;
     for (int i = 0; i < kPanelTileCount; ++i) v[i] = (i < 3) != queries;
     return v;
 }

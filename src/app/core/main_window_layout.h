@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/module_items.h"
+
 namespace app {
 
 struct ItemRect {
@@ -17,8 +19,6 @@ inline constexpr int kModuleCount = 7;
 inline constexpr int kFunctionTileCount = 4;
 inline constexpr int kPanelTileCount = 7;
 inline constexpr int kServiceButtonCount = 5;
-// The commission items take the function tiles as a pseudo-module after the 提成设置 panel tile.
-inline constexpr int kCommissionModule = 8;
 
 // Navigation tables; index 0 is module/tile 1.
 extern const std::array<std::string, kModuleCount> kModuleCaptions;

@@ -38,42 +38,6 @@ RightsList buildRightsList(const RightsCatalogue& catalogue, bool grantAll) {
 std::string RightsList::namesText() const { return joinPipeList(names); }
 std::string RightsList::flagsText() const { return joinPipeList(flags); }
 
-std::vector<std::string> splitPipeList(const std::string& text) {
-    if (text.empty()) return {};
-    return common::splitItems(text, "|");
-}
-
-std::string joinPipeList(const std::vector<std::string>& items) {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += '|';
-        out += items[i];
-    }
-    return out;
-}
-
-OperatorGroupRecord readOperatorGroup(rt::TableSession& session) {
-    OperatorGroupRecord r;
-    r.group = session.read(kOpGroup).text();
-    r.names = splitPipeList(session.read(kOpNames).text());
-    r.passwordHashes = splitPipeList(session.read(kOpPasswords).text());
-    r.rightNames = splitPipeList(session.read(kOpRightNames).text());
-    r.rightFlags = splitPipeList(session.read(kOpRightFlags).text());
-    r.reserve = session.read(kOpReserve).bytes();
-    r.unit = session.read(kOpUnit).text();
-    return r;
-}
-
-std::vector<rt::Value> operatorGroupValues(const OperatorGroupRecord& r) {
-    return {rt::Value(r.group),
-            rt::Value(joinPipeList(r.names)),
-            rt::Value(joinPipeList(r.passwordHashes)),
-            rt::Value(joinPipeList(r.rightNames)),
-            rt::Value(joinPipeList(r.rightFlags)),
-            r.reserve.empty() ? rt::Value() : rt::Value(rt::Bytes{r.reserve}),
-            r.unit.empty() ? rt::Value() : rt::Value(r.unit)};
-}
-
 std::vector<bool> rightFlagsOf(const std::vector<std::string>& flags) {
     std::vector<bool> out;
     out.reserve(flags.size());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/data/table_database.h"
+#include "app/core/tables.h"
 
 namespace app {
 
@@ -32,23 +32,6 @@ struct RightsList {
 
 // The catalogue's names with every item granted (or none when grantAll is false).
 RightsList buildRightsList(const RightsCatalogue& catalogue, bool grantAll);
-
-struct OperatorGroupRecord {
-    std::string group;                  // 分组
-    std::vector<std::string> names;     // 姓名
-    std::vector<std::string> passwordHashes;  // 密码, parallel to names
-    std::vector<std::string> rightNames;      // 名称
-    std::vector<std::string> rightFlags;      // 权限, parallel to rightNames
-    std::string reserve;                // 备用, carried over untouched
-    std::string unit;                   // 单位
-};
-
-// "|" lists as the table stores them: the empty text is the empty list.
-std::vector<std::string> splitPipeList(const std::string& text);
-std::string joinPipeList(const std::vector<std::string>& items);
-
-OperatorGroupRecord readOperatorGroup(rt::TableSession& session);  // the current record
-std::vector<rt::Value> operatorGroupValues(const OperatorGroupRecord& record);  // field order
 
 // Rights as the main context keeps them: the flags become true where the item is "1".
 std::vector<bool> rightFlagsOf(const std::vector<std::string>& flags);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -21,17 +22,27 @@ QPixmap pixmapFrom(const std::string& bytes) {
     return pm;
 }
 
-QString styleFor(const KitText& t) {
+// The smallest size fitText goes down to; below it a caption is cut rather than unreadable.
+constexpr int kMinFontSize = 7;
+
+QString styleFor(const KitText& t, int pointSize) {
     const int r = (t.colour.rgb >> 16) & 0xFF, g = (t.colour.rgb >> 8) & 0xFF, b = t.colour.rgb & 0xFF;
     QString s = QStringLiteral("color: rgba(%1,%2,%3,%4); background: transparent;")
                     .arg(r)
                     .arg(g)
                     .arg(b)
                     .arg(t.colour.alpha);
-    s += QStringLiteral(" font-size: %1pt;").arg(t.fontSize > 0 ? t.fontSize : 12);
+    s += QStringLiteral(" font-size: %1pt;").arg(pointSize);
     if (!t.fontFace.empty()) s += QStringLiteral(" font-family: \"%1\";").arg(QString::fromStdString(t.fontFace));
     if (t.bold) s += QStringLiteral(" font-weight: bold;");
     return s;
+}
+
+int askedSize(const KitText& t) { return t.fontSize > 0 ? t.fontSize : 12; }
+
+QString styleSheetFor(KitKind kind, const KitText& t, int pointSize) {
+    if (kind == KitKind::ImageButton) return QStringLiteral("QToolButton { %1 border: none; }").arg(styleFor(t, pointSize));
+    return styleFor(t, pointSize);
 }
 
 Qt::Alignment alignmentFor(int code) {
@@ -96,15 +107,50 @@ static QPixmap fallbackBackground() {
 }
 
 void KitSurface::paint(const std::string& backgroundBytes) {
-    backgroundBytes_ = backgroundBytes;
     QPixmap pm = pixmapFrom(backgroundBytes);
     background_->setPixmap(pm.isNull() ? fallbackBackground() : pm);
 }
 
 int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {
     const int id = nextId_++;
-    items_[id] = Item{w, kind, captionFlag};
+    items_[id] = Item{w, kind, captionFlag, false, {}};
     return id;
+}
+
+int KitSurface::addStyled(QWidget* w, KitKind kind, const KitText& text) {
+    const int id = nextId_++;
+    items_[id] = Item{w, kind, 0, true, text};
+    fitText(id);
+    return id;
+}
+
+void KitSurface::fitText(int id) {
+    auto it = items_.find(id);
+    if (it == items_.end() || !it->second.styled) return;
+    const Item& item = it->second;
+    QWidget* w = item.widget;
+    int width = w->width(), height = w->height();
+    if (auto* b = qobject_cast<QToolButton*>(w)) {
+        width -= 4;  // the button's own margins
+        if (!b->icon().isNull()) {
+            if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) height -= b->iconSize().height() + 4;
+            else width -= b->iconSize().width() + 4;
+        }
+    } else if (qobject_cast<QCheckBox*>(w)) {
+        width -= 22;  // the check indicator and its gap
+    }
+    QString text = QString::fromStdString(caption(id));
+    text.remove(QLatin1Char('\r'));
+    QFont font = w->font();
+    if (!item.text.fontFace.empty()) font.setFamily(QString::fromStdString(item.text.fontFace));
+    font.setBold(item.text.bold);
+    int size = askedSize(item.text);
+    for (; size > kMinFontSize; --size) {
+        font.setPointSize(size);
+        const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text);
+        if (need.width() <= width && need.height() <= height) break;
+    }
+    w->setStyleSheet(styleSheetFor(item.kind, item.text, size));
 }
 
 int KitSurface::createImageButton(const std::string& name, const std::string& caption, ItemRect r,
@@ -114,9 +160,8 @@ int KitSurface::createImageButton(const std::string& name, const std::string& ca
     b->setText(QString::fromStdString(caption));
     b->setAutoRaise(true);
     b->setToolButtonStyle(imageAbove ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    b->setStyleSheet(QStringLiteral("QToolButton { %1 border: none; }").arg(styleFor(text)));
     b->setGeometry(r.x, r.y, r.w, r.h);
-    const int id = add(b, KitKind::ImageButton);
+    const int id = addStyled(b, KitKind::ImageButton, text);
     setImage(id, imageBytes);
     connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
     b->show();
@@ -127,11 +172,10 @@ int KitSurface::createTextButton(const std::string& name, const std::string& cap
                                  const KitText& text) {
     auto* l = new QLabel(QString::fromStdString(caption), window_);
     l->setObjectName(QString::fromStdString(name));
-    l->setStyleSheet(styleFor(text));
     l->setAlignment(alignmentFor(text.alignment));
     l->setGeometry(r.x, r.y, r.w, r.h);
     l->show();
-    return add(l, KitKind::TextButton);
+    return addStyled(l, KitKind::TextButton, text);
 }
 
 int KitSurface::createStyledButton(const std::string& name, const std::string& caption, ItemRect r,
@@ -161,11 +205,10 @@ int KitSurface::createCheckBox(const std::string& name, const std::string& capti
                                const KitText& text) {
     auto* c = new QCheckBox(QString::fromStdString(caption), window_);
     c->setObjectName(QString::fromStdString(name));
-    c->setStyleSheet(styleFor(text));
     c->setChecked(checked);
     c->setGeometry(r.x, r.y, r.w, r.h);
     c->show();
-    return add(c, KitKind::CheckBox);
+    return addStyled(c, KitKind::CheckBox, text);
 }
 
 QWidget* KitSurface::widget(int id) const {
@@ -184,6 +227,7 @@ void KitSurface::setCaption(int id, const std::string& text) {
     QWidget* w = widget(id);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(text));
     else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(text));
+    fitText(id);
 }
 
 // Visibility is the item's own flag, so it reads back the same whether or not the window is shown.
@@ -198,6 +242,7 @@ void KitSurface::setVisible(int id, bool on) {
 
 void KitSurface::move(int id, ItemRect r) {
     if (QWidget* w = widget(id)) w->setGeometry(r.x, r.y, r.w, r.h);
+    fitText(id);
 }
 
 ItemRect KitSurface::rect(int id) const {
@@ -213,6 +258,7 @@ void KitSurface::setImage(int id, const std::string& imageBytes) {
     const QPixmap pm = pixmapFrom(imageBytes);
     b->setIcon(QIcon(pm));
     if (!pm.isNull()) b->setIconSize(pm.size());
+    fitText(id);
 }
 
 void KitSurface::setDisabled(int id, bool on) {

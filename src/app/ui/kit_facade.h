@@ -22,6 +22,8 @@ enum class KitKind : int { CaptionButton = 1, StyledButton = 2, TextButton = 3, 
 // Caption-button flags of the attach mask.
 inline constexpr int kCaptionClose = 4, kCaptionMaximise = 8, kCaptionMinimise = 16, kCaptionMenu = 32,
                      kCaptionBackground = 64, kCaptionAbout = 128;
+// Every caption button; 0 for none.
+inline constexpr int kCaptionAll = 255, kCaptionNone = 0;
 
 // Colours are 0xRRGGBB with an alpha 0..255.
 struct KitColour {
@@ -93,13 +95,18 @@ private:
         QWidget* widget = nullptr;
         KitKind kind = KitKind::TextButton;
         int captionFlag = 0;
+        bool styled = false;  // drawn with `text`, whose size fitText may lower
+        KitText text;
     };
     int add(QWidget* w, KitKind kind, int captionFlag = 0);
+    int addStyled(QWidget* w, KitKind kind, const KitText& text);
+    // Until the skin draws the items, a caption that does not fit its item at the asked size is
+    // drawn smaller, so every item shows its whole text instead of running into its neighbours.
+    void fitText(int id);
     void placeCaptionButtons();
 
     QWidget* window_ = nullptr;
     QLabel* background_ = nullptr;
-    std::string backgroundBytes_;
     std::map<int, Item> items_;
     int nextId_ = 1;
     ClickCallback click_;

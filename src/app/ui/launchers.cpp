@@ -4,19 +4,17 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/ui/login_window.h"
 #include "app/core/main_window_layout.h"
 #include "app/core/password_source.h"
-#include "app/ui/startup.h"
-#include "app/ui/tree_group_editor.h"
-#include "runtime/data/file_ops.h"
+#include "app/core/start_options.h"
+#include "app/ui/login_window.h"
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
-#include "common/core/ini_keys.h"
+#include "app/ui/tree_group_editor.h"
 #include "common/ui/shared_dialogs.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
-#include "runtime/ui/tree.h"
 #include "runtime/ui/dialogs.h"
 
 namespace app {
@@ -27,63 +25,49 @@ namespace {
 constexpr const char* kSupplierLine = "店铺管理软件";
 // The manual the help items open, one HTML page per topic.
 constexpr const char* kManualFile = "软件说明\\立店软件说明书.chm";
+// The application name the 关于 entry of the tools menu shows.
+constexpr const char* kAboutName = "立店服装鞋帽全面管理";
+// The manual's first page, which the help entries open.
+constexpr const char* kHelpStartTopic = "1";
 
 LauncherTable makeStandIns() {
     LauncherTable t;
-    t.loadAccountingWindow = [](int type) {
-        if (!accountingWindowTitle(type).empty()) showModuleStandIn(accountingWindowTitle(type));
+    t.loadAccountingWindow = [](AccountingWindow window) {
+        if (!accountingWindowTitle(window).empty()) showModuleStandIn(accountingWindowTitle(window));
     };
-    t.openAccountingModule = &app::openAccountingModule;
+    t.openAccountingModule = [](const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
+        app::openAccountingModule(ctx, window, rights);
+    };
     t.openGoodsModule = [](const common::ModuleContext& ctx, goods::GoodsWindow window, goods::StockItem item) {
         goods::openGoodsModule(ctx, window, item);
     };
-    t.openBillModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, const std::string&, const std::string&,
-                          const std::string&, const std::string&, QWidget* owner, int, int, bool,
-                          const std::string&, const std::string&, const std::string&, const std::string&,
-                          int) { showModuleStandIn("商品单据", owner); };
-    t.openFinanceDocModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                                const std::string&, const std::string&, const std::string&, const std::string&,
-                                const std::string&, const std::string&, const std::string&,
-                                QWidget* owner) { showModuleStandIn("财务单据", owner); };
-    t.openStatisticsModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                                const std::string&, const std::string&, const std::string&, const std::string&,
-                                const std::string&, const std::string&, const std::string&, const std::string&,
-                                const std::string&, const std::string&, const std::string&,
-                                const std::vector<std::string>&, const std::vector<bool>&, QWidget* owner,
-                                const std::string&, const std::string&, int, int,
-                                int) { showModuleStandIn("统计查询", owner); };
-    t.openPartnersModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                              const std::string&, const std::vector<bool>&, int, const std::string&,
-                              const std::string&, int) { showModuleStandIn("往来管理"); };
-    t.openHrModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                        QWidget*) { showModuleStandIn("花名册"); };
-    t.openPayrollModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                             const std::string&, const std::string&, const std::string&, const std::string&, int,
-                             QWidget* owner) { showModuleStandIn("立店工资管理", owner); };
-    t.openCommissionModule = [](const std::string&, const std::string&, const std::string&, const std::string&,
-                                const std::string&, int) { showModuleStandIn("销售提成"); };
-    t.openBackupWindow = [](QWidget* owner, const std::string&, const std::string&, const std::string&) {
-        showModuleStandIn("数据备份", owner);
+    t.openBillModule = [](const common::ModuleContext& ctx, BillGroup, bool, const std::string&) {
+        showModuleStandIn("商品单据", ctx.mainWindow);
     };
-    t.openRepairWindow = [](QWidget* owner) { showModuleStandIn("数据修复", owner); };
-    t.openCleanupWindow = [](int, const std::string&) { showModuleStandIn("数据清理"); };
-    t.openTransferWindow = [](QWidget* owner) { showModuleStandIn("数据转移", owner); };
+    t.openFinanceDocModule = [](const common::ModuleContext& ctx) { showModuleStandIn("财务单据", ctx.mainWindow); };
+    t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
+        showModuleStandIn("统计查询", ctx.mainWindow);
+    };
+    t.openPartnersModule = [](const common::ModuleContext&, PartnerType, CustomerSubRights) {
+        showModuleStandIn("往来管理");
+    };
+    t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
+    t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", ctx.mainWindow); };
+    t.openCommissionModule = [](const common::ModuleContext&, CommissionItem) { showModuleStandIn("销售提成"); };
+    t.openBackupWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据备份", ctx.mainWindow); };
+    t.openRepairWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据修复", ctx.mainWindow); };
+    t.openCleanupWindow = [](const common::ModuleContext&, int) { showModuleStandIn("数据清理"); };
+    t.openTransferWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据转移", ctx.mainWindow); };
     // The archive itself belongs to data maintenance; until it is built, closing only closes.
-    t.backupOnExit = [](const std::string&, const std::string&, QWidget*, const std::string&, const std::string&,
-                        int) {};
-    t.backupAtStartup = [](QWidget* host, const std::string& title, const std::string& version,
-                           const std::string& piece1, const std::string& key, const std::string& zip,
-                           const std::string& folder) {
-        if (host) host->setWindowTitle(QString::fromStdString(title + version));
-        if (!rt::isFolder(runFolder("bfk"))) rt::createFolder(runFolder("bfk"));
-        const std::string pw = decipherPiece(piece1, key);
-        const std::string on = common::readIniKey(shopSettingsPath(), pw, "是否开机备份", "1", "1");
-        const std::string last = common::readIniKey(shopSettingsPath(), pw, "自动备份", "备份时间1");
-        if (startupBackupDue(on, last, rt::today())) launchers().backupOnExit(piece1, key, host, zip, folder, 1);
+    t.backupOnExit = [](const common::ModuleContext&, BackupKind) {};
+    t.backupAtStartup = [](const common::ModuleContext& ctx, const std::string& caption) {
+        if (ctx.mainWindow) ctx.mainWindow->setWindowTitle(QString::fromStdString(caption));
+        const std::string folder = rt::dataRoot() + "\\bfk";
+        if (!rt::isFolder(folder)) rt::createFolder(folder);
+        if (startupBackupDueIn(shopSettingsPath(), ctx.settingsPassword(), rt::today()))
+            launchers().backupOnExit(ctx, BackupKind::Startup);
     };
-    t.startUpdater = [](QWidget* owner) { showModuleStandIn("检查并升级版本", owner); };
+    t.startUpdater = [](const common::ModuleContext& ctx) { showModuleStandIn("检查并升级版本", ctx.mainWindow); };
     t.openHelpWindow = [](const std::string& topic) { rt::help(kManualFile, topic); };
     t.openGeneralSettings = [](MainContext& ctx, QWidget* owner) { openGeneralSettings(ctx, owner); };
     t.openRightsWindow = [](MainContext& ctx, QWidget* owner) { openRightsWindow(ctx, owner); };
@@ -92,30 +76,10 @@ LauncherTable makeStandIns() {
     return t;
 }
 
-std::string piece(const MainContext& c, int item1) {
-    return static_cast<int>(c.dbKeyPieces.size()) >= item1 ? c.dbKeyPieces[item1 - 1] : std::string();
-}
-
-}  // namespace
-
-namespace {
-
 // The dialogs of the application core that modules borrow.
 class AppDialogs : public common::SharedDialogs {
 public:
-    void openTreeEditor(common::TreeEditorRequest request) override {
-        TreeEditorRequest r;
-        r.tablePath = std::move(request.tablePath);
-        r.password = std::move(request.password);
-        r.ownerWindow = request.ownerWindow;
-        r.ownerTree = request.ownerTree;
-        r.openFlag = request.openFlag;
-        r.session = request.session;
-        r.reloadFlag = request.reloadFlag;
-        r.title = std::move(request.title);
-        r.afterSave = std::move(request.afterSave);
-        openPublicParamEditor(std::move(r));
-    }
+    void openTreeEditor(common::TreeEditorRequest request) override { openPublicParamEditor(std::move(request)); }
 };
 
 }  // namespace
@@ -132,27 +96,30 @@ common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow)
     return m;
 }
 
+std::string userDataFolderName(const common::ModuleContext& ctx) {
+    const std::string& f = ctx.userDataFolder;
+    const std::size_t cut = f.find_last_of("\\/");
+    return cut == std::string::npos ? f : f.substr(cut + 1);
+}
+
 AccountingContext& accountingContext() {
     static AccountingContext ctx;
     return ctx;
 }
 
-void openAccountingModule(const std::string& settingsPassword, const std::string& dbPieceKey,
-                          const std::string& piece2, const std::string& accountingFolder,
-                          const std::string& operatorName, const std::string& unitName, const std::string& iniName,
-                          QWidget* mainWindow, int rightsMode, int type) {
+void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
     AccountingContext& a = accountingContext();
-    a.acctDbKeyBytes = piece2;
-    a.acctDbKey = dbPieceKey;
-    a.acctFolder = accountingFolder;
-    a.acctOperator = operatorName;
-    a.acctUnitName = unitName;
-    a.acctHostWindow = mainWindow;
-    a.acctUnitListFolder = iniName;
-    a.acctDbPasswordText = settingsPassword;
-    a.voucherStorePath = accountingFolder + "\\pz.edb";
-    a.acctRightsMode = rightsMode;
-    launchers().loadAccountingWindow(type);
+    a.acctDbKeyBytes = ctx.piece(2);
+    a.acctDbKey = ctx.dbPieceKey;
+    a.acctFolder = ctx.accountingFolder;
+    a.acctOperator = ctx.operatorName;
+    a.acctUnitName = ctx.unitName;
+    a.acctHostWindow = ctx.mainWindow;
+    a.acctUnitListFolder = userDataFolderName(ctx);
+    a.acctDbPasswordText = ctx.settingsPassword();
+    a.voucherStorePath = ctx.accountingFolder + "\\pz.edb";
+    a.acctRightsMode = rights;
+    launchers().loadAccountingWindow(window);
 }
 
 LauncherTable& launchers() {
@@ -171,30 +138,24 @@ QWidget* showModuleStandIn(const std::string& title, QWidget* owner) {
     auto* label = new QLabel(QString::fromStdString(title + "：" + kStandInText), w);
     label->setObjectName(QStringLiteral("提示标签"));
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     layout->addWidget(label);
     w->resize(360, 160);
     w->show();
     return w;
 }
 
-std::string runFolder(const std::string& name) { return rt::dataRoot() + "\\" + name; }
-
-void readTitleLayout(MainContext& ctx) {
-    const std::string pw = settingsPassword(ctx);
-    ctx.level1TitleLayout = common::readIniKey(shopSettingsPath(), pw, "标题控制", "纵向", "一级参数");
-    ctx.level2TitleLayout = common::readIniKey(shopSettingsPath(), pw, "标题控制", "横向", "二级参数");
-}
-
-std::string accountingWindowTitle(int type) {
+std::string accountingWindowTitle(AccountingWindow window) {
     static const char* const kTitles[] = {"立店软件电子凭证", "科目汇总表",   "一级科目明细账", "会计设置",
                                           "二级科目明细账",   "多栏科目明细账", "各类会计报表",   "辅助报表",
                                           "会计报表项目设置", "年末余额结转"};
-    return type >= 1 && type <= 10 ? kTitles[type - 1] : std::string();
+    const int type = static_cast<int>(window);
+    constexpr int kCount = static_cast<int>(std::size(kTitles));
+    return type >= 1 && type <= kCount ? kTitles[type - 1] : std::string();
 }
 
-void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, int type) {
-    launchers().openAccountingModule(settingsPassword(ctx), ctx.dbPieceKey, piece(ctx, 2), ctx.accountingFolder,
-                                     ctx.operatorName, ctx.unitName, ctx.dataFolderName, mainWindow, 0, type);
+void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, AccountingWindow window) {
+    launchers().openAccountingModule(moduleContext(ctx, mainWindow), window, AccountingRights::All);
 }
 
 std::vector<std::string> menuEntries(const std::string& menuName) {
@@ -206,24 +167,52 @@ std::vector<std::string> menuEntries(const std::string& menuName) {
     return {};
 }
 
+namespace {
+
+// What each entry of the accounting and stock menus opens, in menu order.
+constexpr AccountingWindow kVoucherMenu[] = {AccountingWindow::Voucher, AccountingWindow::VoucherSummary};
+constexpr AccountingWindow kLedgerMenu[] = {AccountingWindow::FirstLevelLedger, AccountingWindow::SecondLevelLedger,
+                                            AccountingWindow::MultiColumnLedger};
+constexpr AccountingWindow kStatementMenu[] = {AccountingWindow::Statements, AccountingWindow::AuxiliaryStatements,
+                                               AccountingWindow::StatementDesign};
+constexpr goods::StockItem kStockMenu[] = {goods::StockItem::Navigator, goods::StockItem::BasicStock,
+                                           goods::StockItem::NavigatorByLimit};
+enum class ToolsEntry : int { Relogin = 1, Update = 2, Help = 3, About = 4 };
+
+template <class T, std::size_t N>
+const T* entryOf(const T (&entries)[N], int entry1) {
+    return entry1 >= 1 && entry1 <= static_cast<int>(N) ? &entries[entry1 - 1] : nullptr;
+}
+
+}  // namespace
+
 void runMenuEntry(MainContext& ctx, QWidget* mainWindow, const std::string& menuName, int entry,
                   const std::function<void()>& relogin) {
     LauncherTable& l = launchers();
-    if (menuName == "财务凭证" && entry >= 1 && entry <= 2) {
-        openAccountingWindow(ctx, mainWindow, entry);
-    } else if (menuName == "财务帐薄" && entry >= 1 && entry <= 3) {
-        static const int kTypes[] = {3, 5, 6};
-        openAccountingWindow(ctx, mainWindow, kTypes[entry - 1]);
-    } else if (menuName == "财务报表" && entry >= 1 && entry <= 3) {
-        openAccountingWindow(ctx, mainWindow, 6 + entry);
-    } else if (menuName == "仓库库存编辑" && entry >= 1 && entry <= 3) {
-        l.openGoodsModule(moduleContext(ctx, mainWindow), goods::GoodsWindow::StockSheets,
-                          static_cast<goods::StockItem>(entry));
+    const AccountingWindow* accounting = nullptr;
+    if (menuName == "财务凭证") accounting = entryOf(kVoucherMenu, entry);
+    else if (menuName == "财务帐薄") accounting = entryOf(kLedgerMenu, entry);
+    else if (menuName == "财务报表") accounting = entryOf(kStatementMenu, entry);
+    if (accounting) {
+        openAccountingWindow(ctx, mainWindow, *accounting);
+    } else if (menuName == "仓库库存编辑") {
+        if (const goods::StockItem* item = entryOf(kStockMenu, entry))
+            l.openGoodsModule(moduleContext(ctx, mainWindow), goods::GoodsWindow::StockSheets, *item);
     } else if (menuName == "工具帮助") {
-        if (entry == 1 && relogin) relogin();
-        else if (entry == 2) l.startUpdater(mainWindow);
-        else if (entry == 3) l.openHelpWindow("1");
-        else if (entry == 4) l.showAbout("立店服装鞋帽全面管理");
+        switch (static_cast<ToolsEntry>(entry)) {
+        case ToolsEntry::Relogin:
+            if (relogin) relogin();
+            break;
+        case ToolsEntry::Update:
+            l.startUpdater(moduleContext(ctx, mainWindow));
+            break;
+        case ToolsEntry::Help:
+            l.openHelpWindow(kHelpStartTopic);
+            break;
+        case ToolsEntry::About:
+            l.showAbout(kAboutName);
+            break;
+        }
     }
 }
 
@@ -248,9 +237,8 @@ void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
 
 bool confirmMainWindowClose(MainContext& ctx, QWidget* mainWindow) {
     if (rt::messageBox("是否关闭程序?", "提示", rt::kButtonsYesNo) != rt::kYes) return false;
-    const std::string wanted = common::readIniKey(shopSettingsPath(), settingsPassword(ctx), "是否关机备份", "1");
-    if (wanted == "0")
-        launchers().backupOnExit(piece(ctx, 1), ctx.dbPieceKey, mainWindow, "ZIP压缩", ctx.dataFolderName, 2);
+    if (exitBackupWanted(shopSettingsPath(), settingsPassword(ctx)))
+        launchers().backupOnExit(moduleContext(ctx, mainWindow), BackupKind::Exit);
     return true;
 }
 

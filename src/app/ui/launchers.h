@@ -5,13 +5,14 @@
 // built yet sit there as stand-ins that open a small window saying so; when a module lands, its
 // real launcher takes the stand-in's slot (restoreStandInLaunchers() is where the defaults are
 // set). Tests swap slots for recorders, so a dispatch can be checked without opening anything.
-// The argument lists are the ones each module expects, in its order.
+// Each module is handed the copy of the main context (moduleContext) and named codes.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/core/main_context.h"
+#include "app/core/module_items.h"
 #include "common/core/module_context.h"
 #include "goods/goods.h"
 
@@ -32,109 +33,55 @@ struct AccountingContext {
     std::string acctUnitListFolder;  // "lykt"
     std::string acctDbPasswordText;  // the settings password
     std::string voucherStorePath;    // acctFolder + "\\pz.edb"
-    int acctRightsMode = 0;          // 0: every function of the accounting windows allowed
+    AccountingRights acctRightsMode = AccountingRights::All;
 };
 AccountingContext& accountingContext();
 
-// Fills the accounting context and loads accounting window `type` (1..10) through
+// Fills the accounting context from the module context and loads the accounting window through
 // loadAccountingWindow, not modal and without owner.
-void openAccountingModule(const std::string& settingsPassword, const std::string& dbPieceKey,
-                          const std::string& piece2, const std::string& accountingFolder,
-                          const std::string& operatorName, const std::string& unitName, const std::string& iniName,
-                          QWidget* mainWindow, int rightsMode, int type);
+void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow window,
+                          AccountingRights rights = AccountingRights::All);
+
+// The archive format the backups are written in.
+inline constexpr const char* kBackupArchiveFormat = "ZIP压缩";
 
 struct LauncherTable {
-    // One accounting window by type on the filled accounting context; each accounting subsystem
-    // puts its windows here.
-    std::function<void(int type)> loadAccountingWindow;
-
-    // Accounting windows 1..10 on the shared accounting context; rightsMode 0 allows everything.
-    std::function<void(const std::string& settingsPassword, const std::string& dbPieceKey,
-                       const std::string& piece2, const std::string& accountingFolder,
-                       const std::string& operatorName, const std::string& unitName,
-                       const std::string& iniName, QWidget* mainWindow, int rightsMode, int type)>
+    // One accounting window on the filled accounting context; each accounting subsystem puts its
+    // windows here.
+    std::function<void(AccountingWindow window)> loadAccountingWindow;
+    std::function<void(const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights)>
         openAccountingModule;
 
     // Goods catalogue: warehouses, goods entry, stock sheets (with the menu's item) and bundles.
     std::function<void(const common::ModuleContext& ctx, goods::GoodsWindow window, goods::StockItem item)>
         openGoodsModule;
 
-    // Bill window for group 1 sales, 2 purchases, 3 warehouse.
-    std::function<void(const std::string& goodsFolder, const std::string& salesDocFolder,
-                       const std::string& purchaseDocFolder, const std::string& accountingFolder,
-                       const std::string& customerFolder, const std::string& supplierFolder,
-                       const std::string& hrFolder, const std::string& spareFolder, const std::string& iniName,
-                       const std::string& commissionFolder, const std::string& tablePassword,
-                       const std::string& settingsPassword, const std::string& operatorName,
-                       const std::string& unitName, QWidget* mainWindow, int openFlag, int group,
-                       bool canChangeDiscount, const std::string& allowedTypes,
-                       const std::string& level1TitleLayout, const std::string& level2TitleLayout,
-                       const std::string& dbPieceKey, int reserved)>
+    // The bill window of a group, the document types it offers ("1/2/3/4") and whether the
+    // operator may change discounts.
+    std::function<void(const common::ModuleContext& ctx, BillGroup group, bool canChangeDiscount,
+                       const std::string& allowedTypes)>
         openBillModule;
-
-    std::function<void(const std::string& goodsFolder, const std::string& financeDocFolder,
-                       const std::string& accountingFolder, const std::string& customerFolder,
-                       const std::string& supplierFolder, const std::string& hrFolder,
-                       const std::string& tablePassword, const std::string& settingsPassword,
-                       const std::string& operatorName, const std::string& unitName, const std::string& iniName,
-                       QWidget* mainWindow)>
-        openFinanceDocModule;
-
-    // Type 1 sales, 2 purchases, 3 commission, 4 add-on statistics; type 0 by kind 1..4.
-    std::function<void(const std::string& goodsFolder, const std::string& salesDocFolder,
-                       const std::string& purchaseDocFolder, const std::string& financeDocFolder,
-                       const std::string& accountingFolder, const std::string& commissionFolder,
-                       const std::string& hrFolder, const std::string& supplierFolder,
-                       const std::string& customerFolder, const std::string& iniName,
-                       const std::string& tablePassword, const std::string& dbPieceKey,
-                       const std::string& settingsPassword, const std::string& operatorName,
-                       const std::string& unitName, const std::vector<std::string>& rightNames,
-                       const std::vector<bool>& rightFlags, QWidget* mainWindow,
-                       const std::string& level1TitleLayout, const std::string& level2TitleLayout,
-                       int reserved, int type, int kind)>
+    std::function<void(const common::ModuleContext& ctx)> openFinanceDocModule;
+    std::function<void(const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query)>
         openStatisticsModule;
-
-    // Type 1 customers (with the sub-rights 积分设置, 储值卡充值, 级别设置), 2 suppliers, 3 others.
-    std::function<void(const std::string& tablePassword, const std::string& customerFolder,
-                       const std::string& goodsFolder, const std::string& accountingFolder,
-                       const std::string& operatorName, const std::vector<bool>& customerSubRights,
-                       int openFlag, const std::string& unitName, const std::string& supplierFolder, int type)>
+    // The customer window gets its sub-rights; the others ignore them.
+    std::function<void(const common::ModuleContext& ctx, PartnerType type, CustomerSubRights customerRights)>
         openPartnersModule;
-
-    std::function<void(const std::string& hrFolder, const std::string& dbPieceKey, const std::string& piece2,
-                       const std::string& unitName, QWidget* mainWindow)>
-        openHrModule;
-
-    std::function<void(const std::string& hrFolder, const std::string& payrollFolder,
-                       const std::string& accountingFolder, const std::string& commissionFolder,
-                       const std::string& goodsFolder, const std::string& tablePassword,
-                       const std::string& unitName, const std::string& operatorName, int openFlag,
-                       QWidget* mainWindow)>
-        openPayrollModule;
-
-    std::function<void(const std::string& goodsFolder, const std::string& customerFolder,
-                       const std::string& commissionFolder, const std::string& tablePassword,
-                       const std::string& settingsPassword, int type)>
-        openCommissionModule;
+    std::function<void(const common::ModuleContext& ctx)> openHrModule;
+    std::function<void(const common::ModuleContext& ctx)> openPayrollModule;
+    std::function<void(const common::ModuleContext& ctx, CommissionItem item)> openCommissionModule;
 
     // Data maintenance.
-    std::function<void(QWidget* mainWindow, const std::string& piece1, const std::string& dbPieceKey,
-                       const std::string& iniName)>
-        openBackupWindow;
-    std::function<void(QWidget* mainWindow)> openRepairWindow;
-    std::function<void(int catalogueCode, const std::string& cleanupContext)> openCleanupWindow;
-    std::function<void(QWidget* mainWindow)> openTransferWindow;
-    // Kind 1 start-up archive, 2 exit archive; returns when the archive is written.
-    std::function<void(const std::string& piece1, const std::string& dbPieceKey, QWidget* window,
-                       const std::string& zipControl, const std::string& folderName, int kind)>
-        backupOnExit;
-    // Sets the caption to the edition title and version, makes <run>\bfk and runs the start-up
-    // archive when the settings ask for it and the last one is older than today.
-    std::function<void(QWidget* host, const std::string& editionTitle, const std::string& version,
-                       const std::string& piece1, const std::string& dbPieceKey, const std::string& zipControl,
-                       const std::string& folderName)>
-        backupAtStartup;
-    std::function<void(QWidget* mainWindow)> startUpdater;
+    std::function<void(const common::ModuleContext& ctx)> openBackupWindow;
+    std::function<void(const common::ModuleContext& ctx)> openRepairWindow;
+    std::function<void(const common::ModuleContext& ctx, int catalogueCode)> openCleanupWindow;
+    std::function<void(const common::ModuleContext& ctx)> openTransferWindow;
+    // Writes the start-up or exit archive of the user-data folder; returns when it is written.
+    std::function<void(const common::ModuleContext& ctx, BackupKind kind)> backupOnExit;
+    // Sets the main window's caption, makes <run>\bfk and runs the start-up archive when the
+    // settings ask for it and the last one is older than today.
+    std::function<void(const common::ModuleContext& ctx, const std::string& caption)> backupAtStartup;
+    std::function<void(const common::ModuleContext& ctx)> startUpdater;
     std::function<void(const std::string& topic)> openHelpWindow;
 
     // The core's own modal windows; slots so a dispatch test never opens a modal window.
@@ -149,6 +96,9 @@ LauncherTable& launchers();
 
 // The copy of the main context a module is handed: its window owner and the shared dialogs.
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow);
+// The name of the user-data folder of a module context ("lykt"): the folder of the shop settings
+// file and the operator tables.
+std::string userDataFolderName(const common::ModuleContext& ctx);
 // The shared dialogs the application lends every module.
 common::SharedDialogs& sharedDialogs();
 // Puts the stand-ins and the core's own windows back into every slot.
@@ -159,16 +109,10 @@ void restoreStandInLaunchers();
 QWidget* showModuleStandIn(const std::string& title, QWidget* owner = nullptr);
 inline constexpr const char* kStandInText = "该模块尚未开放，敬请期待";
 
-// "<run>\\name": a folder of the data root as the program writes paths.
-std::string runFolder(const std::string& name);
-
-// The two parameter captions from the shop settings file.
-void readTitleLayout(MainContext& ctx);
-
-// Accounting window by type through the accounting launcher.
-void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, int type);
-// Title of accounting window 1..10; "" for another type.
-std::string accountingWindowTitle(int type);
+// Accounting window through the accounting launcher.
+void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, AccountingWindow window);
+// Title of an accounting window; "" for a code outside the list.
+std::string accountingWindowTitle(AccountingWindow window);
 
 // The popup menus of the main window: entry captions in order, and what an entry runs.
 std::vector<std::string> menuEntries(const std::string& menuName);

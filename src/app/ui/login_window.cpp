@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "app/core/main_window_layout.h"
-#include "app/core/operator_fields.h"
 #include "app/core/operator_records.h"
 #include "app/core/password_source.h"
-#include "runtime/data/data_cipher.h"
+#include "app/core/tables.h"
+#include "common/ui/show_result.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
-#include "runtime/data/table_database.h"
+#include "runtime/data/paths.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/single_instance.h"
@@ -19,6 +19,10 @@
 namespace app {
 
 namespace {
+
+// The window run time's start position and z-order codes the login uses.
+constexpr int kCentredOnScreen = 2;
+constexpr int kKeepZOrder = 4;
 
 std::function<void()>& exitHandler() {
     static std::function<void()> handler = [] {
@@ -44,14 +48,8 @@ std::string loginTablePassword(const LoginContext& login) {
     return decipherPiece(login.loginDbKeyBytes, login.loginDbKey);
 }
 
-std::vector<OperatorGroupRow> readOperatorGroupRows(const std::string& tablePath, const std::string& password) {
-    std::vector<OperatorGroupRow> rows;
-    rt::TableSession s;
-    if (!s.open(tablePath, password)) return rows;
-    for (bool ok = s.first(); ok && !s.isPastEnd(); ok = s.next())
-        rows.push_back({s.read(kOpGroup).text(), s.read(kOpNames).text(), s.read(kOpPasswords).text()});
-    s.close();
-    return rows;
+OperatorTables operatorTablesOf(const LoginContext& login) {
+    return {login.operatorTablePath, loginTablePassword(login)};
 }
 
 std::string groupListCaption(const std::string& group) {
@@ -60,16 +58,9 @@ std::string groupListCaption(const std::string& group) {
 }
 
 void loadOperatorRights(LoginContext& login) {
-    login.loginRightNames.clear();
-    login.loginRightFlags.clear();
-    rt::TableSession s;
-    if (!s.open(login.operatorTablePath, loginTablePassword(login))) return;
-    const std::string group = login.loginGroup;
-    if (s.findFirst([&](const rt::Row& r) { return r.text(kOpGroup) == group; })) {
-        login.loginRightNames = splitPipeList(s.read(kOpRightNames).text());
-        for (const auto& f : splitPipeList(s.read(kOpRightFlags).text())) login.loginRightFlags.push_back(f == "1");
-    }
-    s.close();
+    GroupRights rights = groupRights(operatorTablesOf(login), login.loginGroup);
+    login.loginRightNames = std::move(rights.names);
+    login.loginRightFlags = std::move(rights.flags);
 }
 
 void setLoginExitHandler(std::function<void()> handler) {
@@ -83,7 +74,7 @@ OperatorLoginWindow::OperatorLoginWindow(LoginContext& ctx, QWidget* parent) : r
     setObjectName(QStringLiteral("OperatorLoginWindow"));
     setCaption("操作员登录");
     setFixedSize(490, 286);
-    setStartPosition(2);
+    setStartPosition(kCentredOnScreen);
 
     groupBox_ = new rt::ComboBox(this);
     groupBox_->setObjectName(QStringLiteral("用户组框"));
@@ -115,7 +106,7 @@ void OperatorLoginWindow::onCreatedBuild() {
 
     // The login shows the picture after the main window's, so the two never look the same.
     const std::string n = loginBackgroundNumber(rt::IniFile::read(rt::dataRoot() + "\\skin\\bl.ini", "底图路径", "记录", "2"));
-    kit_->attach(rt::readAll(rt::dataRoot() + "\\skin\\bk\\" + n + ".jpg").value_or(""), 0);
+    kit_->attach(rt::readAll(rt::dataRoot() + "\\skin\\bk\\" + n + ".jpg").value_or(""), kCaptionNone);
 
     static const char* const kCaptions[] = {"登录", "修改密码", "退出"};
     KitText dark{{0x000000, 200}, 12, "", false, 4};
@@ -132,7 +123,7 @@ void OperatorLoginWindow::onCreatedBuild() {
                                       {20, height() - 28, width() - 40, 22}, false, {{0x000000, 240}, 12, "", false, 3});
 
     groupBox_->clearItems();
-    rows_ = readOperatorGroupRows(ctx_.operatorTablePath, loginTablePassword(ctx_));
+    rows_ = listOperatorGroups(operatorTablesOf(ctx_));
     for (const auto& r : rows_) groupBox_->add(groupListCaption(r.group));
     if (!rows_.empty()) {
         groupBox_->setFocus();
@@ -144,15 +135,10 @@ void OperatorLoginWindow::onCreatedBuild() {
 
 void OperatorLoginWindow::fillOperatorNames() {
     nameBox_->clearItems();
-    groupHashes_.clear();
     const int g = groupBox_->current();
     if (g < 0 || g >= static_cast<int>(rows_.size())) return;
-    const auto names = splitPipeList(rows_[g].names);
-    const auto hashes = splitPipeList(rows_[g].passwords);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        nameBox_->add(names[i]);
-        groupHashes_.push_back(i < hashes.size() ? hashes[i] : std::string());
-    }
+    const auto& names = rows_[static_cast<std::size_t>(g)].names;
+    for (const auto& name : names) nameBox_->add(name);
     nameBox_->setCurrent(names.empty() ? -1 : 0);
 }
 
@@ -167,7 +153,7 @@ int OperatorLoginWindow::currentNameIndex() const {
 }
 
 int OperatorLoginWindow::message(const std::string& text, const std::string& title, int flags) {
-    setZOrder(4);
+    setZOrder(kKeepZOrder);
     return rt::messageBox(text, title, flags);
 }
 
@@ -185,16 +171,17 @@ void OperatorLoginWindow::checkOperatorLogin() {
         message("请填写密码");
         return;
     }
+    const int g = groupBox_->current();
     const int k = currentNameIndex();
-    if (k < 0 || k >= static_cast<int>(groupHashes_.size())) {
+    if (g < 0 || g >= static_cast<int>(rows_.size()) || k < 0) {
         message("请选择一个姓名");
         return;
     }
-    if (!rt::verifyPassword(groupHashes_[k], typed)) {
+    if (!checkOperatorPassword(rows_[static_cast<std::size_t>(g)], static_cast<std::size_t>(k), typed)) {
         message("密码错误", "", rt::kIconWarning);
         return;
     }
-    ctx_.loginGroup = rows_[groupBox_->current()].group;
+    ctx_.loginGroup = rows_[static_cast<std::size_t>(g)].group;
     ctx_.loginName = nameBox_->itemText(k);
     loadOperatorRights(ctx_);
     if (ctx_.loginAtStartUp == 0 && ctx_.hostWindow) ctx_.hostWindow->show();
@@ -217,53 +204,31 @@ void OperatorLoginWindow::changeOperatorPassword() {
         message("请填写现有密码");
         return;
     }
-    const auto names = splitPipeList(rows_[g].names);
-    auto hashes = splitPipeList(rows_[g].passwords);
-    hashes.resize(names.size());
+    OperatorGroupRecord& row = rows_[static_cast<std::size_t>(g)];
     const std::string name = nameBox_->text();
-    int k = -1;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) {
-            k = static_cast<int>(i);
+    std::size_t k = row.names.size();
+    for (std::size_t i = 0; i < row.names.size(); ++i)
+        if (row.names[i] == name) {
+            k = i;
             break;
         }
-    if (k < 0) {
+    if (k == row.names.size()) {
         message("用户不存在", "", rt::kIconError);
         return;
     }
-    if (!rt::verifyPassword(hashes[k], typed)) {
+    if (!checkOperatorPassword(row, k, typed)) {
         message("现有密码错误", "", rt::kIconError);
         return;
     }
     const bool masked = kit_->checked(maskCheck_);
-    setZOrder(4);
+    setZOrder(kKeepZOrder);
     const rt::InputResult in = rt::inputBox("请输入修改密码", "修改密码", "", masked);
     if (!in.accepted) return;
-    // "|" separates the operators' entries; a password holding it would shift every later one.
-    if (in.text.find('|') != std::string::npos) {
-        message("密码中不能含有“|”", "", rt::kIconError);
-        return;
-    }
-    const std::string hash = hashOperatorPassword(in.text);
-    if (hash.empty()) {
-        message("修改失败", "", rt::kIconError);
-        return;
-    }
-    hashes[k] = hash;
-    const std::string newList = joinPipeList(hashes);
-
-    rt::TableSession s;
-    bool ok = s.open(ctx_.operatorTablePath, loginTablePassword(ctx_)) && s.gotoRecord(g + 1) &&
-              s.read(kOpGroup).text() == rows_[g].group && s.replace({{kOpPasswords, rt::Value(newList)}});
-    s.close();
-    if (!ok) {
-        message("修改失败", "", rt::kIconError);
-        return;
-    }
-    rows_[g].passwords = newList;
+    const PasswordChanged changed = app::changeOperatorPassword(operatorTablesOf(ctx_), row.group, name, in.text);
+    setZOrder(kKeepZOrder);
+    if (!common::showResult(changed.result)) return;
     // The table changed the first entry of that name; keep the in-memory list exactly in step.
-    groupHashes_ = hashes;
-    message("修改成功,请用新密码登陆");
+    row = changed.record;
     passwordBox_->clear();
 }
 
@@ -273,9 +238,17 @@ void OperatorLoginWindow::exitProgram() {
 }
 
 void OperatorLoginWindow::runLoginButton(int n) {
-    if (n == 1) checkOperatorLogin();
-    else if (n == 2) changeOperatorPassword();
-    else if (n == 3) exitProgram();
+    switch (static_cast<LoginButton>(n)) {
+    case LoginButton::Login:
+        checkOperatorLogin();
+        break;
+    case LoginButton::ChangePassword:
+        changeOperatorPassword();
+        break;
+    case LoginButton::Exit:
+        exitProgram();
+        break;
+    }
 }
 
 void OperatorLoginWindow::keyPressEvent(QKeyEvent* event) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/kit_facade.h"
 #include "app/core/main_context.h"
+#include "app/core/operator_rules.h"
+#include "app/ui/kit_facade.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -38,13 +39,8 @@ struct LoginContext {
 LoginContext makeLoginContext(const MainContext& ctx, QWidget* host);
 std::string loginTablePassword(const LoginContext& login);
 
-// One record of the operator table as the login lists it: 分组, then the whole 姓名 and 密码 lists.
-struct OperatorGroupRow {
-    std::string group;
-    std::string names;
-    std::string passwords;  // hashes, parallel to names
-};
-std::vector<OperatorGroupRow> readOperatorGroupRows(const std::string& tablePath, const std::string& password);
+// The operator table of a login context and the password that opens it.
+OperatorTables operatorTablesOf(const LoginContext& login);
 // The part of a 分组 after its last "|" (the whole text when it holds none).
 std::string groupListCaption(const std::string& group);
 
@@ -65,12 +61,11 @@ public:
     void checkOperatorLogin();
     void changeOperatorPassword();
     void exitProgram();
+    // The three buttons under the boxes, in order.
+    enum class LoginButton : int { Login = 1, ChangePassword = 2, Exit = 3 };
     void runLoginButton(int n);
 
     KitSurface* surface() const { return kit_; }
-    int loginButtonId(int n) const { return n >= 1 && n <= 3 ? buttons_[n - 1] : 0; }
-    int passwordMaskCheckId() const { return maskCheck_; }
-    const std::vector<OperatorGroupRow>& groupRows() const { return rows_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,8 +85,7 @@ private:
     QLineEdit* passwordBox_ = nullptr;
     int buttons_[3] = {0, 0, 0};
     int maskCheck_ = 0;
-    std::vector<OperatorGroupRow> rows_;
-    std::vector<std::string> groupHashes_;  // of the chosen group, in name order
+    std::vector<OperatorGroupRecord> rows_;
 };
 
 // Loads the login window modally over the filled context and returns when it has closed; after

@@ -26,6 +26,8 @@ namespace app {
 namespace {
 
 constexpr unsigned kWhite = 0xFFFFFF, kBlack = 0x000000;
+// The manual's first page, which the help button opens.
+constexpr const char* kHelpStartTopic = "1";
 
 std::string skinIniPath() { return rt::dataRoot() + "\\skin\\bl.ini"; }
 std::string backgroundBytes(const std::string& number) {
@@ -63,7 +65,7 @@ void MainWindow::createDrawnItems() {
     kit_->setClickCallback([this](int id, int, KitKind kind) { onMainNavigationEvent(id, kind); });
 
     const std::string bg = rt::IniFile::read(skinIniPath(), "底图路径", "记录", "2");
-    kit_->attach(backgroundBytes(bg), 255);
+    kit_->attach(backgroundBytes(bg), kCaptionAll);
 
     const int w = width(), h = height();
     const FunctionTileState first = functionTilesForModule(1);
@@ -102,9 +104,7 @@ bool MainWindow::onMainWindowCreated() {
     layoutMainWindow(width(), height());
     if (ctx_.dbKeyPieces.empty()) prepareTablePasswordSource(ctx_);
 
-    const std::string piece1 = ctx_.dbKeyPieces.empty() ? std::string() : ctx_.dbKeyPieces[0];
-    launchers().backupAtStartup(this, ctx_.editionTitle, kProgramVersion, piece1, ctx_.dbPieceKey, "ZIP压缩",
-                                ctx_.dataFolderName);
+    launchers().backupAtStartup(moduleContext(ctx_, this), ctx_.editionTitle + kProgramVersion);
 
     if (!runFirstRunSetupIfNeeded(ctx_)) return false;
     readTitleLayout(ctx_);
@@ -120,7 +120,7 @@ bool MainWindow::onMainWindowCreated() {
     fillDataFolders(ctx_);
     kit_->setCaption(loginLabel_, loginLabelText(ctx_.operatorGroup, ctx_.operatorName));
 
-    currentModule_ = 1;
+    currentModule_ = kBusinessModule;
     kit_->setVisible(panelTiles_[0], false);
     rt::visualStyles(true);
     maximise();
@@ -223,27 +223,25 @@ void MainWindow::onMainNavigationEvent(int id, KitKind kind) {
 }
 
 void MainWindow::onServiceButton(int n) {
-    switch (n) {
-    case 1:
+    switch (static_cast<ServiceButton>(n)) {
+    case ServiceButton::Website:
         kit_->setCaption(statusLabel_, contacts_.website);
         if (!contacts_.address.empty()) {
             link_->setAddress(contacts_.address);
             link_->open();
         }
         break;
-    case 2:
+    case ServiceButton::Telephone:
         kit_->setCaption(statusLabel_, contacts_.telephone);
         break;
-    case 3:
+    case ServiceButton::Messenger:
         kit_->setCaption(statusLabel_, contacts_.messenger);
         break;
-    case 4:
-        launchers().openHelpWindow("1");
+    case ServiceButton::Help:
+        launchers().openHelpWindow(kHelpStartTopic);
         break;
-    case 5:
+    case ServiceButton::Lock:
         relogin();
-        break;
-    default:
         break;
     }
 }

@@ -77,7 +77,7 @@ private:
     std::array<int, kPanelTileCount> panelTiles_{};
     std::array<int, kServiceButtonCount> serviceButtons_{};
     int moduleTitle_ = 0, sloganLabel_ = 0, loginLabel_ = 0, statusLabel_ = 0;
-    int currentModule_ = 1;
+    int currentModule_ = kBusinessModule;
     std::map<std::string, QMenu*> menus_;
     rt::HyperlinkBox* link_ = nullptr;
     ServiceContacts contacts_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/main_context.h"
+#include "app/core/module_items.h"
 
 class QWidget;
 
@@ -24,12 +25,15 @@ struct DispatchTarget {
     std::function<void()> showCommissionItems;
 };
 
-// The right that guards a function tile (module 1..8, item 1..4); "" for module 1 (its groups are
-// checked by openDocumentGroup) and for the items that have no tile.
+// The right that guards a function tile (module 1..8, item 1..4); "" for the business module (its
+// groups are checked by openDocumentGroup) and for the items that have no tile.
 std::string moduleItemRight(int module, int item);
 
+// module: kBusinessModule … kCommissionModule; item: the function tile 1..4.
 void openModuleItem(DispatchTarget& t, int module, int item);
+// group: a DocumentGroup code 1..4.
 void openDocumentGroup(DispatchTarget& t, int group);
+// tile: a PanelTile code 1..7.
 void openSettingsItem(DispatchTarget& t, int tile);
 
 }  // namespace app

@@ -3,19 +3,17 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <map>
-#include <set>
 
-#include "app/core/operator_fields.h"
 #include "app/core/operator_records.h"
+#include "app/core/operator_rules.h"
+#include "app/core/tables.h"
+#include "app/core/tree_rows.h"
 #include "app/ui/tree_group_editor.h"
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
 #include "common/ui/tree_view_load.h"
-#include "runtime/data/file_ops.h"
+#include "common/ui/show_result.h"
 #include "runtime/data/paths.h"
-#include "runtime/data/table_database.h"
-#include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "runtime/ui/make_control.h"
@@ -25,7 +23,6 @@ namespace app {
 namespace {
 
 constexpr std::uint32_t kModuleRowColour = 0x00FFFF;  // yellow
-constexpr std::uint32_t kItemRowColour = 0xFFFFFF;
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, QRect r) {
     return rt::makeControl<QPushButton>(parent, name, r, text);
@@ -35,38 +32,7 @@ QLabel* label(QWidget* parent, const char* name, const char* text, QRect r) {
     return rt::makeControl<QLabel>(parent, name, r, text);
 }
 
-// Rewrites 分组 of every operator record whose group was renamed in the tree, in one pass so
-// that swapped names cannot be applied twice.
-bool renameOperatorGroups(const std::string& tablePath, const std::string& password, const TreeRenames& renames) {
-    if (renames.empty()) return true;
-    std::map<std::string, std::string> map(renames.begin(), renames.end());
-    rt::TableSession s;
-    if (!s.open(tablePath, password)) return !rt::exists(tablePath);  // no operator table: nothing to follow
-    const int n = s.replaceWhere([&](const rt::Row& r) { return map.count(r.text(kOpGroup)) > 0; },
-                                 {{kOpGroup, rt::ValueRoutine([&](const rt::Row& r) {
-                                       return rt::Value(map.at(r.text(kOpGroup)));
-                                   })}});
-    s.close();
-    return n >= 0;
-}
-
 }  // namespace
-
-std::vector<bool> flagsByName(const std::vector<std::string>& catalogueRows,
-                              const std::vector<std::string>& storedNames, const std::vector<std::string>& storedFlags) {
-    std::vector<bool> out;
-    out.reserve(catalogueRows.size());
-    for (const auto& name : catalogueRows) {
-        bool on = false;
-        for (std::size_t i = 0; i < storedNames.size(); ++i)
-            if (storedNames[i] == name) {
-                on = i < storedFlags.size() && storedFlags[i] == "1";
-                break;
-            }
-        out.push_back(on);
-    }
-    return out;
-}
 
 RightsWindow::RightsWindow(RightsWindowContext& ctx, QWidget* parent) : rt::Window(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("RightsWindow"));
@@ -112,12 +78,12 @@ RightsWindow::RightsWindow(RightsWindowContext& ctx, QWidget* parent) : rt::Wind
     onRightsWindowCreated();
 }
 
+OperatorTables RightsWindow::tables() const { return {ctx_.login.operatorTablePath, loginTablePassword(ctx_.login)}; }
+
 void RightsWindow::reloadGroupTree() {
-    rt::TableSession s;
-    if (s.open(groupTreeTablePath(), loginTablePassword(ctx_.login))) {
-        common::loadTreeFromTable(s, *tree_, groupTreeTablePath());
-        s.close();
-    }
+    const std::string path = groupTreeTablePath();
+    withTreeTable({path, loginTablePassword(ctx_.login)},
+                  [&](rt::TableSession& s) { return common::loadTreeFromTable(s, *tree_, path); });
 }
 
 void RightsWindow::onRightsWindowCreated() {
@@ -142,15 +108,20 @@ void RightsWindow::onRightsWindowCreated() {
 
     const RightsCatalogue cat = rightsCatalogue(ctx_.catalogueCode);
     const auto modules = common::splitItems(cat.text, "*");
+    itemRows_.assign(1, false);  // the header row
     for (std::size_t k = 0; k < modules.size() && k < cat.headings.size(); ++k) {
         const int r = rights_->appendRow();
         rights_->merge({r, 0, 1, 2});
         rights_->setBackColor({r, 0, 1, 2}, kModuleRowColour);
         rights_->setText(r, 0, cat.headings[k]);
         rights_->setReadOnly({r, 0, 1, 2}, true);
+        rowNames_.push_back(cat.headings[k]);
+        itemRows_.push_back(false);
         for (const auto& item : common::splitItems(modules[k], "|")) {
             const int ir = rights_->appendRow();
             rights_->setText(ir, 0, item);
+            rowNames_.push_back(item);
+            itemRows_.push_back(true);
         }
     }
     rights_->setReadOnly({1, 0, rights_->rowCount() - 1, 1}, true);
@@ -161,7 +132,9 @@ void RightsWindow::onRightsWindowCreated() {
     }
 }
 
-bool RightsWindow::isItemRow(int row) const { return row >= 1 && rights_->backColor(row, 0) == kItemRowColour; }
+bool RightsWindow::isItemRow(int row) const {
+    return row >= 1 && row < static_cast<int>(itemRows_.size()) && itemRows_[static_cast<std::size_t>(row)];
+}
 
 void RightsWindow::setAllRights(bool on) {
     for (int r = 1; r < rights_->rowCount(); ++r)
@@ -178,23 +151,16 @@ void RightsWindow::showGroupRights(int cause, int item) {
     setAllRights(false);
     groupPath_ = common::treeItemPath(*tree_, cur);
 
-    rt::TableSession s;
-    if (!s.open(ctx_.login.operatorTablePath, loginTablePassword(ctx_.login))) return;
-    const std::string group = groupPath_;
-    if (s.findFirst([&](const rt::Row& r) { return r.text(kOpGroup) == group; })) {
-        const OperatorGroupRecord rec = readOperatorGroup(s);
-        std::vector<std::string> rows;
-        for (int r = 1; r < rights_->rowCount(); ++r) rows.push_back(rights_->text(r, 0));
-        const auto flags = flagsByName(rows, rec.rightNames, rec.rightFlags);
+    if (const auto rec = findOperatorGroup(tables(), groupPath_)) {
+        const auto flags = flagsByName(rowNames_, rec->rightNames, rec->rightFlags);
         for (int r = 1; r < rights_->rowCount(); ++r)
             if (isItemRow(r)) rights_->setChecked(r, 1, flags[r - 1]);
-        for (std::size_t j = 0; j < rec.names.size(); ++j) {
+        for (std::size_t j = 0; j < rec->names.size(); ++j) {
             const int nr = names_->appendRow();
-            names_->setText(nr, 0, rec.names[j]);
-            storedHashes_.push_back(j < rec.passwordHashes.size() ? rec.passwordHashes[j] : std::string());
+            names_->setText(nr, 0, rec->names[j]);
+            storedHashes_.push_back(j < rec->passwordHashes.size() ? rec->passwordHashes[j] : std::string());
         }
     }
-    s.close();
 }
 
 void RightsWindow::addOperatorRow() {
@@ -210,77 +176,26 @@ void RightsWindow::deleteOperatorRow() {
 }
 
 bool RightsWindow::saveRights() {
-    const std::string table = ctx_.login.operatorTablePath;
-    const std::string password = loginTablePassword(ctx_.login);
-    if (!rt::copyTableFiles(table, rt::dataRoot() + "\\lsk\\lsqx.edb")) {
-        rt::messageBox("备份文件失败，数据不能保存", "", rt::kIconError);
-        return false;
-    }
-    if (groupPath_.empty()) {
-        rt::messageBox("请选择分组");
-        return false;
-    }
-
-    OperatorGroupRecord rec;
-    rec.group = groupPath_;
-    std::set<std::string> seen;
+    GroupRightsSave save;
+    save.group = groupPath_;
     for (int r = 1; r < names_->rowCount(); ++r) {
-        const std::string name = names_->text(r, 0);
-        const std::string typed = names_->text(r, 1);
-        // "|" separates the entries of the stored lists; one inside a name or password would
-        // shift every later operator onto a neighbour's password.
-        if (name.find('|') != std::string::npos || typed.find('|') != std::string::npos) {
-            rt::messageBox("姓名和密码中不能含有“|”", "", rt::kIconError);
-            return false;
-        }
-        if (!name.empty() && !seen.insert(name).second) {
-            rt::messageBox("姓名重复：" + name, "", rt::kIconError);
-            return false;
-        }
         const std::size_t i = static_cast<std::size_t>(r - 1);
-        std::string hash = i < storedHashes_.size() ? storedHashes_[i] : std::string();
-        if (!typed.empty()) {
-            hash = hashOperatorPassword(typed);
-            if (hash.empty()) {
-                rt::messageBox("添加失败", "", rt::kIconError);
-                return false;
-            }
-        }
-        rec.names.push_back(name);
-        rec.passwordHashes.push_back(hash);
+        save.operators.push_back({names_->text(r, 0), names_->text(r, 1),
+                                  i < storedHashes_.size() ? storedHashes_[i] : std::string()});
     }
-    for (int r = 1; r < rights_->rowCount(); ++r) {
-        rec.rightNames.push_back(rights_->text(r, 0));
-        rec.rightFlags.push_back(isItemRow(r) && rights_->checked(r, 1) ? "1" : "0");
+    save.rightNames = rowNames_;
+    for (int r = 1; r < rights_->rowCount(); ++r)
+        save.rightFlags.push_back(isItemRow(r) && rights_->checked(r, 1) ? "1" : "0");
+    const GroupRightsSaved saved = saveGroupRights(tables(), underDataRoot(operatorBackupTable()), save);
+    if (saved.result.ok) {
+        // The operator keeps the rights of the group he belongs to, whichever group was just saved.
+        ctx_.login.loginGroup = ctx_.ownGroup;
+        loadOperatorRights(ctx_.login);
+        // Passwords just typed are stored now; the cells go back to blank so none stays on screen.
+        for (int r = 1; r < names_->rowCount(); ++r) names_->setText(r, 1, "");
+        storedHashes_ = saved.storedHashes;
     }
-
-    rt::TableSession s;
-    if (!s.open(table, password)) {
-        rt::messageBox("添加失败", "", rt::kIconError);
-        return false;
-    }
-    if (s.first() && !s.isPastEnd()) rec.reserve = s.read(kOpReserve).bytes();
-    const std::string group = groupPath_;
-    auto sameGroup = [&](const rt::Row& r) { return r.text(kOpGroup) == group; };
-    const int deleted = s.deleteWhere(sameGroup);
-    const bool appended = deleted >= 0 && s.append(operatorGroupValues(rec));
-    if (!appended) {
-        if (deleted > 0) s.recallWhere(sameGroup);
-        s.close();
-        rt::messageBox("添加失败", "", rt::kIconError);
-        return false;
-    }
-    s.pack();
-    s.close();
-
-    // The operator keeps the rights of the group he belongs to, whichever group was just saved.
-    ctx_.login.loginGroup = ctx_.ownGroup;
-    loadOperatorRights(ctx_.login);
-    // Passwords just typed are stored now; the cells go back to blank so none stays on screen.
-    for (int r = 1; r < names_->rowCount(); ++r) names_->setText(r, 1, "");
-    storedHashes_ = rec.passwordHashes;
-    rt::messageBox("添加成功");
-    return true;
+    return common::showResult(saved.result);
 }
 
 void RightsWindow::editGroupTree() {
@@ -292,20 +207,21 @@ void RightsWindow::editGroupTree() {
     req.openFlag = 1;
     req.reloadFlag = 1;
     req.title = "登录权限分组";
-    const std::string table = ctx_.login.operatorTablePath;
-    const std::string password = req.password;
+    TreeGroupEditorWindow* editor = openTreeEditor(std::move(req));
+    const OperatorTables operators = tables();
+    const std::string treePath = groupTreeTablePath();
     QPointer<RightsWindow> self(this);
-    req.afterSave = [self, table, password](const TreeRenames& renames) {
-        if (!renameOperatorGroups(table, password, renames)) return false;
+    editor->setStoreRoutine([self, operators, treePath](const std::vector<common::TreeRowRecord>& rows,
+                                                        const TreeRenames& renames) {
+        common::RuleResult saved = saveGroupTree(operators, treePath, rows, renames);
         // The shown group and the operator's own group follow their renamed tree items.
-        if (self)
+        if (saved && self)
             for (const auto& [from, to] : renames) {
                 if (self->groupPath_ == from) self->groupPath_ = to;
                 if (self->ctx_.ownGroup == from) self->ctx_.ownGroup = to;
             }
-        return true;
-    };
-    openTreeEditor(std::move(req));
+        return saved;
+    });
 }
 
 void openRightsWindow(MainContext& ctx, QWidget* owner) {

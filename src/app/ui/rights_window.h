@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/login_window.h"
 #include "app/core/main_context.h"
+#include "app/core/operator_rules.h"
+#include "app/ui/login_window.h"
 #include "runtime/ui/window.h"
 
 namespace rt {
@@ -20,14 +21,8 @@ namespace app {
 struct RightsWindowContext {
     LoginContext login;         // table, password material, the operator and rights handed back
     std::string ownGroup;       // the logged-in operator's group, reloaded after every save
-    int catalogueCode = 11;
+    int catalogueCode = kFullCatalogueCode;
 };
-
-// The flags of a stored record laid onto the catalogue's rows by right name, so a record written
-// with an older catalogue cannot grant a right to its neighbour. Rows without a stored name stay
-// unchecked.
-std::vector<bool> flagsByName(const std::vector<std::string>& catalogueRows,
-                              const std::vector<std::string>& storedNames, const std::vector<std::string>& storedFlags);
 
 class RightsWindow : public rt::Window {
     Q_OBJECT
@@ -48,6 +43,7 @@ public:
 private:
     void onRightsWindowCreated();
     bool isItemRow(int row) const;
+    OperatorTables tables() const;
 
     RightsWindowContext& ctx_;
     rt::Tree* tree_ = nullptr;
@@ -55,6 +51,8 @@ private:
     rt::Grid* rights_ = nullptr;
     std::string groupPath_;
     std::vector<std::string> storedHashes_;  // per data row of 姓名表, "" for a new operator
+    std::vector<std::string> rowNames_;  // per data row of 权限表 (row 1 first), catalogue order
+    std::vector<bool> itemRows_;         // per row of 权限表, header included: a right, not a heading
 };
 
 // Loads the window modally; afterwards the context's rights are those of the operator's own group.

@@ -12,7 +12,6 @@
 #include "common/core/ini_keys.h"
 #include "common/core/text_items.h"
 #include "runtime/data/paths.h"
-#include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -23,11 +22,6 @@
 namespace app {
 
 namespace {
-
-// The warehouse table of the goods folder and the two fields this window lists.
-constexpr const char* kWarehouseTable = "spk\\cksz.edb";
-constexpr const char* kWarehouseName = "仓库名称";
-constexpr const char* kWarehouseCode = "编号";
 
 constexpr const char* kSavedText = "完成";
 constexpr const char* kSaveFailedText = "保存失败，设置未能全部写入";
@@ -41,33 +35,9 @@ T* named(T* w, const char* name) {
     return w;
 }
 
-bool isBlank(const std::string& v) { return common::trimSpaces(v).empty(); }
-
 }  // namespace
 
 std::string SettingsContext::iniPath() const { return rt::dataRoot() + "\\" + settingsIniName + ".ini"; }
-
-bool writeSettingsGroup(const std::string& iniPath, const std::string& password, const std::vector<IniWrite>& writes) {
-    for (const auto& w : writes) {
-        if (isBlank(w.value)) continue;  // an empty value keeps the stored one
-        if (!common::writeIniKey(iniPath, password, w.section, w.key, w.value)) return false;
-    }
-    return true;
-}
-
-std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows) {
-    if (rows.empty()) return {"元", "1"};
-    std::string names, ratios;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i) {
-            names += '|';
-            ratios += '|';
-        }
-        names += rows[i].first;
-        ratios += rows[i].second;
-    }
-    return {names, ratios};
-}
 
 std::string checkedItemIndex(const rt::CheckedListBox& list) {
     for (int i = 0; i < list.count(); ++i)
@@ -222,17 +192,12 @@ std::string GeneralSettingsWindow::read(const std::string& section, const std::s
 
 void GeneralSettingsWindow::loadWarehouseChoices() {
     for (auto* c : {salesName_, salesCode_, purchaseName_, purchaseCode_}) c->clearItems();
-    rt::TableSession t;
-    if (!t.open(rt::dataRoot() + "\\" + kWarehouseTable, ctx_.commDbPassword)) return;
-    for (bool ok = t.first(); ok && !t.isPastEnd(); ok = t.next()) {
-        const std::string name = t.read(kWarehouseName).text();
-        const std::string code = t.read(kWarehouseCode).text();
-        salesName_->add(name);
-        purchaseName_->add(name);
-        salesCode_->add(code);
-        purchaseCode_->add(code);
+    for (const WarehouseChoice& w : listWarehouseChoices(ctx_.commDbPassword)) {
+        salesName_->add(w.name);
+        purchaseName_->add(w.name);
+        salesCode_->add(w.code);
+        purchaseCode_->add(w.code);
     }
-    t.close();
 }
 
 void GeneralSettingsWindow::onGeneralSettingsCreated() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/main_context.h"
+#include "app/core/shop_settings.h"
 #include "runtime/ui/window.h"
 
 class QCheckBox;
@@ -29,17 +30,6 @@ struct SettingsContext {
     std::string settingsLevel2TitleLayout;
     std::string iniPath() const;         // "<run>\\lykt.ini"
 };
-
-// Writes key/value pairs of one save group in order. Stops at the first write that fails and
-// says so, so a save never reports success over a lost value. Empty values are skipped: the
-// settings file keeps what it had for them.
-struct IniWrite {
-    std::string section, key, value;
-};
-bool writeSettingsGroup(const std::string& iniPath, const std::string& password, const std::vector<IniWrite>& writes);
-
-// The two currency lists from the grid's data rows; an empty grid gives "元" and "1".
-std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows);
 
 class GeneralSettingsWindow : public rt::Window {
     Q_OBJECT

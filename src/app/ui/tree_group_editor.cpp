@@ -1,14 +1,17 @@
 #include "app/ui/tree_group_editor.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <QPushButton>
 #include <map>
 
+#include "app/core/tree_rows.h"
 #include "common/core/tree_table.h"
+#include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "runtime/data/file_ops.h"
-#include "runtime/data/paths.h"
-#include "runtime/data/table_database.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/tree.h"
 
@@ -30,21 +33,31 @@ bool addNode(rt::Tree& tree, int parent, const char* title) {
     return true;
 }
 
-// Runs body on the table: opened around it when the editor owns the table, else made current in
-// the opener's session.
-template <class Body>
-bool withTable(const std::string& path, const std::string& password, rt::TableSession* session, int openFlag,
-               Body body) {
-    if (openFlag == 1 || !session) {
-        rt::TableSession own;
-        if (!own.open(path, password)) return false;
-        const bool ok = body(own);
-        own.close();
-        return ok;
+// The title box of an item being renamed takes no more than the title field holds, counted in
+// GBK bytes as the table counts them.
+class GbkWidthValidator : public QValidator {
+public:
+    GbkWidthValidator(int width, QObject* parent) : QValidator(parent), width_(width) {}
+    State validate(QString& input, int&) const override {
+        return rt::gbkLength(input.toStdString()) <= width_ ? Acceptable : Invalid;
     }
-    if (!session->select(path)) return false;
-    return body(*session);
-}
+
+private:
+    int width_;
+};
+
+class TitleWidthDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setValidator(new GbkWidthValidator(common::kTreeTitleWidth, line));
+        return editor;
+    }
+};
+
+TreeTableAccess accessOf(const TreeEditorRequest& r) { return {r.tablePath, r.password, r.session, r.openFlag}; }
 
 }  // namespace
 
@@ -59,35 +72,28 @@ bool addChildNode(rt::Tree& tree) {
     return addNode(tree, cur, "新子项目");
 }
 
-bool saveTreeToTable(const std::string& tablePath, const std::string& password, rt::TableSession* session,
-                     const rt::Tree& tree, int openFlag) {
-    const int n = tree.itemCount();
+std::vector<common::TreeRowRecord> treeRows(const rt::Tree& tree) {
     std::vector<common::TreeRowRecord> rows;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < tree.itemCount(); ++i) {
         common::TreeRowRecord r;
         r.title = tree.title(i);
         r.pictureIndex = tree.image(i);
         r.selectedPicture = tree.selectedImage(i);
         r.itemValue = tree.value(i);
-        r.flag = i == 0 ? 3 : (i == n - 1 ? 0 : 2);
         r.level = tree.level(i);
         rows.push_back(r);
     }
-    const bool stored = withTable(tablePath, password, session, openFlag, [&](rt::TableSession& t) {
-        // One batch, so a failed append leaves the table as it was instead of half a tree.
-        rt::TableBatch batch = t.batch();
-        if (!t.empty()) return false;
-        for (const auto& r : rows)
-            if (!t.append(common::treeRowValues(r))) return false;
-        return batch.commit();
-    });
-    if (!stored) return false;
-    std::vector<common::TreeContentEntry> entries;
-    for (const auto& r : rows)
-        entries.push_back({r.title, r.pictureIndex, r.selectedPicture, r.itemValue, r.flag, r.level});
-    rt::createFolder(rt::dataRoot() + "\\lsk");
-    rt::writeAll(rt::dataRoot() + "\\lsk\\ggfl.dat", common::TreeContentFile::encode(entries));
-    return true;
+    return withPositionFlags(std::move(rows));
+}
+
+common::RuleResult storeTree(const std::string& tablePath, const std::string& password, rt::TableSession* session,
+                             const rt::Tree& tree, int openFlag) {
+    return storeTreeRows({tablePath, password, session, openFlag}, treeRows(tree));
+}
+
+bool saveTreeToTable(const std::string& tablePath, const std::string& password, rt::TableSession* session,
+                     const rt::Tree& tree, int openFlag) {
+    return storeTree(tablePath, password, session, tree, openFlag).ok;
 }
 
 TreeRenames treeRenames(const rt::Tree& tree) {
@@ -116,6 +122,7 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
     tree_ = new rt::Tree(this);
     tree_->setObjectName(QStringLiteral("分类设置框"));
     tree_->setGeometry(6, 40, 312, 280);
+    tree_->setItemDelegate(new TitleWidthDelegate(tree_));
     auto button = [this](const char* name, const char* text, QRect r) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromUtf8(name));
@@ -144,8 +151,7 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
     });
     connect(clear, &QPushButton::clicked, this, [this] { tree_->clearItems(); });
     connect(saveButton, &QPushButton::clicked, this, [this] {
-        if (save()) rt::messageBox("完成", "", rt::kIconQuestion);
-        else rt::messageBox("保存失败", "", rt::kIconError);
+        if (common::showResult(save())) rt::messageBox("完成", "", rt::kIconQuestion);
     });
     connect(tree_, &QTreeWidget::itemClicked, this, [this] {
         if (tree_->current() >= 0) tree_->beginEdit(tree_->current());
@@ -157,17 +163,23 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
 }
 
 bool TreeGroupEditorWindow::loadInto(rt::Tree& tree) {
-    return withTable(request_.tablePath, request_.password, request_.session, request_.openFlag,
-                     [&](rt::TableSession& t) { return common::loadTreeFromTable(t, tree, request_.tablePath); });
+    return withTreeTable(accessOf(request_),
+                         [&](rt::TableSession& t) { return common::loadTreeFromTable(t, tree, request_.tablePath); });
 }
 
-bool TreeGroupEditorWindow::save() {
+common::RuleResult TreeGroupEditorWindow::save() {
     const TreeRenames renames = treeRenames(*tree_);
-    if (!saveTreeToTable(request_.tablePath, request_.password, request_.session, *tree_, request_.openFlag))
-        return false;
-    if (request_.afterSave && !request_.afterSave(renames)) return false;
+    if (store_) {
+        common::RuleResult stored = store_(treeRows(*tree_), renames);
+        if (stored) markTreePaths(*tree_);
+        return stored;
+    }
+    common::RuleResult stored = storeTree(request_.tablePath, request_.password, request_.session, *tree_, request_.openFlag);
+    if (!stored) return stored;
+    if (request_.afterSave && !request_.afterSave(renames))
+        return common::RuleResult::failure("保存失败", common::NoticeIcon::Error);
     markTreePaths(*tree_);
-    return true;
+    return common::RuleResult::success();
 }
 
 void TreeGroupEditorWindow::reloadOwner() {

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/core/rule_result.h"
+#include "common/core/tree_table.h"
+#include "common/ui/shared_dialogs.h"
 #include "runtime/ui/window.h"
 
 namespace rt {
@@ -18,25 +21,8 @@ class Tree;
 
 namespace app {
 
-// Item paths that a save changed: (old path, new path) for each item that was loaded under the
-// old path and is still there under another one.
-using TreeRenames = std::vector<std::pair<std::string, std::string>>;
-
-struct TreeEditorRequest {
-    std::string tablePath;
-    std::string password;
-    QPointer<QWidget> ownerWindow;
-    QPointer<rt::Tree> ownerTree;  // reloaded from the table when the editor closes
-    // 1: the editor opens and closes the table around each use; 0: the opener keeps it open in
-    // `session` for as long as the editor is open.
-    int openFlag = 1;
-    rt::TableSession* session = nullptr;
-    int reloadFlag = 1;
-    std::string title;
-    // Runs after a successful save with the items renamed by it, so tables that refer to items by
-    // path can follow.
-    std::function<bool(const TreeRenames&)> afterSave;
-};
+using common::TreeEditorRequest;
+using common::TreeRenames;
 
 // Adds "新项目" beside the current item (or at the top level), makes it current and opens it for
 // editing. False, after the failure message, when the tree refuses the item.
@@ -45,10 +31,15 @@ bool addSiblingNode(rt::Tree& tree);
 bool addChildNode(rt::Tree& tree);
 
 // Writes the tree into the table in item order with the position flags 3 (first), 2, 0 (last),
-// and the same entries to the hand-off file lsk\ggfl.dat. False when the table cannot be opened or
-// written; the table then keeps what a failed write left, and the caller reports it.
+// and the same entries to the hand-off file lsk\ggfl.dat, all or nothing. The result says why a
+// save was refused (a title wider than its field) or failed.
+common::RuleResult storeTree(const std::string& tablePath, const std::string& password, rt::TableSession* session,
+                             const rt::Tree& tree, int openFlag);
 bool saveTreeToTable(const std::string& tablePath, const std::string& password, rt::TableSession* session,
                      const rt::Tree& tree, int openFlag);
+
+// The tree's items as rows in item order, with the position flags the editors store.
+std::vector<common::TreeRowRecord> treeRows(const rt::Tree& tree);
 
 // The renames between the paths the items were loaded with (kept on each item) and their paths now.
 TreeRenames treeRenames(const rt::Tree& tree);
@@ -61,7 +52,15 @@ public:
     explicit TreeGroupEditorWindow(TreeEditorRequest request, QWidget* parent = nullptr);
 
     rt::Tree* tree() const { return tree_; }
-    bool save();
+    // Saves the tree, then lets the opener follow the renamed items; the result is what the save
+    // button shows.
+    common::RuleResult save();
+
+    // An opener whose tables must follow the tree in the same transaction stores the rows itself
+    // (in item order, position flags set); afterSave is then not used.
+    using StoreRoutine = std::function<common::RuleResult(const std::vector<common::TreeRowRecord>& rows,
+                                                          const TreeRenames& renames)>;
+    void setStoreRoutine(StoreRoutine store) { store_ = std::move(store); }
 
 protected:
     // Closing reloads the owner's tree from the table, so unsaved edits are dropped there too.
@@ -72,6 +71,7 @@ private:
     void reloadOwner();
 
     TreeEditorRequest request_;
+    StoreRoutine store_;
     rt::Tree* tree_ = nullptr;
 };
 

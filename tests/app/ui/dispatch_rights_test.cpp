@@ -21,57 +21,40 @@ protected:
         app::fillDataFolders(ctx);
         auto& l = app::launchers();
         l.openGoodsModule = [this](const common::ModuleContext&, goods::GoodsWindow window, goods::StockItem stock) { calls.push_back("goods:" + n(static_cast<int>(window)) + ":" + n(static_cast<int>(stock))); };
-        l.openBillModule = [this](const std::string&, const std::string&, const std::string&, const std::string&,
-                                  const std::string&, const std::string&, const std::string&, const std::string&,
-                                  const std::string&, const std::string&, const std::string&, const std::string&,
-                                  const std::string&, const std::string&, QWidget*, int, int group, bool discount,
-                                  const std::string& types, const std::string&, const std::string&,
-                                  const std::string&, int) {
-            calls.push_back("bill:" + n(group) + ":" + (discount ? "1" : "0") + ":" + types);
+        l.openBillModule = [this](const common::ModuleContext&, app::BillGroup group, bool discount,
+                                  const std::string& types) {
+            calls.push_back("bill:" + n(static_cast<int>(group)) + ":" + (discount ? "1" : "0") + ":" + types);
         };
-        l.openFinanceDocModule = [this](const std::string&, const std::string&, const std::string&,
-                                        const std::string&, const std::string&, const std::string&,
-                                        const std::string& tablePw, const std::string&, const std::string& op,
-                                        const std::string&, const std::string& ini, QWidget*) {
-            calls.push_back("findoc:" + op + ":" + ini + ":" + (tablePw == app::tablePassword(ctx) ? "pw" : "?"));
+        l.openFinanceDocModule = [this](const common::ModuleContext& m) {
+            calls.push_back("findoc:" + m.operatorName + ":" + app::userDataFolderName(m) + ":" +
+                            (m.tablePassword() == app::tablePassword(ctx) ? "pw" : "?"));
         };
-        l.openStatisticsModule = [this](const std::string&, const std::string&, const std::string&,
-                                        const std::string&, const std::string&, const std::string&,
-                                        const std::string&, const std::string&, const std::string&,
-                                        const std::string&, const std::string&, const std::string&,
-                                        const std::string&, const std::string&, const std::string&,
-                                        const std::vector<std::string>&, const std::vector<bool>&, QWidget*,
-                                        const std::string&, const std::string&, int, int type, int kind) {
-            calls.push_back("stat:" + n(type) + ":" + n(kind));
+        l.openStatisticsModule = [this](const common::ModuleContext&, app::StatisticsType type,
+                                        app::StatisticsQuery kind) {
+            calls.push_back("stat:" + n(static_cast<int>(type)) + ":" + n(static_cast<int>(kind)));
         };
-        l.openPartnersModule = [this](const std::string&, const std::string&, const std::string&,
-                                      const std::string&, const std::string&, const std::vector<bool>& sub, int,
-                                      const std::string&, const std::string&, int type) {
+        l.openPartnersModule = [this](const common::ModuleContext&, app::PartnerType type,
+                                      app::CustomerSubRights sub) {
             std::string s;
-            for (bool b : sub) s += b ? "1" : "0";
-            calls.push_back("partners:" + n(type) + ":" + s);
+            if (type == app::PartnerType::Customers)
+                for (bool b : {sub.points, sub.storedValue, sub.levels}) s += b ? "1" : "0";
+            calls.push_back("partners:" + n(static_cast<int>(type)) + ":" + s);
         };
-        l.openHrModule = [this](const std::string&, const std::string&, const std::string&, const std::string&,
-                                QWidget*) { calls.push_back("hr"); };
-        l.openPayrollModule = [this](const std::string&, const std::string&, const std::string&, const std::string&,
-                                     const std::string&, const std::string&, const std::string&, const std::string&,
-                                     int, QWidget*) { calls.push_back("payroll"); };
-        l.openCommissionModule = [this](const std::string&, const std::string&, const std::string&,
-                                        const std::string&, const std::string&, int type) {
-            calls.push_back("commission:" + n(type));
+        l.openHrModule = [this](const common::ModuleContext&) { calls.push_back("hr"); };
+        l.openPayrollModule = [this](const common::ModuleContext&) { calls.push_back("payroll"); };
+        l.openCommissionModule = [this](const common::ModuleContext&, app::CommissionItem type) {
+            calls.push_back("commission:" + n(static_cast<int>(type)));
         };
-        l.openAccountingModule = [this](const std::string& settingsPw, const std::string&, const std::string&,
-                                        const std::string& folder, const std::string&, const std::string&,
-                                        const std::string&, QWidget*, int mode, int type) {
-            calls.push_back("acct:" + n(type) + ":" + n(mode) + (settingsPw == app::settingsPassword(ctx) ? "" : "?") +
-                            (folder == ctx.accountingFolder ? "" : "!"));
+        l.openAccountingModule = [this](const common::ModuleContext& m, app::AccountingWindow type,
+                                        app::AccountingRights mode) {
+            calls.push_back("acct:" + n(static_cast<int>(type)) + ":" + n(static_cast<int>(mode)) +
+                            (m.settingsPassword() == app::settingsPassword(ctx) ? "" : "?") +
+                            (m.accountingFolder == ctx.accountingFolder ? "" : "!"));
         };
-        l.openBackupWindow = [this](QWidget*, const std::string&, const std::string&, const std::string&) {
-            calls.push_back("backup");
-        };
-        l.openRepairWindow = [this](QWidget*) { calls.push_back("repair"); };
-        l.openCleanupWindow = [this](int code, const std::string&) { calls.push_back("cleanup:" + n(code)); };
-        l.openTransferWindow = [this](QWidget*) { calls.push_back("transfer"); };
+        l.openBackupWindow = [this](const common::ModuleContext&) { calls.push_back("backup"); };
+        l.openRepairWindow = [this](const common::ModuleContext&) { calls.push_back("repair"); };
+        l.openCleanupWindow = [this](const common::ModuleContext&, int code) { calls.push_back("cleanup:" + n(code)); };
+        l.openTransferWindow = [this](const common::ModuleContext&) { calls.push_back("transfer"); };
         l.openGeneralSettings = [this](app::MainContext&, QWidget*) { calls.push_back("settings"); };
         l.openRightsWindow = [this](app::MainContext&, QWidget*) { calls.push_back("rights"); };
     }
@@ -247,8 +230,8 @@ TEST_F(DispatchTest, AccountingAndStockMenusCallTheirWindows) {
         for (int e = 1; e <= static_cast<int>(entries.size()); ++e) app::runMenuEntry(ctx, nullptr, menu, e);
         EXPECT_EQ(calls, want) << menu;
     }
-    EXPECT_EQ(app::accountingWindowTitle(10), "年末余额结转");
-    EXPECT_EQ(app::accountingWindowTitle(11), "");
+    EXPECT_EQ(app::accountingWindowTitle(app::AccountingWindow::YearEndCarryForward), "年末余额结转");
+    EXPECT_EQ(app::accountingWindowTitle(static_cast<app::AccountingWindow>(11)), "");
 }
 
 }  // namespace

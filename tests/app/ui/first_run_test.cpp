@@ -3,6 +3,7 @@
 #include "app/ui/first_run.h"
 #include "app/core/main_context.h"
 #include "app/core/operator_records.h"
+#include "app/core/operator_rules.h"
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
 #include "common/core/template_tables.h"
@@ -43,58 +44,6 @@ protected:
     app::MainContext ctx;
 };
 
-TEST_F(FirstRunTest, BuildsTheDataFoldersAndTheAdministrator) {
-    writeTemplates();
-    ASSERT_TRUE(app::needsFirstRunSetup());
-    std::string error;
-    ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
-
-    for (const char* f : {"lsk", "bfk", "lykt", "cgk", "spk", "xsk"}) EXPECT_TRUE(rt::isFolder(at(f))) << f;
-    EXPECT_TRUE(rt::exists(at("xsk/sample.edb")));
-    EXPECT_TRUE(rt::exists(at("cgk/sample.edb")));  // purchases start from the sales templates
-    EXPECT_TRUE(rt::isFolder(at(".git")));
-    EXPECT_FALSE(rt::exists(at(".git/HEAD")));      // dot folders are not copied into
-    ASSERT_TRUE(rt::exists(at("lykt/lykt.edb")));
-    EXPECT_EQ(rt::readAll(at("lykt/lykt.edb")).value_or("x"), "");
-    EXPECT_FALSE(app::needsFirstRunSetup());
-
-    rt::TableSession s;
-    ASSERT_TRUE(s.open(at("lykt/ztfl.edb"), app::tablePassword(ctx))) << s.lastError();
-    const auto rows = common::readTreeRows(s);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].title, "管理员");
-    EXPECT_EQ(rows[0].itemValue, 1);
-    EXPECT_EQ(rows[0].flag, 3);
-    EXPECT_EQ(rows[1].title, "营业员");
-    EXPECT_EQ(rows[1].itemValue, 2);
-    EXPECT_EQ(rows[1].level, 1);
-    s.closeAll();
-
-    // The operator table is protected, and holds yyy with a hash of the initial password.
-    EXPECT_FALSE(s.open(at("lykt/pswd.edb"), ""));
-    ASSERT_TRUE(s.open(at("lykt/pswd.edb"), app::tablePassword(ctx))) << s.lastError();
-    ASSERT_EQ(s.recordCount(), 1);
-    const auto record = app::readOperatorGroup(s);
-    EXPECT_EQ(record.group, "管理员");
-    EXPECT_EQ(record.names, (std::vector<std::string>{"yyy"}));
-    EXPECT_NE(s.read("密码").text(), "903");
-    EXPECT_TRUE(app::checkOperatorPassword(record, 0, "903"));
-    EXPECT_EQ(record.rightNames.size(), 45u);
-    EXPECT_EQ(record.rightNames[0], "营业管理");
-    EXPECT_EQ(record.rightFlags[1], "1");
-    EXPECT_TRUE(app::hasRight(record.rightNames, app::rightFlagsOf(record.rightFlags), "级别设置"));
-    s.closeAll();
-
-    // With the marker deleted by hand, setup runs again and rewrites the operator tables whole.
-    ASSERT_TRUE(rt::deleteFile(at("lykt/lykt.edb")));
-    ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
-    ASSERT_TRUE(s.open(at("lykt/pswd.edb"), app::tablePassword(ctx))) << s.lastError();
-    EXPECT_EQ(s.recordCount(), 1);
-    ASSERT_TRUE(s.open(at("lykt/ztfl.edb"), app::tablePassword(ctx)));
-    EXPECT_EQ(s.recordCount(), 2);
-    s.closeAll();
-}
-
 TEST_F(FirstRunTest, MissingTemplatesAreReportedAndLeaveNoMarker) {
     rt::DialogScript script;
     std::string error;
@@ -111,32 +60,6 @@ TEST_F(FirstRunTest, MissingTemplatesAreReportedAndLeaveNoMarker) {
     EXPECT_TRUE(app::runFirstRunSetupIfNeeded(ctx, &error)) << error;
     EXPECT_TRUE(rt::exists(at("bl.ini")));
     EXPECT_TRUE(rt::exists(at("lykt/lykt.edb")));
-}
-
-TEST_F(FirstRunTest, AnyDataFileStopsSetupAndTheSampleWindowGetsTheFolders) {
-    for (const char* marker : {"lykt/lykt.edb", "spk/spkc.edb", "hsk/pz.edb"}) {
-        testsupport::TempDir other;
-        rt::setDataRoot(other.str());
-        ASSERT_TRUE(rt::createFolder(other.file(marker).substr(0, other.file(marker).rfind('/'))));
-        ASSERT_TRUE(rt::writeAll(other.file(marker), ""));
-        EXPECT_FALSE(app::needsFirstRunSetup()) << marker;
-    }
-    rt::setDataRoot(root.str());
-
-    writeTemplates();
-    app::DemoDataRequest seen;
-    int calls = 0;
-    app::setDemoDataLauncher([&](const app::DemoDataRequest& r) {
-        seen = r;
-        ++calls;
-    });
-    std::string error;
-    EXPECT_TRUE(app::firstRunSetup(ctx, &error)) << error;
-    app::setDemoDataLauncher(nullptr);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen.tablePassword, app::tablePassword(ctx));
-    EXPECT_EQ(seen.goodsFolder, root.str() + "\\spk");
-    EXPECT_EQ(seen.editionCode, 4);
 }
 
 }  // namespace

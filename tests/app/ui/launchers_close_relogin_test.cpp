@@ -27,9 +27,9 @@ protected:
         rt::setDataRoot(root.str());
         app::prepareTablePasswordSource(ctx);
         app::fillDataFolders(ctx);
-        app::launchers().backupOnExit = [this](const std::string&, const std::string&, QWidget*,
-                                               const std::string& zip, const std::string& folder, int kind) {
-            backups.push_back(zip + ":" + folder + ":" + std::to_string(kind));
+        app::launchers().backupOnExit = [this](const common::ModuleContext& m, app::BackupKind kind) {
+            backups.push_back(std::string(app::kBackupArchiveFormat) + ":" + app::userDataFolderName(m) + ":" +
+                              std::to_string(static_cast<int>(kind)));
         };
     }
     void TearDown() override {
@@ -128,7 +128,7 @@ TEST_F(LauncherTest, ModuleContextsOpenTheCoresTreeEditor) {
 
 TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     auto& l = app::launchers();
-    l.openHrModule(ctx.hrFolder, "", "yyy", "", nullptr);
+    l.openHrModule(app::moduleContext(ctx, nullptr));
     QWidget* w = rt::findTopLevelByTitle("花名册");
     ASSERT_NE(w, nullptr);
     auto* text = w->findChild<QLabel*>(QStringLiteral("提示标签"));
@@ -136,7 +136,7 @@ TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     EXPECT_TRUE(text->text().contains(QString::fromUtf8(app::kStandInText)));
     w->close();
 
-    app::openAccountingWindow(ctx, nullptr, 1);
+    app::openAccountingWindow(ctx, nullptr, app::AccountingWindow::Voucher);
     QWidget* voucher = rt::findTopLevelByTitle("立店软件电子凭证");
     ASSERT_NE(voucher, nullptr);
     voucher->close();
@@ -147,8 +147,8 @@ TEST_F(LauncherTest, AccountingWindowsGetTheFilledAccountingContext) {
     ctx.operatorName = "yyy";
     ctx.unitName = "本店";
     std::vector<int> loaded;
-    app::launchers().loadAccountingWindow = [&](int type) { loaded.push_back(type); };
-    app::openAccountingWindow(ctx, nullptr, 10);
+    app::launchers().loadAccountingWindow = [&](app::AccountingWindow type) { loaded.push_back(static_cast<int>(type)); };
+    app::openAccountingWindow(ctx, nullptr, app::AccountingWindow::YearEndCarryForward);
     EXPECT_EQ(loaded, std::vector<int>{10});
     const app::AccountingContext& a = app::accountingContext();
     EXPECT_EQ(a.acctFolder, ctx.accountingFolder);
@@ -156,7 +156,7 @@ TEST_F(LauncherTest, AccountingWindowsGetTheFilledAccountingContext) {
     EXPECT_EQ(a.acctOperator, "yyy");
     EXPECT_EQ(a.acctUnitName, "本店");
     EXPECT_EQ(a.acctUnitListFolder, "lykt");
-    EXPECT_EQ(a.acctRightsMode, 0);
+    EXPECT_EQ(a.acctRightsMode, app::AccountingRights::All);
     EXPECT_EQ(a.acctDbPasswordText, app::settingsPassword(ctx));
     // The table password travels enciphered with its key and opens the tables once deciphered.
     EXPECT_EQ(app::decipherPiece(a.acctDbKeyBytes, a.acctDbKey), app::tablePassword(ctx));

@@ -1,85 +1,24 @@
 #pragma once
-// A data root after first-run setup: the operator tables hold the administrator group 管理员 with
-// the user yyy, and the group tree holds 管理员 and 营业员. Launchers are the stand-ins again after
-// each test.
+// A data root after first-run setup (see the core fixture), with the launchers back to the
+// stand-ins after each test.
 
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "app/ui/first_run.h"
+#include "../core/data_root_fixture.h"
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
-#include "app/core/main_context.h"
-#include "app/core/operator_fields.h"
-#include "app/core/operator_records.h"
-#include "app/core/password_source.h"
-#include "app/core/tables.h"
-#include "common/core/template_tables.h"
-#include "runtime/data/paths.h"
-#include "runtime/data/table_database.h"
-#include "support/temp_dir.h"
 #include "support/ui_test.h"
 
 namespace apptest {
 
-class SetUpRoot : public ::testing::Test {
+class SetUpRoot : public DataRoot {
 protected:
     void SetUp() override {
-        rt::setDataRoot(root.str());
-        app::prepareTablePasswordSource(ctx);
-        app::fillDataFolders(ctx);
-        app::setTemplateFolder(templates.str() + "/ys");
-        common::clearTemplatesForTests();
-        app::addTemplateTables();
-        std::string error;
-        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
-        common::clearTemplatesForTests();
-        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        DataRoot::SetUp();
         app::restoreStandInLaunchers();
     }
     void TearDown() override {
         app::restoreStandInLaunchers();
-        app::setTemplateFolder("");
-        rt::setDataRoot("");
+        DataRoot::TearDown();
     }
-
-    std::string tablePassword() const { return app::tablePassword(ctx); }
-
-    // Every record of the operator table, in table order.
-    std::vector<app::OperatorGroupRecord> operatorRecords() const {
-        std::vector<app::OperatorGroupRecord> out;
-        rt::TableSession s;
-        if (!s.open(app::operatorTablePath(), tablePassword())) return out;
-        for (bool ok = s.first(); ok && !s.isPastEnd(); ok = s.next()) out.push_back(app::readOperatorGroup(s));
-        return out;
-    }
-
-    // Adds or replaces a group record with the given operators (plain passwords, stored hashed)
-    // and granted rights.
-    void putGroup(const std::string& group, const std::vector<std::pair<std::string, std::string>>& operators,
-                  const std::vector<std::string>& granted) {
-        app::OperatorGroupRecord rec;
-        rec.group = group;
-        for (const auto& [name, pw] : operators) {
-            rec.names.push_back(name);
-            rec.passwordHashes.push_back(app::hashOperatorPassword(pw));
-        }
-        const auto list = app::buildRightsList(app::rightsCatalogue(11), false);
-        rec.rightNames = list.names;
-        rec.rightFlags = list.flags;
-        for (std::size_t i = 0; i < rec.rightNames.size(); ++i)
-            for (const auto& g : granted)
-                if (rec.rightNames[i] == g) rec.rightFlags[i] = "1";
-        rt::TableSession s;
-        ASSERT_TRUE(s.open(app::operatorTablePath(), tablePassword()));
-        s.deleteWhere([&](const rt::Row& r) { return r.text(app::kOpGroup) == group; });
-        ASSERT_TRUE(s.append(app::operatorGroupValues(rec)));
-        s.pack();
-    }
-
-    testsupport::TempDir root, templates;
-    app::MainContext ctx;
 };
 
 }  // namespace apptest

@@ -202,9 +202,9 @@ TEST_F(MainWindowTest, TheFirstStartOnAnEmptyFolderEndsAtTheLogin) {
     testsupport::TempDir fresh;
     rt::setDataRoot(fresh.str());
     app::fillDataFolders(ctx);
-    std::vector<app::OperatorGroupRow> offered;
+    std::vector<app::OperatorGroupRecord> offered;
     app::launchers().runLoginWindow = [&](app::LoginContext& login) {
-        offered = app::readOperatorGroupRows(login.operatorTablePath, app::loginTablePassword(login));
+        offered = app::listOperatorGroups(app::operatorTablesOf(login));
         login.exitRequested = true;  // leave by the exit button
     };
     window = new app::MainWindow(ctx);
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, TheFirstStartOnAnEmptyFolderEndsAtTheLogin) {
     EXPECT_FALSE(window->onMainWindowCreated());
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].group, "管理员");
-    EXPECT_EQ(offered[0].names, "yyy");
+    EXPECT_EQ(offered[0].names, std::vector<std::string>{"yyy"});
     EXPECT_TRUE(rt::exists(fresh.str() + "/lykt/lykt.edb"));
     rt::setDataRoot(root.str());
 }

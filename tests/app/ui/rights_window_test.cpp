@@ -154,6 +154,27 @@ TEST_F(RightsTest, RefusesDuplicateNamesAndTheListSeparator) {
     EXPECT_TRUE(app::checkOperatorPassword(operatorRecords()[0], 0, app::initialAdminPassword()));
 }
 
+// A group path is the record's key: one byte over 分组 would be cut, and each save would add a
+// record it could never find again.
+TEST_F(RightsTest, AGroupPathWiderThanItsFieldIsRefusedBeforeAnyWrite) {
+    open();
+    EXPECT_EQ(window->caption(), "操作员权限设置");
+    const int parent = 1;  // 营业员 (6 bytes) + "\\" + 24 bytes gives 31
+    tree()->addItem(parent, "一二三四五六七八九十一二");
+    tree()->expandItem(parent);
+    tree()->setCurrent(2);
+    ASSERT_EQ(window->rightsGroupPath(), "营业员\\一二三四五六七八九十一二");
+    const std::string before = rt::readAll(app::operatorTablePath()).value_or("");
+    EXPECT_EQ(save(), std::vector<std::string>{"分组最长30个字节（一个汉字占两个字节）"});
+    EXPECT_TRUE(rt::readAll(app::operatorTablePath()).value_or("") == before);
+    EXPECT_FALSE(rt::exists(root.str() + "/lsk/lsqx.edb"));
+
+    tree()->setTitle(2, "一二三四五六七八九十一");  // exactly 30 bytes
+    window->showGroupRights(rt::Tree::ByMouse, 2);
+    EXPECT_EQ(save(), std::vector<std::string>{"添加成功"});
+    EXPECT_EQ(recordsOf("营业员\\一二三四五六七八九十一"), 1);
+}
+
 TEST_F(RightsTest, NoBackupNoSave) {
     open();
     rt::deleteFolderTree(root.str() + "/lsk");
@@ -163,14 +184,6 @@ TEST_F(RightsTest, NoBackupNoSave) {
     ASSERT_EQ(recordsOf("管理员"), 1);
     const auto rec = operatorRecords()[0];
     EXPECT_EQ(rec.rightFlags[rowOf("商品销售") - 1], "1");
-}
-
-TEST(RightsFlags, FlagsAreTakenByNameNotByPosition) {
-    const std::vector<std::string> rows = {"营业管理", "商品销售", "商品采购", "新权限"};
-    // Stored with an older order and without the new right.
-    const std::vector<std::string> names = {"营业管理", "商品采购", "商品销售"};
-    const std::vector<std::string> flags = {"0", "1", "0"};
-    EXPECT_EQ(app::flagsByName(rows, names, flags), (std::vector<bool>{false, false, true, false}));
 }
 
 TEST_F(RightsTest, RenamingAGroupInTheTreeEditorMovesItsOperators) {

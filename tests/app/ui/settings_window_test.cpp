@@ -154,9 +154,4 @@ TEST_F(SettingsTest, AnEmptyCaptionKeepsTheStoredOneAndStillSavesTheRest) {
     EXPECT_EQ(ini("单据编号", "商品单据"), "假");
 }
 
-TEST(SettingsLists, CurrencyListsJoinTheRows) {
-    EXPECT_EQ(app::currencyLists({}), std::make_pair(std::string("元"), std::string("1")));
-    EXPECT_EQ(app::currencyLists({{"元", "1"}, {"港币", ""}}), std::make_pair(std::string("元|港币"), std::string("1|")));
-}
-
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,6 +91,36 @@ TEST_F(TreeEditorTest, EditorAddsRenamesDeletesAndReloadsTheOwnerOnClose) {
     QApplication::processEvents();
     EXPECT_EQ(owner.itemCount(), 3);
     EXPECT_EQ(rows().size(), 3u);
+}
+
+// The title box takes no more than the title field holds (40 GBK bytes), and a save of a title
+// that is wider anyway is refused with the table left as it was.
+TEST_F(TreeEditorTest, TitlesAreCappedToTheirFieldAndAWiderOneIsRefused) {
+    app::TreeEditorRequest req;
+    req.tablePath = table;
+    req.title = "公共参数分类设置";
+    auto* editor = app::openTreeEditor(req);
+    EXPECT_EQ(editor->caption(), "公共参数分类设置");
+    rt::Tree* t = editor->tree();
+    ASSERT_TRUE(t->beginEdit(0));
+    auto* box = t->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QString(45, QLatin1Char('x')));
+    EXPECT_EQ(box->text().size(), 40);
+    box->insert(QStringLiteral("汉"));  // two more bytes do not fit either
+    EXPECT_EQ(box->text().size(), 40);
+    QTest::keyClick(box, Qt::Key_Return);
+
+    t->setTitle(1, std::string(20, 'y') + "汉字汉字汉字汉字汉字汉");  // 42 bytes, set around the box
+    {
+        rt::DialogScript script;
+        QTest::mouseClick(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"标题最长40个字节（一个汉字占两个字节）"});
+    }
+    EXPECT_EQ(rows().at(1).title, "男士服装");
+    editor->close();
+    QApplication::processEvents();
 }
 
 TEST_F(TreeEditorTest, RenamesAreReportedByPathIncludingDescendants) {

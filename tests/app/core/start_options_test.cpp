@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ui/startup.h"
+#include "app/core/start_options.h"
 
 namespace {
 
@@ -26,30 +26,6 @@ TEST(StartupOptions, ParsesDataHelpAndVersion) {
     }
     EXPECT_NE(app::versionText().find("3.47.0.0"), std::string::npos);
     EXPECT_NE(app::startHelpText().find("--data"), std::string::npos);
-}
-
-TEST(StartupKit, ContextsStartInTheirFixedOrderAndTearDownUnused) {
-    app::initGlobals();
-    EXPECT_EQ(app::kitListCount(), 15);
-    ASSERT_NE(app::kitContext(4), nullptr);
-    EXPECT_FALSE(app::kitContext(1)->started);
-    app::runModuleInitialisers();
-    EXPECT_EQ(app::kitStartUpOrder(), (std::vector<int>{3, 6, 4, 1, 5, 7, 2}));
-    for (int id = 1; id <= 7; ++id) {
-        EXPECT_TRUE(app::kitContext(id)->started);
-        EXPECT_EQ(app::kitContext(id)->hoverTimerInterval, 80);
-    }
-    EXPECT_EQ(app::kitContextOf("MainWindow"), 3);
-    EXPECT_EQ(app::kitContextOf("OperatorLoginWindow"), 4);
-    EXPECT_EQ(app::kitContextOf("GoodsNavigatorWindow"), 2);
-    EXPECT_EQ(app::kitContextOf("PayrollWindow"), 7);
-
-    // No window ever attached: teardown still succeeds, and a second one is harmless.
-    app::onProgramExit();
-    EXPECT_FALSE(app::globalsExist());
-    EXPECT_EQ(app::kitContext(3), nullptr);
-    EXPECT_EQ(app::kitListCount(), 0);
-    app::onProgramExit();
 }
 
 TEST(StartupBackup, ComparesWholeDates) {

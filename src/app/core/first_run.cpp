@@ -1,0 +1,165 @@
+#include "app/core/first_run.h"
+
+#include "app/core/operator_records.h"
+#include "app/core/password_source.h"
+#include "app/core/tables.h"
+#include "common/core/data_folders.h"
+#include "common/core/ini_keys.h"
+#include "common/core/table_store.h"
+#include "common/core/tree_table.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+
+namespace app {
+
+namespace {
+
+std::string& templateFolderSetting() {
+    static std::string folder;
+    return folder;
+}
+
+std::string& programFolderSetting() {
+    static std::string folder;
+    return folder;
+}
+
+DemoDataLauncher& demoLauncher() {
+    static DemoDataLauncher launcher;
+    return launcher;
+}
+
+std::string underRoot(const std::string& relative) { return rt::dataRoot() + "\\" + relative; }
+
+bool failWith(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
+// Any one of these says the data folder was set up before: the marker, the goods table and the
+// voucher store, which the templates bring.
+std::vector<std::string> setupMarkers() {
+    return {setupMarkerPath(), underRoot("spk\\spkc.edb"), underRoot("hsk\\pz.edb")};
+}
+
+}  // namespace
+
+bool needsFirstRunSetup() {
+    for (const std::string& marker : setupMarkers())
+        if (rt::exists(marker)) return false;
+    return true;
+}
+
+void setTemplateFolder(const std::string& folder) { templateFolderSetting() = folder; }
+void setProgramFolder(const std::string& folder) { programFolderSetting() = folder; }
+
+std::string templateFolder() {
+    if (!templateFolderSetting().empty()) return templateFolderSetting();
+    const std::string beside = underRoot("ys");
+    if (rt::isFolder(beside)) return beside;
+    if (!programFolderSetting().empty()) return programFolderSetting() + "/ys";
+    return beside;
+}
+
+void setDemoDataLauncher(DemoDataLauncher launcher) { demoLauncher() = std::move(launcher); }
+
+bool createOperatorTables(int catalogueCode, const std::string& tablePassword, std::string* error) {
+    const std::string tree = groupTreeTablePath();
+    const std::string treeTemplate = templateFolder() + "\\" + groupTreeTemplateTable().programPath();
+    if (!rt::copyTableFiles(treeTemplate, tree))
+        return failWith(error, "无法复制分组模板 " + treeTemplate);
+
+    rt::TableSession session;
+    if (!session.open(tree, tablePassword) || !session.empty())
+        return failWith(error, "无法写入 " + tree + "：" + session.lastError());
+    // The fields these rows leave out keep the table's empty value, as a blank record has.
+    std::vector<rt::Value> adminValues = {rt::Value("管理员"), rt::Value(), rt::Value(), rt::Value(1),
+                                          rt::Value(3), rt::Value(1)};
+    std::vector<rt::Value> clerkValues = {rt::Value("营业员"), rt::Value(), rt::Value(), rt::Value(2),
+                                          rt::Value(), rt::Value(1)};
+    if (!session.append(adminValues) || !session.append(clerkValues))
+        return failWith(error, "无法写入 " + tree + "：" + session.lastError());
+    session.close(tree);
+
+    const std::string operators = operatorTablePath();
+    const RightsList rights = buildRightsList(rightsCatalogue(catalogueCode), true);
+    OperatorGroupRecord record;
+    record.group = "管理员";
+    record.names = {"yyy"};
+    record.passwordHashes = {hashOperatorPassword(initialAdminPassword())};
+    if (record.passwordHashes[0].empty()) return failWith(error, "无法生成密码");
+    record.rightNames = rights.names;
+    record.rightFlags = rights.flags;
+    // The table is written without a password and protected only once it holds the record.
+    common::TableStore<OperatorGroupRecord> store(session, operators);
+    if (!session.open(operators, "") || !session.empty() || !store.append(record) ||
+        !session.setPassword(tablePassword)) {
+        const std::string why = store.lastError().empty() ? session.lastError() : store.lastError();
+        session.closeAll();
+        return failWith(error, "无法写入 " + operators + "：" + why);
+    }
+    session.closeAll();
+    return true;
+}
+
+bool firstRunSetup(const MainContext& ctx, std::string* error) {
+    const std::string templates = templateFolder();
+    if (!rt::isFolder(templates)) return failWith(error, "找不到模板文件夹 " + templates);
+    const std::string password = tablePassword(ctx);
+    if (password.empty()) return failWith(error, "无法取得数据表密码");
+
+    for (const char* folder : {"lsk", "bfk", kUserDataFolderName})
+        if (!rt::createFolder(underRoot(folder))) return failWith(error, "无法建立文件夹 " + underRoot(folder));
+
+    rt::TableSession session;
+    const std::string operators = operatorTablePath();
+    if (!session.createTable(operators, operatorTable().fields))
+        return failWith(error, "无法建立 " + operators + "：" + session.lastError());
+
+    if (!createOperatorTables(kFullCatalogueCode, password, error)) return false;
+
+    if (!common::copyDirectory(templates, rt::dataRoot()))
+        return failWith(error, "无法从模板文件夹复制数据 " + templates);
+    // The purchase bills start from the same template tables as the sales bills.
+    if (!common::copyDirectory(templates + "\\xsk", underRoot("cgk")))
+        return failWith(error, "无法建立进货单据文件夹 " + underRoot("cgk"));
+
+    if (!common::redateSampleData(password)) return failWith(error, "无法更新示例数据的日期");
+    const std::string startIni = underRoot(std::string(kUserDataFolderName) + "\\lykt.ini");
+    if (!common::writeIniKey(startIni, "", "开始", "打开", "1")) return failWith(error, "无法写入 " + startIni);
+    if (!common::initChartOfAccounts(password)) return failWith(error, "无法建立会计科目");
+
+    // Last, so that a setup that stopped half-way runs again at the next start.
+    if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());
+
+    if (demoLauncher()) {
+        DemoDataRequest request;
+        request.tablePassword = password;
+        request.supplierFolder = underRoot("gyk");
+        request.booksFolder = underRoot("hsk");
+        request.customerFolder = underRoot("khk");
+        request.goodsFolder = underRoot("spk");
+        request.editionCode = ctx.editionCode;
+        demoLauncher()(request);
+    }
+    return true;
+}
+
+common::RuleResult setUpDataRootIfNeeded(const MainContext& ctx, std::string* error) {
+    if (!needsFirstRunSetup()) return common::RuleResult::success();
+    std::string why;
+    if (!firstRunSetup(ctx, &why)) {
+        // None of the markers existed before this run, so removing the ones the
+        // template copy brought in loses nothing and lets the next start try again.
+        for (const std::string& marker : setupMarkers()) rt::deleteFile(marker);
+        if (error) *error = why;
+        return common::RuleResult::failure("初始化数据失败：" + why, common::NoticeIcon::Error, "提示");
+    }
+    // Nothing reads this mark; older maintenance tools looked for it.
+    rt::IniFile::write(underRoot("bl.ini"), "漏洞", "数值", "13");
+    return common::RuleResult::success();
+}
+
+}  // namespace app

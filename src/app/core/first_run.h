@@ -1,0 +1,46 @@
+#pragma once
+// First-run setup: on a data root that holds no data yet, build the data folders from the
+// template folder, create the operator tables with the administrator group, and leave the marker
+// that keeps setup from running again. Every step is checked; on a failure nothing marks the
+// root as set up, so the next start tries again.
+
+#include <functional>
+#include <string>
+
+#include "app/core/main_context.h"
+#include "common/core/rule_result.h"
+
+namespace app {
+
+// True when none of lykt\lykt.edb, spk\spkc.edb and hsk\pz.edb exists under the data root.
+bool needsFirstRunSetup();
+
+// The template folder: set explicitly, else <run>\ys when it exists, else ys in the program's
+// folder (set by the program at start-up).
+void setTemplateFolder(const std::string& folder);  // "" restores the default
+void setProgramFolder(const std::string& folder);
+std::string templateFolder();
+
+// The sample-data window of data maintenance, once that module exists; first-run setup calls it
+// last with the table password, the supplier, books, customer and goods folders and the edition.
+struct DemoDataRequest {
+    std::string tablePassword;
+    std::string supplierFolder, booksFolder, customerFolder, goodsFolder;
+    int editionCode = kEditionCode;
+};
+using DemoDataLauncher = std::function<void(const DemoDataRequest&)>;
+void setDemoDataLauncher(DemoDataLauncher launcher);  // nullptr: no sample data is seeded
+
+// The operator-group tree (管理员, 营业员) and the operator table holding the administrator "yyy"
+// with the initial administrator password and every right of the catalogue.
+bool createOperatorTables(int catalogueCode, const std::string& tablePassword, std::string* error);
+
+// The whole setup. False with *error naming the first step that failed.
+bool firstRunSetup(const MainContext& ctx, std::string* error);
+
+// Runs setup when the data root needs it, then writes the first-run mark. On a failure the
+// result carries "初始化数据失败：" with the reason (and *error the reason alone); the caller should
+// not go on to the login. Ok when no setup was needed or it succeeded.
+common::RuleResult setUpDataRootIfNeeded(const MainContext& ctx, std::string* error = nullptr);
+
+}  // namespace app

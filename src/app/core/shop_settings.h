@@ -1,0 +1,29 @@
+#pragma once
+// What the general settings window reads and writes: the shop settings file's save groups, the
+// currency lists, and the warehouses it offers.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// Writes key/value pairs of one save group in order. Stops at the first write that fails and
+// says so, so a save never reports success over a lost value. Empty values are skipped: the
+// settings file keeps what it had for them.
+struct IniWrite {
+    std::string section, key, value;
+};
+bool writeSettingsGroup(const std::string& iniPath, const std::string& password, const std::vector<IniWrite>& writes);
+
+// The two currency lists from the grid's data rows; an empty grid gives "元" and "1".
+std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows);
+
+// The warehouses of the data root's goods folder in table order, name and code as text; empty
+// when the warehouse table cannot be opened.
+struct WarehouseChoice {
+    std::string name, code;
+};
+std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePassword);
+
+}  // namespace app

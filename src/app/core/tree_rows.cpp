@@ -1,0 +1,60 @@
+#include "app/core/tree_rows.h"
+
+#include "common/core/table_def.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kSaveFailed = "保存失败";
+}  // namespace
+
+bool withTreeTable(const TreeTableAccess& a, const std::function<bool(rt::TableSession&)>& body) {
+    if (a.openFlag == 1 || !a.session) {
+        rt::TableSession own;
+        if (!own.open(a.tablePath, a.password)) return false;
+        const bool ok = body(own);
+        own.close();
+        return ok;
+    }
+    if (!a.session->select(a.tablePath)) return false;
+    return body(*a.session);
+}
+
+std::vector<common::TreeRowRecord> withPositionFlags(std::vector<common::TreeRowRecord> rows) {
+    const std::size_t n = rows.size();
+    for (std::size_t i = 0; i < n; ++i) rows[i].flag = i == 0 ? 3 : (i == n - 1 ? 0 : 2);
+    return rows;
+}
+
+std::optional<std::string> treeTitleRefusal(const std::vector<common::TreeRowRecord>& rows) {
+    for (const auto& r : rows)
+        if (auto refusal = common::widthRefusal(common::kTreeTitle, r.title, common::kTreeTitleWidth)) return refusal;
+    return std::nullopt;
+}
+
+void writeTreeHandOff(const std::vector<common::TreeRowRecord>& rows) {
+    std::vector<common::TreeContentEntry> entries;
+    for (const auto& r : rows)
+        entries.push_back({r.title, r.pictureIndex, r.selectedPicture, r.itemValue, r.flag, r.level});
+    rt::createFolder(rt::dataRoot() + "\\lsk");
+    rt::writeAll(rt::dataRoot() + "\\lsk\\ggfl.dat", common::TreeContentFile::encode(entries));
+}
+
+common::RuleResult storeTreeRows(const TreeTableAccess& access, const std::vector<common::TreeRowRecord>& rows) {
+    if (auto refusal = treeTitleRefusal(rows)) return common::RuleResult::failure(*refusal, common::NoticeIcon::Error);
+    const bool stored = withTreeTable(access, [&](rt::TableSession& t) {
+        // One transaction, so a failed append leaves the table as it was instead of half a tree.
+        rt::TableTransaction tx = t.transaction({access.tablePath}, access.password);
+        if (!tx.active() || !t.select(access.tablePath) || !t.empty()) return false;
+        for (const auto& r : rows)
+            if (!t.append(common::treeRowValues(r))) return false;
+        return tx.commit();
+    });
+    if (!stored) return common::RuleResult::failure(kSaveFailed, common::NoticeIcon::Error);
+    writeTreeHandOff(rows);
+    return common::RuleResult::success();
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// Writing a tree back into its tree-row table, for the tree editor: the table is opened around
+// the write, or made current in the opener's session when the opener keeps it open.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/core/rule_result.h"
+#include "common/core/tree_table.h"
+#include "runtime/data/table_database.h"
+
+namespace app {
+
+// Where the tree is kept. openFlag 1: the table is opened and closed around each use; 0: the
+// opener holds it open in `session`.
+struct TreeTableAccess {
+    std::string tablePath;
+    std::string password;
+    rt::TableSession* session = nullptr;
+    int openFlag = 1;
+};
+
+// Runs body on the table; false when it cannot be opened or made current, else body's result.
+bool withTreeTable(const TreeTableAccess& access, const std::function<bool(rt::TableSession&)>& body);
+
+// The rows with the position flags 3 (first), 2, 0 (last), as the editors store them.
+std::vector<common::TreeRowRecord> withPositionFlags(std::vector<common::TreeRowRecord> rows);
+
+// The hand-off file lsk\ggfl.dat other windows read the last saved tree from.
+void writeTreeHandOff(const std::vector<common::TreeRowRecord>& rows);
+// The refusal for the first title wider than the title field, if any.
+std::optional<std::string> treeTitleRefusal(const std::vector<common::TreeRowRecord>& rows);
+
+// Replaces every row of the table with `rows` in one batch, then writes the same entries to the
+// hand-off file lsk\ggfl.dat. A title wider than the title field is refused before anything is
+// written: a cut title would no longer match the paths other tables keep.
+common::RuleResult storeTreeRows(const TreeTableAccess& access, const std::vector<common::TreeRowRecord>& rows);
+
+}  // namespace app

@@ -1,0 +1,56 @@
+// The settings file's save groups, the currency lists and the warehouses the settings offer.
+#include <gtest/gtest.h>
+
+#include "app/core/shop_settings.h"
+#include "common/core/ini_keys.h"
+#include "goods/goods.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(SettingsLists, CurrencyListsJoinTheRows) {
+    EXPECT_EQ(app::currencyLists({}), std::make_pair(std::string("元"), std::string("1")));
+    EXPECT_EQ(app::currencyLists({{"元", "1"}, {"港币", ""}}), std::make_pair(std::string("元|港币"), std::string("1|")));
+}
+
+TEST(SettingsGroups, EmptyValuesKeepTheStoredOneAndAFailedWriteStopsTheGroup) {
+    testsupport::TempDir dir;
+    const std::string ini = dir.file("lykt.ini");
+    ASSERT_TRUE(common::writeIniKey(ini, "pw", "标题控制", "横向", "尺码"));
+    EXPECT_TRUE(app::writeSettingsGroup(ini, "pw", {{"标题控制", "横向", " "}, {"标题控制", "纵向", "颜色"}}));
+    EXPECT_EQ(common::readIniKey(ini, "pw", "标题控制", "横向", ""), "尺码");
+    EXPECT_EQ(common::readIniKey(ini, "pw", "标题控制", "纵向", ""), "颜色");
+
+    const std::string folder = dir.file("folder.ini");
+    ASSERT_TRUE(rt::createFolder(folder));  // a folder where the file should be
+    EXPECT_FALSE(app::writeSettingsGroup(folder, "pw", {{"价格控制", "价格策略", "1"}}));
+}
+
+TEST(SettingsWarehouses, ListsNameAndCodeInTableOrder) {
+    testsupport::TempDir dir;
+    rt::setDataRoot(dir.str());
+    EXPECT_TRUE(app::listWarehouseChoices("pw").empty());  // no goods folder yet
+
+    ASSERT_TRUE(rt::createFolder(dir.file("spk")));
+    rt::TableSession s;
+    const std::string table = dir.str() + "\\spk\\cksz.edb";
+    ASSERT_TRUE(s.createTable(table, goods::warehouseTableFields()));
+    ASSERT_TRUE(s.open(table, ""));
+    ASSERT_TRUE(s.append({rt::Value(401.0), rt::Value("主仓库"), rt::Value("张")}));
+    ASSERT_TRUE(s.append({rt::Value(402.0), rt::Value("二号库"), rt::Value()}));
+    ASSERT_TRUE(s.setPassword("pw"));
+    s.closeAll();
+
+    const auto choices = app::listWarehouseChoices("pw");
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].name, "主仓库");
+    EXPECT_EQ(choices[0].code, "401");
+    EXPECT_EQ(choices[1].name, "二号库");
+    EXPECT_TRUE(app::listWarehouseChoices("wrong").empty());
+    rt::setDataRoot("");
+}
+
+}  // namespace
