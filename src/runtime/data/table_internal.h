@@ -40,6 +40,8 @@ public:
     // A cached prepared statement; nullptr (and why) when the SQL does not compile.
     sqlite3_stmt* prepare(const std::string& sql, std::string& why);
     bool exec(const std::string& sql, std::string& why);
+    // Puts an attached file (or "main") into rollback-journal mode; false when it cannot leave WAL.
+    bool useRollbackJournal(const std::string& schema, std::string& why);
     std::string errorText() const;
 
 private:

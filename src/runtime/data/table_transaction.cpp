@@ -262,6 +262,8 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE && rc != SQLITE_OK)
                 return refuse(m.native, state->conn->errorText());
+            if (!state->conn->useRollbackJournal(m.schema, why))
+                return refuse(m.native, why);
         }
         auto open = s_->tables.find(m.key);
         m.password = open != s_->tables.end() ? open->second->password : password;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -28,6 +30,27 @@ std::set<std::string> namesIn(const std::string& folder) {
 }
 
 using testsupport::dump;
+
+// Runs SQL on a file through a connection of its own, the way an outside tool would.
+std::string rawSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "<cannot open>";
+    }
+    std::string out;
+    char* err = nullptr;
+    auto collect = [](void* to, int n, char** values, char**) {
+        for (int i = 0; i < n; ++i)
+            *static_cast<std::string*>(to) += std::string(values[i] ? values[i] : "NULL") + ";";
+        return 0;
+    };
+    if (sqlite3_exec(db, sql.c_str(), collect, &out, &err) != SQLITE_OK)
+        out = std::string("<") + (err ? err : "error") + ">";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return out;
+}
 
 TEST(TableFiles, AClosedTableIsItsFilesAndNothingElse) {
     testsupport::TempDir dir;
@@ -160,6 +183,132 @@ TEST(TableFiles, FilesThatAreNotTablesFailWithAClearText) {
         TableSession s;
         EXPECT_FALSE(s.open(dir.file(name), ""));
         EXPECT_NE(s.lastError().find("不是表文件"), std::string::npos) << s.lastError();
+    }
+}
+
+TEST(TableFiles, AStructureHoldingANullIsADamagedFile) {
+    testsupport::TempDir dir;
+    std::string base = dir.file("base.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(base, {{"A", FieldKind::Text, 8}, {"N", FieldKind::Double}}));
+        ASSERT_TRUE(db.open(base, ""));
+        ASSERT_TRUE(db.append({"a", 1.0}));
+        ASSERT_TRUE(db.setPassword("pw"));
+        ASSERT_TRUE(db.createIndex(dir.file("A.enx"), "A"));
+    }
+    // The structure table without its NOT NULL, so that even a key can be NULL.
+    const std::string loose = "CREATE TABLE m AS SELECT * FROM __meta; DROP TABLE __meta; ALTER TABLE m RENAME TO __meta;";
+    struct Case {
+        const char* what;
+        std::string sql;
+    };
+    const std::vector<Case> cases = {
+        {"key", loose + "INSERT INTO __meta(key) VALUES(NULL);"},
+        {"field name", "UPDATE __meta SET name=NULL WHERE key='field' AND pos=1;"},
+        {"field position", "UPDATE __meta SET pos=NULL WHERE key='field' AND pos=0;"},
+        {"field kind", "UPDATE __meta SET kind=NULL WHERE key='field' AND pos=0;"},
+        {"field width", "UPDATE __meta SET width=NULL WHERE key='field' AND pos=0;"},
+        {"format", "UPDATE __meta SET value=NULL WHERE key='format';"},
+        {"salt", "UPDATE __meta SET value=NULL WHERE key='salt';"},
+        {"verifier", "UPDATE __meta SET value=NULL WHERE key='verifier';"},
+        {"index name", "UPDATE __meta SET name=NULL WHERE key='index';"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.file("damaged.edb");
+        std::filesystem::copy_file(base, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(rawSql(path, c.sql), "");
+        for (const char* password : {"pw", "", "wrong"}) {
+            TableSession s;
+            EXPECT_FALSE(s.open(path, password));
+            EXPECT_NE(s.lastError().find("damaged.edb"), std::string::npos) << s.lastError();
+            EXPECT_NE(s.lastError().find("文件已损坏"), std::string::npos) << s.lastError();
+        }
+    }
+}
+
+TEST(TableFiles, AFileThatLostAColumnFailsInsteadOfReadingItsName) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}, {"B", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({"a", "b"}));
+    }
+    ASSERT_EQ(rawSql(path, "ALTER TABLE data DROP COLUMN f2;"), "");
+    TableSession db;
+    if (!db.open(path, "")) {
+        EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
+        return;
+    }
+    EXPECT_NE(db.read("B").text(), "f2");
+    EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
+    EXPECT_EQ(db.countWhere([](const rt::Row& r) { return r.text("B") == "f2"; }), -1);
+    EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
+}
+
+TEST(TableFiles, AFileLeftInWalModeIsOpenedWithARollbackJournal) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("w.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({"a"}));
+    }
+    ASSERT_EQ(rawSql(path, "PRAGMA journal_mode=WAL; INSERT INTO data(f1) VALUES('tool');"), "wal;");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.open(path, "")) << db.lastError();
+        EXPECT_EQ(dump(db), "a;tool;");
+        ASSERT_TRUE(db.append({"b"}));
+    }
+    EXPECT_EQ(rawSql(path, "PRAGMA journal_mode;"), "delete;");
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+
+    // While a tool still holds it open in WAL mode the table cannot leave that mode, so it does
+    // not open at all.
+    ASSERT_EQ(rawSql(path, "PRAGMA journal_mode=WAL;"), "wal;");
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "SELECT count(*) FROM data", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        TableSession db;
+        EXPECT_FALSE(db.open(path, ""));
+        EXPECT_NE(db.lastError().find("w.edb"), std::string::npos) << db.lastError();
+    }
+    sqlite3_close(tool);
+    TableSession db;
+    ASSERT_TRUE(db.open(path, "")) << db.lastError();
+    EXPECT_EQ(dump(db), "a;tool;b;");
+}
+
+TEST(TableFiles, AFileReplacedByAnotherProgramIsReportedAsReplaced) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb"), other = dir.file("other.edb");
+    TableSession db;
+    ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(db.createTable(other, {{"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(db.open(path, ""));
+    ASSERT_TRUE(db.append({"a"}));
+    // Renamed over it behind the table layer's back, as another program would.
+    ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+    struct Case {
+        const char* what;
+        std::function<bool(TableSession&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"append", [](TableSession& d) { return d.append({"b"}); }},
+        {"replace", [](TableSession& d) { return d.replace({{"A", "c"}}); }},
+        {"delete", [](TableSession& d) { return d.deleteCurrent(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.write(db));
+        EXPECT_NE(db.lastError().find("文件已被其他程序替换"), std::string::npos) << db.lastError();
+        EXPECT_EQ(db.lastError().find("只读"), std::string::npos) << db.lastError();
     }
 }
 
