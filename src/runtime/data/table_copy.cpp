@@ -450,6 +450,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         c.fail(t, why);
         return -1;
     }
+    CutFields cuts(t->meta);
     std::vector<RowId> rowsBefore = t->rows;
     std::vector<std::vector<Value>> pending;  // only when reading the table into itself
     int count = 0;
@@ -467,8 +468,8 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
                 if (from[i] < 0)
                     stored[i] = emptyOf(t->meta.fields[i].kind);
                 else
-                    ok = toStored(t->meta.fields[i], decodeColumn(scan, from[i] + 1, srcMeta.fields[from[i]].kind),
-                                  stored[i], why);
+                    ok = cuts.convert(static_cast<int>(i),
+                                      decodeColumn(scan, from[i] + 1, srcMeta.fields[from[i]].kind), stored[i], why);
             }
             if (!ok)
                 break;
@@ -499,6 +500,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         return -1;
     }
     t->cache.reset();
+    s_->cutFields = cuts.names();
     return count;
 }
 

@@ -180,6 +180,13 @@ public:
     bool overwrite(const std::vector<std::optional<Value>>& byPosition);
     // Appends the current record of another open table of this session, by field name.
     bool appendCurrentOf(const std::string& path);
+    // A text wider than its field is cut to the field width (GBK bytes, on a character boundary).
+    // lastCutFields() names, in field order, the fields whose values the last write had to cut:
+    // every write clears it as it starts, and a write that fails leaves it empty. Set by append,
+    // appendCurrentOf, appendFrom, replace, replaceAt, overwrite and replaceWhere. A value that
+    // must not be cut (a code, a name) is checked with fitsFieldWidth before the write.
+    std::vector<std::string> lastCutFields() const;
+    bool lastWriteCut() const;  // !lastCutFields().empty()
 
     // ---- Find, delete, recall ---------------------------------------------------------------
     bool find(const ConditionRoutine& cond);       // from the current record inclusive

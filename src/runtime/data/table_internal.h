@@ -116,8 +116,9 @@ std::string insertSql(const std::string& schema, int fieldCount);
 // ---- Values in storage ----------------------------------------------------------------------
 
 // Converts a value into the stored form of a field kind; false with `why` when it cannot be
-// written (an unparsable date).
-bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why);
+// written (an unparsable date). A text wider than its field is cut to the width, and `cut` (when
+// given) is set.
+bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why, bool* cut = nullptr);
 Value emptyOf(FieldKind kind);
 void bindStored(sqlite3_stmt* s, int col, const Value& stored);  // `stored` must outlive the step
 Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind);
@@ -189,6 +190,7 @@ struct SessionState {
     std::map<std::string, std::unique_ptr<OpenTable>> tables;  // by ASCII-folded native path
     OpenTable* current = nullptr;
     std::string error;
+    std::vector<std::string> cutFields;  // of the last write
     bool inRoutine = false;
     std::unique_ptr<TxState> tx;
 
@@ -296,6 +298,7 @@ public:
     // The current table for a write: a file that another session holds in a transaction is
     // refused at once instead of waiting on its lock.
     OpenTable* tableToWrite() {
+        s_.cutFields.clear();
         OpenTable* t = table();
         if (t && !t->inTransaction() && Registry::instance().inTx(t->key)) {
             fail(t->native, "文件正在另一事务中使用");
@@ -404,5 +407,32 @@ bool scanTable(SessionState& s, OpenTable& t, RowId from, bool deleted, F&& fn, 
 }
 
 inline bool matches(const ConditionRoutine& cond, const Row& row) { return !cond || cond(row); }
+
+// The fields a write had to cut, collected while it converts its values and handed to the
+// session only once the write has succeeded.
+class CutFields {
+public:
+    explicit CutFields(const TableMeta& meta) : meta_(meta), cut_(meta.fields.size(), false) {}
+    // Converts like toStored and remembers whether field pos0 had to be cut.
+    bool convert(int pos0, const Value& in, Value& out, std::string& why) {
+        bool cut = false;
+        if (!toStored(meta_.fields[pos0], in, out, why, &cut))
+            return false;
+        if (cut)
+            cut_[pos0] = true;
+        return true;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < cut_.size(); ++i)
+            if (cut_[i])
+                out.push_back(meta_.fields[i].name);
+        return out;
+    }
+
+private:
+    const TableMeta& meta_;
+    std::vector<bool> cut_;
+};
 
 }  // namespace rt::detail

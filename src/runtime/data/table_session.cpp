@@ -258,6 +258,10 @@ TableSession::~TableSession() {
 
 std::string TableSession::lastError() const { return s_->error; }
 
+std::vector<std::string> TableSession::lastCutFields() const { return s_->cutFields; }
+
+bool TableSession::lastWriteCut() const { return !s_->cutFields.empty(); }
+
 bool TableSession::open(const std::string& path, const std::string& password,
                         const std::vector<std::string>& indexFiles) {
     Call c(*s_, "打开表");
@@ -581,10 +585,12 @@ std::vector<FieldDef> TableSession::fields() {
 namespace {
 // The cached copy of the current record is dropped before the write, so a failed write
 // cannot leave stale values to be read back.
-bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>>& stored, std::string& why) {
+bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>>& stored, const CutFields& cuts,
+                  std::string& why) {
     t->cache.reset();
     if (!updateRecord(*t, t->rowid, stored, why))
         return c.fail(t, why);
+    t->session->cutFields = cuts.names();
     return true;
 }
 }  // namespace
@@ -598,6 +604,7 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
     if (!needLiveRecord(*t, why))
         return c.fail(t, why);
     std::vector<std::pair<int, Value>> stored;
+    CutFields cuts(t->meta);
     for (const auto& [name, v] : values) {
         int i = t->meta.find(name);
         if (i < 0) {
@@ -606,11 +613,11 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
             return c.fail(t, "字段“" + name + "”不存在");
         }
         Value out;
-        if (!toStored(t->meta.fields[i], v, out, why))
+        if (!cuts.convert(i, v, out, why))
             return c.fail(t, why);
         stored.emplace_back(i, std::move(out));
     }
-    return writeCurrent(c, t, stored, why);
+    return writeCurrent(c, t, stored, cuts, why);
 }
 
 bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
@@ -622,16 +629,16 @@ bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
     if (!needLiveRecord(*t, why))
         return c.fail(t, why);
     std::vector<std::pair<int, Value>> stored;
+    CutFields cuts(t->meta);
     for (const auto& [pos1, v] : values) {
-        const FieldMeta* f = fieldAt(c, t, pos1);
-        if (!f)
+        if (!fieldAt(c, t, pos1))
             return false;
         Value out;
-        if (!toStored(*f, v, out, why))
+        if (!cuts.convert(pos1 - 1, v, out, why))
             return c.fail(t, why);
         stored.emplace_back(pos1 - 1, std::move(out));
     }
-    return writeCurrent(c, t, stored, why);
+    return writeCurrent(c, t, stored, cuts, why);
 }
 
 bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition) {
@@ -645,15 +652,16 @@ bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition
     if (byPosition.size() > t->meta.fields.size())
         return c.fail(t, "值的个数多于字段数");
     std::vector<std::pair<int, Value>> stored;
+    CutFields cuts(t->meta);
     for (size_t i = 0; i < byPosition.size(); ++i) {
         if (!byPosition[i])
             continue;
         Value out;
-        if (!toStored(t->meta.fields[i], *byPosition[i], out, why))
+        if (!cuts.convert(static_cast<int>(i), *byPosition[i], out, why))
             return c.fail(t, why);
         stored.emplace_back(static_cast<int>(i), std::move(out));
     }
-    return writeCurrent(c, t, stored, why);
+    return writeCurrent(c, t, stored, cuts, why);
 }
 
 namespace {
@@ -679,9 +687,10 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
                              std::to_string(t->meta.fields.size()) + "）");
     std::string why;
     std::vector<Value> stored(t->meta.fields.size());
+    CutFields cuts(t->meta);
     for (size_t i = 0; i < stored.size(); ++i) {
         if (i < valuesInFieldOrder.size()) {
-            if (!toStored(t->meta.fields[i], valuesInFieldOrder[i], stored[i], why))
+            if (!cuts.convert(static_cast<int>(i), valuesInFieldOrder[i], stored[i], why))
                 return c.fail(t, why);
         } else {
             stored[i] = emptyOf(t->meta.fields[i].kind);
@@ -689,6 +698,7 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
     }
     if (!appendStored(*t, std::move(stored), why))
         return c.fail(t, why);
+    s_->cutFields = cuts.names();
     return true;
 }
 
@@ -724,16 +734,18 @@ bool TableSession::appendCurrentOf(const std::string& path) {
         return c.fail(src, why);
     std::vector<Value> copy = *values;  // the source may be the target itself
     std::vector<Value> stored(t->meta.fields.size());
+    CutFields cuts(t->meta);
     for (size_t i = 0; i < stored.size(); ++i) {
         int j = src->meta.find(t->meta.fields[i].name);
         if (j < 0) {
             stored[i] = emptyOf(t->meta.fields[i].kind);
-        } else if (!toStored(t->meta.fields[i], copy[j], stored[i], why)) {
+        } else if (!cuts.convert(static_cast<int>(i), copy[j], stored[i], why)) {
             return c.fail(t, why);
         }
     }
     if (!appendStored(*t, std::move(stored), why))
         return c.fail(t, why);
+    s_->cutFields = cuts.names();
     return true;
 }
 
@@ -969,6 +981,7 @@ int TableSession::replaceWhere(
     // Fixed values are converted once; routines per record.
     std::vector<int> positions;
     std::vector<std::optional<Value>> fixed;
+    CutFields cuts(t->meta);
     for (const auto& [name, v] : values) {
         int i = fieldNamed(c, t, name);
         if (i < 0)
@@ -976,7 +989,7 @@ int TableSession::replaceWhere(
         positions.push_back(i);
         if (const Value* plain = std::get_if<Value>(&v)) {
             Value out;
-            if (!toStored(t->meta.fields[i], *plain, out, why)) {
+            if (!cuts.convert(i, *plain, out, why)) {
                 c.fail(t, why);
                 return -1;
             }
@@ -999,7 +1012,7 @@ int TableSession::replaceWhere(
                            }
                            const auto& fn = std::get<ValueRoutine>(values[k].second);
                            Value out;
-                           if (!fn || !toStored(t->meta.fields[positions[k]], fn(row), out, why)) {
+                           if (!fn || !cuts.convert(positions[k], fn(row), out, why)) {
                                if (!fn)
                                    why = "没有取值函数";
                                convertOk = false;
@@ -1016,7 +1029,7 @@ int TableSession::replaceWhere(
         return -1;
     }
     if (changes.empty())
-        return 0;
+        return 0;  // nothing written, so nothing cut
     BigCache cache(*t->conn, t->schema);
     WriteScope w(*t->conn, why);
     if (!w.ok()) {
@@ -1033,6 +1046,7 @@ int TableSession::replaceWhere(
         return -1;
     }
     t->cache.reset();
+    s_->cutFields = cuts.names();
     return static_cast<int>(changes.size());
 }
 

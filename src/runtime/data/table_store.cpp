@@ -406,13 +406,16 @@ Value emptyOf(FieldKind kind) {
     return {};
 }
 
-bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why) {
+bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why, bool* cut) {
     using T = Value::Type;
     switch (f.kind) {
     case FieldKind::Text: {
         std::string s = in.text();
-        if (f.width > 0 && gbkLength(s) > f.width)
+        if (!fitsFieldWidth(s, f.width)) {
             s = gbkLeft(s, f.width);
+            if (cut)
+                *cut = true;
+        }
         out = Value(std::move(s));
         return true;
     }
