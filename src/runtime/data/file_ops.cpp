@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,26 @@ bool finishTemp(int fd, const std::string& temp, const std::string& modeFrom) {
     return ok;
 }
 
+constexpr char kJournalSuffix[] = "-journal";
+
+bool isJournalName(const std::string& p) {
+    const size_t n = sizeof kJournalSuffix - 1;
+    return p.size() > n && p.compare(p.size() - n, n, kJournalSuffix) == 0;
+}
+
+// Before a file is put in place of `dst`: a journal left beside it belongs to the old content and
+// would be played back into the new one. A hot one is played back into the old file first; one
+// without its file is left over from a crash and goes.
+bool clearJournalOf(const std::string& dst) {
+    struct stat st;
+    std::string journal = dst + kJournalSuffix;
+    if (::lstat(journal.c_str(), &st) != 0)
+        return true;
+    if (!lstatOf(dst, st))
+        return ::unlink(journal.c_str()) == 0 || errno == ENOENT;
+    return rollBackHotJournal(dst);
+}
+
 // Publishes a finished temp file at `dst` (native). The watcher lets the table layer close handles
 // on the old file first and reopen them on the new one; a refusal leaves everything as it was.
 bool publish(const std::string& temp, const std::string& dst) {
@@ -112,6 +133,12 @@ bool publish(const std::string& temp, const std::string& dst) {
     FileWatcher* w = isUiThread() ? watcher.load() : nullptr;
     if (w && !w->beforeReplace(dst)) {
         ::unlink(temp.c_str());
+        return false;
+    }
+    if (!clearJournalOf(dst)) {
+        ::unlink(temp.c_str());
+        if (w)
+            w->afterReplace(dst);
         return false;
     }
     bool ok = ::rename(temp.c_str(), dst.c_str()) == 0;
@@ -318,14 +345,43 @@ void walkTree(const std::string& root, const std::string& rel, std::vector<std::
 }
 
 bool copyNative(const std::string& src, const std::string& dst) {
+    if (isJournalName(src)) {
+        // A journal copied on its own would be played into whatever table lies beside the copy.
+        // Its table is settled instead, which leaves nothing to copy unless a writer is live.
+        std::string table = src.substr(0, src.size() - (sizeof kJournalSuffix - 1));
+        if (isRegular(table) && !rollBackHotJournal(table))
+            return false;
+        struct stat st;
+        if (!lstatOf(src, st))
+            return true;
+    }
     if (!isRegular(src) || isDir(dst))
         return false;
     if (src == dst)
         return true;
+    if (!rollBackHotJournal(src))
+        return false;
     return replaceThroughTemp(dst, isRegular(dst) ? dst : src, [&](int fd) { return copyInto(src, fd); });
 }
 
 }  // namespace
+
+bool rollBackHotJournal(const std::string& nativePath) {
+    struct stat st;
+    if (::lstat((nativePath + kJournalSuffix).c_str(), &st) != 0)
+        return true;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        // The first read of a file takes SQLite's shared lock, and that is where it plays a hot
+        // journal back.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    // A file that is no database at all has no journal of SQLite's to play back.
+    return rc == SQLITE_OK || rc == SQLITE_NOTADB;
+}
 
 void setFileWatcher(FileWatcher* w) { watcher.store(w); }
 
@@ -373,11 +429,16 @@ bool renameFile(const std::string& from, const std::string& to) {
         b = parentOf(a) + "/" + leafOf(spelled);
         if (b == a)
             return true;
-    } else if (lstatOf(b, st)) {
+    } else if (struct stat existing; lstatOf(b, existing)) {
         return false;
     }
     FileWatcher* w = watcher.load();
     if (w && !w->mayDelete(a))
+        return false;
+    // A table moves with its journal played back, or the journal would stay behind under the old name.
+    if (S_ISREG(st.st_mode) && !rollBackHotJournal(a))
+        return false;
+    if (!caseOnly && !clearJournalOf(b))
         return false;
     if (w && !w->beforeReplace(b))
         return false;

@@ -164,6 +164,18 @@ int ZipArchive::compressFolder(const std::string& folder, const std::string& arc
         std::string full = root + "/" + e.rel;
         if (full == target || full == temp || fs::path(full).filename().string().rfind(tempLeaf, 0) == 0)
             continue;  // the archive being written may sit inside the folder it packs
+        if (!e.folder) {
+            // A table is packed with its hot journal played back; the journal itself is then gone
+            // and has no entry (one packed beside the table would be played into it on restore).
+            struct stat now;
+            if (::lstat(full.c_str(), &now) != 0 && e.rel.size() > 8 &&
+                e.rel.compare(e.rel.size() - 8, 8, "-journal") == 0)
+                continue;
+            if (!rollBackHotJournal(full)) {
+                ok = false;
+                break;
+            }
+        }
         zip_flags_t enc = isValidUtf8(e.rel) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
         if (e.folder) {
             if (e.empty) {

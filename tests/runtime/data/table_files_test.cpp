@@ -14,6 +14,7 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "runtime/data/zip_archive.h"
 #include "support/table_dump.h"
 #include "support/temp_dir.h"
 
@@ -309,6 +310,126 @@ TEST(TableFiles, AFileReplacedByAnotherProgramIsReportedAsReplaced) {
         EXPECT_FALSE(c.write(db));
         EXPECT_NE(db.lastError().find("文件已被其他程序替换"), std::string::npos) << db.lastError();
         EXPECT_EQ(db.lastError().find("只读"), std::string::npos) << db.lastError();
+    }
+}
+
+// A table file and its hot journal the way a writer that died in the middle of a change leaves
+// them: the writer changed every record, and its cache was too small to hold that, so part of the
+// change is already in the file.
+struct CrashImage {
+    std::string table, journal;  // bytes
+    std::string consistent;      // the file as it was before the change
+};
+
+CrashImage crashedTable(const testsupport::TempDir& dir, int records) {
+    std::string path = dir.file("writer.edb");
+    {
+        TableSession db;
+        EXPECT_TRUE(db.createTable(path, {{"K", FieldKind::Int32}, {"PAD", FieldKind::Text, 200}}));
+        EXPECT_TRUE(db.open(path, ""));
+        auto batch = db.batch();
+        for (int i = 0; i < records; ++i)
+            EXPECT_TRUE(db.append({i, std::string(150, 'x')}));
+        EXPECT_TRUE(batch.commit());
+    }
+    auto bytesOf = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CrashImage image;
+    image.consistent = bytesOf(path);
+    sqlite3* writer = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(writer, "PRAGMA cache_size=2; BEGIN; UPDATE data SET f2=replace(f2,'x','y');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    image.table = bytesOf(path);
+    image.journal = bytesOf(path + "-journal");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_NE(image.table, image.consistent);
+    EXPECT_FALSE(image.journal.empty());
+    return image;
+}
+
+TEST(TableFiles, CopiesOfACrashedTableAreConsistentTables) {
+    testsupport::TempDir dir;
+    rt::setDataRoot(dir.str());
+    const CrashImage image = crashedTable(dir, 400);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    auto plant = [&](const std::string& path) {
+        write(path, image.table);
+        write(path + "-journal", image.journal);
+    };
+    // Another table, to be put in the place of a crashed one.
+    std::string other = dir.file("other.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(other, {{"K", FieldKind::Int32}, {"PAD", FieldKind::Text, 200}}));
+        ASSERT_TRUE(db.open(other, ""));
+        ASSERT_TRUE(db.append({7, "other"}));
+    }
+    const std::string otherBytes = *rt::readAll(other);
+    ASSERT_TRUE(std::filesystem::create_directories(dir.file("otherpack")));
+    ASSERT_TRUE(rt::copyFile(other, dir.file("otherpack/t.edb")));
+    ASSERT_EQ(rt::ZipArchive::compressFolder(dir.file("otherpack"), dir.file("other.zip")), 1);
+
+    const std::string crashed = dir.file("crashed.edb");
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        std::string result;    // the table file it leaves
+        std::string expected;  // its bytes
+        std::string dump;      // its records
+    };
+    const std::string consistentDump = [&] {
+        std::string d;
+        for (int i = 0; i < 400; ++i)
+            d += std::to_string(i) + "|" + std::string(150, 'x') + ";";
+        return d;
+    }();
+    const std::vector<Case> cases = {
+        {"copyTableFiles", [&] { plant(crashed); return rt::copyTableFiles(crashed, dir.file("c1.edb")); },
+         dir.file("c1.edb"), image.consistent, consistentDump},
+        {"copyFile", [&] { plant(crashed); return rt::copyFile(crashed, dir.file("c2.edb")); }, dir.file("c2.edb"),
+         image.consistent, consistentDump},
+        {"renameFile", [&] { plant(crashed); return rt::renameFile(crashed, dir.file("moved.edb")); },
+         dir.file("moved.edb"), image.consistent, consistentDump},
+        {"copyDirectory",
+         [&] {
+             plant(dir.file("folder/t.edb"));
+             return rt::copyDirectory(dir.file("folder"), dir.file("folder copy"));
+         },
+         dir.file("folder copy/t.edb"), image.consistent, consistentDump},
+        {"archive and unpack",
+         [&] {
+             plant(dir.file("packed/t.edb"));
+             return rt::ZipArchive::compressFolder(dir.file("packed"), dir.file("b.zip")) == 1 &&
+                    rt::ZipArchive::extract(dir.file("b.zip"), dir.file("unpacked")) == 1;
+         },
+         dir.file("unpacked/t.edb"), image.consistent, consistentDump},
+        // The crashed file's journal belongs to its old content, not to the file put in its place.
+        {"copy onto a crashed table", [&] { plant(crashed); return rt::copyFile(other, crashed); }, crashed,
+         otherBytes, "7|other;"},
+        {"unpack onto a crashed table",
+         [&] {
+             plant(dir.file("restore/t.edb"));
+             return rt::ZipArchive::extract(dir.file("other.zip"), dir.file("restore")) == 1;
+         },
+         dir.file("restore/t.edb"), otherBytes, "7|other;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.run());
+        EXPECT_FALSE(std::filesystem::exists(c.result + "-journal"));
+        EXPECT_TRUE(rt::readAll(c.result) == c.expected);
+        TableSession s;
+        ASSERT_TRUE(s.open(c.result, "")) << s.lastError();
+        EXPECT_TRUE(dump(s) == c.dump);
     }
 }
 
