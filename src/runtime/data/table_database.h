@@ -74,6 +74,15 @@ struct Extreme {
 
 class TableSession;
 
+// Work tables that need not survive a crash or a power cut. Table files under these folders
+// (program paths such as "lsk", resolved against the data root when a table is opened) commit
+// without flushing to disk (synchronous=OFF) and are built without a final flush; every other
+// table keeps full sync. A killed program still leaves them whole; a power cut may not. The call
+// replaces the previous list; an empty list makes every table durable.
+void setScratchFolders(const std::vector<std::string>& programFolders);
+// True when the program path lies in one of the scratch folders.
+bool isScratchPath(const std::string& programPath);
+
 // One SQLite transaction around the calls on one table. Commits at commit(); destroying it
 // uncommitted rolls back every change made through it. It must not outlive its session, and the
 // table's file cannot be replaced or deleted while it is open.

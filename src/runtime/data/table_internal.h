@@ -42,6 +42,8 @@ public:
     bool exec(const std::string& sql, std::string& why);
     // Puts an attached file (or "main") into rollback-journal mode; false when it cannot leave WAL.
     bool useRollbackJournal(const std::string& schema, std::string& why);
+    // Full sync, or none for a file in a scratch folder (see setScratchFolders).
+    bool useSyncOf(const std::string& nativePath, const std::string& schema, std::string& why);
     std::string errorText() const;
 
 private:

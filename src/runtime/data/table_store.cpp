@@ -12,10 +12,47 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <mutex>
 
 #include "runtime/data/paths.h"
 #include "runtime/data/table_internal.h"
 #include "runtime/data/text_helpers.h"
+
+namespace rt {
+
+namespace {
+std::mutex scratchMutex;
+std::vector<std::string> scratchFolders;  // program paths
+}  // namespace
+
+void setScratchFolders(const std::vector<std::string>& programFolders) {
+    std::lock_guard lock(scratchMutex);
+    scratchFolders = programFolders;
+}
+
+bool isScratchPath(const std::string& programPath) {
+    std::vector<std::string> folders;
+    {
+        std::lock_guard lock(scratchMutex);
+        if (scratchFolders.empty())
+            return false;
+        folders = scratchFolders;
+    }
+    const std::string file = asciiLower(nativePath(programPath));
+    for (const auto& f : folders) {
+        if (f.empty())
+            continue;  // an unset folder name must not make the whole data root scratch
+        std::string folder = asciiLower(nativePath(f));
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (file.size() > folder.size() + 1 && file.compare(0, folder.size(), folder) == 0 &&
+            file[folder.size()] == '/')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace rt
 
 namespace rt::detail {
 
@@ -51,11 +88,16 @@ bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
     sqlite3_busy_timeout(db_, 1000);
     // DELETE journal and FULL sync: a closed or idle table is one self-contained, durable file that
     // a plain copy can take, and multi-file commits get SQLite's super-journal.
-    if (!exec("PRAGMA synchronous=FULL", why) || !useRollbackJournal("main", why)) {
+    if (!useSyncOf(nativePath, "main", why) || !useRollbackJournal("main", why)) {
         close();
         return false;
     }
     return true;
+}
+
+bool Conn::useSyncOf(const std::string& nativePath, const std::string& schema, std::string& why) {
+    // A work table gives up durability across a power cut for commits that wait on no disk flush.
+    return exec("PRAGMA " + quoteId(schema) + ".synchronous=" + (isScratchPath(nativePath) ? "OFF" : "FULL"), why);
 }
 
 bool Conn::useRollbackJournal(const std::string& schema, std::string& why) {

@@ -262,7 +262,7 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE && rc != SQLITE_OK)
                 return refuse(m.native, state->conn->errorText());
-            if (!state->conn->useRollbackJournal(m.schema, why))
+            if (!state->conn->useRollbackJournal(m.schema, why) || !state->conn->useSyncOf(m.native, m.schema, why))
                 return refuse(m.native, why);
         }
         auto open = s_->tables.find(m.key);

@@ -433,4 +433,51 @@ TEST(TableFiles, CopiesOfACrashedTableAreConsistentTables) {
     }
 }
 
+TEST(TableFiles, WorkTablesInScratchFoldersAreTablesLikeAnyOther) {
+    testsupport::TempDir dir;
+    rt::setDataRoot(dir.str());
+    struct Reset {
+        ~Reset() { rt::setScratchFolders({}); }
+    } reset;
+    rt::setScratchFolders({"lsk", "Work\\tmp", ""});
+    ASSERT_TRUE(rt::createFolder("lsk"));
+    ASSERT_TRUE(rt::createFolder("spk"));
+    struct Case {
+        std::string path;
+        bool scratch;
+    };
+    const std::vector<Case> cases = {
+        {"lsk\\lsflk.edb", true},      {"LSK/lsflk.edb", true},   {"lsk\\sub\\b.edb", true},
+        {dir.file("lsk/c.edb"), true}, {"work\\TMP\\x.edb", true}, {"lskx\\a.edb", false},
+        {"spk\\lsk.edb", false},       {"lsk", false},            {"work\\x.edb", false},
+        {"spkc.edb", false},  // the empty folder name in the list does not make the data root scratch
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::isScratchPath(c.path), c.scratch) << c.path;
+
+    // Written, committed with a durable table in one transaction, and read back after a reopen.
+    TableSession db;
+    ASSERT_TRUE(db.createTable("lsk\\work.edb", {{"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(db.createTable("spk\\kept.edb", {{"A", FieldKind::Text, 8}}));
+    {
+        auto tx = db.transaction({"lsk\\work.edb", "spk\\kept.edb"});
+        ASSERT_TRUE(tx.active()) << tx.lastError();
+        for (const char* p : {"lsk\\work.edb", "spk\\kept.edb"}) {
+            ASSERT_TRUE(db.open(p, ""));
+            ASSERT_TRUE(db.append({"a"}));
+        }
+        ASSERT_TRUE(tx.commit()) << tx.lastError();
+    }
+    ASSERT_TRUE(db.open("lsk\\work.edb", ""));
+    ASSERT_TRUE(db.append({"b"}));
+    db.closeAll();
+    ASSERT_TRUE(db.open("lsk\\work.edb", ""));
+    EXPECT_EQ(dump(db), "a;b;");
+    ASSERT_TRUE(db.open("spk\\kept.edb", ""));
+    EXPECT_EQ(dump(db), "a;");
+
+    rt::setScratchFolders({});
+    EXPECT_FALSE(rt::isScratchPath("lsk\\lsflk.edb"));
+}
+
 }  // namespace
