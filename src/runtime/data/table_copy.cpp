@@ -452,7 +452,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         return -1;
     }
     CutFields cuts(t->meta);
-    std::vector<RowId> rowsBefore = t->rows;
+    RowIndex rowsBefore = t->rows;
     std::vector<std::vector<Value>> pending;  // only when reading the table into itself
     int count = 0;
     bool ok = true;

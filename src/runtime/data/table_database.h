@@ -5,6 +5,11 @@
 // Each table file is one SQLite file. Records are kept in append order; deleted records are
 // only marked until pack(), and record numbers count live records only. Every call runs on
 // the thread that created the session and reports failure through its result and lastError().
+//
+// Reads of a walk are served from blocks of records read ahead, so no lock is held between
+// calls. Writes of any session of this process show at the next call; another program's commit
+// shows at the first read of a record after a move, at first(), last(), gotoRecord() and when a
+// walk reaches either end (one lock-free read of the file's change counter tells).
 
 #include <functional>
 #include <memory>

@@ -45,6 +45,9 @@ public:
     // Full sync, or none for a file in a scratch folder (see setScratchFolders).
     bool useSyncOf(const std::string& nativePath, const std::string& schema, std::string& why);
     std::string errorText() const;
+    // The commit counter in the main file's header, read through SQLite's own file handle: that
+    // takes no lock, and never closes a descriptor (which would drop the process's locks on the file).
+    bool readChangeCounter(std::uint32_t& out);
 
 private:
     sqlite3* db_ = nullptr;
@@ -130,6 +133,71 @@ DateTime parseIsoDate(const char* text, int len);
 
 // ---- Open tables ----------------------------------------------------------------------------
 
+// The live records of a table in table order, with record numbers and removal in O(log n): a loop
+// that deletes record after record must not pay for moving the whole list each time. Removed
+// records keep their slot (counted out by a Fenwick tree) until they outnumber the live ones.
+class RowIndex {
+public:
+    void assign(std::vector<RowId> sortedIds);
+    void clear();
+    int size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+    RowId at(int k) const;  // the k-th live record, 0-based
+    RowId front() const { return at(0); }
+    RowId back() const { return at(live_ - 1); }
+    int rank(RowId id) const;  // live records before id
+    bool contains(RowId id) const;
+    void add(RowId id);     // a new or recalled live record
+    bool remove(RowId id);  // false when it was not live
+    std::vector<RowId> live() const;
+
+private:
+    int prefix(size_t n) const;
+    void buildTree();
+    void change(size_t slot, int delta);
+    std::vector<RowId> ids_;       // ascending, removed ones included until compaction
+    std::vector<char> alive_;      // per slot, only once something was removed
+    std::vector<int> tree_;        // Fenwick counts of alive_, 1-based
+    int live_ = 0;
+    int dead_ = 0;
+};
+
+// Records read ahead of the cursor, decoded for the fields read so far on the table. A walk
+// that reads record after record is served from here, one statement and one lock per block,
+// instead of one lookup (and one lock) per record.
+struct ReadAhead {
+    std::vector<int> slotOf;   // field (0-based) -> column in a row of `values`, -1 when not kept
+    int width = 0;             // fields kept per record
+    std::vector<RowId> ids;    // ascending, or descending for a block read backwards
+    std::vector<Value> values; // ids.size() rows of `width` values
+    std::vector<char> stale;   // per record: written since it was read
+    size_t hint = 0;           // the record served last
+    int span = 0;              // records asked for by the last fetch
+
+    void clear() {
+        ids.clear();
+        values.clear();
+        stale.clear();
+        hint = 0;
+    }
+    // Index of the record in the block, or -1.
+    long find(RowId id) {
+        if (hint < ids.size() && ids[hint] == id)
+            return static_cast<long>(hint);
+        if (hint + 1 < ids.size() && ids[hint + 1] == id)
+            return static_cast<long>(++hint);
+        for (size_t k = 0; k < ids.size(); ++k)  // a block is short; no order assumed
+            if (ids[k] == id)
+                return static_cast<long>(hint = k);
+        return -1;
+    }
+    void forget(RowId id) {
+        long k = find(id);
+        if (k >= 0)
+            stale[static_cast<size_t>(k)] = 1;
+    }
+};
+
 struct TxState;
 struct SessionState;
 
@@ -143,15 +211,45 @@ struct OpenTable {
     std::string schema = "main"; // schema inside `conn`
     TableMeta meta;
 
-    std::vector<RowId> rows;      // live records in table order
+    RowIndex rows;                // live records in table order
     bool rowsValid = false;
     sqlite3_int64 dataVersion = -1;
+    // The file's change counter as of the positions and the read-ahead. Every commit of any
+    // connection raises it, and it can be read without a lock, so one read at the first read of a
+    // record after a move tells whether another program changed the table.
+    std::uint32_t counter = 0;
+    bool counterKnown = false;
 
     enum class Pos { Record, PastEnd, BeforeFirst };
     Pos pos = Pos::PastEnd;
     RowId rowid = 0;
     std::optional<std::vector<Value>> cache;  // decoded current record
     RowId cacheRowid = 0;
+    ReadAhead ahead;
+    std::vector<char> wanted;  // per field: read since the table was opened
+    bool checked = false;      // the current record's first read has checked the counter
+
+    int slot = -1;             // record number - 1 of the current record when known, else -1
+
+    // `at`: the record's 0-based position when the caller knows it; `confirmed`: the positions were
+    // just checked against the file (freshPositions), so the first read need not check again.
+    void moveTo(RowId id, int at = -1, bool confirmed = false) {
+        pos = Pos::Record;
+        rowid = id;
+        slot = at;
+        checked = confirmed;
+    }
+    void moveOff(Pos where) {
+        pos = where;
+        slot = -1;
+        checked = false;
+    }
+    // 0-based position of the current record, cheap while a walk keeps it.
+    int currentPosition() const {
+        if (slot >= 0 && slot < rows.size() && rows.at(slot) == rowid)
+            return slot;
+        return rows.rank(rowid);
+    }
 
     int activeIndex = -1;  // into meta.indexes
     int batchDepth = 0;
@@ -171,10 +269,17 @@ struct OpenTable {
     // when no connection of this process has written since the last check.
     bool refresh(std::string& why, bool light = false);
     std::uint64_t seenEpoch = ~std::uint64_t{0};
+    // PRAGMA data_version, and the change counter read under the same lock.
     bool readDataVersion(sqlite3_int64& out);
-    int positionOf(RowId id) const;  // 0-based index of the first live record >= id
-    bool isLive(RowId id) const;
-    void invalidate() { cache.reset(); }
+    bool readCounter(std::uint32_t& out);  // without a lock
+    int positionOf(RowId id) const { return rows.rank(id); }  // 0-based index of the first live record >= id
+    bool isLive(RowId id) const { return rows.contains(id); }
+    // Drops every decoded record: the table changed in a way a single record's mark cannot say.
+    void invalidate() {
+        cache.reset();
+        ahead.clear();
+        checked = false;
+    }
 };
 
 struct TxState {
@@ -223,6 +328,7 @@ public:
         std::uint64_t identity[5] = {};  // device, inode, size, mtime, commit counter
         std::vector<RowId> rows;
     };
+
     const RowsSnapshot* snapshot(const std::string& key) const;
     void keepSnapshot(const std::string& key, RowsSnapshot snap);
 
@@ -251,7 +357,11 @@ std::string memoMarkerPath(const std::string& edbNative);
 
 // Record-level helpers of the session (table_session.cpp).
 bool validName(const std::string& name);  // a field name callers may use
-const std::vector<Value>* currentValues(OpenTable& t, std::string& why);
+const std::vector<Value>* currentValues(OpenTable& t, std::string& why);  // every field
+const Value* currentValue(OpenTable& t, int field, std::string& why);      // one, through the read-ahead
+// Brings the positions up to date when another program committed since they were taken (one
+// lock-free read of the change counter when it did not).
+bool freshPositions(OpenTable& t, std::string& why);
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why);
 
 // ---- Helpers of the session's source files ---------------------------------------------------
@@ -299,13 +409,17 @@ public:
 
     // The current table for a write: a file that another session holds in a transaction is
     // refused at once instead of waiting on its lock.
-    OpenTable* tableToWrite() {
+    // A write drops what was read ahead; one that touches only the current record (or appends)
+    // passes recordOnly and marks that record itself.
+    OpenTable* tableToWrite(bool recordOnly = false) {
         s_.cutFields.clear();
         OpenTable* t = table();
         if (t && !t->inTransaction() && Registry::instance().inTx(t->key)) {
             fail(t->native, "文件正在另一事务中使用");
             return nullptr;
         }
+        if (t && !recordOnly)
+            t->invalidate();
         return t;
     }
 

@@ -49,6 +49,190 @@ const std::vector<Value>* currentValues(OpenTable& t, std::string& why) {
     return &*t.cache;
 }
 
+namespace {
+
+constexpr int kFirstSpan = 16;    // records of a first fetch: a lookup of one record stays cheap
+constexpr int kLongestSpan = 256;  // records of a fetch deep in a walk
+
+// Fills the read-ahead with up to `span` live records from `from` on (backwards: down to it), with
+// the fields read so far on the table. With `stale` given, the fetch compares the file's change
+// counter under its own lock and sets it when another program committed since the positions were
+// taken; the caller then refreshes them and fetches again.
+bool fetchAhead(OpenTable& t, RowId from, bool backwards, int span, bool* stale, std::string& why) {
+    ReadAhead& a = t.ahead;
+    a.clear();
+    a.span = span;
+    const size_t nf = t.meta.fields.size();
+    a.slotOf.assign(nf, -1);
+    a.width = 0;
+    std::string sql = "SELECT \"__rid\"";
+    for (size_t i = 0; i < nf; ++i)
+        if (t.wanted[i]) {
+            a.slotOf[i] = a.width++;
+            sql += "," + columnName(static_cast<int>(i));
+        }
+    sql += " FROM " + t.table() + " WHERE \"__del\"=0 AND \"__rid\"" + (backwards ? "<=" : ">=") +
+           "? ORDER BY \"__rid\"" + (backwards ? " DESC" : "") + " LIMIT ?";
+    sqlite3_stmt* st = t.conn->prepare(sql, why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    sqlite3_bind_int64(st, 1, from);
+    sqlite3_bind_int(st, 2, span);
+    a.ids.reserve(static_cast<size_t>(span));
+    a.values.reserve(static_cast<size_t>(span) * static_cast<size_t>(a.width));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (a.ids.empty() && stale && !t.inTransaction() && t.batchDepth == 0) {
+            // The statement holds the shared lock from its first row on.
+            std::uint32_t now = 0;
+            if (!t.counterKnown || !t.readCounter(now) || now != t.counter) {
+                *stale = true;
+                a.clear();
+                return true;
+            }
+        }
+        a.ids.push_back(sqlite3_column_int64(st, 0));
+        for (size_t i = 0; i < nf; ++i)
+            if (a.slotOf[i] >= 0)
+                a.values.push_back(decodeColumn(st, a.slotOf[i] + 1, t.meta.fields[i].kind));
+    }
+    if (rc != SQLITE_DONE) {
+        why = t.conn->errorText();
+        a.clear();
+        return false;
+    }
+    a.stale.assign(a.ids.size(), 0);
+    return true;
+}
+
+// Reads record k of the block again, after this session wrote it.
+bool refetchRecord(OpenTable& t, size_t k, std::string& why) {
+    ReadAhead& a = t.ahead;
+    std::string sql = "SELECT \"__rid\"";
+    std::vector<int> fields;
+    for (size_t i = 0; i < a.slotOf.size(); ++i)
+        if (a.slotOf[i] >= 0) {
+            fields.push_back(static_cast<int>(i));
+            sql += "," + columnName(static_cast<int>(i));
+        }
+    sqlite3_stmt* st = t.conn->prepare(sql + " FROM " + t.table() + " WHERE \"__rid\"=? AND \"__del\"=0", why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    sqlite3_bind_int64(st, 1, a.ids[k]);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        why = "当前记录已不存在";
+        return false;
+    }
+    for (int i : fields)
+        a.values[k * static_cast<size_t>(a.width) + static_cast<size_t>(a.slotOf[static_cast<size_t>(i)])] =
+            decodeColumn(st, a.slotOf[static_cast<size_t>(i)] + 1, t.meta.fields[static_cast<size_t>(i)].kind);
+    a.stale[k] = 0;
+    return true;
+}
+
+// The first read of a record after a move asks the file whether another program committed since
+// the positions were taken; later reads of the same record trust that answer, as reads of a
+// decoded record always have.
+bool checkUnchanged(OpenTable& t, std::string& why) {
+    if (t.checked)
+        return true;
+    if (!freshPositions(t, why))
+        return false;
+    if (t.pos != OpenTable::Pos::Record || !t.isLive(t.rowid)) {
+        why = "当前记录已不存在";
+        return false;
+    }
+    t.checked = true;
+    return true;
+}
+
+}  // namespace
+
+bool freshPositions(OpenTable& t, std::string& why) {
+    // Inside a batch or a transaction this connection holds the file's lock, so nobody else commits.
+    if (t.inTransaction() || t.batchDepth > 0)
+        return true;
+    std::uint32_t now = 0;
+    if (t.counterKnown && t.readCounter(now) && now == t.counter)
+        return true;
+    return t.refresh(why, false);
+}
+
+const Value* currentValue(OpenTable& t, int field, std::string& why) {
+    if (t.pos != OpenTable::Pos::Record) {
+        why = "没有当前记录";
+        return nullptr;
+    }
+    const size_t f = static_cast<size_t>(field);
+    if (t.cache && t.cacheRowid == t.rowid)
+        return &(*t.cache)[f];
+    if (!t.checked && !t.isLive(t.rowid)) {
+        why = "当前记录已删除";
+        return nullptr;
+    }
+    if (!checkUnchanged(t, why))
+        return nullptr;
+    ReadAhead& a = t.ahead;
+    const size_t nf = t.meta.fields.size();
+    if (t.wanted.size() != nf || a.slotOf.size() != nf) {
+        t.wanted.assign(nf, 0);
+        a.clear();
+        a.slotOf.assign(nf, -1);
+    }
+    auto valueAt = [&](long k) {
+        return &a.values[static_cast<size_t>(k) * static_cast<size_t>(a.width) + static_cast<size_t>(a.slotOf[f])];
+    };
+    long k = a.find(t.rowid);
+    const bool kept = a.slotOf[f] >= 0;
+    if (k >= 0 && kept) {
+        if (a.stale[static_cast<size_t>(k)] && !refetchRecord(t, static_cast<size_t>(k), why))
+            return nullptr;
+        return valueAt(k);
+    }
+
+    // A walk that ran off the end of the block gets a longer one; a jump or a field not read
+    // before gets a short one.
+    t.wanted[f] = 1;
+    bool backwards = false;
+    int span = kFirstSpan;
+    if (k >= 0) {
+        span = a.span;
+    } else if (!a.ids.empty()) {
+        const bool ascending = a.ids.size() < 2 || a.ids.front() < a.ids.back();
+        const int at = t.currentPosition();
+        const int count = t.rows.size();
+        if (ascending ? at > 0 && t.rows.at(at - 1) == a.ids.back()
+                      : at + 1 < count && t.rows.at(at + 1) == a.ids.back()) {
+            backwards = !ascending;
+            span = std::min(a.span * 2, kLongestSpan);
+        } else if (ascending && at + 1 < count && t.rows.at(at + 1) == a.ids.front()) {
+            backwards = true;  // stepping back from the start of a block read forwards
+        }
+    }
+    bool stale = false;
+    if (!fetchAhead(t, t.rowid, backwards, span, &stale, why))
+        return nullptr;
+    if (stale) {
+        if (!t.refresh(why, false))
+            return nullptr;
+        if (t.pos != OpenTable::Pos::Record || !t.isLive(t.rowid)) {
+            why = "当前记录已不存在";
+            return nullptr;
+        }
+        // Taken as it comes: its records are current, and the record is looked up by its id.
+        if (!fetchAhead(t, t.rowid, false, kFirstSpan, nullptr, why))
+            return nullptr;
+    }
+    k = a.find(t.rowid);
+    if (k < 0 || a.slotOf[f] < 0) {
+        why = "当前记录已不存在";
+        return nullptr;
+    }
+    return valueAt(k);
+}
+
 bool needLiveRecord(OpenTable& t, std::string& why) {
     if (t.pos != OpenTable::Pos::Record) {
         why = "没有当前记录";
@@ -101,10 +285,7 @@ bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std
         return false;
     }
     id = sqlite3_last_insert_rowid(t.conn->db());
-    if (t.rows.empty() || id > t.rows.back())
-        t.rows.push_back(id);
-    else
-        t.rows.insert(t.rows.begin() + t.positionOf(id), id);
+    t.rows.add(id);
     return true;
 }
 
@@ -282,9 +463,10 @@ bool TableSession::open(const std::string& path, const std::string& password,
             applyIndexFiles(*t, indexFiles);
         s_->current = t;
         t->cache.reset();
-        t->pos = t->rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
-        if (!t->rows.empty())
-            t->rowid = t->rows.front();
+        if (t->rows.empty())
+            t->moveOff(OpenTable::Pos::PastEnd);
+        else
+            t->moveTo(t->rows.front());
         return true;
     }
     struct stat st;
@@ -313,9 +495,10 @@ bool TableSession::open(const std::string& path, const std::string& password,
     Registry::instance().add(raw);
     s_->tables.emplace(key, std::move(t));
     s_->current = raw;
-    raw->pos = raw->rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
-    if (!raw->rows.empty())
-        raw->rowid = raw->rows.front();
+    if (raw->rows.empty())
+        raw->moveOff(OpenTable::Pos::PastEnd);
+    else
+        raw->moveTo(raw->rows.front());
     return true;
 }
 
@@ -362,14 +545,20 @@ void TableSession::closeAll() {
 // ---- Navigation ------------------------------------------------------------------------------
 
 namespace {
+// Moves that pick a record by its place (first, last, a record number) and a walk reaching an end
+// take another program's commits into account first, so they land where that commit puts them.
+bool freshPositions(Call& c, OpenTable* t) {
+    std::string why;
+    return freshPositions(*t, why) || c.fail(t, why);
+}
+
 // The live record at the front or the back of the table; past the end when it has none.
 bool moveToEnd(OpenTable& t, bool front) {
     if (t.rows.empty()) {
-        t.pos = OpenTable::Pos::PastEnd;
+        t.moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t.pos = OpenTable::Pos::Record;
-    t.rowid = front ? t.rows.front() : t.rows.back();
+    t.moveTo(front ? t.rows.front() : t.rows.back(), front ? 0 : t.rows.size() - 1, true);
     return true;
 }
 }  // namespace
@@ -377,7 +566,7 @@ bool moveToEnd(OpenTable& t, bool front) {
 bool TableSession::first() {
     Call c(*s_, "移到首记录", true);
     OpenTable* t = c.table();
-    if (!t)
+    if (!t || !freshPositions(c, t))
         return false;
     t->cache.reset();
     return moveToEnd(*t, true);
@@ -386,7 +575,7 @@ bool TableSession::first() {
 bool TableSession::last() {
     Call c(*s_, "移到末记录", true);
     OpenTable* t = c.table();
-    if (!t)
+    if (!t || !freshPositions(c, t))
         return false;
     return moveToEnd(*t, false);
 }
@@ -398,15 +587,26 @@ bool TableSession::next() {
         return false;
     if (t->pos == OpenTable::Pos::PastEnd)
         return false;
-    size_t at = 0;
-    if (t->pos == OpenTable::Pos::Record)
-        at = std::upper_bound(t->rows.begin(), t->rows.end(), t->rowid) - t->rows.begin();
+    // The first live record after the current one, which may itself be deleted by now.
+    auto following = [t] {
+        if (t->pos != OpenTable::Pos::Record)
+            return 0;
+        return t->slot >= 0 && t->slot < t->rows.size() && t->rows.at(t->slot) == t->rowid
+                   ? t->slot + 1
+                   : t->positionOf(t->rowid + 1);
+    };
+    int at = following();
+    // At the end, another program may have appended since the positions were taken.
     if (at >= t->rows.size()) {
-        t->pos = OpenTable::Pos::PastEnd;
+        if (!freshPositions(c, t))
+            return false;
+        at = following();
+    }
+    if (at >= t->rows.size()) {
+        t->moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows[at];
+    t->moveTo(t->rows.at(at), at);
     return true;
 }
 
@@ -417,15 +617,18 @@ bool TableSession::previous() {
         return false;
     if (t->pos == OpenTable::Pos::BeforeFirst)
         return false;
-    long at = static_cast<long>(t->rows.size()) - 1;
-    if (t->pos == OpenTable::Pos::Record)
-        at = static_cast<long>(t->positionOf(t->rowid)) - 1;
+    auto preceding = [t] { return t->pos == OpenTable::Pos::Record ? t->currentPosition() - 1 : t->rows.size() - 1; };
+    int at = preceding();
     if (at < 0) {
-        t->pos = OpenTable::Pos::BeforeFirst;
+        if (!freshPositions(c, t))
+            return false;
+        at = preceding();
+    }
+    if (at < 0) {
+        t->moveOff(OpenTable::Pos::BeforeFirst);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows[at];
+    t->moveTo(t->rows.at(at), at);
     return true;
 }
 
@@ -442,14 +645,13 @@ bool TableSession::isBeforeFirst() const {
 bool TableSession::gotoRecord(int n) {
     Call c(*s_, "定位记录", true);
     OpenTable* t = c.table();
-    if (!t)
+    if (!t || !freshPositions(c, t))
         return false;
-    if (n < 1 || n > static_cast<int>(t->rows.size())) {
-        t->pos = OpenTable::Pos::PastEnd;
+    if (n < 1 || n > t->rows.size()) {
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, "记录号 " + std::to_string(n) + " 超出范围");
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows[n - 1];
+    t->moveTo(t->rows.at(n - 1), n - 1, true);
     return true;
 }
 
@@ -459,9 +661,9 @@ int TableSession::recordNumber() {
     if (!t)
         return 0;
     switch (t->pos) {
-    case OpenTable::Pos::PastEnd: return static_cast<int>(t->rows.size()) + 1;
+    case OpenTable::Pos::PastEnd: return t->rows.size() + 1;
     case OpenTable::Pos::BeforeFirst: return 0;
-    case OpenTable::Pos::Record: return t->positionOf(t->rowid) + 1;
+    case OpenTable::Pos::Record: return t->currentPosition() + 1;
     }
     return 0;
 }
@@ -469,7 +671,7 @@ int TableSession::recordNumber() {
 int TableSession::recordCount() {
     Call c(*s_, "取记录数", true);
     OpenTable* t = c.table();
-    return t ? static_cast<int>(t->rows.size()) : 0;
+    return t ? t->rows.size() : 0;
 }
 
 // ---- Fields -----------------------------------------------------------------------------------
@@ -496,12 +698,12 @@ const FieldMeta* fieldAt(Call& c, const OpenTable* t, int pos1) {
 // go on with something of the right kind.
 Value currentValueAt(Call& c, OpenTable* t, int i) {
     std::string why;
-    const std::vector<Value>* values = currentValues(*t, why);
-    if (!values) {
+    const Value* v = currentValue(*t, i, why);
+    if (!v) {
         c.fail(t, why);
         return emptyOf(t->meta.fields[i].kind);
     }
-    return (*values)[i];
+    return *v;
 }
 }  // namespace
 
@@ -588,6 +790,7 @@ namespace {
 bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>>& stored, const CutFields& cuts,
                   std::string& why) {
     t->cache.reset();
+    t->ahead.forget(t->rowid);
     if (!updateRecord(*t, t->rowid, stored, why))
         return c.fail(t, why);
     t->session->cutFields = cuts.names();
@@ -597,7 +800,7 @@ bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>
 
 bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
     Call c(*s_, "修改记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
@@ -622,7 +825,7 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
 
 bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
     Call c(*s_, "修改记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
@@ -643,7 +846,7 @@ bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
 
 bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition) {
     Call c(*s_, "写入记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
@@ -669,8 +872,7 @@ bool appendStored(OpenTable& t, std::vector<Value> stored, std::string& why) {
     RowId id = 0;
     if (!insertRecord(t, stored, id, why))
         return false;
-    t.pos = OpenTable::Pos::Record;
-    t.rowid = id;
+    t.moveTo(id);
     t.cache = std::move(stored);
     t.cacheRowid = id;
     return true;
@@ -679,7 +881,7 @@ bool appendStored(OpenTable& t, std::vector<Value> stored, std::string& why) {
 
 bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
     Call c(*s_, "追加记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     if (valuesInFieldOrder.size() > t->meta.fields.size())
@@ -704,7 +906,7 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
 
 bool TableSession::appendBlank() {
     Call c(*s_, "追加空记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::vector<Value> stored;
@@ -718,7 +920,7 @@ bool TableSession::appendBlank() {
 
 bool TableSession::appendCurrentOf(const std::string& path) {
     Call c(*s_, "追加另一表的当前记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string native = nativePath(path);
@@ -773,15 +975,14 @@ bool TableSession::find(const ConditionRoutine& cond) {
                         why);
     t->cache.reset();
     if (!ok) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, why);
     }
     if (!found) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = hit;
+    t->moveTo(hit);
     return true;
 }
 
@@ -791,7 +992,7 @@ bool TableSession::findFirst(const ConditionRoutine& cond) {
         OpenTable* t = c.table();
         if (!t)
             return false;
-        t->pos = OpenTable::Pos::BeforeFirst;
+        t->moveOff(OpenTable::Pos::BeforeFirst);
     }
     return find(cond);
 }
@@ -825,15 +1026,15 @@ int markWhere(SessionState& s, const char* op, const ConditionRoutine& cond, boo
             return -1;
         }
     }
-    std::vector<RowId> rows;
     if (deleting) {
-        rows.reserve(t->rows.size() - std::min(hits.size(), t->rows.size()));
-        std::set_difference(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+        for (RowId id : hits)
+            t->rows.remove(id);
     } else {
-        rows.reserve(t->rows.size() + hits.size());
-        std::merge(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+        std::vector<RowId> live = t->rows.live(), rows;
+        rows.reserve(live.size() + hits.size());
+        std::merge(live.begin(), live.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+        t->rows.assign(std::move(rows));
     }
-    t->rows = std::move(rows);
     t->cache.reset();
     return static_cast<int>(hits.size());
 }
@@ -843,7 +1044,7 @@ int TableSession::deleteWhere(const ConditionRoutine& cond) { return markWhere(*
 
 bool TableSession::deleteCurrent() {
     Call c(*s_, "删除当前记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
@@ -851,8 +1052,10 @@ bool TableSession::deleteCurrent() {
         return c.fail(t, why);
     if (!setMarked(*t, {t->rowid}, true, why))
         return c.fail(t, why);
-    t->rows.erase(t->rows.begin() + t->positionOf(t->rowid));
+    t->rows.remove(t->rowid);
     t->cache.reset();
+    t->ahead.forget(t->rowid);
+    t->checked = false;  // the next read says the record is deleted
     return true;
 }
 
@@ -879,7 +1082,7 @@ bool TableSession::empty() {
         return c.fail(t, why);
     t->rows.clear();
     t->cache.reset();
-    t->pos = OpenTable::Pos::PastEnd;
+    t->moveOff(OpenTable::Pos::PastEnd);
     return true;
 }
 
@@ -1152,7 +1355,7 @@ bool TableSession::seek(const Value& key) {
     if (!t)
         return false;
     if (t->activeIndex < 0) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, "没有当前索引");
     }
     const IndexMeta& ix = t->meta.indexes[t->activeIndex];
@@ -1204,15 +1407,14 @@ bool TableSession::seek(const Value& key) {
         bindStored(st, static_cast<int>(i) + 1, binds[i]);
     t->cache.reset();
     if (sqlite3_step(st) != SQLITE_ROW) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, t->conn->errorText());
     }
     if (sqlite3_column_type(st, 0) == SQLITE_NULL) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = sqlite3_column_int64(st, 0);
+    t->moveTo(sqlite3_column_int64(st, 0));
     return true;
 }
 

@@ -147,6 +147,18 @@ bool Conn::exec(const std::string& sql, std::string& why) {
     return true;
 }
 
+bool Conn::readChangeCounter(std::uint32_t& out) {
+    sqlite3_file* file = nullptr;
+    if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    unsigned char b[4];
+    if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK)
+        return false;
+    out = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    return true;
+}
+
 std::string Conn::errorText() const {
     if (!db_)
         return "未打开";
