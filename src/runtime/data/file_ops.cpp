@@ -105,24 +105,38 @@ bool finishTemp(int fd, const std::string& temp, const std::string& modeFrom) {
     return ok;
 }
 
-constexpr char kJournalSuffix[] = "-journal";
+// The files SQLite keeps beside a database: a rollback journal, or a WAL and its index.
+constexpr std::string_view kCompanions[] = {"-journal", "-wal", "-shm"};
 
-bool isJournalName(const std::string& p) {
-    const size_t n = sizeof kJournalSuffix - 1;
-    return p.size() > n && p.compare(p.size() - n, n, kJournalSuffix) == 0;
+// The length of the companion suffix `p` ends with, 0 for none.
+size_t companionSuffix(std::string_view p) {
+    for (std::string_view c : kCompanions)
+        if (p.size() > c.size() && p.substr(p.size() - c.size()) == c)
+            return c.size();
+    return 0;
 }
 
-// Before a file is put in place of `dst`: a journal left beside it belongs to the old content and
-// would be played back into the new one. A hot one is played back into the old file first; one
-// without its file is left over from a crash and goes.
-bool clearJournalOf(const std::string& dst) {
+bool hasCompanion(const std::string& native) {
     struct stat st;
-    std::string journal = dst + kJournalSuffix;
-    if (::lstat(journal.c_str(), &st) != 0)
+    for (std::string_view c : kCompanions)
+        if (::lstat((native + std::string(c)).c_str(), &st) == 0)
+            return true;
+    return false;
+}
+
+// Before a file is put in place of `dst`: a journal or WAL left beside it belongs to the old
+// content and would be played into the new one. The old file is settled first; companions
+// without their file are left over from a crash and go.
+bool clearCompanionsOf(const std::string& dst) {
+    if (!hasCompanion(dst))
         return true;
-    if (!lstatOf(dst, st))
-        return ::unlink(journal.c_str()) == 0 || errno == ENOENT;
-    return rollBackHotJournal(dst);
+    struct stat st;
+    if (lstatOf(dst, st))
+        return settleTableFile(dst);
+    bool ok = true;
+    for (std::string_view c : kCompanions)
+        ok = (::unlink((dst + std::string(c)).c_str()) == 0 || errno == ENOENT) && ok;
+    return ok;
 }
 
 // Publishes a finished temp file at `dst` (native). The watcher lets the table layer close handles
@@ -135,7 +149,7 @@ bool publish(const std::string& temp, const std::string& dst) {
         ::unlink(temp.c_str());
         return false;
     }
-    if (!clearJournalOf(dst)) {
+    if (!clearCompanionsOf(dst)) {
         ::unlink(temp.c_str());
         if (w)
             w->afterReplace(dst);
@@ -345,11 +359,11 @@ void walkTree(const std::string& root, const std::string& rel, std::vector<std::
 }
 
 bool copyNative(const std::string& src, const std::string& dst) {
-    if (isJournalName(src)) {
+    if (size_t n = companionSuffix(src)) {
         // A journal copied on its own would be played into whatever table lies beside the copy.
         // Its table is settled instead, which leaves nothing to copy unless a writer is live.
-        std::string table = src.substr(0, src.size() - (sizeof kJournalSuffix - 1));
-        if (isRegular(table) && !rollBackHotJournal(table))
+        std::string table = src.substr(0, src.size() - n);
+        if (isRegular(table) && !settleTableFile(table))
             return false;
         struct stat st;
         if (!lstatOf(src, st))
@@ -359,23 +373,24 @@ bool copyNative(const std::string& src, const std::string& dst) {
         return false;
     if (src == dst)
         return true;
-    if (!rollBackHotJournal(src))
+    if (!settleTableFile(src))
         return false;
     return replaceThroughTemp(dst, isRegular(dst) ? dst : src, [&](int fd) { return copyInto(src, fd); });
 }
 
 }  // namespace
 
-bool rollBackHotJournal(const std::string& nativePath) {
-    struct stat st;
-    if (::lstat((nativePath + kJournalSuffix).c_str(), &st) != 0)
+bool isTableCompanion(std::string_view path) { return companionSuffix(path) > 0; }
+
+bool settleTableFile(const std::string& nativePath) {
+    if (!hasCompanion(nativePath))
         return true;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 1000);
-        // The first read of a file takes SQLite's shared lock, and that is where it plays a hot
-        // journal back.
+        // The first read takes SQLite's shared lock, which is where it plays a hot journal back
+        // (or reads a WAL); the last connection to close folds a WAL into the file.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
@@ -435,10 +450,10 @@ bool renameFile(const std::string& from, const std::string& to) {
     FileWatcher* w = watcher.load();
     if (w && !w->mayDelete(a))
         return false;
-    // A table moves with its journal played back, or the journal would stay behind under the old name.
-    if (S_ISREG(st.st_mode) && !rollBackHotJournal(a))
+    // A table moves settled, or its journal would stay behind under the old name.
+    if (S_ISREG(st.st_mode) && !settleTableFile(a))
         return false;
-    if (!caseOnly && !clearJournalOf(b))
+    if (!caseOnly && !clearCompanionsOf(b))
         return false;
     if (w && !w->beforeReplace(b))
         return false;

@@ -209,13 +209,12 @@ int ZipArchive::compressFolder(const std::string& folder, const std::string& arc
         if (full == target || full == temp || fs::path(full).filename().string().rfind(tempLeaf, 0) == 0)
             continue;  // the archive being written may sit inside the folder it packs
         if (!e.folder) {
-            // A table is packed with its hot journal played back; the journal itself is then gone
-            // and has no entry (one packed beside the table would be played into it on restore).
+            // A table is packed settled; its journal or WAL is then gone and gets no entry (a
+            // journal packed beside the table would be played into it on restore).
             struct stat now;
-            if (::lstat(full.c_str(), &now) != 0 && e.rel.size() > 8 &&
-                e.rel.compare(e.rel.size() - 8, 8, "-journal") == 0)
+            if (::lstat(full.c_str(), &now) != 0 && isTableCompanion(e.rel))
                 continue;
-            if (!rollBackHotJournal(full)) {
+            if (!settleTableFile(full)) {
                 ok = false;
                 break;
             }

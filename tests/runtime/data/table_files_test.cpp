@@ -433,6 +433,75 @@ TEST(TableFiles, CopiesOfACrashedTableAreConsistentTables) {
     }
 }
 
+// A tool that put a table in WAL mode and stopped may leave commits in the "-wal" file only.
+TEST(TableFiles, CopiesOfATableLeftWithAWalKeepItsCommits) {
+    testsupport::TempDir dir;
+    rt::setDataRoot(dir.str());
+    std::string path = dir.file("writer.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"K", FieldKind::Int32}, {"PAD", FieldKind::Text, 20}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({1, "one"}));
+    }
+    auto bytesOf = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                                 "INSERT INTO data(f1,f2) VALUES(2,'tool');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string table = bytesOf(path), wal = bytesOf(path + "-wal");
+    sqlite3_close(tool);
+    ASSERT_FALSE(wal.empty());
+    auto plant = [&](const std::string& p) {
+        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+        std::ofstream(p, std::ios::binary) << table;
+        std::ofstream(p + "-wal", std::ios::binary) << wal;
+    };
+    {
+        // The file alone lacks the tool's record.
+        std::ofstream(dir.file("alone.edb"), std::ios::binary) << table;
+        TableSession s;
+        ASSERT_TRUE(s.open(dir.file("alone.edb"), "")) << s.lastError();
+        ASSERT_EQ(dump(s), "1|one;");
+    }
+    const std::string left = dir.file("left.edb");
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        {"copyFile", [&] { plant(left); return rt::copyFile(left, dir.file("c1.edb")); }, dir.file("c1.edb")},
+        {"copyTableFiles", [&] { plant(left); return rt::copyTableFiles(left, dir.file("c2.edb")); }, dir.file("c2.edb")},
+        {"copyDirectory",
+         [&] {
+             plant(dir.file("folder/t.edb"));
+             return rt::copyDirectory(dir.file("folder"), dir.file("copied"));
+         },
+         dir.file("copied/t.edb")},
+        {"archive and unpack",
+         [&] {
+             plant(dir.file("packed/t.edb"));
+             return rt::ZipArchive::compressFolder(dir.file("packed"), dir.file("w.zip")) == 1 &&
+                    rt::ZipArchive::extract(dir.file("w.zip"), dir.file("unpacked")) == 1;
+         },
+         dir.file("unpacked/t.edb")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.run());
+        EXPECT_FALSE(std::filesystem::exists(c.result + "-wal"));
+        TableSession s;
+        ASSERT_TRUE(s.open(c.result, "")) << s.lastError();
+        EXPECT_EQ(dump(s), "1|one;2|tool;");
+    }
+}
+
 TEST(TableFiles, WorkTablesInScratchFoldersAreTablesLikeAnyOther) {
     testsupport::TempDir dir;
     rt::setDataRoot(dir.str());
