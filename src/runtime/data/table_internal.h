@@ -257,6 +257,9 @@ struct OpenTable {
     std::string broken;  // why the handle is unusable (file replaced by a non-table)
 
     bool inTransaction() const { return conn != own.get(); }
+    // Nobody else can commit to the file: this connection holds a transaction on it, or a batch
+    // that has taken its read lock.
+    bool holdsFile() const { return inTransaction() || (batchDepth > 0 && batchChecked); }
     // SQL texts that depend only on the schema name and the field count, built once.
     const std::string& insertText();
     const std::string& selectText();

@@ -83,7 +83,7 @@ bool fetchAhead(OpenTable& t, RowId from, bool backwards, int span, bool* stale,
     a.values.reserve(static_cast<size_t>(span) * static_cast<size_t>(a.width));
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (a.ids.empty() && stale && !t.inTransaction() && t.batchDepth == 0) {
+        if (a.ids.empty() && stale && !t.holdsFile()) {
             // The statement holds the shared lock from its first row on.
             std::uint32_t now = 0;
             if (!t.counterKnown || !t.readCounter(now) || now != t.counter) {
@@ -151,8 +151,7 @@ bool checkUnchanged(OpenTable& t, std::string& why) {
 }  // namespace
 
 bool freshPositions(OpenTable& t, std::string& why) {
-    // Inside a batch or a transaction this connection holds the file's lock, so nobody else commits.
-    if (t.inTransaction() || t.batchDepth > 0)
+    if (t.holdsFile())
         return true;
     std::uint32_t now = 0;
     if (t.counterKnown && t.readCounter(now) && now == t.counter)

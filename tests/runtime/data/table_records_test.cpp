@@ -421,6 +421,19 @@ TEST_F(LongTable, ARecordReadAgainAfterAMoveShowsAnotherProgramsChange) {
     EXPECT_EQ(db.read("NAME").text(), "n5");
 }
 
+// A batch takes the file's lock at its first look at the file, not when it begins.
+TEST_F(LongTable, ABatchSeesWhatAnotherProgramCommittedBeforeItsFirstRead) {
+    auto batch = db.batch();
+    ASSERT_TRUE(batch.active());
+    outside("INSERT INTO data(f1,f2) VALUES(300,'new'); UPDATE data SET __del=1 WHERE f1=0;");
+    ASSERT_TRUE(db.first());
+    EXPECT_EQ(db.read("K").integer(), 1);
+    ASSERT_TRUE(db.last());
+    EXPECT_EQ(db.read("NAME").text(), "new");
+    EXPECT_EQ(db.recordCount(), 300);
+    ASSERT_TRUE(batch.commit());
+}
+
 TEST_F(LongTable, WalksInBothDirectionsAndJumpsReadTheRightRecords) {
     std::string backwards;
     for (bool ok = db.last(); ok; ok = db.previous())
