@@ -122,6 +122,21 @@ void BM_OpenReadClose(benchmark::State& st) {
     }
 }
 
+// The same work on a raw connection: open, one prepared lookup of record 1, close.
+void BM_RawOpenReadClose(benchmark::State& st) {
+    const std::string& p = smallTable();
+    for (auto _ : st) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM data WHERE __del=0 ORDER BY __rid LIMIT 1", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+}
+
 // ---- Scans ----------------------------------------------------------------------------------
 
 void BM_RawScan(benchmark::State& st) {
@@ -144,6 +159,35 @@ void BM_RawScan(benchmark::State& st) {
     }
     sqlite3_finalize(s);
     sqlite3_close(db);
+}
+
+// A walk the way a window lists a table: move record by record and read three fields by name.
+void BM_WalkRead(benchmark::State& st) {
+    TableSession db;
+    db.open(bigTable(), "bench");
+    for (auto _ : st) {
+        int n = 0;
+        for (bool ok = db.first(); ok; ok = db.next())
+            if (hit(db.read("F01").text(), db.read("F02").number(), db.read("F03").integer()))
+                ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// The same walk by record number.
+void BM_GotoRead(benchmark::State& st) {
+    TableSession db;
+    db.open(bigTable(), "bench");
+    for (auto _ : st) {
+        int n = 0;
+        const int count = db.recordCount();
+        for (int i = 1; i <= count; ++i) {
+            db.gotoRecord(i);
+            if (hit(db.read("F01").text(), db.read("F02").number(), db.read("F03").integer()))
+                ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
 }
 
 void BM_CountWhere(benchmark::State& st) {
@@ -294,6 +338,58 @@ void BM_UnbatchedAppend(benchmark::State& st) {
 
 // ---- Positions and transactions ---------------------------------------------------------------
 
+// Deletes every record of a fresh copy of the big table one by one, in one batch: each delete
+// must keep the position index in O(log n), not move the whole list.
+void BM_DeleteCurrentAll(benchmark::State& st) {
+    std::string p = file("deleting.edb");
+    for (auto _ : st) {
+        st.PauseTiming();
+        std::filesystem::copy_file(bigTable(), p, std::filesystem::copy_options::overwrite_existing);
+        {
+            TableSession db;
+            db.open(p, "bench");
+            st.ResumeTiming();
+            auto batch = db.batch();
+            for (bool ok = db.first(); ok; ok = db.next())
+                db.deleteCurrent();
+            batch.commit();
+            st.PauseTiming();
+        }
+        st.ResumeTiming();
+    }
+}
+
+// The same marks set by a raw prepared UPDATE per record in one transaction.
+void BM_RawDeleteMarks(benchmark::State& st) {
+    std::string p = file("rawdeleting.edb");
+    for (auto _ : st) {
+        st.PauseTiming();
+        std::filesystem::copy_file(bigTable(), p, std::filesystem::copy_options::overwrite_existing);
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        std::vector<sqlite3_int64> ids;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT __rid FROM data WHERE __del=0 ORDER BY __rid", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+        st.ResumeTiming();
+        sqlite3_prepare_v2(db, "UPDATE data SET __del=1 WHERE __rid=?", -1, &s, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (auto id : ids) {
+            sqlite3_bind_int64(s, 1, id);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(s);
+        st.PauseTiming();
+        sqlite3_close(db);
+        st.ResumeTiming();
+    }
+}
+
 void BM_Goto10k(benchmark::State& st) {
     TableSession db;
     db.open(bigTable(), "bench");
@@ -348,7 +444,10 @@ int main(int argc, char** argv) {
     using benchmark::kMillisecond;
     benchmark::RegisterBenchmark("open_close_1000", BM_Open1000)->Unit(kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("open_read_close", BM_OpenReadClose)->Unit(benchmark::kMicrosecond)->Repetitions(1);
+    benchmark::RegisterBenchmark("raw_open_read_close", BM_RawOpenReadClose)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("raw_scan_100k", BM_RawScan)->Unit(kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("walk_read_100k", BM_WalkRead)->Unit(kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("goto_read_100k", BM_GotoRead)->Unit(kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("count_where_100k", BM_CountWhere)->Unit(kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("sum_where_100k", BM_SumWhere)->Unit(kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("find_to_end_100k", BM_FindToEnd)->Unit(kMillisecond)->Iterations(5);
@@ -360,6 +459,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("batch_append_10k", BM_BatchAppend10k)->Unit(kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("unbatched_append_each", BM_UnbatchedAppend)->Unit(kMillisecond)->Iterations(100);
     benchmark::RegisterBenchmark("goto_record_10k", BM_Goto10k)->Unit(kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("delete_current_all_100k", BM_DeleteCurrentAll)->Unit(kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark("raw_delete_marks_100k", BM_RawDeleteMarks)->Unit(kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("transaction_8_files", BM_Tx8Files)->Unit(kMillisecond)->Iterations(20);
 
     benchmark::Initialize(&argc, argv);
@@ -382,7 +483,7 @@ int main(int argc, char** argv) {
     };
     const Goal goals[] = {
         {"open_close_1000", 1000, 1, "open+close 1k-record table x1000"},
-        {"open_read_close", 0.3, 1, "open + read one record + close"},
+        {"open_read_close", 0.2, 1, "open + read one record + close"},
         {"find_to_end_100k", 150, 1, "find to the end, 100k"},
         {"count_where_100k", 150, 1, "countWhere, 100k"},
         {"sum_where_100k", 150, 1, "sumWhere, 100k"},
@@ -392,6 +493,7 @@ int main(int argc, char** argv) {
         {"batch_append_10k", 300, 1, "10k appends in batch()"},
         {"unbatched_append_each", -1, kAppends, "10k appends unbatched (from sample)"},
         {"goto_record_10k", 20, 1, "10k random gotoRecord on 100k"},
+        {"delete_current_all_100k", 1000, 1, "deleteCurrent of every record, 100k"},
         {"transaction_8_files", 50, 1, "8-file transaction + commit"},
         {"group_totals_5k_keys_100k", 300, 1, "grouping 100k lines into 5k keys"},
     };
@@ -404,13 +506,18 @@ int main(int argc, char** argv) {
     }
     double raw = get("raw_scan_100k");
     std::printf("\nRatios\n");
+    std::printf("walk first/next + 3 reads / raw step loop     %6.2fx  goal <= 1.5x\n", get("walk_read_100k") / raw);
+    std::printf("gotoRecord + 3 reads / raw step loop          %6.2fx  goal <= 1.5x\n", get("goto_read_100k") / raw);
     std::printf("scan (countWhere) / raw sqlite3 step loop     %6.2fx  goal <= 1.5x\n", get("count_where_100k") / raw);
     std::printf("scan (find to end) / raw sqlite3 step loop    %6.2fx\n", get("find_to_end_100k") / raw);
     std::printf("10k appends in batch() / raw prepared INSERT  %6.2fx  goal <= 1.3x\n",
                 get("batch_append_10k") / get("raw_insert_10k"));
     std::printf("10k appends unbatched / in batch()            %6.1fx  expected >= 20x\n",
                 get("unbatched_append_each") * kAppends / get("batch_append_10k"));
-    std::printf("open + read one record + close                %6.3f ms  goal <= 0.3 ms\n", get("open_read_close"));
+    std::printf("deleteCurrent loop / raw UPDATE loop          %6.2fx\n",
+                get("delete_current_all_100k") / get("raw_delete_marks_100k"));
+    std::printf("open + read one record + close                %6.3f ms  goal <= 0.2 ms (raw %.3f ms)\n",
+                get("open_read_close"), get("raw_open_read_close"));
     std::filesystem::remove_all(folder());
     return 0;
 }

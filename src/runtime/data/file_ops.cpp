@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,40 @@ bool finishTemp(int fd, const std::string& temp, const std::string& modeFrom) {
     return ok;
 }
 
+// The files SQLite keeps beside a database: a rollback journal, or a WAL and its index.
+constexpr std::string_view kCompanions[] = {"-journal", "-wal", "-shm"};
+
+// The length of the companion suffix `p` ends with, 0 for none.
+size_t companionSuffix(std::string_view p) {
+    for (std::string_view c : kCompanions)
+        if (p.size() > c.size() && p.substr(p.size() - c.size()) == c)
+            return c.size();
+    return 0;
+}
+
+bool hasCompanion(const std::string& native) {
+    struct stat st;
+    for (std::string_view c : kCompanions)
+        if (::lstat((native + std::string(c)).c_str(), &st) == 0)
+            return true;
+    return false;
+}
+
+// Before a file is put in place of `dst`: a journal or WAL left beside it belongs to the old
+// content and would be played into the new one. The old file is settled first; companions
+// without their file are left over from a crash and go.
+bool clearCompanionsOf(const std::string& dst) {
+    if (!hasCompanion(dst))
+        return true;
+    struct stat st;
+    if (lstatOf(dst, st))
+        return settleTableFile(dst);
+    bool ok = true;
+    for (std::string_view c : kCompanions)
+        ok = (::unlink((dst + std::string(c)).c_str()) == 0 || errno == ENOENT) && ok;
+    return ok;
+}
+
 // Publishes a finished temp file at `dst` (native). The watcher lets the table layer close handles
 // on the old file first and reopen them on the new one; a refusal leaves everything as it was.
 bool publish(const std::string& temp, const std::string& dst) {
@@ -112,6 +147,12 @@ bool publish(const std::string& temp, const std::string& dst) {
     FileWatcher* w = isUiThread() ? watcher.load() : nullptr;
     if (w && !w->beforeReplace(dst)) {
         ::unlink(temp.c_str());
+        return false;
+    }
+    if (!clearCompanionsOf(dst)) {
+        ::unlink(temp.c_str());
+        if (w)
+            w->afterReplace(dst);
         return false;
     }
     bool ok = ::rename(temp.c_str(), dst.c_str()) == 0;
@@ -318,14 +359,44 @@ void walkTree(const std::string& root, const std::string& rel, std::vector<std::
 }
 
 bool copyNative(const std::string& src, const std::string& dst) {
+    if (size_t n = companionSuffix(src)) {
+        // A journal copied on its own would be played into whatever table lies beside the copy.
+        // Its table is settled instead, which leaves nothing to copy unless a writer is live.
+        std::string table = src.substr(0, src.size() - n);
+        if (isRegular(table) && !settleTableFile(table))
+            return false;
+        struct stat st;
+        if (!lstatOf(src, st))
+            return true;
+    }
     if (!isRegular(src) || isDir(dst))
         return false;
     if (src == dst)
         return true;
+    if (!settleTableFile(src))
+        return false;
     return replaceThroughTemp(dst, isRegular(dst) ? dst : src, [&](int fd) { return copyInto(src, fd); });
 }
 
 }  // namespace
+
+bool isTableCompanion(std::string_view path) { return companionSuffix(path) > 0; }
+
+bool settleTableFile(const std::string& nativePath) {
+    if (!hasCompanion(nativePath))
+        return true;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        // The first read takes SQLite's shared lock, which is where it plays a hot journal back
+        // (or reads a WAL); the last connection to close folds a WAL into the file.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    // A file that is no database at all has no journal of SQLite's to play back.
+    return rc == SQLITE_OK || rc == SQLITE_NOTADB;
+}
 
 void setFileWatcher(FileWatcher* w) { watcher.store(w); }
 
@@ -373,11 +444,16 @@ bool renameFile(const std::string& from, const std::string& to) {
         b = parentOf(a) + "/" + leafOf(spelled);
         if (b == a)
             return true;
-    } else if (lstatOf(b, st)) {
+    } else if (struct stat existing; lstatOf(b, existing)) {
         return false;
     }
     FileWatcher* w = watcher.load();
     if (w && !w->mayDelete(a))
+        return false;
+    // A table moves settled, or its journal would stay behind under the old name.
+    if (S_ISREG(st.st_mode) && !settleTableFile(a))
+        return false;
+    if (!caseOnly && !clearCompanionsOf(b))
         return false;
     if (w && !w->beforeReplace(b))
         return false;

@@ -12,7 +12,9 @@ namespace rt {
 bool exists(const std::string& path);
 bool isFolder(const std::string& path);
 bool createFolder(const std::string& path);                       // creates missing parents
-bool copyFile(const std::string& src, const std::string& dst);    // overwrites; missing src -> false, dst untouched
+// Overwrites; missing src -> false, dst untouched. A table's journal or WAL is never copied as such:
+// its table is settled (settleTableFile), and a companion that is gone then counts as copied.
+bool copyFile(const std::string& src, const std::string& dst);
 bool renameFile(const std::string& from, const std::string& to);  // fails when target exists
 bool deleteFile(const std::string& path);
 bool deleteFolderTree(const std::string& path);
@@ -26,6 +28,19 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
 bool wildcardMatch(std::string_view pattern, std::string_view name);  // DOS rules, ASCII case-insensitive
 bool copyDirectory(const std::string& src, const std::string& dst);   // recursive merge; false on any failure
 bool copyTableFiles(const std::string& srcEdb, const std::string& dstEdb);  // .edb plus .edt when present
+
+// A table file whose writer died in the middle of a commit has a hot "-journal" beside it, and its
+// own bytes are half old, half new until SQLite plays that journal back; one that a tool left in
+// WAL mode may keep commits in its "-wal" only. settleTableFile opens the file (native path)
+// through SQLite and reads it, which plays a journal back, and closes it, which folds a WAL into
+// the file. True when there is no such companion or the file read; false when one is there and
+// the file could not be read (busy in another program's commit, or read-only), so a copy taken now
+// would not be consistent. Every copy, move and archive of a file settles it first, and every
+// replacement settles the file it replaces, whose old journal would otherwise be played into the
+// new content.
+bool settleTableFile(const std::string& nativePath);
+// "x.edb-journal", "x.edb-wal", "x.edb-shm": never copied on their own (see copyFile).
+bool isTableCompanion(std::string_view path);
 
 // Long folder copies call this once per folder so a window layer can keep its event loop running.
 void setFolderProgressHook(std::function<void()> hook);

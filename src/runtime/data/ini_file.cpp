@@ -117,6 +117,10 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     if (wantedKey.empty() || key.find('=') != std::string::npos || hasLineBreak(key) || hasLineBreak(value) ||
         hasLineBreak(section))
         return false;
+    // One line that is not UTF-8 would make the next read take the whole file for GBK, and every
+    // key written as UTF-8 would then read as missing.
+    if (!isValidUtf8(section) || !isValidUtf8(key) || !isValidUtf8(value))
+        return false;
 
     std::string target = resolve(path);
     std::string text;

@@ -20,7 +20,7 @@ public:
 
     // Replaces the first matching key in place, or adds it after the section's last key, or adds the
     // section at the end. False for an empty key, a key with "=", a section, key or value with CR or
-    // LF, or a folder that does not exist. The file is replaced atomically.
+    // LF or that is not valid UTF-8, or a folder that does not exist. The file is replaced atomically.
     static bool write(const std::string& path, const std::string& section, const std::string& key,
                       const std::string& value);
 

@@ -27,7 +27,7 @@ std::string pinyinInitial(std::string_view text) {
         if (it != std::end(kPinyinOthers) && it->codePoint == c) letter = it->initial;
     }
     if (letter < 'A' || letter > 'Z') return {};
-    return std::string(1, letter);
+    return std::string(1, static_cast<char>(letter - 'A' + 'a'));
 }
 
 } // namespace rt

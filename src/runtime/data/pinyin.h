@@ -6,9 +6,10 @@
 
 namespace rt {
 
-// One upper-case letter for the first character of the text: "Z" for 张 or 张家口
-// (zh/ch/sh give Z/C/S; y and w count as initials). "" when that reading starts with a
-// vowel (安, 鄂, 欧), when the first character is not a Chinese character, and for "".
+// One lower-case letter for the first character of the text: "z" for 张 or 张家口
+// (zh/ch/sh give z/c/s; y and w count as initials), so 布 and 鞋 give the shortcut code
+// "bx". "" when that reading starts with a vowel (安, 鄂, 欧), when the first character is
+// not a Chinese character, and for "".
 std::string pinyinInitial(std::string_view oneCharUtf8);
 
 } // namespace rt

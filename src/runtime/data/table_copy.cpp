@@ -58,9 +58,10 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
         }
     }
     if (ok) {
-        // Table files are readable by their owner only; that is what protects their content.
+        // Table files are readable by their owner only; that is what protects their content. A
+        // work table in a scratch folder need not reach the disk before it is used.
         int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
+        ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && (isScratchPath(dstNative) || ::fsync(fd) == 0);
         if (fd >= 0)
             ::close(fd);
         if (!ok)
@@ -450,7 +451,8 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         c.fail(t, why);
         return -1;
     }
-    std::vector<RowId> rowsBefore = t->rows;
+    CutFields cuts(t->meta);
+    RowIndex rowsBefore = t->rows;
     std::vector<std::vector<Value>> pending;  // only when reading the table into itself
     int count = 0;
     bool ok = true;
@@ -467,8 +469,8 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
                 if (from[i] < 0)
                     stored[i] = emptyOf(t->meta.fields[i].kind);
                 else
-                    ok = toStored(t->meta.fields[i], decodeColumn(scan, from[i] + 1, srcMeta.fields[from[i]].kind),
-                                  stored[i], why);
+                    ok = cuts.convert(static_cast<int>(i),
+                                      decodeColumn(scan, from[i] + 1, srcMeta.fields[from[i]].kind), stored[i], why);
             }
             if (!ok)
                 break;
@@ -499,6 +501,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         return -1;
     }
     t->cache.reset();
+    s_->cutFields = cuts.names();
     return count;
 }
 

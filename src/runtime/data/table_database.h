@@ -5,6 +5,11 @@
 // Each table file is one SQLite file. Records are kept in append order; deleted records are
 // only marked until pack(), and record numbers count live records only. Every call runs on
 // the thread that created the session and reports failure through its result and lastError().
+//
+// Reads of a walk are served from blocks of records read ahead, so no lock is held between
+// calls. Writes of any session of this process show at the next call; another program's commit
+// shows at the first read of a record after a move, at first(), last(), gotoRecord() and when a
+// walk reaches either end (one lock-free read of the file's change counter tells).
 
 #include <functional>
 #include <memory>
@@ -73,6 +78,15 @@ struct Extreme {
 };
 
 class TableSession;
+
+// Work tables that need not survive a crash or a power cut. Table files under these folders
+// (program paths such as "lsk", resolved against the data root when a table is opened) commit
+// without flushing to disk (synchronous=OFF) and are built without a final flush; every other
+// table keeps full sync. A killed program still leaves them whole; a power cut may not. The call
+// replaces the previous list; an empty list makes every table durable.
+void setScratchFolders(const std::vector<std::string>& programFolders);
+// True when the program path lies in one of the scratch folders.
+bool isScratchPath(const std::string& programPath);
 
 // One SQLite transaction around the calls on one table. Commits at commit(); destroying it
 // uncommitted rolls back every change made through it. It must not outlive its session, and the
@@ -180,6 +194,13 @@ public:
     bool overwrite(const std::vector<std::optional<Value>>& byPosition);
     // Appends the current record of another open table of this session, by field name.
     bool appendCurrentOf(const std::string& path);
+    // A text wider than its field is cut to the field width (GBK bytes, on a character boundary).
+    // lastCutFields() names, in field order, the fields whose values the last write had to cut:
+    // every write clears it as it starts, and a write that fails leaves it empty. Set by append,
+    // appendCurrentOf, appendFrom, replace, replaceAt, overwrite and replaceWhere. A value that
+    // must not be cut (a code, a name) is checked with fitsFieldWidth before the write.
+    std::vector<std::string> lastCutFields() const;
+    bool lastWriteCut() const;  // !lastCutFields().empty()
 
     // ---- Find, delete, recall ---------------------------------------------------------------
     bool find(const ConditionRoutine& cond);       // from the current record inclusive

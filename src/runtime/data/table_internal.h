@@ -40,7 +40,14 @@ public:
     // A cached prepared statement; nullptr (and why) when the SQL does not compile.
     sqlite3_stmt* prepare(const std::string& sql, std::string& why);
     bool exec(const std::string& sql, std::string& why);
+    // Puts an attached file (or "main") into rollback-journal mode; false when it cannot leave WAL.
+    bool useRollbackJournal(const std::string& schema, std::string& why);
+    // Full sync, or none for a file in a scratch folder (see setScratchFolders).
+    bool useSyncOf(const std::string& nativePath, const std::string& schema, std::string& why);
     std::string errorText() const;
+    // The commit counter in the main file's header, read through SQLite's own file handle: that
+    // takes no lock, and never closes a descriptor (which would drop the process's locks on the file).
+    bool readChangeCounter(std::uint32_t& out);
 
 private:
     sqlite3* db_ = nullptr;
@@ -114,8 +121,9 @@ std::string insertSql(const std::string& schema, int fieldCount);
 // ---- Values in storage ----------------------------------------------------------------------
 
 // Converts a value into the stored form of a field kind; false with `why` when it cannot be
-// written (an unparsable date).
-bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why);
+// written (an unparsable date). A text wider than its field is cut to the width, and `cut` (when
+// given) is set.
+bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why, bool* cut = nullptr);
 Value emptyOf(FieldKind kind);
 void bindStored(sqlite3_stmt* s, int col, const Value& stored);  // `stored` must outlive the step
 Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind);
@@ -124,6 +132,71 @@ DateTime parseIsoDate(const char* text, int len);
 
 
 // ---- Open tables ----------------------------------------------------------------------------
+
+// The live records of a table in table order, with record numbers and removal in O(log n): a loop
+// that deletes record after record must not pay for moving the whole list each time. Removed
+// records keep their slot (counted out by a Fenwick tree) until they outnumber the live ones.
+class RowIndex {
+public:
+    void assign(std::vector<RowId> sortedIds);
+    void clear();
+    int size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+    RowId at(int k) const;  // the k-th live record, 0-based
+    RowId front() const { return at(0); }
+    RowId back() const { return at(live_ - 1); }
+    int rank(RowId id) const;  // live records before id
+    bool contains(RowId id) const;
+    void add(RowId id);     // a new or recalled live record
+    bool remove(RowId id);  // false when it was not live
+    std::vector<RowId> live() const;
+
+private:
+    int prefix(size_t n) const;
+    void buildTree();
+    void change(size_t slot, int delta);
+    std::vector<RowId> ids_;       // ascending, removed ones included until compaction
+    std::vector<char> alive_;      // per slot, only once something was removed
+    std::vector<int> tree_;        // Fenwick counts of alive_, 1-based
+    int live_ = 0;
+    int dead_ = 0;
+};
+
+// Records read ahead of the cursor, decoded for the fields read so far on the table. A walk
+// that reads record after record is served from here, one statement and one lock per block,
+// instead of one lookup (and one lock) per record.
+struct ReadAhead {
+    std::vector<int> slotOf;   // field (0-based) -> column in a row of `values`, -1 when not kept
+    int width = 0;             // fields kept per record
+    std::vector<RowId> ids;    // ascending, or descending for a block read backwards
+    std::vector<Value> values; // ids.size() rows of `width` values
+    std::vector<char> stale;   // per record: written since it was read
+    size_t hint = 0;           // the record served last
+    int span = 0;              // records asked for by the last fetch
+
+    void clear() {
+        ids.clear();
+        values.clear();
+        stale.clear();
+        hint = 0;
+    }
+    // Index of the record in the block, or -1.
+    long find(RowId id) {
+        if (hint < ids.size() && ids[hint] == id)
+            return static_cast<long>(hint);
+        if (hint + 1 < ids.size() && ids[hint + 1] == id)
+            return static_cast<long>(++hint);
+        for (size_t k = 0; k < ids.size(); ++k)  // a block is short; no order assumed
+            if (ids[k] == id)
+                return static_cast<long>(hint = k);
+        return -1;
+    }
+    void forget(RowId id) {
+        long k = find(id);
+        if (k >= 0)
+            stale[static_cast<size_t>(k)] = 1;
+    }
+};
 
 struct TxState;
 struct SessionState;
@@ -138,15 +211,45 @@ struct OpenTable {
     std::string schema = "main"; // schema inside `conn`
     TableMeta meta;
 
-    std::vector<RowId> rows;      // live records in table order
+    RowIndex rows;                // live records in table order
     bool rowsValid = false;
     sqlite3_int64 dataVersion = -1;
+    // The file's change counter as of the positions and the read-ahead. Every commit of any
+    // connection raises it, and it can be read without a lock, so one read at the first read of a
+    // record after a move tells whether another program changed the table.
+    std::uint32_t counter = 0;
+    bool counterKnown = false;
 
     enum class Pos { Record, PastEnd, BeforeFirst };
     Pos pos = Pos::PastEnd;
     RowId rowid = 0;
     std::optional<std::vector<Value>> cache;  // decoded current record
     RowId cacheRowid = 0;
+    ReadAhead ahead;
+    std::vector<char> wanted;  // per field: read since the table was opened
+    bool checked = false;      // the current record's first read has checked the counter
+
+    int slot = -1;             // record number - 1 of the current record when known, else -1
+
+    // `at`: the record's 0-based position when the caller knows it; `confirmed`: the positions were
+    // just checked against the file (freshPositions), so the first read need not check again.
+    void moveTo(RowId id, int at = -1, bool confirmed = false) {
+        pos = Pos::Record;
+        rowid = id;
+        slot = at;
+        checked = confirmed;
+    }
+    void moveOff(Pos where) {
+        pos = where;
+        slot = -1;
+        checked = false;
+    }
+    // 0-based position of the current record, cheap while a walk keeps it.
+    int currentPosition() const {
+        if (slot >= 0 && slot < rows.size() && rows.at(slot) == rowid)
+            return slot;
+        return rows.rank(rowid);
+    }
 
     int activeIndex = -1;  // into meta.indexes
     int batchDepth = 0;
@@ -154,6 +257,9 @@ struct OpenTable {
     std::string broken;  // why the handle is unusable (file replaced by a non-table)
 
     bool inTransaction() const { return conn != own.get(); }
+    // Nobody else can commit to the file: this connection holds a transaction on it, or a batch
+    // that has taken its read lock.
+    bool holdsFile() const { return inTransaction() || (batchDepth > 0 && batchChecked); }
     // SQL texts that depend only on the schema name and the field count, built once.
     const std::string& insertText();
     const std::string& selectText();
@@ -166,10 +272,17 @@ struct OpenTable {
     // when no connection of this process has written since the last check.
     bool refresh(std::string& why, bool light = false);
     std::uint64_t seenEpoch = ~std::uint64_t{0};
+    // PRAGMA data_version, and the change counter read under the same lock.
     bool readDataVersion(sqlite3_int64& out);
-    int positionOf(RowId id) const;  // 0-based index of the first live record >= id
-    bool isLive(RowId id) const;
-    void invalidate() { cache.reset(); }
+    bool readCounter(std::uint32_t& out);  // without a lock
+    int positionOf(RowId id) const { return rows.rank(id); }  // 0-based index of the first live record >= id
+    bool isLive(RowId id) const { return rows.contains(id); }
+    // Drops every decoded record: the table changed in a way a single record's mark cannot say.
+    void invalidate() {
+        cache.reset();
+        ahead.clear();
+        checked = false;
+    }
 };
 
 struct TxState {
@@ -187,6 +300,7 @@ struct SessionState {
     std::map<std::string, std::unique_ptr<OpenTable>> tables;  // by ASCII-folded native path
     OpenTable* current = nullptr;
     std::string error;
+    std::vector<std::string> cutFields;  // of the last write
     bool inRoutine = false;
     std::unique_ptr<TxState> tx;
 
@@ -217,6 +331,7 @@ public:
         std::uint64_t identity[5] = {};  // device, inode, size, mtime, commit counter
         std::vector<RowId> rows;
     };
+
     const RowsSnapshot* snapshot(const std::string& key) const;
     void keepSnapshot(const std::string& key, RowsSnapshot snap);
 
@@ -245,7 +360,11 @@ std::string memoMarkerPath(const std::string& edbNative);
 
 // Record-level helpers of the session (table_session.cpp).
 bool validName(const std::string& name);  // a field name callers may use
-const std::vector<Value>* currentValues(OpenTable& t, std::string& why);
+const std::vector<Value>* currentValues(OpenTable& t, std::string& why);  // every field
+const Value* currentValue(OpenTable& t, int field, std::string& why);      // one, through the read-ahead
+// Brings the positions up to date when another program committed since they were taken (one
+// lock-free read of the change counter when it did not).
+bool freshPositions(OpenTable& t, std::string& why);
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why);
 
 // ---- Helpers of the session's source files ---------------------------------------------------
@@ -293,12 +412,17 @@ public:
 
     // The current table for a write: a file that another session holds in a transaction is
     // refused at once instead of waiting on its lock.
-    OpenTable* tableToWrite() {
+    // A write drops what was read ahead; one that touches only the current record (or appends)
+    // passes recordOnly and marks that record itself.
+    OpenTable* tableToWrite(bool recordOnly = false) {
+        s_.cutFields.clear();
         OpenTable* t = table();
         if (t && !t->inTransaction() && Registry::instance().inTx(t->key)) {
             fail(t->native, "文件正在另一事务中使用");
             return nullptr;
         }
+        if (t && !recordOnly)
+            t->invalidate();
         return t;
     }
 
@@ -402,5 +526,32 @@ bool scanTable(SessionState& s, OpenTable& t, RowId from, bool deleted, F&& fn, 
 }
 
 inline bool matches(const ConditionRoutine& cond, const Row& row) { return !cond || cond(row); }
+
+// The fields a write had to cut, collected while it converts its values and handed to the
+// session only once the write has succeeded.
+class CutFields {
+public:
+    explicit CutFields(const TableMeta& meta) : meta_(meta), cut_(meta.fields.size(), false) {}
+    // Converts like toStored and remembers whether field pos0 had to be cut.
+    bool convert(int pos0, const Value& in, Value& out, std::string& why) {
+        bool cut = false;
+        if (!toStored(meta_.fields[pos0], in, out, why, &cut))
+            return false;
+        if (cut)
+            cut_[pos0] = true;
+        return true;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < cut_.size(); ++i)
+            if (cut_[i])
+                out.push_back(meta_.fields[i].name);
+        return out;
+    }
+
+private:
+    const TableMeta& meta_;
+    std::vector<bool> cut_;
+};
 
 }  // namespace rt::detail

@@ -60,23 +60,32 @@ bool OpenTable::readDataVersion(sqlite3_int64& out) {
     if (sqlite3_step(s) != SQLITE_ROW)
         return false;
     out = sqlite3_column_int64(s, 0);
+    // The statement holds the shared lock until it is reset, so no commit can come between the
+    // version and the counter.
+    counterKnown = !inTransaction() && conn->readChangeCounter(counter);
     return true;
 }
+
+bool OpenTable::readCounter(std::uint32_t& out) { return !inTransaction() && conn && conn->readChangeCounter(out); }
 
 bool OpenTable::rebuildRows(std::string& why) {
     sqlite3_stmt* s = conn->prepare("SELECT \"__rid\" FROM " + table() + " WHERE \"__del\"=0 ORDER BY \"__rid\"", why);
     if (!s)
         return false;
     StmtUse use(s);
-    rows.clear();
+    std::vector<RowId> live;
+    live.reserve(static_cast<size_t>(rows.size()));
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        rows.push_back(sqlite3_column_int64(s, 0));
+        live.push_back(sqlite3_column_int64(s, 0));
+    invalidate();
     if (rc != SQLITE_DONE) {
         why = conn->errorText();
+        rows.clear();
         rowsValid = false;
         return false;
     }
+    rows.assign(std::move(live));
     rowsValid = true;
     return true;
 }
@@ -120,9 +129,8 @@ bool OpenTable::refresh(std::string& why, bool light) {
     if (!rebuildRows(why))
         return false;
     dataVersion = v;
-    cache.reset();
     if (external && pos == Pos::Record && !isLive(rowid))
-        pos = Pos::PastEnd;
+        moveOff(Pos::PastEnd);
     return true;
 }
 
@@ -147,11 +155,6 @@ const std::string& OpenTable::selectText() {
     return selectCache;
 }
 
-int OpenTable::positionOf(RowId id) const {
-    return static_cast<int>(std::lower_bound(rows.begin(), rows.end(), id) - rows.begin());
-}
-
-bool OpenTable::isLive(RowId id) const { return std::binary_search(rows.begin(), rows.end(), id); }
 
 namespace {
 // Device, inode, size and modification time of the file, plus the commit counter SQLite keeps
@@ -159,27 +162,20 @@ namespace {
 // opening a second descriptor on the file and closing it would drop SQLite's locks.
 bool fileIdentity(OpenTable& t, std::uint64_t out[5]) {
     struct stat st;
-    if (::stat(t.native.c_str(), &st) != 0)
-        return false;
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(t.conn->db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods)
-        return false;
-    unsigned char counter[4];
-    if (file->pMethods->xRead(file, counter, 4, 24) != SQLITE_OK)
+    std::uint32_t counter = 0;
+    if (::stat(t.native.c_str(), &st) != 0 || !t.conn->readChangeCounter(counter))
         return false;
     out[0] = static_cast<std::uint64_t>(st.st_dev);
     out[1] = static_cast<std::uint64_t>(st.st_ino);
     out[2] = static_cast<std::uint64_t>(st.st_size);
     out[3] = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
-    out[4] = (std::uint64_t{counter[0]} << 24) | (std::uint64_t{counter[1]} << 16) | (std::uint64_t{counter[2]} << 8) |
-             counter[3];
+    out[4] = counter;
     return true;
 }
 }  // namespace
 
 bool reopenTable(OpenTable& t, std::string& why) {
-    t.cache.reset();
+    t.invalidate();
     t.rowsValid = false;
     auto conn = std::make_unique<Conn>();
     if (!conn->open(t.native, why))
@@ -203,6 +199,7 @@ bool reopenTable(OpenTable& t, std::string& why) {
     t.conn = t.own.get();
     t.schema = "main";
     t.meta = std::move(meta);
+    t.wanted.assign(t.meta.fields.size(), 0);
     if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
         t.activeIndex = -1;
     bool ok = t.readDataVersion(t.dataVersion);
@@ -212,12 +209,12 @@ bool reopenTable(OpenTable& t, std::string& why) {
     bool known = ok && fileIdentity(t, snap.identity);
     const Registry::RowsSnapshot* old = known ? Registry::instance().snapshot(t.key) : nullptr;
     if (ok && old && std::equal(std::begin(old->identity), std::end(old->identity), std::begin(snap.identity))) {
-        t.rows = old->rows;
+        t.rows.assign(old->rows);
         t.rowsValid = true;
     } else if (ok) {
         ok = t.rebuildRows(why);
         if (ok && known) {
-            snap.rows = t.rows;
+            snap.rows = t.rows.live();
             Registry::instance().keepSnapshot(t.key, std::move(snap));
         }
     }
@@ -232,8 +229,9 @@ bool reopenTable(OpenTable& t, std::string& why) {
 }
 
 void closeHandle(OpenTable& t) {
-    t.cache.reset();
+    t.invalidate();
     t.rowsValid = false;
+    t.counterKnown = false;
     if (t.conn == t.own.get())
         t.conn = nullptr;
     t.own.reset();
@@ -349,7 +347,7 @@ void Registry::afterReplace(const std::string& nativePath) {
         std::string why;
         if (!reopenTable(*t, why))
             t->broken = why.empty() ? "文件已被替换，无法重新打开" : why;
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
     }
 }
 

@@ -49,6 +49,189 @@ const std::vector<Value>* currentValues(OpenTable& t, std::string& why) {
     return &*t.cache;
 }
 
+namespace {
+
+constexpr int kFirstSpan = 16;    // records of a first fetch: a lookup of one record stays cheap
+constexpr int kLongestSpan = 256;  // records of a fetch deep in a walk
+
+// Fills the read-ahead with up to `span` live records from `from` on (backwards: down to it), with
+// the fields read so far on the table. With `stale` given, the fetch compares the file's change
+// counter under its own lock and sets it when another program committed since the positions were
+// taken; the caller then refreshes them and fetches again.
+bool fetchAhead(OpenTable& t, RowId from, bool backwards, int span, bool* stale, std::string& why) {
+    ReadAhead& a = t.ahead;
+    a.clear();
+    a.span = span;
+    const size_t nf = t.meta.fields.size();
+    a.slotOf.assign(nf, -1);
+    a.width = 0;
+    std::string sql = "SELECT \"__rid\"";
+    for (size_t i = 0; i < nf; ++i)
+        if (t.wanted[i]) {
+            a.slotOf[i] = a.width++;
+            sql += "," + columnName(static_cast<int>(i));
+        }
+    sql += " FROM " + t.table() + " WHERE \"__del\"=0 AND \"__rid\"" + (backwards ? "<=" : ">=") +
+           "? ORDER BY \"__rid\"" + (backwards ? " DESC" : "") + " LIMIT ?";
+    sqlite3_stmt* st = t.conn->prepare(sql, why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    sqlite3_bind_int64(st, 1, from);
+    sqlite3_bind_int(st, 2, span);
+    a.ids.reserve(static_cast<size_t>(span));
+    a.values.reserve(static_cast<size_t>(span) * static_cast<size_t>(a.width));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (a.ids.empty() && stale && !t.holdsFile()) {
+            // The statement holds the shared lock from its first row on.
+            std::uint32_t now = 0;
+            if (!t.counterKnown || !t.readCounter(now) || now != t.counter) {
+                *stale = true;
+                a.clear();
+                return true;
+            }
+        }
+        a.ids.push_back(sqlite3_column_int64(st, 0));
+        for (size_t i = 0; i < nf; ++i)
+            if (a.slotOf[i] >= 0)
+                a.values.push_back(decodeColumn(st, a.slotOf[i] + 1, t.meta.fields[i].kind));
+    }
+    if (rc != SQLITE_DONE) {
+        why = t.conn->errorText();
+        a.clear();
+        return false;
+    }
+    a.stale.assign(a.ids.size(), 0);
+    return true;
+}
+
+// Reads record k of the block again, after this session wrote it.
+bool refetchRecord(OpenTable& t, size_t k, std::string& why) {
+    ReadAhead& a = t.ahead;
+    std::string sql = "SELECT \"__rid\"";
+    std::vector<int> fields;
+    for (size_t i = 0; i < a.slotOf.size(); ++i)
+        if (a.slotOf[i] >= 0) {
+            fields.push_back(static_cast<int>(i));
+            sql += "," + columnName(static_cast<int>(i));
+        }
+    sqlite3_stmt* st = t.conn->prepare(sql + " FROM " + t.table() + " WHERE \"__rid\"=? AND \"__del\"=0", why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    sqlite3_bind_int64(st, 1, a.ids[k]);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        why = "当前记录已不存在";
+        return false;
+    }
+    for (int i : fields)
+        a.values[k * static_cast<size_t>(a.width) + static_cast<size_t>(a.slotOf[static_cast<size_t>(i)])] =
+            decodeColumn(st, a.slotOf[static_cast<size_t>(i)] + 1, t.meta.fields[static_cast<size_t>(i)].kind);
+    a.stale[k] = 0;
+    return true;
+}
+
+// The first read of a record after a move asks the file whether another program committed since
+// the positions were taken; later reads of the same record trust that answer, as reads of a
+// decoded record always have.
+bool checkUnchanged(OpenTable& t, std::string& why) {
+    if (t.checked)
+        return true;
+    if (!freshPositions(t, why))
+        return false;
+    if (t.pos != OpenTable::Pos::Record || !t.isLive(t.rowid)) {
+        why = "当前记录已不存在";
+        return false;
+    }
+    t.checked = true;
+    return true;
+}
+
+}  // namespace
+
+bool freshPositions(OpenTable& t, std::string& why) {
+    if (t.holdsFile())
+        return true;
+    std::uint32_t now = 0;
+    if (t.counterKnown && t.readCounter(now) && now == t.counter)
+        return true;
+    return t.refresh(why, false);
+}
+
+const Value* currentValue(OpenTable& t, int field, std::string& why) {
+    if (t.pos != OpenTable::Pos::Record) {
+        why = "没有当前记录";
+        return nullptr;
+    }
+    const size_t f = static_cast<size_t>(field);
+    if (t.cache && t.cacheRowid == t.rowid)
+        return &(*t.cache)[f];
+    if (!t.checked && !t.isLive(t.rowid)) {
+        why = "当前记录已删除";
+        return nullptr;
+    }
+    if (!checkUnchanged(t, why))
+        return nullptr;
+    ReadAhead& a = t.ahead;
+    const size_t nf = t.meta.fields.size();
+    if (t.wanted.size() != nf || a.slotOf.size() != nf) {
+        t.wanted.assign(nf, 0);
+        a.clear();
+        a.slotOf.assign(nf, -1);
+    }
+    auto valueAt = [&](long k) {
+        return &a.values[static_cast<size_t>(k) * static_cast<size_t>(a.width) + static_cast<size_t>(a.slotOf[f])];
+    };
+    long k = a.find(t.rowid);
+    const bool kept = a.slotOf[f] >= 0;
+    if (k >= 0 && kept) {
+        if (a.stale[static_cast<size_t>(k)] && !refetchRecord(t, static_cast<size_t>(k), why))
+            return nullptr;
+        return valueAt(k);
+    }
+
+    // A walk that ran off the end of the block gets a longer one; a jump or a field not read
+    // before gets a short one.
+    t.wanted[f] = 1;
+    bool backwards = false;
+    int span = kFirstSpan;
+    if (k >= 0) {
+        span = a.span;
+    } else if (!a.ids.empty()) {
+        const bool ascending = a.ids.size() < 2 || a.ids.front() < a.ids.back();
+        const int at = t.currentPosition();
+        const int count = t.rows.size();
+        if (ascending ? at > 0 && t.rows.at(at - 1) == a.ids.back()
+                      : at + 1 < count && t.rows.at(at + 1) == a.ids.back()) {
+            backwards = !ascending;
+            span = std::min(a.span * 2, kLongestSpan);
+        } else if (ascending && at + 1 < count && t.rows.at(at + 1) == a.ids.front()) {
+            backwards = true;  // stepping back from the start of a block read forwards
+        }
+    }
+    bool stale = false;
+    if (!fetchAhead(t, t.rowid, backwards, span, &stale, why))
+        return nullptr;
+    if (stale) {
+        if (!t.refresh(why, false))
+            return nullptr;
+        if (t.pos != OpenTable::Pos::Record || !t.isLive(t.rowid)) {
+            why = "当前记录已不存在";
+            return nullptr;
+        }
+        // Taken as it comes: its records are current, and the record is looked up by its id.
+        if (!fetchAhead(t, t.rowid, false, kFirstSpan, nullptr, why))
+            return nullptr;
+    }
+    k = a.find(t.rowid);
+    if (k < 0 || a.slotOf[f] < 0) {
+        why = "当前记录已不存在";
+        return nullptr;
+    }
+    return valueAt(k);
+}
+
 bool needLiveRecord(OpenTable& t, std::string& why) {
     if (t.pos != OpenTable::Pos::Record) {
         why = "没有当前记录";
@@ -101,10 +284,7 @@ bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std
         return false;
     }
     id = sqlite3_last_insert_rowid(t.conn->db());
-    if (t.rows.empty() || id > t.rows.back())
-        t.rows.push_back(id);
-    else
-        t.rows.insert(t.rows.begin() + t.positionOf(id), id);
+    t.rows.add(id);
     return true;
 }
 
@@ -258,6 +438,10 @@ TableSession::~TableSession() {
 
 std::string TableSession::lastError() const { return s_->error; }
 
+std::vector<std::string> TableSession::lastCutFields() const { return s_->cutFields; }
+
+bool TableSession::lastWriteCut() const { return !s_->cutFields.empty(); }
+
 bool TableSession::open(const std::string& path, const std::string& password,
                         const std::vector<std::string>& indexFiles) {
     Call c(*s_, "打开表");
@@ -278,9 +462,10 @@ bool TableSession::open(const std::string& path, const std::string& password,
             applyIndexFiles(*t, indexFiles);
         s_->current = t;
         t->cache.reset();
-        t->pos = t->rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
-        if (!t->rows.empty())
-            t->rowid = t->rows.front();
+        if (t->rows.empty())
+            t->moveOff(OpenTable::Pos::PastEnd);
+        else
+            t->moveTo(t->rows.front());
         return true;
     }
     struct stat st;
@@ -309,9 +494,10 @@ bool TableSession::open(const std::string& path, const std::string& password,
     Registry::instance().add(raw);
     s_->tables.emplace(key, std::move(t));
     s_->current = raw;
-    raw->pos = raw->rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
-    if (!raw->rows.empty())
-        raw->rowid = raw->rows.front();
+    if (raw->rows.empty())
+        raw->moveOff(OpenTable::Pos::PastEnd);
+    else
+        raw->moveTo(raw->rows.front());
     return true;
 }
 
@@ -358,14 +544,20 @@ void TableSession::closeAll() {
 // ---- Navigation ------------------------------------------------------------------------------
 
 namespace {
+// Moves that pick a record by its place (first, last, a record number) and a walk reaching an end
+// take another program's commits into account first, so they land where that commit puts them.
+bool freshPositions(Call& c, OpenTable* t) {
+    std::string why;
+    return freshPositions(*t, why) || c.fail(t, why);
+}
+
 // The live record at the front or the back of the table; past the end when it has none.
 bool moveToEnd(OpenTable& t, bool front) {
     if (t.rows.empty()) {
-        t.pos = OpenTable::Pos::PastEnd;
+        t.moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t.pos = OpenTable::Pos::Record;
-    t.rowid = front ? t.rows.front() : t.rows.back();
+    t.moveTo(front ? t.rows.front() : t.rows.back(), front ? 0 : t.rows.size() - 1, true);
     return true;
 }
 }  // namespace
@@ -373,7 +565,7 @@ bool moveToEnd(OpenTable& t, bool front) {
 bool TableSession::first() {
     Call c(*s_, "移到首记录", true);
     OpenTable* t = c.table();
-    if (!t)
+    if (!t || !freshPositions(c, t))
         return false;
     t->cache.reset();
     return moveToEnd(*t, true);
@@ -382,7 +574,7 @@ bool TableSession::first() {
 bool TableSession::last() {
     Call c(*s_, "移到末记录", true);
     OpenTable* t = c.table();
-    if (!t)
+    if (!t || !freshPositions(c, t))
         return false;
     return moveToEnd(*t, false);
 }
@@ -394,15 +586,26 @@ bool TableSession::next() {
         return false;
     if (t->pos == OpenTable::Pos::PastEnd)
         return false;
-    size_t at = 0;
-    if (t->pos == OpenTable::Pos::Record)
-        at = std::upper_bound(t->rows.begin(), t->rows.end(), t->rowid) - t->rows.begin();
+    // The first live record after the current one, which may itself be deleted by now.
+    auto following = [t] {
+        if (t->pos != OpenTable::Pos::Record)
+            return 0;
+        return t->slot >= 0 && t->slot < t->rows.size() && t->rows.at(t->slot) == t->rowid
+                   ? t->slot + 1
+                   : t->positionOf(t->rowid + 1);
+    };
+    int at = following();
+    // At the end, another program may have appended since the positions were taken.
     if (at >= t->rows.size()) {
-        t->pos = OpenTable::Pos::PastEnd;
+        if (!freshPositions(c, t))
+            return false;
+        at = following();
+    }
+    if (at >= t->rows.size()) {
+        t->moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows[at];
+    t->moveTo(t->rows.at(at), at);
     return true;
 }
 
@@ -413,15 +616,18 @@ bool TableSession::previous() {
         return false;
     if (t->pos == OpenTable::Pos::BeforeFirst)
         return false;
-    long at = static_cast<long>(t->rows.size()) - 1;
-    if (t->pos == OpenTable::Pos::Record)
-        at = static_cast<long>(t->positionOf(t->rowid)) - 1;
+    auto preceding = [t] { return t->pos == OpenTable::Pos::Record ? t->currentPosition() - 1 : t->rows.size() - 1; };
+    int at = preceding();
     if (at < 0) {
-        t->pos = OpenTable::Pos::BeforeFirst;
+        if (!freshPositions(c, t))
+            return false;
+        at = preceding();
+    }
+    if (at < 0) {
+        t->moveOff(OpenTable::Pos::BeforeFirst);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows[at];
+    t->moveTo(t->rows.at(at), at);
     return true;
 }
 
@@ -438,14 +644,13 @@ bool TableSession::isBeforeFirst() const {
 bool TableSession::gotoRecord(int n) {
     Call c(*s_, "定位记录", true);
     OpenTable* t = c.table();
-    if (!t)
+    if (!t || !freshPositions(c, t))
         return false;
-    if (n < 1 || n > static_cast<int>(t->rows.size())) {
-        t->pos = OpenTable::Pos::PastEnd;
+    if (n < 1 || n > t->rows.size()) {
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, "记录号 " + std::to_string(n) + " 超出范围");
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = t->rows[n - 1];
+    t->moveTo(t->rows.at(n - 1), n - 1, true);
     return true;
 }
 
@@ -455,9 +660,9 @@ int TableSession::recordNumber() {
     if (!t)
         return 0;
     switch (t->pos) {
-    case OpenTable::Pos::PastEnd: return static_cast<int>(t->rows.size()) + 1;
+    case OpenTable::Pos::PastEnd: return t->rows.size() + 1;
     case OpenTable::Pos::BeforeFirst: return 0;
-    case OpenTable::Pos::Record: return t->positionOf(t->rowid) + 1;
+    case OpenTable::Pos::Record: return t->currentPosition() + 1;
     }
     return 0;
 }
@@ -465,7 +670,7 @@ int TableSession::recordNumber() {
 int TableSession::recordCount() {
     Call c(*s_, "取记录数", true);
     OpenTable* t = c.table();
-    return t ? static_cast<int>(t->rows.size()) : 0;
+    return t ? t->rows.size() : 0;
 }
 
 // ---- Fields -----------------------------------------------------------------------------------
@@ -492,12 +697,12 @@ const FieldMeta* fieldAt(Call& c, const OpenTable* t, int pos1) {
 // go on with something of the right kind.
 Value currentValueAt(Call& c, OpenTable* t, int i) {
     std::string why;
-    const std::vector<Value>* values = currentValues(*t, why);
-    if (!values) {
+    const Value* v = currentValue(*t, i, why);
+    if (!v) {
         c.fail(t, why);
         return emptyOf(t->meta.fields[i].kind);
     }
-    return (*values)[i];
+    return *v;
 }
 }  // namespace
 
@@ -581,23 +786,27 @@ std::vector<FieldDef> TableSession::fields() {
 namespace {
 // The cached copy of the current record is dropped before the write, so a failed write
 // cannot leave stale values to be read back.
-bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>>& stored, std::string& why) {
+bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>>& stored, const CutFields& cuts,
+                  std::string& why) {
     t->cache.reset();
+    t->ahead.forget(t->rowid);
     if (!updateRecord(*t, t->rowid, stored, why))
         return c.fail(t, why);
+    t->session->cutFields = cuts.names();
     return true;
 }
 }  // namespace
 
 bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
     Call c(*s_, "修改记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
     if (!needLiveRecord(*t, why))
         return c.fail(t, why);
     std::vector<std::pair<int, Value>> stored;
+    CutFields cuts(t->meta);
     for (const auto& [name, v] : values) {
         int i = t->meta.find(name);
         if (i < 0) {
@@ -606,37 +815,37 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
             return c.fail(t, "字段“" + name + "”不存在");
         }
         Value out;
-        if (!toStored(t->meta.fields[i], v, out, why))
+        if (!cuts.convert(i, v, out, why))
             return c.fail(t, why);
         stored.emplace_back(i, std::move(out));
     }
-    return writeCurrent(c, t, stored, why);
+    return writeCurrent(c, t, stored, cuts, why);
 }
 
 bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
     Call c(*s_, "修改记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
     if (!needLiveRecord(*t, why))
         return c.fail(t, why);
     std::vector<std::pair<int, Value>> stored;
+    CutFields cuts(t->meta);
     for (const auto& [pos1, v] : values) {
-        const FieldMeta* f = fieldAt(c, t, pos1);
-        if (!f)
+        if (!fieldAt(c, t, pos1))
             return false;
         Value out;
-        if (!toStored(*f, v, out, why))
+        if (!cuts.convert(pos1 - 1, v, out, why))
             return c.fail(t, why);
         stored.emplace_back(pos1 - 1, std::move(out));
     }
-    return writeCurrent(c, t, stored, why);
+    return writeCurrent(c, t, stored, cuts, why);
 }
 
 bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition) {
     Call c(*s_, "写入记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
@@ -645,15 +854,16 @@ bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition
     if (byPosition.size() > t->meta.fields.size())
         return c.fail(t, "值的个数多于字段数");
     std::vector<std::pair<int, Value>> stored;
+    CutFields cuts(t->meta);
     for (size_t i = 0; i < byPosition.size(); ++i) {
         if (!byPosition[i])
             continue;
         Value out;
-        if (!toStored(t->meta.fields[i], *byPosition[i], out, why))
+        if (!cuts.convert(static_cast<int>(i), *byPosition[i], out, why))
             return c.fail(t, why);
         stored.emplace_back(static_cast<int>(i), std::move(out));
     }
-    return writeCurrent(c, t, stored, why);
+    return writeCurrent(c, t, stored, cuts, why);
 }
 
 namespace {
@@ -661,8 +871,7 @@ bool appendStored(OpenTable& t, std::vector<Value> stored, std::string& why) {
     RowId id = 0;
     if (!insertRecord(t, stored, id, why))
         return false;
-    t.pos = OpenTable::Pos::Record;
-    t.rowid = id;
+    t.moveTo(id);
     t.cache = std::move(stored);
     t.cacheRowid = id;
     return true;
@@ -671,7 +880,7 @@ bool appendStored(OpenTable& t, std::vector<Value> stored, std::string& why) {
 
 bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
     Call c(*s_, "追加记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     if (valuesInFieldOrder.size() > t->meta.fields.size())
@@ -679,9 +888,10 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
                              std::to_string(t->meta.fields.size()) + "）");
     std::string why;
     std::vector<Value> stored(t->meta.fields.size());
+    CutFields cuts(t->meta);
     for (size_t i = 0; i < stored.size(); ++i) {
         if (i < valuesInFieldOrder.size()) {
-            if (!toStored(t->meta.fields[i], valuesInFieldOrder[i], stored[i], why))
+            if (!cuts.convert(static_cast<int>(i), valuesInFieldOrder[i], stored[i], why))
                 return c.fail(t, why);
         } else {
             stored[i] = emptyOf(t->meta.fields[i].kind);
@@ -689,12 +899,13 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
     }
     if (!appendStored(*t, std::move(stored), why))
         return c.fail(t, why);
+    s_->cutFields = cuts.names();
     return true;
 }
 
 bool TableSession::appendBlank() {
     Call c(*s_, "追加空记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::vector<Value> stored;
@@ -708,7 +919,7 @@ bool TableSession::appendBlank() {
 
 bool TableSession::appendCurrentOf(const std::string& path) {
     Call c(*s_, "追加另一表的当前记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string native = nativePath(path);
@@ -724,16 +935,18 @@ bool TableSession::appendCurrentOf(const std::string& path) {
         return c.fail(src, why);
     std::vector<Value> copy = *values;  // the source may be the target itself
     std::vector<Value> stored(t->meta.fields.size());
+    CutFields cuts(t->meta);
     for (size_t i = 0; i < stored.size(); ++i) {
         int j = src->meta.find(t->meta.fields[i].name);
         if (j < 0) {
             stored[i] = emptyOf(t->meta.fields[i].kind);
-        } else if (!toStored(t->meta.fields[i], copy[j], stored[i], why)) {
+        } else if (!cuts.convert(static_cast<int>(i), copy[j], stored[i], why)) {
             return c.fail(t, why);
         }
     }
     if (!appendStored(*t, std::move(stored), why))
         return c.fail(t, why);
+    s_->cutFields = cuts.names();
     return true;
 }
 
@@ -761,15 +974,14 @@ bool TableSession::find(const ConditionRoutine& cond) {
                         why);
     t->cache.reset();
     if (!ok) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, why);
     }
     if (!found) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = hit;
+    t->moveTo(hit);
     return true;
 }
 
@@ -779,7 +991,7 @@ bool TableSession::findFirst(const ConditionRoutine& cond) {
         OpenTable* t = c.table();
         if (!t)
             return false;
-        t->pos = OpenTable::Pos::BeforeFirst;
+        t->moveOff(OpenTable::Pos::BeforeFirst);
     }
     return find(cond);
 }
@@ -813,15 +1025,15 @@ int markWhere(SessionState& s, const char* op, const ConditionRoutine& cond, boo
             return -1;
         }
     }
-    std::vector<RowId> rows;
     if (deleting) {
-        rows.reserve(t->rows.size() - std::min(hits.size(), t->rows.size()));
-        std::set_difference(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+        for (RowId id : hits)
+            t->rows.remove(id);
     } else {
-        rows.reserve(t->rows.size() + hits.size());
-        std::merge(t->rows.begin(), t->rows.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+        std::vector<RowId> live = t->rows.live(), rows;
+        rows.reserve(live.size() + hits.size());
+        std::merge(live.begin(), live.end(), hits.begin(), hits.end(), std::back_inserter(rows));
+        t->rows.assign(std::move(rows));
     }
-    t->rows = std::move(rows);
     t->cache.reset();
     return static_cast<int>(hits.size());
 }
@@ -831,7 +1043,7 @@ int TableSession::deleteWhere(const ConditionRoutine& cond) { return markWhere(*
 
 bool TableSession::deleteCurrent() {
     Call c(*s_, "删除当前记录");
-    OpenTable* t = c.tableToWrite();
+    OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
     std::string why;
@@ -839,8 +1051,10 @@ bool TableSession::deleteCurrent() {
         return c.fail(t, why);
     if (!setMarked(*t, {t->rowid}, true, why))
         return c.fail(t, why);
-    t->rows.erase(t->rows.begin() + t->positionOf(t->rowid));
+    t->rows.remove(t->rowid);
     t->cache.reset();
+    t->ahead.forget(t->rowid);
+    t->checked = false;  // the next read says the record is deleted
     return true;
 }
 
@@ -867,7 +1081,7 @@ bool TableSession::empty() {
         return c.fail(t, why);
     t->rows.clear();
     t->cache.reset();
-    t->pos = OpenTable::Pos::PastEnd;
+    t->moveOff(OpenTable::Pos::PastEnd);
     return true;
 }
 
@@ -969,6 +1183,7 @@ int TableSession::replaceWhere(
     // Fixed values are converted once; routines per record.
     std::vector<int> positions;
     std::vector<std::optional<Value>> fixed;
+    CutFields cuts(t->meta);
     for (const auto& [name, v] : values) {
         int i = fieldNamed(c, t, name);
         if (i < 0)
@@ -976,7 +1191,7 @@ int TableSession::replaceWhere(
         positions.push_back(i);
         if (const Value* plain = std::get_if<Value>(&v)) {
             Value out;
-            if (!toStored(t->meta.fields[i], *plain, out, why)) {
+            if (!cuts.convert(i, *plain, out, why)) {
                 c.fail(t, why);
                 return -1;
             }
@@ -999,7 +1214,7 @@ int TableSession::replaceWhere(
                            }
                            const auto& fn = std::get<ValueRoutine>(values[k].second);
                            Value out;
-                           if (!fn || !toStored(t->meta.fields[positions[k]], fn(row), out, why)) {
+                           if (!fn || !cuts.convert(positions[k], fn(row), out, why)) {
                                if (!fn)
                                    why = "没有取值函数";
                                convertOk = false;
@@ -1016,7 +1231,7 @@ int TableSession::replaceWhere(
         return -1;
     }
     if (changes.empty())
-        return 0;
+        return 0;  // nothing written, so nothing cut
     BigCache cache(*t->conn, t->schema);
     WriteScope w(*t->conn, why);
     if (!w.ok()) {
@@ -1033,6 +1248,7 @@ int TableSession::replaceWhere(
         return -1;
     }
     t->cache.reset();
+    s_->cutFields = cuts.names();
     return static_cast<int>(changes.size());
 }
 
@@ -1138,7 +1354,7 @@ bool TableSession::seek(const Value& key) {
     if (!t)
         return false;
     if (t->activeIndex < 0) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, "没有当前索引");
     }
     const IndexMeta& ix = t->meta.indexes[t->activeIndex];
@@ -1190,15 +1406,14 @@ bool TableSession::seek(const Value& key) {
         bindStored(st, static_cast<int>(i) + 1, binds[i]);
     t->cache.reset();
     if (sqlite3_step(st) != SQLITE_ROW) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return c.fail(t, t->conn->errorText());
     }
     if (sqlite3_column_type(st, 0) == SQLITE_NULL) {
-        t->pos = OpenTable::Pos::PastEnd;
+        t->moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t->pos = OpenTable::Pos::Record;
-    t->rowid = sqlite3_column_int64(st, 0);
+    t->moveTo(sqlite3_column_int64(st, 0));
     return true;
 }
 

@@ -11,10 +11,48 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <mutex>
 
 #include "runtime/data/paths.h"
 #include "runtime/data/table_internal.h"
 #include "runtime/data/text_helpers.h"
+
+namespace rt {
+
+namespace {
+std::mutex scratchMutex;
+std::vector<std::string> scratchFolders;  // program paths
+}  // namespace
+
+void setScratchFolders(const std::vector<std::string>& programFolders) {
+    std::lock_guard lock(scratchMutex);
+    scratchFolders = programFolders;
+}
+
+bool isScratchPath(const std::string& programPath) {
+    std::vector<std::string> folders;
+    {
+        std::lock_guard lock(scratchMutex);
+        if (scratchFolders.empty())
+            return false;
+        folders = scratchFolders;
+    }
+    const std::string file = asciiLower(nativePath(programPath));
+    for (const auto& f : folders) {
+        if (f.empty())
+            continue;  // an unset folder name must not make the whole data root scratch
+        std::string folder = asciiLower(nativePath(f));
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (file.size() > folder.size() + 1 && file.compare(0, folder.size(), folder) == 0 &&
+            file[folder.size()] == '/')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace rt
 
 namespace rt::detail {
 
@@ -42,13 +80,43 @@ bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
+    // A double-quoted name that matches no column must fail, not turn into a string literal: a
+    // file that lost a column would otherwise read the column's name as every record's value.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // A short wait covers another process finishing a commit; this process never waits on itself.
     sqlite3_busy_timeout(db_, 1000);
     // DELETE journal and FULL sync: a closed or idle table is one self-contained, durable file that
     // a plain copy can take, and multi-file commits get SQLite's super-journal.
-    if (!exec("PRAGMA synchronous=FULL", why))
+    if (!useSyncOf(nativePath, "main", why) || !useRollbackJournal("main", why)) {
+        close();
         return false;
+    }
     return true;
+}
+
+bool Conn::useSyncOf(const std::string& nativePath, const std::string& schema, std::string& why) {
+    // A work table gives up durability across a power cut for commits that wait on no disk flush.
+    return exec("PRAGMA " + quoteId(schema) + ".synchronous=" + (isScratchPath(nativePath) ? "OFF" : "FULL"), why);
+}
+
+bool Conn::useRollbackJournal(const std::string& schema, std::string& why) {
+    // The mode is kept in the file, so an outside tool can leave a table in WAL mode. A WAL file
+    // commits on its own, outside the super-journal, which would split a multi-file transaction.
+    std::string sql = "PRAGMA " + quoteId(schema) + ".journal_mode=DELETE";
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        why = errorText();
+        return false;
+    }
+    int rc = sqlite3_step(s);
+    bool ok = rc == SQLITE_ROW && sqlite3_column_text(s, 0) &&
+              asciiLower(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "delete";
+    if (!ok)
+        // Leaving WAL mode needs the file to itself; a tool still holding it open keeps it there.
+        why = rc == SQLITE_ROW ? "文件正被其他程序使用" : errorText();
+    sqlite3_finalize(s);
+    return ok;
 }
 
 sqlite3_stmt* Conn::prepare(const std::string& sql, std::string& why) {
@@ -58,7 +126,10 @@ sqlite3_stmt* Conn::prepare(const std::string& sql, std::string& why) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
                            nullptr) != SQLITE_OK) {
-        why = errorText();
+        // Every column the table layer names comes from the file's own structure, so a missing
+        // one means the file no longer matches it.
+        const char* msg = sqlite3_errmsg(db_);
+        why = msg && std::strncmp(msg, "no such column", 14) == 0 ? "文件已损坏" : errorText();
         return nullptr;
     }
     stmts_.emplace(sql, s);
@@ -76,9 +147,24 @@ bool Conn::exec(const std::string& sql, std::string& why) {
     return true;
 }
 
+bool Conn::readChangeCounter(std::uint32_t& out) {
+    sqlite3_file* file = nullptr;
+    if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    unsigned char b[4];
+    if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK)
+        return false;
+    out = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    return true;
+}
+
 std::string Conn::errorText() const {
     if (!db_)
         return "未打开";
+    // The file was renamed over or deleted while open: writes would go to the old file.
+    if (sqlite3_extended_errcode(db_) == SQLITE_READONLY_DBMOVED)
+        return "文件已被其他程序替换";
     int code = sqlite3_errcode(db_) & 0xFF;
     switch (code) {
     case SQLITE_NOTADB: return "不是表文件";
@@ -150,8 +236,29 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
     StmtUse use(s);
     int rc;
     bool format = false;
+    // Columns each kind of row must hold. A NULL there comes only from an outside tool: a missing
+    // verifier, for one, would open a protected table with any password.
+    auto filled = [&](std::initializer_list<int> cols) {
+        for (int c : cols)
+            if (sqlite3_column_type(s, c) == SQLITE_NULL)
+                return false;
+        return true;
+    };
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (!filled({0})) {
+            why = "文件已损坏";
+            return false;
+        }
         std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        bool complete = key == "format"                     ? filled({5})
+                        : key == "field"                    ? filled({1, 2, 3, 4})
+                        : key == "salt" || key == "verifier" ? filled({5})
+                        : key == "index"                    ? filled({1, 2})
+                                                            : true;
+        if (!complete) {
+            why = "文件已损坏";
+            return false;
+        }
         auto text = [&](int c) {
             const unsigned char* t = sqlite3_column_text(s, c);
             return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, c)) : std::string();
@@ -353,13 +460,16 @@ Value emptyOf(FieldKind kind) {
     return {};
 }
 
-bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why) {
+bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why, bool* cut) {
     using T = Value::Type;
     switch (f.kind) {
     case FieldKind::Text: {
         std::string s = in.text();
-        if (f.width > 0 && gbkLength(s) > f.width)
+        if (!fitsFieldWidth(s, f.width)) {
             s = gbkLeft(s, f.width);
+            if (cut)
+                *cut = true;
+        }
         out = Value(std::move(s));
         return true;
     }

@@ -15,7 +15,7 @@ namespace {
 
 void fixCursorAfterRebuild(OpenTable& t) {
     if (t.pos == OpenTable::Pos::Record && !t.isLive(t.rowid))
-        t.pos = OpenTable::Pos::PastEnd;
+        t.moveOff(OpenTable::Pos::PastEnd);
 }
 
 // Gives the member tables their own connections back. After a rollback their cursors rewind,
@@ -30,7 +30,7 @@ void finishTransaction(SessionState& s, bool rolledBack) {
             continue;
         OpenTable& t = *it->second;
         std::string why;
-        t.cache.reset();
+        t.invalidate();
         bool ok;
         if (!t.own) {
             ok = reopenTable(t, why);
@@ -51,9 +51,10 @@ void finishTransaction(SessionState& s, bool rolledBack) {
             continue;
         }
         if (rolledBack) {
-            t.pos = t.rows.empty() ? OpenTable::Pos::PastEnd : OpenTable::Pos::Record;
-            if (!t.rows.empty())
-                t.rowid = t.rows.front();
+            if (t.rows.empty())
+                t.moveOff(OpenTable::Pos::PastEnd);
+            else
+                t.moveTo(t.rows.front());
         } else {
             fixCursorAfterRebuild(t);
         }
@@ -262,6 +263,8 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE && rc != SQLITE_OK)
                 return refuse(m.native, state->conn->errorText());
+            if (!state->conn->useRollbackJournal(m.schema, why) || !state->conn->useSyncOf(m.native, m.schema, why))
+                return refuse(m.native, why);
         }
         auto open = s_->tables.find(m.key);
         m.password = open != s_->tables.end() ? open->second->password : password;
@@ -286,7 +289,7 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
         t.meta = m.meta;
         if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
             t.activeIndex = -1;
-        t.cache.reset();
+        t.invalidate();
         t.rowsValid = false;  // rebuilt through the transaction, which sees the latest commit
     }
     s_->tx = std::move(state);

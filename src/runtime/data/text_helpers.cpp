@@ -267,6 +267,8 @@ std::string gbkLeft(std::string_view utf8, int bytes) {
     return std::string(utf8.substr(0, end));
 }
 
+bool fitsFieldWidth(const std::string& text, int width) { return width <= 0 || gbkLength(text) <= width; }
+
 std::string gbkMid(std::string_view utf8, int startByte1Based, int bytes) {
     if (bytes <= 0) return {};
     const long long from = std::max(startByte1Based, 1) - 1LL;

@@ -16,6 +16,10 @@ int gbkLength(std::string_view utf8);
 // The first `bytes` GBK bytes, cut on a character boundary: a character that does not fit
 // whole is dropped.
 std::string gbkLeft(std::string_view utf8, int bytes);
+// True when the text fits a text field `width` GBK bytes wide (0 or less: no limit). A table
+// write cuts a wider value to the width, which suits free text; stores and editors check a
+// value that identifies something (a code, a name, a path) with this first and refuse it.
+bool fitsFieldWidth(const std::string& text, int width);
 // `bytes` GBK bytes from byte `startByte1Based` (1 = first byte). A double-byte character
 // cut at either end is dropped; a start beyond the end gives "". A start below 1 counts as 1.
 std::string gbkMid(std::string_view utf8, int startByte1Based, int bytes);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "runtime/data/dir_listing.h"
@@ -89,14 +90,11 @@ bool isWithin(const fs::path& base, const fs::path& candidate) {
     return c.rfind(b, 0) == 0;
 }
 
-bool extractFile(zip_t* za, const PlannedEntry& e) {
-    std::error_code ec;
-    fs::create_directories(fs::path(e.target).parent_path(), ec);
-    std::string temp = makeTempFileNear(e.target);
-    if (temp.empty())
-        return false;
+// Unpacks one entry into the new file `temp` (native). False when the data is damaged (libzip
+// checks the CRC at the end) or differs in length from what the directory promised.
+bool extractTo(zip_t* za, const PlannedEntry& e, const std::string& temp) {
     zip_file_t* zf = zip_fopen_index(za, e.index, 0);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     bool ok = zf && fd >= 0;
     zip_uint64_t written = 0;
     std::vector<char> buf(1 << 16);
@@ -126,15 +124,61 @@ bool extractFile(zip_t* za, const PlannedEntry& e) {
             }
         }
     }
+    ok = ok && written == e.size;
     if (zf)
         zip_fclose(zf);
     if (fd >= 0)
         ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
+    return ok;
+}
+
+// A fresh hidden folder inside `base` for the unpacked files, on the same file system as their
+// targets so each can be moved into place.
+std::string makeStagingFolder(const std::string& base) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = base + "/.unpack" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+        if (::mkdir(candidate.c_str(), 0700) == 0)
+            return candidate;
+        if (errno != EEXIST)
+            break;
     }
-    return replaceFileWith(temp, e.target, false);
+    return {};
+}
+
+// Whether entries and what is already on disk agree on what is a file and what a folder. Names are
+// compared without regard to ASCII case, as every path of the program resolves.
+class ShapeCheck {
+public:
+    explicit ShapeCheck(std::string base) : base_(std::move(base)) {}
+
+    bool add(const std::string& rel, bool folder) {
+        size_t slash = 0;
+        while ((slash = rel.find('/', slash)) != std::string::npos) {
+            if (!note(rel.substr(0, slash), true))
+                return false;
+            ++slash;
+        }
+        return note(rel, folder);
+    }
+
+private:
+    bool note(const std::string& rel, bool folder) {
+        auto [it, fresh] = kinds_.emplace(asciiLower(rel), folder);
+        if (!fresh)
+            return it->second == folder;
+        std::error_code ec;
+        fs::file_status st = fs::status(nativePath(base_ + "/" + rel), ec);
+        if (!fs::exists(st))
+            return true;
+        return fs::is_directory(st) == folder;
+    }
+    std::string base_;
+    std::map<std::string, bool> kinds_;  // folded relative name -> folder
+};
+
+bool tooExpanded(uint64_t size, uint64_t packed, const ZipLimits& limits) {
+    return size > limits.ratioFloorBytes &&
+           static_cast<double>(size) > limits.maxRatio * static_cast<double>(std::max<uint64_t>(packed, 1));
 }
 
 }  // namespace
@@ -164,6 +208,17 @@ int ZipArchive::compressFolder(const std::string& folder, const std::string& arc
         std::string full = root + "/" + e.rel;
         if (full == target || full == temp || fs::path(full).filename().string().rfind(tempLeaf, 0) == 0)
             continue;  // the archive being written may sit inside the folder it packs
+        if (!e.folder) {
+            // A table is packed settled; its journal or WAL is then gone and gets no entry (a
+            // journal packed beside the table would be played into it on restore).
+            struct stat now;
+            if (::lstat(full.c_str(), &now) != 0 && isTableCompanion(e.rel))
+                continue;
+            if (!settleTableFile(full)) {
+                ok = false;
+                break;
+            }
+        }
         zip_flags_t enc = isValidUtf8(e.rel) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
         if (e.folder) {
             if (e.empty) {
@@ -220,11 +275,13 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
     std::vector<PlannedEntry> plan;
     zip_int64_t count = zip_get_num_entries(za, 0);
     bool ok = count >= 0 && static_cast<uint64_t>(count) <= limits.maxEntries;
-    uint64_t total = 0;
+    uint64_t total = 0, totalPacked = 0;
+    ShapeCheck shapes(base);
     for (zip_uint64_t i = 0; ok && i < static_cast<zip_uint64_t>(count); ++i) {
         auto name = entryName(za, i);
         zip_stat_t zs;
-        if (!name || name->empty() || zip_stat_index(za, i, 0, &zs) != 0 || !(zs.valid & ZIP_STAT_SIZE)) {
+        if (!name || name->empty() || zip_stat_index(za, i, 0, &zs) != 0 || !(zs.valid & ZIP_STAT_SIZE) ||
+            !(zs.valid & ZIP_STAT_COMP_SIZE)) {
             ok = false;
             break;
         }
@@ -257,43 +314,63 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
         if (rel.empty())
             continue;  // "./" and the like name the folder itself
         total += zs.size;
-        if (total > limits.maxTotalBytes) {
+        totalPacked += zs.comp_size;
+        if (total > limits.maxTotalBytes || tooExpanded(zs.size, zs.comp_size, limits) ||
+            tooExpanded(total, totalPacked, limits)) {
             ok = false;
             break;
         }
         std::string target = nativePath(base + "/" + rel);
         fs::path realTarget = fs::weakly_canonical(target, ec);
-        if (ec || !isWithin(realBase, realTarget) || realTarget == realBase) {
+        if (ec || !isWithin(realBase, realTarget) || realTarget == realBase || !shapes.add(rel, folderEntry)) {
             ok = false;
             break;
         }
         plan.push_back({i, rel, target, folderEntry, zs.size});
     }
 
-    if (ok) {
+    // Every file is unpacked aside before the first one is put in place, so damaged data in any
+    // entry leaves the folder as it was.
+    const bool hadBase = fs::is_directory(base, ec);
+    std::string staging;
+    std::vector<std::string> staged(plan.size());
+    if (ok && !plan.empty()) {
         fs::create_directories(base, ec);
-        for (auto& e : plan) {
-            // Resolved again: a folder made by an earlier entry is reused by later entries that spell
-            // it in another case.
-            e.target = nativePath(base + "/" + e.rel);
-            fs::path realTarget = fs::weakly_canonical(e.target, ec);
-            if (ec || !isWithin(realBase, realTarget)) {
-                ok = false;
-                break;
-            }
-            if (e.folder) {
-                fs::create_directories(e.target, ec);
-                ok = fs::is_directory(e.target, ec);
-            } else {
-                ok = extractFile(za, e);
-            }
-            if (!ok)
-                break;
+        staging = makeStagingFolder(base);
+        ok = !staging.empty();
+        for (size_t k = 0; ok && k < plan.size(); ++k) {
+            if (plan[k].folder)
+                continue;
+            staged[k] = staging + "/" + std::to_string(k);
+            ok = extractTo(za, plan[k], staged[k]);
         }
     }
     zip_discard(za);
+    for (size_t k = 0; ok && k < plan.size(); ++k) {
+        PlannedEntry& e = plan[k];
+        // Resolved again: a folder made by an earlier entry is reused by later entries that spell it
+        // in another case.
+        e.target = nativePath(base + "/" + e.rel);
+        fs::path realTarget = fs::weakly_canonical(e.target, ec);
+        if (ec || !isWithin(realBase, realTarget)) {
+            ok = false;
+            break;
+        }
+        if (e.folder) {
+            fs::create_directories(e.target, ec);
+            ok = fs::is_directory(e.target, ec);
+        } else {
+            fs::create_directories(fs::path(e.target).parent_path(), ec);
+            ok = replaceFileWith(staged[k], e.target, false);
+            staged[k].clear();
+        }
+    }
+    if (!staging.empty())
+        fs::remove_all(staging, ec);
+    if (!ok && !hadBase)
+        fs::remove(base, ec);  // only when nothing else was put there
     // One flush for the whole archive instead of one per file.
-    if (!plan.empty())
+    if (ok && !plan.empty())
         syncFileSystemOf(base);
     return ok ? 1 : 0;
 }

@@ -9,6 +9,10 @@ namespace rt {
 struct ZipLimits {
     uint64_t maxEntries = 200000;
     uint64_t maxTotalBytes = 8ull << 30;  // uncompressed, over all entries
+    // Uncompressed size over compressed size, for each entry and for the whole archive, beyond which
+    // it is taken for a bomb. Sizes up to ratioFloorBytes are not checked: small files pack well.
+    double maxRatio = 200;
+    uint64_t ratioFloorBytes = 1 << 20;
 };
 
 // Folder archives for backups and updates. Paths are program paths. Both calls also work on a worker
@@ -22,7 +26,10 @@ public:
     // Unpacks into `folder`, creating folders and overwriting files; nothing is deleted. Entry names
     // with '\' are split there too, and names not marked UTF-8 are read as CP936. The whole archive is
     // refused, with nothing written, when an entry is absolute, has a drive letter or a ".." part, is
-    // a symbolic link, would land outside `folder`, or the limits are exceeded. 1 on success, else 0.
+    // a symbolic link, would land outside `folder`, names a file where another entry or the disk has
+    // a folder (or the other way round, "a" beside "a/b"), when the limits are exceeded, or when an
+    // entry's data is damaged: every file is unpacked aside first and put in place only once all of
+    // them are. 1 on success, else 0.
     static int extract(const std::string& archive, const std::string& folder, const ZipLimits& limits = {});
 };
 

@@ -101,10 +101,15 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheFile) {
         {"a", "k", "two\r\nlines"}, {"a", "k", "lf\n"}, {"a", "k", "cr\r"},
         {"a", "", "v"},             {"a", "  ", "v"},   {"a", "k=x", "v"},
         {"a\nb", "k", "v"},
+        // Not UTF-8 (GBK bytes, a lone byte): the next read would take the whole file for GBK.
+        {"a", "k", "\xD5\xC5\xC8\xFD"}, {"a", "k\xFF", "v"}, {"\xB2\xCE", "k", "v"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(rt::IniFile::write(path, c.section, c.key, c.value)) << c.key << "=" << c.value;
     EXPECT_EQ(content(), "[a]\r\nk=v\r\n");
+    EXPECT_EQ(rt::IniFile::read(path, "a", "k"), "v");
+    EXPECT_TRUE(rt::IniFile::write(path, "a", "名称", "张三"));
+    EXPECT_EQ(rt::IniFile::read(path, "a", "名称"), "张三");
     EXPECT_FALSE(rt::IniFile::write(dir.file("nofolder/x.ini"), "a", "k", "v"));
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "runtime/data/zip_archive.h"
 #include "support/table_dump.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +31,27 @@ std::set<std::string> namesIn(const std::string& folder) {
 }
 
 using testsupport::dump;
+
+// Runs SQL on a file through a connection of its own, the way an outside tool would.
+std::string rawSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "<cannot open>";
+    }
+    std::string out;
+    char* err = nullptr;
+    auto collect = [](void* to, int n, char** values, char**) {
+        for (int i = 0; i < n; ++i)
+            *static_cast<std::string*>(to) += std::string(values[i] ? values[i] : "NULL") + ";";
+        return 0;
+    };
+    if (sqlite3_exec(db, sql.c_str(), collect, &out, &err) != SQLITE_OK)
+        out = std::string("<") + (err ? err : "error") + ">";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return out;
+}
 
 TEST(TableFiles, AClosedTableIsItsFilesAndNothingElse) {
     testsupport::TempDir dir;
@@ -161,6 +185,368 @@ TEST(TableFiles, FilesThatAreNotTablesFailWithAClearText) {
         EXPECT_FALSE(s.open(dir.file(name), ""));
         EXPECT_NE(s.lastError().find("不是表文件"), std::string::npos) << s.lastError();
     }
+}
+
+TEST(TableFiles, AStructureHoldingANullIsADamagedFile) {
+    testsupport::TempDir dir;
+    std::string base = dir.file("base.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(base, {{"A", FieldKind::Text, 8}, {"N", FieldKind::Double}}));
+        ASSERT_TRUE(db.open(base, ""));
+        ASSERT_TRUE(db.append({"a", 1.0}));
+        ASSERT_TRUE(db.setPassword("pw"));
+        ASSERT_TRUE(db.createIndex(dir.file("A.enx"), "A"));
+    }
+    // The structure table without its NOT NULL, so that even a key can be NULL.
+    const std::string loose = "CREATE TABLE m AS SELECT * FROM __meta; DROP TABLE __meta; ALTER TABLE m RENAME TO __meta;";
+    struct Case {
+        const char* what;
+        std::string sql;
+    };
+    const std::vector<Case> cases = {
+        {"key", loose + "INSERT INTO __meta(key) VALUES(NULL);"},
+        {"field name", "UPDATE __meta SET name=NULL WHERE key='field' AND pos=1;"},
+        {"field position", "UPDATE __meta SET pos=NULL WHERE key='field' AND pos=0;"},
+        {"field kind", "UPDATE __meta SET kind=NULL WHERE key='field' AND pos=0;"},
+        {"field width", "UPDATE __meta SET width=NULL WHERE key='field' AND pos=0;"},
+        {"format", "UPDATE __meta SET value=NULL WHERE key='format';"},
+        {"salt", "UPDATE __meta SET value=NULL WHERE key='salt';"},
+        {"verifier", "UPDATE __meta SET value=NULL WHERE key='verifier';"},
+        {"index name", "UPDATE __meta SET name=NULL WHERE key='index';"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.file("damaged.edb");
+        std::filesystem::copy_file(base, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(rawSql(path, c.sql), "");
+        for (const char* password : {"pw", "", "wrong"}) {
+            TableSession s;
+            EXPECT_FALSE(s.open(path, password));
+            EXPECT_NE(s.lastError().find("damaged.edb"), std::string::npos) << s.lastError();
+            EXPECT_NE(s.lastError().find("文件已损坏"), std::string::npos) << s.lastError();
+        }
+    }
+}
+
+TEST(TableFiles, AFileThatLostAColumnFailsInsteadOfReadingItsName) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}, {"B", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({"a", "b"}));
+    }
+    ASSERT_EQ(rawSql(path, "ALTER TABLE data DROP COLUMN f2;"), "");
+    TableSession db;
+    if (!db.open(path, "")) {
+        EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
+        return;
+    }
+    EXPECT_NE(db.read("B").text(), "f2");
+    EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
+    EXPECT_EQ(db.countWhere([](const rt::Row& r) { return r.text("B") == "f2"; }), -1);
+    EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
+}
+
+TEST(TableFiles, AFileLeftInWalModeIsOpenedWithARollbackJournal) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("w.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({"a"}));
+    }
+    ASSERT_EQ(rawSql(path, "PRAGMA journal_mode=WAL; INSERT INTO data(f1) VALUES('tool');"), "wal;");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.open(path, "")) << db.lastError();
+        EXPECT_EQ(dump(db), "a;tool;");
+        ASSERT_TRUE(db.append({"b"}));
+    }
+    EXPECT_EQ(rawSql(path, "PRAGMA journal_mode;"), "delete;");
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+
+    // While a tool still holds it open in WAL mode the table cannot leave that mode, so it does
+    // not open at all.
+    ASSERT_EQ(rawSql(path, "PRAGMA journal_mode=WAL;"), "wal;");
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "SELECT count(*) FROM data", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        TableSession db;
+        EXPECT_FALSE(db.open(path, ""));
+        EXPECT_NE(db.lastError().find("w.edb"), std::string::npos) << db.lastError();
+    }
+    sqlite3_close(tool);
+    TableSession db;
+    ASSERT_TRUE(db.open(path, "")) << db.lastError();
+    EXPECT_EQ(dump(db), "a;tool;b;");
+}
+
+TEST(TableFiles, AFileReplacedByAnotherProgramIsReportedAsReplaced) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb"), other = dir.file("other.edb");
+    TableSession db;
+    ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(db.createTable(other, {{"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(db.open(path, ""));
+    ASSERT_TRUE(db.append({"a"}));
+    // Renamed over it behind the table layer's back, as another program would.
+    ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+    struct Case {
+        const char* what;
+        std::function<bool(TableSession&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"append", [](TableSession& d) { return d.append({"b"}); }},
+        {"replace", [](TableSession& d) { return d.replace({{"A", "c"}}); }},
+        {"delete", [](TableSession& d) { return d.deleteCurrent(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.write(db));
+        EXPECT_NE(db.lastError().find("文件已被其他程序替换"), std::string::npos) << db.lastError();
+        EXPECT_EQ(db.lastError().find("只读"), std::string::npos) << db.lastError();
+    }
+}
+
+// A table file and its hot journal the way a writer that died in the middle of a change leaves
+// them: the writer changed every record, and its cache was too small to hold that, so part of the
+// change is already in the file.
+struct CrashImage {
+    std::string table, journal;  // bytes
+    std::string consistent;      // the file as it was before the change
+};
+
+CrashImage crashedTable(const testsupport::TempDir& dir, int records) {
+    std::string path = dir.file("writer.edb");
+    {
+        TableSession db;
+        EXPECT_TRUE(db.createTable(path, {{"K", FieldKind::Int32}, {"PAD", FieldKind::Text, 200}}));
+        EXPECT_TRUE(db.open(path, ""));
+        auto batch = db.batch();
+        for (int i = 0; i < records; ++i)
+            EXPECT_TRUE(db.append({i, std::string(150, 'x')}));
+        EXPECT_TRUE(batch.commit());
+    }
+    auto bytesOf = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CrashImage image;
+    image.consistent = bytesOf(path);
+    sqlite3* writer = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(writer, "PRAGMA cache_size=2; BEGIN; UPDATE data SET f2=replace(f2,'x','y');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    image.table = bytesOf(path);
+    image.journal = bytesOf(path + "-journal");
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_NE(image.table, image.consistent);
+    EXPECT_FALSE(image.journal.empty());
+    return image;
+}
+
+TEST(TableFiles, CopiesOfACrashedTableAreConsistentTables) {
+    testsupport::TempDir dir;
+    rt::setDataRoot(dir.str());
+    const CrashImage image = crashedTable(dir, 400);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    auto plant = [&](const std::string& path) {
+        write(path, image.table);
+        write(path + "-journal", image.journal);
+    };
+    // Another table, to be put in the place of a crashed one.
+    std::string other = dir.file("other.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(other, {{"K", FieldKind::Int32}, {"PAD", FieldKind::Text, 200}}));
+        ASSERT_TRUE(db.open(other, ""));
+        ASSERT_TRUE(db.append({7, "other"}));
+    }
+    const std::string otherBytes = *rt::readAll(other);
+    ASSERT_TRUE(std::filesystem::create_directories(dir.file("otherpack")));
+    ASSERT_TRUE(rt::copyFile(other, dir.file("otherpack/t.edb")));
+    ASSERT_EQ(rt::ZipArchive::compressFolder(dir.file("otherpack"), dir.file("other.zip")), 1);
+
+    const std::string crashed = dir.file("crashed.edb");
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        std::string result;    // the table file it leaves
+        std::string expected;  // its bytes
+        std::string dump;      // its records
+    };
+    const std::string consistentDump = [&] {
+        std::string d;
+        for (int i = 0; i < 400; ++i)
+            d += std::to_string(i) + "|" + std::string(150, 'x') + ";";
+        return d;
+    }();
+    const std::vector<Case> cases = {
+        {"copyTableFiles", [&] { plant(crashed); return rt::copyTableFiles(crashed, dir.file("c1.edb")); },
+         dir.file("c1.edb"), image.consistent, consistentDump},
+        {"copyFile", [&] { plant(crashed); return rt::copyFile(crashed, dir.file("c2.edb")); }, dir.file("c2.edb"),
+         image.consistent, consistentDump},
+        {"renameFile", [&] { plant(crashed); return rt::renameFile(crashed, dir.file("moved.edb")); },
+         dir.file("moved.edb"), image.consistent, consistentDump},
+        {"copyDirectory",
+         [&] {
+             plant(dir.file("folder/t.edb"));
+             return rt::copyDirectory(dir.file("folder"), dir.file("folder copy"));
+         },
+         dir.file("folder copy/t.edb"), image.consistent, consistentDump},
+        {"archive and unpack",
+         [&] {
+             plant(dir.file("packed/t.edb"));
+             return rt::ZipArchive::compressFolder(dir.file("packed"), dir.file("b.zip")) == 1 &&
+                    rt::ZipArchive::extract(dir.file("b.zip"), dir.file("unpacked")) == 1;
+         },
+         dir.file("unpacked/t.edb"), image.consistent, consistentDump},
+        // The crashed file's journal belongs to its old content, not to the file put in its place.
+        {"copy onto a crashed table", [&] { plant(crashed); return rt::copyFile(other, crashed); }, crashed,
+         otherBytes, "7|other;"},
+        {"unpack onto a crashed table",
+         [&] {
+             plant(dir.file("restore/t.edb"));
+             return rt::ZipArchive::extract(dir.file("other.zip"), dir.file("restore")) == 1;
+         },
+         dir.file("restore/t.edb"), otherBytes, "7|other;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.run());
+        EXPECT_FALSE(std::filesystem::exists(c.result + "-journal"));
+        EXPECT_TRUE(rt::readAll(c.result) == c.expected);
+        TableSession s;
+        ASSERT_TRUE(s.open(c.result, "")) << s.lastError();
+        EXPECT_TRUE(dump(s) == c.dump);
+    }
+}
+
+// A tool that put a table in WAL mode and stopped may leave commits in the "-wal" file only.
+TEST(TableFiles, CopiesOfATableLeftWithAWalKeepItsCommits) {
+    testsupport::TempDir dir;
+    rt::setDataRoot(dir.str());
+    std::string path = dir.file("writer.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"K", FieldKind::Int32}, {"PAD", FieldKind::Text, 20}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({1, "one"}));
+    }
+    auto bytesOf = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    sqlite3* tool = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(tool, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                                 "INSERT INTO data(f1,f2) VALUES(2,'tool');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string table = bytesOf(path), wal = bytesOf(path + "-wal");
+    sqlite3_close(tool);
+    ASSERT_FALSE(wal.empty());
+    auto plant = [&](const std::string& p) {
+        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+        std::ofstream(p, std::ios::binary) << table;
+        std::ofstream(p + "-wal", std::ios::binary) << wal;
+    };
+    {
+        // The file alone lacks the tool's record.
+        std::ofstream(dir.file("alone.edb"), std::ios::binary) << table;
+        TableSession s;
+        ASSERT_TRUE(s.open(dir.file("alone.edb"), "")) << s.lastError();
+        ASSERT_EQ(dump(s), "1|one;");
+    }
+    const std::string left = dir.file("left.edb");
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+        std::string result;
+    };
+    const std::vector<Case> cases = {
+        {"copyFile", [&] { plant(left); return rt::copyFile(left, dir.file("c1.edb")); }, dir.file("c1.edb")},
+        {"copyTableFiles", [&] { plant(left); return rt::copyTableFiles(left, dir.file("c2.edb")); }, dir.file("c2.edb")},
+        {"copyDirectory",
+         [&] {
+             plant(dir.file("folder/t.edb"));
+             return rt::copyDirectory(dir.file("folder"), dir.file("copied"));
+         },
+         dir.file("copied/t.edb")},
+        {"archive and unpack",
+         [&] {
+             plant(dir.file("packed/t.edb"));
+             return rt::ZipArchive::compressFolder(dir.file("packed"), dir.file("w.zip")) == 1 &&
+                    rt::ZipArchive::extract(dir.file("w.zip"), dir.file("unpacked")) == 1;
+         },
+         dir.file("unpacked/t.edb")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.run());
+        EXPECT_FALSE(std::filesystem::exists(c.result + "-wal"));
+        TableSession s;
+        ASSERT_TRUE(s.open(c.result, "")) << s.lastError();
+        EXPECT_EQ(dump(s), "1|one;2|tool;");
+    }
+}
+
+TEST(TableFiles, WorkTablesInScratchFoldersAreTablesLikeAnyOther) {
+    testsupport::TempDir dir;
+    rt::setDataRoot(dir.str());
+    struct Reset {
+        ~Reset() { rt::setScratchFolders({}); }
+    } reset;
+    rt::setScratchFolders({"lsk", "Work\\tmp", ""});
+    ASSERT_TRUE(rt::createFolder("lsk"));
+    ASSERT_TRUE(rt::createFolder("spk"));
+    struct Case {
+        std::string path;
+        bool scratch;
+    };
+    const std::vector<Case> cases = {
+        {"lsk\\lsflk.edb", true},      {"LSK/lsflk.edb", true},   {"lsk\\sub\\b.edb", true},
+        {dir.file("lsk/c.edb"), true}, {"work\\TMP\\x.edb", true}, {"lskx\\a.edb", false},
+        {"spk\\lsk.edb", false},       {"lsk", false},            {"work\\x.edb", false},
+        {"spkc.edb", false},  // the empty folder name in the list does not make the data root scratch
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::isScratchPath(c.path), c.scratch) << c.path;
+
+    // Written, committed with a durable table in one transaction, and read back after a reopen.
+    TableSession db;
+    ASSERT_TRUE(db.createTable("lsk\\work.edb", {{"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(db.createTable("spk\\kept.edb", {{"A", FieldKind::Text, 8}}));
+    {
+        auto tx = db.transaction({"lsk\\work.edb", "spk\\kept.edb"});
+        ASSERT_TRUE(tx.active()) << tx.lastError();
+        for (const char* p : {"lsk\\work.edb", "spk\\kept.edb"}) {
+            ASSERT_TRUE(db.open(p, ""));
+            ASSERT_TRUE(db.append({"a"}));
+        }
+        ASSERT_TRUE(tx.commit()) << tx.lastError();
+    }
+    ASSERT_TRUE(db.open("lsk\\work.edb", ""));
+    ASSERT_TRUE(db.append({"b"}));
+    db.closeAll();
+    ASSERT_TRUE(db.open("lsk\\work.edb", ""));
+    EXPECT_EQ(dump(db), "a;b;");
+    ASSERT_TRUE(db.open("spk\\kept.edb", ""));
+    EXPECT_EQ(dump(db), "a;");
+
+    rt::setScratchFolders({});
+    EXPECT_FALSE(rt::isScratchPath("lsk\\lsflk.edb"));
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <variant>
 #include <functional>
 #include <string>
 #include <vector>
@@ -313,6 +318,205 @@ TEST(TableSessionState, ARoutineCallingItsSessionIsRefused) {
 #else
     GTEST_SKIP() << "asserts in debug builds";
 #endif
+}
+
+// 300 records K = 0..299 with names "n0".."n299".
+class LongTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("long.edb");
+        ASSERT_TRUE(db.createTable(path, {{"K", FieldKind::Int32}, {"NAME", FieldKind::Text, 10}}));
+        ASSERT_TRUE(db.open(path, ""));
+        auto batch = db.batch();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(db.append({i, "n" + std::to_string(i)}));
+        ASSERT_TRUE(batch.commit());
+        ASSERT_TRUE(db.first());
+    }
+    // Runs SQL through a connection of its own, as another program would.
+    void outside(const std::string& sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        sqlite3_close(other);
+    }
+    testsupport::TempDir dir;
+    std::string path;
+    TableSession db;
+};
+
+// A walk is served from records read ahead; whatever writes the table during the walk shows at
+// the next record read.
+TEST_F(LongTable, AWalkSeesWritesMadeWhileItRuns) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;  // at record K=10: change K=12 and K=40, delete K=13 and K=41
+        bool appends;                 // and append K=300 "new"
+    };
+    const std::vector<Case> cases = {
+        {"this session",
+         [&] {
+             using Setter = std::variant<Value, rt::ValueRoutine>;
+             auto k = [](std::set<int> ks) { return [ks](const Row& r) { return ks.count(r.integer("K")) > 0; }; };
+             ASSERT_EQ(db.replaceWhere(k({12, 40}), {{"NAME", Setter(Value("changed"))}}), 2);
+             ASSERT_EQ(db.deleteWhere(k({13, 41})), 2);
+         },
+         false},
+        {"another session",
+         [&] {
+             TableSession other;
+             ASSERT_TRUE(other.open(path, ""));
+             for (int k : {12, 40}) {
+                 ASSERT_TRUE(other.findFirst([k](const Row& r) { return r.integer("K") == k; }));
+                 ASSERT_TRUE(other.replace({{"NAME", "changed"}}));
+             }
+             ASSERT_EQ(other.deleteWhere([](const Row& r) { return r.integer("K") == 13 || r.integer("K") == 41; }), 2);
+             ASSERT_TRUE(other.append({300, "new"}));
+         },
+         true},
+        {"another program",
+         [&] {
+             outside("UPDATE data SET f2='changed' WHERE f1 IN (12,40); UPDATE data SET __del=1 WHERE f1 IN (13,41);"
+                     "INSERT INTO data(f1,f2) VALUES(300,'new');");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db.empty());
+        {
+            auto batch = db.batch();
+            for (int i = 0; i < 300; ++i)
+                ASSERT_TRUE(db.append({i, "n" + std::to_string(i)}));
+            ASSERT_TRUE(batch.commit());
+        }
+        std::string seen, expected;
+        for (int i = 0; i < 300; ++i)
+            if (i != 13 && i != 41)
+                expected += std::to_string(i) + "=" + (i == 12 || i == 40 ? "changed" : "n" + std::to_string(i)) + ";";
+        if (c.appends)
+            expected += "300=new;";
+        for (bool ok = db.first(); ok; ok = db.next()) {
+            int k = db.read("K").integer();
+            seen += std::to_string(k) + "=" + db.read("NAME").text() + ";";
+            if (k == 10) {
+                c.write();
+                ASSERT_FALSE(::testing::Test::HasFatalFailure());
+            }
+        }
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(db.recordCount(), c.appends ? 299 : 298);
+    }
+}
+
+TEST_F(LongTable, ARecordReadAgainAfterAMoveShowsAnotherProgramsChange) {
+    ASSERT_TRUE(db.gotoRecord(5));
+    EXPECT_EQ(db.read("NAME").text(), "n4");
+    outside("UPDATE data SET f2='later' WHERE f1=4;");
+    ASSERT_TRUE(db.gotoRecord(5));
+    EXPECT_EQ(db.read("NAME").text(), "later");
+    // Deleted by the other program: the record is gone at its next read, not read from memory.
+    outside("UPDATE data SET __del=1 WHERE f1=4;");
+    ASSERT_TRUE(db.gotoRecord(5));
+    EXPECT_EQ(db.read("NAME").text(), "n5");
+}
+
+// A batch takes the file's lock at its first look at the file, not when it begins.
+TEST_F(LongTable, ABatchSeesWhatAnotherProgramCommittedBeforeItsFirstRead) {
+    auto batch = db.batch();
+    ASSERT_TRUE(batch.active());
+    outside("INSERT INTO data(f1,f2) VALUES(300,'new'); UPDATE data SET __del=1 WHERE f1=0;");
+    ASSERT_TRUE(db.first());
+    EXPECT_EQ(db.read("K").integer(), 1);
+    ASSERT_TRUE(db.last());
+    EXPECT_EQ(db.read("NAME").text(), "new");
+    EXPECT_EQ(db.recordCount(), 300);
+    ASSERT_TRUE(batch.commit());
+}
+
+TEST_F(LongTable, WalksInBothDirectionsAndJumpsReadTheRightRecords) {
+    std::string backwards;
+    for (bool ok = db.last(); ok; ok = db.previous())
+        backwards += db.read("NAME").text() + ";";
+    std::string expected;
+    for (int i = 299; i >= 0; --i)
+        expected += "n" + std::to_string(i) + ";";
+    EXPECT_EQ(backwards, expected);
+    // Jumps, fields read for the first time halfway, and a write in between.
+    const int targets[] = {150, 1, 300, 151, 149, 17, 16, 18, 299, 2};
+    for (int n : targets) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(db.gotoRecord(n));
+        EXPECT_EQ(db.read(n % 2 ? "NAME" : "K").text(), n % 2 ? "n" + std::to_string(n - 1) : std::to_string(n - 1));
+        if (n == 17) {
+            ASSERT_TRUE(db.replace({{"NAME", "seventeen"}}));
+        }
+        EXPECT_EQ(db.read("NAME").text(), n == 17 ? "seventeen" : "n" + std::to_string(n - 1));
+        EXPECT_EQ(db.recordNumber(), n);
+    }
+    ASSERT_TRUE(db.gotoRecord(17));
+    EXPECT_EQ(db.read("NAME").text(), "seventeen");
+    ASSERT_TRUE(db.gotoRecord(18));
+    EXPECT_EQ(db.read("K").integer(), 17);
+}
+
+TEST(TableWalk, DeletingRecordAfterRecordKeepsNumbersAndReadsRight) {
+    testsupport::TempDir dir;
+    TableSession db;
+    std::string path = dir.file("many.edb");
+    ASSERT_TRUE(db.createTable(path, {{"N", FieldKind::Int32}}));
+    ASSERT_TRUE(db.open(path, ""));
+    auto batch = db.batch();
+    for (int i = 0; i < 2500; ++i)
+        ASSERT_TRUE(db.append({i}));
+    std::vector<int> model;
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(db.recordCount(), static_cast<int>(model.size()));
+        for (size_t k = 0; k < model.size(); k += 97) {
+            ASSERT_TRUE(db.gotoRecord(static_cast<int>(k) + 1));
+            ASSERT_EQ(db.read("N").integer(), model[k]);
+            ASSERT_EQ(db.recordNumber(), static_cast<int>(k) + 1);
+        }
+        std::vector<int> walked;
+        for (bool ok = db.first(); ok; ok = db.next())
+            walked.push_back(db.read("N").integer());
+        ASSERT_EQ(walked, model);
+        ASSERT_TRUE(db.last());
+        ASSERT_TRUE(db.previous());
+        ASSERT_EQ(db.read("N").integer(), model[model.size() - 2]);
+    };
+    // More deletes than the index keeps marked slots for, in the middle of a walk.
+    for (bool ok = db.first(); ok; ok = db.next()) {
+        int n = db.read("N").integer();
+        if (n % 3 != 0) {
+            ASSERT_TRUE(db.deleteCurrent());
+            db.read("N");  // the deleted record is no longer there to read
+            EXPECT_NE(db.lastError().find("已删除"), std::string::npos) << db.lastError();
+        } else {
+            model.push_back(n);
+        }
+    }
+    check("every third kept");
+    // From the front, one at a time, then appends behind the marked slots.
+    while (db.first() && db.read("N").integer() < 1500)
+        ASSERT_TRUE(db.deleteCurrent());
+    model.erase(model.begin(), std::find_if(model.begin(), model.end(), [](int n) { return n >= 1500; }));
+    for (int n : {9001, 9002, 9003}) {
+        ASSERT_TRUE(db.append({n}));
+        EXPECT_EQ(db.recordNumber(), static_cast<int>(model.size()) + 1);
+        model.push_back(n);
+    }
+    check("front deleted, three appended");
+    ASSERT_EQ(db.recallWhere([](const Row& r) { return r.integer("N") < 10; }), 10);
+    model.insert(model.begin(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    std::sort(model.begin(), model.begin() + 11);
+    model.erase(std::unique(model.begin(), model.begin() + 11), model.begin() + 11);
+    check("ten recalled");
+    ASSERT_TRUE(batch.commit());
+    TableSession other;
+    ASSERT_TRUE(other.open(path, ""));
+    EXPECT_EQ(other.recordCount(), static_cast<int>(model.size()));
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -233,18 +237,50 @@ TEST(TableBatch, CommitKeepsAndDestroyingUndoes) {
     EXPECT_EQ(other.recordCount(), 50);
 }
 
-// A child process commits one append to each of three files and is killed at a random moment of
-// the commit. Whatever the moment, the files must reopen all changed or all unchanged.
-TEST(TableTransactionCrash, AKilledCommitLeavesAllOrNothing) {
-    testsupport::TempDir dir;
-    std::vector<std::string> paths;
-    {
-        TableSession db;
-        for (const char* name : {"a.edb", "b.edb", "c.edb"}) {
-            paths.push_back(dir.file(name));
-            ASSERT_TRUE(db.createTable(paths.back(), {{"TRIAL", FieldKind::Int32}, {"PAD", FieldKind::Text, 200}}));
+// A fresh folder on the memory-backed /dev/shm where there is one, else under the temp folder. A
+// killed process leaves the same files there as on a disk, and commits need no disk flush, so
+// many kills fit in a short run.
+class CrashDir {
+public:
+    CrashDir() {
+        std::error_code ec;
+        if (std::filesystem::is_directory("/dev/shm", ec)) {
+            std::random_device rd;
+            auto candidate = std::filesystem::path("/dev/shm") / ("shopdesk-crash-" + std::to_string(rd()) +
+                                                                  std::to_string(::getpid()));
+            if (std::filesystem::create_directory(candidate, ec))
+                path_ = candidate;
         }
+        if (path_.empty())
+            path_ = fallback_.path();
     }
+    ~CrashDir() {
+        std::error_code ec;
+        if (path_ != fallback_.path())
+            std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    testsupport::TempDir fallback_;
+    std::filesystem::path path_;
+};
+
+std::vector<std::string> crashTables(const CrashDir& dir, int count) {
+    std::vector<std::string> paths;
+    TableSession db;
+    for (int i = 0; i < count; ++i) {
+        paths.push_back(dir.file("t" + std::to_string(i) + ".edb"));
+        EXPECT_TRUE(db.createTable(paths.back(), {{"TRIAL", FieldKind::Int32}, {"PAD", FieldKind::Text, 200}}));
+    }
+    return paths;
+}
+
+// A child process commits one append to each file in one transaction and is killed at a random
+// moment of the commit, `trials` times; before each trial `prepare` may change the files the way
+// an outside tool would. Whatever the moment, the files must reopen all changed or all unchanged.
+void killCommitsAtRandom(const std::vector<std::string>& paths, int trials,
+                         const std::function<void(int trial)>& prepare) {
     auto runChild = [&](int trial, int readyFd) {
         TableSession s;
         auto tx = s.transaction(paths);
@@ -273,7 +309,7 @@ TEST(TableTransactionCrash, AKilledCommitLeavesAllOrNothing) {
     {
         TableSession s;
         auto tx = s.transaction(paths);
-        ASSERT_TRUE(tx.active());
+        ASSERT_TRUE(tx.active()) << tx.lastError();
         for (const auto& p : paths) {
             ASSERT_TRUE(s.open(p, ""));
             ASSERT_TRUE(s.append({0, "calibration"}));
@@ -285,8 +321,11 @@ TEST(TableTransactionCrash, AKilledCommitLeavesAllOrNothing) {
     std::mt19937 rng(std::random_device{}());
     std::uniform_int_distribution<long> delay(0, commitUs + commitUs / 4 + 1);
     int changed = 0, unchanged = 0;
-    for (int trial = 1; trial <= 50; ++trial) {
+    for (int trial = 1; trial <= trials; ++trial) {
         std::vector<int> was = counts();
+        prepare(trial);
+        if (::testing::Test::HasFatalFailure())
+            return;
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -307,13 +346,44 @@ TEST(TableTransactionCrash, AKilledCommitLeavesAllOrNothing) {
         ASSERT_TRUE(gotReady) << "child failed before its commit, status " << status;
 
         std::vector<int> now = counts();
-        ASSERT_EQ(now[0], now[1]) << "trial " << trial;
-        ASSERT_EQ(now[1], now[2]) << "trial " << trial;
+        for (size_t i = 1; i < now.size(); ++i)
+            ASSERT_EQ(now[i], now[0]) << "trial " << trial << ", file " << i << " was " << ::testing::PrintToString(was) << " now " << ::testing::PrintToString(now);
         ASSERT_TRUE(now[0] == was[0] || now[0] == was[0] + 1) << "trial " << trial;
         (now[0] == was[0] ? unchanged : changed)++;
     }
     std::cout << "[          ] commit " << commitUs << " us; killed runs: " << changed << " all changed, "
               << unchanged << " none changed\n";
+}
+
+TEST(TableTransactionCrash, AKilledCommitLeavesAllOrNothing) {
+    testsupport::TempDir dir;
+    std::vector<std::string> paths;
+    {
+        TableSession db;
+        for (const char* name : {"a.edb", "b.edb", "c.edb"}) {
+            paths.push_back(dir.file(name));
+            ASSERT_TRUE(db.createTable(paths.back(), {{"TRIAL", FieldKind::Int32}, {"PAD", FieldKind::Text, 200}}));
+        }
+    }
+    killCommitsAtRandom(paths, 50, [](int) {});
+}
+
+// An outside tool may leave a table file in WAL mode. Such a member would commit on its own,
+// outside the transaction's super-journal, unless the transaction takes it back to a rollback
+// journal first.
+TEST(TableTransactionCrash, AMemberLeftInWalModeStillCommitsAllOrNothing) {
+    CrashDir dir;
+    std::vector<std::string> paths = crashTables(dir, 8);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    killCommitsAtRandom(paths, 200, [&](int trial) {
+        sqlite3* tool = nullptr;
+        ASSERT_EQ(sqlite3_open(paths[trial % paths.size()].c_str(), &tool), SQLITE_OK);
+        char* err = nullptr;
+        int rc = sqlite3_exec(tool, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err);
+        sqlite3_free(err);
+        sqlite3_close(tool);
+        ASSERT_EQ(rc, SQLITE_OK);
+    });
 }
 
 }  // namespace

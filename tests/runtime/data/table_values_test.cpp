@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "runtime/data/table_database.h"
@@ -115,6 +118,119 @@ TEST_F(AllKinds, AFailedWriteChangesNothing) {
     EXPECT_EQ(db.read("名称").text(), "new");
     EXPECT_FALSE(db.append({"x", 1, 2, 3, "2024年13月1日"}));
     EXPECT_EQ(db.recordCount(), 1);
+}
+
+// A code field 4 bytes wide and a name field 6 bytes wide, and a wider table to copy from.
+class NarrowFields : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("narrow.edb");
+        ASSERT_TRUE(db.createTable(path, {{"CODE", FieldKind::Text, 4}, {"NAME", FieldKind::Text, 6}, {"N", FieldKind::Int32}}));
+        wide = dir.file("wide.edb");
+        ASSERT_TRUE(db.createTable(wide, {{"NAME", FieldKind::Text, 20}, {"CODE", FieldKind::Text, 20}}));
+        ASSERT_TRUE(db.open(wide, ""));
+        ASSERT_TRUE(db.append({"张三李四", "ABCDEF"}));
+        ASSERT_TRUE(db.open(path, ""));
+    }
+    std::string lastRecord() {
+        if (!db.last())
+            return "<none>";
+        return db.read("CODE").text() + "|" + db.read("NAME").text();
+    }
+    testsupport::TempDir dir;
+    std::string path, wide;
+    TableSession db;
+};
+
+TEST_F(NarrowFields, EveryWriteSaysWhichFieldsItCut) {
+    using Names = std::vector<std::string>;
+    using Setter = std::variant<Value, rt::ValueRoutine>;
+    struct Case {
+        const char* what;
+        std::function<bool(TableSession&)> write;  // on the table holding one record A1|名称
+        std::string stored;                         // CODE|NAME of the last record afterwards
+        Names cut;
+    };
+    const std::vector<Case> cases = {
+        {"append that fits", [](TableSession& d) { return d.append({"ABCD", "ab张三"}); }, "ABCD|ab张三", {}},
+        {"append", [](TableSession& d) { return d.append({"ABCDE", "x"}); }, "ABCD|x", {"CODE"}},
+        {"append cutting two", [](TableSession& d) { return d.append({"ABCDE", "张三李四"}); }, "ABCD|张三李",
+         {"CODE", "NAME"}},
+        // The half of 三 that would fit is dropped, not written as a broken byte.
+        {"half a character", [](TableSession& d) { return d.append({"A", "abc张三"}); }, "A|abc张", {"NAME"}},
+        {"replace", [](TableSession& d) { return d.replace({{"NAME", "张三李四"}, {"CODE", "B"}}); }, "B|张三李",
+         {"NAME"}},
+        {"replaceAt", [](TableSession& d) { return d.replaceAt({{1, "ABCDEF"}}); }, "ABCD|名称", {"CODE"}},
+        {"overwrite", [](TableSession& d) { return d.overwrite({Value("123456"), std::nullopt}); }, "1234|名称",
+         {"CODE"}},
+        {"replaceWhere",
+         [](TableSession& d) {
+             auto longer = [](const Row& r) { return Value(r.text("NAME") + "很长的名字"); };
+             return d.replaceWhere({}, {{"NAME", Setter(rt::ValueRoutine(longer))}}) == 1;
+         },
+         "A1|名称很", {"NAME"}},
+        {"appendFrom", [this](TableSession& d) { return d.appendFrom(wide) == 1; }, "ABCD|张三李", {"CODE", "NAME"}},
+        {"appendCurrentOf",
+         [this](TableSession& d) { return d.open(wide, "") && d.open(path, "") && d.appendCurrentOf(wide); },
+         "ABCD|张三李", {"CODE", "NAME"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.empty());
+        ASSERT_TRUE(db.append({"A1", "名称", 1}));
+        ASSERT_TRUE(c.write(db)) << db.lastError();
+        EXPECT_EQ(db.lastCutFields(), c.cut);
+        EXPECT_EQ(db.lastWriteCut(), !c.cut.empty());
+        EXPECT_EQ(lastRecord(), c.stored);
+    }
+}
+
+TEST_F(NarrowFields, TheCutReportLastsUntilTheNextWrite) {
+    using Names = std::vector<std::string>;
+    ASSERT_TRUE(db.append({"ABCDE"}));
+    EXPECT_EQ(lastRecord(), "ABCD|");  // reads leave the report alone
+    EXPECT_EQ(db.lastCutFields(), Names{"CODE"});
+    ASSERT_TRUE(db.append({"A"}));
+    EXPECT_FALSE(db.lastWriteCut());
+
+    // A write that fails wrote nothing, so it cut nothing either.
+    ASSERT_TRUE(db.append({"ABCDE"}));
+    EXPECT_FALSE(db.append({"ABCDE", "x", 1, "one too many"}));
+    EXPECT_FALSE(db.lastWriteCut());
+    ASSERT_TRUE(db.append({"ABCDE"}));
+    EXPECT_FALSE(db.replace({{"CODE", "ABCDE"}, {"NOSUCH", 1}}));
+    EXPECT_FALSE(db.lastWriteCut());
+    EXPECT_EQ(lastRecord(), "ABCD|");
+    ASSERT_TRUE(db.append({"ABCDE"}));
+    ASSERT_TRUE(db.deleteCurrent());
+    EXPECT_FALSE(db.lastWriteCut());
+}
+
+// A write that fails in the file itself (here: another program replaced it) adds no record and
+// changes none, neither on disk nor in what the session shows.
+TEST_F(NarrowFields, AFailedWriteLeavesNoPartOfARecord) {
+    ASSERT_TRUE(db.append({"A1", "名称", 1}));
+    std::string replacement = dir.file("replacement.edb");
+    {
+        TableSession other;
+        ASSERT_TRUE(other.createTable(replacement, {{"CODE", FieldKind::Text, 4}}));
+    }
+    std::string moved = dir.file("moved.edb");
+    ASSERT_EQ(std::rename(path.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(std::rename(replacement.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(db.append({"B2", "新", 2}));
+    EXPECT_FALSE(db.lastWriteCut());
+    EXPECT_EQ(db.recordCount(), 1);
+    EXPECT_EQ(lastRecord(), "A1|名称");
+    EXPECT_FALSE(db.replace({{"CODE", "C3"}, {"NAME", "改"}}));
+    EXPECT_EQ(lastRecord(), "A1|名称");
+    db.closeAll();
+    TableSession check;
+    ASSERT_TRUE(check.open(moved, ""));
+    EXPECT_EQ(check.recordCount(), 1);
+    EXPECT_EQ(check.read("CODE").text(), "A1");
+    EXPECT_EQ(check.read("NAME").text(), "名称");
 }
 
 TEST_F(AllKinds, OverwriteWritesByPositionAndKeepsGaps) {

@@ -53,6 +53,46 @@ TEST(TextGbk, LeftAndMidCutOnCharacterBoundaries) {
         EXPECT_EQ(rt::gbkMid(c.text, c.start, c.bytes), c.mid) << c.text << " " << c.start << "," << c.bytes;
 }
 
+// Every cut, at every width, is a prefix that ends between two characters, is no wider than
+// asked, and keeps every character that still fits. Covers four-byte UTF-8 (outside GBK, as GB18030
+// four-byte characters are), characters GBK lacks, a one-byte euro and broken UTF-8.
+TEST(TextGbk, LeftNeverSplitsACharacterAtAnyWidth) {
+    const std::string texts[] = {
+        "张三李四王五", "A中B€c", "a😀b𠀀c", "ḿ中ǹ", "\xE5\xBC" "ab", "a\xFF中z", "ＡＢ，。", "",
+    };
+    auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    for (const std::string& text : texts) {
+        const int total = rt::gbkLength(text);
+        std::string previous;
+        for (int width = 0; width <= total + 2; ++width) {
+            SCOPED_TRACE(text + " / " + std::to_string(width));
+            const std::string left = rt::gbkLeft(text, width);
+            ASSERT_EQ(text.compare(0, left.size(), left), 0);
+            EXPECT_LE(rt::gbkLength(left), width);
+            EXPECT_TRUE(rt::fitsFieldWidth(left, width));
+            if (left.size() < text.size()) {
+                EXPECT_FALSE(isContinuation(text[left.size()]));
+                // The next character does not fit.
+                const std::string more = rt::gbkLeft(text, rt::gbkLength(left) + 2);
+                EXPECT_GT(rt::gbkLength(more.empty() ? left : more), width);
+            }
+            EXPECT_GE(left.size(), previous.size());
+            previous = left;
+        }
+        EXPECT_EQ(rt::gbkLeft(text, total), text);
+    }
+}
+
+TEST(TextGbk, FitsFieldWidthCountsGbkBytes) {
+    const struct { const char* text; int width; bool fits; } cases[] = {
+        {"ABCD", 4, true}, {"ABCDE", 4, false}, {"张三", 4, true}, {"张三李", 4, false}, {"a张", 2, false},
+        {"€€€", 3, true},       // one byte each in GBK
+        {"😀", 1, false}, {"😀", 2, true},
+        {"", 0, true}, {"anything at all", 0, true}, {"x", -1, true},  // 0 or less: no limit
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::fitsFieldWidth(c.text, c.width), c.fits) << c.text << " " << c.width;
+}
+
 TEST(TextGbk, ConversionRoundTripsAndMarksUnmappable) {
     EXPECT_EQ(rt::toGbk("A中"), std::string("A\xD6\xD0"));
     EXPECT_EQ(rt::fromGbk("A\xD6\xD0"), "A中");

@@ -163,6 +163,17 @@ TEST_F(ZipArchiveTest, HostileArchivesAreRefusedWhole) {
         {"through a link in the target", {{"ok.txt", "1"}, {"LINK/e", "x"}}, {}},
         {"too many entries", {{"ok.txt", "1"}, {"b", "2"}, {"c", "3"}}, {2, 1000}},
         {"too large", {{"ok.txt", "1"}, {"b", std::string(20, 'b')}}, {100, 20}},
+        // A file and a folder of the same name cannot both be unpacked.
+        {"a file and a file under it", {{"ok.txt", "1"}, {"a", "x"}, {"a/b", "y"}}, {}},
+        {"a file under a file, listed first", {{"ok.txt", "1"}, {"a/b", "y"}, {"a", "x"}}, {}},
+        {"a folder entry and a file, in another case", {{"ok.txt", "1"}, {"A/", ""}, {"a", "x"}}, {}},
+        // Megabytes of zeros pack a thousand to one: in one entry, or spread over entries each
+        // too small to be checked alone.
+        {"one entry expanding too far", {{"ok.txt", "1"}, {"zeros", std::string(3 << 20, '\0')}}, {}},
+        {"entries expanding too far together",
+         {{"ok.txt", "1"}, {"z1", std::string(600 << 10, '\0')}, {"z2", std::string(600 << 10, '\0')},
+          {"z3", std::string(600 << 10, '\0')}},
+         {}},
     };
     for (const auto& c : cases) {
         const std::string archive = dir.file("bad.zip");
@@ -175,6 +186,77 @@ TEST_F(ZipArchiveTest, HostileArchivesAreRefusedWhole) {
     put(dir.file("notzip.zip"), "PK but not really");
     EXPECT_EQ(rt::ZipArchive::extract("notzip.zip", "t"), 0);
     EXPECT_EQ(rt::ZipArchive::extract("none.zip", "t"), 0);
+}
+
+TEST_F(ZipArchiveTest, EntriesThatClashWithTheDiskAreRefusedWhole) {
+    put(dir.path() / "t" / "sub" / "keep.txt", "k");
+    put(dir.path() / "t" / "f.txt", "f");
+    const auto before = tree(dir.path() / "t");
+    const struct {
+        const char* what;
+        std::vector<Entry> entries;
+    } cases[] = {
+        {"a file where a folder is", {{"ok.txt", "1"}, {"SUB", "x"}}},
+        {"a folder where a file is", {{"ok.txt", "1"}, {"f.txt/inner", "x"}}},
+        {"a folder entry where a file is", {{"ok.txt", "1"}, {"F.TXT/", ""}}},
+    };
+    for (const auto& c : cases) {
+        const std::string archive = dir.file("clash.zip");
+        makeArchive(archive, c.entries);
+        EXPECT_EQ(rt::ZipArchive::extract(archive, "t"), 0) << c.what;
+        EXPECT_EQ(tree(dir.path() / "t"), before) << c.what;
+    }
+    // Into a folder that does not exist yet: not even the folder is left behind.
+    makeArchive(dir.file("clash.zip"), {{"ok.txt", "1"}, {"a", "x"}, {"a/b", "y"}});
+    EXPECT_EQ(rt::ZipArchive::extract(dir.file("clash.zip"), "fresh"), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "fresh"));
+}
+
+TEST_F(ZipArchiveTest, DamagedDataInAnyEntryLeavesTheFolderAsItWas) {
+    // Stored, not deflated, so the second entry's bytes can be found in the archive and damaged.
+    const std::string archive = dir.file("damaged.zip");
+    const std::string marked = "first" + std::string(1000, 'm') + "last";
+    {
+        int err = 0;
+        zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(za, nullptr);
+        for (const auto& [name, data] : {std::pair<std::string, const std::string*>{"ok.txt", &marked},
+                                         {"b.txt", &marked}}) {
+            zip_int64_t idx = zip_file_add(za, name.c_str(), zip_source_buffer(za, data->data(), data->size(), 0),
+                                           ZIP_FL_ENC_UTF_8);
+            ASSERT_GE(idx, 0);
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
+        }
+        ASSERT_EQ(zip_close(za), 0);
+    }
+    std::string bytes = *rt::readAll(archive);
+    size_t second = bytes.find(marked, bytes.find(marked) + marked.size());
+    ASSERT_NE(second, std::string::npos);
+    bytes[second + 500] = 'X';
+    put(archive, bytes);
+    put(dir.path() / "t" / "ok.txt", "old");
+    EXPECT_EQ(rt::ZipArchive::extract(archive, "t"), 0);
+    EXPECT_EQ(tree(dir.path() / "t"), (std::map<std::string, std::string>{{"ok.txt", "old"}}));
+}
+
+TEST_F(ZipArchiveTest, OrdinaryFilesPassTheExpansionCheck) {
+    std::string noise(3 << 20, '\0');
+    uint32_t x = 12345;
+    for (char& c : noise) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    const std::vector<Entry> entries = {
+        {"noise.bin", noise},                                 // large, barely packs
+        {"small zeros.bin", std::string(512 << 10, '\0')},  // packs far, but small
+        {"text.txt", "第一行\r\n第二行\r\n"},
+    };
+    makeArchive(dir.file("fine.zip"), entries);
+    ASSERT_EQ(rt::ZipArchive::extract(dir.file("fine.zip"), "out"), 1);
+    std::map<std::string, std::string> expected;
+    for (const auto& e : entries)
+        expected[e.name] = e.data;
+    EXPECT_EQ(tree(dir.path() / "out"), expected);
 }
 
 }  // namespace
