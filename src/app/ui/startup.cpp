@@ -9,9 +9,11 @@
 #include "app/core/main_context.h"
 #include "app/core/password_source.h"
 #include "app/ui/main_window_entry.h"
+#include "common/core/table_def.h"
 #include "common/core/work_pump.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 
@@ -60,6 +62,8 @@ int startProgram(int argc, char** argv) {
     // The templates ship beside the program; a data folder given on the command line has none.
     setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     installWorkPump();
+    // Work tables under lsk\ are rebuilt by whichever handler needs them: they skip the disk flush.
+    rt::setScratchFolders({common::kWorkTableFolder});
 
     MainContext ctx;
     fillDataFolders(ctx);

@@ -13,6 +13,9 @@
 
 namespace common {
 
+// The folder of the work tables: scratch space that any handler may empty or rebuild.
+inline constexpr const char* kWorkTableFolder = "lsk";
+
 struct TableDef {
     std::string folder;  // data folder under the data root ("spk"), or "lsk" for a work table
     std::string file;    // "spkc.edb"

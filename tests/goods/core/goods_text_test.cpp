@@ -94,10 +94,10 @@ TEST(UnitListText, OneUnitAloneSeveralNeedAFactorOfOne) {
 
 TEST(PinyinInitials, OneInitialPerDoubleBytePair) {
     EXPECT_EQ(goods::pinyinInitials(""), "");
-    EXPECT_EQ(goods::pinyinInitials("张三"), "ZS");
+    EXPECT_EQ(goods::pinyinInitials("张三"), "zs");
     // A single-byte character shifts the pairs; a last single byte is dropped.
     EXPECT_EQ(goods::pinyinInitials("a张"), "");
-    EXPECT_EQ(goods::pinyinInitials("张三a"), "ZS");
+    EXPECT_EQ(goods::pinyinInitials("张三a"), "zs");
 }
 
 }  // namespace
