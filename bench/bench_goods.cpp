@@ -1,16 +1,24 @@
-// Opening the goods module and listing a category of 10,000 goods in the navigator.
+// Opening the goods module and listing a category of 10,000 goods in the navigator, and beside
+// them the same rows read straight from the goods table's SQLite file: the floor the listing can
+// be compared with.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 
 #include "offscreen_main.h"
 #include "common/core/tree_table.h"
-#include "goods/ui/goods_module.h"
-#include "goods/ui/goods_navigator_window.h"
+#include "goods/core/goods_module_state.h"
+#include "goods/core/goods_navigator_logic.h"
 #include "goods/core/tables.h"
+#include "goods/ui/goods_navigator_window.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/grid.h"
@@ -20,6 +28,13 @@ namespace {
 
 constexpr const char* kPassword = "benchpw";
 constexpr int kGoodsCount = 10000;
+constexpr int kListedRows = kGoodsCount + 2;  // two header rows above the goods
+
+void makeTable(rt::TableSession& s, const common::TableDef& def) {
+    s.createTable(def.programPath(), def.fields);
+    s.open(def.programPath(), "");
+    s.setPassword(kPassword);
+}
 
 void makeTable(rt::TableSession& s, const std::string& path, const std::vector<rt::FieldDef>& fields) {
     s.createTable(path, fields);
@@ -31,23 +46,24 @@ void makeTable(rt::TableSession& s, const std::string& path, const std::vector<r
 void makeShop() {
     rt::TableSession s;
     for (const char* f : {"spk", "lsk", "tck", "khk"}) rt::createFolder(f);
-    makeTable(s, "spk\\cksz.edb", goods::warehouseTableFields());
+    makeTable(s, goods::warehouseTable());
     s.append({rt::Value(401.0), rt::Value("总库"), rt::Value("")});
-    makeTable(s, "spk\\spxl.edb", goods::categoryTableFields());
+    makeTable(s, goods::categoryTable());
     for (const auto& [title, code] : {std::pair<const char*, int>{"服装", 1}, {"鞋", 2}}) {
         s.appendBlank();
         s.replace({{common::kTreeTitle, rt::Value(title)}, {common::kTreeLevel, rt::Value(1)},
                    {goods::kCategoryCode, rt::Value(code)}});
     }
-    for (const char* t : {"spk\\flsz.edb", "spk\\cmfl.edb"}) makeTable(s, t, common::treeRowFields());
-    makeTable(s, "spk\\spcm.edb", goods::modelNameTableFields());
-    makeTable(s, goods::kCommissionTablePath, goods::commissionTableFields());
+    makeTable(s, goods::publicParamTable());
+    makeTable(s, goods::modelCategoryTable());
+    makeTable(s, goods::modelNameTable());
+    makeTable(s, goods::commissionTable());
     makeTable(s, goods::kSalesRegionTablePath, goods::salesRegionTableFields());
-    makeTable(s, "spk\\spkc.edb", goods::goodsTableFields());
+    makeTable(s, goods::goodsTable());
     auto batch = s.batch();
     for (int i = 0; i < kGoodsCount + 1000; ++i) {
         const bool inFirst = i < kGoodsCount;
-        std::vector<rt::Value> v(goods::goodsTableFields().size(), rt::Value(""));
+        std::vector<rt::Value> v(goods::goodsTable().fields.size(), rt::Value(""));
         v[0] = rt::Value(inFirst ? "服装" : "鞋");
         v[2] = rt::Value(std::to_string(100000 + i));
         v[3] = rt::Value("商品" + std::to_string(i));
@@ -64,28 +80,104 @@ void makeShop() {
     s.closeAll();
 }
 
+std::string goodsFolder() { return rt::dataRoot() + "\\spk"; }
+
+bool openModule(goods::GoodsModule& module) {
+    return goods::prepareGoodsModule(module, goodsFolder(), kPassword, "颜色", "尺码");
+}
+
+// Everything the user waits for from opening the module to the listed category.
 void BM_OpenModuleAndListCategory(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_goods_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    rt::setDataRoot(dir.string());
-    makeShop();
-    const std::string folder = rt::dataRoot() + "\\spk";
     for (auto _ : state) {
-        goods::prepareGoodsModule(folder, kPassword, "颜色", "尺码");
-        goods::GoodsNavigatorWindow nav;
+        goods::GoodsModule module;
+        if (!openModule(module)) {
+            state.SkipWithError("the goods module did not open");
+            break;
+        }
+        goods::GoodsNavigatorWindow nav(module);
         nav.categoryTree()->setCurrent(0);
-        if (nav.goodsGrid()->rowCount() != kGoodsCount + 2) state.SkipWithError("wrong number of rows listed");
-        benchmark::DoNotOptimize(nav.goodsGrid()->text(kGoodsCount + 1, 0));
+        if (nav.goodsGrid()->rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
+        benchmark::DoNotOptimize(nav.goodsGrid()->text(kListedRows - 1, 0));
     }
-    goods::closeModuleTables();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OpenModuleAndListCategory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Only the listing: choosing the category in an open navigator until its goods are in the grid.
+void BM_ListCategoryInNavigator(benchmark::State& state) {
+    goods::GoodsModule module;
+    if (!openModule(module)) {
+        state.SkipWithError("the goods module did not open");
+        return;
+    }
+    goods::GoodsNavigatorWindow nav(module);
+    for (auto _ : state) {
+        nav.categoryTree()->setCurrent(-1);
+        nav.categoryTree()->setCurrent(0);
+        if (nav.goodsGrid()->rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
+        benchmark::DoNotOptimize(nav.goodsGrid()->text(kListedRows - 1, 0));
+    }
+}
+BENCHMARK(BM_ListCategoryInNavigator)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same work on the bare file: open the goods table read-only, find the listed fields' columns
+// in the structure table, and step through the live records in table order, keeping the listed
+// texts of the goods in the category.
+void BM_RawSqliteListCategory(benchmark::State& state) {
+    const std::string path = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
+    const std::array<const char*, 7> wanted = {goods::kGoodsCategory, goods::kGoodsCode,  goods::kGoodsName,
+                                               goods::kGoodsShortcut, goods::kGoodsFlags, goods::kGoodsUnits,
+                                               goods::kGoodsHeader};
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            state.SkipWithError("the goods table did not open");
+            sqlite3_close_v2(db);
+            break;
+        }
+        // Columns are positional ("f1" is the first field); the names live in __meta.
+        std::map<std::string, int> position;
+        sqlite3_stmt* meta = nullptr;
+        sqlite3_prepare_v2(db, "SELECT \"pos\",\"name\" FROM \"__meta\" WHERE \"key\"='field'", -1, &meta, nullptr);
+        while (meta && sqlite3_step(meta) == SQLITE_ROW)
+            position[reinterpret_cast<const char*>(sqlite3_column_text(meta, 1))] = sqlite3_column_int(meta, 0);
+        sqlite3_finalize(meta);
+        std::string sql = "SELECT ";
+        for (size_t i = 0; i < wanted.size(); ++i)
+            sql += (i ? ",\"f" : "\"f") + std::to_string(position[wanted[i]] + 1) + "\"";
+        sql += " FROM \"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+
+        std::vector<std::array<std::string, 6>> rows;
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
+        auto text = [scan](int c) {
+            const unsigned char* t = sqlite3_column_text(scan, c);
+            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(scan, c)) : std::string();
+        };
+        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
+            if (!goods::categoryMatches(text(0), "服装")) continue;
+            rows.push_back({text(1), text(2), text(3), text(4), text(5), text(6)});
+        }
+        sqlite3_finalize(scan);
+        sqlite3_close_v2(db);
+        if (rows.size() != static_cast<size_t>(kGoodsCount)) {
+            state.SkipWithError("wrong number of rows read");
+            break;
+        }
+        benchmark::DoNotOptimize(rows.back()[0]);
+    }
+}
+BENCHMARK(BM_RawSqliteListCategory)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Test mode keeps any message box from waiting for an answer.
     qputenv("SHOPDESK_TEST_MODE", "1");
-    return runWidgetBenchmarks(argc, argv);
+    const auto dir = std::filesystem::temp_directory_path() / ("bench_goods_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    rt::setDataRoot(dir.string());
+    makeShop();
+    const int rc = runWidgetBenchmarks(argc, argv);
+    std::filesystem::remove_all(dir);
+    return rc;
 }

@@ -3,6 +3,7 @@
 #include "common/core/text_items.h"
 #include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 
 namespace goods {
@@ -24,12 +25,27 @@ bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, c
     return n >= 0;
 }
 
-std::string flagItem(const std::string& flags, int k) {
-    const std::vector<std::string> items = common::splitItems(flags, "|");
+namespace {
+
+// Item k (1-based) of flags already split at "|", as flagItem gives it.
+std::string flagOf(const std::vector<std::string>& items, int k) {
     if (k < 1 || k > static_cast<int>(items.size())) return "0";
     const std::string item = common::trimSpaces(items[k - 1]);
     return item.empty() ? "0" : item;
 }
+
+// The 1-based position of a field of the current table, found as a Row finds a name; 0, which
+// reads as an empty value, when the table has no such field.
+int fieldPosition(rt::TableSession& s, const std::string& name) {
+    const int n = s.fieldCount();
+    for (int pos = 1; pos <= n; ++pos)
+        if (rt::asciiEqualNoCase(s.fieldName(pos), name)) return pos;
+    return 0;
+}
+
+}  // namespace
+
+std::string flagItem(const std::string& flags, int k) { return flagOf(common::splitItems(flags, "|"), k); }
 
 std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
     if (unitList.empty()) return "";
@@ -57,15 +73,18 @@ std::string allUnitNames(const std::string& unitList, const std::string& entrySe
 
 NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
                             const std::string& flags, const std::string& units, const std::string& header) {
+    // Seven flags are read per row; splitting the flags once per item made the flag text the
+    // costliest part of a long listing.
+    const std::vector<std::string> flagItems = common::splitItems(flags, "|");
     NavigatorRow row;
     row.texts[0] = code;
     row.texts[1] = name;
     row.texts[2] = shortcut;
-    for (int k = 1; k <= 5; ++k) row.checks[2 + k] = flagItem(flags, k) != "0";
+    for (int k = 1; k <= 5; ++k) row.checks[2 + k] = flagOf(flagItems, k) != "0";
     row.texts[8] = baseUnitOf(units, "&", "!");
     row.texts[9] = allUnitNames(units, "&", "!");
-    row.checks[10] = flagItem(flags, 7) == "1";
-    row.checks[11] = flagItem(flags, 8) == "1";
+    row.checks[10] = flagOf(flagItems, 7) == "1";
+    row.checks[11] = flagOf(flagItems, 8) == "1";
     row.texts[13] = common::splitItem(header, 1, "&");
     row.texts[14] = common::splitItem(header, 2, "&");
     return row;
@@ -74,9 +93,13 @@ NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, co
 std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& s, const std::string& tablePath) {
     std::vector<NavigatorRow> rows;
     if (!s.select(tablePath)) return rows;
+    // Positions found once, not a name lookup per field of every record.
+    const int code = fieldPosition(s, kGoodsCode), name = fieldPosition(s, kGoodsName),
+              shortcut = fieldPosition(s, kGoodsShortcut), flags = fieldPosition(s, kGoodsFlags),
+              units = fieldPosition(s, kGoodsUnits), header = fieldPosition(s, kGoodsHeader);
     s.countWhere([&](const rt::Row& r) {
-        rows.push_back(navigatorRowOf(r.text(kGoodsCode), r.text(kGoodsName), r.text(kGoodsShortcut),
-                                      r.text(kGoodsFlags), r.text(kGoodsUnits), r.text(kGoodsHeader)));
+        rows.push_back(navigatorRowOf(r.get(code).text(), r.get(name).text(), r.get(shortcut).text(),
+                                      r.get(flags).text(), r.get(units).text(), r.get(header).text()));
         return false;
     });
     return rows;

@@ -19,10 +19,6 @@ namespace goods {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h = 22) {
-    return rt::makeControl<QPushButton>(parent, name, {x, y, w, h}, text);
-}
-
 const char* const kCommandCaptions[] = {"导入", "清空重填", "打印编号", "保存", "添加同级", "添加下级", "删除"};
 
 }  // namespace
@@ -40,34 +36,25 @@ bool CategoryEditorWindow::saveModel() {
 CategoryEditorWindow::CategoryEditorWindow(GoodsModule& module, QWidget* owner) : rt::Window(owner), module_(module) {
     setCaption("");
     resize(443, 483);
-    tree_ = new rt::Tree(this);
-    tree_->setObjectName(QStringLiteral("分类设置框"));
-    tree_->setGeometry(16, 90, width() - 32, height() - 90 - 40 - 24);
+    tree_ = rt::makeControl<rt::Tree>(this, "分类设置框", {16, 90, width() - 32, height() - 90 - 40 - 24});
 
-    importPanel_ = new QFrame(this);
-    importPanel_->setObjectName(QStringLiteral("规范图片框"));
+    importPanel_ = rt::makeControl<QFrame>(this, "规范图片框", {tree_->width() - 248 + 16, 90, 248, tree_->height()});
     importPanel_->setFrameShape(QFrame::Box);
-    importPanel_->setGeometry(tree_->width() - 248 + 16, 90, 248, tree_->height());
-    modelTree_ = new rt::Tree(importPanel_);
-    modelTree_->setObjectName(QStringLiteral("分类选择表"));
-    modelTree_->setGeometry(84, 28, 160, 274);
-    pickedList_ = new rt::ListBox(importPanel_);
-    pickedList_->setObjectName(QStringLiteral("已选列表"));
-    pickedList_->setGeometry(4, 28, 76, 274);
-    auto* sibling = button(importPanel_, "添加分类按钮", "加同级", 4, 306, 60);
-    auto* child = button(importPanel_, "添加下级分类", "加下级", 64, 306, 60);
-    button(importPanel_, "设置分类按钮", "分类设置", 152, 306, 92);
-    auto* hide = button(importPanel_, "按钮3", "×", 224, 4, 20, 20);
+    modelTree_ = rt::makeControl<rt::Tree>(importPanel_, "分类选择表", {84, 28, 160, 274});
+    pickedList_ = rt::makeControl<rt::ListBox>(importPanel_, "已选列表", {4, 28, 76, 274});
+    auto* sibling = rt::makeControl<QPushButton>(importPanel_, "添加分类按钮", {4, 306, 60, 22}, "加同级");
+    auto* child = rt::makeControl<QPushButton>(importPanel_, "添加下级分类", {64, 306, 60, 22}, "加下级");
+    rt::makeControl<QPushButton>(importPanel_, "设置分类按钮", {152, 306, 92, 22}, "分类设置");
+    auto* hide = rt::makeControl<QPushButton>(importPanel_, "按钮3", {224, 4, 20, 20}, "×");
     importPanel_->hide();
 
-    printGrid_ = new rt::Grid(this, "高级表格1");
-    printGrid_->setGeometry(144, 376, 144, 40);
+    printGrid_ = rt::makeControl<rt::Grid>(this, "高级表格1", {144, 376, 144, 40});
     printGrid_->hide();
 
     for (int i = 1; i <= 7; ++i) {
         const int x = i <= 4 ? width() - 320 + (i - 1) * 76 : (i - 5) * 76 + 16;
         const int y = i <= 4 ? 68 : height() - 54;
-        auto* b = button(this, kCommandCaptions[i - 1], kCommandCaptions[i - 1], x, y, 76, 24);
+        auto* b = rt::makeControl<QPushButton>(this, kCommandCaptions[i - 1], {x, y, 76, 24}, kCommandCaptions[i - 1]);
         connect(b, &QPushButton::clicked, this, [this, i] {
             rt::WaitCursor wait;
             runCategoryCommand(i);

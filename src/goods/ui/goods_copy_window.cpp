@@ -28,24 +28,6 @@ namespace {
 constexpr int kGridColumns = 17;
 constexpr int kColCode = 2, kColName = 3, kColFlags = 7, kColPicture = 13, kColHeader = 15, kColContent = 16;
 
-QLineEdit* edit(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    return rt::makeControl<QLineEdit>(parent, name, {x, y, w, 22}, text);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w) {
-    return rt::makeControl<QPushButton>(parent, name, {x, y, w, 22}, text);
-}
-
-void label(QWidget* parent, const char* name, const char* text, int x, int y) {
-    rt::makeControl<QLabel>(parent, name, {}, text)->move(x, y);
-}
-
-QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
-    auto* f = rt::makeControl<QFrame>(parent, name, {x, y, w, h});
-    f->setFrameShape(QFrame::Box);
-    return f;
-}
-
 using rt::setTextOf;
 using rt::textOf;
 
@@ -67,57 +49,49 @@ GoodsCopyWindow::GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, G
       navigator_(navigator), detailMode_(detailMode), targetSheet_(targetSheet) {
     setCaption("商品导入");
     resize(720, 460);
-    label(this, "透明标签1", "手工查找导入商品", 8, 8);
-    label(this, "标签2", "商品编号：", 8, 34);
-    findBox_ = edit(this, "编号查找框", "", 80, 32, 120);
-    auto* find = button(this, "按钮1", "查找", 206, 32, 50);
-    label(this, "透明标签2", "分类查找导入商品", 8, 62);
-    categoryTree_ = new rt::Tree(this);
-    categoryTree_->setObjectName(QStringLiteral("导入分类框"));
-    categoryTree_->setGeometry(8, 82, 180, 370);
-    goodsGrid_ = new rt::Grid(this, "导入商品表");
-    goodsGrid_->setGeometry(194, 82, 250, 370);
+    rt::makeControl<QLabel>(this, "透明标签1", {}, "手工查找导入商品")->move(8, 8);
+    rt::makeControl<QLabel>(this, "标签2", {}, "商品编号：")->move(8, 34);
+    findBox_ = rt::makeControl<QLineEdit>(this, "编号查找框", {80, 32, 120, 22});
+    auto* find = rt::makeControl<QPushButton>(this, "按钮1", {206, 32, 50, 22}, "查找");
+    rt::makeControl<QLabel>(this, "透明标签2", {}, "分类查找导入商品")->move(8, 62);
+    categoryTree_ = rt::makeControl<rt::Tree>(this, "导入分类框", {8, 82, 180, 370});
+    goodsGrid_ = rt::makeControl<rt::Grid>(this, "导入商品表", {194, 82, 250, 370});
     goodsGrid_->setEditable(false);
 
-    copyPanel_ = panel(this, "外形框1", 452, 8, 260, 444);
-    label(copyPanel_, "标签1", "导入商品信息", 8, 6);
-    label(copyPanel_, "标签3", "商品编号", 8, 32);
-    codeBox_ = edit(copyPanel_, "编号框", "*", 80, 30, 170);
-    label(copyPanel_, "标签4", "商品名称", 8, 60);
-    nameBox_ = edit(copyPanel_, "名称框", "*", 80, 58, 170);
-    label(copyPanel_, "标签5", "填写被导入商品名称", 8, 88);
-    newNameBox_ = edit(copyPanel_, "新建名称框", "", 8, 108, 242);
-    auto* single = button(copyPanel_, "按钮2", "单条导入", 8, 136, 80);
-    auto* batch = button(copyPanel_, "按钮3", "批量导入", 96, 136, 80);
+    copyPanel_ = rt::makeControl<QFrame>(this, "外形框1", {452, 8, 260, 444});
+    copyPanel_->setFrameShape(QFrame::Box);
+    rt::makeControl<QLabel>(copyPanel_, "标签1", {}, "导入商品信息")->move(8, 6);
+    rt::makeControl<QLabel>(copyPanel_, "标签3", {}, "商品编号")->move(8, 32);
+    codeBox_ = rt::makeControl<QLineEdit>(copyPanel_, "编号框", {80, 30, 170, 22}, "*");
+    rt::makeControl<QLabel>(copyPanel_, "标签4", {}, "商品名称")->move(8, 60);
+    nameBox_ = rt::makeControl<QLineEdit>(copyPanel_, "名称框", {80, 58, 170, 22}, "*");
+    rt::makeControl<QLabel>(copyPanel_, "标签5", {}, "填写被导入商品名称")->move(8, 88);
+    newNameBox_ = rt::makeControl<QLineEdit>(copyPanel_, "新建名称框", {8, 108, 242, 22});
+    auto* single = rt::makeControl<QPushButton>(copyPanel_, "按钮2", {8, 136, 80, 22}, "单条导入");
+    auto* batch = rt::makeControl<QPushButton>(copyPanel_, "按钮3", {96, 136, 80, 22}, "批量导入");
 
-    brandPanel_ = panel(copyPanel_, "外形框2", 8, 164, 244, 272);
-    label(brandPanel_, "标签6", "请选择商品的名称", 4, 4);
-    brandTree_ = new rt::Tree(brandPanel_);
-    brandTree_->setObjectName(QStringLiteral("品牌选择表"));
-    brandTree_->setGeometry(4, 24, 116, 214);
-    brands_ = new rt::CheckedListBox(brandPanel_);
-    brands_->setObjectName(QStringLiteral("品牌框"));
-    brands_->setGeometry(124, 24, 116, 214);
-    auto* removeChecked = button(brandPanel_, "按钮6", "删除选中", 4, 244, 60);
-    toggleButton_ = button(brandPanel_, "按钮7", "全部选中", 68, 244, 60);
-    auto* start = button(brandPanel_, "按钮5", "开始导入", 132, 244, 60);
-    auto* close = button(brandPanel_, "按钮4", "×", 218, 2, 22);
+    brandPanel_ = rt::makeControl<QFrame>(copyPanel_, "外形框2", {8, 164, 244, 272});
+    brandPanel_->setFrameShape(QFrame::Box);
+    rt::makeControl<QLabel>(brandPanel_, "标签6", {}, "请选择商品的名称")->move(4, 4);
+    brandTree_ = rt::makeControl<rt::Tree>(brandPanel_, "品牌选择表", {4, 24, 116, 214});
+    brands_ = rt::makeControl<rt::CheckedListBox>(brandPanel_, "品牌框", {124, 24, 116, 214});
+    auto* removeChecked = rt::makeControl<QPushButton>(brandPanel_, "按钮6", {4, 244, 60, 22}, "删除选中");
+    toggleButton_ = rt::makeControl<QPushButton>(brandPanel_, "按钮7", {68, 244, 60, 22}, "全部选中");
+    auto* start = rt::makeControl<QPushButton>(brandPanel_, "按钮5", {132, 244, 60, 22}, "开始导入");
+    auto* close = rt::makeControl<QPushButton>(brandPanel_, "按钮4", {218, 2, 22, 22}, "×");
     brandPanel_->hide();
 
-    detailPanel_ = panel(this, "外形框3", 452, 8, 260, 444);
-    label(detailPanel_, "标签11", "商品编号", 8, 32);
-    detailCodeBox_ = edit(detailPanel_, "编号框1", "*", 80, 30, 170);
-    label(detailPanel_, "标签10", "商品名称", 8, 60);
-    detailNameBox_ = edit(detailPanel_, "名称框1", "*", 80, 58, 170);
-    label(detailPanel_, "标签8", "参数1", 8, 90);
-    param1_ = new rt::ComboBox(detailPanel_);
-    param1_->setObjectName(QStringLiteral("组合框1"));
-    param1_->setGeometry(80, 88, 170, 22);
-    label(detailPanel_, "标签7", "参数2", 8, 120);
-    param2_ = new rt::ComboBox(detailPanel_);
-    param2_->setObjectName(QStringLiteral("组合框2"));
-    param2_->setGeometry(80, 118, 170, 22);
-    auto* import = button(detailPanel_, "按钮8", "导入", 8, 150, 80);
+    detailPanel_ = rt::makeControl<QFrame>(this, "外形框3", {452, 8, 260, 444});
+    detailPanel_->setFrameShape(QFrame::Box);
+    rt::makeControl<QLabel>(detailPanel_, "标签11", {}, "商品编号")->move(8, 32);
+    detailCodeBox_ = rt::makeControl<QLineEdit>(detailPanel_, "编号框1", {80, 30, 170, 22}, "*");
+    rt::makeControl<QLabel>(detailPanel_, "标签10", {}, "商品名称")->move(8, 60);
+    detailNameBox_ = rt::makeControl<QLineEdit>(detailPanel_, "名称框1", {80, 58, 170, 22}, "*");
+    rt::makeControl<QLabel>(detailPanel_, "标签8", {}, "参数1")->move(8, 90);
+    param1_ = rt::makeControl<rt::ComboBox>(detailPanel_, "组合框1", {80, 88, 170, 22});
+    rt::makeControl<QLabel>(detailPanel_, "标签7", {}, "参数2")->move(8, 120);
+    param2_ = rt::makeControl<rt::ComboBox>(detailPanel_, "组合框2", {80, 118, 170, 22});
+    auto* import = rt::makeControl<QPushButton>(detailPanel_, "按钮8", {8, 150, 80, 22}, "导入");
     (detailMode_ == kDetailMode ? copyPanel_ : detailPanel_)->hide();
 
     connect(find, &QPushButton::clicked, this, [this] { findSourceGoods(); });

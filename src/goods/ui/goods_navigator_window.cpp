@@ -21,6 +21,7 @@
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
 
 namespace goods {
@@ -55,23 +56,17 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
     : rt::Window(parent), module_(module) {
     setCaption(kNavigatorCaption);
     resize(800, 652);
-    header_ = new QLabel(QString::fromUtf8(kNavigatorCaption), this);
-    header_->setObjectName(QStringLiteral("goodsNavigatorTitle"));
-    header_->setGeometry(0, 36, 800, 50);
+    header_ = rt::makeControl<QLabel>(this, "goodsNavigatorTitle", {0, 36, 800, 50}, kNavigatorCaption);
     header_->setAlignment(Qt::AlignCenter);
-    auto* hint = new QLabel(QStringLiteral("↓↓按指定分类打开"), this);
-    hint->setObjectName(QStringLiteral("goodsNavigatorHint"));
-    hint->setGeometry(16, 136, 180, 44);
+    rt::makeControl<QLabel>(this, "goodsNavigatorHint", {16, 136, 180, 44}, "↓↓按指定分类打开");
 
-    tree_ = new rt::Tree(this);
-    tree_->setObjectName(QStringLiteral("属性分类框"));
-    tree_->setGeometry(8, 64, 180, 464);
-    grid_ = new rt::Grid(this, "导航表");
-    grid_->setGeometry(200, 48, 344, 512);
+    tree_ = rt::makeControl<rt::Tree>(this, "属性分类框", {8, 64, 180, 464});
+    grid_ = rt::makeControl<rt::Grid>(this, "导航表", {200, 48, 344, 512});
     grid_->setEditable(false);
+    // Placed by layoutControls, which follows the window's size.
     for (int i = 0; i < 7; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(kButtonCaptions[i]), this);
-        b->setObjectName(QStringLiteral("goodsNavigatorButtons%1").arg(i + 1));
+        const std::string name = "goodsNavigatorButtons" + std::to_string(i + 1);
+        auto* b = rt::makeControl<QPushButton>(this, name.c_str(), {}, kButtonCaptions[i]);
         connect(b, &QPushButton::clicked, this, [this, i] { runButton(i + 1); });
         buttons_.push_back(b);
     }

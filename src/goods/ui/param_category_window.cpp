@@ -20,14 +20,6 @@ namespace goods {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w = 60) {
-    return rt::makeControl<QPushButton>(parent, name, {x, y, w, 22}, text);
-}
-
-void label(QWidget* parent, const char* name, const char* text, int x, int y) {
-    rt::makeControl<QLabel>(parent, name, {}, text)->move(x, y);
-}
-
 // The rows the tree control shows, in its item order.
 std::vector<common::TreeRowRecord> rowsOfTree(const rt::Tree& tree) {
     std::vector<common::TreeRowRecord> rows;
@@ -55,23 +47,22 @@ ParamCategoryWindow::ParamCategoryWindow(GoodsModule& module, const std::string&
       reloadOwnerTree_(reloadOwnerTree), ownerTree_(ownerTree) {
     setCaption("参数分类设置");
     resize(632, 302);
-    label(this, "标签12", "参数分类", 8, 8);
+    rt::makeControl<QLabel>(this, "标签12", {}, "参数分类")->move(8, 8);
     tree_ = rt::makeControl<rt::Tree>(this, "颜色分类树型框", {8, 28, 300, 230});
-    auto* sibling = button(this, "按钮5", "加同级", 8, 266);
-    auto* child = button(this, "按钮6", "加下级", 72, 266);
-    auto* rename = button(this, "按钮7", "修改", 136, 266);
-    auto* remove = button(this, "按钮8", "删除", 200, 266);
-    label(this, "标签15", "子项名称", 320, 8);
+    auto* sibling = rt::makeControl<QPushButton>(this, "按钮5", {8, 266, 60, 22}, "加同级");
+    auto* child = rt::makeControl<QPushButton>(this, "按钮6", {72, 266, 60, 22}, "加下级");
+    auto* rename = rt::makeControl<QPushButton>(this, "按钮7", {136, 266, 60, 22}, "修改");
+    auto* remove = rt::makeControl<QPushButton>(this, "按钮8", {200, 266, 60, 22}, "删除");
+    rt::makeControl<QLabel>(this, "标签15", {}, "子项名称")->move(320, 8);
     names_ = rt::makeControl<rt::ListBox>(this, "三级显示框", {320, 28, 300, 170});
-    label(this, "标签10", "填写子项名称", 320, 206);
+    rt::makeControl<QLabel>(this, "标签10", {}, "填写子项名称")->move(320, 206);
     nameBox_ = rt::makeControl<QLineEdit>(this, "部门编辑框", {320, 228, 300, 22});
     capGbkBytes(nameBox_, modelNameWidth());
-    auto* addName = button(this, "按钮16", "添加(&A)", 420, 266);
-    auto* renameName = button(this, "按钮10", "修改(&S)", 490, 266);
-    auto* deleteName = button(this, "按钮14", "删除(&D)", 560, 266);
+    auto* addName = rt::makeControl<QPushButton>(this, "按钮16", {420, 266, 60, 22}, "添加(&A)");
+    auto* renameName = rt::makeControl<QPushButton>(this, "按钮10", {490, 266, 60, 22}, "修改(&S)");
+    auto* deleteName = rt::makeControl<QPushButton>(this, "按钮14", {560, 266, 60, 22}, "删除(&D)");
 
-    auto* menu = new QMenu(QStringLiteral("分类修改"), this);
-    menu->setObjectName(QStringLiteral("分类修改"));
+    auto* menu = rt::makeControl<QMenu>(this, "分类修改", {}, "分类修改");
     connect(menu->addAction(QStringLiteral("添加颜色同级")), &QAction::triggered, this, [this] { addSiblingCategory(); });
     connect(menu->addAction(QStringLiteral("添加颜色下级")), &QAction::triggered, this, [this] { addChildCategory(); });
     connect(menu->addAction(QStringLiteral("修改颜色")), &QAction::triggered, this, [this] { renameCategory(); });

@@ -22,16 +22,6 @@ namespace {
 
 constexpr int kBusy = 500;
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
-    return rt::makeControl<QPushButton>(parent, name, {x, y, w, h}, text);
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
-    auto* l = rt::makeControl<QLabel>(parent, name, {x, y, w, h}, text);
-    l->setWordWrap(true);
-    return l;
-}
-
 // Holds the busy flag for the length of one action.
 class BusyScope {
 public:
@@ -51,31 +41,23 @@ RecategoriseWindow::RecategoriseWindow(GoodsModule& module, GoodsNavigatorWindow
     : rt::Window(nullptr), module_(module), navigator_(navigator) {
     setCaption("调整商品分类");
     resize(1024, 524);
-    label(this, "标签1", "现行分类", 8, 32, 240, 20);
-    label(this, "标签2", "要改成的类", 768, 32, 240, 20);
-    left_ = new rt::Tree(this);
-    left_->setObjectName(QStringLiteral("左树型框"));
-    left_->setGeometry(8, 56, 240, 368);
-    right_ = new rt::Tree(this);
-    right_->setObjectName(QStringLiteral("右树型框"));
-    right_->setGeometry(768, 56, 240, 368);
-    grid_ = new rt::Grid(this, "商品表格");
-    grid_->setGeometry(256, 32, 504, 368);
-    status_ = new rt::StatusBar(this, 4);
-    status_->setObjectName(QStringLiteral("状态条1"));
-    status_->setGeometry(256, 404, 392, 20);
-    auto* all = button(this, "按钮2", "全选", 648, 404, 48, 20);
-    auto* none = button(this, "按钮3", "全取消", 704, 404, 48, 20);
-    auto* check = button(this, "检查按钮", "检查错误", 8, 432, 72, 24);
-    repairButton_ = button(this, "检查按钮1", "修复错误", 88, 432, 72, 24);
+    rt::makeControl<QLabel>(this, "标签1", {8, 32, 240, 20}, "现行分类")->setWordWrap(true);
+    rt::makeControl<QLabel>(this, "标签2", {768, 32, 240, 20}, "要改成的类")->setWordWrap(true);
+    left_ = rt::makeControl<rt::Tree>(this, "左树型框", {8, 56, 240, 368});
+    right_ = rt::makeControl<rt::Tree>(this, "右树型框", {768, 56, 240, 368});
+    grid_ = rt::makeControl<rt::Grid>(this, "商品表格", {256, 32, 504, 368});
+    status_ = rt::makeControl<rt::StatusBar>(this, "状态条1", {256, 404, 392, 20});
+    auto* all = rt::makeControl<QPushButton>(this, "按钮2", {648, 404, 48, 20}, "全选");
+    auto* none = rt::makeControl<QPushButton>(this, "按钮3", {704, 404, 48, 20}, "全取消");
+    auto* check = rt::makeControl<QPushButton>(this, "检查按钮", {8, 432, 72, 24}, "检查错误");
+    repairButton_ = rt::makeControl<QPushButton>(this, "检查按钮1", {88, 432, 72, 24}, "修复错误");
     repairButton_->setEnabled(false);
-    executeButton_ = button(this, "recategoriseButton", "执行调整", 822, 442, 136, 40);
-    label(this, "透明标签1",
-          "说明：选现行分类，出分类中商品，在商品表勾选“要调整的商品”，选择好要改成的类，点“执行调整”完成。"
-          "再选现行分类，可以测试调整",
-          8, 456, 696, 32);
-    timer_ = new rt::Timer(this);
-    timer_->setObjectName(QStringLiteral("时钟1"));
+    executeButton_ = rt::makeControl<QPushButton>(this, "recategoriseButton", {822, 442, 136, 40}, "执行调整");
+    rt::makeControl<QLabel>(this, "透明标签1", {8, 456, 696, 32},
+                            "说明：选现行分类，出分类中商品，在商品表勾选“要调整的商品”，选择好要改成的类，点“执行调整”完成。"
+                            "再选现行分类，可以测试调整")
+        ->setWordWrap(true);
+    timer_ = rt::makeControl<rt::Timer>(this, "时钟1");
 
     common::loadTreeFromTable(module_.session, *left_, module_.state.categoryTablePath);
     common::loadTreeFromTable(module_.session, *right_, module_.state.categoryTablePath);

@@ -1,6 +1,8 @@
 #pragma once
 // Windows build their controls in code; this is the one way a named control is made and placed.
 
+#include <type_traits>
+
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -8,14 +10,18 @@
 namespace rt {
 
 // A control of kind W named `name` (the name tests and handlers find it by) at `geometry`,
-// showing `text` when the kind has a text or caption. With no geometry the control keeps its
-// natural size when shown, as a caption placed with move() should.
+// showing `text` as its text, or as its title for a kind that has a title instead (a menu). With
+// no geometry the control keeps its natural size when shown, as a caption placed with move()
+// should. A kind that is no widget (a timer) is named and owned by `parent` but never placed.
 template <class W>
 W* makeControl(QWidget* parent, const char* name, const QRect& geometry = {}, const char* text = "") {
     auto* w = new W(parent);
     w->setObjectName(QString::fromUtf8(name));
     if constexpr (requires(W* c) { c->setText(QString()); }) w->setText(QString::fromUtf8(text));
-    if (!geometry.isNull()) w->setGeometry(geometry);
+    else if constexpr (requires(W* c) { c->setTitle(QString()); }) w->setTitle(QString::fromUtf8(text));
+    if constexpr (std::is_base_of_v<QWidget, W>) {
+        if (!geometry.isNull()) w->setGeometry(geometry);
+    }
     return w;
 }
 

@@ -3,9 +3,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include "runtime/ui/make_control.h"
+#include "runtime/ui/timer.h"
 #include "runtime/ui/window.h"
 
 namespace {
@@ -30,6 +32,16 @@ TEST(MakeControl, WithoutGeometryACaptionKeepsItsNaturalSize) {
     window.show();
     EXPECT_GT(caption->width(), 20);
     EXPECT_EQ(caption->pos(), QPoint(4, 200));
+}
+
+// A menu shows its caption as its title; a timer is no widget, so it is only named and owned.
+TEST(MakeControl, TitlesAMenuAndNamesATimer) {
+    QWidget window;
+    auto* menu = rt::makeControl<QMenu>(&window, "右键菜单", {}, "编辑");
+    auto* timer = rt::makeControl<rt::Timer>(&window, "时钟1");
+    EXPECT_EQ(rt::find<QMenu>(&window, "右键菜单"), menu);
+    EXPECT_EQ(menu->title().toStdString(), "编辑");
+    EXPECT_EQ(window.findChild<rt::Timer*>(QStringLiteral("时钟1")), timer);
 }
 
 }  // namespace
