@@ -108,6 +108,7 @@ private:
     friend class TableSession;
     TableSession* session_ = nullptr;
     std::string key_;  // the table it belongs to
+    bool outermost_ = false;  // the batch began the file's transaction
 };
 
 // A transaction over up to 11 table files (one main file plus 10 attached). While it lives,

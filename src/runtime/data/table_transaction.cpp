@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 #include "runtime/data/paths.h"
 #include "runtime/data/table_internal.h"
 
@@ -70,18 +72,25 @@ void finishTransaction(SessionState& s, bool rolledBack) {
 
 namespace {
 // Takes the table back to where the batch began and re-reads which records are live, keeping the
-// cursor on a record that still exists.
-void undoBatch(OpenTable& t) {
+// cursor on a record that still exists. A batch that began the transaction ends it with a plain
+// ROLLBACK: rolling back to the savepoint and releasing it would commit an empty transaction,
+// which still rewrites the file's change counter, so the file would not be left as it was.
+void undoBatch(OpenTable& t, bool outermost) {
     std::string ignore;
-    t.conn->exec("ROLLBACK TO batch", ignore);
-    t.conn->exec("RELEASE batch", ignore);
+    if (outermost && !sqlite3_get_autocommit(t.conn->db())) {
+        t.conn->exec("ROLLBACK", ignore);
+    } else {
+        t.conn->exec("ROLLBACK TO batch", ignore);
+        t.conn->exec("RELEASE batch", ignore);
+    }
     t.cache.reset();
     if (t.rebuildRows(ignore))
         fixCursorAfterRebuild(t);
 }
 }  // namespace
 
-TableBatch::TableBatch(TableBatch&& other) noexcept : session_(other.session_), key_(std::move(other.key_)) {
+TableBatch::TableBatch(TableBatch&& other) noexcept
+    : session_(other.session_), key_(std::move(other.key_)), outermost_(other.outermost_) {
     other.session_ = nullptr;
 }
 
@@ -90,6 +99,7 @@ TableBatch& TableBatch::operator=(TableBatch&& other) noexcept {
         rollback();
         session_ = other.session_;
         key_ = std::move(other.key_);
+        outermost_ = other.outermost_;
         other.session_ = nullptr;
     }
     return *this;
@@ -116,7 +126,7 @@ bool TableBatch::commit() {
         t.rowsValid = false;
         t.cache.reset();
         if (t.conn)
-            undoBatch(t);
+            undoBatch(t, outermost_);
         return c.fail(&t, why.empty() ? "批量写入已中断" : why);
     }
     return true;
@@ -135,7 +145,7 @@ void TableBatch::rollback() {
         --t.batchDepth;
     Registry::instance().bump();
     if (t.conn)
-        undoBatch(t);
+        undoBatch(t, outermost_);
 }
 
 TableBatch TableSession::batch() {
@@ -145,10 +155,12 @@ TableBatch TableSession::batch() {
     if (!t)
         return b;
     std::string why;
+    const bool outermost = sqlite3_get_autocommit(t->conn->db()) != 0;
     if (!t->conn->exec("SAVEPOINT batch", why)) {
         c.fail(t, why);
         return b;
     }
+    b.outermost_ = outermost;
     ++t->batchDepth;
     t->batchChecked = false;
     b.session_ = this;

@@ -237,6 +237,39 @@ TEST(TableBatch, CommitKeepsAndDestroyingUndoes) {
     EXPECT_EQ(other.recordCount(), 50);
 }
 
+// A batch dropped uncommitted leaves the file as it was to the byte, change counter included, so
+// a failed multi-record write cannot be told from no write at all.
+TEST(TableBatch, DroppedBatchLeavesTheFileByteIdentical) {
+    testsupport::TempDir dir;
+    TableSession db;
+    std::string p = dir.file("b.edb");
+    ASSERT_TRUE(db.createTable(p, {{"N", FieldKind::Int32}}));
+    ASSERT_TRUE(db.open(p, ""));
+    ASSERT_TRUE(db.append({1}));
+    const auto before = rt::readAll(p);
+    ASSERT_TRUE(before.has_value());
+    {
+        auto batch = db.batch();
+        ASSERT_TRUE(batch.active());
+        ASSERT_TRUE(db.append({2}));
+        ASSERT_EQ(db.deleteWhere([](const Row& r) { return r.get("N").integer() == 1; }), 1);
+    }
+    EXPECT_EQ(db.recordCount(), 1);
+    EXPECT_EQ(rt::readAll(p), before);
+    // A batch inside a batch undoes only its own part and leaves the outer one running.
+    {
+        auto outer = db.batch();
+        ASSERT_TRUE(db.append({3}));
+        {
+            auto inner = db.batch();
+            ASSERT_TRUE(db.append({4}));
+        }
+        EXPECT_EQ(db.recordCount(), 2);
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(db.recordCount(), 2);
+}
+
 // A fresh folder on the memory-backed /dev/shm where there is one, else under the temp folder. A
 // killed process leaves the same files there as on a disk, and commits need no disk flush, so
 // many kills fit in a short run.
