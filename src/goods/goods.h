@@ -25,7 +25,7 @@ enum class StockItem : int {
 };
 
 // Prepares the module on the context's goods folder and runs the window modally over
-// ctx.mainWindow; returns when it has closed, with the module's tables closed again.
+// the context's main window (common::ownerWindow); returns when it has closed, with the module's tables closed again.
 void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item = StockItem::None);
 
 }  // namespace goods

@@ -1,8 +1,11 @@
 #include "app/ui/launchers.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <map>
+#include <memory>
 
 #include "app/core/main_window_layout.h"
 #include "app/core/password_source.h"
@@ -42,32 +45,32 @@ LauncherTable makeStandIns() {
         goods::openGoodsModule(ctx, window, item);
     };
     t.openBillModule = [](const common::ModuleContext& ctx, BillGroup, bool, const std::string&) {
-        showModuleStandIn("商品单据", ctx.mainWindow);
+        showModuleStandIn("商品单据", common::ownerWindow(ctx));
     };
-    t.openFinanceDocModule = [](const common::ModuleContext& ctx) { showModuleStandIn("财务单据", ctx.mainWindow); };
+    t.openFinanceDocModule = [](const common::ModuleContext& ctx) { showModuleStandIn("财务单据", common::ownerWindow(ctx)); };
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
-        showModuleStandIn("统计查询", ctx.mainWindow);
+        showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };
     t.openPartnersModule = [](const common::ModuleContext&, PartnerType, CustomerSubRights) {
         showModuleStandIn("往来管理");
     };
     t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
-    t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", ctx.mainWindow); };
+    t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };
     t.openCommissionModule = [](const common::ModuleContext&, CommissionItem) { showModuleStandIn("销售提成"); };
-    t.openBackupWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据备份", ctx.mainWindow); };
-    t.openRepairWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据修复", ctx.mainWindow); };
+    t.openBackupWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据备份", common::ownerWindow(ctx)); };
+    t.openRepairWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据修复", common::ownerWindow(ctx)); };
     t.openCleanupWindow = [](const common::ModuleContext&, int) { showModuleStandIn("数据清理"); };
-    t.openTransferWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据转移", ctx.mainWindow); };
+    t.openTransferWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据转移", common::ownerWindow(ctx)); };
     // The archive itself belongs to data maintenance; until it is built, closing only closes.
     t.backupOnExit = [](const common::ModuleContext&, BackupKind) {};
     t.backupAtStartup = [](const common::ModuleContext& ctx, const std::string& caption) {
-        if (ctx.mainWindow) ctx.mainWindow->setWindowTitle(QString::fromStdString(caption));
+        if (QWidget* host = common::ownerWindow(ctx)) host->setWindowTitle(QString::fromStdString(caption));
         const std::string folder = rt::dataRoot() + "\\bfk";
         if (!rt::isFolder(folder)) rt::createFolder(folder);
         if (startupBackupDueIn(shopSettingsPath(), ctx.settingsPassword(), rt::today()))
             launchers().backupOnExit(ctx, BackupKind::Startup);
     };
-    t.startUpdater = [](const common::ModuleContext& ctx) { showModuleStandIn("检查并升级版本", ctx.mainWindow); };
+    t.startUpdater = [](const common::ModuleContext& ctx) { showModuleStandIn("检查并升级版本", common::ownerWindow(ctx)); };
     t.openHelpWindow = [](const std::string& topic) { rt::help(kManualFile, topic); };
     t.openGeneralSettings = [](MainContext& ctx, QWidget* owner) { openGeneralSettings(ctx, owner); };
     t.openRightsWindow = [](MainContext& ctx, QWidget* owner) { openRightsWindow(ctx, owner); };
@@ -79,20 +82,30 @@ LauncherTable makeStandIns() {
 // The dialogs of the application core that modules borrow.
 class AppDialogs : public common::SharedDialogs {
 public:
+    explicit AppDialogs(QWidget* mainWindow) : mainWindow_(mainWindow) {}
+    QWidget* mainWindow() const override { return mainWindow_; }
     void openTreeEditor(common::TreeEditorRequest request) override { openPublicParamEditor(std::move(request)); }
+
+private:
+    QPointer<QWidget> mainWindow_;
 };
+
+// One set of dialogs per owning window, kept for the run: a module context may be copied into
+// module state that lives as long as the module's windows.
+AppDialogs& dialogsFor(QWidget* mainWindow) {
+    static std::map<QWidget*, std::unique_ptr<AppDialogs>> sets;
+    auto& set = sets[mainWindow];
+    if (!set || set->mainWindow() != mainWindow) set = std::make_unique<AppDialogs>(mainWindow);
+    return *set;
+}
 
 }  // namespace
 
-common::SharedDialogs& sharedDialogs() {
-    static AppDialogs dialogs;
-    return dialogs;
-}
+common::SharedDialogs& sharedDialogs() { return dialogsFor(nullptr); }
 
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {
     common::ModuleContext m = ctx;
-    m.mainWindow = mainWindow;
-    m.dialogs = &sharedDialogs();
+    m.dialogs = &dialogsFor(mainWindow);
     return m;
 }
 
@@ -114,7 +127,7 @@ void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow win
     a.acctFolder = ctx.accountingFolder;
     a.acctOperator = ctx.operatorName;
     a.acctUnitName = ctx.unitName;
-    a.acctHostWindow = ctx.mainWindow;
+    a.acctHostWindow = common::ownerWindow(ctx);
     a.acctUnitListFolder = userDataFolderName(ctx);
     a.acctDbPasswordText = ctx.settingsPassword();
     a.voucherStorePath = ctx.accountingFolder + "\\pz.edb";

@@ -1,15 +1,13 @@
 #pragma once
 // What a module is handed when the main window opens it: the copy of the main context it works
 // on. Who is logged in and with which rights, where the data folders are, how the table and
-// settings passwords are obtained, the window to own its windows, and the shared dialogs other
-// modules lend it. A module keeps its copy; nothing in it points back into the main window's
-// state except the two pointers, which outlive every module window.
+// settings passwords are obtained, and the shared dialogs other modules lend it (which also know
+// the window that owns the module's first window). A module keeps its copy; nothing in it points
+// back into the main window's state except the dialogs, which outlive every module window.
 
 #include <optional>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace common {
 
@@ -37,7 +35,6 @@ struct ModuleContext {
     std::vector<std::string> dbKeyPieces;
     std::string dbPieceKey;
 
-    QWidget* mainWindow = nullptr;     // owner of the module's first window
     SharedDialogs* dialogs = nullptr;  // the dialogs modules lend each other; never null in the program
 
     // The first entry of rightNames equal to name decides; a missing name is not granted.

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/core/module_context.h"
+
 class QWidget;
 
 namespace rt {
@@ -42,8 +44,13 @@ struct TreeEditorRequest {
 class SharedDialogs {
 public:
     virtual ~SharedDialogs() = default;
+    // The window that owns a module's first window (the main window); null when there is none.
+    virtual QWidget* mainWindow() const = 0;
     // The tree editor, not modal, over the request's table.
     virtual void openTreeEditor(TreeEditorRequest request) = 0;
 };
+
+// The owner of a module's first window: the main window of the context's dialogs.
+inline QWidget* ownerWindow(const ModuleContext& ctx) { return ctx.dialogs ? ctx.dialogs->mainWindow() : nullptr; }
 
 }  // namespace common

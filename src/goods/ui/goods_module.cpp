@@ -1,5 +1,7 @@
 #include "goods/ui/goods_module.h"
 
+#include "common/ui/shared_dialogs.h"
+
 #include <QPointer>
 
 #include "goods/ui/goods_navigator_window.h"
@@ -50,7 +52,7 @@ StockWindowSlots& stockWindows() {
 }
 
 void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item) {
-    QWidget* hostWindow = ctx.mainWindow;
+    QWidget* hostWindow = common::ownerWindow(ctx);
     // The category chosen in the last opening is where a new goods goes until another is chosen.
     GoodsModule& carried = currentGoodsModule();
     GoodsModule module;

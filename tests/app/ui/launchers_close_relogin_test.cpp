@@ -115,6 +115,10 @@ TEST_F(LauncherTest, ReloginEmptiesTheRightsWhileTheLoginRuns) {
 TEST_F(LauncherTest, ModuleContextsOpenTheCoresTreeEditor) {
     const common::ModuleContext module = app::moduleContext(ctx, nullptr);
     ASSERT_NE(module.dialogs, nullptr);
+    // A module's first window is owned by the window it was opened from.
+    QWidget host;
+    EXPECT_EQ(common::ownerWindow(app::moduleContext(ctx, &host)), &host);
+    EXPECT_EQ(common::ownerWindow(module), nullptr);
     common::TreeEditorRequest opening;
     opening.tablePath = root.str() + "/spk/flsz.edb";
     opening.password = app::tablePassword(ctx);

@@ -451,6 +451,7 @@ TEST_F(GoodsEntryTest, SettingButtonsOpenThePublicParameterEditorForTheirPicker)
     ASSERT_NE(nav_->editor(), nullptr);
     struct Recorder : common::SharedDialogs {
         std::vector<common::TreeEditorRequest> opened;
+        QWidget* mainWindow() const override { return nullptr; }
         void openTreeEditor(common::TreeEditorRequest r) override { opened.push_back(std::move(r)); }
     } dialogs;
     moduleState().context.dialogs = &dialogs;
