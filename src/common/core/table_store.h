@@ -30,6 +30,33 @@ namespace common {
 template <class Record>
 struct RecordCodec;
 
+// Makes a table current for one call, opening it only when the session does not hold it open
+// (and closing it again afterwards). On failure *error gets the session's error text.
+class TableUse {
+public:
+    TableUse(rt::TableSession& session, const std::string& path, const std::string& password, std::string& error)
+        : session_(session), path_(path) {
+        if (session.isOpen(path)) {
+            ok_ = session.select(path);
+        } else {
+            ok_ = session.open(path, password);
+            opened_ = ok_;
+        }
+        if (!ok_) error = session.lastError();
+    }
+    ~TableUse() {
+        if (opened_) session_.close(path_);
+    }
+    TableUse(const TableUse&) = delete;
+    TableUse& operator=(const TableUse&) = delete;
+    explicit operator bool() const { return ok_; }
+
+private:
+    rt::TableSession& session_;
+    const std::string& path_;
+    bool ok_ = false, opened_ = false;
+};
+
 template <class Record>
 class TableStore {
 public:
@@ -46,7 +73,7 @@ public:
     // Every record in table order that matches (all when match is empty).
     std::vector<Record> list(const Match& match = {}) {
         std::vector<Record> out;
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         if (!use) return out;
         session_.countWhere([&](const rt::Row& row) {
             if (!match || match(row)) out.push_back(Codec::read(row));
@@ -58,7 +85,7 @@ public:
     // The first matching record, with its record number (1-based among live records).
     std::optional<std::pair<int, Record>> findWithNumber(const Match& match) {
         std::optional<std::pair<int, Record>> found;
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         if (!use) return found;
         session_.countWhere([&](const rt::Row& row) {
             if (!found && match(row)) found.emplace(row.recordNumber(), Codec::read(row));
@@ -72,17 +99,17 @@ public:
         return std::move(f->second);
     }
     int count(const Match& match = {}) {
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         if (!use) return -1;
         return session_.countWhere(match);
     }
 
     bool append(const Record& record) {
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         return use && check(session_.append(Codec::values(record)));
     }
     bool appendAll(const std::vector<Record>& records) {
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         if (!use) return false;
         for (const Record& r : records)
             if (!check(session_.append(Codec::values(r)))) return false;
@@ -90,7 +117,7 @@ public:
     }
     // Rewrites every field of the matching records; the number changed, -1 on error.
     int replaceWhere(const Match& match, const Record& record) {
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         if (!use) return -1;
         const auto values = Codec::values(record);
         const auto& fields = Codec::table().fields;
@@ -102,7 +129,7 @@ public:
     }
     // Marks the matching records deleted; the number removed, -1 on error.
     int removeWhere(const Match& match) {
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         if (!use) return -1;
         const int n = session_.deleteWhere(match);
         if (n < 0) error_ = session_.lastError();
@@ -110,7 +137,7 @@ public:
     }
     // Removes every record and appends the list, in one batch: all or nothing.
     bool replaceAll(const std::vector<Record>& records) {
-        Use use(*this);
+        TableUse use(session_, path_, password_, error_);
         if (!use) return false;
         rt::TableBatch batch = session_.batch();
         if (!batch.active() || !check(session_.empty())) return false;
@@ -120,28 +147,6 @@ public:
     }
 
 private:
-    // Makes the table current for one call, opening it only when the session does not hold it.
-    class Use {
-    public:
-        explicit Use(TableStore& s) : s_(s) {
-            if (s.session_.isOpen(s.path_)) {
-                ok_ = s.session_.select(s.path_);
-            } else {
-                ok_ = s.session_.open(s.path_, s.password_);
-                opened_ = ok_;
-            }
-            if (!ok_) s.error_ = s.session_.lastError();
-        }
-        ~Use() {
-            if (opened_) s_.session_.close(s_.path_);
-        }
-        explicit operator bool() const { return ok_; }
-
-    private:
-        TableStore& s_;
-        bool ok_ = false, opened_ = false;
-    };
-
     bool check(bool ok) {
         if (!ok) error_ = session_.lastError();
         return ok;

@@ -12,28 +12,6 @@ rt::ConditionRoutine goodsCodeIs(const std::string& code) {
     };
 }
 
-// Makes the table current for one call, opening it only when the session does not hold it.
-class GoodsStore::Use {
-public:
-    explicit Use(GoodsStore& s) : s_(s) {
-        if (s.session_.isOpen(s.path_)) {
-            ok_ = s.session_.select(s.path_);
-        } else {
-            ok_ = s.session_.open(s.path_, s.password_);
-            opened_ = ok_;
-        }
-        if (!ok_) s.error_ = s.session_.lastError();
-    }
-    ~Use() {
-        if (opened_) s_.session_.close(s_.path_);
-    }
-    explicit operator bool() const { return ok_; }
-
-private:
-    GoodsStore& s_;
-    bool ok_ = false, opened_ = false;
-};
-
 GoodsStore::GoodsStore(rt::TableSession& session, std::string path, std::vector<std::string> stockFields,
                        std::string password)
     : session_(session), path_(std::move(path)), password_(std::move(password)), stockFields_(std::move(stockFields)) {}
@@ -59,7 +37,7 @@ GoodsRecord GoodsStore::read(const rt::Row& row) const {
 
 std::optional<GoodsRecord> GoodsStore::find(const std::string& code) {
     std::optional<GoodsRecord> found;
-    Use use(*this);
+    common::TableUse use(session_, path_, password_, error_);
     if (!use) return found;
     const auto match = goodsCodeIs(code);
     session_.countWhere([&](const rt::Row& row) {
@@ -71,7 +49,7 @@ std::optional<GoodsRecord> GoodsStore::find(const std::string& code) {
 
 std::optional<GoodsRecord> GoodsStore::at(int recordNumber) {
     std::optional<GoodsRecord> found;
-    Use use(*this);
+    common::TableUse use(session_, path_, password_, error_);
     if (!use || recordNumber < 1) return found;
     session_.countWhere([&](const rt::Row& row) {
         if (row.recordNumber() == recordNumber) found = read(row);
@@ -82,7 +60,7 @@ std::optional<GoodsRecord> GoodsStore::at(int recordNumber) {
 
 int GoodsStore::recordOf(const std::string& code) {
     int number = 0;
-    Use use(*this);
+    common::TableUse use(session_, path_, password_, error_);
     if (!use) return 0;
     const auto match = goodsCodeIs(code);
     session_.countWhere([&](const rt::Row& row) {
@@ -93,7 +71,7 @@ int GoodsStore::recordOf(const std::string& code) {
 }
 
 int GoodsStore::countCode(const std::string& code, int exceptRecord) {
-    Use use(*this);
+    common::TableUse use(session_, path_, password_, error_);
     if (!use) return -1;
     const auto match = goodsCodeIs(code);
     return session_.countWhere(
@@ -117,7 +95,7 @@ std::vector<std::pair<std::string, rt::Value>> GoodsStore::editorFields(const Go
 }
 
 bool GoodsStore::append(const GoodsRecord& r) {
-    Use use(*this);
+    common::TableUse use(session_, path_, password_, error_);
     if (!use) return false;
     auto named = editorFields(r);
     named.emplace_back(kGoodsRatio, rt::Value(r.ratio));
@@ -135,7 +113,7 @@ bool GoodsStore::append(const GoodsRecord& r) {
 }
 
 bool GoodsStore::rewrite(int recordNumber, const GoodsRecord& r) {
-    Use use(*this);
+    common::TableUse use(session_, path_, password_, error_);
     if (!use) return false;
     std::vector<std::pair<std::string, std::variant<rt::Value, rt::ValueRoutine>>> set;
     for (auto& [name, value] : editorFields(r))
@@ -148,7 +126,7 @@ bool GoodsStore::rewrite(int recordNumber, const GoodsRecord& r) {
 }
 
 int GoodsStore::remove(const std::string& code) {
-    Use use(*this);
+    common::TableUse use(session_, path_, password_, error_);
     if (!use) return -1;
     const int n = session_.deleteWhere(goodsCodeIs(code));
     if (n < 0 || (n > 0 && !session_.pack())) {

@@ -35,7 +35,6 @@ public:
     int remove(const std::string& code);
 
 private:
-    class Use;
     GoodsRecord read(const rt::Row& row) const;
     std::vector<std::pair<std::string, rt::Value>> editorFields(const GoodsRecord& record) const;
 
