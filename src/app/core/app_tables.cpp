@@ -2,6 +2,7 @@
 
 #include "common/core/template_tables.h"
 #include "common/core/text_items.h"
+#include "goods/goods.h"
 #include "runtime/data/paths.h"
 
 namespace app {
@@ -26,10 +27,7 @@ const common::TableDef& groupTreeTable() {
     return def;
 }
 
-const common::TableDef& groupTreeTemplateTable() {
-    static const common::TableDef def{"spk", "flsz.edb", common::treeRowFields()};
-    return def;
-}
+const common::TableDef& groupTreeTemplateTable() { return goods::publicParamTable(); }
 
 const common::TableDef& operatorBackupTable() {
     static const common::TableDef def{"lsk", "lsqx.edb", operatorTable().fields};

@@ -7,6 +7,7 @@
 #include "common/core/ini_keys.h"
 #include "common/core/table_store.h"
 #include "common/core/tree_table.h"
+#include "goods/goods.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
@@ -41,7 +42,7 @@ bool failWith(std::string* error, const std::string& message) {
 // Any one of these says the data folder was set up before: the marker, the goods table and the
 // voucher store, which the templates bring.
 std::vector<std::string> setupMarkers() {
-    return {setupMarkerPath(), underRoot("spk\\spkc.edb"), underRoot("hsk\\pz.edb")};
+    return {setupMarkerPath(), underDataRoot(goods::goodsTable()), underRoot(kVoucherStorePath)};
 }
 
 }  // namespace

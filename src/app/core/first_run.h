@@ -12,7 +12,8 @@
 
 namespace app {
 
-// True when none of lykt\lykt.edb, spk\spkc.edb and hsk\pz.edb exists under the data root.
+// True when none of the setup marker, the goods table and the voucher store exists under the
+// data root.
 bool needsFirstRunSetup();
 
 // The template folder: set explicitly, else <run>\ys when it exists, else ys in the program's

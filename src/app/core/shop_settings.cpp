@@ -1,23 +1,13 @@
 #include "app/core/shop_settings.h"
 
 #include "common/core/ini_keys.h"
-#include "common/core/table_def.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "runtime/data/text_helpers.h"
 
 namespace app {
-
-namespace {
-
-// The goods area's warehouse table, with the goods area's fields.
-const common::TableDef& warehouseTable() {
-    static const common::TableDef def{"spk", "cksz.edb", goods::warehouseTableFields()};
-    return def;
-}
-
-}  // namespace
 
 bool writeSettingsGroup(const std::string& iniPath, const std::string& password, const std::vector<IniWrite>& writes) {
     for (const auto& w : writes) {
@@ -42,14 +32,12 @@ std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<st
 }
 
 std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePassword) {
+    rt::TableSession session;
+    common::TableStore<goods::WarehouseRecord> store(
+        session, rt::dataRoot() + "\\" + goods::warehouseTable().programPath(), tablePassword);
     std::vector<WarehouseChoice> out;
-    rt::TableSession t;
-    if (!t.open(rt::dataRoot() + "\\" + warehouseTable().programPath(), tablePassword)) return out;
-    t.countWhere([&](const rt::Row& row) {
-        out.push_back({row.text(goods::kWarehouseName), row.text(goods::kWarehouseCode)});
-        return false;
-    });
-    t.close();
+    // The code reads as the table shows it: "401", no decimals.
+    for (const goods::WarehouseRecord& w : store.list()) out.push_back({w.name, rt::numberText(w.code)});
     return out;
 }
 

@@ -62,6 +62,11 @@ struct AccountingUnitRecord {
 inline constexpr const char* kSetupMarkerFile = "lykt.edb";
 std::string setupMarkerPath();  // under the data root
 
+// The accounting area's voucher store under the data root. That area has no table definitions
+// yet; until it does, first-run setup knows the store only by this path, as one of the files
+// the templates bring.
+inline constexpr const char* kVoucherStorePath = "hsk\\pz.edb";
+
 // Full paths under the data root.
 std::string underDataRoot(const common::TableDef& table);
 std::string operatorTablePath();

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <string>
+
+#include "runtime/ui/make_control.h"
 
 namespace app {
 
@@ -38,6 +41,8 @@ QString styleFor(const KitText& t, int pointSize) {
     return s;
 }
 
+QRect toQRect(ItemRect r) { return {r.x, r.y, r.w, r.h}; }
+
 int askedSize(const KitText& t) { return t.fontSize > 0 ? t.fontSize : 12; }
 
 QString styleSheetFor(KitKind kind, const KitText& t, int pointSize) {
@@ -58,8 +63,7 @@ Qt::Alignment alignmentFor(int code) {
 }  // namespace
 
 KitSurface::KitSurface(QWidget* window) : QObject(window), window_(window) {
-    background_ = new QLabel(window);
-    background_->setObjectName(QStringLiteral("kitBackground"));
+    background_ = rt::makeControl<QLabel>(window, "kitBackground");
     background_->setScaledContents(true);
     background_->lower();
     background_->setGeometry(0, 0, window->width(), window->height());
@@ -79,9 +83,7 @@ void KitSurface::attach(const std::string& backgroundBytes, int captionMask) {
         {kCaptionMenu, "菜单"}, {kCaptionBackground, "换肤"}, {kCaptionAbout, "关于"}};
     for (const auto& [flag, text] : kButtons) {
         if (!(captionMask & flag) || captionButtonId(flag)) continue;
-        auto* b = new QToolButton(window_);
-        b->setObjectName(QStringLiteral("captionButton%1").arg(flag));
-        b->setText(QString::fromUtf8(text));
+        auto* b = rt::makeControl<QToolButton>(window_, ("captionButton" + std::to_string(flag)).c_str(), {}, text);
         b->resize(40, 22);
         const int id = add(b, KitKind::CaptionButton, flag);
         connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
@@ -155,12 +157,9 @@ void KitSurface::fitText(int id) {
 
 int KitSurface::createImageButton(const std::string& name, const std::string& caption, ItemRect r,
                                   const std::string& imageBytes, bool imageAbove, const KitText& text) {
-    auto* b = new QToolButton(window_);
-    b->setObjectName(QString::fromStdString(name));
-    b->setText(QString::fromStdString(caption));
+    auto* b = rt::makeControl<QToolButton>(window_, name.c_str(), toQRect(r), caption.c_str());
     b->setAutoRaise(true);
     b->setToolButtonStyle(imageAbove ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    b->setGeometry(r.x, r.y, r.w, r.h);
     const int id = addStyled(b, KitKind::ImageButton, text);
     setImage(id, imageBytes);
     connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
@@ -170,20 +169,16 @@ int KitSurface::createImageButton(const std::string& name, const std::string& ca
 
 int KitSurface::createTextButton(const std::string& name, const std::string& caption, ItemRect r,
                                  const KitText& text) {
-    auto* l = new QLabel(QString::fromStdString(caption), window_);
-    l->setObjectName(QString::fromStdString(name));
+    auto* l = rt::makeControl<QLabel>(window_, name.c_str(), toQRect(r), caption.c_str());
     l->setAlignment(alignmentFor(text.alignment));
-    l->setGeometry(r.x, r.y, r.w, r.h);
     l->show();
     return addStyled(l, KitKind::TextButton, text);
 }
 
 int KitSurface::createStyledButton(const std::string& name, const std::string& caption, ItemRect r,
                                    const KitText& text) {
-    auto* b = new QPushButton(QString::fromStdString(caption), window_);
-    b->setObjectName(QString::fromStdString(name));
+    auto* b = rt::makeControl<QPushButton>(window_, name.c_str(), toQRect(r), caption.c_str());
     Q_UNUSED(text);
-    b->setGeometry(r.x, r.y, r.w, r.h);
     b->setAutoDefault(false);
     const int id = add(b, KitKind::StyledButton);
     connect(b, &QPushButton::clicked, this, [this, id] { emitClick(id); });
@@ -192,21 +187,17 @@ int KitSurface::createStyledButton(const std::string& name, const std::string& c
 }
 
 int KitSurface::createPicture(const std::string& name, ItemRect r, const std::string& imageBytes) {
-    auto* l = new QLabel(window_);
-    l->setObjectName(QString::fromStdString(name));
+    auto* l = rt::makeControl<QLabel>(window_, name.c_str(), toQRect(r));
     l->setScaledContents(true);
     l->setPixmap(pixmapFrom(imageBytes));
-    l->setGeometry(r.x, r.y, r.w, r.h);
     l->show();
     return add(l, KitKind::Picture);
 }
 
 int KitSurface::createCheckBox(const std::string& name, const std::string& caption, ItemRect r, bool checked,
                                const KitText& text) {
-    auto* c = new QCheckBox(QString::fromStdString(caption), window_);
-    c->setObjectName(QString::fromStdString(name));
+    auto* c = rt::makeControl<QCheckBox>(window_, name.c_str(), toQRect(r), caption.c_str());
     c->setChecked(checked);
-    c->setGeometry(r.x, r.y, r.w, r.h);
     c->show();
     return addStyled(c, KitKind::CheckBox, text);
 }
@@ -241,7 +232,7 @@ void KitSurface::setVisible(int id, bool on) {
 }
 
 void KitSurface::move(int id, ItemRect r) {
-    if (QWidget* w = widget(id)) w->setGeometry(r.x, r.y, r.w, r.h);
+    if (QWidget* w = widget(id)) w->setGeometry(toQRect(r));
     fitText(id);
 }
 

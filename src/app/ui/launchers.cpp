@@ -19,6 +19,7 @@
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/make_control.h"
 
 namespace app {
 
@@ -143,13 +144,12 @@ LauncherTable& launchers() {
 void restoreStandInLaunchers() { launchers() = makeStandIns(); }
 
 QWidget* showModuleStandIn(const std::string& title, QWidget* owner) {
-    auto* w = new QWidget(owner, Qt::Window);
+    auto* w = rt::makeControl<QWidget>(owner, "模块占位窗口");
+    w->setWindowFlag(Qt::Window, true);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(QStringLiteral("模块占位窗口"));
     w->setWindowTitle(QString::fromStdString(title));
     auto* layout = new QVBoxLayout(w);
-    auto* label = new QLabel(QString::fromStdString(title + "：" + kStandInText), w);
-    label->setObjectName(QStringLiteral("提示标签"));
+    auto* label = rt::makeControl<QLabel>(w, "提示标签", {}, (title + "：" + kStandInText).c_str());
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);

@@ -14,6 +14,7 @@
 #include "runtime/data/paths.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/make_control.h"
 #include "runtime/ui/single_instance.h"
 
 namespace app {
@@ -76,17 +77,11 @@ OperatorLoginWindow::OperatorLoginWindow(LoginContext& ctx, QWidget* parent) : r
     setFixedSize(490, 286);
     setStartPosition(kCentredOnScreen);
 
-    groupBox_ = new rt::ComboBox(this);
-    groupBox_->setObjectName(QStringLiteral("用户组框"));
-    groupBox_->setGeometry(312, 112, 128, 22);
-    nameBox_ = new rt::ComboBox(this);
-    nameBox_->setObjectName(QStringLiteral("姓名框"));
+    groupBox_ = rt::makeControl<rt::ComboBox>(this, "用户组框", {312, 112, 128, 22});
+    nameBox_ = rt::makeControl<rt::ComboBox>(this, "姓名框", {312, 138, 128, 22});
     nameBox_->setEditable(true);
-    nameBox_->setGeometry(312, 138, 128, 22);
-    passwordBox_ = new QLineEdit(this);
-    passwordBox_->setObjectName(QStringLiteral("编辑框2"));
+    passwordBox_ = rt::makeControl<QLineEdit>(this, "编辑框2", {312, 164, 128, 22});
     passwordBox_->setEchoMode(QLineEdit::Password);
-    passwordBox_->setGeometry(312, 164, 128, 22);
 
     connect(groupBox_, &rt::ComboBox::chosen, this, [this](int) { fillOperatorNames(); });
     nameBox_->installEventFilter(this);

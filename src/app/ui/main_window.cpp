@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/make_control.h"
 #include "runtime/ui/single_instance.h"
 
 namespace app {
@@ -40,8 +42,7 @@ MainWindow::MainWindow(MainContext& ctx, QWidget* parent) : rt::Window(parent), 
     setObjectName(QStringLiteral("MainWindow"));
     setCaption("立店服装鞋帽全面管理");
     setGeometry(50, 50, 800, 600);
-    link_ = new rt::HyperlinkBox(this);
-    link_->setObjectName(QStringLiteral("超级链接框1"));
+    link_ = rt::makeControl<rt::HyperlinkBox>(this, "超级链接框1");
     link_->hide();
     buildMenus();
 }
@@ -252,13 +253,11 @@ void MainWindow::relogin() {
 
 void MainWindow::buildMenus() {
     for (const char* name : {"财务凭证", "财务帐薄", "财务报表", "仓库库存编辑", "工具帮助"}) {
-        auto* m = new QMenu(this);
-        m->setObjectName(QString::fromUtf8(name));
-        m->setTitle(QString::fromUtf8(name));
+        auto* m = rt::makeControl<QMenu>(this, name, {}, name);
         const auto entries = menuEntries(name);
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QAction* a = m->addAction(QString::fromStdString(entries[i]));
-            a->setObjectName(QString::fromStdString(entries[i]));
+            auto* a = rt::makeControl<QAction>(m, entries[i].c_str(), {}, entries[i].c_str());
+            m->addAction(a);
             const std::string menuName = name;
             const int entry = static_cast<int>(i) + 1;
             connect(a, &QAction::triggered, this,

@@ -24,14 +24,6 @@ namespace {
 
 constexpr std::uint32_t kModuleRowColour = 0x00FFFF;  // yellow
 
-QPushButton* button(QWidget* parent, const char* name, const char* text, QRect r) {
-    return rt::makeControl<QPushButton>(parent, name, r, text);
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text, QRect r) {
-    return rt::makeControl<QLabel>(parent, name, r, text);
-}
-
 }  // namespace
 
 RightsWindow::RightsWindow(RightsWindowContext& ctx, QWidget* parent) : rt::Window(parent), ctx_(ctx) {
@@ -39,33 +31,25 @@ RightsWindow::RightsWindow(RightsWindowContext& ctx, QWidget* parent) : rt::Wind
     setCaption("操作员权限设置");
     setFixedSize(710, 503);
 
-    label(this, "标签1", "操作员权限设置", {-3, 0, 710, 32})->setAlignment(Qt::AlignCenter);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("外形框1"));
-    frame->setGeometry(12, 40, 680, 384);
+    rt::makeControl<QLabel>(this, "标签1", {-3, 0, 710, 32}, "操作员权限设置")->setAlignment(Qt::AlignCenter);
+    auto* frame = rt::makeControl<QFrame>(this, "外形框1", {12, 40, 680, 384});
     frame->setFrameShape(QFrame::StyledPanel);
 
-    label(frame, "透明标签3", "操作员分组", {12, 8, 184, 28});
-    tree_ = new rt::Tree(frame);
-    tree_->setObjectName(QStringLiteral("一级分类框"));
-    tree_->setGeometry(12, 40, 184, 304);
-    auto* editGroups = button(frame, "按钮6", "增减分组", {12, 352, 100, 26});
+    rt::makeControl<QLabel>(frame, "透明标签3", {12, 8, 184, 28}, "操作员分组");
+    tree_ = rt::makeControl<rt::Tree>(frame, "一级分类框", {12, 40, 184, 304});
+    auto* editGroups = rt::makeControl<QPushButton>(frame, "按钮6", {12, 352, 100, 26}, "增减分组");
 
-    label(frame, "透明标签4", "分组姓名表", {210, 8, 232, 28});
-    names_ = new rt::Grid(frame);
-    names_->setObjectName(QStringLiteral("姓名表"));
-    names_->setGeometry(210, 40, 232, 304);
-    auto* addRow = button(frame, "按钮1", "添加行(&S)", {208, 352, 120, 26});
-    auto* delRow = button(frame, "按钮3", "删除行(&D)", {336, 352, 104, 26});
+    rt::makeControl<QLabel>(frame, "透明标签4", {210, 8, 232, 28}, "分组姓名表");
+    names_ = rt::makeControl<rt::Grid>(frame, "姓名表", {210, 40, 232, 304});
+    auto* addRow = rt::makeControl<QPushButton>(frame, "按钮1", {208, 352, 120, 26}, "添加行(&S)");
+    auto* delRow = rt::makeControl<QPushButton>(frame, "按钮3", {336, 352, 104, 26}, "删除行(&D)");
 
-    label(frame, "透明标签5", "分组权限表", {456, 8, 208, 28});
-    rights_ = new rt::Grid(frame);
-    rights_->setObjectName(QStringLiteral("权限表"));
-    rights_->setGeometry(456, 40, 208, 304);
-    auto* all = button(frame, "按钮4", "选择全部权限(A)", {456, 352, 100, 26});
-    auto* none = button(frame, "按钮5", "关闭全部权限(&C)", {560, 352, 104, 26});
+    rt::makeControl<QLabel>(frame, "透明标签5", {456, 8, 208, 28}, "分组权限表");
+    rights_ = rt::makeControl<rt::Grid>(frame, "权限表", {456, 40, 208, 304});
+    auto* all = rt::makeControl<QPushButton>(frame, "按钮4", {456, 352, 100, 26}, "选择全部权限(A)");
+    auto* none = rt::makeControl<QPushButton>(frame, "按钮5", {560, 352, 104, 26}, "关闭全部权限(&C)");
 
-    auto* save = button(this, "按钮7", "保存", {592, 432, 72, 32});
+    auto* save = rt::makeControl<QPushButton>(this, "按钮7", {592, 432, 72, 32}, "保存");
 
     connect(tree_, &rt::Tree::selectionChangedBy, this, [this](int item, int cause) { showGroupRights(cause, item); });
     connect(addRow, &QPushButton::clicked, this, [this] { addOperatorRow(); });

@@ -18,6 +18,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/make_control.h"
 
 namespace app {
 
@@ -28,12 +29,6 @@ constexpr const char* kSaveFailedText = "保存失败，设置未能全部写入
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
-
-template <class T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 
 }  // namespace
 
@@ -51,19 +46,19 @@ GeneralSettingsWindow::GeneralSettingsWindow(SettingsContext& ctx, QWidget* pare
     resize(560, 420);
 
     auto* root = new QVBoxLayout(this);
-    auto* tabs = named(new rt::TabControl(this), "settingsWindowTabs");
+    auto* tabs = rt::makeControl<rt::TabControl>(this, "settingsWindowTabs");
     root->addWidget(tabs);
 
     // Warehouses.
     auto* p1 = new QWidget;
     auto* g1 = new QGridLayout(p1);
-    fixedSales_ = named(new QCheckBox(QStringLiteral("销售时是否固定出货仓库")), "确定仓库选择框");
+    fixedSales_ = rt::makeControl<QCheckBox>(p1, "确定仓库选择框", {}, "销售时是否固定出货仓库");
     fixedSales_->setToolTip(QStringLiteral("本项选择，在零售窗口开单时，将不能任意选择出货仓库，本项选择后，必须在其后选择一个仓库名称，以便所有的零售单据从本仓库出货。"));
-    salesName_ = named(new rt::ComboBox, "仓库名称组合框");
-    salesCode_ = named(new rt::ComboBox, "仓库编号组合框");
-    fixedPurchase_ = named(new QCheckBox(QStringLiteral("采购时是否固定入货仓库")), "确定仓库选择框1");
-    purchaseName_ = named(new rt::ComboBox, "仓库名称组合框1");
-    purchaseCode_ = named(new rt::ComboBox, "仓库编号组合框1");
+    salesName_ = rt::makeControl<rt::ComboBox>(p1, "仓库名称组合框");
+    salesCode_ = rt::makeControl<rt::ComboBox>(p1, "仓库编号组合框");
+    fixedPurchase_ = rt::makeControl<QCheckBox>(p1, "确定仓库选择框1", {}, "采购时是否固定入货仓库");
+    purchaseName_ = rt::makeControl<rt::ComboBox>(p1, "仓库名称组合框1");
+    purchaseCode_ = rt::makeControl<rt::ComboBox>(p1, "仓库编号组合框1");
     for (auto* c : {salesName_, salesCode_, purchaseName_, purchaseCode_}) c->setEditable(true);
     g1->addWidget(fixedSales_, 0, 0, 1, 3);
     g1->addWidget(new QLabel(QStringLiteral("确定销售出货仓库名")), 1, 0);
@@ -73,7 +68,7 @@ GeneralSettingsWindow::GeneralSettingsWindow(SettingsContext& ctx, QWidget* pare
     g1->addWidget(new QLabel(QStringLiteral("确定采购入库仓库名")), 3, 0);
     g1->addWidget(purchaseName_, 3, 1);
     g1->addWidget(purchaseCode_, 3, 2);
-    auto* save1 = named(new QPushButton(QStringLiteral("保存设置")), "零售设置按钮");
+    auto* save1 = rt::makeControl<QPushButton>(p1, "零售设置按钮", {}, "保存设置");
     g1->addWidget(save1, 4, 2);
     g1->setRowStretch(5, 1);
     tabs->addPage("出货仓库设置", p1);
@@ -81,12 +76,12 @@ GeneralSettingsWindow::GeneralSettingsWindow(SettingsContext& ctx, QWidget* pare
     // Documents.
     auto* p2 = new QWidget;
     auto* g2 = new QGridLayout(p2);
-    directStock_ = named(new QCheckBox, "直接入库选择框");
-    warehouseBills_ = named(new QCheckBox, "仓库开单选择框");
-    roundOff_ = named(new QLineEdit, "抹尾框");
-    horizontal_ = named(new QLineEdit, "横向编辑框");
-    vertical_ = named(new QLineEdit, "纵向编辑框");
-    numbering_ = named(new QCheckBox, "单据编号方式");
+    directStock_ = rt::makeControl<QCheckBox>(p2, "直接入库选择框");
+    warehouseBills_ = rt::makeControl<QCheckBox>(p2, "仓库开单选择框");
+    roundOff_ = rt::makeControl<QLineEdit>(p2, "抹尾框");
+    horizontal_ = rt::makeControl<QLineEdit>(p2, "横向编辑框");
+    vertical_ = rt::makeControl<QLineEdit>(p2, "纵向编辑框");
+    numbering_ = rt::makeControl<QCheckBox>(p2, "单据编号方式");
     g2->addWidget(new QLabel(QStringLiteral("采购是否可以直接入库")), 0, 0);
     g2->addWidget(directStock_, 0, 1);
     g2->addWidget(new QLabel(QStringLiteral("仓库是否可以直接开单")), 1, 0);
@@ -107,27 +102,27 @@ GeneralSettingsWindow::GeneralSettingsWindow(SettingsContext& ctx, QWidget* pare
         {"商品采购", "采购订货", "只能补货"},
         {"商品入库", "入库退货", "商品调拨", "商品报损", "商品报溢"}};
     for (int i = 0; i < 3; ++i) {
-        defaults_[i] = named(new rt::CheckedListBox, kListNames[i]);
+        defaults_[i] = rt::makeControl<rt::CheckedListBox>(p2, kListNames[i]);
         for (const auto& item : kListItems[i]) defaults_[i]->add(item);
         g2->addWidget(new QLabel(QString::fromUtf8(kListLabels[i])), 6, i);
         g2->addWidget(defaults_[i], 7, i);
     }
-    auto* save2 = named(new QPushButton(QStringLiteral("保存设置")), "其他设置按钮");
+    auto* save2 = rt::makeControl<QPushButton>(p2, "其他设置按钮", {}, "保存设置");
     g2->addWidget(save2, 8, 2);
     tabs->addPage("单据综合设置", p2);
 
     // Currencies.
     auto* p3 = new QWidget;
     auto* g3 = new QGridLayout(p3);
-    currencies_ = named(new rt::Grid, "货币表格");
+    currencies_ = rt::makeControl<rt::Grid>(p3, "货币表格");
     currencies_->setColCount(2);
     currencies_->setRowCount(1);
     currencies_->setFixedRows(1);
     currencies_->setText(0, 0, "货币名称");
     currencies_->setText(0, 1, "兑换比例");
-    auto* addRow = named(new QPushButton(QStringLiteral("添加行")), "按钮9");
-    auto* delRow = named(new QPushButton(QStringLiteral("删除行")), "按钮11");
-    auto* save3 = named(new QPushButton(QStringLiteral("保存设置")), "其他设置按钮1");
+    auto* addRow = rt::makeControl<QPushButton>(p3, "按钮9", {}, "添加行");
+    auto* delRow = rt::makeControl<QPushButton>(p3, "按钮11", {}, "删除行");
+    auto* save3 = rt::makeControl<QPushButton>(p3, "其他设置按钮1", {}, "保存设置");
     g3->addWidget(currencies_, 0, 0, 1, 3);
     g3->addWidget(addRow, 1, 0);
     g3->addWidget(delRow, 1, 1);
@@ -140,16 +135,15 @@ GeneralSettingsWindow::GeneralSettingsWindow(SettingsContext& ctx, QWidget* pare
     static const char* const kPriceTexts[] = {"默认定价（标签价格+客户级别折扣+收银员权限控制）", "简单定价（标签价格）",
                                               "手工输入（自定单价+自定折扣）"};
     for (int i = 0; i < 3; ++i) {
-        price_[i] = new QRadioButton(QString::fromUtf8(kPriceTexts[i]));
-        price_[i]->setObjectName(QStringLiteral("单选框%1").arg(i + 1));
+        price_[i] = rt::makeControl<QRadioButton>(p4, ("单选框" + std::to_string(i + 1)).c_str(), {}, kPriceTexts[i]);
         g4->addWidget(price_[i]);
     }
-    auto* save4 = named(new QPushButton(QStringLiteral("保存设置")), "其他设置按钮2");
+    auto* save4 = rt::makeControl<QPushButton>(p4, "其他设置按钮2", {}, "保存设置");
     g4->addWidget(save4);
     g4->addStretch(1);
     tabs->addPage("销售价格模式", p4);
 
-    auto* helpButton = named(new QPushButton(QStringLiteral("帮助")), "图片框3");
+    auto* helpButton = rt::makeControl<QPushButton>(this, "图片框3", {}, "帮助");
     root->addWidget(helpButton, 0, Qt::AlignRight);
 
     auto clearPair = [](rt::ComboBox* a, rt::ComboBox* b) {

@@ -13,6 +13,7 @@
 #include "common/ui/tree_view_load.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
 
 namespace app {
@@ -116,28 +117,15 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
     setCaption(request_.title);
     setFixedSize(330, 424);
 
-    auto* title = new QLabel(QString::fromStdString("   " + request_.title), this);
-    title->setObjectName(QStringLiteral("标签2"));
-    title->setGeometry(6, 0, 312, 32);
-    tree_ = new rt::Tree(this);
-    tree_->setObjectName(QStringLiteral("分类设置框"));
-    tree_->setGeometry(6, 40, 312, 280);
+    rt::makeControl<QLabel>(this, "标签2", {6, 0, 312, 32}, ("   " + request_.title).c_str());
+    tree_ = rt::makeControl<rt::Tree>(this, "分类设置框", {6, 40, 312, 280});
     tree_->setItemDelegate(new TitleWidthDelegate(tree_));
-    auto button = [this](const char* name, const char* text, QRect r) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setGeometry(r);
-        return b;
-    };
-    auto* sibling = button("同级按钮", "添加同级(&S)", {48, 320, 80, 22});
-    auto* child = button("下级按钮", "添加下级(&Q)", {124, 320, 80, 22});
-    auto* remove = button("删除按钮", "删除(&D)", {200, 320, 64, 22});
-    auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("外形框1"));
-    line->setFrameShape(QFrame::HLine);
-    line->setGeometry(-3, 350, 330, 4);
-    auto* clear = button("清空按钮", "清空重填", {10, 356, 76, 32});
-    auto* saveButton = button("按钮2", "保存(&W)", {234, 356, 76, 32});
+    auto* sibling = rt::makeControl<QPushButton>(this, "同级按钮", {48, 320, 80, 22}, "添加同级(&S)");
+    auto* child = rt::makeControl<QPushButton>(this, "下级按钮", {124, 320, 80, 22}, "添加下级(&Q)");
+    auto* remove = rt::makeControl<QPushButton>(this, "删除按钮", {200, 320, 64, 22}, "删除(&D)");
+    rt::makeControl<QFrame>(this, "外形框1", {-3, 350, 330, 4})->setFrameShape(QFrame::HLine);
+    auto* clear = rt::makeControl<QPushButton>(this, "清空按钮", {10, 356, 76, 32}, "清空重填");
+    auto* saveButton = rt::makeControl<QPushButton>(this, "按钮2", {234, 356, 76, 32}, "保存(&W)");
 
     connect(sibling, &QPushButton::clicked, this, [this] {
         if (tree_->current() < 0) tree_->addItem(-1, "新项目");

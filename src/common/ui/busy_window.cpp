@@ -3,6 +3,7 @@
 #include <array>
 
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/make_control.h"
 
 namespace common {
 
@@ -33,8 +34,7 @@ BusyWindow::BusyWindow(BusyModule module, QWidget* owner) : rt::Window(owner), m
     setCaption("");
     setWindowFlag(Qt::Tool, true);
     setGeometry(50, 50, 500, 30);
-    timer_ = new rt::Timer(this);
-    timer_->setObjectName(QStringLiteral("本地时钟"));
+    timer_ = rt::makeControl<rt::Timer>(this, "本地时钟");
     connect(timer_, &rt::Timer::tick, this, &BusyWindow::closeBusyWindowWhenDone);
     waitCursor_ = std::make_unique<rt::WaitCursor>();
     timer_->setPeriod(500);

@@ -36,11 +36,11 @@ TEST(SettingsWarehouses, ListsNameAndCodeInTableOrder) {
 
     ASSERT_TRUE(rt::createFolder(dir.file("spk")));
     rt::TableSession s;
-    const std::string table = dir.str() + "\\spk\\cksz.edb";
-    ASSERT_TRUE(s.createTable(table, goods::warehouseTableFields()));
+    const std::string table = dir.str() + "\\" + goods::warehouseTable().programPath();
+    ASSERT_TRUE(s.createTable(table, goods::warehouseTable().fields));
+    common::TableStore<goods::WarehouseRecord> store(s, table);
+    ASSERT_TRUE(store.appendAll({{401, "主仓库", "张"}, {402, "二号库", ""}}));
     ASSERT_TRUE(s.open(table, ""));
-    ASSERT_TRUE(s.append({rt::Value(401.0), rt::Value("主仓库"), rt::Value("张")}));
-    ASSERT_TRUE(s.append({rt::Value(402.0), rt::Value("二号库"), rt::Value()}));
     ASSERT_TRUE(s.setPassword("pw"));
     s.closeAll();
 

@@ -8,6 +8,7 @@
 #include "app/core/tables.h"
 #include "common/core/template_tables.h"
 #include "common/core/tree_table.h"
+#include "goods/goods.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
@@ -71,7 +72,7 @@ namespace {
 TEST_F(FirstRunTest, AFailureAfterTheCopyLetsTheNextStartTryAgain) {
     common::clearTemplatesForTests();
     app::addTemplateTables();
-    common::addTemplateTable({"spk\\spkc.edb", {{"编号", rt::FieldKind::Text, 20}}, true});
+    common::addTemplateTable({goods::goodsTable().programPath(), goods::goodsTable().fields, true});
     std::string error;
     ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
     common::clearTemplatesForTests();

@@ -1,6 +1,7 @@
 // The main window: creation up to the login label, layout after a resize, tile navigation, close.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -126,6 +127,23 @@ TEST_F(MainWindowTest, AFunctionTileWithoutItsRightIsRefused) {
     ASSERT_NE(stock, nullptr);
     stock->actions()[1]->trigger();
     EXPECT_EQ(goodsCalls.back(), "3:2");
+}
+
+// A menu pops up under its own title, and each entry reads and is found by its text.
+TEST_F(MainWindowTest, MenusShowTheirTitlesAndNamedEntries) {
+    created();
+    for (const char* name : {"财务凭证", "财务帐薄", "财务报表", "仓库库存编辑", "工具帮助"}) {
+        QMenu* m = window->menu(name);
+        ASSERT_NE(m, nullptr) << name;
+        EXPECT_EQ(m->title().toStdString(), name);
+        std::vector<std::string> texts, names;
+        for (QAction* a : m->actions()) {
+            texts.push_back(a->text().toStdString());
+            names.push_back(a->objectName().toStdString());
+        }
+        EXPECT_EQ(texts, app::menuEntries(name)) << name;
+        EXPECT_EQ(names, app::menuEntries(name)) << name;
+    }
 }
 
 TEST_F(MainWindowTest, LockLogsInAgainAndRefreshesTheLabel) {
