@@ -51,6 +51,9 @@ int startProgram(int argc, char** argv) {
     }
 
     QApplication qtApp(argc, argv);
+    // A window whose caption is empty is titled with the application name: the edition, not the
+    // binary's file name. (A display name would instead be appended to every other title.)
+    QApplication::setApplicationName(QString::fromUtf8(kEditionTitle));
     rt::installChineseTranslation();
     if (!options.dataRoot.empty()) {
         if (!rt::createFolder(options.dataRoot)) {

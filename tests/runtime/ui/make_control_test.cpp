@@ -15,7 +15,7 @@ namespace {
 TEST(MakeControl, NamesPlacesAndCaptionsTheControl) {
     QWidget window;
     auto* button = rt::makeControl<QPushButton>(&window, "保存按钮", {10, 20, 64, 22}, "保存");
-    auto* edit = rt::makeControl<QLineEdit>(&window, "编号框", {10, 50, 120, 22}, "1101");
+    rt::makeControl<QLineEdit>(&window, "编号框", {10, 50, 120, 22}, "1101");
     auto* frame = rt::makeControl<QFrame>(&window, "图片框1", {0, 0, 200, 100});
     EXPECT_EQ(rt::find<QPushButton>(&window, "保存按钮"), button);
     EXPECT_EQ(button->text().toStdString(), "保存");
