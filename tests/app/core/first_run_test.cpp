@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/first_run.h"
+#include "first_run_fixture.h"
 #include "app/core/main_context.h"
 #include "app/core/operator_records.h"
 #include "app/core/operator_rules.h"
@@ -15,33 +16,7 @@
 
 namespace {
 
-class FirstRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        rt::setDataRoot(root.str());
-        app::prepareTablePasswordSource(ctx);
-        app::fillDataFolders(ctx);
-        app::setTemplateFolder(templates.str() + "/ys");
-    }
-    void TearDown() override {
-        app::setTemplateFolder("");
-        rt::setDataRoot("");
-    }
-    // The template folder as the build writes it, plus a sample sales table and salary file.
-    void writeTemplates() {
-        common::clearTemplatesForTests();
-        app::addTemplateTables();
-        common::addTemplateTable({"xsk\\sample.edb", {{"名称", rt::FieldKind::Text, 10}}, true});
-        common::addTemplateFile({".git\\HEAD", "x"});
-        std::string error;
-        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
-        common::clearTemplatesForTests();
-    }
-    std::string at(const std::string& relative) const { return root.str() + "/" + relative; }
-
-    testsupport::TempDir root, templates;
-    app::MainContext ctx;
-};
+using FirstRunTest = apptest::FirstRunFixture;
 
 TEST_F(FirstRunTest, BuildsTheDataFoldersAndTheAdministrator) {
     writeTemplates();
