@@ -258,9 +258,4 @@ void openParamCategoryWindow(GoodsModule& module, const std::string& categoryTab
     delete w.data();
 }
 
-void openParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadFlag,
-                             QWidget* ownerWindow, rt::Tree* ownerTree) {
-    openParamCategoryWindow(currentGoodsModule(), categoryTablePath, modelTablePath, reloadFlag, ownerWindow, ownerTree);
-}
-
 }  // namespace goods

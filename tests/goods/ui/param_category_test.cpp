@@ -34,9 +34,9 @@ protected:
             ASSERT_TRUE(fx_.append({rt::Value(path), rt::Value(name)}));
         fx_.close(modelPath());
         openModule();
-        window_ = std::make_unique<goods::ParamCategoryWindow>(goods::currentGoodsModule(),
-                                                               goods::moduleState().modelCategoryTablePath,
-                                                               goods::moduleState().modelNameTablePath, 1, &owner_);
+        window_ = std::make_unique<goods::ParamCategoryWindow>(module(),
+                                                               moduleState().modelCategoryTablePath,
+                                                               moduleState().modelNameTablePath, 1, &owner_);
         tree_ = rt::find<rt::Tree>(window_.get(), "颜色分类树型框");
     }
     std::string modelPath() const { return goodsFolder() + "\\spcm.edb"; }
