@@ -1,36 +1,11 @@
 #include "goods/core/goods_module_state.h"
 
-
 #include "goods/core/goods_table.h"
 #include "goods/core/tables.h"
 #include "common/core/work_pump.h"
 #include "runtime/data/file_ops.h"
 
 namespace goods {
-
-namespace {
-
-GoodsModule*& activeModule() {
-    static GoodsModule* active = nullptr;
-    return active;
-}
-
-}  // namespace
-
-GoodsModule& currentGoodsModule() {
-    static GoodsModule runWide;
-    GoodsModule* active = activeModule();
-    return active ? *active : runWide;
-}
-
-GoodsModuleActivation::GoodsModuleActivation(GoodsModule& module) : previous_(activeModule()) {
-    activeModule() = &module;
-}
-
-GoodsModuleActivation::~GoodsModuleActivation() { activeModule() = previous_; }
-
-GoodsModuleState& moduleState() { return currentGoodsModule().state; }
-rt::TableSession& moduleSession() { return currentGoodsModule().session; }
 
 std::vector<std::string> warehouseStockFieldNames(const GoodsModuleState& state) {
     std::vector<std::string> names;
@@ -109,11 +84,6 @@ bool prepareGoodsModule(GoodsModule& module, const std::string& goodsFolder, con
     return loadWarehouseList(module);
 }
 
-bool prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
-                        const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
-    return prepareGoodsModule(currentGoodsModule(), goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout);
-}
-
 std::vector<std::string> moduleTablePaths(const GoodsModuleState& st) {
     return {st.goodsTablePath,         st.categoryTablePath,      st.publicParamTablePath,
             st.categoryWorkTablePath,  st.goodsCodeWorkTablePath, st.goodsWorkTablePath,
@@ -128,10 +98,6 @@ void openModuleTables(GoodsModule& module) {
 }
 
 void closeModuleTables(GoodsModule& module) { module.session.closeAll(); }
-
-void openModuleTables() { openModuleTables(currentGoodsModule()); }
-void closeModuleTables() { closeModuleTables(currentGoodsModule()); }
-bool loadWarehouseList() { return loadWarehouseList(currentGoodsModule()); }
 
 bool loadWarehouseList(GoodsModule& module) {
     GoodsModuleState& st = module.state;

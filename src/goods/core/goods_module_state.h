@@ -32,8 +32,7 @@ struct GoodsModuleState {
 
     // (code text, warehouse name) per warehouse in table order; the k-th owns the k-th stock pair.
     std::vector<std::pair<std::string, std::string>> warehouseCodes;
-    std::string selectedCategoryPath;  // carried from one opening of the module to the next
-    bool rebuildSucceeded = false;
+    std::string selectedCategoryPath;  // where a new goods goes; the entry carries it to the next opening
 };
 
 // One opening of the goods module: its state and the session that holds its open tables. The
@@ -41,25 +40,6 @@ struct GoodsModuleState {
 struct GoodsModule {
     GoodsModuleState state;
     rt::TableSession session;
-};
-
-// Being replaced: the module object of the running opening (see GoodsModuleActivation), or, when
-// no opening runs, one module kept for the whole run, for code not yet handed a module.
-GoodsModule& currentGoodsModule();
-GoodsModuleState& moduleState();
-rt::TableSession& moduleSession();
-
-// Makes a module the one currentGoodsModule() returns for as long as the activation lives; the
-// previous one comes back afterwards.
-class GoodsModuleActivation {
-public:
-    explicit GoodsModuleActivation(GoodsModule& module);
-    ~GoodsModuleActivation();
-    GoodsModuleActivation(const GoodsModuleActivation&) = delete;
-    GoodsModuleActivation& operator=(const GoodsModuleActivation&) = delete;
-
-private:
-    GoodsModule* previous_;
 };
 
 // The stock-pair field names of the warehouses in warehouseCodes order: the first warehouse always
@@ -80,12 +60,6 @@ void closeModuleTables(GoodsModule& module);
 // returns false; the caller then warns with kNoWarehouseMessage.
 bool loadWarehouseList(GoodsModule& module);
 
-// Being replaced: the same on currentGoodsModule().
-bool prepareGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
-                        const std::string& level1TitleLayout, const std::string& level2TitleLayout);
-void openModuleTables();
-void closeModuleTables();
-bool loadWarehouseList();
 // True when the warehouse table holds at least one warehouse.
 bool hasWarehouse(GoodsModule& module);
 inline constexpr const char* kNoWarehouseMessage = "没有发现一个仓库，请及时创建，否则出错";

@@ -35,8 +35,8 @@ RuleResult nothingDone() {
 
 }  // namespace
 
-int modelPathWidth() { return modelFieldWidth(kModelPath); }
-int modelNameWidth() { return modelFieldWidth(kModelName); }
+int modelPathWidth() { return modelFieldWidth(kModelNameField1); }
+int modelNameWidth() { return modelFieldWidth(kModelNameField2); }
 
 bool modelPathMatches(const std::string& modelPath, const std::string& categoryPath) {
     if (modelPath.size() < categoryPath.size() || modelPath.compare(0, categoryPath.size(), categoryPath) != 0)
@@ -49,8 +49,8 @@ std::vector<std::string> modelNamesOf(rt::TableSession& s, const std::string& mo
     std::vector<std::string> names;
     if (!s.select(modelTablePath)) return names;
     s.countWhere([&](const rt::Row& r) {
-        const std::string path = r.text(kModelPath);
-        if ((trimmed ? common::trimSpaces(path) : path) == categoryPath) names.push_back(r.text(kModelName));
+        const std::string path = r.text(kModelNameField1);
+        if ((trimmed ? common::trimSpaces(path) : path) == categoryPath) names.push_back(r.text(kModelNameField2));
         return false;
     });
     return names;
@@ -58,7 +58,7 @@ std::vector<std::string> modelNamesOf(rt::TableSession& s, const std::string& mo
 
 int modelNamesBelow(rt::TableSession& s, const std::string& modelTablePath, const std::string& categoryPath) {
     if (!s.select(modelTablePath)) return 0;
-    return s.countWhere([&](const rt::Row& r) { return modelPathMatches(common::trimSpaces(r.text(kModelPath)), categoryPath); });
+    return s.countWhere([&](const rt::Row& r) { return modelPathMatches(common::trimSpaces(r.text(kModelNameField1)), categoryPath); });
 }
 
 RuleResult addModelName(rt::TableSession& s, const std::string& modelTablePath, const ModelNameRecord& record) {
@@ -76,9 +76,9 @@ RuleResult renameModelName(rt::TableSession& s, const std::string& modelTablePat
         return RuleResult::failure(*refusal, NoticeIcon::Error);
     if (!s.select(modelTablePath)) return RuleResult::failure("修改失败", NoticeIcon::Error);
     const bool found = s.findFirst([&](const rt::Row& r) {
-        return r.text(kModelPath) == categoryPath && r.text(kModelName) == oldName;
+        return r.text(kModelNameField1) == categoryPath && r.text(kModelNameField2) == oldName;
     });
-    if (!found || !s.replace({{kModelName, rt::Value(newName)}})) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    if (!found || !s.replace({{kModelNameField2, rt::Value(newName)}})) return RuleResult::failure("修改失败", NoticeIcon::Error);
     return RuleResult::success();
 }
 
@@ -86,7 +86,7 @@ RuleResult deleteModelName(rt::TableSession& s, const std::string& modelTablePat
                            const std::string& name) {
     if (!s.select(modelTablePath)) return RuleResult::failure("删除失败", NoticeIcon::Error);
     const int n = s.deleteWhere([&](const rt::Row& r) {
-        return r.text(kModelPath) == categoryPath && r.text(kModelName) == name;
+        return r.text(kModelNameField1) == categoryPath && r.text(kModelNameField2) == name;
     });
     // A name listed from a path stored with blanks around it matches nothing here; the list still
     // drops it, as it always has.
@@ -97,9 +97,9 @@ RuleResult deleteModelName(rt::TableSession& s, const std::string& modelTablePat
 int moveModelCategory(rt::TableSession& s, const std::string& modelTablePath, const std::string& oldPath,
                       const std::string& newPath) {
     if (!s.select(modelTablePath)) return -1;
-    return s.replaceWhere([&](const rt::Row& r) { return modelPathMatches(r.text(kModelPath), oldPath); },
-                          {{kModelPath, rt::ValueRoutine([&](const rt::Row& r) {
-                                return rt::Value(newPath + r.text(kModelPath).substr(oldPath.size()));
+    return s.replaceWhere([&](const rt::Row& r) { return modelPathMatches(r.text(kModelNameField1), oldPath); },
+                          {{kModelNameField1, rt::ValueRoutine([&](const rt::Row& r) {
+                                return rt::Value(newPath + r.text(kModelNameField1).substr(oldPath.size()));
                             })}});
 }
 

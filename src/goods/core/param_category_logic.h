@@ -13,9 +13,8 @@
 
 namespace goods {
 
-inline constexpr const char* kModelPath = "一";
-inline constexpr const char* kModelName = "二";
-// The widths of 一 and 二 in the names' table definition, in GBK bytes.
+// The widths of the path (kModelNameField1) and name (kModelNameField2) fields of the names'
+// table, in GBK bytes.
 int modelPathWidth();
 int modelNameWidth();
 

@@ -13,7 +13,7 @@
 #include "common/ui/tree_view_load.h"
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_navigator_window.h"
-#include "goods/ui/goods_records.h"
+#include "goods/core/goods_records.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -38,10 +38,6 @@ void fillComboFromRow(const std::string& text, rt::ComboBox& combo) {
 }
 
 }  // namespace
-
-GoodsCopyWindow::GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode,
-                                 int targetSheet)
-    : GoodsCopyWindow(currentGoodsModule(), editor, navigator, detailMode, targetSheet) {}
 
 GoodsCopyWindow::GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator,
                                  int detailMode, int targetSheet, DetailImport onDetailImport)

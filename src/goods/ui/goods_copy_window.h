@@ -37,9 +37,6 @@ public:
     enum Mode : int { kCopyMode = 0, kDetailMode = 1 };
     GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator,
                     int detailMode = kCopyMode, int targetSheet = 1, DetailImport onDetailImport = {});
-    // Being replaced: the same on currentGoodsModule().
-    GoodsCopyWindow(GoodsEditWindow* editor, GoodsNavigatorWindow* navigator, int detailMode = kCopyMode,
-                    int targetSheet = 1);
 
     void findSourceGoods();
     void pickSourceGoodsFromGrid();

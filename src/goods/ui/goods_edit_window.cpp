@@ -67,8 +67,6 @@ const char* const kManagedItems[] = {"数量", "金额", "价格", "货号", "�
 
 }  // namespace
 
-GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator) : GoodsEditWindow(navigator, currentGoodsModule()) {}
-
 GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& module)
     : rt::Window(nullptr), module_(module), navigator_(navigator) {
     setCaption("商品录入编辑");
@@ -477,7 +475,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
         setCodeMode(false, true);
         newGoodsEntry();
         // Copy mode: the chosen goods becomes a new goods of this editor.
-        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(this, navigator_);
+        QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(module_, this, navigator_);
         w->loadWindow(this, true);
         delete w.data();
         break;

@@ -49,8 +49,6 @@ public:
     static constexpr int kWithParameters = 2;
 
     GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& module);
-    // Being replaced: the editor of the running module, for callers not yet handing it over.
-    explicit GoodsEditWindow(GoodsNavigatorWindow* navigator);
     ~GoodsEditWindow() override;
 
     void showGoods();

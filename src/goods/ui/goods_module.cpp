@@ -27,6 +27,13 @@ StockWindowSlots makeStockStandIns() {
     return table;
 }
 
+// The category chosen in the last opening is where a new goods goes in the next one, until another
+// is chosen. It is the only thing an opening leaves behind: each opening has its own module.
+std::string& carriedCategoryPath() {
+    static std::string path;
+    return path;
+}
+
 bool warehouseExists(GoodsModule& module) {
     if (hasWarehouse(module)) return true;
     rt::messageBox("没有创建仓库或仓库有问题，请检查创建仓库窗口", "", rt::kIconQuestion);
@@ -41,11 +48,6 @@ void enterGoodsModule(GoodsModule& module, const std::string& goodsFolder, const
         rt::messageBox(kNoWarehouseMessage, "", rt::kIconQuestion);
 }
 
-void enterGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
-                      const std::string& level1TitleLayout, const std::string& level2TitleLayout) {
-    enterGoodsModule(currentGoodsModule(), goodsFolder, tablePassword, level1TitleLayout, level2TitleLayout);
-}
-
 StockWindowSlots& stockWindows() {
     static StockWindowSlots table = makeStockStandIns();
     return table;
@@ -53,43 +55,37 @@ StockWindowSlots& stockWindows() {
 
 void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item) {
     QWidget* hostWindow = common::ownerWindow(ctx);
-    // The category chosen in the last opening is where a new goods goes until another is chosen.
-    GoodsModule& carried = currentGoodsModule();
     GoodsModule module;
-    module.state.selectedCategoryPath = carried.state.selectedCategoryPath;
-    {
-        // Windows not yet handed the module reach it through currentGoodsModule().
-        GoodsModuleActivation active(module);
-        enterGoodsModule(module, ctx.goodsFolder, ctx.tablePassword(), ctx.level1TitleLayout, ctx.level2TitleLayout);
-        module.state.context = ctx;
-        switch (window) {
-        case GoodsWindow::Warehouses: {
-            QPointer<WarehouseWindow> w = new WarehouseWindow(module);
+    module.state.selectedCategoryPath = carriedCategoryPath();
+    enterGoodsModule(module, ctx.goodsFolder, ctx.tablePassword(), ctx.level1TitleLayout, ctx.level2TitleLayout);
+    module.state.context = ctx;
+    switch (window) {
+    case GoodsWindow::Warehouses: {
+        QPointer<WarehouseWindow> w = new WarehouseWindow(module);
+        w->loadWindow(hostWindow, true);
+        delete w.data();
+        break;
+    }
+    case GoodsWindow::GoodsEntry:
+        if (warehouseExists(module)) {
+            QPointer<GoodsNavigatorWindow> w = new GoodsNavigatorWindow(module);
             w->loadWindow(hostWindow, true);
             delete w.data();
-            break;
         }
-        case GoodsWindow::GoodsEntry:
-            if (warehouseExists(module)) {
-                QPointer<GoodsNavigatorWindow> w = new GoodsNavigatorWindow(module);
-                w->loadWindow(hostWindow, true);
-                delete w.data();
-            }
-            break;
-        case GoodsWindow::StockSheets:
-            if (item == StockItem::Navigator || item == StockItem::NavigatorByLimit)
-                stockWindows().stockNavigator(hostWindow, item);
-            else if (item == StockItem::BasicStock)
-                stockWindows().basicStock(hostWindow);
-            break;
-        case GoodsWindow::Bundles:
-            if (warehouseExists(module)) stockWindows().bundle(hostWindow);
-            break;
-        }
-        // Whatever window ran, the module's tables do not outlive it.
-        closeModuleTables(module);
+        break;
+    case GoodsWindow::StockSheets:
+        if (item == StockItem::Navigator || item == StockItem::NavigatorByLimit)
+            stockWindows().stockNavigator(hostWindow, item);
+        else if (item == StockItem::BasicStock)
+            stockWindows().basicStock(hostWindow);
+        break;
+    case GoodsWindow::Bundles:
+        if (warehouseExists(module)) stockWindows().bundle(hostWindow);
+        break;
     }
-    carried.state.selectedCategoryPath = module.state.selectedCategoryPath;
+    // Whatever window ran, the module's tables do not outlive it.
+    closeModuleTables(module);
+    carriedCategoryPath() = module.state.selectedCategoryPath;
 }
 
 }  // namespace goods

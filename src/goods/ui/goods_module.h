@@ -14,9 +14,6 @@ namespace goods {
 // prepareGoodsModule, then the warning when the shop has no warehouse yet.
 void enterGoodsModule(GoodsModule& module, const std::string& goodsFolder, const std::string& tablePassword,
                       const std::string& level1TitleLayout, const std::string& level2TitleLayout);
-// Being replaced: the same on currentGoodsModule().
-void enterGoodsModule(const std::string& goodsFolder, const std::string& tablePassword,
-                      const std::string& level1TitleLayout, const std::string& level2TitleLayout);
 
 // The windows of the stock-editing subsystem that the goods entry opens. Until that subsystem is
 // built each slot shows a small notice; it replaces the slot when it lands.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/ui/column_widths.h"
+#include "common/ui/show_result.h"
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
 #include "common/ui/tree_view_load.h"
@@ -15,7 +16,7 @@
 #include "goods/ui/recategorise_window.h"
 #include "goods/ui/goods_module.h"
 #include "goods/core/goods_navigator_logic.h"
-#include "goods/ui/goods_records.h"
+#include "goods/core/goods_records.h"
 #include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -49,8 +50,6 @@ std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)>& GoodsNavigatorWind
         [](GoodsNavigatorWindow* nav, GoodsEditWindow* editor) { editor->loadWindow(nav, true); };
     return runner;
 }
-
-GoodsNavigatorWindow::GoodsNavigatorWindow(QWidget* parent) : GoodsNavigatorWindow(currentGoodsModule(), parent) {}
 
 GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
     : rt::Window(parent), module_(module) {
@@ -210,7 +209,7 @@ void GoodsNavigatorWindow::editCurrentGoods() {
 
 void GoodsNavigatorWindow::openEditor() {
     delete editor_;
-    editor_ = new GoodsEditWindow(this);
+    editor_ = new GoodsEditWindow(this, module_);
     QPointer<GoodsEditWindow> guard = editor_;
     editorRunner()(this, editor_);
     // A runner that leaves the editor open (tests) keeps it; a closed editor goes.
@@ -231,10 +230,10 @@ void GoodsNavigatorWindow::deleteNavigatorGoods() {
     const GoodsModuleState& st = module_.state;
     if (code.empty() || !goodsCodeExists(s, st.goodsTablePath, code)) return;
     // The same checks as the editor's delete: stock asks again, the commission record goes too.
-    if (goodsHasQuantity(s, st.goodsTablePath, code) &&
+    if (goodsHasQuantity(module_, code) &&
         rt::messageBox("发现该条商品有数量，如果一定要删除，请按确认，否则按取消", "", rt::kButtonsOkCancel) != rt::kOk)
         return;
-    if (deleteGoodsEverywhere(code)) {
+    if (common::showResult(deleteGoodsEverywhere(module_, code))) {
         grid_->deleteRow(row);
     } else {
         showCategoryGoods(1);

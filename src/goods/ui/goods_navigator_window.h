@@ -26,8 +26,6 @@ class GoodsNavigatorWindow : public rt::Window {
     Q_OBJECT
 public:
     explicit GoodsNavigatorWindow(GoodsModule& module, QWidget* parent = nullptr);
-    // Being replaced: the navigator of currentGoodsModule().
-    explicit GoodsNavigatorWindow(QWidget* parent = nullptr);
     ~GoodsNavigatorWindow() override;
 
     GoodsModule& module() const { return module_; }

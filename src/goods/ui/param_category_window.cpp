@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "common/core/tree_table.h"
+#include "common/ui/gbk_length_limit.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/ui/gbk_box_cap.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
@@ -57,7 +57,7 @@ ParamCategoryWindow::ParamCategoryWindow(GoodsModule& module, const std::string&
     names_ = rt::makeControl<rt::ListBox>(this, "三级显示框", {320, 28, 300, 170});
     rt::makeControl<QLabel>(this, "标签10", {}, "填写子项名称")->move(320, 206);
     nameBox_ = rt::makeControl<QLineEdit>(this, "部门编辑框", {320, 228, 300, 22});
-    capGbkBytes(nameBox_, modelNameWidth());
+    common::capGbkLength(nameBox_, modelNameWidth());
     auto* addName = rt::makeControl<QPushButton>(this, "按钮16", {420, 266, 60, 22}, "添加(&A)");
     auto* renameName = rt::makeControl<QPushButton>(this, "按钮10", {490, 266, 60, 22}, "修改(&S)");
     auto* deleteName = rt::makeControl<QPushButton>(this, "按钮14", {560, 266, 60, 22}, "删除(&D)");
@@ -256,11 +256,6 @@ void openParamCategoryWindow(GoodsModule& module, const std::string& categoryTab
     w->loadWindow(ownerWindow, true);
     if (w) w->finishClosing();
     delete w.data();
-}
-
-void openParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadFlag,
-                             QWidget* ownerWindow, rt::Tree* ownerTree) {
-    openParamCategoryWindow(currentGoodsModule(), categoryTablePath, modelTablePath, reloadFlag, ownerWindow, ownerTree);
 }
 
 }  // namespace goods

@@ -71,8 +71,5 @@ private:
 void openParamCategoryWindow(GoodsModule& module, const std::string& categoryTablePath,
                              const std::string& modelTablePath, int reloadFlag, QWidget* ownerWindow,
                              rt::Tree* ownerTree);
-// Being replaced: the same on currentGoodsModule().
-void openParamCategoryWindow(const std::string& categoryTablePath, const std::string& modelTablePath, int reloadFlag,
-                             QWidget* ownerWindow, rt::Tree* ownerTree);
 
 }  // namespace goods

@@ -7,7 +7,7 @@
 
 #include "common/ui/show_result.h"
 #include "goods/ui/goods_matrix.h"
-#include "goods/ui/param_category_logic.h"
+#include "goods/core/param_category_logic.h"
 #include "goods/ui/param_category_window.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
@@ -67,7 +67,8 @@ ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page)
         connect(b, &QPushButton::clicked, this, [this] {
             if (!b_.module) return;
             const GoodsModuleState& st = b_.module->state;
-            openParamCategoryWindow(st.modelCategoryTablePath, st.modelNameTablePath, 1, b_.editorWindow, b_.modelTree);
+            openParamCategoryWindow(*b_.module, st.modelCategoryTablePath, st.modelNameTablePath, 1, b_.editorWindow,
+                                    b_.modelTree);
         });
 }
 

@@ -32,7 +32,7 @@ protected:
         makeTable(goods::salesRegionTable());
     }
     void TearDown() override {
-        goods::currentGoodsModule().session.closeAll();
+        module_.session.closeAll();
         fx_.closeAll();
     }
 
@@ -99,8 +99,11 @@ protected:
 
     // Prepares the module the way its entry does, without any window; false when the shop has no
     // warehouse.
-    bool prepareModule() { return goods::prepareGoodsModule(goodsFolder(), password_, "颜色", "尺码"); }
-    goods::GoodsModule& module() { return goods::currentGoodsModule(); }
+    bool prepareModule() { return goods::prepareGoodsModule(module_, goodsFolder(), password_, "颜色", "尺码"); }
+    // The module the rules and windows under test are handed.
+    goods::GoodsModule& module() { return module_; }
+    goods::GoodsModuleState& moduleState() { return module_.state; }
+    rt::TableSession& moduleSession() { return module_.session; }
 
     std::vector<std::string> fieldNames(const std::string& path) {
         rt::TableSession s;
@@ -132,6 +135,7 @@ protected:
     }
 
     testsupport::TempDir dir_;
+    goods::GoodsModule module_;
     rt::TableSession fx_;
     std::string password_ = "tablepw";
 };

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(CategoryEditorTest, RenameMovesGoodsOfTheCategoryAndBelowOnly) {
-    goods::CategoryEditorWindow w(goods::currentGoodsModule());
+    goods::CategoryEditorWindow w(module());
     select(w, 0);
     {
         rt::DialogScript script;
@@ -81,7 +81,7 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
         {goods::CategoryEditorWindow::kEditRename, "衬衫0123456789012345678901234567890123456", "分类名称最长40个字节"},
     };
     for (const Case& c : cases) {
-        goods::CategoryEditorWindow w(goods::currentGoodsModule());
+        goods::CategoryEditorWindow w(module());
         select(w, 0);
         rt::DialogScript script;
         script.answerInput(c.name);
@@ -94,7 +94,7 @@ TEST_F(CategoryEditorTest, RefusedTitlesChangeNothing) {
 }
 
 TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
-    goods::CategoryEditorWindow w(goods::currentGoodsModule());
+    goods::CategoryEditorWindow w(module());
     select(w, 2);  // AB
     w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "衬衫");
     w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddUnder, "裤");  // the new child is selected now: 裤 goes under 衬衫
@@ -110,7 +110,7 @@ TEST_F(CategoryEditorTest, FirstChildTakesTheGoodsAndGetsTheNextCode) {
 }
 
 TEST_F(CategoryEditorTest, DeletingALowerCategoryMovesItsGoodsToTheParent) {
-    goods::CategoryEditorWindow w(goods::currentGoodsModule());
+    goods::CategoryEditorWindow w(module());
     select(w, 1);  // A\B
     click(&w, "删除");
     {
@@ -124,7 +124,7 @@ TEST_F(CategoryEditorTest, DeletingALowerCategoryMovesItsGoodsToTheParent) {
 
 TEST_F(CategoryEditorTest, DeletingATopCategoryAsksAndDeletesOnlyItsGoods) {
     for (int answer : {rt::kNo, rt::kYes}) {
-        goods::CategoryEditorWindow w(goods::currentGoodsModule());
+        goods::CategoryEditorWindow w(module());
         select(w, 0);
         rt::DialogScript script;
         script.answerMessage(answer, "分类中有商品");
@@ -148,7 +148,7 @@ TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
         bool written;
     };
     for (const Case c : {Case{rt::kCancel, false, false}, Case{rt::kNo, true, false}, Case{rt::kYes, true, true}}) {
-        auto* w = new goods::CategoryEditorWindow(goods::currentGoodsModule());
+        auto* w = new goods::CategoryEditorWindow(module());
         w->show();
         select(*w, 0);
         rt::DialogScript script;
@@ -163,7 +163,7 @@ TEST_F(CategoryEditorTest, ClosingWithChangesAsksAndSavesTreeAndGoodsTogether) {
 }
 
 TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
-    goods::CategoryEditorWindow w(goods::currentGoodsModule());
+    goods::CategoryEditorWindow w(module());
     rt::DialogScript script;
     script.answerMessage(rt::kCancel, "确认要清空吗");
     click(&w, "清空重填");
@@ -178,7 +178,7 @@ TEST_F(CategoryEditorTest, ClearingBacksUpTheGoodsFirst) {
 }
 
 TEST_F(CategoryEditorTest, CodeTablePrintsTheSavedTree) {
-    goods::CategoryEditorWindow w(goods::currentGoodsModule());
+    goods::CategoryEditorWindow w(module());
     select(w, 2);
     w.addOrRenameCategory(goods::CategoryEditorWindow::kEditAddBeside, "未保存");
     click(&w, "打印编号");

@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(CategoryHooksTest, NavigatorOpensTheCategoryEditorAndShowsWhatItSaved) {
-    goods::GoodsNavigatorWindow navigator;
+    goods::GoodsNavigatorWindow navigator(module());
     bool opened = false;
     rt::onModalShown("CategoryEditorWindow", [&](QWidget* w) {
         opened = true;
@@ -42,7 +42,7 @@ TEST_F(CategoryHooksTest, NavigatorOpensTheCategoryEditorAndShowsWhatItSaved) {
 }
 
 TEST_F(CategoryHooksTest, AnEmptiedCatalogueLeavesTheNavigatorWithoutCategories) {
-    goods::GoodsNavigatorWindow navigator;
+    goods::GoodsNavigatorWindow navigator(module());
     const int hook = rt::onModalShown("CategoryEditorWindow", [&](QWidget* w) {
         auto* editor = static_cast<goods::CategoryEditorWindow*>(w);
         rt::DialogScript script;
@@ -60,7 +60,7 @@ TEST_F(CategoryHooksTest, AnEmptiedCatalogueLeavesTheNavigatorWithoutCategories)
 }
 
 TEST_F(CategoryHooksTest, NavigatorOpensTheRecategoriseWindowAndDropsItsStaleListAfterARepair) {
-    goods::GoodsNavigatorWindow navigator;
+    goods::GoodsNavigatorWindow navigator(module());
     navigator.categoryTree()->setCurrent(0);
     navigator.showCategoryGoods(1);
     bool opened = false;

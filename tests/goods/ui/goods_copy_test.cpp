@@ -9,7 +9,7 @@
 #include "goods/core/goods_copy_logic.h"
 #include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_navigator_window.h"
-#include "goods/ui/goods_records.h"
+#include "goods/core/goods_records.h"
 #include "goods_fixture.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -52,8 +52,8 @@ protected:
 
 TEST_F(GoodsCopyTest, CategoryIsFoundByItsWholePath) {
     openModule();
-    rt::TableSession& s = goods::moduleSession();
-    const std::string table = goods::moduleState().categoryTablePath;
+    rt::TableSession& s = moduleSession();
+    const std::string table = moduleState().categoryTablePath;
     EXPECT_EQ(goods::categoryCodeOfPath(s, table, "衬衫"), "3");
     EXPECT_EQ(goods::categoryCodeOfPath(s, table, "男装\\衬衫"), "2");
     EXPECT_EQ(goods::categoryCodeOfPath(s, table, "女装\\衬衫"), std::nullopt);
@@ -73,7 +73,7 @@ TEST_F(GoodsCopyTest, PreparationRefusesWhatCannotBeCopied) {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, c.message);
         goods::PreparedCopy copy;
-        EXPECT_FALSE(common::showResult(goods::prepareGoodsCopy(goods::currentGoodsModule(), c.source, c.target, copy)))
+        EXPECT_FALSE(common::showResult(goods::prepareGoodsCopy(module(), c.source, c.target, copy)))
             << c.message;
     }
     EXPECT_EQ(records(goodsPath()).size(), 3u);
@@ -83,10 +83,10 @@ TEST_F(GoodsCopyTest, PreparationRefusesWhatCannotBeCopied) {
 // skip any code the goods table holds anywhere.
 void GoodsCopyTest::copyPerBrandAndCheck(const std::vector<std::string>& codes) {
     openModule();
-    goods::GoodsNavigatorWindow navigator;
+    goods::GoodsNavigatorWindow navigator(module());
     navigator.categoryTree()->setCurrent(2);  // the top-level 衬衫
     navigator.showCategoryGoods(1);
-    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, &navigator, goods::GoodsCopyWindow::kCopyMode);
+    goods::GoodsCopyWindow w(module(), nullptr, &navigator, goods::GoodsCopyWindow::kCopyMode);
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3101");
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮3"), Qt::LeftButton);
@@ -125,7 +125,7 @@ TEST_F(GoodsCopyTest, DetailModeHandsOverTheChosenValuesDescription) {
               {goods::kGoodsPicture, "红色款!蓝色款! &小号!中号! &!! "}});
     openModule();
     std::vector<std::pair<int, std::string>> handed;
-    goods::GoodsCopyWindow w(goods::currentGoodsModule(), nullptr, nullptr, goods::GoodsCopyWindow::kDetailMode, 2,
+    goods::GoodsCopyWindow w(module(), nullptr, nullptr, goods::GoodsCopyWindow::kDetailMode, 2,
                              [&](int target, const std::string& text) { handed.emplace_back(target, text); });
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3201");
     QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);

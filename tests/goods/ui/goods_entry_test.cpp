@@ -50,7 +50,7 @@ protected:
         openModule();
         runner_ = GoodsNavigatorWindow::editorRunner();
         GoodsNavigatorWindow::editorRunner() = [](GoodsNavigatorWindow*, GoodsEditWindow* editor) { editor->show(); };
-        nav_ = std::make_unique<GoodsNavigatorWindow>();
+        nav_ = std::make_unique<GoodsNavigatorWindow>(module());
     }
     void TearDown() override {
         nav_.reset();
@@ -139,7 +139,7 @@ TEST_F(GoodsEntryTest, ColumnWidthsSurviveAReopen) {
     nav_.reset();
     const std::string ini = goodsFolder() + "\\dycc.ini";
     ASSERT_TRUE(rt::IniFile::write(ini, kNavigatorCaption, kColumnWidthKey, "50,60"));
-    nav_ = std::make_unique<GoodsNavigatorWindow>();
+    nav_ = std::make_unique<GoodsNavigatorWindow>(module());
     EXPECT_EQ(grid().columnWidth(0), 50);
     EXPECT_EQ(grid().columnWidth(1), 60);
     EXPECT_EQ(grid().columnWidth(2), 0);  // a short list hides the rest
@@ -148,7 +148,7 @@ TEST_F(GoodsEntryTest, ColumnWidthsSurviveAReopen) {
     emit grid().columnResized(2);
     nav_.reset();
     openModule();
-    nav_ = std::make_unique<GoodsNavigatorWindow>();
+    nav_ = std::make_unique<GoodsNavigatorWindow>(module());
     EXPECT_EQ(grid().columnWidth(2), 77);
     EXPECT_EQ(grid().columnWidth(1), 60);
 }

@@ -3,10 +3,10 @@
 namespace goodstest {
 
 void GoodsFixture::TearDown() {
-    goods::closeModuleTables();
+    goods::closeModuleTables(module_);
     GoodsTablesFixture::TearDown();
 }
 
-void GoodsFixture::openModule() { goods::enterGoodsModule(goodsFolder(), password_, "颜色", "尺码"); }
+void GoodsFixture::openModule() { goods::enterGoodsModule(module_, goodsFolder(), password_, "颜色", "尺码"); }
 
 }  // namespace goodstest

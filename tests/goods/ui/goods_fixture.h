@@ -1,6 +1,6 @@
 #pragma once
 // A data root with the goods folder's tables, built from the goods table definitions, and the
-// goods module opened through its entry as the windows find it.
+// fixture's goods module opened through its entry, ready to hand to the windows under test.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class GoodsFixture : public GoodsTablesFixture {
 protected:
     void TearDown() override;
 
-    // Opens the module through its entry, which warns when the shop has no warehouse.
+    // Opens module_ through its entry, which warns when the shop has no warehouse.
     void openModule();
 };
 

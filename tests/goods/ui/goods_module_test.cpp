@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "goods/ui/goods_module.h"
-#include "goods/ui/goods_records.h"
+#include "goods/core/goods_records.h"
 #include "goods/ui/warehouse_window.h"
 #include "common/core/module_context.h"
 #include "common/ui/show_result.h"
@@ -85,18 +85,16 @@ TEST_F(GoodsModuleTest, WarehouseWindowAddsTheFirstWarehouses) {
     EXPECT_EQ(names[19], "K402数量");
 }
 
-// Each opening has a module of its own, handed to the navigator and seen by code that still asks
-// for the current one; the category chosen in one opening is where the next one starts.
+// Each opening prepares a module of its own and hands it to the navigator; the category chosen in
+// one opening is where the next one starts, and it stays chosen after that opening closes.
 TEST_F(GoodsModuleTest, EachOpeningHandsItsModuleToTheNavigatorAndCarriesTheChosenCategory) {
     addWarehouse(401, "总库");
     addCategory("服装", 1, 1);
     addCategory("男装", 2, 2);
     std::vector<std::string> seenAtOpening;
-    std::vector<const GoodsModule*> modules;
     const int hook = rt::onModalShown("GoodsNavigatorWindow", [&](QWidget* w) {
         auto* nav = static_cast<GoodsNavigatorWindow*>(w);
-        EXPECT_EQ(&nav->module(), &currentGoodsModule());
-        modules.push_back(&nav->module());
+        EXPECT_TRUE(nav->module().session.isOpen(nav->module().state.goodsTablePath));
         seenAtOpening.push_back(nav->module().state.selectedCategoryPath);
         nav->categoryTree()->setCurrent(1);
         nav->showCategoryGoods(rt::Tree::ByMouse);
@@ -105,11 +103,11 @@ TEST_F(GoodsModuleTest, EachOpeningHandsItsModuleToTheNavigatorAndCarriesTheChos
     });
     launch(2, 0);
     launch(2, 0);
+    launch(2, 0);
     rt::removeModalHook(hook);
-    ASSERT_EQ(seenAtOpening.size(), 2u);
+    ASSERT_EQ(seenAtOpening.size(), 3u);
     EXPECT_EQ(seenAtOpening[1], "服装\\男装");
-    EXPECT_EQ(moduleState().selectedCategoryPath, "服装\\男装");
-    EXPECT_NE(modules[0], &currentGoodsModule());  // the opening's module is gone with it
+    EXPECT_EQ(seenAtOpening[2], "服装\\男装");
 }
 
 TEST_F(GoodsModuleTest, ASaveThatFailsHalfwayLeavesNoTrace) {
@@ -122,7 +120,7 @@ TEST_F(GoodsModuleTest, ASaveThatFailsHalfwayLeavesNoTrace) {
     e.name = "衬衫";
     e.units = {{"件", ""}};
     rt::DialogScript script;
-    EXPECT_FALSE(common::showResult(saveNewGoods(currentGoodsModule(), e, true, "服装").result));
+    EXPECT_FALSE(common::showResult(saveNewGoods(module(), e, true, "服装").result));
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_NE(script.shownTexts()[0].find("，保存失败"), std::string::npos);
     EXPECT_TRUE(records(goodsPath()).empty());

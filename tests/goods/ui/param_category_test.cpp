@@ -34,9 +34,9 @@ protected:
             ASSERT_TRUE(fx_.append({rt::Value(path), rt::Value(name)}));
         fx_.close(modelPath());
         openModule();
-        window_ = std::make_unique<goods::ParamCategoryWindow>(goods::currentGoodsModule(),
-                                                               goods::moduleState().modelCategoryTablePath,
-                                                               goods::moduleState().modelNameTablePath, 1, &owner_);
+        window_ = std::make_unique<goods::ParamCategoryWindow>(module(),
+                                                               moduleState().modelCategoryTablePath,
+                                                               moduleState().modelNameTablePath, 1, &owner_);
         tree_ = rt::find<rt::Tree>(window_.get(), "颜色分类树型框");
     }
     std::string modelPath() const { return goodsFolder() + "\\spcm.edb"; }
@@ -51,6 +51,12 @@ protected:
     }
     void click(const char* name) { QTest::mouseClick(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
     void typeName(const char* text) { rt::find<QLineEdit>(window_.get(), "部门编辑框")->setText(QString::fromUtf8(text)); }
+    // Types into the name box one character at a time, the way a user fills it.
+    void typeNameByKeys(const char* text) {
+        auto* box = rt::find<QLineEdit>(window_.get(), "部门编辑框");
+        box->clear();
+        for (const QChar c : QString::fromUtf8(text)) box->insert(QString(c));
+    }
 
     rt::Tree owner_;
     std::unique_ptr<goods::ParamCategoryWindow> window_;
@@ -137,9 +143,9 @@ TEST_F(ParamCategoryTest, AddingANameChecksTheCategoryAndTheText) {
 // The name box feeds a 40-byte field: it holds no more than that, counted in GBK bytes.
 TEST_F(ParamCategoryTest, TheNameBoxIsCappedAtTheNameFieldInGbkBytes) {
     auto* box = rt::find<QLineEdit>(window_.get(), "部门编辑框");
-    typeName("红色红色红色红色红色红色红色红色红色红色蓝");  // 21 characters, 42 bytes
+    typeNameByKeys("红色红色红色红色红色红色红色红色红色红色蓝");  // 21 characters, 42 bytes
     EXPECT_EQ(box->text().toStdString(), "红色红色红色红色红色红色红色红色红色红色");
-    typeName("0123456789012345678901234567890123456789X");
+    typeNameByKeys("0123456789012345678901234567890123456789X");
     EXPECT_EQ(box->text().size(), 40);
 }
 

@@ -30,7 +30,7 @@ protected:
         for (const auto& g : goods)
             addGoods({{goods::kGoodsCode, g[0]}, {goods::kGoodsName, g[1]}, {goods::kGoodsCategory, g[2]}});
         openModule();
-        window_ = std::make_unique<goods::RecategoriseWindow>(goods::currentGoodsModule());
+        window_ = std::make_unique<goods::RecategoriseWindow>(module());
         left_ = rt::find<rt::Tree>(window_.get(), "左树型框");
         right_ = rt::find<rt::Tree>(window_.get(), "右树型框");
         grid_ = rt::find<rt::Grid>(window_.get(), "商品表格");
@@ -108,8 +108,8 @@ TEST_F(RecategoriseTest, WrongChoicesAndEmptyTicksChangeNothing) {
 }
 
 TEST_F(RecategoriseTest, CheckListsGoodsOutsideLeavesAndRepairFixesThem) {
-    goods::GoodsNavigatorWindow navigator;
-    window_ = std::make_unique<goods::RecategoriseWindow>(goods::currentGoodsModule(), &navigator);
+    goods::GoodsNavigatorWindow navigator(module());
+    window_ = std::make_unique<goods::RecategoriseWindow>(module(), &navigator);
     right_ = rt::find<rt::Tree>(window_.get(), "右树型框");
     grid_ = rt::find<rt::Grid>(window_.get(), "商品表格");
     navigator.categoryTree()->setCurrent(3);
