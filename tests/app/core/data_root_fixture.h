@@ -18,27 +18,21 @@
 #include "common/core/template_tables.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "first_run_fixture.h"
 #include "support/temp_dir.h"
 
 namespace apptest {
 
-class DataRoot : public ::testing::Test {
+class DataRoot : public FirstRunFixture {
 protected:
     void SetUp() override {
-        rt::setDataRoot(root.str());
-        app::prepareTablePasswordSource(ctx);
-        app::fillDataFolders(ctx);
-        app::setTemplateFolder(templates.str() + "/ys");
+        FirstRunFixture::SetUp();
         common::clearTemplatesForTests();
         app::addTemplateTables();
         std::string error;
         ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
         common::clearTemplatesForTests();
         ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
-    }
-    void TearDown() override {
-        app::setTemplateFolder("");
-        rt::setDataRoot("");
     }
 
     std::string tablePassword() const { return app::tablePassword(ctx); }
@@ -69,8 +63,6 @@ protected:
         ASSERT_TRUE(store.append(rec));
     }
 
-    testsupport::TempDir root, templates;
-    app::MainContext ctx;
 };
 
 }  // namespace apptest
