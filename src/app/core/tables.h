@@ -65,7 +65,8 @@ std::string setupMarkerPath();  // under the data root
 // The accounting area's voucher store under the data root. That area has no table definitions
 // yet; until it does, first-run setup knows the store only by this path, as one of the files
 // the templates bring.
-inline constexpr const char* kVoucherStorePath = "hsk\\pz.edb";
+inline constexpr const char* kVoucherStoreFile = "pz.edb";
+inline const std::string kVoucherStorePath = std::string("hsk\\") + kVoucherStoreFile;
 
 // Full paths under the data root.
 std::string underDataRoot(const common::TableDef& table);

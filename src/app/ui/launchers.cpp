@@ -10,6 +10,7 @@
 #include "app/core/main_window_layout.h"
 #include "app/core/password_source.h"
 #include "app/core/start_options.h"
+#include "app/core/tables.h"
 #include "app/ui/login_window.h"
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
@@ -131,7 +132,7 @@ void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow win
     a.acctHostWindow = common::ownerWindow(ctx);
     a.acctUnitListFolder = userDataFolderName(ctx);
     a.acctDbPasswordText = ctx.settingsPassword();
-    a.voucherStorePath = ctx.accountingFolder + "\\pz.edb";
+    a.voucherStorePath = ctx.accountingFolder + "\\" + kVoucherStoreFile;
     a.acctRightsMode = rights;
     launchers().loadAccountingWindow(window);
 }
