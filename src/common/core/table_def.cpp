@@ -9,7 +9,7 @@ std::string tooWideMessage(const std::string& fieldName, int width) {
 }
 
 std::optional<std::string> widthRefusal(const std::string& fieldName, const std::string& value, int width) {
-    if (width > 0 && rt::gbkLength(value) > width) return tooWideMessage(fieldName, width);
+    if (!rt::fitsFieldWidth(value, width)) return tooWideMessage(fieldName, width);
     return std::nullopt;
 }
 
