@@ -16,4 +16,4 @@ export CCACHE_SLOPPINESS="time_macros,include_file_mtime,include_file_ctime"
 if [ ! -f "$build/build.ninja" ] || ! grep -q "CMAKE_BUILD_TYPE:STRING=$type\$" "$build/CMakeCache.txt" 2>/dev/null; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type"
 fi
-cmake --build "$build" -j "$(nproc)" "$@"
+cmake --build "$build" -j "${SHOPDESK_JOBS:-$(nproc)}" "$@"
