@@ -100,7 +100,12 @@ GridPrintSettingsWindow::GridPrintSettingsWindow(std::string iniPath, std::strin
 void GridPrintSettingsWindow::takeScaleBase() {
     scaleBase_ = working_;
     hidden_.assign(working_.size(), false);
-    for (size_t i = 0; i < working_.size(); ++i) hidden_[i] = grid_.columnWidth(static_cast<int>(i)) == 0;
+    for (size_t i = 0; i < working_.size(); ++i) {
+        const int present = grid_.columnWidth(static_cast<int>(i));
+        hidden_[i] = present == 0;
+        // A list shorter than the grid must not make the columns it lacks vanish when scaled.
+        if (trimSpaces(scaleBase_[i]).empty()) scaleBase_[i] = std::to_string(present);
+    }
 }
 
 void GridPrintSettingsWindow::loadGridPrintSettings() {

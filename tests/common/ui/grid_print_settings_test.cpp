@@ -116,6 +116,24 @@ TEST_F(GridPrintSettings, SavedTextsLoseTheirSpacesAndTheFontComesFromTheDialog)
     EXPECT_EQ(read(common::kPrintMarginsKey), "1,9,3,4,5,6,7");
 }
 
+TEST_F(GridPrintSettings, AFailedWriteOfTheMarginsIsReported) {
+    ini = dir.str();  // a folder: nothing can be written there
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "保存失败");
+    open([&](QWidget* w) {
+        click(w, "保存");
+        EXPECT_TRUE(w->isVisible());
+    });
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
+}
+
+TEST_F(GridPrintSettings, ColumnsMissingFromTheWidthListKeepTheirWidthWhenScaled) {
+    current = {"100"};
+    open([&](QWidget* w) { type(w, "缩放列宽", "50"); });
+    EXPECT_EQ(gridWidths(), (std::vector<int>{150, 0, 75, 120}));
+}
+
 TEST_F(GridPrintSettings, DefaultMarginsAreShownNotWritten) {
     ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintMarginsKey, "1,2,3,4,5,6,7"));
     ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintTitleKey, "旧,宋体,9"));
