@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "accounting/accounting.h"
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
 #include "common/core/template_tables.h"
 #include "goods/goods.h"
+#include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
     }
     app::addTemplateTables();
     goods::addTemplateTables();
+    accounting::addTemplateTables();
+    partners::addTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.

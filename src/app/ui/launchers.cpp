@@ -15,7 +15,9 @@
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
 #include "app/ui/tree_group_editor.h"
+#include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
+#include "partners/partners.h"
 #include "stock/stock.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -30,7 +32,7 @@ namespace {
 // The one line of supplier text in the about boxes.
 constexpr const char* kSupplierLine = "店铺管理软件";
 // The manual the help items open, one HTML page per topic.
-constexpr const char* kManualFile = "软件说明\\立店软件说明书.chm";
+using common::kManualFile;
 // The application name the 关于 entry of the tools menu shows.
 constexpr const char* kAboutName = "立店服装鞋帽全面管理";
 // The manual's first page, which the help entries open.
@@ -39,6 +41,7 @@ constexpr const char* kHelpStartTopic = "1";
 LauncherTable makeStandIns() {
     LauncherTable t;
     t.loadAccountingWindow = [](AccountingWindow window) {
+        if (accounting::loadAccountingWindow(static_cast<int>(window))) return;
         if (!accountingWindowTitle(window).empty()) showModuleStandIn(accountingWindowTitle(window));
     };
     t.openAccountingModule = [](const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
@@ -54,8 +57,13 @@ LauncherTable makeStandIns() {
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
         showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };
-    t.openPartnersModule = [](const common::ModuleContext&, PartnerType, CustomerSubRights) {
-        showModuleStandIn("往来管理");
+    // Customers are built; suppliers and other receivables keep the stand-in until they are.
+    t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
+        if (type == PartnerType::Customers)
+            partners::openPartnersModule(ctx, partners::PartnerWindow::Customers,
+                                         {sub.points, sub.storedValue, sub.levels});
+        else
+            showModuleStandIn("往来管理");
     };
     t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
     t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };
@@ -120,11 +128,6 @@ std::string userDataFolderName(const common::ModuleContext& ctx) {
     return cut == std::string::npos ? f : f.substr(cut + 1);
 }
 
-AccountingContext& accountingContext() {
-    static AccountingContext ctx;
-    return ctx;
-}
-
 void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
     AccountingContext& a = accountingContext();
     a.acctDbKeyBytes = ctx.piece(2);
@@ -132,11 +135,11 @@ void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow win
     a.acctFolder = ctx.accountingFolder;
     a.acctOperator = ctx.operatorName;
     a.acctUnitName = ctx.unitName;
-    a.acctHostWindow = common::ownerWindow(ctx);
+    a.acctHostDialogs = ctx.dialogs;
     a.acctUnitListFolder = userDataFolderName(ctx);
     a.acctDbPasswordText = ctx.settingsPassword();
     a.voucherStorePath = ctx.accountingFolder + "\\" + kVoucherStoreFile;
-    a.acctRightsMode = rights;
+    a.acctRightsMode = static_cast<int>(rights);
     launchers().loadAccountingWindow(window);
 }
 
