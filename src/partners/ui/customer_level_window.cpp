@@ -154,9 +154,15 @@ void CustomerLevelWindow::saveCustomerLevels() {
     for (const LevelGridRow& row : rows) loadedNames_.push_back(row.cells.empty() ? std::string() : row.cells[0]);
 }
 
-void CustomerLevelWindow::onDestroying() {
+CustomerLevelWindow::~CustomerLevelWindow() { saveWidthsOnce(); }
+
+void CustomerLevelWindow::saveWidthsOnce() {
+    if (widthsSaved_) return;
+    widthsSaved_ = true;
     common::closeAndSaveColumnWidths(module_.session, module_.state.customerSettingsPath(), kLevelWindowCaption,
                                      currentWidths_, widthsChanged_);
 }
+
+void CustomerLevelWindow::onDestroying() { saveWidthsOnce(); }
 
 }  // namespace partners

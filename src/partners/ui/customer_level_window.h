@@ -27,6 +27,9 @@ class CustomerLevelWindow : public rt::Window {
     Q_OBJECT
 public:
     explicit CustomerLevelWindow(PartnersModule& module, QWidget* parent = nullptr);
+    // Stores changed column widths: the window is dropped after its modal run, without a close of
+    // its own.
+    ~CustomerLevelWindow() override;
 
     void onLevelToolbar(int index);
     void saveCustomerLevels();
@@ -41,6 +44,7 @@ private:
     void setLevelColumnKinds();
     void loadLevelRows();
     void onLevelGridCursorMoved(int col);
+    void saveWidthsOnce();
 
     PartnersModule& module_;
     rt::ToolBar* toolbar_ = nullptr;
@@ -49,6 +53,7 @@ private:
     std::vector<std::string> loadedNames_;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
+    bool widthsSaved_ = false;
 };
 
 }  // namespace partners
