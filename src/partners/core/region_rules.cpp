@@ -1,5 +1,7 @@
 #include "partners/core/region_rules.h"
 
+#include <cmath>
+
 #include "common/core/table_def.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
@@ -31,10 +33,15 @@ RuleResult checkRegion(const std::vector<SalesRegionRecord>& regions, const std:
     if (name.empty()) return RuleResult::failure(kRegionNameMissing);
     // The code box is emptied when the range is full; storing that as 0 would give a code outside
     // the range that the next proposal starts from.
-    if (common::trimSpaces(codeText).empty()) return RuleResult::failure(kRegionCodeMissing);
+    const std::string trimmed = common::trimSpaces(codeText);
+    if (trimmed.empty()) return RuleResult::failure(kRegionCodeMissing);
+    // Anything else that reads as no code of the range (the box's "*", a word) would be stored as 0
+    // or outside the range the proposals work in.
+    const double code = rt::textToNumber(trimmed);
+    if (!rt::numEq(code, std::round(code)) || code < kFirstRegionCode - 1e-7 || code > kLastRegionCode + 1e-7)
+        return RuleResult::failure(kRegionCodeOutOfRange, NoticeIcon::Error);
     if (auto tooWide = common::widthRefusal(salesRegionTable(), {{kSalesRegionName, name}}))
         return RuleResult::failure(*tooWide, NoticeIcon::Error);
-    const double code = rt::textToNumber(codeText);
     for (size_t i = 0; i < regions.size(); ++i)
         if (static_cast<int>(i) + 1 != except && rt::numEq(regions[i].code, code))
             return RuleResult::failure("编号重复，请修改");

@@ -19,6 +19,7 @@ inline constexpr int kLastRegionCode = 19999;
 
 inline constexpr const char* kRegionNameMissing = "内容不能为空";
 inline constexpr const char* kRegionCodeMissing = "区域编号不能为空";
+inline constexpr const char* kRegionCodeOutOfRange = "区域编号必须是10001到19999之间的整数";
 inline constexpr const char* kRegionModified = "完成！";
 inline constexpr const char* kNoModifyTarget = "请选择修改对象";
 
@@ -31,7 +32,7 @@ std::string regionCodeText(double code);
 // "编号已满，请另外分类" once the highest code has reached 19999.
 common::CodeProposal nextFreeRegionCode(PartnersModule& module);
 
-// codeText is read as a number (a non-number reads 0); an empty code is refused.
+// codeText must be a whole number from 10001 to 19999; an empty code (the range is full) is refused.
 common::RuleResult addSalesRegion(PartnersModule& module, const std::string& codeText, const std::string& name);
 // Rewrites the region coded listedCodeText with the new code and name, after the checks of an add
 // that leave the region itself out.

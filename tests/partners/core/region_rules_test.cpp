@@ -89,7 +89,10 @@ TEST_F(RegionRulesTest, AddRefusesEmptyNamesAndTakenCodesOrNamesWithNothingWritt
     for (const Case& c : std::vector<Case>{{"10002", "", "内容不能为空"},
                                            {"10001", "华北", "编号重复，请修改"},
                                            {"10002", "华东", "名称重复，请修改"},
-                                           {"  ", "华北", partners::kRegionCodeMissing}}) {
+                                           {"  ", "华北", partners::kRegionCodeMissing},
+                                           {"*", "华北", partners::kRegionCodeOutOfRange},
+                                           {"20000", "华北", partners::kRegionCodeOutOfRange},
+                                           {"10002.5", "华北", partners::kRegionCodeOutOfRange}}) {
         const auto r = partners::addSalesRegion(module(), c.code, c.name);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message(), c.message) << c.code << c.name;
