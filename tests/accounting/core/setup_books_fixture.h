@@ -118,11 +118,4 @@ protected:
     rt::TableSession fx_;
 };
 
-// The texts of a result's notices, in the order the window shows them.
-inline std::vector<std::string> texts(const common::RuleResult& r) {
-    std::vector<std::string> out;
-    for (const auto& n : r.notices) out.push_back(n.text);
-    return out;
-}
-
 }  // namespace accountingtest
