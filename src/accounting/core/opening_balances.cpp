@@ -341,7 +341,8 @@ RuleResult saveDetailBalance(AccountingModule& module, OpeningMode mode, const O
     const double d = num(debit), c = num(credit), b = num(balance);
     const double expected = direction == kAssetDirection ? d - c : c - d;
     if (std::fabs(expected - b) > kAmountTolerance) return RuleResult::failure("数据填列错误");
-    if (mode == OpeningMode::None) return RuleResult::failure("请选择设置数据类型");
+    // Without a mode there is no table to write to; the lists are empty then anyway.
+    if (mode == OpeningMode::None) return RuleResult{false, {}};
     if (mode == OpeningMode::CarryIn) ensureBalanceTable(module, detailBalanceTable());
     const PeriodNumbers p = numbers(period);
     rt::TableSession s;
