@@ -314,9 +314,10 @@ void AccountingSettingsWindow::addFirstLevelAccount() {
     const int r = chartGrid_->appendRow();
     chartGrid_->setRowTexts(r, {input.name, input.shortcut, directionCaption(input.direction)});
     chartGrid_->setAlignment({r, 0, 1, 1}, kLeft);
+    // The cursor first: moving it shows the row in the boxes, which are then emptied for the next add.
+    chartGrid_->setCursor(r, 0);
     nameBox_->clear();
     shortcutBox_->clear();
-    chartGrid_->setCursor(r, 0);
     nameBox_->setFocus();
 }
 
