@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,6 +291,14 @@ bool AccountingSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == findShortcutBox_) findNameBox_->clear();
     }
     return rt::Window::eventFilter(watched, event);
+}
+
+void AccountingSettingsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        rt::help(common::kManualFile, helpContext_);
+        return;
+    }
+    rt::Window::keyPressEvent(event);
 }
 
 // ---- First-level accounts --------------------------------------------------------------------------

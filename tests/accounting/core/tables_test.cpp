@@ -5,6 +5,7 @@
 
 #include "accounting/core/tables.h"
 #include "accounting_fixture.h"
+#include "common/core/data_folders.h"
 #include "common/core/template_tables.h"
 
 namespace accountingtest {
@@ -48,6 +49,30 @@ TEST(AccountingTables, TemplatesHoldTheUnitTablesAndThePresets) {
     ASSERT_EQ(common::templateFiles().size(), 1u);
     EXPECT_EQ(common::templateFiles()[0].path, "cspz.ini");
     common::clearTemplatesForTests();
+}
+
+TEST(AccountingTables, AFreshDataFolderGetsThePresetsAndItsChartFromThem) {
+    testsupport::TempDir root, templates;
+    rt::setDataRoot(root.str());
+    common::clearTemplatesForTests();
+    addTemplateTables();
+    std::string error;
+    ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", kPassword, &error)) << error;
+    common::clearTemplatesForTests();
+    ASSERT_TRUE(common::copyDirectory(templates.str() + "/ys", root.str()));
+    ASSERT_TRUE(rt::exists(presetFilePath()));
+    ASSERT_TRUE(common::initChartOfAccounts(kPassword));
+    rt::TableSession s;
+    common::TableStore<FirstLevelAccount> accounts(s, firstLevelAccountTable().programPath(), kPassword);
+    const auto all = accounts.list();
+    ASSERT_EQ(all.size(), 12u);
+    EXPECT_EQ(all[0].name, "现金");
+    EXPECT_EQ(all[6].name, "管理费用");
+    EXPECT_EQ(all[6].direction, "真");
+    EXPECT_EQ(all[7].name, "应付账款");
+    EXPECT_EQ(all[7].direction, "假");
+    common::TableStore<DetailAccount> details(s, detailAccountTable().programPath(), kPassword);
+    EXPECT_EQ(details.list().size(), 5u);
 }
 
 class VoucherStoreTest : public AccountingFixture {};

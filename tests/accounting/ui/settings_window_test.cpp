@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "../core/accounting_fixture.h"
 #include "accounting/accounting.h"
@@ -240,6 +241,17 @@ TEST_F(SettingsWindowTest, ARefusedPageSwitchReturnsToTheChart) {
     tabs->setCurrentPage(1);
     EXPECT_EQ(tabs->currentPage(), 1);
     EXPECT_EQ(window_->helpContext(), 712);
+}
+
+TEST_F(SettingsWindowTest, F1OpensTheManualAtThePageTopic) {
+    ASSERT_TRUE(rt::createFolder("软件说明\\立店软件说明书"));
+    ASSERT_TRUE(rt::writeAll("软件说明\\立店软件说明书\\712.htm", "x"));
+    open();
+    rt::clearLaunchedForTests();
+    find<rt::TabControl>("会计设置选择夹")->setCurrentPage(1);
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    ASSERT_EQ(rt::launchedForTests().size(), 1u);
+    EXPECT_NE(rt::launchedForTests()[0].target.find("712.htm"), std::string::npos);
 }
 
 TEST_F(SettingsWindowTest, ColumnMovesStopAtTheEnds) {
