@@ -300,6 +300,18 @@ TEST_F(SettingsWindowTest, PrintingAnEmptyChartSaysSoAndAFilledOneNamesTheUnit) 
     EXPECT_EQ(sheet.pageSettings().marginLeft(), 200);
 }
 
+TEST_F(SettingsWindowTest, PrintSettingsShowEveryColumnAgainAndOpenTheirWindow) {
+    ASSERT_TRUE(rt::IniFile::write(ctx_.unitFile("dycc.ini"), "科目表", "打印字段", "0,1,1"));
+    open();
+    EXPECT_EQ(grid()->columnWidth(0), 0);
+    click("按钮8");
+    EXPECT_GT(grid()->columnWidth(0), 0);
+    QWidget* settings = rt::findTopLevelByTitle("一级科目打印设置");
+    ASSERT_NE(settings, nullptr);
+    settings->close();
+    QApplication::processEvents();
+}
+
 TEST_F(SettingsWindowTest, TheLauncherOpensOnlyTheSettingsWindow) {
     accounting::accountingContext() = ctx_;
     EXPECT_FALSE(accounting::loadAccountingWindow(1));
