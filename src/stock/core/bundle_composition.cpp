@@ -5,8 +5,7 @@
 #include "common/core/matrix_text.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
-#include "goods/core/goods_navigator_logic.h"
-#include "goods/core/goods_store.h"
+#include "goods/goods.h"
 #include "runtime/data/text_helpers.h"
 
 namespace stock {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "common/core/rule_result.h"
-#include "goods/core/goods_module_state.h"
 #include "goods/goods.h"
 
 namespace stock {
