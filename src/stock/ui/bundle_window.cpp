@@ -236,7 +236,7 @@ void BundleWindow::openBundleKit() {
     if (kitGrid_->rowCount() < 2) return;
     const int r = kitGrid_->cursorRow();
     if (r < 1) return;
-    valueList_->hide();
+    hideValueList();
     editGrid_->setRowCount(1);
     previewGrid_->clear();
     previewGrid_->setRowCount(1);
@@ -285,6 +285,7 @@ void BundleWindow::showPreviewOfMatrix() {
 }
 
 void BundleWindow::loadBundleComposition(const std::string& text) {
+    hideValueList();
     editGrid_->setRowCount(1);
     const std::vector<ComponentRow> rows =
         loadComponentRows(text, [this](const std::string& code) { return findComponentGoods(module_, code); });
@@ -295,6 +296,7 @@ void BundleWindow::openCellComposition() {
     const int r = previewGrid_->cursorRow(), c = previewGrid_->cursorCol();
     const std::string text = r >= 1 && c >= 1 ? matrixGrid_->text(r, c) : std::string();
     if (text.empty()) {
+        hideValueList();
         editGrid_->setRowCount(1);
         return;
     }
@@ -328,6 +330,7 @@ void BundleWindow::runBundleButton(int number) {
 void BundleWindow::deleteBundleEditRow() {
     const int r = editGrid_->cursorRow(), c = editGrid_->cursorCol();
     if (r < 1) return;
+    hideValueList();
     editGrid_->deleteRow(r);
     if (editGrid_->rowCount() < 2) return;
     editGrid_->setCursor(std::min(r, editGrid_->rowCount() - 1), std::max(c, 0));
@@ -437,10 +440,15 @@ void BundleWindow::addBundleComponent() {
     editGrid_->setCursor(row, kComponentLevel1);
 }
 
+void BundleWindow::hideValueList() {
+    valueList_->hide();
+    listRow_ = listColumn_ = -1;
+}
+
 void BundleWindow::showComponentValueList() {
     const int r = editGrid_->cursorRow(), c = editGrid_->cursorCol();
     if (r < 1 || !valueList_->isHidden() || (c != kComponentLevel1 && c != kComponentLevel2)) {
-        valueList_->hide();
+        hideValueList();
         return;
     }
     const ComponentRow row = componentRow(r);
@@ -457,23 +465,22 @@ void BundleWindow::showComponentValueList() {
     const double share = c == kComponentLevel1 ? 0.46 : 0.67;
     valueList_->setGeometry(g.x() + static_cast<int>(share * g.width()), g.y() + 24 * r + 24,
                             std::max(60, editGrid_->columnWidth(c)), kValueListHeight);
+    listRow_ = r;
+    listColumn_ = c;
     valueList_->show();
     valueList_->raise();
     valueList_->setFocus();
 }
 
 void BundleWindow::pickComponentValue(int index) {
-    const int r = editGrid_->cursorRow(), c = editGrid_->cursorCol();
-    if (index < 0 || r < 1) return;
+    const int r = listRow_, c = listColumn_;
+    if (index < 0 || r < 1 || r >= editGrid_->rowCount()) return;
     ComponentRow row = componentRow(r);
-    if (!stock::pickComponentValue(row, c, index + 1, valueList_->itemText(index))) {
-        // An empty entry: that combination does not exist; anything else keeps the list up.
-        if (c == kComponentLevel2) return;
-        valueList_->hide();
-        return;
-    }
+    // An empty entry is a combination that does not exist: the list stays up for another pick.
+    if (!stock::pickComponentValue(row, c, index + 1, valueList_->itemText(index))) return;
     setComponentRow(r, row);
-    valueList_->hide();
+    hideValueList();
+    editGrid_->setCursor(r, c);
     checkDuplicateComponent();
 }
 

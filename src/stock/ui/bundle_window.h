@@ -70,6 +70,7 @@ private:
     void setBundleSaveCaption();
     void toggleBundleZoomGlyph();
     void showPreviewOfMatrix();
+    void hideValueList();
 
     std::vector<ComponentRow> componentRows() const;
     ComponentRow componentRow(int row) const;
@@ -95,6 +96,9 @@ private:
     std::string openedKitCode_;
     bool kitOpened_ = false, matrixIsOpenedKit_ = false;
     std::string listedCategory_;
+    // The edit cell the drop-down list was filled for: a pick goes there even when the cursor has
+    // moved on, so one column's values never land in another.
+    int listRow_ = -1, listColumn_ = -1;
 };
 
 // Runs the window modally over owner.

@@ -187,6 +187,33 @@ TEST_F(BundleWindowTest, IncompleteRowsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(kits_->text(kitRow("T02"), 3), "");
 }
 
+TEST_F(BundleWindowTest, APickGoesToTheCellTheListWasOpenedFor) {
+    openKit("T02");
+    pickGoods("衬衫", "H02");
+    edit_->setCursor(1, kComponentLevel1);
+    emit edit_->cellDoubleClicked(1, kComponentLevel1, 0, 0);
+    ASSERT_EQ(list_->items(), (std::vector<std::string>{"红", "绿"}));
+    // The cursor moves on before the pick: the colour still goes into the colour column.
+    edit_->setCursor(1, kComponentLevel2);
+    emit list_->doubleClickedAt(1);
+    EXPECT_EQ(edit_->text(1, kComponentLevel1), "绿");
+    EXPECT_EQ(edit_->text(1, kComponentLevel1Index), "2");
+    EXPECT_EQ(edit_->text(1, kComponentLevel2), "");
+    EXPECT_EQ(edit_->text(1, kComponentLevel2List), "L!XL");
+    EXPECT_TRUE(list_->isHidden());
+}
+
+TEST_F(BundleWindowTest, AnEmptyCompositionCanBeSaved) {
+    openKit("T03");
+    edit_->setCursor(1, 0);
+    button(1)->click();
+    ASSERT_EQ(edit_->rowCount(), 1);
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, kBundleSavedMessage);
+    button(2)->click();
+    EXPECT_EQ(storedData("T03"), "");
+}
+
 TEST_F(BundleWindowTest, SavingWritesOnlyTheKitLastOpened) {
     openKit("T03");
     ASSERT_EQ(edit_->rowCount(), 2);
