@@ -69,7 +69,8 @@ void BundleWindow::createBundleWindow() {
     skin_->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
                   common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise);
 
-    const common::KitText white{{0xFFFFFF, 254}, 12, "", false, 3};
+    // Labels sit on their top line, clear of the grids that start inside their boxes.
+    const common::KitText white{{0xFFFFFF, 254}, 12, "", false, 0};
     titleId_ = skin_->createTextButton("bundleTitleLabel", "套件合成", {0, 32, width(), 32},
                                        common::KitText{{0xFFFFFF, 254}, 16, "", true, 4});
     static const char* const kLabels[] = {"套件列表", "查找商品", "套件合成内容", "特殊套件粗"};
@@ -138,7 +139,7 @@ void BundleWindow::layoutBundleWindow(int W, int H) {
     skin_->move(buttonIds_[2], {W - 410, H - 48, 80, 28});
     skin_->move(buttonIds_[3], {W - 330, H - 48, 80, 28});
 
-    kitGrid_->setGeometry(16, 100, 230, std::max(40, H - 16 - 100));
+    kitGrid_->setGeometry(16, 88, 230, std::max(40, H - 16 - 88));
     const int editWidth = std::max(100, W - 500);
     // The edit grid and, below it, the preview share the middle column above the bottom buttons.
     const int previewTop = H - 52 - kPreviewHeight;
