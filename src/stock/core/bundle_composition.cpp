@@ -157,10 +157,9 @@ BuiltComposition buildComposition(const std::vector<ComponentRow>& rows, bool wi
 }
 
 std::vector<std::string> componentValueItems(const ComponentRow& row, int column) {
-    const std::string& list = column == kComponentLevel1   ? row[kComponentLevel1List]
-                              : column == kComponentLevel2 ? row[kComponentLevel2List]
-                                                           : row[kComponentCode];
-    if ((column != kComponentLevel1 && column != kComponentLevel2) || list.empty()) return {};
+    if (column != kComponentLevel1 && column != kComponentLevel2) return {};
+    const std::string& list = row[column == kComponentLevel1 ? kComponentLevel1List : kComponentLevel2List];
+    if (list.empty()) return {};
     return common::splitItems(list, common::kMatrixCellSeparator);
 }
 
