@@ -129,8 +129,8 @@ std::vector<ComponentRow> loadComponentRows(const std::string& composition, cons
     return rows;
 }
 
-BuiltComposition buildComposition(const std::vector<ComponentRow>& rows, bool withLevel2List) {
-    BuiltComposition built;
+BundleComposition buildComposition(const std::vector<ComponentRow>& rows, bool withLevel2List) {
+    BundleComposition built;
     std::vector<std::string> components;
     for (const ComponentRow& row : rows) {
         for (int c : {kComponentCode, kComponentLevel1Index, kComponentLevel2Index, kComponentQuantity})

@@ -72,13 +72,13 @@ ComponentRow componentRowOf(const ComponentGoods& goods);
 using GoodsLookup = std::function<std::optional<ComponentGoods>(const std::string& code)>;
 std::vector<ComponentRow> loadComponentRows(const std::string& composition, const GoodsLookup& findGoods);
 
-// The composition of the rows; withLevel2List adds the fifth field (kits without a range).
+// The BundleComposition of the rows; withLevel2List adds the fifth field (kits without a range).
 // Incomplete when a row lacks its code or an index, or its quantity is not a number above 0.
-struct BuiltComposition {
+struct BundleComposition {
     bool complete = true;
     std::string text;
 };
-BuiltComposition buildComposition(const std::vector<ComponentRow>& rows, bool withLevel2List);
+BundleComposition buildComposition(const std::vector<ComponentRow>& rows, bool withLevel2List);
 
 // The values the drop-down list offers for the row's column 2 (level 1) or 3 (level 2).
 std::vector<std::string> componentValueItems(const ComponentRow& row, int column);

@@ -1,8 +1,8 @@
 #pragma once
-// The composition matrix of a kit with a parameter range, as the bundle window lays it out: a
-// title row and column, one row per level-1 value and one column per level-2 value, then the 累计
-// row and the 合计 column. The stored text leaves the titles out and keeps the 累计 row and the
-// 合计 column, which carry no composition.
+// The BundleMatrix: the composition matrix of a kit with a parameter range, as the bundle window
+// lays it out: a title row and column, one row per level-1 value and one column per level-2
+// value, then the 累计 row and the 合计 column. The stored text leaves the titles out and keeps the
+// 累计 row and the 合计 column, which carry no composition.
 
 #include <string>
 

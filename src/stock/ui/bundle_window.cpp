@@ -345,7 +345,7 @@ void BundleWindow::addCellComposition() {
     }
     if (!isBundleCompositionCell(matrixGrid_->rowCount(), matrixGrid_->colCount(), r, c)) return;
     const std::vector<ComponentRow> rows = componentRows();
-    const BuiltComposition built = buildComposition(rows, false);
+    const BundleComposition built = buildComposition(rows, false);
     // An empty cell text reads as "no composition", so a cell is never marked composed without one.
     if (rows.empty() || !built.complete) {
         rt::messageBox(kBundleIncompleteMessage, "", rt::kIconError);
@@ -385,7 +385,7 @@ void BundleWindow::saveBundleMatrix() {
 void BundleWindow::saveBundleComposition() {
     const int r = kitGrid_->cursorRow();
     if (r < 1) return;
-    const BuiltComposition built = buildComposition(componentRows(), true);
+    const BundleComposition built = buildComposition(componentRows(), true);
     if (!built.complete) {
         rt::messageBox(kBundleIncompleteMessage, "", rt::kIconError);
         return;

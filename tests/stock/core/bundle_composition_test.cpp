@@ -41,7 +41,7 @@ std::vector<ComponentRow> plainKitRows() {
 
 TEST(BundleComposition, PlainKitRowsGiveTheStoredFormatAndReadBack) {
     const std::vector<ComponentRow> rows = plainKitRows();
-    const BuiltComposition built = buildComposition(rows, true);
+    const BundleComposition built = buildComposition(rows, true);
     ASSERT_TRUE(built.complete);
     EXPECT_EQ(built.text, "H01*综合*综合*3*综合^H02*2*1*1*L!XL");
     // A cell of a matrix kit keeps four fields.
@@ -65,7 +65,7 @@ TEST(BundleComposition, OneComponentHasNoSeparatorAndNoRowsGiveTheEmptyText) {
     EXPECT_EQ(buildComposition(rows, true).text, "H01*综合*综合*3*综合");
     EXPECT_EQ(loadComponentRows("H01*综合*综合*3*综合", lookupOf({kPlainH01})).size(), 1u);
     EXPECT_TRUE(loadComponentRows("", lookupOf({kPlainH01})).empty());
-    const BuiltComposition none = buildComposition({}, true);
+    const BundleComposition none = buildComposition({}, true);
     EXPECT_TRUE(none.complete);
     EXPECT_EQ(none.text, "");
 }
@@ -88,7 +88,7 @@ TEST(BundleComposition, RowsMissingAValueOrAPositiveQuantityAreIncomplete) {
     for (const Case& c : cases) {
         std::vector<ComponentRow> rows = plainKitRows();
         rows[1][static_cast<size_t>(c.column)] = c.text;
-        const BuiltComposition built = buildComposition(rows, true);
+        const BundleComposition built = buildComposition(rows, true);
         EXPECT_EQ(built.complete, c.complete) << "column " << c.column << " = '" << c.text << "'";
         if (!c.complete) {
             EXPECT_EQ(built.text, "");
