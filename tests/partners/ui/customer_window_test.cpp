@@ -210,6 +210,29 @@ TEST_F(CustomerWindowTest, ModifyAfterANarrowedListingKeepsPointsAndCardBalance)
     EXPECT_EQ(list().text(1, 12), "");
 }
 
+TEST_F(CustomerWindowTest, TheEditorStepsThroughTheListAndStopsAtBothEnds) {
+    addCustomer(customer("800001", "甲", "零售"));
+    addCustomer(customer("800003", "乙", "批发"));
+    open();
+    list().setCursor(1, 0);
+    withEditor(partners::CustomerButton::Modify, [&](partners::CustomerEditWindow& e) {
+        const auto step = [&](partners::CustomerEditButton b) { e.onToolbar(static_cast<int>(b)); };
+        {
+            rt::DialogScript script;
+            step(partners::CustomerEditButton::Previous);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"到顶了"});
+        }
+        step(partners::CustomerEditButton::Next);
+        EXPECT_EQ(list().cursorRow(), 2);
+        EXPECT_EQ(cell(e, 2), "乙");
+        EXPECT_EQ(e.levelGrid().text(4, 1), "可");
+        rt::DialogScript script;
+        step(partners::CustomerEditButton::Next);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"到底了"});
+        EXPECT_EQ(list().cursorRow(), 2);
+    });
+}
+
 TEST_F(CustomerWindowTest, DeleteAsksFirstAndNeedsTheLevelRight) {
     addCustomer(customer("800001", "甲"));
     addCustomer(customer("800003", "乙"));
