@@ -107,6 +107,35 @@ TEST_F(CustomerWindowTest, LoadTableIntoGridWidthsFollowTheLongestText) {
     EXPECT_EQ(list().columnWidth(2), 45);
 }
 
+// An empty date shows as an empty cell but widens its column like the date text it stands for.
+TEST_F(CustomerWindowTest, EmptyDatesShowEmptyAndStillCountFourteenBytes) {
+    open();
+    rt::Grid levels;
+    levels.setColCount(11);
+    std::vector<std::string> header;
+    for (const auto& f : partners::customerLevelTable().fields) header.push_back(f.name);
+    levels.setRowTexts(0, header);
+    std::vector<std::string> widths;
+    partners::loadTableIntoGrid(module().session, levelPath(), password_, levels, widths, true);
+    ASSERT_EQ(levels.rowCount(), 3);
+    EXPECT_EQ(levels.text(1, 9), "");
+    EXPECT_EQ(widths[9], "105");
+    EXPECT_EQ(levels.text(2, 0), "批发");
+}
+
+TEST_F(CustomerWindowTest, APickShowsOnlyTheCustomerWithThePickedCodeAndName) {
+    addCustomer(customer("800001", "甲"));
+    addCustomer(customer("800001", "乙"));
+    addCustomer(customer("800003", "丙"));
+    open();
+    window_->showPickedCustomer("800001", "乙");
+    ASSERT_EQ(list().rowCount(), 2);
+    EXPECT_EQ(list().text(1, 1), "乙");
+    EXPECT_EQ(list().cursorRow(), 1);
+    window_->showPickedCustomer("编号", "名称");
+    EXPECT_EQ(list().rowCount(), 1);
+}
+
 TEST_F(CustomerWindowTest, FitColumnToTextKeepsTheWidestText) {
     addCustomer(customer("800001", "长长长长长长", "零售"));  // 12 bytes: 90 px
     addCustomer(customer("800003", "短", "零售"));
