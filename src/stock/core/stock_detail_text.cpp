@@ -6,6 +6,7 @@
 #include "common/core/matrix_text.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "stock/core/sheet_titles.h"
 #include "stock/core/stock_matrix_text.h"
 
 namespace stock {
@@ -22,7 +23,7 @@ std::string withoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-std::string stockDetailTextOf(const StockDetail& d) {
+std::string detailTextOf(const StockDetailText& d) {
     std::string text = d.picturePath;
     for (const std::string& t : d.texts) text += kDetailFieldSeparator + t;
     text += kDetailFieldSeparator;
@@ -43,23 +44,17 @@ std::optional<ShownDetail> parseStockDetailText(const std::string& text) {
     return shown;
 }
 
-std::optional<std::string> titleRefusal(const std::string& title) {
-    if (holds(title, kDetailFieldSeparator) || holds(title, kDetailTitleSeparator)) return kTitleSeparatorMessage;
-    return std::nullopt;
-}
-
 std::optional<std::string> cellTextRefusal(const std::string& text) {
     if (holds(text, common::kMatrixRowSeparator) || holds(text, common::kMatrixCellSeparator))
         return kCellSeparatorMessage;
     return std::nullopt;
 }
 
-std::optional<std::string> detailTextRefusal(const StockDetail& d, bool insideMatrixCell) {
+std::optional<std::string> detailTextRefusal(const StockDetailText& d, bool insideMatrixCell) {
     if (holds(d.picturePath, kDetailFieldSeparator)) return kDetailSeparatorMessage;
     for (const std::string& t : d.texts)
         if (holds(t, kDetailFieldSeparator)) return kDetailSeparatorMessage;
-    for (const std::string& t : d.titles)
-        if (auto refusal = titleRefusal(t)) return refusal;
+    if (auto refusal = sheetTitleRefusal(d.titles)) return refusal;
     if (insideMatrixCell) {
         if (auto refusal = cellTextRefusal(d.picturePath)) return refusal;
         for (const std::string& t : d.texts)

@@ -18,10 +18,9 @@ inline constexpr const char* kDetailTitleSeparator = "|";
 inline constexpr int kDetailPageCount = 3;
 
 inline constexpr const char* kDetailSeparatorMessage = "图片路径和描述中不能含有“※”";
-inline constexpr const char* kTitleSeparatorMessage = "标题中不能含有“※”或“|”";
 inline constexpr const char* kCellSeparatorMessage = "不能含有“&”或“!”，这两个字符用于分隔表格数据";
 
-struct StockDetail {
+struct StockDetailText {
     std::string picturePath;
     // The description beside the picture, then the texts of pages 1 to 3.
     std::array<std::string, 4> texts;
@@ -31,7 +30,7 @@ struct StockDetail {
 // The text of a detail. Trailing blanks of the third title are dropped first: showing a text
 // hands that title back with the two closing spaces, so without this every store would make it
 // two spaces longer.
-std::string stockDetailTextOf(const StockDetail& detail);
+std::string detailTextOf(const StockDetailText& detail);
 
 // What a stored text shows. Without exactly six "※" pieces there is no detail (nullopt). The
 // titles are given only when field 6 splits into more than two pieces at "|"; they stand as
@@ -45,9 +44,7 @@ std::optional<ShownDetail> parseStockDetailText(const std::string& text);
 
 // The refusal of a detail whose fields hold a separator: "※" anywhere, "|" in a title, and, when
 // the detail is kept per combination inside a matrix cell, "&" and "!" as well.
-std::optional<std::string> detailTextRefusal(const StockDetail& detail, bool insideMatrixCell);
-// The refusal of a title that holds "※" or "|".
-std::optional<std::string> titleRefusal(const std::string& title);
+std::optional<std::string> detailTextRefusal(const StockDetailText& detail, bool insideMatrixCell);
 // The refusal of a text typed into a sheet cell kept in a matrix: "&" and "!".
 std::optional<std::string> cellTextRefusal(const std::string& text);
 

@@ -7,20 +7,21 @@
 
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "stock/core/sheet_titles.h"
 #include "stock/core/stock_detail_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-stock::StockDetail detail(std::string path, std::string description) {
-    stock::StockDetail d;
+stock::StockDetailText detail(std::string path, std::string description) {
+    stock::StockDetailText d;
     d.picturePath = std::move(path);
     d.texts[0] = std::move(description);
     return d;
 }
 
 TEST(StockDetailText, StoringAndShowingRoundTripsWithoutGrowing) {
-    const std::string stored = stock::stockDetailTextOf(detail("d:\\b.png", "麻"));
+    const std::string stored = stock::detailTextOf(detail("d:\\b.png", "麻"));
     EXPECT_EQ(stored, "d:\\b.png※麻※※※※描述1|描述2|描述3  ");
 
     const auto shown = stock::parseStockDetailText(stored);
@@ -32,10 +33,10 @@ TEST(StockDetailText, StoringAndShowingRoundTripsWithoutGrowing) {
     EXPECT_EQ((*shown->titles)[2], "描述3  ");
 
     // ... and storing what was shown gives the same text, however often it is done.
-    stock::StockDetail again = detail(shown->picturePath, shown->texts[0]);
+    stock::StockDetailText again = detail(shown->picturePath, shown->texts[0]);
     again.titles = *shown->titles;
     for (int i = 0; i < 3; ++i) {
-        const std::string next = stock::stockDetailTextOf(again);
+        const std::string next = stock::detailTextOf(again);
         ASSERT_EQ(next, stored);
         again.titles = *stock::parseStockDetailText(next)->titles;
     }
@@ -65,17 +66,18 @@ TEST(StockDetailText, OnlySixPiecesShowAndTitlesNeedThreeParts) {
 }
 
 TEST(StockDetailText, SeparatorsAreRefusedWhereTheyWouldSplitTheText) {
-    stock::StockDetail plain = detail("c:\\a.jpg", "棉&麻!");
+    stock::StockDetailText plain = detail("c:\\a.jpg", "棉&麻!");
     EXPECT_FALSE(stock::detailTextRefusal(plain, false));  // once per goods, & and ! are harmless
     EXPECT_EQ(stock::detailTextRefusal(plain, true), stock::kCellSeparatorMessage);
 
     EXPECT_EQ(stock::detailTextRefusal(detail("c:\\a※.jpg", ""), false), stock::kDetailSeparatorMessage);
-    stock::StockDetail page = detail("", "");
+    stock::StockDetailText page = detail("", "");
     page.texts[3] = "第三页※";
     EXPECT_EQ(stock::detailTextRefusal(page, false), stock::kDetailSeparatorMessage);
-    stock::StockDetail title = detail("", "");
+    stock::StockDetailText title = detail("", "");
     title.titles[1] = "尺|码";
-    EXPECT_EQ(stock::detailTextRefusal(title, false), stock::kTitleSeparatorMessage);
+    EXPECT_EQ(stock::detailTextRefusal(title, false), stock::sheetTitleRefusal(title.titles));
+    EXPECT_TRUE(stock::detailTextRefusal(title, false));
 
     EXPECT_EQ(stock::cellTextRefusal("B07&1"), stock::kCellSeparatorMessage);
     EXPECT_EQ(stock::cellTextRefusal("1!"), stock::kCellSeparatorMessage);
