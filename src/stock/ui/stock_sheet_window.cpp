@@ -63,10 +63,7 @@ StockSheetWindow::StockSheetWindow(goods::GoodsModule& module, StockSheetRequest
     sheetDefaultWidths_ = std::move(widths.second);
     // The docked sheet always starts narrow; the widths the user keeps are for the full window.
     common::applyColumnWidths(*grid_, sheetColumnWidths_, sheetDefaultWidths_, docked());
-    if (docked()) {
-        setWindowFlag(Qt::FramelessWindowHint, true);
-        setGeometry(0, kDockedTop, kDockedWidth, kDockedHeight);
-    }
+    if (docked()) setGeometry(0, kDockedTop, kDockedWidth, kDockedHeight);
     readSortOrder();
     buildStockSheet();
     layoutSheet();
@@ -293,6 +290,7 @@ void StockSheetWindow::buildStockSheet() {
     if (layout_.matrix) buildMatrix(*g);
     else buildSingleRow(*g);
     finishBuild();
+    alignPanelToGrid();
     if (!docked() && source_) rt::setTextOf(unitLabel_, "计量单位：" + source_->text(row, 9));
 }
 
@@ -527,9 +525,16 @@ void StockSheetWindow::showNextStockGoods() {
 }
 
 void StockSheetWindow::followOwnerCursor(QWidget* owner, int) {
-    auto* sheet = owner ? owner->findChild<StockSheetWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    // The owner has moved its navigator already: the sheet only shows the new row.
-    if (sheet && sheet->docked()) sheet->showNextStockGoods();
+    // The sheet may be docked into the editor or, when the editor was closed as it opened, into
+    // the navigator the editor belongs to.
+    for (QWidget* w = owner; w; w = w->parentWidget()) {
+        auto* sheet = w->findChild<StockSheetWindow*>(QString(), Qt::FindDirectChildrenOnly);
+        // The owner has moved its navigator already: the sheet only shows the new row.
+        if (sheet && sheet->docked()) {
+            sheet->showNextStockGoods();
+            return;
+        }
+    }
 }
 
 // ---- saving, clearing, codes, printing --------------------------------------------------
@@ -691,7 +696,7 @@ StockDetailText StockSheetWindow::panelDetail() const {
     StockDetailText d;
     d.picturePath = rt::textOf(picturePathBox_);
     for (int i = 0; i < 4; ++i) d.texts[i] = texts_[i]->text();
-    for (int i = 0; i < kDetailPageCount; ++i) d.titles[i] = pages_->tabText(i).toStdString();
+    for (int i = 0; i < kDetailPageCount; ++i) d.titles[i] = pages_->pageTitle(i);
     return d;
 }
 
