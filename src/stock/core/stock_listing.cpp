@@ -62,12 +62,6 @@ std::string navigatorModeTitle(int mode) {
     }
 }
 
-std::string flagChar(const std::string& flags, int k) {
-    const size_t at = static_cast<size_t>(2 * k - 2);
-    if (k < 1 || at >= flags.size()) return "";
-    return flags.substr(at, 1);
-}
-
 bool hasEightFlags(const std::string& flags) {
     return !flags.empty() && common::splitItems(flags, "|").size() == 8;
 }

@@ -10,6 +10,7 @@
 
 #include "goods/goods.h"
 #include "runtime/data/table_database.h"
+#include "stock/core/stock_sheet_layout.h"  // flagChar
 
 namespace stock {
 
@@ -24,8 +25,6 @@ enum class NavigatorMode : int {
 // The listing title of a mode ("商品总库存表" …); "" outside 0 to 3.
 std::string navigatorModeTitle(int mode);
 
-// Item k (1-based) of the goods flags: the character at position 2k - 1, "" past the end.
-std::string flagChar(const std::string& flags, int k);
 // True when the flags split at "|" into exactly eight items: only such goods carry stock values.
 bool hasEightFlags(const std::string& flags);
 bool modeAdmits(NavigatorMode mode, const std::string& flags);
