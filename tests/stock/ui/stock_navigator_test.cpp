@@ -8,6 +8,7 @@
 #include "../core/stock_listing_fixture.h"
 #include "common/ui/kit_facade.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -140,6 +141,30 @@ TEST_F(StockNavigatorTest, CommandsRefuseWithoutGoodsOrWarehouseAndIgnoreTheTota
     window_->runStockNavigatorButton(StockNavigatorWindow::kAllCategories);
     window_->runStockNavigatorButton(StockNavigatorWindow::kModify);
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择对应仓库", "没有仓库"}));
+}
+
+TEST_F(StockNavigatorTest, EnterOpensTheSheetOnlyOnceItIsSwitchedOnAndOpeningASheetSwitchesItOn) {
+    window_.reset();
+    rt::IniFile::write(iniPath(), "仓库", "数量", "0");
+    ASSERT_TRUE(prepareModule());
+    window_ = std::make_unique<StockNavigatorWindow>(module(), 0);
+    window_->categoryTree()->setCurrent(0);
+    int opened = 0;
+    rt::onModalShown("StockSheetWindow", [&](QWidget* sheet) {
+        ++opened;
+        sheet->close();
+    });
+    rt::DialogScript script;
+    grid().setCursor(3, 1);
+    emit grid().charTyped(13);
+    EXPECT_EQ(opened, 0);
+    window_->runStockNavigatorButton(StockNavigatorWindow::kModify);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(rt::IniFile::read(iniPath(), "仓库", "数量", ""), "1");
+    EXPECT_TRUE(window_->enterOpensStockSheet());
+    emit grid().charTyped(13);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(script.shown().empty()) << script.shownTexts().front();
 }
 
 TEST_F(StockNavigatorTest, TheTitleFollowsTheModeAndTheAdvancedModeListsOnlyCellStock) {
