@@ -15,7 +15,9 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
+#include "stock/stock.h"
 #include "stock/ui/basic_stock_window.h"
 
 namespace stocktest {
@@ -150,6 +152,32 @@ TEST_F(BasicStockWindowTest, TheDetailPanelShowsTheCursorRowsDetailAndAddWritesI
     EXPECT_EQ(grid().text(2, 14), "d:\\b.png※麻※※※※描述1|描述2|描述3  ");
     QTest::mouseClick(rt::find<QPushButton>(window_.get(), "按钮2"), Qt::LeftButton);
     EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(BasicStockWindowTest, AnImportedDetailReachesTheCursorRowThroughTheImportSlot) {
+    stock::installStockWindows();
+    window_->categoryTree()->setCurrent(0);
+    grid().setCursor(2, 1);
+    rt::DialogScript script;
+    goods::detailImportSlot()(window_.get(), 1, "c:\\a.jpg※棉※一※※※甲|乙|丙  ");
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"完成"});
+    EXPECT_EQ(rt::find<QLineEdit>(window_.get(), "编辑框1")->text().toStdString(), "c:\\a.jpg");
+    EXPECT_EQ(window_->detailPages()->pageTitle(1), "乙");
+    EXPECT_EQ(grid().text(2, 14), "c:\\a.jpg※棉※一※※※甲|乙|丙  ");
+}
+
+TEST_F(BasicStockWindowTest, PrintLeavesOutThePictureColumnAndGivesItsWidthBack) {
+    window_->categoryTree()->setCurrent(0);
+    grid().setColumnWidth(13, 30);
+    rt::RecorderSink& printed = rt::printSinkForTests();
+    printed.clear();
+    window_->toolbar()->click(BasicStockWindow::kPrint);
+    ASSERT_NE(printed.lastJob(), nullptr);
+    const std::string dump = printed.dump();
+    EXPECT_NE(dump.find("基本参数库存表-总仓"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("布鞋"), std::string::npos);
+    EXPECT_EQ(dump.find("图片"), std::string::npos) << dump;
+    EXPECT_EQ(grid().columnWidth(13), 30);
 }
 
 }  // namespace
