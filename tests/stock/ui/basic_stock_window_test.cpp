@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "../core/stock_listing_fixture.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -124,6 +125,21 @@ TEST_F(BasicStockWindowTest, SaveWithoutTheListingThatFilledTheWorkTableIsRefuse
     const std::string before = fileBytes(goodsPath());
     ASSERT_TRUE(stock::fillStockWorkTable(module().session, workPath(), module().state.goodsTablePath,
                                           {stock::NavigatorMode::Basic, true, {}}));
+    EXPECT_EQ(saveShows(), std::vector<std::string>{"保存失败！"});
+    EXPECT_EQ(fileBytes(goodsPath()), before);
+}
+
+TEST_F(BasicStockWindowTest, TheCategoryEditorEmptiesTheGridSoASaveAfterItIsRefused) {
+    window_->categoryTree()->setCurrent(0);
+    bool opened = false;
+    rt::onModalShown("CategoryEditorWindow", [&](QWidget* editor) {
+        opened = true;
+        editor->close();
+    });
+    QTest::mouseClick(rt::find<QPushButton>(window_.get(), "按钮3"), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(grid().rowCount(), 2);
+    const std::string before = fileBytes(goodsPath());
     EXPECT_EQ(saveShows(), std::vector<std::string>{"保存失败！"});
     EXPECT_EQ(fileBytes(goodsPath()), before);
 }

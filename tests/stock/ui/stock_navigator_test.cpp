@@ -12,6 +12,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
 #include "stock/ui/stock_navigator_window.h"
 
@@ -103,6 +104,17 @@ TEST_F(StockNavigatorTest, AWarehouseChangeListsAgainWhenAnotherWindowRefilledTh
     EXPECT_EQ(column(0), (std::vector<std::string>{"G1", "G2", "G3", "合计"}));
     EXPECT_EQ(column(6), (std::vector<std::string>{"1", "0", "4", ""}));
     EXPECT_EQ(codesOf(workPath()), (std::vector<std::string>{"G1", "G2", "G3"}));
+}
+
+TEST_F(StockNavigatorTest, PrintTitlesTheGridWithTheListingAndTheWarehouse) {
+    window_->categoryTree()->setCurrent(0);
+    rt::RecorderSink& printed = rt::printSinkForTests();
+    printed.clear();
+    window_->surface()->emitClick(window_->buttonId(StockNavigatorWindow::kPrintGrid));
+    ASSERT_NE(printed.lastJob(), nullptr);
+    const std::string dump = printed.dump();
+    EXPECT_NE(dump.find("商品总库存表=总仓"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("名G3"), std::string::npos) << dump;
 }
 
 TEST_F(StockNavigatorTest, ColumnWidthsAreKeptOnlyAfterAColumnWasResized) {
