@@ -169,7 +169,7 @@ int StockNavigatorWindow::buttonId(int index) const {
 std::string StockNavigatorWindow::titleCaption() const { return kit_->caption(titleId_); }
 
 void StockNavigatorWindow::layoutStockNavigator() {
-    if (!grid_) return;
+    if (!grid_ || !warehouses_) return;  // a resize may arrive while the controls are being made
     const int W = width(), H = height();
     kit_->move(headerId_, {0, 32, W, 64});
     kit_->move(titleId_, {0, 32, W, 32});
