@@ -1,0 +1,327 @@
+// The level-2 stock sheet as a user meets it: the rows of a goods, the totals over warehouses,
+// saving, item codes, the detail panel and the docked sheet of the goods navigator.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "../../goods/core/goods_tables_fixture.h"
+#include "goods/goods.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "stock/core/stock_sheet_rules.h"
+#include "stock/ui/stock_sheet_window.h"
+
+namespace {
+
+using goodstest::Fields;
+using stock::StockSheetWindow;
+
+constexpr const char* kMatrixFlags = "2|1|1|1|1|0|0|0";
+
+class StockSheetWindowTest : public goodstest::GoodsTablesFixture {
+protected:
+    void TearDown() override {
+        sheet_.reset();
+        goods::closeModuleTables(module_);
+        GoodsTablesFixture::TearDown();
+    }
+    // Warehouses 401, 402 and 403; the goods table holds the pairs of all three.
+    void threeWarehouses() {
+        makeGoodsTable({"402", "403"});
+        addWarehouse(401, "总仓");
+        addWarehouse(402, "东仓");
+        addWarehouse(403, "西仓");
+    }
+    void goodsB07(const std::string& header = "红!蓝&S!M!L", const std::string& content = "S!M!L&S!M!L",
+                  Fields more = {}) {
+        Fields f = {{goods::kGoodsCode, "B07"}, {goods::kGoodsName, "衬衫"}, {goods::kGoodsCategory, "服装"},
+                    {goods::kGoodsFlags, kMatrixFlags}, {goods::kGoodsHeader, header}, {goods::kGoodsContent, content}};
+        for (auto& [k, v] : more) f[k] = v;
+        addGoods(f);
+    }
+    // Lists the category into the work table and shows it in a navigator-like source grid: two
+    // header rows, one row per goods (code in column 0, unit in column 9), then a 合计 row.
+    void list() {
+        ASSERT_TRUE(prepareModule());
+        goods::GoodsModuleState& st = moduleState();
+        ASSERT_TRUE(goods::fillGoodsWorkTable(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath, "服装"));
+        source_.setColCount(12);
+        source_.setRowCount(2);
+        source_.setFixedRows(2);
+        for (const Fields& r : records(st.goodsWorkTablePath)) {
+            const int row = source_.appendRow();
+            source_.setText(row, 0, r.at(goods::kGoodsCode));
+            source_.setText(row, 9, "件");
+        }
+        source_.setText(source_.appendRow(), 0, "合计");
+    }
+    StockSheetWindow& open(int row, stock::SheetOpener opener = stock::SheetOpener::StockNavigator, int totalsMode = 1,
+                           int warehouse = 0) {
+        source_.setCursor(row, 1);
+        stock::StockSheetRequest request;
+        request.sourceGrid = &source_;
+        request.warehouseIndex = warehouse;
+        request.workTablePath = moduleState().goodsWorkTablePath;
+        request.opener = opener;
+        request.totalsMode = totalsMode;
+        request.combinedSheet = opener == stock::SheetOpener::GoodsNavigator ? 1 : 0;
+        sheet_ = std::make_unique<StockSheetWindow>(module(), request);
+        return *sheet_;
+    }
+    rt::Grid& grid() { return *sheet_->grid(); }
+    // A user's edit of a sheet cell.
+    void type(int row, int column, const std::string& text) {
+        bool cancel = false;
+        emit grid().editStarting(row, column, &cancel);
+        grid().setText(row, column, text);
+        emit grid().cellEdited(row, column);
+    }
+    std::vector<std::string> column(int c, int from, int to) {
+        std::vector<std::string> out;
+        for (int r = from; r <= to; ++r) out.push_back(grid().text(r, c));
+        return out;
+    }
+    Fields goodsRecord(const std::string& code) {
+        for (const Fields& r : records(goodsPath()))
+            if (r.at(goods::kGoodsCode) == code) return r;
+        return {};
+    }
+    void click(const char* button) { rt::find<QPushButton>(sheet_.get(), button)->click(); }
+
+    rt::Grid source_;
+    std::unique_ptr<StockSheetWindow> sheet_;
+};
+
+TEST_F(StockSheetWindowTest, EachLevelOneValueShowsOnTheFirstRowOfItsCombinations) {
+    addWarehouse(401, "总仓");
+    goodsB07("黑!白!灰&38!39", "38!39&38!39&38!39");
+    list();
+    open(2);
+    EXPECT_EQ(grid().rowCount(), 9);  // 2 header rows, 6 data rows, 合计
+    EXPECT_EQ(column(0, 2, 7), (std::vector<std::string>{"黑", "", "白", "", "灰", ""}));
+    EXPECT_EQ(column(1, 2, 7), (std::vector<std::string>{"38", "39", "38", "39", "38", "39"}));
+    EXPECT_EQ(grid().text(8, 0), "合计");
+    EXPECT_EQ(grid().text(0, 2), "总仓");
+    EXPECT_EQ(grid().text(0, 0), "颜色");
+    EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(sheet_.get(), "商品编号框")), "B07");
+}
+
+TEST_F(StockSheetWindowTest, HiddenCombinationsAndTheSwappedOrder) {
+    addWarehouse(401, "总仓");
+    goodsB07("红!蓝&S!M!L", "S!M!L&S!!L", {{"K401数量", "1!2!3!6&4!9!6!19&5!11!9!25"}});
+    list();
+    open(2, stock::SheetOpener::StockNavigator, 0);
+    EXPECT_EQ(grid().rowHeight(6), 0);  // 蓝 has no M
+    EXPECT_EQ(grid().text(6, 2), "");
+    EXPECT_EQ(grid().text(8, 2), "16");  // the hidden 9 does not count
+
+    rt::find<QRadioButton>(sheet_.get(), "单选框2")->click();
+    EXPECT_EQ(grid().text(0, 0), "尺码");
+    EXPECT_EQ(grid().text(2, 0), "S");
+    EXPECT_EQ(grid().text(2, 1), "红");
+    EXPECT_EQ(grid().text(5, 1), "蓝");
+    EXPECT_EQ(rt::IniFile::read("spk\\dycc.ini", "仓库", "颜色尺码排序", ""), "2");
+    // The next sheet opens swapped.
+    open(2, stock::SheetOpener::StockNavigator, 0);
+    EXPECT_EQ(grid().text(2, 1), "红");
+}
+
+TEST_F(StockSheetWindowTest, TotalsCoverEveryWarehouseAndFollowTheTypedQuantity) {
+    threeWarehouses();
+    goodsB07("红&S", "S", {{"K401数量", "4!4&4!4"}, {"K402数量", "3!3&3!3"}, {"K403数量", "1!1&1!1"}});
+    list();
+    open(2);
+    EXPECT_EQ(grid().text(2, stock::kQuantityColumn), "4");
+    EXPECT_EQ(grid().text(2, stock::kTotalQuantityColumn), "8");
+    EXPECT_EQ(grid().text(2, stock::kOtherQuantityColumn), "4");
+    type(2, stock::kQuantityColumn, "6");
+    EXPECT_EQ(grid().text(2, stock::kTotalQuantityColumn), "10");
+    EXPECT_EQ(grid().text(3, stock::kTotalQuantityColumn), "10");
+
+    // Choosing the second warehouse rebuilds the sheet for it.
+    auto* warehouses = rt::find<rt::ListBox>(sheet_.get(), "仓库选择");
+    warehouses->setCurrent(1);
+    emit warehouses->chosen(1);
+    EXPECT_EQ(grid().text(0, 2), "东仓");
+    EXPECT_EQ(grid().text(2, stock::kQuantityColumn), "3");
+    EXPECT_EQ(grid().text(2, stock::kOtherQuantityColumn), "5");
+}
+
+TEST_F(StockSheetWindowTest, SavingStoresTheMatrixAndRefreshesTheNavigatorRow) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    const char* quantities[] = {"4", "1", "", "0", "2", "6"};
+    for (int k = 0; k < 6; ++k) type(2 + k, stock::kQuantityColumn, quantities[k]);
+    rt::DialogScript script;
+    click("按钮5");
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+    for (const std::string& path : {goodsPath(), moduleState().goodsWorkTablePath}) {
+        SCOPED_TRACE(path);
+        Fields g;
+        for (const Fields& r : records(path))
+            if (r.at(goods::kGoodsCode) == "B07") g = r;
+        EXPECT_EQ(g.at("K401数量"), "4!1!!5&0!2!6!8&4!3!6!13");
+        // All warehouses count the emptied cell as 0.
+        EXPECT_EQ(g.at(goods::kGoodsTotalQuantity), "4!1!0!5&0!2!6!8&4!3!6!13");
+    }
+    EXPECT_EQ(source_.text(2, 6), "13");
+    EXPECT_EQ(source_.text(2, 8), "13");
+}
+
+TEST_F(StockSheetWindowTest, AStaleListingIsNeitherShownNorWritten) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    addGoods({{goods::kGoodsCode, "C01"}, {goods::kGoodsCategory, "鞋"}, {goods::kGoodsFlags, kMatrixFlags},
+              {goods::kGoodsHeader, "黑&40"}, {goods::kGoodsContent, "40"}});
+    list();
+    open(2);
+    // Another window lists another category into the work table meanwhile.
+    goods::GoodsModuleState& st = moduleState();
+    ASSERT_TRUE(goods::fillGoodsWorkTable(moduleSession(), st.goodsWorkTablePath, st.goodsTablePath, "鞋"));
+    const auto goodsBefore = records(goodsPath());
+    const auto workBefore = records(st.goodsWorkTablePath);
+    rt::DialogScript script;
+    click("按钮5");
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{stock::kRecordMissing}));
+    EXPECT_EQ(records(goodsPath()), goodsBefore);
+    EXPECT_EQ(records(st.goodsWorkTablePath), workBefore);
+    // A rebuild does not show C01 as if it were B07.
+    sheet_->reloadStockSheet();
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(script.shownTexts().back(), stock::kRecordMissing);
+}
+
+TEST_F(StockSheetWindowTest, ItemCodesFillTheEmptyCellsOnly) {
+    addWarehouse(401, "总仓");
+    goodsB07("红!蓝&S!M!L", "S!M!L&S!M!L", {{goods::kGoodsBarcode, "!OLD!!0&!!!0&0!0!0!0"}});
+    list();
+    open(2, stock::SheetOpener::StockNavigator, 0);
+    click("按钮8");
+    EXPECT_EQ(column(stock::kItemCodeColumn, 2, 7),
+              (std::vector<std::string>{"B0711", "OLD", "B0713", "B0721", "B0722", "B0723"}));
+    rt::find<QRadioButton>(sheet_.get(), "单选框2")->click();
+    click("按钮8");
+    EXPECT_EQ(grid().text(3, stock::kItemCodeColumn), "OLD");
+    EXPECT_EQ(grid().text(2, stock::kItemCodeColumn), "B0711");
+    EXPECT_EQ(grid().text(4, stock::kItemCodeColumn), "B0731");
+}
+
+TEST_F(StockSheetWindowTest, TheDetailPanelStoresItsTextWithTheSave) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    grid().setCursor(2, 2);
+    QWidget* panel = rt::find<QWidget>(sheet_.get(), "详情框");
+    EXPECT_TRUE(panel->isVisibleTo(sheet_.get()));
+    rt::setTextOf(rt::find<QLineEdit>(sheet_.get(), "编辑框1"), "d:\\b.png");
+    rt::find<rt::RichEdit>(sheet_.get(), "超级编辑框1")->setText("麻");
+    rt::DialogScript script;
+    click("添加详情");
+    const std::string stored = "d:\\b.png※麻※※※※描述1|描述2|描述3  ";
+    EXPECT_EQ(grid().text(2, stock::kDetailColumn), stored);
+    // Showing the row again and storing it leaves the text as it was.
+    grid().setCursor(3, 2);
+    grid().setCursor(2, 2);
+    EXPECT_EQ(rt::find<rt::TabControl>(sheet_.get(), "高级选择夹1")->pageTitle(2), "描述3  ");
+    EXPECT_TRUE(sheet_->storeSheetDetailText());
+    EXPECT_EQ(grid().text(2, stock::kDetailColumn), stored);
+    click("按钮5");
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"完成", "保存成功"}));
+    EXPECT_EQ(stock::stockMatrixCells(goodsRecord("B07").at(goods::kGoodsPicture), 2, 3).front(), stored);
+
+    // Kept per combination, a "!" would split the stored matrix: the panel refuses it.
+    rt::find<rt::RichEdit>(sheet_.get(), "超级编辑框1")->setText("麻!棉");
+    {
+        rt::DialogScript refusal;
+        EXPECT_FALSE(sheet_->storeSheetDetailText());
+        EXPECT_EQ(refusal.shownTexts(), (std::vector<std::string>{stock::kCellSeparatorMessage}));
+    }
+    EXPECT_EQ(grid().text(2, stock::kDetailColumn), stored);
+}
+
+TEST_F(StockSheetWindowTest, SeparatorsTypedIntoCellsAreRefused) {
+    addWarehouse(401, "总仓");
+    goodsB07("红!蓝&S!M!L", "S!M!L&S!M!L", {{goods::kGoodsBarcode, "X1!!!0&!!!0&0!0!0!0"}});
+    list();
+    open(2);
+    rt::DialogScript script;
+    type(2, stock::kItemCodeColumn, "X1&2");
+    type(3, stock::kQuantityColumn, "3!");
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{stock::kCellSeparatorMessage, stock::kCellSeparatorMessage}));
+    EXPECT_EQ(grid().text(2, stock::kItemCodeColumn), "X1");
+    EXPECT_EQ(grid().text(3, stock::kQuantityColumn), "");
+}
+
+TEST_F(StockSheetWindowTest, PreviousAndNextStopAtTheEndsOfTheListing) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    addGoods({{goods::kGoodsCode, "H01"}, {goods::kGoodsName, "帽"}, {goods::kGoodsCategory, "服装"},
+              {goods::kGoodsFlags, "0|0|0|0|0|0|0|0"}, {"K401数量", "5"}, {goods::kGoodsTotalQuantity, "9"}});
+    list();
+    open(2);
+    rt::DialogScript script;
+    sheet_->showPreviousStockGoods();
+    EXPECT_EQ(source_.cursorRow(), 2);
+    sheet_->showNextStockGoods();
+    EXPECT_EQ(source_.cursorRow(), 3);
+    // A goods of one figure: a single row, 其他 = 合计 − 库存.
+    EXPECT_EQ(grid().rowCount(), 4);
+    EXPECT_EQ(grid().text(2, stock::kQuantityColumn), "5");
+    EXPECT_EQ(grid().text(2, stock::kOtherQuantityColumn), "4");
+    sheet_->showNextStockGoods();
+    EXPECT_EQ(source_.cursorRow(), 3);
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"到顶了", "到底了"}));
+}
+
+TEST_F(StockSheetWindowTest, TheDockedSheetSitsInItsOwnerAndFollowsItsCursor) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    addGoods({{goods::kGoodsCode, "H01"}, {goods::kGoodsCategory, "服装"}, {goods::kGoodsFlags, "0|0|0|0|0|0|0|0"}});
+    list();
+    QWidget owner;
+    owner.resize(900, 700);
+    source_.setCursor(2, 0);
+    stock::openStockSheet(module(), stock::goodsNavigatorSheetRequest(source_, moduleState()), &owner);
+    auto* docked = owner.findChild<StockSheetWindow*>();
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(docked->parentWidget(), &owner);
+    EXPECT_FALSE(docked->isWindow());
+    EXPECT_EQ(docked->geometry(), QRect(0, 288, 800, 280));
+    EXPECT_EQ(docked->grid()->rowCount(), 9);
+    // The docked sheet never opens its detail panel by itself.
+    docked->grid()->setCursor(2, 2);
+    EXPECT_FALSE(rt::find<QWidget>(docked, "详情框")->isVisibleTo(docked));
+
+    source_.setCursor(3, 0);
+    StockSheetWindow::followOwnerCursor(&owner, +1);
+    EXPECT_EQ(docked->grid()->rowCount(), 4);
+    EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(docked, "商品编号框")), "H01");
+}
+
+TEST_F(StockSheetWindowTest, ColumnWidthsAreWrittenOnlyAfterADrag) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    const std::string ini = goods::goodsPrintSettingsPath(moduleState().goodsDataFolder);
+    open(2);
+    sheet_.reset();
+    EXPECT_EQ(rt::IniFile::read(ini, stock::kStockSheetCaption, "设置列宽", "none"), "none");
+    open(2);
+    grid().setColumnWidth(4, 90);
+    emit grid().columnResized(4);
+    sheet_.reset();
+    EXPECT_EQ(rt::IniFile::read(ini, stock::kStockSheetCaption, "设置列宽", "none"), "98,180,72,72,90,72,0,72,72,0,0,0,72");
+}
+
+}  // namespace
