@@ -733,6 +733,8 @@ void StockSheetWindow::addDetail() {
 
 void StockSheetWindow::openDetailPicture() {
     const std::string path = rt::openFileDialog("图片文件 (*.bmp *.jpg *.jpeg *.png *.gif);;所有文件 (*.*)");
+    // A cancelled dialog keeps the picture the row already names.
+    if (path.empty()) return;
     rt::setTextOf(picturePathBox_, path);
     picture_->clearPicture();
     if (const auto bytes = readDetailPicture(path)) picture_->loadBytes(*bytes);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include "../../goods/core/goods_tables_fixture.h"
 #include "goods/goods.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/data/paths.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -122,6 +124,10 @@ TEST_F(StockSheetWindowTest, HiddenCombinationsAndTheSwappedOrder) {
     EXPECT_EQ(grid().rowHeight(6), 0);  // 蓝 has no M
     EXPECT_EQ(grid().text(6, 2), "");
     EXPECT_EQ(grid().text(8, 2), "16");  // the hidden 9 does not count
+
+    // The panel starts level with the cursor row, the hidden row above it not counted.
+    grid().setCursor(7, 2);
+    EXPECT_EQ(rt::find<QWidget>(sheet_.get(), "详情框")->y(), grid().y() + 6 * grid().rowHeight(0));
 
     rt::find<QRadioButton>(sheet_.get(), "单选框2")->click();
     EXPECT_EQ(grid().text(0, 0), "尺码");
@@ -248,6 +254,34 @@ TEST_F(StockSheetWindowTest, TheDetailPanelStoresItsTextWithTheSave) {
         EXPECT_EQ(refusal.shownTexts(), (std::vector<std::string>{stock::kCellSeparatorMessage}));
     }
     EXPECT_EQ(grid().text(2, stock::kDetailColumn), stored);
+}
+
+TEST_F(StockSheetWindowTest, APictureIsChosenForTheCursorRowAndACancelKeepsIt) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    grid().setCursor(3, 2);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::string path = rt::nativePath("a.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    auto* picture = rt::find<rt::PictureBox>(sheet_.get(), "图片框2");
+    {
+        rt::DialogScript script;
+        script.answerFile(path);
+        click("按钮1");
+    }
+    EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(sheet_.get(), "编辑框1")), path);
+    EXPECT_TRUE(picture->hasPicture());
+    EXPECT_EQ(grid().text(3, stock::kDetailColumn), path + "※※※※※描述1|描述2|描述3  ");
+    {
+        rt::DialogScript script;
+        script.answerFile("");
+        click("按钮1");
+    }
+    EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(sheet_.get(), "编辑框1")), path);
+    EXPECT_TRUE(picture->hasPicture());
 }
 
 TEST_F(StockSheetWindowTest, SeparatorsTypedIntoCellsAreRefused) {
