@@ -624,11 +624,13 @@ void StockSheetWindow::toggleDockedSize() {
 
 // ---- layout and closing ---------------------------------------------------------------
 
-void StockSheetWindow::alignPanelToGrid() {
+void alignPanelToGrid(const rt::Grid& grid, QWidget& panel) {
     int width = 0;
-    for (int c = 0; c < grid_->colCount(); ++c) width += grid_->columnWidth(c);
-    panel_->move(grid_->x() + width, panel_->y());
+    for (int c = 0; c < grid.colCount(); ++c) width += grid.columnWidth(c);
+    panel.move(grid.x() + width, panel.y());
 }
+
+void StockSheetWindow::alignPanelToGrid() { stock::alignPanelToGrid(*grid_, *panel_); }
 
 void StockSheetWindow::layoutSheet() {
     const int W = width(), H = height();

@@ -166,6 +166,10 @@ private:
     QLabel* unitLabel_ = nullptr;
 };
 
+// Puts the panel just right of the grid's last column (the sum of the column widths), keeping its
+// top: where a sheet shows the detail of the row beside it.
+void alignPanelToGrid(const rt::Grid& grid, QWidget& panel);
+
 // Opener 1: modal over owner. Opener 2: docked into owner, not modal; a sheet already docked
 // there is replaced.
 void openStockSheet(goods::GoodsModule& module, const StockSheetRequest& request, QWidget* owner);

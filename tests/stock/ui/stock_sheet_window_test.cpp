@@ -18,6 +18,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "stock/core/stock_sheet_rules.h"
 #include "stock/ui/stock_sheet_window.h"
 
@@ -337,6 +338,16 @@ TEST_F(StockSheetWindowTest, TheDockedSheetSitsInItsOwnerAndFollowsItsCursor) {
     docked->grid()->setCursor(2, 2);
     EXPECT_FALSE(rt::find<QWidget>(docked, "详情框")->isVisibleTo(docked));
 
+    // 按钮4 lets the docked sheet take the owner's height and gives it back.
+    auto* size = rt::find<QPushButton>(docked, "按钮4");
+    const int barHeight = rt::find<QWidget>(docked, "图片框4")->height();
+    size->click();
+    EXPECT_EQ(size->text().toStdString(), "▲");
+    EXPECT_EQ(docked->geometry(), QRect(0, 700 - 2 * barHeight - 4, 800, 300));
+    size->click();
+    EXPECT_EQ(size->text().toStdString(), "▼");
+    EXPECT_EQ(docked->geometry(), QRect(0, 272, 800, 300));
+
     source_.setCursor(3, 0);
     StockSheetWindow::followOwnerCursor(&owner, +1);
     EXPECT_EQ(docked->grid()->rowCount(), 4);
@@ -356,6 +367,32 @@ TEST_F(StockSheetWindowTest, ColumnWidthsAreWrittenOnlyAfterADrag) {
     emit grid().columnResized(4);
     sheet_.reset();
     EXPECT_EQ(rt::IniFile::read(ini, stock::kStockSheetCaption, "设置列宽", "none"), "98,180,72,72,90,72,0,72,72,0,0,0,72");
+}
+
+TEST_F(StockSheetWindowTest, PrintingUsesTheGoodsNameAndTheSheetsSection) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    auto* tools = rt::find<rt::ToolBar>(sheet_.get(), "工具条2");
+    auto toolIndex = [&](const std::string& caption) {
+        for (int i = 0; i < tools->itemCount(); ++i)
+            if (tools->caption(i) == caption) return i;
+        return -1;
+    };
+    rt::printSinkForTests().clear();
+    ASSERT_TRUE(tools->click(toolIndex("打印")));
+    EXPECT_EQ(grid().printSettings().title, "衬衫库存表");
+    EXPECT_EQ(grid().printSettings().margins, (std::array<int, 7>{80, 30, 80, 20, 60, 60, 30}));
+    EXPECT_NE(rt::printSinkForTests().lastJob(), nullptr);
+
+    std::string shownTitle;
+    rt::onModalShown("打印设置", [&](QWidget* w) {
+        shownTitle = rt::find<QLineEdit>(w, "修改标题")->text().toStdString();
+        w->close();
+    });
+    ASSERT_TRUE(tools->click(toolIndex("设置(&F)")));
+    EXPECT_EQ(shownTitle, "衬衫库存表");
 }
 
 }  // namespace
