@@ -62,7 +62,7 @@ StockSheetWindow::StockSheetWindow(goods::GoodsModule& module, StockSheetRequest
     sheetColumnWidths_ = std::move(widths.first);
     sheetDefaultWidths_ = std::move(widths.second);
     // The docked sheet always starts narrow; the widths the user keeps are for the full window.
-    common::applyColumnWidths(*grid_, sheetColumnWidths_, sheetDefaultWidths_, docked());
+    shownWidths_ = docked() ? sheetDefaultWidths_ : sheetColumnWidths_;
     if (docked()) setGeometry(0, kDockedTop, kDockedWidth, kDockedHeight);
     readSortOrder();
     buildStockSheet();
@@ -153,6 +153,8 @@ void StockSheetWindow::buildControls() {
     connect(grid_, &rt::Grid::cellEdited, this, [this](int row, int column) { afterCellEdited(row, column); });
     connect(grid_, &rt::Grid::columnResized, this, [this](int column) {
         common::recordColumnWidth(*grid_, column, sheetColumnWidths_, sheetWidthsChanged_);
+        if (column >= 0 && column < static_cast<int>(shownWidths_.size()))
+            shownWidths_[column] = std::to_string(grid_->columnWidth(column));
         alignPanelToGrid();
     });
     connect(grid_, &rt::Grid::cursorMoved, this, [this](int row, int) { showRowDetailPanel(row); });
@@ -267,8 +269,8 @@ void StockSheetWindow::clearSheetGrid() {
 
 void StockSheetWindow::buildStockSheet() {
     clearSheetGrid();
-    // The docked sheet keeps its default widths; the full one the user's.
-    common::applyColumnWidths(*grid_, sheetColumnWidths_, sheetDefaultWidths_, docked());
+    // A goods of one figure hides columns that the next goods may need again.
+    common::applyColumnWidths(*grid_, shownWidths_, shownWidths_, false);
     const int row = source_ ? source_->cursorRow() : -1;
     if (!source_ || row < kFirstSheetDataRow) return;
     const std::string rowCode = source_->text(row, 0);
@@ -607,6 +609,12 @@ void StockSheetWindow::printStockSheet() { common::setupGridPrintPage(*grid_, pr
 void StockSheetWindow::openPrintSettings() {
     common::openGridPrintSettings(settingsPath(), caption(), printTitle(), sheetDefaultWidths_, sheetColumnWidths_,
                                   *grid_, this);
+    // Scaled or restored widths stay for the next goods; the columns a one-figure goods hides
+    // keep what they had.
+    for (int c = 0; c < kSheetColumnCount && c < static_cast<int>(shownWidths_.size()); ++c) {
+        const bool hiddenByLayout = !layout_.matrix && (c == 0 || c == 1 || c == kItemCodeColumn);
+        if (!hiddenByLayout) shownWidths_[c] = std::to_string(grid_->columnWidth(c));
+    }
 }
 
 void StockSheetWindow::toggleDockedSize() {

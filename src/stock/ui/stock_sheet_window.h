@@ -136,6 +136,8 @@ private:
     QPointer<rt::Grid> source_;
 
     std::vector<std::string> sheetColumnWidths_, sheetDefaultWidths_;
+    // The widths the grid shows between goods: the kept ones, or the defaults when docked.
+    std::vector<std::string> shownWidths_;
     bool sheetWidthsChanged_ = false;
     bool sheetSwapped_ = false;
     std::string sheetFlags_;

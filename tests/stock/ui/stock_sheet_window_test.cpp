@@ -314,9 +314,14 @@ TEST_F(StockSheetWindowTest, PreviousAndNextStopAtTheEndsOfTheListing) {
     EXPECT_EQ(grid().rowCount(), 4);
     EXPECT_EQ(grid().text(2, stock::kQuantityColumn), "5");
     EXPECT_EQ(grid().text(2, stock::kOtherQuantityColumn), "4");
+    EXPECT_EQ(grid().columnWidth(stock::kItemCodeColumn), 0);
     sheet_->showNextStockGoods();
     EXPECT_EQ(source_.cursorRow(), 3);
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"到顶了", "到底了"}));
+    // Back on the matrix goods, the columns the one-figure goods hid are shown again.
+    sheet_->showPreviousStockGoods();
+    EXPECT_EQ(grid().rowCount(), 9);
+    EXPECT_EQ(grid().columnWidth(stock::kItemCodeColumn), 72);
 }
 
 TEST_F(StockSheetWindowTest, TheDockedSheetSitsInItsOwnerAndFollowsItsCursor) {
@@ -367,6 +372,17 @@ TEST_F(StockSheetWindowTest, ColumnWidthsAreWrittenOnlyAfterADrag) {
     emit grid().columnResized(4);
     sheet_.reset();
     EXPECT_EQ(rt::IniFile::read(ini, stock::kStockSheetCaption, "设置列宽", "none"), "98,180,72,72,90,72,0,72,72,0,0,0,72");
+
+    // The full window takes the kept widths; the docked one always starts with its own.
+    open(2);
+    EXPECT_EQ(grid().columnWidth(4), 90);
+    EXPECT_EQ(grid().columnWidth(7), 72);
+    QWidget owner;
+    source_.setCursor(2, 0);
+    stock::openStockSheet(module(), stock::goodsNavigatorSheetRequest(source_, moduleState()), &owner);
+    rt::Grid* dockedGrid = owner.findChild<StockSheetWindow*>()->grid();
+    EXPECT_EQ(dockedGrid->columnWidth(4), 72);
+    EXPECT_EQ(dockedGrid->columnWidth(7), 0);
 }
 
 TEST_F(StockSheetWindowTest, PrintingUsesTheGoodsNameAndTheSheetsSection) {
@@ -393,6 +409,24 @@ TEST_F(StockSheetWindowTest, PrintingUsesTheGoodsNameAndTheSheetsSection) {
     });
     ASSERT_TRUE(tools->click(toolIndex("设置(&F)")));
     EXPECT_EQ(shownTitle, "衬衫库存表");
+}
+
+TEST_F(StockSheetWindowTest, TheStockNavigatorOpensTheSheetModallyOnItsCursorRow) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    source_.setCursor(2, 1);
+    std::string shownCode;
+    bool maximised = false;
+    rt::onModalShown(stock::kStockSheetCaption, [&](QWidget* w) {
+        shownCode = rt::textOf(rt::find<QLineEdit>(w, "商品编号框"));
+        maximised = w->isMaximized();
+        rt::find<QPushButton>(w, "按钮3")->click();
+    });
+    QWidget owner;
+    stock::openStockSheet(module(), stock::stockNavigatorSheetRequest(source_, 0, moduleState(), 0), &owner);
+    EXPECT_EQ(shownCode, "B07");
+    EXPECT_TRUE(maximised);
 }
 
 }  // namespace
