@@ -323,23 +323,22 @@ void StockSheetWindow::buildSingleRow(const goods::GoodsRecord& goods) {
     g.setText(r, kPriceColumn, goods.managed[2]);
     g.setText(r, kItemCodeColumn, goods.managed[3]);
     g.setText(r, kDetailColumn, goods.managed[4]);
-    g.setText(r, kOtherQuantityColumn,
-              rt::numberText(rt::textToNumber(goods.managed[0]) - rt::textToNumber(quantity)));
-    g.setText(r, kOtherAmountColumn, rt::numberText(rt::textToNumber(goods.managed[1]) - rt::textToNumber(amount)));
+    fillOthers(true);
 }
 
 void StockSheetWindow::fillColumn(int column, const std::vector<std::string>& cells) {
     for (size_t k = 0; k < cells.size(); ++k) grid_->setText(kFirstSheetDataRow + static_cast<int>(k), column, cells[k]);
 }
 
-void StockSheetWindow::fillOthers() {
+void StockSheetWindow::fillOthers(bool amounts) {
     rt::Grid& g = *grid_;
+    auto difference = [&](int r, int total, int here) {
+        return rt::numberText(rt::textToNumber(g.text(r, total)) - rt::textToNumber(g.text(r, here)));
+    };
     for (int k = 0; k < dataRowCount(); ++k) {
         const int r = kFirstSheetDataRow + k;
-        g.setText(r, kOtherQuantityColumn,
-                  rt::numberText(rt::textToNumber(g.text(r, kTotalQuantityColumn)) - rt::textToNumber(g.text(r, kQuantityColumn))));
-        g.setText(r, kOtherAmountColumn,
-                  rt::numberText(rt::textToNumber(g.text(r, kTotalAmountColumn)) - rt::textToNumber(g.text(r, kAmountColumn))));
+        g.setText(r, kOtherQuantityColumn, difference(r, kTotalQuantityColumn, kQuantityColumn));
+        if (amounts) g.setText(r, kOtherAmountColumn, difference(r, kTotalAmountColumn, kAmountColumn));
     }
 }
 
@@ -389,19 +388,8 @@ void StockSheetWindow::buildMatrix(const goods::GoodsRecord& goods) {
                       rt::numberText(rt::textToNumber(goods.managed[1]) - rt::textToNumber(amount)));
         mergeDataRows(kAveragePriceColumn, "");
     }
-    if (a > 0 && b > 0) {
-        // 其他 = all warehouses less this one, row by row; the merged amount keeps its own.
-        for (int k = 0; k < dataRowCount(); ++k) {
-            const int r = kFirstSheetDataRow + k;
-            g.setText(r, kOtherQuantityColumn,
-                      rt::numberText(rt::textToNumber(g.text(r, kTotalQuantityColumn)) -
-                                     rt::textToNumber(g.text(r, kQuantityColumn))));
-            if (keptPerCell(sheetFlags_, kAmountFlag))
-                g.setText(r, kOtherAmountColumn,
-                          rt::numberText(rt::textToNumber(g.text(r, kTotalAmountColumn)) -
-                                         rt::textToNumber(g.text(r, kAmountColumn))));
-        }
-    }
+    // 其他 = all warehouses less this one, row by row; a merged amount has its own already.
+    if (a > 0 && b > 0) fillOthers(keptPerCell(sheetFlags_, kAmountFlag));
     if (keptPerCell(sheetFlags_, kPriceFlag)) fillColumn(kPriceColumn, columnCellsOf(layout_, goods.managed[2]));
     else mergeDataRows(kPriceColumn, goods.managed[2]);
     if (keptPerCell(sheetFlags_, kCodeFlag)) fillColumn(kItemCodeColumn, columnCellsOf(layout_, goods.managed[3]));

@@ -116,7 +116,7 @@ private:
     void buildMatrix(const goods::GoodsRecord& goods);
     void buildTotalsRow(int row);
     void fillColumn(int column, const std::vector<std::string>& cells);
-    void fillOthers();
+    void fillOthers(bool amounts);
     void mergeDataRows(int column, const std::string& text);
     void finishBuild();
     void updateAveragePrice();
