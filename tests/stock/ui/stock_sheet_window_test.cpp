@@ -429,4 +429,31 @@ TEST_F(StockSheetWindowTest, TheStockNavigatorOpensTheSheetModallyOnItsCursorRow
     EXPECT_TRUE(maximised);
 }
 
+TEST_F(StockSheetWindowTest, AmountsKeptOnceForTheGoodsAreOneCellOverAllRows) {
+    addWarehouse(401, "总仓");
+    goodsB07("红&S!M", "S!M", {{goods::kGoodsFlags, "2|0|0|0|0|0|0|0"}, {"K401数量", "1!2!3&1!2!3"},
+                               {"K401金额", "100"}, {goods::kGoodsTotalAmount, "100"}, {goods::kGoodsPrice, "9.5"}});
+    list();
+    open(2);
+    for (int c : {stock::kAmountColumn, stock::kTotalAmountColumn, stock::kOtherAmountColumn,
+                  stock::kAveragePriceColumn, stock::kPriceColumn, stock::kItemCodeColumn, stock::kDetailColumn}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grid().mergeAt(3, c), (rt::GridRange{2, c, 2, 1}));
+    }
+    EXPECT_EQ(grid().text(4, stock::kAmountColumn), "100");
+    EXPECT_EQ(grid().text(4, stock::kTotalAmountColumn), "100");
+    EXPECT_EQ(grid().text(3, stock::kAveragePriceColumn), "33.33");
+    type(3, stock::kAmountColumn, "60");
+    EXPECT_EQ(grid().text(2, stock::kTotalAmountColumn), "60");
+    EXPECT_EQ(grid().text(2, stock::kAveragePriceColumn), "20");
+
+    rt::DialogScript script;
+    click("按钮5");
+    const Fields g = goodsRecord("B07");
+    EXPECT_EQ(g.at("K401金额"), "60");
+    EXPECT_EQ(g.at(goods::kGoodsTotalAmount), "60");
+    EXPECT_EQ(g.at(goods::kGoodsPrice), "9.5");
+    EXPECT_EQ(g.at("K401数量"), "1!2!3&1!2!3");
+}
+
 }  // namespace
