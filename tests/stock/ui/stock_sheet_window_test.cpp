@@ -20,6 +20,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "stock/core/stock_sheet_rules.h"
+#include "stock/ui/sheet_title_window.h"
 #include "stock/ui/stock_sheet_window.h"
 
 namespace {
@@ -454,6 +455,24 @@ TEST_F(StockSheetWindowTest, AmountsKeptOnceForTheGoodsAreOneCellOverAllRows) {
     EXPECT_EQ(g.at(goods::kGoodsTotalAmount), "60");
     EXPECT_EQ(g.at(goods::kGoodsPrice), "9.5");
     EXPECT_EQ(g.at("K401数量"), "1!2!3&1!2!3");
+}
+
+TEST_F(StockSheetWindowTest, ImportedDetailsAndRenamedTitlesReachTheCursorRow) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    grid().setCursor(3, 2);
+    sheet_->takeImportedDetail("c:\\a.jpg※棉※一※二※三※甲|乙|丙  ");
+    EXPECT_EQ(rt::find<rt::RichEdit>(sheet_.get(), "超级编辑框4")->text(), "三");
+    EXPECT_EQ(grid().text(3, stock::kDetailColumn), "c:\\a.jpg※棉※一※二※三※甲|乙|丙  ");
+
+    rt::onModalShown(stock::kSheetTitleCaption, [](QWidget* w) {
+        rt::find<QLineEdit>(w, "编辑框3")->setText(QStringLiteral("洗涤"));
+        rt::find<QPushButton>(w, "按钮1")->click();
+    });
+    click("按钮11");
+    EXPECT_EQ(grid().text(3, stock::kDetailColumn), "c:\\a.jpg※棉※一※二※三※甲|乙|洗涤  ");
 }
 
 }  // namespace
