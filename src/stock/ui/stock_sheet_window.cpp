@@ -62,7 +62,7 @@ StockSheetWindow::StockSheetWindow(goods::GoodsModule& module, StockSheetRequest
     sheetColumnWidths_ = std::move(widths.first);
     sheetDefaultWidths_ = std::move(widths.second);
     // The docked sheet always starts narrow; the widths the user keeps are for the full window.
-    common::applyColumnWidths(*grid_, sheetColumnWidths_, sheetDefaultWidths_, docked());
+    shownWidths_ = docked() ? sheetDefaultWidths_ : sheetColumnWidths_;
     if (docked()) setGeometry(0, kDockedTop, kDockedWidth, kDockedHeight);
     readSortOrder();
     buildStockSheet();
@@ -153,6 +153,8 @@ void StockSheetWindow::buildControls() {
     connect(grid_, &rt::Grid::cellEdited, this, [this](int row, int column) { afterCellEdited(row, column); });
     connect(grid_, &rt::Grid::columnResized, this, [this](int column) {
         common::recordColumnWidth(*grid_, column, sheetColumnWidths_, sheetWidthsChanged_);
+        if (column >= 0 && column < static_cast<int>(shownWidths_.size()))
+            shownWidths_[column] = std::to_string(grid_->columnWidth(column));
         alignPanelToGrid();
     });
     connect(grid_, &rt::Grid::cursorMoved, this, [this](int row, int) { showRowDetailPanel(row); });
@@ -267,8 +269,8 @@ void StockSheetWindow::clearSheetGrid() {
 
 void StockSheetWindow::buildStockSheet() {
     clearSheetGrid();
-    // The docked sheet keeps its default widths; the full one the user's.
-    common::applyColumnWidths(*grid_, sheetColumnWidths_, sheetDefaultWidths_, docked());
+    // A goods of one figure hides columns that the next goods may need again.
+    common::applyColumnWidths(*grid_, shownWidths_, shownWidths_, false);
     const int row = source_ ? source_->cursorRow() : -1;
     if (!source_ || row < kFirstSheetDataRow) return;
     const std::string rowCode = source_->text(row, 0);
@@ -321,23 +323,22 @@ void StockSheetWindow::buildSingleRow(const goods::GoodsRecord& goods) {
     g.setText(r, kPriceColumn, goods.managed[2]);
     g.setText(r, kItemCodeColumn, goods.managed[3]);
     g.setText(r, kDetailColumn, goods.managed[4]);
-    g.setText(r, kOtherQuantityColumn,
-              rt::numberText(rt::textToNumber(goods.managed[0]) - rt::textToNumber(quantity)));
-    g.setText(r, kOtherAmountColumn, rt::numberText(rt::textToNumber(goods.managed[1]) - rt::textToNumber(amount)));
+    fillOthers(true);
 }
 
 void StockSheetWindow::fillColumn(int column, const std::vector<std::string>& cells) {
     for (size_t k = 0; k < cells.size(); ++k) grid_->setText(kFirstSheetDataRow + static_cast<int>(k), column, cells[k]);
 }
 
-void StockSheetWindow::fillOthers() {
+void StockSheetWindow::fillOthers(bool amounts) {
     rt::Grid& g = *grid_;
+    auto difference = [&](int r, int total, int here) {
+        return rt::numberText(rt::textToNumber(g.text(r, total)) - rt::textToNumber(g.text(r, here)));
+    };
     for (int k = 0; k < dataRowCount(); ++k) {
         const int r = kFirstSheetDataRow + k;
-        g.setText(r, kOtherQuantityColumn,
-                  rt::numberText(rt::textToNumber(g.text(r, kTotalQuantityColumn)) - rt::textToNumber(g.text(r, kQuantityColumn))));
-        g.setText(r, kOtherAmountColumn,
-                  rt::numberText(rt::textToNumber(g.text(r, kTotalAmountColumn)) - rt::textToNumber(g.text(r, kAmountColumn))));
+        g.setText(r, kOtherQuantityColumn, difference(r, kTotalQuantityColumn, kQuantityColumn));
+        if (amounts) g.setText(r, kOtherAmountColumn, difference(r, kTotalAmountColumn, kAmountColumn));
     }
 }
 
@@ -387,19 +388,8 @@ void StockSheetWindow::buildMatrix(const goods::GoodsRecord& goods) {
                       rt::numberText(rt::textToNumber(goods.managed[1]) - rt::textToNumber(amount)));
         mergeDataRows(kAveragePriceColumn, "");
     }
-    if (a > 0 && b > 0) {
-        // 其他 = all warehouses less this one, row by row; the merged amount keeps its own.
-        for (int k = 0; k < dataRowCount(); ++k) {
-            const int r = kFirstSheetDataRow + k;
-            g.setText(r, kOtherQuantityColumn,
-                      rt::numberText(rt::textToNumber(g.text(r, kTotalQuantityColumn)) -
-                                     rt::textToNumber(g.text(r, kQuantityColumn))));
-            if (keptPerCell(sheetFlags_, kAmountFlag))
-                g.setText(r, kOtherAmountColumn,
-                          rt::numberText(rt::textToNumber(g.text(r, kTotalAmountColumn)) -
-                                         rt::textToNumber(g.text(r, kAmountColumn))));
-        }
-    }
+    // 其他 = all warehouses less this one, row by row; a merged amount has its own already.
+    if (a > 0 && b > 0) fillOthers(keptPerCell(sheetFlags_, kAmountFlag));
     if (keptPerCell(sheetFlags_, kPriceFlag)) fillColumn(kPriceColumn, columnCellsOf(layout_, goods.managed[2]));
     else mergeDataRows(kPriceColumn, goods.managed[2]);
     if (keptPerCell(sheetFlags_, kCodeFlag)) fillColumn(kItemCodeColumn, columnCellsOf(layout_, goods.managed[3]));
@@ -607,6 +597,12 @@ void StockSheetWindow::printStockSheet() { common::setupGridPrintPage(*grid_, pr
 void StockSheetWindow::openPrintSettings() {
     common::openGridPrintSettings(settingsPath(), caption(), printTitle(), sheetDefaultWidths_, sheetColumnWidths_,
                                   *grid_, this);
+    // Scaled or restored widths stay for the next goods; the columns a one-figure goods hides
+    // keep what they had.
+    for (int c = 0; c < kSheetColumnCount && c < static_cast<int>(shownWidths_.size()); ++c) {
+        const bool hiddenByLayout = !layout_.matrix && (c == 0 || c == 1 || c == kItemCodeColumn);
+        if (!hiddenByLayout) shownWidths_[c] = std::to_string(grid_->columnWidth(c));
+    }
 }
 
 void StockSheetWindow::toggleDockedSize() {
@@ -624,11 +620,13 @@ void StockSheetWindow::toggleDockedSize() {
 
 // ---- layout and closing ---------------------------------------------------------------
 
-void StockSheetWindow::alignPanelToGrid() {
+void alignPanelToGrid(const rt::Grid& grid, QWidget& panel) {
     int width = 0;
-    for (int c = 0; c < grid_->colCount(); ++c) width += grid_->columnWidth(c);
-    panel_->move(grid_->x() + width, panel_->y());
+    for (int c = 0; c < grid.colCount(); ++c) width += grid.columnWidth(c);
+    panel.move(grid.x() + width, panel.y());
 }
+
+void StockSheetWindow::alignPanelToGrid() { stock::alignPanelToGrid(*grid_, *panel_); }
 
 void StockSheetWindow::layoutSheet() {
     const int W = width(), H = height();
@@ -733,6 +731,8 @@ void StockSheetWindow::addDetail() {
 
 void StockSheetWindow::openDetailPicture() {
     const std::string path = rt::openFileDialog("图片文件 (*.bmp *.jpg *.jpeg *.png *.gif);;所有文件 (*.*)");
+    // A cancelled dialog keeps the picture the row already names.
+    if (path.empty()) return;
     rt::setTextOf(picturePathBox_, path);
     picture_->clearPicture();
     if (const auto bytes = readDetailPicture(path)) picture_->loadBytes(*bytes);

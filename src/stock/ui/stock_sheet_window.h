@@ -116,7 +116,7 @@ private:
     void buildMatrix(const goods::GoodsRecord& goods);
     void buildTotalsRow(int row);
     void fillColumn(int column, const std::vector<std::string>& cells);
-    void fillOthers();
+    void fillOthers(bool amounts);
     void mergeDataRows(int column, const std::string& text);
     void finishBuild();
     void updateAveragePrice();
@@ -136,6 +136,8 @@ private:
     QPointer<rt::Grid> source_;
 
     std::vector<std::string> sheetColumnWidths_, sheetDefaultWidths_;
+    // The widths the grid shows between goods: the kept ones, or the defaults when docked.
+    std::vector<std::string> shownWidths_;
     bool sheetWidthsChanged_ = false;
     bool sheetSwapped_ = false;
     std::string sheetFlags_;
@@ -165,6 +167,10 @@ private:
     rt::TabControl* pages_ = nullptr;
     QLabel* unitLabel_ = nullptr;
 };
+
+// Puts the panel just right of the grid's last column (the sum of the column widths), keeping its
+// top: where a sheet shows the detail of the row beside it.
+void alignPanelToGrid(const rt::Grid& grid, QWidget& panel);
 
 // Opener 1: modal over owner. Opener 2: docked into owner, not modal; a sheet already docked
 // there is replaced.

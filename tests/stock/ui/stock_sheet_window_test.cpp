@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,11 +13,14 @@
 #include "../../goods/core/goods_tables_fixture.h"
 #include "goods/goods.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/data/paths.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "stock/core/stock_sheet_rules.h"
+#include "stock/ui/sheet_title_window.h"
 #include "stock/ui/stock_sheet_window.h"
 
 namespace {
@@ -122,6 +126,10 @@ TEST_F(StockSheetWindowTest, HiddenCombinationsAndTheSwappedOrder) {
     EXPECT_EQ(grid().rowHeight(6), 0);  // 蓝 has no M
     EXPECT_EQ(grid().text(6, 2), "");
     EXPECT_EQ(grid().text(8, 2), "16");  // the hidden 9 does not count
+
+    // The panel starts level with the cursor row, the hidden row above it not counted.
+    grid().setCursor(7, 2);
+    EXPECT_EQ(rt::find<QWidget>(sheet_.get(), "详情框")->y(), grid().y() + 6 * grid().rowHeight(0));
 
     rt::find<QRadioButton>(sheet_.get(), "单选框2")->click();
     EXPECT_EQ(grid().text(0, 0), "尺码");
@@ -250,6 +258,34 @@ TEST_F(StockSheetWindowTest, TheDetailPanelStoresItsTextWithTheSave) {
     EXPECT_EQ(grid().text(2, stock::kDetailColumn), stored);
 }
 
+TEST_F(StockSheetWindowTest, APictureIsChosenForTheCursorRowAndACancelKeepsIt) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    grid().setCursor(3, 2);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::string path = rt::nativePath("a.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    auto* picture = rt::find<rt::PictureBox>(sheet_.get(), "图片框2");
+    {
+        rt::DialogScript script;
+        script.answerFile(path);
+        click("按钮1");
+    }
+    EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(sheet_.get(), "编辑框1")), path);
+    EXPECT_TRUE(picture->hasPicture());
+    EXPECT_EQ(grid().text(3, stock::kDetailColumn), path + "※※※※※描述1|描述2|描述3  ");
+    {
+        rt::DialogScript script;
+        script.answerFile("");
+        click("按钮1");
+    }
+    EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(sheet_.get(), "编辑框1")), path);
+    EXPECT_TRUE(picture->hasPicture());
+}
+
 TEST_F(StockSheetWindowTest, SeparatorsTypedIntoCellsAreRefused) {
     addWarehouse(401, "总仓");
     goodsB07("红!蓝&S!M!L", "S!M!L&S!M!L", {{goods::kGoodsBarcode, "X1!!!0&!!!0&0!0!0!0"}});
@@ -279,9 +315,14 @@ TEST_F(StockSheetWindowTest, PreviousAndNextStopAtTheEndsOfTheListing) {
     EXPECT_EQ(grid().rowCount(), 4);
     EXPECT_EQ(grid().text(2, stock::kQuantityColumn), "5");
     EXPECT_EQ(grid().text(2, stock::kOtherQuantityColumn), "4");
+    EXPECT_EQ(grid().columnWidth(stock::kItemCodeColumn), 0);
     sheet_->showNextStockGoods();
     EXPECT_EQ(source_.cursorRow(), 3);
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"到顶了", "到底了"}));
+    // Back on the matrix goods, the columns the one-figure goods hid are shown again.
+    sheet_->showPreviousStockGoods();
+    EXPECT_EQ(grid().rowCount(), 9);
+    EXPECT_EQ(grid().columnWidth(stock::kItemCodeColumn), 72);
 }
 
 TEST_F(StockSheetWindowTest, TheDockedSheetSitsInItsOwnerAndFollowsItsCursor) {
@@ -303,6 +344,16 @@ TEST_F(StockSheetWindowTest, TheDockedSheetSitsInItsOwnerAndFollowsItsCursor) {
     docked->grid()->setCursor(2, 2);
     EXPECT_FALSE(rt::find<QWidget>(docked, "详情框")->isVisibleTo(docked));
 
+    // 按钮4 lets the docked sheet take the owner's height and gives it back.
+    auto* size = rt::find<QPushButton>(docked, "按钮4");
+    const int barHeight = rt::find<QWidget>(docked, "图片框4")->height();
+    size->click();
+    EXPECT_EQ(size->text().toStdString(), "▲");
+    EXPECT_EQ(docked->geometry(), QRect(0, 700 - 2 * barHeight - 4, 800, 300));
+    size->click();
+    EXPECT_EQ(size->text().toStdString(), "▼");
+    EXPECT_EQ(docked->geometry(), QRect(0, 272, 800, 300));
+
     source_.setCursor(3, 0);
     StockSheetWindow::followOwnerCursor(&owner, +1);
     EXPECT_EQ(docked->grid()->rowCount(), 4);
@@ -322,6 +373,106 @@ TEST_F(StockSheetWindowTest, ColumnWidthsAreWrittenOnlyAfterADrag) {
     emit grid().columnResized(4);
     sheet_.reset();
     EXPECT_EQ(rt::IniFile::read(ini, stock::kStockSheetCaption, "设置列宽", "none"), "98,180,72,72,90,72,0,72,72,0,0,0,72");
+
+    // The full window takes the kept widths; the docked one always starts with its own.
+    open(2);
+    EXPECT_EQ(grid().columnWidth(4), 90);
+    EXPECT_EQ(grid().columnWidth(7), 72);
+    QWidget owner;
+    source_.setCursor(2, 0);
+    stock::openStockSheet(module(), stock::goodsNavigatorSheetRequest(source_, moduleState()), &owner);
+    rt::Grid* dockedGrid = owner.findChild<StockSheetWindow*>()->grid();
+    EXPECT_EQ(dockedGrid->columnWidth(4), 72);
+    EXPECT_EQ(dockedGrid->columnWidth(7), 0);
+}
+
+TEST_F(StockSheetWindowTest, PrintingUsesTheGoodsNameAndTheSheetsSection) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    auto* tools = rt::find<rt::ToolBar>(sheet_.get(), "工具条2");
+    auto toolIndex = [&](const std::string& caption) {
+        for (int i = 0; i < tools->itemCount(); ++i)
+            if (tools->caption(i) == caption) return i;
+        return -1;
+    };
+    rt::printSinkForTests().clear();
+    ASSERT_TRUE(tools->click(toolIndex("打印")));
+    EXPECT_EQ(grid().printSettings().title, "衬衫库存表");
+    EXPECT_EQ(grid().printSettings().margins, (std::array<int, 7>{80, 30, 80, 20, 60, 60, 30}));
+    EXPECT_NE(rt::printSinkForTests().lastJob(), nullptr);
+
+    std::string shownTitle;
+    rt::onModalShown("打印设置", [&](QWidget* w) {
+        shownTitle = rt::find<QLineEdit>(w, "修改标题")->text().toStdString();
+        w->close();
+    });
+    ASSERT_TRUE(tools->click(toolIndex("设置(&F)")));
+    EXPECT_EQ(shownTitle, "衬衫库存表");
+}
+
+TEST_F(StockSheetWindowTest, TheStockNavigatorOpensTheSheetModallyOnItsCursorRow) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    source_.setCursor(2, 1);
+    std::string shownCode;
+    bool maximised = false;
+    rt::onModalShown(stock::kStockSheetCaption, [&](QWidget* w) {
+        shownCode = rt::textOf(rt::find<QLineEdit>(w, "商品编号框"));
+        maximised = w->isMaximized();
+        rt::find<QPushButton>(w, "按钮3")->click();
+    });
+    QWidget owner;
+    stock::openStockSheet(module(), stock::stockNavigatorSheetRequest(source_, 0, moduleState(), 0), &owner);
+    EXPECT_EQ(shownCode, "B07");
+    EXPECT_TRUE(maximised);
+}
+
+TEST_F(StockSheetWindowTest, AmountsKeptOnceForTheGoodsAreOneCellOverAllRows) {
+    addWarehouse(401, "总仓");
+    goodsB07("红&S!M", "S!M", {{goods::kGoodsFlags, "2|0|0|0|0|0|0|0"}, {"K401数量", "1!2!3&1!2!3"},
+                               {"K401金额", "100"}, {goods::kGoodsTotalAmount, "100"}, {goods::kGoodsPrice, "9.5"}});
+    list();
+    open(2);
+    for (int c : {stock::kAmountColumn, stock::kTotalAmountColumn, stock::kOtherAmountColumn,
+                  stock::kAveragePriceColumn, stock::kPriceColumn, stock::kItemCodeColumn, stock::kDetailColumn}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grid().mergeAt(3, c), (rt::GridRange{2, c, 2, 1}));
+    }
+    EXPECT_EQ(grid().text(4, stock::kAmountColumn), "100");
+    EXPECT_EQ(grid().text(4, stock::kTotalAmountColumn), "100");
+    EXPECT_EQ(grid().text(3, stock::kAveragePriceColumn), "33.33");
+    type(3, stock::kAmountColumn, "60");
+    EXPECT_EQ(grid().text(2, stock::kTotalAmountColumn), "60");
+    EXPECT_EQ(grid().text(2, stock::kAveragePriceColumn), "20");
+
+    rt::DialogScript script;
+    click("按钮5");
+    const Fields g = goodsRecord("B07");
+    EXPECT_EQ(g.at("K401金额"), "60");
+    EXPECT_EQ(g.at(goods::kGoodsTotalAmount), "60");
+    EXPECT_EQ(g.at(goods::kGoodsPrice), "9.5");
+    EXPECT_EQ(g.at("K401数量"), "1!2!3&1!2!3");
+}
+
+TEST_F(StockSheetWindowTest, ImportedDetailsAndRenamedTitlesReachTheCursorRow) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    open(2);
+    grid().setCursor(3, 2);
+    sheet_->takeImportedDetail("c:\\a.jpg※棉※一※二※三※甲|乙|丙  ");
+    EXPECT_EQ(rt::find<rt::RichEdit>(sheet_.get(), "超级编辑框4")->text(), "三");
+    EXPECT_EQ(grid().text(3, stock::kDetailColumn), "c:\\a.jpg※棉※一※二※三※甲|乙|丙  ");
+
+    rt::onModalShown(stock::kSheetTitleCaption, [](QWidget* w) {
+        rt::find<QLineEdit>(w, "编辑框3")->setText(QStringLiteral("洗涤"));
+        rt::find<QPushButton>(w, "按钮1")->click();
+    });
+    click("按钮11");
+    EXPECT_EQ(grid().text(3, stock::kDetailColumn), "c:\\a.jpg※棉※一※二※三※甲|乙|洗涤  ");
 }
 
 }  // namespace
