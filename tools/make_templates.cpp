@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "accounting/accounting.h"
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
 #include "common/core/template_tables.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     }
     app::addTemplateTables();
     goods::addTemplateTables();
+    accounting::addTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.

@@ -34,15 +34,7 @@ const common::TableDef& operatorBackupTable() {
     return def;
 }
 
-const common::TableDef& accountingUnitTable() {
-    static const common::TableDef def{kUserDataFolderName,
-                                      "hsdw.edb",
-                                      {
-                                          {kUnitName, rt::FieldKind::Text, 40},
-                                          {kUnitCode, rt::FieldKind::Text, 10},
-                                      }};
-    return def;
-}
+const common::TableDef& accountingUnitTable() { return accounting::unitListTable(); }
 
 std::vector<std::string> splitPipeList(const std::string& text) {
     if (text.empty()) return {};

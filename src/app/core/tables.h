@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/accounting.h"
 #include "app/core/main_context.h"
 #include "common/core/table_def.h"
 #include "common/core/table_store.h"
@@ -47,8 +48,8 @@ const common::TableDef& groupTreeTemplateTable();
 const common::TableDef& operatorBackupTable();
 
 // ---- Accounting units hsdw.edb: the units the accounting import offers ---------------------
-inline constexpr const char* kUnitName = "单位名称";
-inline constexpr const char* kUnitCode = "单位代码";
+inline constexpr const char* kUnitName = accounting::kUnitListName;
+inline constexpr const char* kUnitCode = accounting::kUnitListCode;
 const common::TableDef& accountingUnitTable();
 
 struct AccountingUnitRecord {
@@ -62,10 +63,8 @@ struct AccountingUnitRecord {
 inline constexpr const char* kSetupMarkerFile = "lykt.edb";
 std::string setupMarkerPath();  // under the data root
 
-// The accounting area's voucher store under the data root. That area has no table definitions
-// yet; until it does, first-run setup knows the store only by this path, as one of the files
-// the templates bring.
-inline constexpr const char* kVoucherStoreFile = "pz.edb";
+// The accounting area's voucher store under the data root, one of the files the templates bring.
+inline constexpr const char* kVoucherStoreFile = accounting::kVoucherStoreFile;
 inline const std::string kVoucherStorePath = std::string("hsk\\") + kVoucherStoreFile;
 
 // Full paths under the data root.

@@ -15,6 +15,7 @@
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
 #include "app/ui/tree_group_editor.h"
+#include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -29,7 +30,7 @@ namespace {
 // The one line of supplier text in the about boxes.
 constexpr const char* kSupplierLine = "店铺管理软件";
 // The manual the help items open, one HTML page per topic.
-constexpr const char* kManualFile = "软件说明\\立店软件说明书.chm";
+using common::kManualFile;
 // The application name the 关于 entry of the tools menu shows.
 constexpr const char* kAboutName = "立店服装鞋帽全面管理";
 // The manual's first page, which the help entries open.
@@ -38,6 +39,7 @@ constexpr const char* kHelpStartTopic = "1";
 LauncherTable makeStandIns() {
     LauncherTable t;
     t.loadAccountingWindow = [](AccountingWindow window) {
+        if (accounting::loadAccountingWindow(static_cast<int>(window))) return;
         if (!accountingWindowTitle(window).empty()) showModuleStandIn(accountingWindowTitle(window));
     };
     t.openAccountingModule = [](const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
@@ -117,11 +119,6 @@ std::string userDataFolderName(const common::ModuleContext& ctx) {
     return cut == std::string::npos ? f : f.substr(cut + 1);
 }
 
-AccountingContext& accountingContext() {
-    static AccountingContext ctx;
-    return ctx;
-}
-
 void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
     AccountingContext& a = accountingContext();
     a.acctDbKeyBytes = ctx.piece(2);
@@ -129,11 +126,11 @@ void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow win
     a.acctFolder = ctx.accountingFolder;
     a.acctOperator = ctx.operatorName;
     a.acctUnitName = ctx.unitName;
-    a.acctHostWindow = common::ownerWindow(ctx);
+    a.acctHostDialogs = ctx.dialogs;
     a.acctUnitListFolder = userDataFolderName(ctx);
     a.acctDbPasswordText = ctx.settingsPassword();
     a.voucherStorePath = ctx.accountingFolder + "\\" + kVoucherStoreFile;
-    a.acctRightsMode = rights;
+    a.acctRightsMode = static_cast<int>(rights);
     launchers().loadAccountingWindow(window);
 }
 

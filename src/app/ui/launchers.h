@@ -14,6 +14,7 @@
 #include "app/core/main_context.h"
 #include "app/core/module_items.h"
 #include "common/core/module_context.h"
+#include "accounting/accounting.h"
 #include "goods/goods.h"
 
 class QWidget;
@@ -22,20 +23,9 @@ namespace app {
 
 struct LoginContext;
 
-// What every accounting window works on; filled by openAccountingModule before it loads one.
-struct AccountingContext {
-    std::string acctDbKeyBytes;      // enciphered table password (piece 2)
-    std::string acctDbKey;           // its key
-    std::string acctFolder;
-    std::string acctOperator;
-    std::string acctUnitName;
-    QWidget* acctHostWindow = nullptr;
-    std::string acctUnitListFolder;  // "lykt"
-    std::string acctDbPasswordText;  // the settings password
-    std::string voucherStorePath;    // acctFolder + "\\pz.edb"
-    AccountingRights acctRightsMode = AccountingRights::All;
-};
-AccountingContext& accountingContext();
+// What every accounting window works on lives in the accounting area; the application fills it.
+using accounting::AccountingContext;
+using accounting::accountingContext;
 
 // Fills the accounting context from the module context and loads the accounting window through
 // loadAccountingWindow, not modal and without owner.

@@ -160,7 +160,7 @@ TEST_F(LauncherTest, AccountingWindowsGetTheFilledAccountingContext) {
     EXPECT_EQ(a.acctOperator, "yyy");
     EXPECT_EQ(a.acctUnitName, "本店");
     EXPECT_EQ(a.acctUnitListFolder, "lykt");
-    EXPECT_EQ(a.acctRightsMode, app::AccountingRights::All);
+    EXPECT_EQ(a.acctRightsMode, static_cast<int>(app::AccountingRights::All));
     EXPECT_EQ(a.acctDbPasswordText, app::settingsPassword(ctx));
     // The table password travels enciphered with its key and opens the tables once deciphered.
     EXPECT_EQ(app::decipherPiece(a.acctDbKeyBytes, a.acctDbKey), app::tablePassword(ctx));

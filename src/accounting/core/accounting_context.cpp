@@ -1,0 +1,19 @@
+#include "accounting/core/accounting_context.h"
+
+#include "common/core/module_context.h"
+#include "common/core/table_def.h"
+#include "runtime/data/paths.h"
+
+namespace accounting {
+
+std::string AccountingContext::tablePassword() const { return common::decipherPiece(acctDbKeyBytes, acctDbKey); }
+
+AccountingContext& accountingContext() {
+    static AccountingContext ctx;
+    return ctx;
+}
+
+std::string workFolder() { return rt::dataRoot() + "\\" + common::kWorkTableFolder; }
+std::string workFile(const std::string& file) { return workFolder() + "\\" + file; }
+
+}  // namespace accounting

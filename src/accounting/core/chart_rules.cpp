@@ -1,0 +1,332 @@
+#include "accounting/core/chart_rules.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "accounting/core/tables.h"
+#include "common/core/table_def.h"
+#include "runtime/data/file_ops.h"
+
+namespace accounting {
+
+namespace {
+
+using common::NoticeIcon;
+using common::RuleResult;
+
+RuleResult noRight() { return RuleResult::failure("你没有操作权限！", NoticeIcon::Warning); }
+
+// Opens the tables a rule writes once, before its transaction, and closes them when the rule
+// returns (after the transaction, which is declared later and so ends first).
+class OpenedTables {
+public:
+    OpenedTables(rt::TableSession& session, std::string password)
+        : session_(session), password_(std::move(password)) {}
+    ~OpenedTables() {
+        for (const std::string& p : opened_) session_.close(p);
+    }
+    OpenedTables(const OpenedTables&) = delete;
+    OpenedTables& operator=(const OpenedTables&) = delete;
+
+    bool open(const std::string& path) {
+        if (session_.isOpen(path)) return true;
+        if (!session_.open(path, password_)) return false;
+        opened_.push_back(path);
+        return true;
+    }
+
+private:
+    rt::TableSession& session_;
+    std::string password_;
+    std::vector<std::string> opened_;
+};
+
+// Renames a table file with its companion; false (and nothing renamed) when the target exists.
+bool renameTableFile(const std::string& from, const std::string& to) {
+    if (rt::exists(to)) return false;
+    if (!rt::renameFile(from, to)) return false;
+    const std::string fromCompanion = from.substr(0, from.size() - 4) + ".edt";
+    const std::string toCompanion = to.substr(0, to.size() - 4) + ".edt";
+    if (rt::exists(fromCompanion) && !rt::renameFile(fromCompanion, toCompanion)) {
+        rt::renameFile(to, from);
+        return false;
+    }
+    return true;
+}
+
+// The ledger files of an account renamed to another account's names, undone unless kept.
+class LedgerFileRename {
+public:
+    ~LedgerFileRename() {
+        if (kept_) return;
+        for (auto it = done_.rbegin(); it != done_.rend(); ++it) renameTableFile(it->second, it->first);
+    }
+    // False when a target exists or a rename fails; what was renamed so far is undone later.
+    bool rename(const std::string& from, const std::string& to) {
+        if (!rt::exists(from)) return true;
+        if (!renameTableFile(from, to)) return false;
+        done_.emplace_back(from, to);
+        return true;
+    }
+    void keep() { kept_ = true; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> done_;
+    bool kept_ = false;
+};
+
+RuleResult checkFirstLevelInput(const FirstLevelInput& in) {
+    if (in.name.empty()) return RuleResult::failure("请填写科目名称");
+    if (in.direction.empty()) return RuleResult::failure("请选择资金类型");
+    if (in.shortcut.empty()) return RuleResult::failure("请输入快捷方式");
+    if (!isValidFileNamePart(in.name)) return RuleResult::failure("科目名称含有非法字符");
+    if (auto why = common::widthRefusal(firstLevelAccountTable(), {{kFirstLevel, in.name}, {kShortcut, in.shortcut}}))
+        return RuleResult::failure(*why);
+    return RuleResult::success();
+}
+
+rt::ConditionRoutine fieldIs(const char* field, const std::string& value) {
+    return [field, value](const rt::Row& row) { return row.text(field) == value; };
+}
+
+rt::ConditionRoutine pairIs(const char* firstField, const std::string& first, const std::string& detail) {
+    return [firstField, first, detail](const rt::Row& row) {
+        return row.text(firstField) == first && row.text(kDetail) == detail;
+    };
+}
+
+}  // namespace
+
+bool isPartnerAccount(const std::string& firstLevel) {
+    return firstLevel == "应收账款" || firstLevel == "应付账款" || firstLevel == "其他应收款";
+}
+
+bool isValidFileNamePart(const std::string& name) {
+    if (name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '/' || u < 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+RuleResult addFirstLevelAccount(AccountingModule& module, const FirstLevelInput& input) {
+    AccountingSetupState& st = module.state;
+    if (!st.accountSetupRight) return noRight();
+    if (RuleResult r = checkFirstLevelInput(input); !r) return r;
+    st.currentDirection = input.direction;
+    auto store = module.store<FirstLevelAccount>();
+    if (store.count(fieldIs(kFirstLevel, input.name)) != 0) {
+        // -1: the table could not be read, so nothing can be added either.
+        return RuleResult::failure(store.lastError().empty() ? "名称重复" : "添加失败");
+    }
+    if (!store.append({input.name, input.direction, input.shortcut})) return RuleResult::failure("添加失败");
+    return RuleResult::success();
+}
+
+RuleResult deleteFirstLevelAccount(AccountingModule& module, const std::string& name) {
+    AccountingSetupState& st = module.state;
+    if (!st.accountSetupRight) return noRight();
+    if (!module.fullRights() && isBuiltInFirstLevelAccount(st.builtIn, name))
+        return RuleResult::failure("系统内置科目不能删除");
+
+    rt::TableSession& s = module.session;
+    const std::string password = module.password();
+    const std::string columns = module.path(columnAccountTable());
+    const std::string details = module.path(detailAccountTable());
+    const std::string accounts = module.path(firstLevelAccountTable());
+    const std::string& vouchers = module.ctx.voucherStorePath;
+
+    // The copies come first: a delete that cannot keep them does not start.
+    if (!rt::isFolder(workFolder()) && !rt::createFolder(workFolder())) return RuleResult::failure("删除失败");
+    for (const auto& [table, copy] : {std::pair{columns, std::string("dlkm.edb")}, std::pair{details, std::string("slkm.edb")},
+                                      std::pair{accounts, std::string("zzkm.edb")}, std::pair{vouchers, std::string("pz.edb")}})
+        if (rt::exists(table) && !rt::copyTableFiles(table, workFile(copy))) return RuleResult::failure("删除失败");
+
+    if (rt::exists(vouchers)) {
+        std::string why;
+        common::TableUse use(s, vouchers, password, why);
+        if (!use) return RuleResult::failure("删除失败");
+        const int used = s.countWhere([&](const rt::Row& row) {
+            return row.text(kPostedAccount) == name && (std::fabs(row.number(kDebit)) > kAmountTolerance ||
+                                                        std::fabs(row.number(kCredit)) > kAmountTolerance);
+        });
+        if (used < 0) return RuleResult::failure("删除失败");
+        if (used > 0) return RuleResult::failure("发现该科目已制作凭证且借贷方金额不为0，不能删除");
+    }
+
+    OpenedTables opened(s, password);
+    std::vector<std::string> members;
+    for (const std::string* table : {&columns, &details, &accounts}) {
+        if (!rt::exists(*table)) continue;
+        if (!opened.open(*table)) return RuleResult::failure("删除失败");
+        members.push_back(*table);
+    }
+    if (members.empty()) return RuleResult::failure("删除失败");
+    rt::TableTransaction tx = s.transaction(members, password);
+    if (!tx.active()) return RuleResult::failure("删除失败");
+    for (const std::string& table : members)
+        if (!s.select(table) || s.deleteWhere(fieldIs(kFirstLevel, name)) < 0 || !s.pack())
+            return RuleResult::failure("删除失败");
+    if (!tx.commit()) return RuleResult::failure("删除失败");
+    return RuleResult::success();
+}
+
+RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& oldName, const FirstLevelInput& input) {
+    AccountingSetupState& st = module.state;
+    if (!st.accountSetupRight) return noRight();
+    if (!module.fullRights() && isBuiltInFirstLevelAccount(st.builtIn, oldName))
+        return RuleResult::failure("系统内置项目不能修改");
+    if (RuleResult r = checkFirstLevelInput(input); !r) return r;
+    st.currentDirection = input.direction;
+
+    rt::TableSession& s = module.session;
+    const std::string password = module.password();
+    const std::string accounts = module.path(firstLevelAccountTable());
+    const bool renamed = input.name != oldName;
+    if (renamed) {
+        auto store = module.store<FirstLevelAccount>();
+        const int taken = store.count(fieldIs(kFirstLevel, input.name));
+        if (taken < 0) return RuleResult::failure("修改失败", NoticeIcon::Error);
+        if (taken > 0) return RuleResult::failure("名称重复");
+    }
+
+    // The ledger files first: a name whose files are already there is refused before any table
+    // changes, and the files go back when a later step fails.
+    LedgerFileRename ledgers;
+    if (renamed) {
+        const std::string& folder = module.ctx.acctFolder;
+        if (rt::exists(ledgerRowsPath(folder, input.name)) || rt::exists(ledgerTemplatePath(folder, input.name)))
+            return RuleResult::failure("名称重复");
+        if (!ledgers.rename(ledgerRowsPath(folder, oldName), ledgerRowsPath(folder, input.name)) ||
+            !ledgers.rename(ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)))
+            return RuleResult::failure("修改失败", NoticeIcon::Error);
+    }
+
+    OpenedTables opened(s, password);
+    if (!rt::exists(accounts) || !opened.open(accounts)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    std::vector<std::string> members{accounts};
+    // Every table that names first-level accounts in 总账科目.
+    std::vector<std::string> followers;
+    if (renamed) {
+        for (const common::TableDef* t : {&detailAccountTable(), &columnAccountTable(), &accountBalanceTable(),
+                                          &detailBalanceTable(), &partnerUnitTable(), &allocationSchemeTable()})
+            followers.push_back(module.path(*t));
+        followers.push_back(module.ctx.voucherStorePath);
+        for (const std::string& table : followers) {
+            if (!rt::exists(table)) continue;
+            if (!opened.open(table)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+            members.push_back(table);
+        }
+    }
+    rt::TableTransaction tx = s.transaction(members, password);
+    if (!tx.active() || !s.select(accounts)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    if (!s.findFirst(fieldIs(kFirstLevel, oldName)) ||
+        !s.replace({{kFirstLevel, rt::Value(input.name)},
+                    {kDirection, rt::Value(input.direction)},
+                    {kShortcut, rt::Value(input.shortcut)}}))
+        return RuleResult::failure("修改失败", NoticeIcon::Error);
+    for (size_t i = 1; i < members.size(); ++i) {
+        if (!s.select(members[i]) || s.replaceWhere(fieldIs(kFirstLevel, oldName), {{kFirstLevel, rt::Value(input.name)}}) < 0)
+            return RuleResult::failure("修改失败", NoticeIcon::Error);
+        // A voucher line names its account twice; each field follows on its own.
+        if (members[i] == module.ctx.voucherStorePath &&
+            s.replaceWhere(fieldIs(kPostedAccount, oldName), {{kPostedAccount, rt::Value(input.name)}}) < 0)
+            return RuleResult::failure("修改失败", NoticeIcon::Error);
+    }
+    if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    ledgers.keep();
+    return RuleResult::success();
+}
+
+RuleResult addDetailAccount(AccountingModule& module, const std::string& firstLevel, const std::string& name,
+                            bool hasColumns) {
+    AccountingSetupState& st = module.state;
+    if (!st.accountSetupRight) return noRight();
+    if (hasColumns) return RuleResult::failure("存在多栏时不能添加三栏");
+    if (firstLevel.empty()) return RuleResult::failure("请选择总账科目名称");
+    if (st.currentDirection.empty()) return RuleResult::failure("请选择资金类型");
+    if (name.empty()) return RuleResult::failure("请填写明细科目名称");
+    if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, name}})) return RuleResult::failure(*why);
+    auto store = module.store<DetailAccount>();
+    const int taken = store.count(pairIs(kFirstLevel, firstLevel, name));
+    if (taken < 0) return RuleResult::failure("添加失败");
+    if (taken > 0) return RuleResult::failure("名称重复，请修改");
+    if (!module.fullRights() && isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
+    DetailAccount record;
+    record.firstLevel = firstLevel;
+    record.name = name;
+    record.direction = st.currentDirection;
+    if (!store.append(record)) return RuleResult::failure("添加失败");
+    return RuleResult::success();
+}
+
+RuleResult deleteDetailAccount(AccountingModule& module, const std::string& firstLevel, const std::string& name) {
+    AccountingSetupState& st = module.state;
+    if (!st.accountSetupRight) return noRight();
+    if (!module.fullRights() && isBuiltInDetailAccount(st.builtIn, firstLevel, name))
+        return RuleResult::failure("软件内置项目，不能删除");
+    if (isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
+    const std::string& vouchers = module.ctx.voucherStorePath;
+    if (rt::exists(vouchers)) {
+        const int used = module.store<VoucherLine>().count(pairIs(kPostedAccount, firstLevel, name));
+        if (used < 0) return RuleResult::failure("删除失败");
+        if (used > 0) return RuleResult::failure("发现该科目已制作凭证，不能删除");
+    }
+    rt::TableSession& s = module.session;
+    std::string why;
+    common::TableUse use(s, module.path(detailAccountTable()), module.password(), why);
+    if (!use || s.deleteWhere(pairIs(kFirstLevel, firstLevel, name)) < 0 || !s.pack())
+        return RuleResult::failure("删除失败");
+    return RuleResult::success();
+}
+
+RuleResult renameDetailAccount(AccountingModule& module, const std::string& firstLevel, const std::string& oldName,
+                               const std::string& newName) {
+    AccountingSetupState& st = module.state;
+    if (!st.accountSetupRight) return noRight();
+    if (!module.fullRights() && isBuiltInDetailAccount(st.builtIn, firstLevel, oldName))
+        return RuleResult::failure("系统内置项目不能修改");
+    if (firstLevel.empty()) return RuleResult::failure("请选择总账科目名称");
+    if (st.currentDirection.empty()) return RuleResult::failure("请选择资金类型");
+    if (newName.empty()) return RuleResult::failure("请填写明细科目名称");
+    if (isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
+    if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, newName}})) return RuleResult::failure(*why);
+    const bool renamed = newName != oldName;
+    if (renamed) {
+        const int taken = module.store<DetailAccount>().count(pairIs(kFirstLevel, firstLevel, newName));
+        if (taken < 0) return RuleResult::failure("修改失败", NoticeIcon::Error);
+        if (taken > 0) return RuleResult::failure("名称重复，请修改");
+    }
+
+    rt::TableSession& s = module.session;
+    const std::string password = module.password();
+    const std::string details = module.path(detailAccountTable());
+    OpenedTables opened(s, password);
+    if (!rt::exists(details) || !opened.open(details)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    std::vector<std::string> members{details};
+    if (renamed) {
+        for (const std::string& table : {module.ctx.voucherStorePath, module.path(detailBalanceTable())}) {
+            if (!rt::exists(table)) continue;
+            if (!opened.open(table)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+            members.push_back(table);
+        }
+    }
+    rt::TableTransaction tx = s.transaction(members, password);
+    if (!tx.active() || !s.select(details)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    if (!s.findFirst(pairIs(kFirstLevel, firstLevel, oldName)) ||
+        !s.replace({{kDetail, rt::Value(newName)}, {kDirection, rt::Value(st.currentDirection)}}))
+        return RuleResult::failure("修改失败", NoticeIcon::Error);
+    for (size_t i = 1; i < members.size(); ++i) {
+        // Voucher lines carry the detail's first-level account in 核算科目, balance rows in 总账科目.
+        const char* owner = members[i] == module.ctx.voucherStorePath ? kPostedAccount : kFirstLevel;
+        if (!s.select(members[i]) ||
+            s.replaceWhere(pairIs(owner, firstLevel, oldName), {{kDetail, rt::Value(newName)}}) < 0)
+            return RuleResult::failure("修改失败", NoticeIcon::Error);
+    }
+    if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    return RuleResult::success();
+}
+
+}  // namespace accounting

@@ -1,0 +1,311 @@
+#include "accounting/core/tables.h"
+
+#include "accounting/core/chart_presets.h"
+#include "common/core/template_tables.h"
+
+namespace accounting {
+
+namespace {
+
+using K = rt::FieldKind;
+
+const rt::FieldDef kNameField{kFirstLevel, K::Text, kAccountNameWidth};
+const rt::FieldDef kDetailField{kDetail, K::Text, kAccountNameWidth};
+const rt::FieldDef kDirectionField{kDirection, K::Text, kDirectionWidth};
+
+}  // namespace
+
+const common::TableDef& firstLevelAccountTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      "zzkm.edb",
+                                      {kNameField, kDirectionField, {kShortcut, K::Text, kShortcutWidth}}};
+    return def;
+}
+
+const common::TableDef& detailAccountTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      "slkm.edb",
+                                      {
+                                          {kDetailCode, K::Text, 20},
+                                          {kDetailNote, K::Text, 40},
+                                          kNameField,
+                                          kDetailField,
+                                          {kDetailAmount, K::Double, 0},
+                                          kDirectionField,
+                                      }};
+    return def;
+}
+
+const common::TableDef& columnAccountTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      "dlkm.edb",
+                                      {
+                                          {kDetailCode, K::Text, 20},
+                                          {kDetailNote, K::Text, 40},
+                                          kNameField,
+                                          kDetailField,
+                                          kDirectionField,
+                                      }};
+    return def;
+}
+
+const std::vector<rt::FieldDef>& multiColumnFixedFields() {
+    static const std::vector<rt::FieldDef> fields{
+        {kYear, K::Int32, 0},
+        {kMonth, K::Int32, 0},
+        {kDay, K::Int32, 0},
+        {kLedgerNumber, K::Int32, 0},
+        {kLedgerSummary, K::Text, kLedgerSummaryWidth},
+        {kDebit, K::Double, 0},
+        {kCredit, K::Double, 0},
+        {kBalance, K::Double, 0},
+        {kLedgerLine, K::Int32, 0},
+        {kDirection, K::Text, kDirectionWidth},
+    };
+    return fields;
+}
+
+std::vector<rt::FieldDef> multiColumnLedgerFields(const std::vector<std::string>& columns) {
+    std::vector<rt::FieldDef> fields = multiColumnFixedFields();
+    for (const std::string& c : columns)
+        if (!c.empty()) fields.push_back({c, K::Double, 0});
+    return fields;
+}
+
+std::string ledgerRowsPath(const std::string& unitFolder, const std::string& account) {
+    return unitFolder + "\\" + account + kLedgerRowsSuffix;
+}
+std::string ledgerTemplatePath(const std::string& unitFolder, const std::string& account) {
+    return unitFolder + "\\" + account + kLedgerTemplateSuffix;
+}
+
+const common::TableDef& partnerUnitTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      "dwxx.edb",
+                                      {
+                                          kNameField,
+                                          {kUnitCodeField, K::Text, 20},
+                                          {kUnitNameField, K::Text, kAccountNameWidth},
+                                          {kUnitAddress, K::Text, 100},
+                                          {kUnitPhone, K::Text, 30},
+                                          {kContact, K::Text, 20},
+                                          {kContactPhone, K::Text, 30},
+                                          {kContactMobile, K::Text, 30},
+                                          {kBank1, K::Text, 60},
+                                          {kAccount1, K::Text, 40},
+                                          {kBank2, K::Text, 60},
+                                          {kAccount2, K::Text, 40},
+                                      }};
+    return def;
+}
+
+const common::TableDef& voucherLineTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      kVoucherStoreFile,
+                                      {
+                                          {kYear, K::Int32, 0},
+                                          {kMonth, K::Int32, 0},
+                                          {kDay, K::Int32, 0},
+                                          {kVoucherNumber, K::Int32, 0},
+                                          {kVoucherLineNo, K::Int32, 0},
+                                          {kColumnKind, K::Text, kDirectionWidth},
+                                          {kVoucherSummary, K::Text, kSummaryWidth},
+                                          kNameField,
+                                          {kPostedAccount, K::Text, kAccountNameWidth},
+                                          kDetailField,
+                                          {kDebit, K::Double, 0},
+                                          {kCredit, K::Double, 0},
+                                          kDirectionField,
+                                          {kExtraAmount1, K::Double, 0},
+                                          {kExtraAmount2, K::Double, 0},
+                                          {kAttachments, K::Int32, 0},
+                                          {kChiefAccountant, K::Text, 20},
+                                          {kCashier, K::Text, 20},
+                                          {kReviewer, K::Text, 20},
+                                          {kMaker, K::Text, 20},
+                                          {kBalance, K::Double, 0},
+                                          {kReconcileNote, K::Text, 60},
+                                          {kSourceDocNo, K::Text, 30},
+                                          {kSourceTag, K::Text, 40},
+                                          {kSystemMade, K::Logical, 0},
+                                      }};
+    return def;
+}
+
+bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, const std::string& password,
+                       const VoucherLine& line, std::string* error) {
+    std::string why;
+    {
+        common::TableUse use(session, storePath, password, why);
+        if (use && session.append(common::RecordCodec<VoucherLine>::values(line))) return true;
+        if (why.empty()) why = session.lastError();
+    }
+    if (error) *error = why;
+    return false;
+}
+
+const common::TableDef& accountBalanceTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      "bb.edb",
+                                      {
+                                          {kYear, K::Int32, 0},
+                                          {kMonth, K::Int32, 0},
+                                          kNameField,
+                                          {kDebit, K::Double, 0},
+                                          {kCredit, K::Double, 0},
+                                          {kBalance, K::Double, 0},
+                                          kDirectionField,
+                                          {kDay, K::Int32, 0},
+                                      }};
+    return def;
+}
+
+const common::TableDef& detailBalanceTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      "mxbb.edb",
+                                      {
+                                          {kYear, K::Int32, 0},
+                                          {kMonth, K::Int32, 0},
+                                          kNameField,
+                                          kDetailField,
+                                          {kDebit, K::Double, 0},
+                                          {kCredit, K::Double, 0},
+                                          {kBalance, K::Double, 0},
+                                          kDirectionField,
+                                          {kDay, K::Int32, 0},
+                                      }};
+    return def;
+}
+
+const common::TableDef& allocationSchemeTable() {
+    static const common::TableDef def{kAccountingFolder,
+                                      "fpfa.edb",
+                                      {
+                                          kNameField,
+                                          {kSchemeName, K::Text, 40},
+                                          kDetailField,
+                                          {kSchemeShare, K::Double, 0},
+                                      }};
+    return def;
+}
+
+const common::TableDef& unitListTable() {
+    static const common::TableDef def{kUnitListFolder,
+                                      "hsdw.edb",
+                                      {
+                                          {kUnitListName, K::Text, 40},
+                                          {kUnitListCode, K::Text, 10},
+                                      }};
+    return def;
+}
+
+void addTemplateTables() {
+    for (const common::TableDef* t : {&firstLevelAccountTable(), &detailAccountTable(), &columnAccountTable(),
+                                      &partnerUnitTable(), &voucherLineTable(), &accountBalanceTable(),
+                                      &detailBalanceTable(), &allocationSchemeTable()})
+        common::addTemplateTable({t->programPath(), t->fields});
+    common::addTemplateFile({kPresetFile, presetFileText()});
+}
+
+}  // namespace accounting
+
+using namespace accounting;
+
+FirstLevelAccount common::RecordCodec<FirstLevelAccount>::read(const rt::Row& row) {
+    return {row.text(kFirstLevel), row.text(kDirection), row.text(kShortcut)};
+}
+std::vector<rt::Value> common::RecordCodec<FirstLevelAccount>::values(const FirstLevelAccount& r) {
+    return {rt::Value(r.name), rt::Value(r.direction), rt::Value(r.shortcut)};
+}
+
+DetailAccount common::RecordCodec<DetailAccount>::read(const rt::Row& row) {
+    return {row.text(kDetailCode), row.text(kDetailNote), row.text(kFirstLevel),
+            row.text(kDetail),     row.number(kDetailAmount), row.text(kDirection)};
+}
+std::vector<rt::Value> common::RecordCodec<DetailAccount>::values(const DetailAccount& r) {
+    return {rt::Value(r.code), rt::Value(r.note),   rt::Value(r.firstLevel),
+            rt::Value(r.name), rt::Value(r.amount), rt::Value(r.direction)};
+}
+
+ColumnAccount common::RecordCodec<ColumnAccount>::read(const rt::Row& row) {
+    return {row.text(kDetailCode), row.text(kDetailNote), row.text(kFirstLevel), row.text(kDetail),
+            row.text(kDirection)};
+}
+std::vector<rt::Value> common::RecordCodec<ColumnAccount>::values(const ColumnAccount& r) {
+    return {rt::Value(r.code), rt::Value(r.note), rt::Value(r.firstLevel), rt::Value(r.name), rt::Value(r.direction)};
+}
+
+PartnerUnitInfo common::RecordCodec<PartnerUnitInfo>::read(const rt::Row& row) {
+    return {row.text(kFirstLevel), row.text(kUnitCodeField), row.text(kUnitNameField), row.text(kUnitAddress),
+            row.text(kUnitPhone),  row.text(kContact),       row.text(kContactPhone),  row.text(kContactMobile),
+            row.text(kBank1),      row.text(kAccount1),      row.text(kBank2),         row.text(kAccount2)};
+}
+std::vector<rt::Value> common::RecordCodec<PartnerUnitInfo>::values(const PartnerUnitInfo& r) {
+    return {rt::Value(r.firstLevel), rt::Value(r.unitCode), rt::Value(r.unitName), rt::Value(r.address),
+            rt::Value(r.phone),      rt::Value(r.contact),  rt::Value(r.contactPhone), rt::Value(r.contactMobile),
+            rt::Value(r.bank1),      rt::Value(r.account1), rt::Value(r.bank2),    rt::Value(r.account2)};
+}
+
+VoucherLine common::RecordCodec<VoucherLine>::read(const rt::Row& row) {
+    VoucherLine l;
+    l.year = row.integer(kYear);
+    l.month = row.integer(kMonth);
+    l.day = row.integer(kDay);
+    l.number = row.integer(kVoucherNumber);
+    l.lineNo = row.integer(kVoucherLineNo);
+    l.columnKind = row.text(kColumnKind);
+    l.summary = row.text(kVoucherSummary);
+    l.firstLevel = row.text(kFirstLevel);
+    l.posted = row.text(kPostedAccount);
+    l.detail = row.text(kDetail);
+    l.debit = row.number(kDebit);
+    l.credit = row.number(kCredit);
+    l.direction = row.text(kDirection);
+    l.extraAmount1 = row.number(kExtraAmount1);
+    l.extraAmount2 = row.number(kExtraAmount2);
+    l.attachments = row.integer(kAttachments);
+    l.chiefAccountant = row.text(kChiefAccountant);
+    l.cashier = row.text(kCashier);
+    l.reviewer = row.text(kReviewer);
+    l.maker = row.text(kMaker);
+    l.balance = row.number(kBalance);
+    l.reconcileNote = row.text(kReconcileNote);
+    l.sourceDocNo = row.text(kSourceDocNo);
+    l.sourceTag = row.text(kSourceTag);
+    l.systemMade = row.logical(kSystemMade);
+    return l;
+}
+std::vector<rt::Value> common::RecordCodec<VoucherLine>::values(const VoucherLine& l) {
+    return {rt::Value(l.year),         rt::Value(l.month),      rt::Value(l.day),        rt::Value(l.number),
+            rt::Value(l.lineNo),       rt::Value(l.columnKind), rt::Value(l.summary),    rt::Value(l.firstLevel),
+            rt::Value(l.posted),       rt::Value(l.detail),     rt::Value(l.debit),      rt::Value(l.credit),
+            rt::Value(l.direction),    rt::Value(l.extraAmount1), rt::Value(l.extraAmount2), rt::Value(l.attachments),
+            rt::Value(l.chiefAccountant), rt::Value(l.cashier), rt::Value(l.reviewer),   rt::Value(l.maker),
+            rt::Value(l.balance),      rt::Value(l.reconcileNote), rt::Value(l.sourceDocNo), rt::Value(l.sourceTag),
+            rt::Value(l.systemMade)};
+}
+
+AccountBalanceRow common::RecordCodec<AccountBalanceRow>::read(const rt::Row& row) {
+    return {row.integer(kYear),  row.integer(kMonth),  row.text(kFirstLevel),  row.number(kDebit),
+            row.number(kCredit), row.number(kBalance), row.text(kDirection), row.integer(kDay)};
+}
+std::vector<rt::Value> common::RecordCodec<AccountBalanceRow>::values(const AccountBalanceRow& r) {
+    return {rt::Value(r.year),   rt::Value(r.month),   rt::Value(r.firstLevel), rt::Value(r.debit),
+            rt::Value(r.credit), rt::Value(r.balance), rt::Value(r.direction),  rt::Value(r.day)};
+}
+
+DetailBalanceRow common::RecordCodec<DetailBalanceRow>::read(const rt::Row& row) {
+    return {row.integer(kYear),   row.integer(kMonth),  row.text(kFirstLevel), row.text(kDetail),     row.number(kDebit),
+            row.number(kCredit), row.number(kBalance), row.text(kDirection),  row.integer(kDay)};
+}
+std::vector<rt::Value> common::RecordCodec<DetailBalanceRow>::values(const DetailBalanceRow& r) {
+    return {rt::Value(r.year),   rt::Value(r.month),   rt::Value(r.firstLevel), rt::Value(r.detail), rt::Value(r.debit),
+            rt::Value(r.credit), rt::Value(r.balance), rt::Value(r.direction),  rt::Value(r.day)};
+}
+
+AllocationSchemeRow common::RecordCodec<AllocationSchemeRow>::read(const rt::Row& row) {
+    return {row.text(kFirstLevel), row.text(kSchemeName), row.text(kDetail), row.number(kSchemeShare)};
+}
+std::vector<rt::Value> common::RecordCodec<AllocationSchemeRow>::values(const AllocationSchemeRow& r) {
+    return {rt::Value(r.firstLevel), rt::Value(r.scheme), rt::Value(r.detail), rt::Value(r.share)};
+}

@@ -1,0 +1,254 @@
+#pragma once
+// Table files of the books of an accounting unit: one definition each (folder, file, fields in
+// order with kinds and widths) and the typed records the accounting code reads whole. The
+// template folder, every createTable call, the stores and the test fixtures build these tables
+// from the definitions here.
+//
+// The tables lie in the unit's folder: hsk for the default unit, hsk\<unit code> for the others.
+// A definition's folder is the default unit's; code that works on another unit places the file
+// with TableDef::pathIn(unitFolder).
+
+#include <string>
+#include <vector>
+
+#include "common/core/table_def.h"
+#include "common/core/table_store.h"
+#include "runtime/data/table_database.h"
+
+namespace accounting {
+
+// The folder of the default accounting unit, under the data root.
+inline constexpr const char* kAccountingFolder = "hsk";
+
+// Directions of an account: "真" debit side (资产类), "假" credit side (负债权益类).
+inline constexpr const char* kDebitSide = "真";
+inline constexpr const char* kCreditSide = "假";
+
+// Field names shared by several tables.
+inline constexpr const char* kYear = "年";
+inline constexpr const char* kMonth = "月";
+inline constexpr const char* kDay = "日";
+inline constexpr const char* kFirstLevel = "总账科目";
+inline constexpr const char* kDetail = "明细科目";
+inline constexpr const char* kDirection = "方向";
+inline constexpr const char* kDebit = "借方金额";
+inline constexpr const char* kCredit = "贷方金额";
+inline constexpr const char* kBalance = "余额";
+
+// Widths in GBK bytes. An account name becomes part of a file name (<name>fzpz.edb), so it is
+// kept to a width every file system takes with the suffix.
+inline constexpr int kAccountNameWidth = 40;
+inline constexpr int kDirectionWidth = 4;
+inline constexpr int kShortcutWidth = 20;
+inline constexpr int kSummaryWidth = 80;
+
+// ---- First-level accounts zzkm.edb --------------------------------------------------------------
+inline constexpr const char* kShortcut = "快捷方式";
+const common::TableDef& firstLevelAccountTable();
+
+struct FirstLevelAccount {
+    std::string name;       // 总账科目
+    std::string direction;  // 方向
+    std::string shortcut;   // 快捷方式
+};
+
+// ---- Detail accounts slkm.edb -------------------------------------------------------------------
+// Fields 1, 2 and 5 belong to other writers: the partner editors put an opening amount into 金额.
+inline constexpr const char* kDetailCode = "编码";
+inline constexpr const char* kDetailNote = "备注";
+inline constexpr const char* kDetailAmount = "金额";
+const common::TableDef& detailAccountTable();
+
+struct DetailAccount {
+    std::string code, note;  // fields 1 and 2: kept as found
+    std::string firstLevel;  // 总账科目
+    std::string name;        // 明细科目
+    double amount = 0;       // field 5: kept as found
+    std::string direction;   // 方向
+};
+
+// ---- Multi-column accounts dlkm.edb: one record per column --------------------------------------
+const common::TableDef& columnAccountTable();
+
+struct ColumnAccount {
+    std::string code, note;  // fields 1 and 2: kept as found
+    std::string firstLevel;  // 总账科目: the multi-column account
+    std::string name;        // 明细科目: the column
+    std::string direction;   // 方向
+};
+
+// ---- The ledger tables of a multi-column account --------------------------------------------------
+// <account>fzpz.edb holds the rows the voucher entry allocates; <account>fzpzmb.edb has the same
+// fields, stays empty and marks the account's tables as built.
+inline constexpr const char* kLedgerRowsSuffix = "fzpz.edb";
+inline constexpr const char* kLedgerTemplateSuffix = "fzpzmb.edb";
+inline constexpr const char* kLedgerNumber = "号";
+inline constexpr const char* kLedgerSummary = "摘要";
+inline constexpr const char* kLedgerLine = "行次";
+inline constexpr int kLedgerSummaryWidth = 20;
+// The ten fields every multi-column ledger table starts with; the columns follow as doubles.
+const std::vector<rt::FieldDef>& multiColumnFixedFields();
+inline constexpr int kMultiColumnFixedFieldCount = 10;
+// The fixed fields followed by one double field per non-empty column name, in order.
+std::vector<rt::FieldDef> multiColumnLedgerFields(const std::vector<std::string>& columns);
+// "<unitFolder>\<account>fzpz.edb" and "<unitFolder>\<account>fzpzmb.edb".
+std::string ledgerRowsPath(const std::string& unitFolder, const std::string& account);
+std::string ledgerTemplatePath(const std::string& unitFolder, const std::string& account);
+
+// ---- Partner-unit information dwxx.edb --------------------------------------------------------------
+inline constexpr const char* kUnitCodeField = "单位编码";
+inline constexpr const char* kUnitNameField = "单位名称";
+inline constexpr const char* kUnitAddress = "单位地址";
+inline constexpr const char* kUnitPhone = "单位电话";
+inline constexpr const char* kContact = "联系人";
+inline constexpr const char* kContactPhone = "联系人电话";
+inline constexpr const char* kContactMobile = "联系人手机号码";
+inline constexpr const char* kBank1 = "开户银行1";
+inline constexpr const char* kAccount1 = "开户账号1";
+inline constexpr const char* kBank2 = "开户银行2";
+inline constexpr const char* kAccount2 = "开户账号2";
+const common::TableDef& partnerUnitTable();
+
+struct PartnerUnitInfo {
+    std::string firstLevel;  // 总账科目
+    std::string unitCode, unitName, address, phone, contact, contactPhone, contactMobile;
+    std::string bank1, account1, bank2, account2;
+};
+
+// ---- Voucher store pz.edb ------------------------------------------------------------------------------
+inline constexpr const char* kVoucherNumber = "号";
+inline constexpr const char* kVoucherLineNo = "行次";
+inline constexpr const char* kColumnKind = "颜色";  // detail structure of the line's account
+inline constexpr const char* kVoucherSummary = "摘要";
+inline constexpr const char* kPostedAccount = "核算科目";
+inline constexpr const char* kExtraAmount1 = "数量";
+inline constexpr const char* kExtraAmount2 = "单价";
+inline constexpr const char* kAttachments = "附件";
+inline constexpr const char* kChiefAccountant = "会计主管";
+inline constexpr const char* kCashier = "出纳";
+inline constexpr const char* kReviewer = "审核";
+inline constexpr const char* kMaker = "制单";
+inline constexpr const char* kReconcileNote = "对账说明";
+inline constexpr const char* kSourceDocNo = "单据编号";
+inline constexpr const char* kSourceTag = "工资结构";  // payroll: the account-set name
+inline constexpr const char* kSystemMade = "系统生成";
+inline constexpr const char* kVoucherStoreFile = "pz.edb";
+// 摘要 of the lines that carry opening amounts (voucher number 0).
+inline constexpr const char* kOpeningSummary = "\\并入手工帐数据";
+const common::TableDef& voucherLineTable();
+
+struct VoucherLine {
+    int year = 0, month = 0, day = 0, number = 0, lineNo = 0;
+    std::string columnKind;  // "假" plain, "真" three-column details, "真假" multi-column
+    std::string summary;
+    std::string firstLevel;  // 总账科目, empty on a continuation line
+    std::string posted;      // 核算科目
+    std::string detail;      // 明细科目
+    double debit = 0, credit = 0;
+    std::string direction;
+    double extraAmount1 = 0, extraAmount2 = 0;
+    int attachments = 0;
+    std::string chiefAccountant, cashier, reviewer, maker;
+    double balance = 0;
+    std::string reconcileNote, sourceDocNo, sourceTag;
+    bool systemMade = false;
+};
+
+// Appends one line to the voucher store held open (or opened) in the session; every writer of
+// pz.edb goes through here. False, with the session's error in *error, when the append fails.
+bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, const std::string& password,
+                       const VoucherLine& line, std::string* error = nullptr);
+
+// ---- Balance tables bb.edb and mxbb.edb -------------------------------------------------------------------
+// Both end in a 日 field that only the preparation of sample data fills.
+const common::TableDef& accountBalanceTable();
+const common::TableDef& detailBalanceTable();
+
+struct AccountBalanceRow {
+    int year = 0, month = 0;
+    std::string firstLevel;
+    double debit = 0, credit = 0, balance = 0;
+    std::string direction;
+    int day = 0;
+};
+
+struct DetailBalanceRow {
+    int year = 0, month = 0;
+    std::string firstLevel, detail;
+    double debit = 0, credit = 0, balance = 0;
+    std::string direction;
+    int day = 0;
+};
+
+// ---- Allocation schemes fpfa.edb --------------------------------------------------------------------------
+inline constexpr const char* kSchemeName = "方案名称";
+inline constexpr const char* kSchemeShare = "分配比例";
+const common::TableDef& allocationSchemeTable();
+
+struct AllocationSchemeRow {
+    std::string firstLevel, scheme, detail;
+    double share = 0;  // percent
+};
+
+// ---- The list of accounting units lykt\hsdw.edb (read by the import) -----------------------------------
+// The user-data folder of a default installation; the import takes the folder from its context.
+inline constexpr const char* kUnitListFolder = "lykt";
+inline constexpr const char* kUnitListName = "单位名称";
+inline constexpr const char* kUnitListCode = "单位代码";
+const common::TableDef& unitListTable();
+
+// Adds the accounting tables of the default unit and the preset chart cspz.ini to the template
+// registry, so first-run setup writes them.
+void addTemplateTables();
+
+}  // namespace accounting
+
+// ---- Codecs -----------------------------------------------------------------------------------------------
+template <>
+struct common::RecordCodec<accounting::FirstLevelAccount> {
+    static const TableDef& table() { return accounting::firstLevelAccountTable(); }
+    static accounting::FirstLevelAccount read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::FirstLevelAccount& r);
+};
+template <>
+struct common::RecordCodec<accounting::DetailAccount> {
+    static const TableDef& table() { return accounting::detailAccountTable(); }
+    static accounting::DetailAccount read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::DetailAccount& r);
+};
+template <>
+struct common::RecordCodec<accounting::ColumnAccount> {
+    static const TableDef& table() { return accounting::columnAccountTable(); }
+    static accounting::ColumnAccount read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::ColumnAccount& r);
+};
+template <>
+struct common::RecordCodec<accounting::PartnerUnitInfo> {
+    static const TableDef& table() { return accounting::partnerUnitTable(); }
+    static accounting::PartnerUnitInfo read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::PartnerUnitInfo& r);
+};
+template <>
+struct common::RecordCodec<accounting::VoucherLine> {
+    static const TableDef& table() { return accounting::voucherLineTable(); }
+    static accounting::VoucherLine read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::VoucherLine& r);
+};
+template <>
+struct common::RecordCodec<accounting::AccountBalanceRow> {
+    static const TableDef& table() { return accounting::accountBalanceTable(); }
+    static accounting::AccountBalanceRow read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::AccountBalanceRow& r);
+};
+template <>
+struct common::RecordCodec<accounting::DetailBalanceRow> {
+    static const TableDef& table() { return accounting::detailBalanceTable(); }
+    static accounting::DetailBalanceRow read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::DetailBalanceRow& r);
+};
+template <>
+struct common::RecordCodec<accounting::AllocationSchemeRow> {
+    static const TableDef& table() { return accounting::allocationSchemeTable(); }
+    static accounting::AllocationSchemeRow read(const rt::Row& row);
+    static std::vector<rt::Value> values(const accounting::AllocationSchemeRow& r);
+};

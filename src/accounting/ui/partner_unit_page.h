@@ -1,0 +1,41 @@
+#pragma once
+// Page 3 "往来单位信息设置": the information kept on the units under the receivable and payable
+// accounts (dwxx.edb): the account combo 组合框3, the partner accounts 往来列表, their units
+// 往来明细表框 and the information boxes.
+
+#include <QObject>
+
+class QWidget;
+
+namespace rt {
+class ComboBox;
+class ListBox;
+}  // namespace rt
+
+namespace accounting {
+
+class AccountingSettingsWindow;
+
+class PartnerUnitPage : public QObject {
+    Q_OBJECT
+public:
+    // Builds the page's controls on its page widget.
+    PartnerUnitPage(AccountingSettingsWindow& window, QWidget* page);
+
+    // Fills 组合框3 with the first-level accounts of slkm.edb and 往来列表 with those of
+    // dwxx.edb, each name once, in order of first occurrence; empties 往来明细表框.
+    // Run at the window's creation and on every switch to this page.
+    void loadPartnerAccountLists();
+    // Called after the user switched to this page and the right check let the switch stand
+    // (after loadPartnerAccountLists).
+    void onShown() {}
+
+private:
+    AccountingSettingsWindow& window_;
+    QWidget* page_ = nullptr;
+    rt::ComboBox* accountCombo_ = nullptr;  // 组合框3
+    rt::ListBox* partnerAccounts_ = nullptr;  // 往来列表
+    rt::ListBox* partnerUnits_ = nullptr;     // 往来明细表框
+};
+
+}  // namespace accounting

@@ -1,0 +1,61 @@
+#pragma once
+// Printing a grid window: its print settings window and the report built from its grid. These
+// keep their callers' arguments; the report is built here in a plain form that previews the
+// grid's rows under its title, and the settings window only shows what it was asked to edit.
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace rt {
+class Grid;
+class ReportSheet;
+}  // namespace rt
+
+namespace common {
+
+struct GridReportRequest {
+    rt::Grid* grid = nullptr;           // the grid to print
+    rt::ReportSheet* sheet = nullptr;   // the window's report table
+    std::string sourceName, providerName;  // its data source and provider
+    std::string settingsFile;           // the print settings file (an ini)
+    std::string section;
+    std::string title;                  // replaced by a non-empty 标题 of the section
+    std::string paper, orientation;     // defaults of 纸型 and 打印方向
+    std::string unusedText;
+    std::string font, fontSize, rowHeight;  // defaults of 字体, 字体大小 and 行高
+    int layout = 1;                     // 2 adds the sub-header line below
+    std::string leftText, middleText, rightText;
+    // Report columns of the sub-header: left over 1..leftBound, middle over leftBound+1..middleBound,
+    // right over middleBound+1..rightBound; a text with a bound of 0 is left out.
+    int leftBound = 0, middleBound = 0, rightBound = 0;
+};
+
+inline constexpr const char* kNothingToPrint = "当前没有可打印的内容。";
+inline constexpr const char* kNothingToPrintTitle = "温馨提示";
+
+// Builds the report of the grid into the sheet; the caller previews or prints it. A grid with
+// only its header row shows kNothingToPrint and builds nothing (false).
+bool printGridReport(const GridReportRequest& request);
+
+struct PrintOnlySettingsRequest {
+    QWidget* window = nullptr;
+    rt::Grid* grid = nullptr;
+    std::string settingsFile;
+    std::string caption;
+    std::string reportName;  // kept, not used
+    std::string section;
+    std::string title, paper, orientation, rows, font, fontSize;  // defaults of the section's keys
+    std::string rowHeight;   // kept, not used
+    std::string printedFields;  // default 打印字段 ("1"/"0" per column joined by ","), may be empty
+    bool hideUnprintedOnClose = false;
+    int captionRow = 0;      // the grid row whose cells name the columns
+    bool titleLocked = false;
+};
+
+// Opens the print settings window for the request, not modal; returns the window (titled with the
+// request's caption) so a caller or a test can find it.
+QWidget* openPrintOnlySettings(const PrintOnlySettingsRequest& request);
+
+}  // namespace common
