@@ -97,13 +97,4 @@ std::string loginLabelText(const std::string& group, const std::string& name) {
     return "分 组：" + group + "    姓 名：" + name;
 }
 
-std::string loginBackgroundNumber(const std::string& setting) {
-    char* end = nullptr;
-    long n = std::strtol(setting.c_str(), &end, 10);
-    if (end == setting.c_str()) n = 0;
-    long next = n + 1;
-    if (next == 6) next = 1;
-    return std::to_string(next);
-}
-
 }  // namespace app

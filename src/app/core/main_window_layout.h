@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "app/core/module_items.h"
+#include "common/core/kit_layout.h"
 
 namespace app {
 
-struct ItemRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    friend bool operator==(const ItemRect&, const ItemRect&) = default;
-};
+using common::ItemRect;
 
 inline constexpr int kModuleCount = 7;
 inline constexpr int kFunctionTileCount = 4;
@@ -64,9 +62,5 @@ std::vector<std::string> splitItemCaptions(const std::string& list);
 
 // The login label after a login.
 std::string loginLabelText(const std::string& group, const std::string& name);
-
-// Login background: the picture after the main window's one, 5 wrapping to 1; a text that is no
-// number counts as 0.
-std::string loginBackgroundNumber(const std::string& mainBackgroundSetting);
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "app/ui/tree_group_editor.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
+#include "stock/stock.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
@@ -111,6 +112,8 @@ AppDialogs& dialogsFor(QWidget* mainWindow) {
 }  // namespace
 
 common::SharedDialogs& sharedDialogs() { return dialogsFor(nullptr); }
+
+void connectModuleDialogs() { stock::installStockWindows(); }
 
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {
     common::ModuleContext m = ctx;

@@ -93,6 +93,9 @@ std::string userDataFolderName(const common::ModuleContext& ctx);
 common::SharedDialogs& sharedDialogs();
 // Puts the stand-ins and the core's own windows back into every slot.
 void restoreStandInLaunchers();
+// Connects the windows that one module opens in another (the stock windows of the goods module);
+// run once at start-up, before any module opens.
+void connectModuleDialogs();
 
 // A plain window titled with the module's name that says the module is not available yet;
 // owned by `owner` when given. Returns it so callers and tests can find it.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/core/main_window_layout.h"
+#include "common/core/kit_layout.h"
 #include "app/core/operator_records.h"
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
@@ -92,24 +93,23 @@ OperatorLoginWindow::OperatorLoginWindow(LoginContext& ctx, QWidget* parent) : r
 }
 
 void OperatorLoginWindow::onCreatedBuild() {
-    kit_ = new KitSurface(this);
-    kit_->setClickCallback([this](int id, int, KitKind kind) {
-        if (kind != KitKind::StyledButton) return;
+    kit_ = new common::KitSurface(this);
+    kit_->setClickCallback([this](int id, int, common::KitKind kind) {
+        if (kind != common::KitKind::StyledButton) return;
         for (int n = 1; n <= 3; ++n)
             if (buttons_[n - 1] == id) runLoginButton(n);
     });
 
     // The login shows the picture after the main window's, so the two never look the same.
-    const std::string n = loginBackgroundNumber(rt::IniFile::read(rt::dataRoot() + "\\skin\\bl.ini", "底图路径", "记录", "2"));
-    kit_->attach(rt::readAll(rt::dataRoot() + "\\skin\\bk\\" + n + ".jpg").value_or(""), kCaptionNone);
+    kit_->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""), common::kCaptionNone);
 
     static const char* const kCaptions[] = {"登录", "修改密码", "退出"};
-    KitText dark{{0x000000, 200}, 12, "", false, 4};
+    common::KitText dark{{0x000000, 200}, 12, "", false, 4};
     for (int i = 1; i <= 3; ++i)
         buttons_[i - 1] = kit_->createStyledButton("loginButtons" + std::to_string(i), kCaptions[i - 1],
                                                    {228 + 78 * (i - 1), 206, 76, 28}, dark);
     kit_->createTextButton("loginLabel", "欢迎使用立店" + ctx_.loginTradeName + "管理软件", {20, 230, 200, 30}, dark);
-    KitText field{{0x000000, 230}, 14, "", false, 3};
+    common::KitText field{{0x000000, 230}, 14, "", false, 3};
     kit_->createTextButton("loginFieldLabels1", "分  组：", {240, 112, 60, 22}, field);
     kit_->createTextButton("loginFieldLabels2", "姓  名：", {240, 138, 60, 22}, field);
     kit_->createTextButton("loginFieldLabels3", "密  码：", {240, 164, 60, 22}, field);

@@ -9,7 +9,7 @@
 
 #include "app/core/main_context.h"
 #include "app/core/operator_rules.h"
-#include "app/ui/kit_facade.h"
+#include "common/ui/kit_facade.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -65,7 +65,7 @@ public:
     enum class LoginButton : int { Login = 1, ChangePassword = 2, Exit = 3 };
     void runLoginButton(int n);
 
-    KitSurface* surface() const { return kit_; }
+    common::KitSurface* surface() const { return kit_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -79,7 +79,7 @@ private:
     int message(const std::string& text, const std::string& title = "", int flags = 0);
 
     LoginContext& ctx_;
-    KitSurface* kit_ = nullptr;
+    common::KitSurface* kit_ = nullptr;
     rt::ComboBox* groupBox_ = nullptr;
     rt::ComboBox* nameBox_ = nullptr;
     QLineEdit* passwordBox_ = nullptr;

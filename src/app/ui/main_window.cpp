@@ -61,12 +61,12 @@ std::string MainWindow::iconBytes(const std::string& relative) const {
 
 void MainWindow::createDrawnItems() {
     if (kit_) return;
-    kit_ = new KitSurface(this);
+    kit_ = new common::KitSurface(this);
     kit_->setResizeCallback([this](int w, int h) { layoutMainWindow(w, h); });
-    kit_->setClickCallback([this](int id, int, KitKind kind) { onMainNavigationEvent(id, kind); });
+    kit_->setClickCallback([this](int id, int, common::KitKind kind) { onMainNavigationEvent(id, kind); });
 
     const std::string bg = rt::IniFile::read(skinIniPath(), "底图路径", "记录", "2");
-    kit_->attach(backgroundBytes(bg), kCaptionAll);
+    kit_->attach(backgroundBytes(bg), common::kCaptionAll);
 
     const int w = width(), h = height();
     const FunctionTileState first = functionTilesForModule(1);
@@ -175,9 +175,9 @@ void MainWindow::showCommissionItems() {
     applyPanelTileRule();
 }
 
-void MainWindow::onMainNavigationEvent(int id, KitKind kind) {
+void MainWindow::onMainNavigationEvent(int id, common::KitKind kind) {
     DispatchTarget t{ctx_, this, [this](const std::string& m) { popupMenu(m); }, [this] { showCommissionItems(); }};
-    if (kind == KitKind::StyledButton) {
+    if (kind == common::KitKind::StyledButton) {
         for (int n = 1; n <= kServiceButtonCount; ++n)
             if (serviceButtons_[n - 1] == id) {
                 onServiceButton(n);
@@ -185,7 +185,7 @@ void MainWindow::onMainNavigationEvent(int id, KitKind kind) {
             }
         return;
     }
-    if (kind == KitKind::ImageButton) {
+    if (kind == common::KitKind::ImageButton) {
         for (int i = 1; i <= kModuleCount; ++i) {
             if (moduleTiles_[i - 1] == id) {
                 selectModule(i);
@@ -202,19 +202,19 @@ void MainWindow::onMainNavigationEvent(int id, KitKind kind) {
         }
         return;
     }
-    if (kind == KitKind::CaptionButton) {
+    if (kind == common::KitKind::CaptionButton) {
         switch (kit_->captionButtonFlag(id)) {
-        case kCaptionBackground: {
+        case common::kCaptionBackground: {
             const std::string n = std::to_string(rt::randomInt(1, 5));
             rt::createFolder(rt::dataRoot() + "\\skin");
             rt::IniFile::write(skinIniPath(), "底图路径", "记录", n);
             kit_->paint(backgroundBytes(n));
             break;
         }
-        case kCaptionAbout:
+        case common::kCaptionAbout:
             launchers().showAbout(ctx_.editionTitle);
             break;
-        case kCaptionMenu:
+        case common::kCaptionMenu:
             popupMenu("工具帮助");
             break;
         default:

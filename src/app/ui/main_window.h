@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "app/ui/kit_facade.h"
+#include "common/ui/kit_facade.h"
 #include "app/core/main_context.h"
 #include "app/core/main_window_layout.h"
 #include "runtime/ui/window.h"
@@ -42,14 +42,14 @@ public:
 
     void layoutMainWindow(int w, int h);
     void applyPanelTileRule();
-    void onMainNavigationEvent(int controlId, KitKind kind);
+    void onMainNavigationEvent(int controlId, common::KitKind kind);
     void onServiceButton(int n);
     void selectModule(int module);
     void showCommissionItems();
     void popupMenu(const std::string& menuName);
     void relogin();
 
-    KitSurface* surface() const { return kit_; }
+    common::KitSurface* surface() const { return kit_; }
     int currentModule() const { return currentModule_; }
     int moduleTileId(int i) const { return moduleTiles_[i - 1]; }
     int functionTileId(int i) const { return functionTiles_[i - 1]; }
@@ -71,7 +71,7 @@ private:
     void buildMenus();
 
     MainContext& ctx_;
-    KitSurface* kit_ = nullptr;
+    common::KitSurface* kit_ = nullptr;
     std::array<int, kModuleCount> moduleTiles_{};
     std::array<int, kFunctionTileCount> functionTiles_{};
     std::array<int, kPanelTileCount> panelTiles_{};

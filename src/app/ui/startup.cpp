@@ -8,6 +8,7 @@
 #include "app/core/first_run.h"
 #include "app/core/main_context.h"
 #include "app/core/password_source.h"
+#include "app/ui/launchers.h"
 #include "app/ui/main_window_entry.h"
 #include "common/core/table_def.h"
 #include "common/core/work_pump.h"
@@ -68,6 +69,7 @@ int startProgram(int argc, char** argv) {
     // Work tables under lsk\ are rebuilt by whichever handler needs them: they skip the disk flush.
     rt::setScratchFolders({common::kWorkTableFolder});
 
+    connectModuleDialogs();
     MainContext ctx;
     fillDataFolders(ctx);
     prepareTablePasswordSource(ctx);

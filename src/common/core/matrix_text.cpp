@@ -1,5 +1,7 @@
 #include "common/core/matrix_text.h"
 
+#include <algorithm>
+
 #include "common/core/text_items.h"
 
 namespace common {
@@ -9,6 +11,16 @@ namespace {
 bool endsWith(const std::string& text, std::string_view tail) {
     return !tail.empty() && text.size() >= tail.size() &&
            std::string_view(text).substr(text.size() - tail.size()) == tail;
+}
+
+// The pieces between separators: none for an empty text, and no empty piece after a trailing
+// separator (so "a!b!" gives a and b). Empty pieces elsewhere count.
+std::vector<std::string> splitPieces(std::string_view text, std::string_view sep) {
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    pieces = splitItems(text, sep);
+    if (!sep.empty() && pieces.size() > 1 && pieces.back().empty()) pieces.pop_back();
+    return pieces;
 }
 
 }  // namespace
@@ -39,13 +51,19 @@ std::string grid2DToText(const TextGrid& array, std::string_view rowSep, std::st
 
 TextGrid textToGrid2D(std::string_view text, std::string_view rowSep, std::string_view cellSep,
                       int rows, int cells) {
-    const size_t rowCount = rows < 0 ? 1 : static_cast<size_t>(rows) + 1;
-    const size_t cellCount = cells < 0 ? 1 : static_cast<size_t>(cells) + 1;
-    TextGrid grid(rowCount, std::vector<std::string>(cellCount));
-    const auto textRows = splitItems(text, rowSep);
-    for (size_t r = 0; r < rowCount && r < textRows.size(); ++r) {
-        const auto textCells = splitItems(textRows[r], cellSep);
-        for (size_t c = 0; c < cellCount && c < textCells.size(); ++c) grid[r][c] = textCells[c];
+    const size_t rowCount = rows > 0 ? static_cast<size_t>(rows) + 1 : 0;
+    const size_t cellCount = cells > 0 ? static_cast<size_t>(cells) + 1 : 0;
+    if (text.empty())
+        return TextGrid(std::max<size_t>(rowCount, 1), std::vector<std::string>(std::max<size_t>(cellCount, 1)));
+    std::vector<std::string> rowPieces = splitPieces(text, rowSep);
+    if (rowCount) rowPieces.resize(rowCount);
+    const size_t width = cellCount ? cellCount : splitPieces(rowPieces.front(), cellSep).size();
+    TextGrid grid;
+    grid.reserve(rowPieces.size());
+    for (const std::string& piece : rowPieces) {
+        std::vector<std::string> row = splitPieces(piece, cellSep);
+        row.resize(width);
+        grid.push_back(std::move(row));
     }
     return grid;
 }

@@ -22,9 +22,13 @@ std::string rowsToMatrixText(const TextGrid& rows, std::string_view rowSep, std:
 // A two-dimensional array as matrix text; an array with no members gives " ".
 std::string grid2DToText(const TextGrid& array, std::string_view rowSep, std::string_view cellSep);
 
-// (rows + 1) × (cells + 1) texts: text row i in element i - 1, text cell j in element j - 1;
-// missing rows and cells are empty, rows and cells beyond the size are dropped.
+// Splits a matrix text into rows of cells. A count of 0 is not given; a given count n yields
+// exactly n + 1 rows (cells), missing ones empty and surplus ones dropped, since callers pass the
+// data rows and cells of a matrix whose last row and cell hold totals. Without a cell count every
+// row takes the number of cells of the first row; without a row count the text's rows are kept.
+// An empty text yields no row piece and a trailing separator no empty last piece, so a written
+// " " (the protected empty cell) comes back as " ". Negative counts count as 0.
 TextGrid textToGrid2D(std::string_view text, std::string_view rowSep, std::string_view cellSep,
-                      int rows, int cells);
+                      int rows = 0, int cells = 0);
 
 }  // namespace common

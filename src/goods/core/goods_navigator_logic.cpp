@@ -109,18 +109,6 @@ bool goodsCodeExists(rt::TableSession& s, const std::string& goodsTablePath, con
     return s.select(goodsTablePath) && s.countWhere([&](const rt::Row& r) { return r.text(kGoodsCode) == code; }) > 0;
 }
 
-std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidths(
-    const std::string& iniPath, const std::string& section, const std::string& key, const std::string& defaultText,
-    int columnCount) {
-    auto sized = [columnCount](const std::string& text) {
-        std::vector<std::string> list = common::splitItems(text, ",");
-        list.resize(static_cast<size_t>(std::max(columnCount, 0)));
-        return list;
-    };
-    const std::string saved = rt::IniFile::read(iniPath, section, key, defaultText);
-    return {sized(saved), sized(defaultText)};
-}
-
 std::string goodsPrintSettingsPath(const std::string& goodsDataFolder) { return goodsDataFolder + "\\dycc.ini"; }
 
 }  // namespace goods

@@ -13,7 +13,6 @@ namespace goods {
 
 inline constexpr int kNavigatorColumns = 15;
 inline constexpr const char* kNavigatorCaption = "商品录入导航";
-inline constexpr const char* kColumnWidthKey = "设置列宽";
 inline constexpr const char* kNavigatorDefaultWidths = "90,146,59,38,38,38,38,38,55,90,70,70,0,0,0,0";
 
 // A goods belongs to the chosen category when its path is the category's or lies below it
@@ -44,11 +43,6 @@ std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& session, const std::
 
 // True when a goods of the table has exactly this code.
 bool goodsCodeExists(rt::TableSession& session, const std::string& goodsTablePath, const std::string& code);
-
-// The saved and the default width lists, both sized to columnCount (missing entries empty).
-std::pair<std::vector<std::string>, std::vector<std::string>> restoreColumnWidths(
-    const std::string& iniPath, const std::string& section, const std::string& key, const std::string& defaultText,
-    int columnCount);
 
 // The goods folder's print-settings file.
 std::string goodsPrintSettingsPath(const std::string& goodsDataFolder);

@@ -8,6 +8,7 @@
 
 #include "goods/core/category_editor_logic.h"
 #include "goods/core/goods_module_state.h"
+#include "goods/goods.h"
 #include "runtime/ui/window.h"
 
 class QFrame;
@@ -66,8 +67,5 @@ private:
     rt::Grid* printGrid_ = nullptr;
     bool saved_ = false;
 };
-
-// Opens the editor modally over the navigator; true when it saved.
-bool openCategoryEditor(GoodsModule& module, QWidget* owner);
 
 }  // namespace goods

@@ -239,6 +239,11 @@ void GoodsCopyWindow::copyGoodsPerBrand() {
     refreshNavigatorAndShowLast();
 }
 
+DetailImportSlot& GoodsCopyWindow::detailImportSlot() {
+    static DetailImportSlot slot;
+    return slot;
+}
+
 void GoodsCopyWindow::importDetailIntoSheet() {
     std::string text;
     if (targetSheet_ == 1) {

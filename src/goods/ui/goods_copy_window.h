@@ -8,6 +8,7 @@
 
 #include "goods/core/goods_copy_logic.h"
 #include "goods/core/goods_module_state.h"
+#include "goods/goods.h"
 #include "runtime/ui/window.h"
 
 class QFrame;
@@ -37,6 +38,10 @@ public:
     enum Mode : int { kCopyMode = 0, kDetailMode = 1 };
     GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator,
                     int detailMode = kCopyMode, int targetSheet = 1, DetailImport onDetailImport = {});
+
+    // The stock area's receiver of detail imports (goods::detailImportSlot), filled when it installs
+    // its windows; openGoodsDetailImport hands it the stock window that asked.
+    static DetailImportSlot& detailImportSlot();
 
     void findSourceGoods();
     void pickSourceGoodsFromGrid();

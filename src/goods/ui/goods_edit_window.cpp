@@ -486,6 +486,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
         } else {
             nav->setCursor(nav->cursorRow() - 1, std::max(nav->cursorCol(), 0));
             showGoods();
+            stockWindows().stockSheetFollow(this, -1);
         }
         break;
     case kNextButton:
@@ -494,6 +495,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
         } else {
             nav->setCursor(nav->cursorRow() + 1, std::max(nav->cursorCol(), 0));
             showGoods();
+            stockWindows().stockSheetFollow(this, +1);
         }
         break;
     case kStockButton:

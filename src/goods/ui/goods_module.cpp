@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/warehouse_window.h"
 #include "runtime/ui/app_runtime.h"
@@ -20,10 +21,11 @@ void showStockStandIn(const std::string& title, QWidget* owner) {
 
 StockWindowSlots makeStockStandIns() {
     StockWindowSlots table;
-    table.stockNavigator = [](QWidget* owner, StockItem) { showStockStandIn("商品库存编辑导航", owner); };
-    table.basicStock = [](QWidget* owner) { showStockStandIn("基本参数商品库存编辑", owner); };
-    table.bundle = [](QWidget* owner) { showStockStandIn("套餐合成导航", owner); };
-    table.stockSheet = [](QWidget* owner) { showStockStandIn("二级商品库存单表编辑", owner); };
+    table.stockNavigator = [](GoodsModule&, QWidget* owner, StockItem) { showStockStandIn("商品库存编辑导航", owner); };
+    table.basicStock = [](GoodsModule&, QWidget* owner) { showStockStandIn("基本参数商品库存编辑", owner); };
+    table.bundle = [](GoodsModule&, QWidget* owner) { showStockStandIn("套餐合成导航", owner); };
+    table.stockSheet = [](GoodsModule&, QWidget* owner, rt::Grid&) { showStockStandIn("二级商品库存单表编辑", owner); };
+    table.stockSheetFollow = [](QWidget*, int) {};
     return table;
 }
 
@@ -53,6 +55,19 @@ StockWindowSlots& stockWindows() {
     return table;
 }
 
+DetailImportSlot& detailImportSlot() { return GoodsCopyWindow::detailImportSlot(); }
+
+void openGoodsDetailImport(GoodsModule& module, QWidget* owner, int targetSheet) {
+    QPointer<QWidget> target = owner;
+    QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(
+        module, nullptr, nullptr, GoodsCopyWindow::kDetailMode, targetSheet, [target](int sheet, const std::string& text) {
+            // The sheet may have gone while the import window was up.
+            if (target && detailImportSlot()) detailImportSlot()(target.data(), sheet, text);
+        });
+    w->loadWindow(owner, true);
+    delete w.data();
+}
+
 void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item) {
     QWidget* hostWindow = common::ownerWindow(ctx);
     GoodsModule module;
@@ -75,12 +90,12 @@ void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, Stock
         break;
     case GoodsWindow::StockSheets:
         if (item == StockItem::Navigator || item == StockItem::NavigatorByLimit)
-            stockWindows().stockNavigator(hostWindow, item);
+            stockWindows().stockNavigator(module, hostWindow, item);
         else if (item == StockItem::BasicStock)
-            stockWindows().basicStock(hostWindow);
+            stockWindows().basicStock(module, hostWindow);
         break;
     case GoodsWindow::Bundles:
-        if (warehouseExists(module)) stockWindows().bundle(hostWindow);
+        if (warehouseExists(module)) stockWindows().bundle(module, hostWindow);
         break;
     }
     // Whatever window ran, the module's tables do not outlive it.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/ui/column_widths.h"
+#include "common/ui/grid_print_settings.h"
 #include "common/ui/show_result.h"
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
@@ -18,8 +19,6 @@
 #include "goods/core/goods_navigator_logic.h"
 #include "goods/core/goods_records.h"
 #include "goods/core/tables.h"
-#include "runtime/data/ini_file.h"
-#include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
@@ -31,10 +30,6 @@ namespace {
 
 constexpr int kFirstDataRow = 2;
 const char* const kButtonCaptions[] = {"新建", "修改", "删除", "调整分类", "打印表格", "打印设置", "商品分类"};
-
-void notAvailable(const std::string& title) {
-    rt::messageBox("该功能尚未开放：" + title, "提示", rt::kIconInformation);
-}
 
 // Bold header rows and first column, centred header text.
 void formatGridHeaderRows(rt::Grid& grid, int n) {
@@ -98,8 +93,8 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
     for (int c : {3, 4, 5, 6, 7, 10, 11}) grid_->setColumnKind(c, rt::CellKind::Check);
     formatGridHeaderRows(*grid_, 2);
 
-    auto widths = restoreColumnWidths(goodsPrintSettingsPath(st.goodsDataFolder), caption(), kColumnWidthKey, kNavigatorDefaultWidths,
-                                      kNavigatorColumns);
+    auto widths = common::restoreColumnWidths(goodsPrintSettingsPath(st.goodsDataFolder), caption(),
+                                              common::kColumnWidthKey, kNavigatorDefaultWidths, kNavigatorColumns);
     savedWidths_ = std::move(widths.first);
     defaultWidths_ = std::move(widths.second);
     common::applyColumnWidths(*grid_, savedWidths_, defaultWidths_, false);
@@ -108,11 +103,8 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) {
         if (grid_->cursorRow() > 0) editCurrentGoods();
     });
-    connect(grid_, &rt::Grid::columnResized, this, [this](int c) {
-        if (c < 0 || c >= static_cast<int>(savedWidths_.size())) return;
-        savedWidths_[c] = std::to_string(grid_->columnWidth(c));
-        widthsChanged_ = true;
-    });
+    connect(grid_, &rt::Grid::columnResized, this,
+            [this](int c) { common::recordColumnWidth(*grid_, c, savedWidths_, widthsChanged_); });
     tree_->setCurrent(-1);
     layoutControls();
 }
@@ -242,7 +234,7 @@ void GoodsNavigatorWindow::deleteNavigatorGoods() {
 
 void GoodsNavigatorWindow::openStockSheetForGoods() {
     QWidget* owner = editor_ && editor_->isVisible() ? static_cast<QWidget*>(editor_) : this;
-    stockWindows().stockSheet(owner);
+    stockWindows().stockSheet(module_, owner, *grid_);
 }
 
 void GoodsNavigatorWindow::refreshAfterChildWindow() {
@@ -266,20 +258,14 @@ void GoodsNavigatorWindow::runButton(int button) {
         openRecategoriseWindow(module_, this);
         refreshAfterChildWindow();
         break;
-    case kPrintList: {
-        const std::string ini = goodsPrintSettingsPath(module_.state.goodsDataFolder);
-        std::vector<std::string> margins =
-            common::splitItems(rt::IniFile::read(ini, caption(), "边距文本", "80,30,80,20,60,60,30"), ",");
-        margins.resize(7);
-        std::vector<std::string> title =
-            common::splitItems(rt::IniFile::read(ini, caption(), "标题二项", goodsPrintTitle_ + ",黑体,24"), ",");
-        title.resize(3);
-        grid_->setPrintTitle(title[0], title[1], static_cast<int>(rt::textToNumber(title[2])));
-        for (int i = 0; i < 7; ++i) grid_->setPrintMargin(i + 1, static_cast<int>(rt::textToNumber(margins[i])));
-        grid_->print(caption());
+    case kPrintList:
+        common::setupGridPrintPage(*grid_, goodsPrintTitle_, goodsPrintSettingsPath(module_.state.goodsDataFolder),
+                                   caption());
         break;
-    }
-    case kPrintSettings: notAvailable("打印设置"); break;
+    case kPrintSettings:
+        common::openGridPrintSettings(goodsPrintSettingsPath(module_.state.goodsDataFolder), caption(),
+                                      goodsPrintTitle_, defaultWidths_, savedWidths_, *grid_, this);
+        break;
     case kCategories:
         grid_->setCursor(-1, -1);
         grid_->setRowCount(2);
@@ -300,9 +286,8 @@ void GoodsNavigatorWindow::finishNavigator() {
         delete editor_;
         editor_ = nullptr;
     }
-    closeModuleTables(module_);
-    if (widthsChanged_)
-        rt::IniFile::write(goodsPrintSettingsPath(module_.state.goodsDataFolder), caption(), kColumnWidthKey, common::joinItems(savedWidths_, ","));
+    common::closeAndSaveColumnWidths(module_.session, goodsPrintSettingsPath(module_.state.goodsDataFolder), caption(),
+                                     savedWidths_, widthsChanged_);
 }
 
 }  // namespace goods

@@ -63,7 +63,7 @@ TEST(MainWindowLayout, FunctionTilesFollowTheModuleItems) {
 TEST(MainWindowLayout, LoginTextsAndBackgroundNumber) {
     EXPECT_EQ(app::loginLabelText("管理员", "yyy"), "分 组：管理员    姓 名：yyy");
     const std::pair<const char*, const char*> backgrounds[] = {{"2", "3"}, {"4", "5"}, {"5", "1"}, {"x", "1"}, {"", "1"}};
-    for (const auto& [stored, shown] : backgrounds) EXPECT_EQ(app::loginBackgroundNumber(stored), shown) << stored;
+    for (const auto& [stored, shown] : backgrounds) EXPECT_EQ(common::loginBackgroundNumber(stored), shown) << stored;
 }
 
 }  // namespace

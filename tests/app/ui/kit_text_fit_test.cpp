@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/ui/kit_facade.h"
+#include "common/ui/kit_facade.h"
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
 #include "main_window_fixture.h"
@@ -30,8 +30,8 @@ bool showsWholeCaption(QWidget* w, int indicator = 0) {
 TEST(KitTextFit, ACaptionTooBigForItsItemIsDrawnSmallerAndFollowsCaptionChanges) {
     QWidget window;
     window.resize(400, 300);
-    app::KitSurface kit(&window);
-    const app::KitText big{{0xFFFFFF, 200}, 26, "", true, 1};
+    common::KitSurface kit(&window);
+    const common::KitText big{{0xFFFFFF, 200}, 26, "", true, 1};
     const int title = kit.createTextButton("title", "营业", {0, 0, 120, 30}, big);
     const int wide = kit.createTextButton("wide", "欢迎使用立店服装行业管理软件", {0, 40, 200, 30}, {{0, 200}, 12, "", false, 4});
     const int fits = kit.createTextButton("fits", "短", {0, 80, 200, 60}, {{0, 200}, 12, "", false, 4});
@@ -55,7 +55,7 @@ TEST_F(KitWindowsTest, TheMainAndLoginWindowsShowEveryCaptionWhole) {
     main.resize(800, 600);
     main.show();
     QApplication::processEvents();
-    app::KitSurface* kit = main.surface();
+    common::KitSurface* kit = main.surface();
     std::vector<int> ids = {main.moduleTitleId(), main.loginLabelId(), main.sloganLabelId()};
     for (int i = 1; i <= app::kModuleCount; ++i) ids.push_back(main.moduleTileId(i));
     for (int i = 1; i <= app::kFunctionTileCount; ++i) ids.push_back(main.functionTileId(i));

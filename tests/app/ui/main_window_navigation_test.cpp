@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, CloseAsksFirstAndNoKeepsTheWindow) {
 TEST_F(MainWindowTest, BackgroundCaptionButtonStoresThePictureNumber) {
     created();
     rt::seedRandom(7);
-    click(window->surface()->captionButtonId(app::kCaptionBackground));
+    click(window->surface()->captionButtonId(common::kCaptionBackground));
     const std::string n = rt::IniFile::read(root.str() + "/skin/bl.ini", "底图路径", "记录", "");
     ASSERT_EQ(n.size(), 1u);
     EXPECT_GE(n[0], '1');

@@ -44,3 +44,51 @@ TEST(MatrixText, WrittenTextReadsBackCellForCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both directions of the two-level text over the shapes the readers rely on: a count of 0 is not
+// given, an empty text yields no piece, a trailing separator no empty last piece.
+TEST(MatrixText, TextToGrid2DShapes) {
+    struct Case {
+        const char* text;
+        int rows, cells;
+        TextGrid expected;
+    };
+    const Case cases[] = {
+        {"", 2, 3, TextGrid(3, std::vector<std::string>(4))},
+        {"", 0, 0, TextGrid{{""}}},
+        {"1!2!3&4!5!9&5!7!12", 2, 2, {{"1", "2", "3"}, {"4", "5", "9"}, {"5", "7", "12"}}},
+        {"1!2&3", 2, 2, {{"1", "2", ""}, {"3", "", ""}, {"", "", ""}}},
+        {"1!2!3!4&5", 1, 1, {{"1", "2"}, {"5", ""}}},
+        {"a!b&c", 0, 0, {{"a", "b"}, {"c", ""}}},
+        {"a!b&c!d!e", 0, 1, {{"a", "b"}, {"c", "d"}}},
+        {"&x", 0, 0, {{}, {}}},
+        {"a!b!&c", 0, 0, {{"a", "b"}, {"c", ""}}},     // "a!b!" splits into two cells
+        {"a!b&c&", 0, 0, {{"a", "b"}, {"c", ""}}},     // no empty last row
+        {"a!b&c!d&e!f", 1, 0, {{"a", "b"}, {"c", "d"}}},  // rows fitted, cells from the first row
+        {"!x", 0, 0, {{"", "x"}}},                     // a leading separator counts
+        {"a! &b!c", 1, 1, {{"a", " "}, {"b", "c"}}},   // the protected empty cell reads as a space
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::textToGrid2D(c.text, "&", "!", c.rows, c.cells), c.expected)
+            << '"' << c.text << "\" " << c.rows << ' ' << c.cells;
+}
+
+TEST(MatrixText, Grid2DToTextShapes) {
+    struct Case {
+        TextGrid grid;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{{"a", ""}, {"b", "c"}}, "a! &b!c"},
+        {{}, " "},
+        {{{}, {}}, " "},
+        {{{""}}, ""},
+        {{{"x"}, {""}}, "x& "},
+        {{{"1", "2", "3"}, {"4", "5", "9"}}, "1!2!3&4!5!9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::grid2DToText(c.grid, "&", "!"), c.expected) << c.expected;
+}
+
+}  // namespace

@@ -10,10 +10,13 @@
 #include "goods/ui/goods_module.h"
 #include "goods/core/goods_navigator_logic.h"
 #include "goods/ui/goods_navigator_window.h"
+#include "common/ui/column_widths.h"
 #include "common/ui/shared_dialogs.h"
 #include "goods_fixture.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "common/core/tree_table.h"
@@ -138,7 +141,7 @@ TEST_F(GoodsEntryTest, NavigatorListsTheChosenCategoryAndItsSubCategoriesOnly) {
 TEST_F(GoodsEntryTest, ColumnWidthsSurviveAReopen) {
     nav_.reset();
     const std::string ini = goodsFolder() + "\\dycc.ini";
-    ASSERT_TRUE(rt::IniFile::write(ini, kNavigatorCaption, kColumnWidthKey, "50,60"));
+    ASSERT_TRUE(rt::IniFile::write(ini, kNavigatorCaption, common::kColumnWidthKey, "50,60"));
     nav_ = std::make_unique<GoodsNavigatorWindow>(module());
     EXPECT_EQ(grid().columnWidth(0), 50);
     EXPECT_EQ(grid().columnWidth(1), 60);
@@ -471,6 +474,72 @@ TEST_F(GoodsEntryTest, SettingButtonsOpenThePublicParameterEditorForTheirPicker)
         EXPECT_EQ(o.reloadFlag, 1);
         EXPECT_EQ(o.title, "公共参数分类设置");
     }
+}
+
+
+// The stock windows are reached through the goods area's slots; a recorder stands in for them.
+class GoodsStockHooksTest : public GoodsEntryTest {
+protected:
+    void SetUp() override {
+        GoodsEntryTest::SetUp();
+        saved_ = stockWindows();
+        stockWindows().stockSheetFollow = [this](QWidget* owner, int step) { follows_.emplace_back(owner, step); };
+        stockWindows().stockSheet = [this](GoodsModule&, QWidget* owner, rt::Grid& source) {
+            sheetOwner_ = owner;
+            sheetSource_ = &source;
+        };
+    }
+    void TearDown() override {
+        stockWindows() = saved_;
+        GoodsEntryTest::TearDown();
+    }
+    StockWindowSlots saved_;
+    std::vector<std::pair<QWidget*, int>> follows_;
+    QWidget* sheetOwner_ = nullptr;
+    rt::Grid* sheetSource_ = nullptr;
+};
+
+TEST_F(GoodsStockHooksTest, TheEditorsPreviousAndNextTakeADockedSheetAlong) {
+    choose(kMen);
+    nav_->runButton(GoodsNavigatorWindow::kEditGoods);
+    ASSERT_NE(nav_->editor(), nullptr);
+    ASSERT_EQ(grid().cursorRow(), 2);
+    QWidget* ed = nav_->editor();
+
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "到顶了").answerMessage(rt::kOk, "到底了");
+    editor().onGoodsEditToolbar(GoodsEditWindow::kPreviousButton);  // already on the first goods
+    editor().onGoodsEditToolbar(GoodsEditWindow::kNextButton);
+    EXPECT_EQ(grid().cursorRow(), 3);
+    editor().onGoodsEditToolbar(GoodsEditWindow::kNextButton);  // the last goods
+    editor().onGoodsEditToolbar(GoodsEditWindow::kPreviousButton);
+    EXPECT_EQ(grid().cursorRow(), 2);
+    EXPECT_EQ(follows_, (std::vector<std::pair<QWidget*, int>>{{ed, +1}, {ed, -1}}));
+
+    // The stock button docks the sheet into the editor, over the navigator's grid.
+    editor().onGoodsEditToolbar(GoodsEditWindow::kStockButton);
+    EXPECT_EQ(sheetOwner_, ed);
+    EXPECT_EQ(sheetSource_, &grid());
+}
+
+TEST_F(GoodsStockHooksTest, TheListPrintsAndItsSettingsOpenWithTheNavigatorsSection) {
+    choose(kMen);
+    rt::printSinkForTests().clear();
+    nav_->runButton(GoodsNavigatorWindow::kPrintList);
+    EXPECT_EQ(grid().printSettings().title, "仓库商品设置表-男士服装");
+    EXPECT_EQ(grid().printSettings().margins[0], 80);
+    ASSERT_NE(rt::printSinkForTests().lastJob(), nullptr);
+
+    std::string shownTitle;
+    rt::onModalShown("打印设置", [&](QWidget* w) {
+        shownTitle = rt::find<QLineEdit>(w, "修改标题")->text().toStdString();
+        QTest::mouseClick(rt::find<QPushButton>(w, "恢复列宽默认值"), Qt::LeftButton);
+        w->close();
+    });
+    grid().setColumnWidth(0, 300);
+    nav_->runButton(GoodsNavigatorWindow::kPrintSettings);
+    EXPECT_EQ(shownTitle, "仓库商品设置表-男士服装");
+    EXPECT_EQ(grid().columnWidth(0), 90);  // the navigator's default width
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/ui/kit_facade.h"
+#include "common/ui/kit_facade.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -15,7 +15,7 @@
 
 #include "runtime/ui/make_control.h"
 
-namespace app {
+namespace common {
 
 namespace {
 
@@ -302,4 +302,4 @@ bool KitSurface::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace app
+}  // namespace common

@@ -1,5 +1,5 @@
 #pragma once
-// The few operations of the drawn-control kit that the core windows use: attach a surface to a
+// The few operations of the drawn-control kit that the skinned windows of every module use: attach a surface to a
 // window, create drawn items on it, change their captions, images, visibility and place, and get
 // click and resize callbacks. For now every item is a plain Qt widget placed by hand; the skin
 // work replaces what is inside, not the callers.
@@ -9,12 +9,12 @@
 #include <map>
 #include <string>
 
-#include "app/core/main_window_layout.h"
+#include "common/core/kit_layout.h"
 
 class QLabel;
 class QWidget;
 
-namespace app {
+namespace common {
 
 // Item kinds as the click callback reports them.
 enum class KitKind : int { CaptionButton = 1, StyledButton = 2, TextButton = 3, CheckBox = 4, Picture = 6, ImageButton = 7 };
@@ -113,4 +113,4 @@ private:
     ResizeCallback resize_;
 };
 
-}  // namespace app
+}  // namespace common

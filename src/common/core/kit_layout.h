@@ -1,0 +1,22 @@
+#pragma once
+// What the skinned windows of every module share without a widget: the rectangle of a drawn item
+// and the rule that picks a second window's background picture.
+
+#include <string>
+
+namespace common {
+
+struct ItemRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const ItemRect&, const ItemRect&) = default;
+};
+
+// The picture after the main window's one, 5 wrapping to 1, so a window opened over the main
+// window never looks the same; a text that is no number counts as 0.
+std::string loginBackgroundNumber(const std::string& mainBackgroundSetting);
+
+// <runFolder>\skin\bk\<n>.jpg with n = loginBackgroundNumber of <runFolder>\skin\bl.ini
+// [底图路径] 记录 (default "2").
+std::string secondBackgroundPicturePath(const std::string& runFolder);
+
+}  // namespace common

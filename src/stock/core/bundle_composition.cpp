@@ -1,0 +1,1 @@
+#include "stock/core/bundle_composition.h"

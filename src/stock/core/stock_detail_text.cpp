@@ -1,0 +1,1 @@
+#include "stock/core/stock_detail_text.h"

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "common/core/grid_print_page.h"
+#include "common/ui/column_widths.h"
+#include "common/ui/grid_print_settings.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/print_sink.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Widths = std::vector<std::string>;
+constexpr const char* kSection = "商品库存编辑导航";
+constexpr const char* kTitle = "商品分类库存表";
+
+class GridPrintSettings : public testing::Test {
+protected:
+    GridPrintSettings() {
+        grid.setColCount(4);
+        grid.setRowCount(2);
+        const int widths[] = {100, 0, 50, 80};
+        for (int c = 0; c < 4; ++c) grid.setColumnWidth(c, widths[c]);
+    }
+
+    std::string read(const char* key) const { return rt::IniFile::read(ini, kSection, key, "(none)"); }
+    static std::string text(QWidget* w, const char* box) { return rt::find<QLineEdit>(w, box)->text().toStdString(); }
+    static void type(QWidget* w, const char* box, const QString& text) {
+        rt::find<QLineEdit>(w, box)->setText(text);
+    }
+    static void click(QWidget* w, const char* button) {
+        QTest::mouseClick(rt::find<QPushButton>(w, button), Qt::LeftButton);
+    }
+    std::vector<int> gridWidths() const {
+        std::vector<int> out;
+        for (int c = 0; c < grid.colCount(); ++c) out.push_back(grid.columnWidth(c));
+        return out;
+    }
+    // Opens the window over the grid, runs drive in it, and returns when it has closed.
+    void open(const std::function<void(QWidget*)>& drive) {
+        int runs = 0;
+        const int hook = rt::onModalShown(common::kGridPrintSettingsCaption, [&](QWidget* w) {
+            ++runs;
+            drive(w);
+            if (w->isVisible()) click(w, "退出");
+        });
+        common::openGridPrintSettings(ini, kSection, kTitle, defaults, current, grid, &owner);
+        rt::removeModalHook(hook);
+        EXPECT_EQ(runs, 1);
+    }
+
+    testsupport::TempDir dir;
+    std::string ini = dir.file("dycc.ini");
+    QWidget owner;
+    rt::Grid grid{&owner};
+    Widths defaults{"87", "0", "60", "70"}, current{"100", "0", "50", "80"};
+};
+
+TEST_F(GridPrintSettings, PrintsWithTheSectionOrTheDefaults) {
+    rt::printSinkForTests().clear();
+    EXPECT_TRUE(common::setupGridPrintPage(grid, kTitle, ini, kSection));
+    EXPECT_EQ(grid.printSettings().margins, (std::array<int, 7>{80, 30, 80, 20, 60, 60, 30}));
+    EXPECT_EQ(grid.printSettings().title, kTitle);
+    EXPECT_EQ(grid.printSettings().titleFont, "黑体");
+    EXPECT_EQ(grid.printSettings().titleSize, 24);
+    ASSERT_NE(rt::printSinkForTests().lastJob(), nullptr);
+    EXPECT_EQ(rt::printSinkForTests().lastJob()->name, kSection);
+
+    ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintMarginsKey, "80,30"));
+    common::applyGridPrintPage(grid, kTitle, ini, kSection);
+    EXPECT_EQ(grid.printSettings().margins, (std::array<int, 7>{80, 30, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(GridPrintSettings, ShowsTheDefaultsAndSavesAllThreeKeys) {
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "完成");
+    open([&](QWidget* w) {
+        const char* boxes[] = {"左", "右", "上", "下", "眉", "脚", "间隔"};
+        const char* shown[] = {"80", "30", "80", "20", "60", "60", "30"};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(text(w, boxes[i]), shown[i]) << boxes[i];
+        EXPECT_EQ(text(w, "修改标题"), kTitle);
+        EXPECT_EQ(text(w, "字体编辑框"), "黑体,24");
+        EXPECT_EQ(text(w, "缩放列宽"), "");
+        click(w, "保存");
+        EXPECT_TRUE(w->isVisible());  // saving keeps the window open
+    });
+    EXPECT_EQ(script.shown().back().icon, rt::kIconInformation);
+    EXPECT_EQ(read(common::kPrintTitleKey), "商品分类库存表,黑体,24");
+    EXPECT_EQ(read(common::kPrintMarginsKey), "80,30,80,20,60,60,30");
+    EXPECT_EQ(read(common::kColumnWidthKey), "100,0,50,80");
+    EXPECT_EQ(current, (Widths{"100", "0", "50", "80"}));
+}
+
+TEST_F(GridPrintSettings, SavedTextsLoseTheirSpacesAndTheFontComesFromTheDialog) {
+    ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintMarginsKey, "1,2,3,4,5,6,7"));
+    rt::DialogScript script;
+    script.answerFont("宋体", 18).answerMessage(rt::kOk, "完成");
+    open([&](QWidget* w) {
+        EXPECT_EQ(text(w, "左"), "1");
+        type(w, "右", " 9 ");
+        type(w, "修改标题", "春 季 表");
+        type(w, "字体编辑框", "");
+        click(w, "选择字体");  // an empty box starts the dialog from 黑体 24
+        EXPECT_EQ(text(w, "字体编辑框"), "宋体,18");
+        click(w, "保存");
+    });
+    EXPECT_EQ(script.shown()[0].initial, "黑体");
+    EXPECT_EQ(read(common::kPrintTitleKey), "春季表,宋体,18");
+    EXPECT_EQ(read(common::kPrintMarginsKey), "1,9,3,4,5,6,7");
+}
+
+TEST_F(GridPrintSettings, DefaultMarginsAreShownNotWritten) {
+    ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintMarginsKey, "1,2,3,4,5,6,7"));
+    ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintTitleKey, "旧,宋体,9"));
+    open([&](QWidget* w) {
+        click(w, "恢复边距默认值");
+        EXPECT_EQ(text(w, "左"), "80");
+        EXPECT_EQ(text(w, "间隔"), "30");
+        EXPECT_EQ(text(w, "修改标题"), kTitle);
+        EXPECT_EQ(text(w, "字体编辑框"), "黑体,24");
+    });
+    EXPECT_EQ(read(common::kPrintMarginsKey), "1,2,3,4,5,6,7");
+    EXPECT_EQ(read(common::kPrintTitleKey), "旧,宋体,9");
+}
+
+// Each percentage applies to the widths the window opened with; hidden columns stay hidden.
+TEST_F(GridPrintSettings, ScalingStartsFromTheOpeningWidths) {
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "完成");
+    open([&](QWidget* w) {
+        type(w, "缩放列宽", "10");
+        EXPECT_EQ(gridWidths(), (std::vector<int>{110, 0, 55, 88}));
+        type(w, "缩放列宽", "20");
+        EXPECT_EQ(gridWidths(), (std::vector<int>{120, 0, 60, 96}));
+        type(w, "缩放列宽", "-50");
+        EXPECT_EQ(gridWidths(), (std::vector<int>{50, 0, 25, 40}));
+        click(w, "保存");
+    });
+    EXPECT_EQ(read(common::kColumnWidthKey), "50,0,25,40");
+    // The caller's list is not handed the scaled widths.
+    EXPECT_EQ(current, (Widths{"100", "0", "50", "80"}));
+}
+
+TEST_F(GridPrintSettings, RestoredWidthsReachTheCallerWithoutASave) {
+    open([&](QWidget* w) {
+        click(w, "恢复列宽默认值");
+        EXPECT_EQ(gridWidths(), (std::vector<int>{87, 0, 60, 70}));
+    });
+    EXPECT_EQ(current, defaults);
+    EXPECT_FALSE(std::filesystem::exists(ini));
+
+    // A later opening without restoring hands nothing back.
+    current = {"1", "2", "3", "4"};
+    open([&](QWidget*) {});
+    EXPECT_EQ(current, (Widths{"1", "2", "3", "4"}));
+}
+
+}  // namespace
