@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <filesystem>
 #include <QLineEdit>
 
 #include "../core/books_fixture.h"
+#include "common/core/manual.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
@@ -331,6 +333,22 @@ TEST_F(VoucherWindowTest, PrintsTheShownVoucherAsItsSettingsSay) {
             EXPECT_EQ(rt::printSinkForTests().lastJob()->preview, c.previewJob) << c.preview;
         }
     }
+}
+
+TEST_F(VoucherWindowTest, HelpOpensItsManualPageAndSettingsOpenWithoutBlocking) {
+    open();
+    const std::string page = rt::helpPagePath(common::kManualFile, "72");
+    std::filesystem::create_directories(std::filesystem::path(page).parent_path());
+    ASSERT_TRUE(rt::writeAll(page, "<html></html>"));
+    rt::clearLaunchedForTests();
+    window_->runCommand(VoucherCommand::Help);
+    ASSERT_EQ(rt::launchedForTests().size(), 1u);
+    EXPECT_NE(rt::launchedForTests()[0].target.find("72.htm"), std::string::npos);
+
+    window_->runCommand(VoucherCommand::PrintSettings);
+    QWidget* settings = rt::findTopLevelByTitle("会计凭证打印设置");
+    ASSERT_NE(settings, nullptr);
+    settings->close();
 }
 
 }  // namespace
