@@ -82,6 +82,13 @@ void OpenOnAYearOf50000Lines(benchmark::State& state) {
 }
 BENCHMARK(OpenOnAYearOf50000Lines)->Unit(benchmark::kMillisecond);
 
+void CopyTheYear(benchmark::State& state) {
+    vouchers::VoucherModule& m = books();
+    for (auto _ : state) vouchers::rebuildYearTable(m, "2026");
+    m.session.closeAll();
+}
+BENCHMARK(CopyTheYear)->Unit(benchmark::kMillisecond);
+
 void SelectOneMonth(benchmark::State& state) {
     vouchers::VoucherModule& m = books();
     vouchers::rebuildYearTable(m, "2026");

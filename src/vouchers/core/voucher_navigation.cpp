@@ -31,9 +31,16 @@ void rebuildYearTable(VoucherModule& m, const std::string& yearText) {
     rt::TableSession& s = m.session;
     const common::TableDef def = yearTable(m.acctFolder);
     s.close(def.programPath());
-    if (s.createTable(def.programPath(), def.fields) && s.open(def.programPath(), "")) {
+    int copied = -1;
+    if (s.open(m.storePath(), m.password)) {
+        // Copied in the store's own layout, so every line comes over field for field.
+        copied = s.copyRecordsTo(def.programPath(),
+                                 [year](const rt::Row& r) { return sameNumber(r.number(accounting::kYear), year); });
+        s.close(m.storePath());
+    }
+    if (copied < 0 && s.createTable(def.programPath(), def.fields) && s.open(def.programPath(), "")) {
+        // No readable store: an empty year.
         s.setPassword(m.password);
-        s.appendFrom(m.storePath(), [year](const rt::Row& r) { return sameNumber(r.number(accounting::kYear), year); });
         s.close(def.programPath());
     }
     m.windowYear = yearText;
@@ -61,12 +68,15 @@ void selectMonth(VoucherModule& m, const std::string& monthText) {
             s.close(def.programPath());
         }
     }
-    // The numbers in the month table's order, each once.
+    // The numbers in the month table's order, each once; only the number field is read.
     std::set<std::string> seen;
-    common::TableStore<VoucherLine> monthLines(s, m.monthTablePath(), m.password);
-    for (const VoucherLine& l : monthLines.list()) {
-        std::string n = std::to_string(l.number);
-        if (seen.insert(n).second) m.numberList.push_back(std::move(n));
+    if (s.open(m.monthTablePath(), m.password)) {
+        s.countWhere([&](const rt::Row& r) {
+            std::string n = rt::numberText(std::floor(r.number(accounting::kVoucherNumber)));
+            if (seen.insert(n).second) m.numberList.push_back(std::move(n));
+            return false;
+        });
+        s.close(m.monthTablePath());
     }
 }
 
