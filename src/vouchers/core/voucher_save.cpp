@@ -141,6 +141,11 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
 
     rt::TableSession& s = m.session;
     s.closeAll();
+    // Whatever the outcome, no table of the save stays open once it returns.
+    struct CloseAll {
+        rt::TableSession& session;
+        ~CloseAll() { session.closeAll(); }
+    } closeAll{s};
     // Copies kept beside the transaction: the store's, and each ledger's before it first changes.
     if (!rt::copyFile(m.storePath(), kStoreBackupTable)) {
         out.result = saveFailed();
@@ -199,7 +204,6 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
             return out;
         }
     }
-    s.closeAll();
 
     out.written = true;
     out.number = std::to_string(key.number);

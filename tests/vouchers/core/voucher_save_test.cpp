@@ -89,6 +89,8 @@ TEST_F(Saving, GoodSaveWritesEveryUsedRowWithTheVoucherValues) {
         EXPECT_EQ(l.maker, kOperator);
     }
     EXPECT_EQ(stored[1].credit, 10);
+    EXPECT_EQ(rows[0].cell(kColNumber), "7");
+    EXPECT_EQ(rows[1].cell(kColNumber), "");  // not stamped either
     EXPECT_EQ(module_.numberList, (std::vector<std::string>{"5", "6", "7"}));
     EXPECT_EQ(linesOf(module_.monthTablePath()).size(), 6u);
     EXPECT_EQ(linesOf(module_.yearTablePath()).size(), 6u);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <filesystem>
 #include <QLineEdit>
+#include <QTest>
 
 #include "../core/books_fixture.h"
 #include "common/core/manual.h"
@@ -333,6 +334,38 @@ TEST_F(VoucherWindowTest, PrintsTheShownVoucherAsItsSettingsSay) {
             EXPECT_EQ(rt::printSinkForTests().lastJob()->preview, c.previewJob) << c.preview;
         }
     }
+}
+
+TEST_F(VoucherWindowTest, ArrowKeysLeaveTheFollowBoxAndEnterUnderAnEmptyRowListsNothing) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    window_->runCommand(VoucherCommand::InsertRow);
+    window_->runCommand(VoucherCommand::InsertRow);
+    auto* follow = find<QLineEdit>("跟随框");
+    auto editAt = [&](int row) {
+        grid()->setCursor(row, kColAccount);
+        window_->editVoucherCell();
+        ASSERT_FALSE(follow->isHidden());
+    };
+    editAt(2);
+    QTest::keyClick(follow, Qt::Key_Up);  // the first line: nowhere to go
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{2, kColAccount}));
+    EXPECT_FALSE(follow->isHidden());
+    QTest::keyClick(follow, Qt::Key_Down);
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColAccount}));
+    EXPECT_TRUE(follow->isHidden());
+
+    editAt(3);
+    QTest::keyClick(follow, Qt::Key_Down);  // the last row
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColAccount}));
+    // Row 2 is empty, so nothing may be started under it.
+    QTest::keyClick(follow, Qt::Key_Return);
+    EXPECT_TRUE(find<rt::ListBox>("科目列表框")->isHidden());
+    QTest::keyClick(follow, Qt::Key_Left);
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColSummary}));
+    editAt(3);
+    QTest::keyClick(follow, Qt::Key_Right);
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColDetail}));
 }
 
 TEST_F(VoucherWindowTest, HelpOpensItsManualPageAndSettingsOpenWithoutBlocking) {
