@@ -122,6 +122,29 @@ TEST_F(VoucherWindowTest, OpensOnTheLastVoucherOfTheMonthAndSearchFindsWholeNumb
     EXPECT_EQ(grid()->text(2, kColDebit), "8");
 }
 
+TEST_F(VoucherWindowTest, LoadedLinesShowTheirKindInColourAndMarker) {
+    struct Case {
+        std::string kind;
+        int colour;
+        rt::CellKind allocation;
+    };
+    const std::vector<Case> cases{{kMultiColumnKind, kVioletRgb, rt::CellKind::Picture},
+                                  {kDetailKind, kBlueRgb, rt::CellKind::Text},
+                                  {kPlainKind, kBlackRgb, rt::CellKind::Text}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto l = line(2026, 3, 1, static_cast<int>(i) + 1, "管理费用", 1, 0);
+        l.columnKind = cases[i].kind;
+        addLine(l);
+    }
+    open();
+    ASSERT_EQ(grid()->rowCount(), 2 + static_cast<int>(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int r = 2 + static_cast<int>(i);
+        EXPECT_EQ(grid()->foreColor(r, kColDebit), cases[i].colour) << cases[i].kind;
+        EXPECT_EQ(grid()->cellKind(r, kColAllocation), cases[i].allocation) << cases[i].kind;
+    }
+}
+
 TEST_F(VoucherWindowTest, ChangingTheYearAsksAndNoRestoresIt) {
     rt::setClockForTests([] {
         rt::DateTime d;
