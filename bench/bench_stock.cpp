@@ -49,7 +49,7 @@ void makeShop() {
     for (const common::TableDef* t : {&goods::publicParamTable(), &goods::modelCategoryTable(),
                                       &goods::modelNameTable(), &goods::commissionTable()})
         makeTable(s, *t);
-    makeTable(s, goods::kSalesRegionTablePath, goods::salesRegionTableFields());
+    makeTable(s, goods::kSalesRegionTablePath, goods::salesRegionTable().fields);
     std::vector<rt::FieldDef> fields = goods::goodsTable().fields;
     fields.push_back({goods::stockQuantityField("402"), rt::FieldKind::Memo, 0});
     fields.push_back({goods::stockAmountField("402"), rt::FieldKind::Memo, 0});
