@@ -1,8 +1,12 @@
 #include "accounting/ui/accounting_import_window.h"
 
 #include <QLabel>
+#include <QPushButton>
 
+#include "accounting/core/accounting_import.h"
 #include "accounting/core/accounting_module.h"
+#include "common/ui/show_result.h"
+#include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 
 namespace accounting {
@@ -12,8 +16,33 @@ AccountingImportWindow::AccountingImportWindow(AccountingModule& module, std::fu
     : rt::Window(parent), module_(module), afterClose_(std::move(afterClose)) {
     setCaption("会计设置导入");
     resize(380, 250);
-    // STUB: the unit lists and the copy come with the import.
     rt::makeControl<QLabel>(this, "标签1", {10, 10, 200, 20}, "所有核算单位列表");
+    unitNames_ = rt::makeControl<rt::ListBox>(this, "核算单位列表", {10, 32, 250, 200});
+    unitCodes_ = rt::makeControl<rt::ListBox>(this, "列表框2", {10, 260, 250, 60});
+    connect(unitNames_, &rt::ListBox::chosen, this, [this](int) { syncUnitCode(); });
+    connect(rt::makeControl<QPushButton>(this, "按钮1", {270, 32, 100, 28}, "开始导入"), &QPushButton::clicked, this,
+            [this] { importAccountingSettings(); });
+    loadAccountingUnitList();
+}
+
+void AccountingImportWindow::loadAccountingUnitList() {
+    unitNames_->clear();
+    unitCodes_->clear();
+    for (const AccountingUnitEntry& u : accounting::loadAccountingUnitList(module_)) {
+        unitNames_->add(u.name);
+        unitCodes_->add(u.code);
+    }
+}
+
+void AccountingImportWindow::syncUnitCode() { unitCodes_->setCurrent(unitNames_->current()); }
+
+void AccountingImportWindow::importAccountingSettings() {
+    const int i = unitCodes_->current();
+    const int mode = module_.state.importMode;
+    const common::RuleResult r =
+        accounting::importAccountingSettings(module_, mode, i >= 0, i >= 0 ? unitCodes_->itemText(i) : std::string());
+    common::showResult(r);
+    if (mode != kImportChart && mode != kImportStatements) destroyWindow();
 }
 
 void AccountingImportWindow::onDestroying() {

@@ -6,6 +6,10 @@
 
 #include "runtime/ui/window.h"
 
+namespace rt {
+class ListBox;
+}
+
 namespace accounting {
 
 struct AccountingModule;
@@ -17,12 +21,18 @@ public:
     // (the settings window passes its loadChartGrid for mode 1).
     AccountingImportWindow(AccountingModule& module, std::function<void()> afterClose, QWidget* parent = nullptr);
 
+    void loadAccountingUnitList();
+    void syncUnitCode();
+    void importAccountingSettings();
+
 protected:
     void onDestroying() override;
 
 private:
     AccountingModule& module_;
     std::function<void()> afterClose_;
+    rt::ListBox* unitNames_ = nullptr;  // 核算单位列表
+    rt::ListBox* unitCodes_ = nullptr;  // 列表框2, below the visible area
 };
 
 // The statement template window's refill of its item grids after an import of mode 2; the

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -292,6 +293,14 @@ bool AccountingSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
     return rt::Window::eventFilter(watched, event);
 }
 
+void AccountingSettingsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        rt::help(common::kManualFile, helpContext_);
+        return;
+    }
+    rt::Window::keyPressEvent(event);
+}
+
 // ---- First-level accounts --------------------------------------------------------------------------
 
 std::string AccountingSettingsWindow::directionOfButtons() const {
@@ -314,9 +323,10 @@ void AccountingSettingsWindow::addFirstLevelAccount() {
     const int r = chartGrid_->appendRow();
     chartGrid_->setRowTexts(r, {input.name, input.shortcut, directionCaption(input.direction)});
     chartGrid_->setAlignment({r, 0, 1, 1}, kLeft);
+    // The cursor first: moving it shows the row in the boxes, which are then emptied for the next add.
+    chartGrid_->setCursor(r, 0);
     nameBox_->clear();
     shortcutBox_->clear();
-    chartGrid_->setCursor(r, 0);
     nameBox_->setFocus();
 }
 

@@ -77,6 +77,8 @@ public:
 protected:
     void onResized(int width, int height) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // F1 opens the manual at the page's topic.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildChartPage(QWidget* page);

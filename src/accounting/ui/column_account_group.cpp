@@ -3,7 +3,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "accounting/core/column_accounts.h"
 #include "accounting/ui/accounting_settings_window.h"
+#include "common/ui/show_result.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 
 namespace accounting {
@@ -19,9 +23,50 @@ ColumnAccountGroup::ColumnAccountGroup(AccountingSettingsWindow& window, QWidget
             this, [this] { deleteColumnAccount(); });
 }
 
-// STUB: the column rules come with the multi-column accounts.
-void ColumnAccountGroup::addColumnAccount() {}
-void ColumnAccountGroup::createMultiColumnAccount() {}
-void ColumnAccountGroup::deleteColumnAccount() {}
+namespace {
+
+bool setupRightGranted(AccountingModule& m) {
+    if (m.state.accountSetupRight) return true;
+    rt::messageBox("你没有操作权限！", "", rt::kIconWarning);
+    return false;
+}
+
+}  // namespace
+
+void ColumnAccountGroup::addColumnAccount() {
+    AccountingModule& m = window_.module();
+    if (!setupRightGranted(m)) return;
+    const std::string column = columnNameBox_->text().toStdString();
+    if (!common::showResult(accounting::addColumnAccount(m, window_.selectedAccountName(),
+                                                         window_.detailList()->items(), column,
+                                                         m.state.currentDirection)))
+        return;
+    window_.columnList()->add(column);
+    columnNameBox_->clear();
+    columnNameBox_->setFocus();
+}
+
+void ColumnAccountGroup::createMultiColumnAccount() {
+    AccountingModule& m = window_.module();
+    if (!setupRightGranted(m)) return;
+    rt::ListBox* list = window_.columnList();
+    const common::RuleResult r = accounting::createMultiColumnAccount(m, window_.selectedAccountName(), list->items(),
+                                                                      m.state.currentDirection);
+    // The build walks the list item by item, leaving its last item current.
+    if (r.ok && list->count() > 0) list->setCurrent(list->count() - 1);
+    common::showResult(r);
+}
+
+void ColumnAccountGroup::deleteColumnAccount() {
+    AccountingModule& m = window_.module();
+    if (!setupRightGranted(m)) return;
+    rt::ListBox* list = window_.columnList();
+    const int i = list->current();
+    const std::string column = i >= 0 ? list->itemText(i) : std::string();
+    // The grid's row names the account whose columns the list shows, whatever the name box holds.
+    if (!common::showResult(accounting::deleteColumnAccount(m, window_.selectedAccountName(), column))) return;
+    window_.loadColumnList();
+    if (list->count() > 0) list->setCurrent(0);
+}
 
 }  // namespace accounting

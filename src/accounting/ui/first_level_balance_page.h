@@ -4,6 +4,13 @@
 
 #include <QObject>
 
+#include "accounting/core/opening_balances.h"
+#include "runtime/ui/report_sheet.h"
+
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 namespace rt {
@@ -26,11 +33,48 @@ public:
     void onShown() {}
 
     rt::Grid* grid() const { return grid_; }
+    // The report the last 打印 built (表格1 of the page).
+    rt::ReportSheet& report() { return report_; }
+
+    void chooseCarryMode();
+    void chooseYearToDateMode();
+    void openFirstLevelBalances();
+    void showOpeningRow();
+    void moveOpeningRowUp();
+    void moveOpeningRowDown();
+    void computeBalance(OpeningSide side);
+    void addOpeningAmounts(OpeningSide side);
+    void resetOpeningAmounts();
+    void openOpeningPrintSettings();
+    void printOpeningBalances();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct SideControls {
+        QLabel* name = nullptr;
+        QLineEdit *debit = nullptr, *credit = nullptr, *balance = nullptr;
+    };
+    void buildSide(QWidget* page, OpeningSide side, int x);
+    void chooseMode(OpeningMode mode, bool on);
+    OpeningPeriod period() const;
+    // False after "你没有操作权限" in rights mode 1 without the page's right.
+    bool rightGranted();
+    // Writes the model into the grid below its header.
+    void showModel();
+    void showModelRow(int row);
+
     AccountingSettingsWindow& window_;
     QWidget* page_ = nullptr;
     rt::Grid* grid_ = nullptr;
+    QRadioButton* carryButton_ = nullptr;      // 上总单选框
+    QRadioButton* yearToDateButton_ = nullptr;  // 本总单选框
+    QLineEdit* yearBox_ = nullptr;              // 编辑框4
+    QLineEdit* monthBox_ = nullptr;             // 编辑框5
+    SideControls sides_[2];
+    OpeningGrid model_;
+    rt::ReportSheet report_;
 };
 
 }  // namespace accounting

@@ -3,8 +3,11 @@
 // accounts (dwxx.edb): the account combo 组合框3, the partner accounts 往来列表, their units
 // 往来明细表框 and the information boxes.
 
+#include <array>
+
 #include <QObject>
 
+class QLineEdit;
 class QWidget;
 
 namespace rt {
@@ -15,6 +18,7 @@ class ListBox;
 namespace accounting {
 
 class AccountingSettingsWindow;
+struct PartnerUnitFields;
 
 class PartnerUnitPage : public QObject {
     Q_OBJECT
@@ -30,12 +34,33 @@ public:
     // (after loadPartnerAccountLists).
     void onShown() {}
 
+    void addPartnerAccount();
+    void removePartnerAccount();
+    void showPartnerUnits();
+    void showPartnerUnitInfo();
+    void savePartnerUnitInfo();
+    void deletePartnerUnitInfo();
+    void queryPartnerUnitInfo();
+
 private:
+    // False after "你没有操作权限" in rights mode 1 without the page's right.
+    bool rightGranted();
+    void clearInfoBoxes();
+    void fillPartnerUnitBoxes(const PartnerUnitFields& fields);
+    std::string currentPartnerAccount() const;
+    std::string currentUnit() const;
+
     AccountingSettingsWindow& window_;
     QWidget* page_ = nullptr;
     rt::ComboBox* accountCombo_ = nullptr;  // 组合框3
     rt::ListBox* partnerAccounts_ = nullptr;  // 往来列表
     rt::ListBox* partnerUnits_ = nullptr;     // 往来明细表框
+    // 编辑框15 and 编辑框17 to 编辑框25: fields 2 and 4 to 12 of the unit's record.
+    std::array<QLineEdit*, 10> infoBoxes_{};
+    rt::ComboBox* queryField1_ = nullptr;  // 组合框1
+    rt::ComboBox* queryField2_ = nullptr;  // 组合框2
+    QLineEdit* queryValue1_ = nullptr;     // 编辑框26
+    QLineEdit* queryValue2_ = nullptr;     // 编辑框27
 };
 
 }  // namespace accounting

@@ -24,6 +24,7 @@
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/make_control.h"
+#include "vouchers/vouchers.h"
 
 namespace app {
 
@@ -42,6 +43,10 @@ LauncherTable makeStandIns() {
     LauncherTable t;
     t.loadAccountingWindow = [](AccountingWindow window) {
         if (accounting::loadAccountingWindow(static_cast<int>(window))) return;
+        if (static_cast<int>(window) == vouchers::kVoucherWindowType) {
+            vouchers::openVoucherWindow();
+            return;
+        }
         if (!accountingWindowTitle(window).empty()) showModuleStandIn(accountingWindowTitle(window));
     };
     t.openAccountingModule = [](const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {

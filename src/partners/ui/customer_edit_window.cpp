@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "common/ui/show_result.h"
-#include "partners/core/list_widths.h"
 #include "partners/core/partner_codes.h"
 #include "partners/core/tables.h"
 #include "partners/ui/customer_window.h"

@@ -147,6 +147,16 @@ TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     QApplication::processEvents();
 }
 
+TEST_F(LauncherTest, TheSettingsItemOpensTheAccountingSettingsWindow) {
+    app::openAccountingWindow(ctx, nullptr, app::AccountingWindow::Settings);
+    QWidget* w = rt::findTopLevelByTitle("会计设置");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("提示标签")), nullptr);
+    EXPECT_NE(rt::find<QWidget>(w, "科目表"), nullptr);
+    w->close();
+    QApplication::processEvents();
+}
+
 TEST_F(LauncherTest, AccountingWindowsGetTheFilledAccountingContext) {
     ctx.operatorName = "yyy";
     ctx.unitName = "本店";

@@ -128,6 +128,33 @@ TEST_F(CustomerRulesTest, ModifyWritesOnlyTheFormsFieldsAndMovesTheAccount) {
                                                                           {"", "", "应付账款", "甲", "5", "假"}}));
 }
 
+// The account rename failing undoes the customer's rewrite as well.
+TEST_F(CustomerRulesTest, AFailedAccountRenameLeavesBothTablesAsTheyWere) {
+    makeTable(accountPath(), {{"总账科目", rt::FieldKind::Text, 40}, {"明细科目", rt::FieldKind::Text, 40}});
+    append(accountPath(), {rt::Value("应收账款"), rt::Value("甲")});
+    addCustomer(customer("800001", "甲", "零售", 10));
+    const std::string customersBefore = bytes(customerPath()), accountsBefore = bytes(accountPath());
+    const auto w = partners::modifyCustomer(module(), "800001", "甲", form("800001", "甲方", "零售", "10"));
+    EXPECT_FALSE(w.result.ok);
+    EXPECT_EQ(w.result.message(), "修改失败");
+    EXPECT_EQ(w.result.notices.front().icon, common::NoticeIcon::Error);
+    EXPECT_EQ(bytes(customerPath()), customersBefore);
+    EXPECT_EQ(bytes(accountPath()), accountsBefore);
+}
+
+// Without the copies taken first nothing is written.
+TEST_F(CustomerRulesTest, AFailedBackupStopsEveryWrite) {
+    addCustomer(customer("800001", "甲", "零售"));
+    ASSERT_TRUE(rt::deleteFolderTree("lsk"));
+    ASSERT_TRUE(rt::writeAll("lsk", "not a folder"));
+    const std::string before = bytes(customerPath());
+    EXPECT_EQ(partners::addCustomer(module(), form("800003", "乙", "零售")).result.message(), "备份失败");
+    EXPECT_EQ(partners::modifyCustomer(module(), "800001", "甲", form("800001", "甲方", "零售")).result.message(),
+              "数据备份失败");
+    EXPECT_EQ(partners::deleteCustomer(module(), "800001", "甲").message(), "备份失败");
+    EXPECT_EQ(bytes(customerPath()), before);
+}
+
 TEST_F(CustomerRulesTest, ModifyRefusals) {
     addCustomer(customer("800001", "甲", "零售"));
     addCustomer(customer("800003", "乙", "零售"));

@@ -1,0 +1,193 @@
+#include "accounting/core/column_accounts.h"
+
+#include <cmath>
+#include <set>
+
+#include "accounting/core/chart_rules.h"
+#include "accounting/core/tables.h"
+#include "common/core/table_def.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
+
+namespace accounting {
+
+using common::NoticeIcon;
+using common::RuleResult;
+
+namespace {
+
+constexpr const char* kBuiltInColumns[] = {"工资", "商品消耗"};
+
+bool isFixedFieldName(const std::string& name) {
+    for (const auto& f : multiColumnFixedFields())
+        if (f.name == name) return true;
+    return false;
+}
+
+// Names the file after the new one is built; a leftover from a crashed save is simply replaced.
+std::string stagedPath(const std::string& path) { return path + ".new"; }
+std::string keptPath(const std::string& path) { return path + ".old"; }
+
+bool createProtected(rt::TableSession& s, const std::string& path, const std::vector<rt::FieldDef>& fields,
+                     const std::string& password) {
+    if (!s.createTable(path, fields) || !s.open(path, "")) return false;
+    const bool ok = s.setPassword(password);
+    s.close(path);
+    return ok;
+}
+
+}  // namespace
+
+bool isBuiltInColumn(const std::string& column) {
+    for (const char* c : kBuiltInColumns)
+        if (column == c) return true;
+    return false;
+}
+
+RuleResult addColumnAccount(AccountingModule& module, const std::string& account,
+                            const std::vector<std::string>& detailAccounts, const std::string& column,
+                            const std::string& direction) {
+    if (!detailAccounts.empty()) return RuleResult::failure("存在三栏时不能添加多栏");
+    if (account.empty()) return RuleResult::failure("请选择总账科目名称");
+    const std::string path = module.path(columnAccountTable());
+    rt::TableSession s;
+    if (!s.open(path, module.password())) return RuleResult::failure("添加失败", NoticeIcon::Error);
+    const bool taken = s.countWhere([&](const rt::Row& row) {
+        return row.text(kFirstLevel) == account && row.text(kDetail) == column;
+    }) > 0;
+    // A column becomes a field of the account's ledger tables, beside the fixed ones.
+    if (taken || isFixedFieldName(column)) return RuleResult::failure("名称重复，请修改");
+    if (column.empty()) return RuleResult::failure("请填写明细科目名称");
+    if (direction.empty()) return RuleResult::failure("请选择资金类型");
+    for (int i = 1; i <= s.fieldCount(); ++i)
+        if (s.fieldName(i) == kDetail || s.fieldName(i) == kFirstLevel) {
+            const std::string& value = s.fieldName(i) == kDetail ? column : account;
+            if (auto tooWide = common::widthRefusal(s.fieldName(i), value, s.fieldWidth(i)))
+                return RuleResult::failure(*tooWide, NoticeIcon::Error);
+        }
+    if (!s.append({rt::Value(), rt::Value(), rt::Value(account), rt::Value(column), rt::Value(direction)}))
+        return RuleResult::failure("添加失败", NoticeIcon::Error);
+    return RuleResult::success();
+}
+
+RuleResult createMultiColumnAccount(AccountingModule& module, const std::string& account,
+                                    const std::vector<std::string>& columns, const std::string& direction) {
+    if (account.empty()) return RuleResult::failure("请选择总账科目名称");
+    if (direction.empty()) return RuleResult::failure("请选择资金类型");
+    const std::string rows = ledgerRowsPath(module.ctx.acctFolder, account), tmpl = ledgerTemplatePath(module.ctx.acctFolder, account);
+    const std::string newRows = stagedPath(rows), newTmpl = stagedPath(tmpl), oldRows = keptPath(rows);
+    rt::TableSession s;
+    auto failed = [&](const std::string& why) {
+        s.closeAll();
+        rt::deleteFile(newRows);
+        rt::deleteFile(newTmpl);
+        RuleResult r = RuleResult::failure(account + "创建失败");
+        if (!why.empty()) r.notify(why);
+        return r;
+    };
+    // The name becomes part of two file names.
+    if (!isValidFileNamePart(account)) return failed("");
+    std::vector<std::string> listed;
+    std::set<std::string> seen;
+    for (const auto& c : columns) {
+        if (c.empty()) continue;
+        if (isFixedFieldName(c) || !seen.insert(c).second) return failed("名称重复：" + c);
+        listed.push_back(c);
+    }
+    const std::vector<rt::FieldDef> fields = multiColumnLedgerFields(listed);
+
+    // Both tables are built beside the old ones first, so a failure leaves the old ones as they were.
+    if (!createProtected(s, newTmpl, fields, module.password()) || !createProtected(s, newRows, fields, module.password()))
+        return failed(s.lastError());
+    int oldCount = 0;
+    if (rt::exists(rows)) {
+        if (!s.open(rows, module.password())) return failed(s.lastError());
+        oldCount = s.recordCount();
+        s.close(rows);
+    }
+    if (!s.open(newRows, module.password())) return failed(s.lastError());
+    // Fields match by name: an amount follows its column, a dropped column's amounts go, a new one starts at 0.
+    const int carried = s.appendFrom(rows);
+    if (carried != oldCount) return failed(carried < 0 ? s.lastError() : "行数不符");
+    s.close(newRows);
+
+    const std::string columnPath = module.path(columnAccountTable()), schemePath = module.path(allocationSchemeTable());
+    const bool withSchemes = rt::exists(schemePath);
+    if (!s.open(columnPath, module.password()) || (withSchemes && !s.open(schemePath, module.password())))
+        return failed(s.lastError());
+    std::vector<std::string> members = {columnPath};
+    if (withSchemes) members.push_back(schemePath);
+    rt::TableTransaction tx = s.transaction(members, module.password());
+    if (!tx.active()) return failed(tx.lastError());
+    auto ofAccount = [&](const rt::Row& row) { return row.text(kFirstLevel) == account; };
+    bool ok = s.select(columnPath) && s.deleteWhere(ofAccount) >= 0 && s.pack();
+    for (size_t i = 0; ok && i < listed.size(); ++i)
+        ok = s.append({rt::Value(), rt::Value(), rt::Value(account), rt::Value(listed[i]), rt::Value(direction)});
+    if (ok && withSchemes) ok = s.select(schemePath) && s.deleteWhere(ofAccount) >= 0 && s.pack();
+    if (!ok) return failed(s.lastError());
+
+    // The new files go over the old ones while the column list is still uncommitted; the old rows
+    // table is kept aside until the commit has gone through.
+    rt::deleteFile(oldRows);
+    const bool hadRows = rt::exists(rows);
+    if (hadRows && !rt::renameFile(rows, oldRows)) return failed("");
+    auto restoreRows = [&] {
+        if (hadRows) {
+            rt::deleteFile(rows);
+            rt::renameFile(oldRows, rows);
+        }
+    };
+    if (!rt::replaceFileWith(rt::nativePath(newRows), rows)) {
+        restoreRows();
+        return failed("");
+    }
+    // The template is always empty, so an old one needs no keeping.
+    if (!rt::replaceFileWith(rt::nativePath(newTmpl), tmpl) || !tx.commit()) {
+        restoreRows();
+        return failed(tx.lastError());
+    }
+    s.closeAll();
+    rt::deleteFile(oldRows);
+    RuleResult r;
+    r.notify(account + "账户创建成功");
+    return r;
+}
+
+RuleResult deleteColumnAccount(AccountingModule& module, const std::string& account, const std::string& column) {
+    if (column.empty()) return RuleResult::failure("请选择明细科目名称");
+    if (!module.fullRights() && isBuiltInColumn(column)) return RuleResult::failure("软件内置项目，不能删除");
+    const RuleResult inUse = RuleResult::failure("在凭证中存在数据，不能删除");
+    rt::TableSession s;
+    const std::string store = module.ctx.voucherStorePath;
+    if (rt::exists(store)) {
+        // A store that cannot be read cannot show the column unused.
+        if (!s.open(store, module.password())) return RuleResult::failure("删除失败", NoticeIcon::Error);
+        const bool named = s.countWhere([&](const rt::Row& row) {
+            return row.text(kFirstLevel) == account && row.text(kDetail) == column;
+        }) > 0;
+        s.close(store);
+        if (named) return inUse;
+    }
+    const std::string rows = ledgerRowsPath(module.ctx.acctFolder, account);
+    if (isValidFileNamePart(account) && rt::exists(rows)) {
+        if (!s.open(rows, module.password())) return RuleResult::failure("删除失败", NoticeIcon::Error);
+        const bool held = s.hasField(column) && s.countWhere([&](const rt::Row& row) {
+            return std::fabs(row.number(column)) > kAmountTolerance;
+        }) > 0;
+        s.close(rows);
+        if (held) return inUse;
+    }
+    const std::string path = module.path(columnAccountTable());
+    if (!s.open(path, module.password())) return RuleResult::failure("删除失败", NoticeIcon::Error);
+    rt::TableBatch batch = s.batch();
+    const bool ok = batch.active() &&
+                    s.deleteWhere([&](const rt::Row& row) {
+                        return row.text(kFirstLevel) == account && row.text(kDetail) == column;
+                    }) >= 0 &&
+                    s.pack() && batch.commit();
+    if (!ok) return RuleResult::failure("删除失败", NoticeIcon::Error);
+    return RuleResult::success();
+}
+
+}  // namespace accounting

@@ -1,0 +1,265 @@
+// The multi-column group, the two opening-balance pages, the partner page and the import window,
+// driven as a user would: controls by their names, every message box scripted.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "../core/setup_books_fixture.h"
+#include "accounting/ui/accounting_import_window.h"
+#include "accounting/core/accounting_import.h"
+#include "accounting/core/column_accounts.h"
+#include "accounting/ui/accounting_settings_window.h"
+#include "runtime/data/date_time.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+
+namespace accountingtest {
+namespace {
+
+class SetupPagesTest : public SetupBooksFixture {
+protected:
+    void SetUp() override {
+        SetupBooksFixture::SetUp();
+        rt::setClockForTests([] { return rt::DateTime{2025, 8, 20}; });
+        for (const char* a : {"现金", "银行存款", "应收账款", "管理费用"}) addAccount(a, "真");
+        for (const char* a : {"应付账款", "营业收入"}) addAccount(a, "假");
+        addDetail("应收账款", "甲公司");
+        addDetail("应收账款", "乙公司");
+    }
+    void TearDown() override {
+        window_.reset();
+        rt::setClockForTests(nullptr);
+        SetupBooksFixture::TearDown();
+    }
+    void openWindow() { window_ = std::make_unique<accounting::AccountingSettingsWindow>(module().ctx); }
+    template <class W>
+    W* find(const char* name) {
+        W* w = rt::find<W>(window_.get(), name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) { find<QAbstractButton>(name)->click(); }
+    void type(const char* box, const std::string& text) { find<QLineEdit>(box)->setText(QString::fromStdString(text)); }
+    std::string boxText(const char* box) { return find<QLineEdit>(box)->text().toStdString(); }
+    // A user's choice of an item: it becomes current and the list says so.
+    void choose(const char* list, int index) {
+        auto* l = find<rt::ListBox>(list);
+        l->setCurrent(index);
+        emit l->chosen(index);
+    }
+    void selectAccount(const std::string& name) {
+        rt::Grid* grid = find<rt::Grid>("科目表");
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->text(r, 0) == name) grid->setCursor(r, 0);
+    }
+    void showPage(int page) { find<rt::TabControl>("会计设置选择夹")->setCurrentPage(page); }
+
+    std::unique_ptr<accounting::AccountingSettingsWindow> window_;
+};
+
+TEST_F(SetupPagesTest, MultiColumnAccountIsBuiltFromTheListedColumns) {
+    openWindow();
+    selectAccount("应收账款");
+    type("编辑框2", "运费");
+    {
+        rt::DialogScript script;
+        click("按钮2");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"存在三栏时不能添加多栏"});
+    }
+    selectAccount("管理费用");
+    click("单选框1");
+    for (const char* column : {"工资", "商品消耗", "房租", "水电"}) {
+        type("编辑框2", column);
+        rt::DialogScript script;
+        click("按钮2");
+        EXPECT_TRUE(script.shown().empty()) << column;
+    }
+    EXPECT_EQ(boxText("编辑框2"), "");
+    auto* list = find<rt::ListBox>("多栏列表框");
+    EXPECT_EQ(list->items(), (std::vector<std::string>{"工资", "商品消耗", "房租", "水电"}));
+    list->setCurrent(3);
+    click("超级按钮1");  // 水电 moves above 房租
+    {
+        rt::DialogScript script;
+        click("按钮3");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"管理费用账户创建成功"});
+    }
+    const auto names = fieldNames(accounting::ledgerRowsPath(module().ctx.acctFolder, "管理费用"));
+    ASSERT_EQ(names.size(), 14u);
+    EXPECT_EQ(names[12], "水电");
+    EXPECT_EQ(records(accounting::columnAccountTable()).at(2).at(accounting::kDetail), "水电");
+
+    list->setCurrent(1);
+    rt::DialogScript script;
+    click("超级按钮3");
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"软件内置项目，不能删除"});
+    list->setCurrent(3);
+    click("超级按钮3");
+    EXPECT_EQ(list->items(), (std::vector<std::string>{"工资", "商品消耗", "水电"}));
+    EXPECT_EQ(list->current(), 0);
+}
+
+TEST_F(SetupPagesTest, FirstLevelOpeningAmountsAreEnteredRowByRow) {
+    openWindow();
+    showPage(1);
+    click("上总单选框");
+    EXPECT_EQ(boxText("编辑框4") + "/" + boxText("编辑框5"), "2024/12");
+    click("本总单选框");
+    EXPECT_EQ(boxText("编辑框4") + "/" + boxText("编辑框5"), "2025/7");
+    EXPECT_FALSE(find<QRadioButton>("上总单选框")->isChecked());
+    click("上总单选框");
+    click("按钮9");
+    rt::Grid* grid = find<rt::Grid>("上年借方表");
+    ASSERT_EQ(grid->rowCount(), 6);  // 4 asset rows, the header and the totals
+    EXPECT_EQ(grid->text(5, 0), "资产合计");
+    EXPECT_EQ(grid->text(2, 5), "营业收入");
+
+    grid->setCursor(1, 0);
+    type("编辑框31", "800");
+    type("编辑框32", "350");
+    rt::DialogScript script;
+    click("按钮6");
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(grid->text(1, 3), "450");
+    EXPECT_EQ(grid->text(5, 1), "800");
+    EXPECT_EQ(boxText("编辑框31"), "");
+    const auto rows = records(accounting::accountBalanceTable());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("总账科目") + rows[0].at("余额") + rows[0].at("方向"), "现金450真");
+
+    // The liability half of row 3 is empty.
+    grid->setCursor(3, 0);
+    type("编辑框34", "1");
+    click("按钮7");
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"请选择科目名称"});
+
+    click("按钮24");  // ↓ shows the next row in both halves
+    EXPECT_EQ(grid->cursorRow(), 4);
+    // Each page names its own labels; the chart page has a 标签6 too.
+    QWidget* page = find<rt::TabControl>("会计设置选择夹")->page(1);
+    EXPECT_EQ(rt::find<QLabel>(page, "标签6")->text().toStdString(), "管理费用");
+
+    script.answerMessage(rt::kOk, "真的要删除当前余额并重新设置吗？");
+    click("按钮12");
+    EXPECT_TRUE(records(accounting::accountBalanceTable()).empty());
+    EXPECT_EQ(grid->text(1, 3), "");
+    EXPECT_EQ(grid->text(5, 1), "0");
+}
+
+TEST_F(SetupPagesTest, DetailOpeningAmountsMoveOnToTheNextRow) {
+    openWindow();
+    showPage(2);
+    click("上明单选框");
+    click("按钮15");
+    EXPECT_EQ(find<rt::ListBox>("总账列表框")->items(), std::vector<std::string>{"应收账款"});
+    choose("总账列表框", 0);
+    EXPECT_EQ(find<rt::ListBox>("明细列表框")->items(), (std::vector<std::string>{"甲公司", "乙公司"}));
+    EXPECT_TRUE(find<QRadioButton>("单选框3")->isChecked());
+    choose("明细列表框", 0);
+    EXPECT_EQ(find<QLabel>("标签35")->text().toStdString(), "甲公司");
+    type("编辑框51", "90");
+    type("编辑框52", "40");
+    rt::DialogScript script;
+    click("按钮19");
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(find<rt::ListBox>("余额列表框")->itemText(0), "50");
+    EXPECT_EQ(find<rt::ListBox>("明细列表框")->current(), 1);
+    EXPECT_EQ(boxText("编辑框51"), "");
+    click("按钮13");
+    EXPECT_EQ(boxText("合计编辑框"), "50");
+    EXPECT_EQ(records(accounting::detailBalanceTable()).at(0).at("余额"), "50");
+}
+
+TEST_F(SetupPagesTest, PartnerInformationIsSavedOnceAndChangedAfterAsking) {
+    openWindow();
+    showPage(3);
+    auto* combo = find<rt::ComboBox>("组合框3");
+    EXPECT_EQ(combo->items(), std::vector<std::string>{"应收账款"});
+    click("按钮28");
+    choose("往来列表", 0);
+    EXPECT_EQ(find<rt::ListBox>("往来明细表框")->items(), (std::vector<std::string>{"甲公司", "乙公司"}));
+    rt::DialogScript script;
+    click("按钮16");
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"请选择单位名称名称"});
+    choose("往来明细表框", 1);
+    type("编辑框18", "5551234");
+    click("按钮16");
+    script.answerMessage(rt::kOk, "单位名称存在，要修改吗？");
+    type("编辑框18", "5559999");
+    click("按钮16");
+    EXPECT_EQ(script.shownTexts(),
+              (std::vector<std::string>{"请选择单位名称名称", "保存完成", "单位名称存在，要修改吗？", "修改完成"}));
+    const auto rows = records(accounting::partnerUnitTable());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(accounting::kUnitNameField) + rows[0].at(accounting::kUnitPhone), "乙公司5559999");
+
+    find<rt::ComboBox>("组合框1")->setText("单位电话");
+    type("编辑框26", "000");
+    find<rt::ComboBox>("组合框2")->setText("");
+    click("按钮17");
+    EXPECT_EQ(script.shownTexts().back(), "信息不存在");
+    type("编辑框26", "5559999");
+    type("编辑框18", "");
+    click("按钮17");
+    EXPECT_EQ(boxText("编辑框18"), "5559999");
+}
+
+TEST_F(SetupPagesTest, ImportCopiesTheChartAndReloadsItOnClose) {
+    const common::TableDef& units = accounting::unitListTable();
+    makeTable(units.pathIn(accounting::kUnitListFolder), units.fields);
+    add(units.pathIn(accounting::kUnitListFolder), {{accounting::kUnitListName, "分店"}, {accounting::kUnitListCode, "7"}});
+    const std::string source = rt::dataRoot() + "\\hsk\\7";
+    rt::createFolder(source);
+    for (const common::TableDef* t : {&accounting::firstLevelAccountTable(), &accounting::detailAccountTable()})
+        makeTable(t->pathIn(source), t->fields);
+    add(accounting::firstLevelAccountTable().pathIn(source),
+        {{accounting::kFirstLevel, "分店现金"}, {accounting::kDirection, "真"}});
+    module().ctx.acctRightsMode = accounting::kRightsFull;
+    openWindow();
+    EXPECT_TRUE(find<QPushButton>("按钮22")->isEnabled());
+
+    window_->module().state.importMode = accounting::kImportChart;
+    bool reloaded = false;
+    auto* import = new accounting::AccountingImportWindow(window_->module(), [&] {
+        reloaded = true;
+        window_->loadChartGrid();
+    });
+    rt::DialogScript script;
+    QTest::mouseClick(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
+    auto* names = rt::find<rt::ListBox>(import, "核算单位列表");
+    names->setCurrent(0);
+    emit names->chosen(0);
+    QTest::mouseClick(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择一个被导入单位", "导入成功"}));
+    import->destroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(reloaded);
+    rt::Grid* grid = find<rt::Grid>("科目表");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->text(1, 0), "分店现金");
+
+    // Opened from the statement templates: only bbbj.ini comes over.
+    ASSERT_TRUE(rt::writeAll(source + "\\bbbj.ini", "[利润表]\r\n"));
+    const std::string chart = fileBytes(unitFile(accounting::firstLevelAccountTable()));
+    window_->module().state.importMode = accounting::kImportStatements;
+    import = new accounting::AccountingImportWindow(window_->module(), {});
+    names = rt::find<rt::ListBox>(import, "核算单位列表");
+    names->setCurrent(0);
+    emit names->chosen(0);
+    QTest::mouseClick(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
+    EXPECT_EQ(script.shownTexts().back(), "导入成功");
+    EXPECT_EQ(fileBytes(module().ctx.unitFile("bbbj.ini")), "[利润表]\r\n");
+    EXPECT_EQ(fileBytes(unitFile(accounting::firstLevelAccountTable())), chart);
+    import->destroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace accountingtest
