@@ -51,23 +51,6 @@ bool copyCustomersOfLevels(PartnersModule& module, const std::vector<std::string
 
 }  // namespace
 
-std::vector<PartnerHit> partnersByShortcut(rt::TableSession& session, const std::string& tablePath,
-                                           const std::string& password, const std::string& prefix) {
-    std::vector<PartnerHit> hits;
-    if (prefix.empty()) return hits;
-    std::string error;
-    common::TableUse use(session, tablePath, password, error);
-    if (!use) return hits;
-    // UTF-8 is self-synchronising, so a byte prefix of whole characters matches whole characters
-    // only, as the GBK bytes would.
-    session.countWhere([&](const rt::Row& row) {
-        if (row.text(kCustomerShortcut).starts_with(prefix))
-            hits.push_back({row.text(kCustomerCode), row.text(kCustomerName)});
-        return false;
-    });
-    return hits;
-}
-
 const std::vector<std::string>& customerClassNames() {
     static const std::vector<std::string> names = {"区域",     "级别",     "可否挂账", "可否免单",
                                                    "可否附加", "可否折扣", "可否积分"};

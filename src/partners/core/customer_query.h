@@ -1,25 +1,14 @@
 #pragma once
-// The customer quick query: customers found by the beginning of their shortcut, and the
-// classifications (region, level, a level permission) that narrow the customer list. The level and
-// permission queries leave their customers in the query work table for the list to load.
+// The classifications of the customer quick query (region, level, a level permission) that narrow
+// the customer list. The level and permission queries leave their customers in the query work
+// table for the list to load; the search by shortcut is the partners' shared quick search.
 
 #include <string>
 #include <vector>
 
 #include "partners/core/partners_module_state.h"
-#include "runtime/data/table_database.h"
 
 namespace partners {
-
-struct PartnerHit {
-    std::string code, name;
-};
-
-// The partners of a table (单位编号, 单位名称, 快捷方式) whose 快捷方式 begins with prefix, in table
-// order. The prefix is compared as it stands, whole characters, letter case counting; an empty
-// prefix finds nothing.
-std::vector<PartnerHit> partnersByShortcut(rt::TableSession& session, const std::string& tablePath,
-                                           const std::string& password, const std::string& prefix);
 
 // The classifications of the query, by their index in its list.
 enum class CustomerClass : int {

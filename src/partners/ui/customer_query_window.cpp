@@ -6,10 +6,12 @@
 #include <QPushButton>
 
 #include "partners/core/customer_query.h"
+#include "partners/core/partner_search.h"
 #include "partners/core/partners_module_state.h"
 #include "partners/core/tables.h"
 #include "partners/ui/customer_window.h"
 #include "partners/ui/partner_lists.h"
+#include "partners/ui/partner_search.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -53,10 +55,7 @@ CustomerQueryWindow::CustomerQueryWindow(PartnersModule& module, CustomerWindow&
 
     connect(searchBox_, &QLineEdit::textChanged, this, [this] { quickSearch(); });
     // Enter goes on to the first hit.
-    connect(searchBox_, &QLineEdit::returnPressed, this, [this] {
-        results_->setFocus();
-        results_->setCursor(1, 0);
-    });
+    connect(searchBox_, &QLineEdit::returnPressed, this, [this] { onPartnerSearchKey(*results_, 13); });
     connect(results_, &rt::Grid::cellDoubleClicked, this, [this](int row, int, int, int) { pickCustomer(row); });
     connect(classBox_, &rt::ComboBox::chosen, this, [this](int i) { chooseClass(i); });
     connect(valueBox_, &rt::ComboBox::chosen, this, [this](int i) { queryClass(i); });
@@ -66,8 +65,8 @@ void CustomerQueryWindow::quickSearch() {
     results_->setCursor(-1, -1);
     results_->setRowCount(1);
     const PartnersModuleState& st = module_.state;
-    for (const PartnerHit& hit :
-         partnersByShortcut(module_.session, st.customerTablePath(), st.partnersDbPassword, searchBox_->text().toStdString()))
+    for (const PartnerHit& hit : findPartnersByShortcut(module_.session, st.customerTablePath(), st.partnersDbPassword,
+                                                        searchBox_->text().toStdString()))
         results_->setRowTexts(results_->appendRow(), {hit.code, hit.name});
 }
 

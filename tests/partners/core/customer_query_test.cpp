@@ -1,5 +1,4 @@
-// The customer quick query: shortcut prefixes, and the level, permission and region
-// classifications.
+// The classifications of the customer quick query: level, permission and region.
 
 #include <gtest/gtest.h>
 
@@ -31,34 +30,12 @@ protected:
         c.cardPassword = "secret";
         return c;
     }
-    std::vector<std::string> hits(const std::string& prefix) {
-        std::vector<std::string> names;
-        for (const auto& h : partners::partnersByShortcut(module().session, customerPath(), password_, prefix))
-            names.push_back(h.code + " " + h.name);
-        return names;
-    }
     std::vector<std::string> workTableNames() {
         std::vector<std::string> names;
         for (const auto& r : records(module().state.queryWorkTablePath)) names.push_back(r.at(partners::kCustomerName));
         return names;
     }
 };
-
-TEST_F(CustomerQueryTest, TheShortcutMatchesByPrefixWithLetterCaseCounting) {
-    struct Case {
-        std::string prefix;
-        std::vector<std::string> expected;
-    };
-    for (const Case& c : std::vector<Case>{{"zs", {"800001 张三", "800003 张少锋"}},
-                                           {"ZS", {}},
-                                           {"zsf", {"800003 张少锋"}},
-                                           {"l", {"800004 李四"}},
-                                           {"张", {"800005 王五"}},
-                                           {"lsx", {}},
-                                           {"8000", {}},
-                                           {"", {}}})
-        EXPECT_EQ(hits(c.prefix), c.expected) << c.prefix;
-}
 
 TEST_F(CustomerQueryTest, APermissionSelectsTheCustomersOfTheLevelsThatGrantOrRefuseIt) {
     ASSERT_TRUE(partners::copyCustomersByPermission(module(), CustomerClass::Points, false));
