@@ -71,6 +71,12 @@ TEST_F(BillWindowStartUp, EachGroupListsExactlyItsTypesAndStartsOnItsDefault) {
         EXPECT_EQ(rt::find<rt::ListBox>(window_.get(), "单据类型框")->items(), c.types);
         EXPECT_EQ(rt::find<rt::CheckedListBox>(window_.get(), "查询条件框")->items(), c.types);
         EXPECT_EQ(grid("基本表").text(0, 1), c.first);
+        auto* tabs = rt::find<rt::TabControl>(window_.get(), "综合选择夹");
+        EXPECT_EQ(tabs->isTabVisible(1), c.group == bills::BillGroup::Sales);
+        EXPECT_EQ(tabs->isTabVisible(2), c.group == bills::BillGroup::Purchases);
+        EXPECT_EQ(tabs->isTabVisible(4), c.group != bills::BillGroup::Sales);
+        EXPECT_FALSE(tabs->isTabVisible(5));
+        EXPECT_EQ(tabs->currentPage(), 0);
         window_.reset();
         module_.session.closeAll();
     }
