@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     goods::addTemplateTables();
     accounting::addTemplateTables();
     partners::addTemplateTables();
+    partners::addSupplierFolderTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.
