@@ -8,6 +8,7 @@
 #include "accounting/accounting.h"
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
+#include "bills/bills.h"
 #include "common/core/template_tables.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     accounting::addTemplateTables();
     partners::addTemplateTables();
     partners::addSupplierFolderTemplateTables();
+    bills::addTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.
