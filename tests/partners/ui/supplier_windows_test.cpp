@@ -9,6 +9,7 @@
 
 #include "../core/supplier_folder_fixture.h"
 #include "partners/ui/other_receivable_window.h"
+#include "partners/ui/partners_module.h"
 #include "partners/ui/supplier_category_window.h"
 #include "partners/ui/supplier_window.h"
 #include "runtime/ui/app_runtime.h"
@@ -156,6 +157,24 @@ TEST_F(SupplierWindowsTest, AnEmployeePickedByNameEntersUnderItsFileNumber) {
     w.onEditorToolbar(static_cast<int>(partners::PartnerEditorButton::Modify));
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"完成！"});
     EXPECT_EQ(w.grid().text(2, 2), "555");
+}
+
+// Window types 2 and 3 open their lists as windows of their own, left running.
+TEST_F(SupplierWindowsTest, TheEntryOpensTheSupplierAndOtherReceivableLists) {
+    common::ModuleContext ctx;
+    ctx.customerFolder = partners::kCustomerFolder;
+    ctx.accountingFolder = accounting::kAccountingFolder;
+    ctx.supplierFolder = partners::kSupplierFolder;
+    for (const auto& [type, caption] : {std::pair{partners::PartnerWindow::Suppliers, "供应商设置"},
+                                        std::pair{partners::PartnerWindow::OtherReceivables, "其他应收款设置"}}) {
+        partners::openPartnersModule(ctx, type, {});
+        QWidget* w = rt::findTopLevelByTitle(caption);
+        ASSERT_NE(w, nullptr) << caption;
+        w->close();
+        rt::processPendingEvents();
+        EXPECT_EQ(rt::findTopLevelByTitle(caption), nullptr) << caption;
+    }
+    partners::restorePartnerWindowStandIns();
 }
 
 }  // namespace
