@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/ui/gbk_length_limit.h"
 #include "common/ui/grid_print_settings.h"
 #include "common/ui/show_result.h"
 #include "partners/core/customer_rules.h"
@@ -53,7 +54,7 @@ StoredValueCardWindow::StoredValueCardWindow(std::shared_ptr<PartnersModule> mod
     passwordBox_ = box("密码框", "*密码", 94);
     passwordBox_->setEchoMode(QLineEdit::Password);
     balanceBox_ = box("储值当前余额框", "当前余额", 122);
-    cardBox_->setMaxLength(30);
+    common::capGbkLength(cardBox_, 30);
     holderPicker_ = rt::makeControl<rt::ComboBox>(this, "组合框1", {540, 66, 180, 22});
     holderCodes_ = rt::makeControl<rt::ListBox>(this, "列表框1", {0, 0, 10, 10});
     holderCodes_->hide();
