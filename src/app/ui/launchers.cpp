@@ -17,6 +17,7 @@
 #include "app/ui/tree_group_editor.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
+#include "partners/partners.h"
 #include "stock/stock.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -56,8 +57,13 @@ LauncherTable makeStandIns() {
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
         showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };
-    t.openPartnersModule = [](const common::ModuleContext&, PartnerType, CustomerSubRights) {
-        showModuleStandIn("往来管理");
+    // Customers are built; suppliers and other receivables keep the stand-in until they are.
+    t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
+        if (type == PartnerType::Customers)
+            partners::openPartnersModule(ctx, partners::PartnerWindow::Customers,
+                                         {sub.points, sub.storedValue, sub.levels});
+        else
+            showModuleStandIn("往来管理");
     };
     t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
     t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };
