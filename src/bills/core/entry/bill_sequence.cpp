@@ -1,0 +1,91 @@
+#include "bills/core/entry/bill_sequence.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
+
+namespace bills {
+
+std::optional<long long> billNumberSequence(std::string_view number) {
+    const size_t t = number.find(kSequenceSeparator);
+    if (t == std::string_view::npos) return std::nullopt;
+    std::string_view rest = number.substr(t + 1);
+    const size_t next = rest.find(kSequenceSeparator);
+    if (next != std::string_view::npos) rest = rest.substr(0, next);
+    return static_cast<long long>(std::trunc(rt::textToNumber(rest)));
+}
+
+long long nextSequenceAfter(const std::vector<std::string>& numbers) {
+    std::optional<long long> highest;
+    for (const auto& n : numbers)
+        if (auto s = billNumberSequence(n)) highest = highest ? std::max(*highest, *s) : *s;
+    return highest ? *highest + 1 : 1;
+}
+
+std::string composeBillNumber(std::string_view typeCode, std::string_view yearText, std::string_view monthText,
+                              std::string_view dayText, long long sequence) {
+    std::string out(typeCode);
+    out += yearText.size() > 2 ? yearText.substr(yearText.size() - 2) : yearText;
+    out += monthText;
+    out += dayText;
+    out += kSequenceSeparator;
+    out += std::to_string(sequence);
+    return out;
+}
+
+namespace {
+
+// Runs f over every record of a table; false when an existing table cannot be opened. A missing
+// table has no records.
+template <class F>
+bool forEachRecord(rt::TableSession& session, const std::string& path, const std::string& password, F f) {
+    if (!session.isOpen(path) && !rt::exists(path)) return true;
+    std::string error;
+    common::TableUse use(session, path, password, error);
+    if (!use) return false;
+    session.countWhere([&](const rt::Row& row) {
+        f(row);
+        return false;
+    });
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> billNumbersOfDay(rt::TableSession& session, const std::string& tablePath,
+                                                         const std::string& password, const rt::DateTime& day) {
+    std::vector<std::string> out;
+    const bool ok = forEachRecord(session, tablePath, password, [&](const rt::Row& row) {
+        if (rt::sameDay(row.date(kBillDateField), day)) out.push_back(row.text(kBillNumberField));
+    });
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> nextBillSequence(rt::TableSession& session, const std::vector<std::string>& tablePaths,
+                                            const std::string& password, const rt::DateTime& day) {
+    std::vector<std::string> numbers;
+    for (const auto& path : tablePaths) {
+        auto some = billNumbersOfDay(session, path, password, day);
+        if (!some) return std::nullopt;
+        numbers.insert(numbers.end(), some->begin(), some->end());
+    }
+    return std::to_string(nextSequenceAfter(numbers));
+}
+
+std::optional<bool> billNumberTaken(rt::TableSession& session, const std::vector<std::string>& tablePaths,
+                                    const std::string& password, const std::string& number) {
+    bool taken = false;
+    for (const auto& path : tablePaths) {
+        const bool ok = forEachRecord(session, path, password, [&](const rt::Row& row) {
+            if (row.text(kBillNumberField) == number) taken = true;
+        });
+        if (!ok) return std::nullopt;
+    }
+    return taken;
+}
+
+}  // namespace bills

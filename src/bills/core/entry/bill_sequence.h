@@ -1,0 +1,51 @@
+#pragma once
+// Bill numbers: type code, yymmdd of the bill date, a lower-case "t" and the day's sequence
+// (PF260315t12). The sequence runs per date and per bill folder, over every document type, and
+// it is taken over the held and the kept bills of the date together, so that a number handed out
+// while a bill is held can never be handed out again to a bill that is kept later, or the
+// reverse.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/data/date_time.h"
+#include "runtime/data/table_database.h"
+
+namespace bills {
+
+// Field names that every table searched for numbers has (held bills and kept bill headers).
+inline constexpr const char* kBillNumberField = "单据号";
+inline constexpr const char* kBillDateField = "日期";
+inline constexpr const char* kSequenceSeparator = "t";
+
+// The sequence a number carries: the item after its first lower-case "t", read as a number and
+// truncated. The upper-case T of XT, CT and RT is no separator. nullopt for a number without "t".
+std::optional<long long> billNumberSequence(std::string_view number);
+
+// One more than the highest sequence among the numbers; 1 when none carries a sequence.
+long long nextSequenceAfter(const std::vector<std::string>& numbers);
+
+// The number itself: code, the last two characters of the year text, month and day texts as
+// they stand, "t" and the sequence.
+std::string composeBillNumber(std::string_view typeCode, std::string_view yearText, std::string_view monthText,
+                              std::string_view dayText, long long sequence);
+
+// The numbers of the records of one calendar day (times of day ignored) in a table. A table file
+// that does not exist yet reads as empty (a year's kept-bill table is made with its first bill);
+// nullopt when an existing table cannot be read.
+std::optional<std::vector<std::string>> billNumbersOfDay(rt::TableSession& session, const std::string& tablePath,
+                                                         const std::string& password, const rt::DateTime& day);
+
+// The next sequence of the day over several tables (held and kept bills of one folder), as
+// decimal text; nullopt when one of them cannot be read, so that no number is made blind.
+std::optional<std::string> nextBillSequence(rt::TableSession& session, const std::vector<std::string>& tablePaths,
+                                            const std::string& password, const rt::DateTime& day);
+
+// True when one of the tables holds a record with that number (whatever its date). nullopt
+// when one of them cannot be read.
+std::optional<bool> billNumberTaken(rt::TableSession& session, const std::vector<std::string>& tablePaths,
+                                    const std::string& password, const std::string& number);
+
+}  // namespace bills
