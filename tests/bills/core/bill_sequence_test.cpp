@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "party_tables_fixture.h"
 
 namespace {
@@ -65,6 +67,82 @@ TEST_F(BillSequenceTablesTest, UnreadableTableMakesNoNumber) {
     makeBills(held_, {{day_, "LS260315t3"}});
     EXPECT_FALSE(bills::nextBillSequence(session_, {held_}, "wrong", day_));
     EXPECT_FALSE(bills::billNumberTaken(session_, {held_}, "wrong", "LS260315t3"));
+}
+
+}  // namespace
+
+namespace {
+
+using bills::HeldNumberAction;
+
+// Number sources that record whether a new number was asked for.
+struct Numbers {
+    std::vector<std::string> taken;
+    std::vector<std::string> kept;
+    int made = 0;
+    bills::NumberSource source() {
+        return [this]() -> std::optional<std::string> { return "LS260315t" + std::to_string(4 + made++); };
+    }
+    bills::NumberTest takenTest() {
+        return [this](const std::string& n) -> std::optional<bool> {
+            return std::find(taken.begin(), taken.end(), n) != taken.end();
+        };
+    }
+    bills::NumberTest keptTest() {
+        return [this](const std::string& n) -> std::optional<bool> {
+            return std::find(kept.begin(), kept.end(), n) != kept.end();
+        };
+    }
+};
+
+TEST(PlanHeldBillNumber, FollowsNumberingModeAndRefusesTakenNumbers) {
+    struct Case {
+        const char* name;
+        bool autoNumber;
+        const char *held, *typed;
+        std::vector<std::string> taken;
+        HeldNumberAction action;
+        const char* number;
+    } cases[] = {
+        {"auto new", true, "", "", {}, HeldNumberAction::Append, "LS260315t4"},
+        {"auto unchanged", true, "LS260315t3", "LS260315t3", {}, HeldNumberAction::Keep, "LS260315t3"},
+        {"auto edited", true, "LS260315t3", "LS9", {}, HeldNumberAction::Restore, "LS260315t3"},
+        {"hand empty", false, "", "", {}, HeldNumberAction::Append, "LS260315t4"},
+        {"hand code added", false, "", "0007", {}, HeldNumberAction::Append, "CG0007"},
+        {"hand code kept", false, "", "CG0007", {}, HeldNumberAction::Append, "CG0007"},
+        {"hand duplicate", false, "", "0007", {"CG0007"}, HeldNumberAction::Refuse, "CG0007"},
+        {"hand rename", false, "CG0007", "0009", {}, HeldNumberAction::Renumber, "CG0009"},
+        {"hand rename with code", false, "CG0007", "CG0009", {}, HeldNumberAction::Renumber, "CG0009"},
+        {"hand rename taken", false, "CG0007", "0009", {"CG0009"}, HeldNumberAction::Refuse, "CG0009"},
+        {"hand same bill", false, "CG0007", "0007", {}, HeldNumberAction::Keep, "CG0007"},
+        {"hand emptied", false, "CG0007", "", {}, HeldNumberAction::Keep, "CG0007"},
+    };
+    for (const auto& c : cases) {
+        Numbers n;
+        n.taken = c.taken;
+        const auto plan = bills::planHeldBillNumber(c.autoNumber, c.held, c.typed, "CG", n.source(), n.takenTest());
+        EXPECT_EQ(plan.action, c.action) << c.name;
+        EXPECT_EQ(plan.number, c.number) << c.name;
+    }
+}
+
+TEST(CheckoutBillNumber, KeepsTheHeldNumberAndRefusesCollisions) {
+    Numbers n;
+    // Automatic numbering keeps the held number unless a kept bill already has it.
+    EXPECT_EQ(bills::checkoutBillNumber(true, "LS260315t3", "LS260315t3", n.source(), n.keptTest(), n.takenTest()),
+              "LS260315t3");
+    EXPECT_EQ(n.made, 0);
+    n.kept = {"LS260315t3"};
+    EXPECT_EQ(bills::checkoutBillNumber(true, "LS260315t3", "x", n.source(), n.keptTest(), n.takenTest()),
+              "LS260315t4");
+    // Hand numbering: a typed number another bill has is refused.
+    n.kept = {"CG0007"};
+    EXPECT_FALSE(bills::checkoutBillNumber(false, "CG0008", "CG0007", n.source(), n.keptTest(), n.takenTest()));
+    n.kept.clear();
+    n.taken = {"CG0007"};
+    EXPECT_FALSE(bills::checkoutBillNumber(false, "CG0008", "CG0007", n.source(), n.keptTest(), n.takenTest()));
+    EXPECT_EQ(bills::checkoutBillNumber(false, "CG0007", "CG0007", n.source(), n.keptTest(), n.takenTest()), "CG0007");
+    EXPECT_EQ(bills::checkoutBillNumber(false, "", "", n.source(), n.keptTest(), n.takenTest()), "LS260315t5");
 }
 
 }  // namespace

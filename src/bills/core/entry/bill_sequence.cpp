@@ -88,4 +88,47 @@ std::optional<bool> billNumberTaken(rt::TableSession& session, const std::vector
     return taken;
 }
 
+std::optional<std::string> checkoutBillNumber(bool autoNumber, const std::string& held, const std::string& typed,
+                                              const NumberSource& newNumber, const NumberTest& keptHas,
+                                              const NumberTest& heldHas) {
+    if (autoNumber) {
+        if (!held.empty()) {
+            const auto kept = keptHas(held);
+            if (!kept) return std::nullopt;
+            if (!*kept) return held;
+        }
+        return newNumber();
+    }
+    if (typed.empty()) return newNumber();
+    const auto kept = keptHas(typed);
+    if (!kept || *kept) return std::nullopt;
+    if (typed != held) {
+        const auto other = heldHas(typed);
+        if (!other || *other) return std::nullopt;
+    }
+    return typed;
+}
+
+std::string withTypeCode(const std::string& typeCode, const std::string& typed) {
+    return typed.starts_with(typeCode) ? typed : typeCode + typed;
+}
+
+HeldNumberPlan planHeldBillNumber(bool autoNumber, const std::string& held, const std::string& typed,
+                                  const std::string& typeCode, const NumberSource& newNumber, const NumberTest& taken) {
+    using A = HeldNumberAction;
+    const auto fresh = [&]() -> HeldNumberPlan {
+        auto n = newNumber();
+        return n ? HeldNumberPlan{A::Append, *n} : HeldNumberPlan{A::Refuse, {}};
+    };
+    if (!held.empty() && typed == held) return {A::Keep, held};
+    if (autoNumber) return held.empty() ? fresh() : HeldNumberPlan{A::Restore, held};
+    // An emptied cell keeps the held bill's number rather than starting a second held bill.
+    if (typed.empty()) return held.empty() ? fresh() : HeldNumberPlan{A::Keep, held};
+    const std::string number = withTypeCode(typeCode, typed);
+    if (number == held) return {A::Keep, held};
+    const auto t = taken(number);
+    if (!t || *t) return {A::Refuse, number};
+    return {held.empty() ? A::Append : A::Renumber, number};
+}
+
 }  // namespace bills

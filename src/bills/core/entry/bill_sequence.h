@@ -5,6 +5,7 @@
 // while a bill is held can never be handed out again to a bill that is kept later, or the
 // reverse.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,5 +48,36 @@ std::optional<std::string> nextBillSequence(rt::TableSession& session, const std
 // when one of them cannot be read.
 std::optional<bool> billNumberTaken(rt::TableSession& session, const std::vector<std::string>& tablePaths,
                                     const std::string& password, const std::string& number);
+
+// ---- Which number a bill takes -----------------------------------------------------------------
+// E is the number of the current held bill ("" for none), C the number in the header cell (the
+// one the operator may type). A new number is asked for only when one is needed.
+using NumberSource = std::function<std::optional<std::string>()>;
+using NumberTest = std::function<std::optional<bool>(const std::string&)>;
+
+// Checkout: with automatic numbering the held number stands as long as no kept bill has it, else
+// a new one is made; with hand numbering a typed number stands unless a kept bill or another held
+// bill has it, and an empty cell gets a new one. nullopt: refused (or a table could not be read).
+std::optional<std::string> checkoutBillNumber(bool autoNumber, const std::string& held, const std::string& typed,
+                                              const NumberSource& newNumber, const NumberTest& keptHas,
+                                              const NumberTest& heldHas);
+
+// Saving the header as a held bill.
+enum class HeldNumberAction {
+    Keep,      // the held bill stands under its number; nothing is written
+    Restore,   // the header cell goes back to the held number; the save is refused
+    Append,    // a new held bill under `number`
+    Renumber,  // the current held bill is renamed to `number`
+    Refuse,    // the number is taken (or could not be made); nothing is written
+};
+struct HeldNumberPlan {
+    HeldNumberAction action = HeldNumberAction::Refuse;
+    std::string number;
+};
+// The hand-numbered form of a typed number: the type code in front unless it already begins with it.
+std::string withTypeCode(const std::string& typeCode, const std::string& typed);
+// taken(n): another held bill or a kept bill has n.
+HeldNumberPlan planHeldBillNumber(bool autoNumber, const std::string& held, const std::string& typed,
+                                  const std::string& typeCode, const NumberSource& newNumber, const NumberTest& taken);
 
 }  // namespace bills
