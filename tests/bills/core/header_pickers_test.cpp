@@ -45,8 +45,8 @@ TEST(HandlerList, CommissionSchemeChecksOnSalesOnly) {
 }
 
 TEST(AssociateChoices, FollowTheHandler) {
-    const std::vector<bills::AddOnLink> links{{"甲", "王"}, {"乙", "李"}, {"丙", "王"}};
-    EXPECT_EQ(bills::associateChoices(links, "王"), (std::vector<bills::AddOnLink>{{"甲", "王"}, {"丙", "王"}}));
+    const bills::AddOnLinks links{{"甲", "王"}, {"乙", "李"}, {"丙", "王"}};
+    EXPECT_EQ(bills::associateChoices(links, "王"), (bills::AddOnLinks{{"甲", "王"}, {"丙", "王"}}));
     EXPECT_EQ(bills::associateChoices(links, ""), links);
 }
 
@@ -60,10 +60,10 @@ class CommissionTablesTest : public billstest::PartyTablesFixture {};
 TEST_F(CommissionTablesTest, StaffFallsBackToTheRoster) {
     makeNames("rsk\\jsyg.edb", {});
     makeNames("rsk\\hmc.edb", {"张", "李"});
-    EXPECT_EQ(bills::staffNames(session_, "rsk\\jsyg.edb", "rsk\\hmc.edb", password_),
+    EXPECT_EQ(bills::handlerChoices(session_, "rsk\\jsyg.edb", "rsk\\hmc.edb", password_),
               (std::vector<std::string>{"张", "李"}));
     makeNames("rsk\\jsyg.edb", {"王"});
-    EXPECT_EQ(bills::staffNames(session_, "rsk\\jsyg.edb", "rsk\\hmc.edb", password_), (std::vector<std::string>{"王"}));
+    EXPECT_EQ(bills::handlerChoices(session_, "rsk\\jsyg.edb", "rsk\\hmc.edb", password_), (std::vector<std::string>{"王"}));
 }
 
 TEST_F(CommissionTablesTest, RecalculatesLinesWithARecordAndLeavesTheOthers) {

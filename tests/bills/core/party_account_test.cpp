@@ -99,7 +99,6 @@ TEST_F(PartyAccountTest, SupplierChoiceByCode) {
     EXPECT_EQ(s->phone, "456");
     EXPECT_EQ(s->credit, "0");
     EXPECT_FALSE(bills::supplierTableEmpty(session_, "gyk", password_));
-    EXPECT_EQ(bills::listParties(session_, "gyk\\gysz.edb", password_).size(), 2u);
 }
 
 }  // namespace

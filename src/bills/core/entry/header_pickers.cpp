@@ -4,30 +4,20 @@
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
-#include "runtime/data/ini_file.h"
+#include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/party_account.h"
+#include "bills/core/tables.h"
 #include "runtime/data/text_helpers.h"
 
 namespace bills {
 
 namespace {
 
-template <class F>
-bool visitRecords(rt::TableSession& session, const std::string& path, const std::string& password, F f) {
-    std::string error;
-    common::TableUse use(session, path, password, error);
-    if (!use) return false;
-    session.countWhere([&](const rt::Row& row) {
-        f(row);
-        return false;
-    });
-    return true;
-}
-
-std::string cell(const std::vector<std::string>& line, int column) {
+std::string cell(const BillLine& line, int column) {
     return column < static_cast<int>(line.size()) ? line[column] : std::string();
 }
 
-void setCell(std::vector<std::string>& line, int column, std::string text) {
+void setCell(BillLine& line, int column, std::string text) {
     if (column >= static_cast<int>(line.size())) line.resize(column + 1);
     line[column] = std::move(text);
 }
@@ -48,42 +38,27 @@ std::string reduced(const std::string& ratio, const CommissionContext& c) {
 
 }  // namespace
 
-std::string commissionScheme(const std::string& commissionFolder) {
-    return rt::IniFile::read(commissionFolder.empty() ? "tc.ini" : commissionFolder + "\\tc.ini", "tcfa", "xzfa");
-}
-
 common::RuleResult checkHandlerList(bool salesBill, const std::string& scheme, const std::string& party) {
     if (!salesBill) return common::RuleResult::success();
-    if (scheme == kSchemeClosed)
+    if (scheme == kCommissionClosed)
         return common::RuleResult::failure(kCommissionClosedMessage, common::NoticeIcon::None, kCommissionClosedTitle);
-    if (scheme == kSchemeByGoodsAndRegion && party == "默认")
+    if (scheme == kCommissionByRegion && party == kDefaultParty)
         return common::RuleResult::failure(kChooseCustomerFirstMessage);
     return common::RuleResult::success();
 }
 
-std::vector<std::string> staffNames(rt::TableSession& session, const std::string& staffTablePath,
+std::vector<std::string> handlerChoices(rt::TableSession& session, const std::string& staffTablePath,
                                     const std::string& employeeTablePath, const std::string& password) {
-    std::vector<std::string> names;
-    visitRecords(session, staffTablePath, password, [&](const rt::Row& row) { names.push_back(row.text(kStaffNameField)); });
-    if (names.empty())
-        visitRecords(session, employeeTablePath, password,
-                     [&](const rt::Row& row) { names.push_back(row.text(kStaffNameField)); });
+    std::vector<std::string> names = staffNames(session, staffTablePath, password);
+    if (names.empty()) names = staffNames(session, employeeTablePath, password);
     return names;
 }
 
-std::vector<AddOnLink> loadAddOnLinks(rt::TableSession& session, const std::string& linkTablePath,
-                                      const std::string& password) {
-    std::vector<AddOnLink> links;
-    visitRecords(session, linkTablePath, password,
-                 [&](const rt::Row& row) { links.push_back({row.get(1).text(), row.get(2).text()}); });
-    return links;
-}
-
-std::vector<AddOnLink> associateChoices(const std::vector<AddOnLink>& links, const std::string& handler) {
+AddOnLinks associateChoices(const AddOnLinks& links, const std::string& handler) {
     if (handler.empty()) return links;
-    std::vector<AddOnLink> out;
+    AddOnLinks out;
     for (const auto& l : links)
-        if (l.staff == handler) out.push_back(l);
+        if (l.second == handler) out.push_back(l);
     return out;
 }
 
@@ -110,7 +85,7 @@ bool recalcLineCommission(rt::TableSession& session, const std::string& commissi
     if (!use) return false;
     const auto records = store.list();
     for (auto& line : lines) {
-        const std::string code = cell(line, kLineGoodsCodeColumn);
+        const std::string code = cell(line, kColGoodsCode);
         const goods::CommissionRecord* found = nullptr;
         for (const auto& r : records)
             if (r.code == code) {
@@ -121,20 +96,20 @@ bool recalcLineCommission(rt::TableSession& session, const std::string& commissi
         const bool byCell = found->mode == "真";
         const std::string ratio =
             byCell ? regionCellCommissionRate(found->ratio, c,
-                                              static_cast<int>(rt::textToNumber(cell(line, kLineMatrixRowColumn))),
-                                              static_cast<int>(rt::textToNumber(cell(line, kLineMatrixColumnColumn))))
+                                              static_cast<int>(rt::textToNumber(cell(line, kColMatrixRow))),
+                                              static_cast<int>(rt::textToNumber(cell(line, kColMatrixCol))))
                    : regionCommissionRate(found->ratio, c);
-        setCell(line, kLineCommissionRatioColumn, ratio);
-        setCell(line, kLineCommissionAmountColumn,
-                rt::numberText(rt::roundTo(rt::textToNumber(cell(line, kLineAmountColumn)) * rt::textToNumber(ratio), 2)));
+        setCell(line, kColCommissionRatio, ratio);
+        setCell(line, kColCommissionAmount,
+                rt::numberText(rt::roundTo(rt::textToNumber(cell(line, kColAmount)) * rt::textToNumber(ratio), 2)));
     }
     return true;
 }
 
 void clearLineCommission(BillLineRows& lines) {
     for (auto& line : lines) {
-        setCell(line, kLineCommissionRatioColumn, "");
-        setCell(line, kLineCommissionAmountColumn, "");
+        setCell(line, kColCommissionRatio, "");
+        setCell(line, kColCommissionAmount, "");
     }
 }
 

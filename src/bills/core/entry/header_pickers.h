@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bills/core/entry/bill_lines.h"
 #include "common/core/rule_result.h"
 #include "runtime/data/table_database.h"
 
@@ -16,22 +18,6 @@ inline constexpr const char* kClearEntry = "清空本栏";
 inline constexpr const char* kCommissionClosedMessage = "提成已关闭，请到提成设置中打开！";
 inline constexpr const char* kCommissionClosedTitle = "提示";
 inline constexpr const char* kChooseCustomerFirstMessage = "要确保提成准确，必须首先选择销售单位";
-// The commission schemes of tc.ini [tcfa] xzfa.
-inline constexpr const char* kSchemeByGoodsAndRegion = "2";
-inline constexpr const char* kSchemeClosed = "3";
-inline constexpr const char* kStaffNameField = "姓名";
-
-// Line columns the commission reads and writes.
-inline constexpr int kLineGoodsCodeColumn = 1;
-inline constexpr int kLineAmountColumn = 9;
-inline constexpr int kLineMatrixRowColumn = 23;
-inline constexpr int kLineMatrixColumnColumn = 24;
-inline constexpr int kLineCommissionRatioColumn = 30;
-inline constexpr int kLineCommissionAmountColumn = 31;
-
-// xzfa of [tcfa] in tc.ini of the commission folder; "" when missing.
-std::string commissionScheme(const std::string& commissionFolder);
-
 // Whether the handler list may open: on a sale, commission closed refuses it, and commission by
 // goods and region refuses it while the party is still the default one (the ratio depends on
 // the customer's region).
@@ -39,19 +25,13 @@ common::RuleResult checkHandlerList(bool salesBill, const std::string& scheme, c
 
 // The names a handler list shows: 姓名 of the staff table in order, or of the employee roster
 // when the staff table has none.
-std::vector<std::string> staffNames(rt::TableSession& session, const std::string& staffTablePath,
-                                    const std::string& employeeTablePath, const std::string& password);
+std::vector<std::string> handlerChoices(rt::TableSession& session, const std::string& staffTablePath,
+                                        const std::string& employeeTablePath, const std::string& password);
 
-// An associated person and the handler he is linked to.
-struct AddOnLink {
-    std::string associate, staff;
-    friend bool operator==(const AddOnLink&, const AddOnLink&) = default;
-};
-// The links in table order (fields 1 and 2).
-std::vector<AddOnLink> loadAddOnLinks(rt::TableSession& session, const std::string& linkTablePath,
-                                      const std::string& password);
+// (associated person, linked handler) pairs in table order, as the module loads them.
+using AddOnLinks = std::vector<std::pair<std::string, std::string>>;
 // The links the associated-person list offers: those of the handler, or all without one.
-std::vector<AddOnLink> associateChoices(const std::vector<AddOnLink>& links, const std::string& handler);
+AddOnLinks associateChoices(const AddOnLinks& links, const std::string& handler);
 
 // What the commission of a line depends on besides the goods.
 struct CommissionContext {
@@ -70,7 +50,7 @@ std::string regionCommissionRate(const std::string& ratioList, const CommissionC
 std::string regionCellCommissionRate(const std::string& ratioList, const CommissionContext& c, int matrixRow,
                                      int matrixColumn);
 
-using BillLineRows = std::vector<std::vector<std::string>>;
+using BillLineRows = std::vector<BillLine>;
 
 // New 提成比例 and 提成金额 (the line amount × ratio, to the cent) of every line whose goods has
 // a commission record in tcb.edb; the other lines keep theirs. False when the table cannot be

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bills/core/entry/bill_lines.h"
 #include "common/core/table_store.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
@@ -34,16 +35,6 @@ std::string supplierPath(const std::string& supplierFolder) {
 
 }  // namespace
 
-std::vector<PartyEntry> listParties(rt::TableSession& session, const std::string& tablePath,
-                                    const std::string& password) {
-    std::vector<PartyEntry> out;
-    visitRecords(session, tablePath, password, [&](const rt::Row& row) {
-        out.push_back({row.text(kPartyNameField), row.text(kPartyCodeField)});
-        return false;
-    });
-    return out;
-}
-
 std::vector<PartyEntry> partiesByShortcut(rt::TableSession& session, const std::string& tablePath,
                                           const std::string& password, const std::string& typed) {
     std::vector<PartyEntry> out;
@@ -61,11 +52,6 @@ std::string pointsCashValue(double points, double paidPoints, double paidMoney) 
     return rt::numberText(rt::roundTo(points / paidPoints * paidMoney, 2));
 }
 
-std::string boundedDiscountText(double factor) {
-    if (factor <= kTolerance || factor - 1 > kTolerance) return "1";
-    return rt::numberText(factor);
-}
-
 std::string boundedAddOnRatioText(const std::string& ratio) {
     const double r = rt::textToNumber(ratio);
     if (r - 1 > kTolerance || r <= kTolerance) return "1";
@@ -74,9 +60,10 @@ std::string boundedAddOnRatioText(const std::string& ratio) {
 
 std::string billDiscountText(const std::string& levelDiscount, const std::string& addOnRatio,
                              bool customerIsAssociate) {
+    if (!customerIsAssociate) return boundedBillDiscount(levelDiscount);
     const double level = rt::textToNumber(levelDiscount);
-    if (!customerIsAssociate) return boundedDiscountText(level) == "1" ? "1" : levelDiscount;
-    return boundedDiscountText(rt::roundTo(level * (2 - rt::textToNumber(boundedAddOnRatioText(addOnRatio))), 2));
+    return boundedBillDiscount(
+        rt::numberText(rt::roundTo(level * (2 - rt::textToNumber(boundedAddOnRatioText(addOnRatio))), 2)));
 }
 
 std::optional<CustomerAccount> loadCustomerAccount(rt::TableSession& session, const std::string& customerFolder,

@@ -1,8 +1,8 @@
 #pragma once
-// The other party of a bill as the bill window picks it: the party lists (customers or
-// suppliers in table order, each entry carrying its 单位编号 so that a choice is found by code,
-// never by list position), the type-ahead by shortcut, and what a choice fills in: the party
-// account panel of a customer, the supplier's account labels and the bill discount factor.
+// The other party of a bill as the bill window picks it: the type-ahead by shortcut (each entry
+// carrying its 单位编号, so that a choice is found by code, never by list position), and what a
+// choice fills in: the party account panel of a customer, the supplier's account labels and the
+// bill discount factor.
 
 #include <optional>
 #include <string>
@@ -29,9 +29,6 @@ struct PartyEntry {
     friend bool operator==(const PartyEntry&, const PartyEntry&) = default;
 };
 
-// Every party of the table (khsz.edb or gysz.edb) in table order.
-std::vector<PartyEntry> listParties(rt::TableSession& session, const std::string& tablePath,
-                                    const std::string& password);
 // The parties whose 快捷方式 begins with the typed text, byte for byte and case-sensitive, in
 // table order; none for an empty text.
 std::vector<PartyEntry> partiesByShortcut(rt::TableSession& session, const std::string& tablePath,
@@ -73,8 +70,6 @@ std::optional<SupplierAccount> loadSupplierAccount(rt::TableSession& session, co
 // True when the supplier table holds no record (the choice then only sets the code "默认").
 bool supplierTableEmpty(rt::TableSession& session, const std::string& supplierFolder, const std::string& password);
 
-// A discount factor as the bill may hold it: within (0, 1], anything else gives "1".
-std::string boundedDiscountText(double factor);
 // The bill discount after a customer or associated-person choice: the level discount, or, when
 // the customer is also the bill's associated person, the level discount × (2 − add-on ratio) to
 // the cent; bounded either way, so a list choice and a typed choice agree.

@@ -1,4 +1,4 @@
-#include "bills/core/entry/bill_sequence.h"
+#include "bills/core/entry/bill_numbering.h"
 
 #include <gtest/gtest.h>
 
