@@ -272,5 +272,24 @@ TEST_F(BillWindowPickers, TransferIsPostedAtOnce) {
     EXPECT_EQ(checkouts, 0);
 }
 
+TEST_F(BillWindowPickers, OrderClosedUnsettledAtCheckoutIsAnOrderAgain) {
+    open(bills::BillGroup::Sales);
+    rt::ListBox& types = list("单据类型框");
+    types.setCurrent(indexOf(types, "客户订货"));
+    window_->onBillTypePick();
+    ASSERT_EQ(module_.state.currentBillType, bills::kCustomerOrder);
+    // As after the order was picked from the orders in period.
+    rt::find<rt::ToolBar>(window_.get(), "单据工具条")->setCaption(bills::BillWindow::kMainAction, "结账");
+    addLine();
+    window_->startCheckout();
+    EXPECT_EQ(module_.state.currentBillType, bills::kWholesale);
+    auto* checkout = dynamic_cast<rt::Window*>(rt::findTopLevelByTitle("结账"));
+    ASSERT_NE(checkout, nullptr);
+    // The number was made from the ordered type.
+    EXPECT_EQ(grid("基本表").text(0, 3).substr(0, 2), "XD");
+    checkout->hideWindow();
+    EXPECT_EQ(module_.state.currentBillType, bills::kCustomerOrder);
+}
+
 }  // namespace
 }  // namespace billstest

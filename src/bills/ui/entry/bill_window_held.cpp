@@ -96,7 +96,8 @@ void BillWindow::startCheckout() {
     billModuleSlots().openCheckout(*this);
     if (start.typeBefore == s.currentBillType) return;
     // An order closed unsettled is an order again: the executed type belongs to its posting only.
-    const std::string number = currentHeldBox_->text().toStdString();
+    // A posted bill leaves the window reset, its number gone from the header.
+    const std::string number = cells.shown;
     for (rt::Window* w : findChildren<rt::Window*>()) {
         if (before.contains(w) || w->caption() != "结账") continue;
         const int ordered = start.typeBefore, executed = s.currentBillType;
@@ -104,9 +105,7 @@ void BillWindow::startCheckout() {
         new CloseWatch(w, [self, ordered, executed, number] {
             if (!self) return;
             BillModuleState& st = self->module().state;
-            if (st.currentBillType == executed && self->currentHeldBox_->text().toStdString() == number &&
-                st.billOperationOk != 1)
-                st.currentBillType = ordered;
+            if (st.currentBillType == executed && self->headerGrid_->text(0, 3) == number) st.currentBillType = ordered;
         });
         break;
     }
