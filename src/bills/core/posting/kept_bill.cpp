@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bills/core/tables.h"
 #include "common/core/matrix_text.h"
 #include "runtime/data/text_helpers.h"
 
@@ -9,9 +10,8 @@ namespace bills::posting {
 
 namespace {
 
-constexpr const char* kNumberField = "单据号";
-constexpr const char* kFreightField = "运费";
-constexpr const char* kHeldStateField = "审核";
+using bills::kHeldState;
+using bills::kKeptFreight;
 
 double num(const std::string& text) { return rt::textToNumber(text); }
 double money(double x) { return rt::roundTo(x, 2); }
@@ -139,15 +139,15 @@ common::RuleResult keepBill(rt::TableSession& session, const KeptBillTables& tab
     if (!session.open(tables.held, password) || !session.setIndex(tables.heldIndexStem))
         return keepFailure(session.lastError());
     if (session.seek(rt::Value(heldNumber)))
-        approvalState = static_cast<int>(std::trunc(session.read(kHeldStateField).number()));
+        approvalState = static_cast<int>(std::trunc(session.read(kHeldState).number()));
     else if (!session.lastError().empty())
         return keepFailure(session.lastError());
 
     if (!session.open(tables.header, password) || !session.append(keptHeaderValues(bill, approvalState)))
         return keepFailure(session.lastError());
     // 运费 stands after the 17 appended fields; a text field takes the freight cell as it stands.
-    const bool textFreight = session.fieldKind(kFreightField) == rt::FieldKind::Text;
-    if (!session.replace({{kFreightField, textFreight ? rt::Value(bill.freight) : rt::Value(money(num(bill.freight)))}}))
+    const bool textFreight = session.fieldKind(kKeptFreight) == rt::FieldKind::Text;
+    if (!session.replace({{kKeptFreight, textFreight ? rt::Value(bill.freight) : rt::Value(money(num(bill.freight)))}}))
         return keepFailure(session.lastError());
 
     // Every held copy of the number goes; the walk restarts at each hit since deleting moves the

@@ -2,11 +2,18 @@
 
 #include <cmath>
 
+#include "partners/partners.h"
 #include "runtime/data/text_helpers.h"
 
 namespace bills::posting {
 
 namespace {
+
+// The customer and supplier tables share the names of the fields a posting writes.
+using partners::kCustomerCardBalance;
+using partners::kCustomerCredit;
+using partners::kCustomerLastBill;
+using partners::kCustomerPoints;
 
 double money(double x) { return rt::roundTo(x, 2); }
 
@@ -62,18 +69,19 @@ common::RuleResult postPartnerAccount(rt::TableSession& session, const std::stri
         return silentFailure();
     bool ok;
     if (bill.group == kSalesGroup) {
-        CustomerBalances before{session.read(kPartnerCredit).number(), session.read(kPartnerCard).number(),
-                                session.read(kPartnerPoints).number()};
+        CustomerBalances before{session.read(kCustomerCredit).number(), session.read(kCustomerCardBalance).number(),
+                                session.read(kCustomerPoints).number()};
         CustomerBalances after = customerBalancesAfter(before, bill);
-        ok = session.replace({{kPartnerCredit, rt::Value(after.credit)},
-                              {kPartnerCard, rt::Value(after.card)},
-                              {kPartnerPoints, rt::Value(after.points)},
-                              {kPartnerLastBill, rt::Value(bill.number)}});
+        ok = session.replace({{kCustomerCredit, rt::Value(after.credit)},
+                              {kCustomerCardBalance, rt::Value(after.card)},
+                              {kCustomerPoints, rt::Value(after.points)},
+                              {kCustomerLastBill, rt::Value(bill.number)}});
     } else {
-        const double after = supplierCreditAfter(rt::textToNumber(session.read(kPartnerCredit).text()), bill);
-        // The supplier table may hold its balance as text; a number written to a text field
-        // becomes its number text.
-        ok = session.replace({{kPartnerCredit, rt::Value(after)}, {kPartnerLastBill, rt::Value(bill.number)}});
+        // The supplier keeps its balance as the text it was typed as.
+        const double after = supplierCreditAfter(rt::textToNumber(session.read(kCustomerCredit).text()), bill);
+        const bool text = session.fieldKind(kCustomerCredit) == rt::FieldKind::Text;
+        ok = session.replace({{kCustomerCredit, text ? rt::Value(rt::numberText(after)) : rt::Value(after)},
+                              {kCustomerLastBill, rt::Value(bill.number)}});
     }
     return ok ? common::RuleResult::success() : silentFailure();
 }

@@ -13,13 +13,6 @@ namespace bills::posting {
 
 inline constexpr const char* kPartnerFailed = "处理往来数据失败,可能没有设置供销单位";
 
-// Fields of the partner tables the step reads and writes.
-inline constexpr const char* kPartnerCode = "单位编号";
-inline constexpr const char* kPartnerCredit = "挂账金额";
-inline constexpr const char* kPartnerCard = "储值金额";
-inline constexpr const char* kPartnerPoints = "积分";
-inline constexpr const char* kPartnerLastBill = "上次单据号";
-
 // A customer's balances before and after a bill.
 struct CustomerBalances {
     double credit = 0, card = 0, points = 0;
