@@ -185,6 +185,7 @@ TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) 
             QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
             QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
             EXPECT_EQ(printed_, 2);
+            EXPECT_EQ(printedNote_, "\r\n上次单据号：，上次应收账：0元，应收账累计：0元，\r\n");
             EXPECT_EQ(posting_.calls, 0);
 
             posting_.succeed = false;
