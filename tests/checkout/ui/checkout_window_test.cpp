@@ -315,6 +315,18 @@ TEST_F(CheckoutWindowTest, DetailPaneToggles) {
     });
 }
 
+TEST_F(CheckoutWindowTest, ClosingWithoutSettlingPostsNothingAndGivesTheToolbarBack) {
+    withCheckout(bills::BillGroup::Sales, 1, "100", [&](bills::BillWindow& bill, QWidget& w) {
+        auto* toolbar = rt::find<QWidget>(&bills::billWindowWidget(bill), "单据工具条");
+        EXPECT_FALSE(toolbar->isEnabled());
+        w.close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(rt::findTopLevelByTitle("结账"), nullptr);
+        EXPECT_TRUE(toolbar->isEnabled());
+        EXPECT_EQ(posting_.calls, 0);
+    });
+}
+
 TEST_F(CheckoutWindowTest, NothingToPayDisablesTheSplitAndPurchaseCaptionsDiffer) {
     withCheckout(bills::BillGroup::Sales, 1, "0", [&](bills::BillWindow&, QWidget& w) {
         EXPECT_EQ(text(w, "实际金额"), "0");
