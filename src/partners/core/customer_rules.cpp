@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounting/accounting.h"
+#include "partners/core/close_all_on_exit.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -121,10 +122,7 @@ CustomerWrite addCustomer(PartnersModule& module, const CustomerForm& form) {
 
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
-    struct CloseAll {
-        rt::TableSession& s;
-        ~CloseAll() { s.closeAll(); }
-    } closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBothTables(module)) return {RuleResult::failure(kAddFailed, NoticeIcon::Error), {}};
     s.select(st.customerTablePath());
     const Holders holders = holdersOf(s, form.code, form.name, 0);
@@ -169,10 +167,7 @@ CustomerWrite modifyCustomer(PartnersModule& module, const std::string& listedCo
 
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
-    struct CloseAll {
-        rt::TableSession& s;
-        ~CloseAll() { s.closeAll(); }
-    } closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBothTables(module)) return {RuleResult::failure(kModifyFailed, NoticeIcon::Error), {}};
     s.select(st.customerTablePath());
     const int number = recordOf(s, listedCode, listedName);
@@ -242,10 +237,7 @@ RuleResult deleteCustomer(PartnersModule& module, const std::string& code, const
             if (nonZero(c.credit) || nonZero(c.cardBalance)) return RuleResult::failure(kBalanceLeft);
     }
     if (!backUpTables(module)) return RuleResult::failure(kBackupFailed);
-    struct CloseAll {
-        rt::TableSession& s;
-        ~CloseAll() { s.closeAll(); }
-    } closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBothTables(module)) return RuleResult::failure(kDeleteFailed, NoticeIcon::Error);
     rt::TableTransaction tx = s.transaction({st.customerTablePath(), st.detailAccountTablePath()});
     bool ok = tx.active() && s.select(st.detailAccountTablePath()) &&

@@ -5,6 +5,7 @@
 
 #include "accounting/accounting.h"
 #include "common/core/text_items.h"
+#include "partners/core/close_all_on_exit.h"
 #include "partners/core/customer_rules.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -34,11 +35,6 @@ AccountKind otherReceivableKind(const PartnersModule& m) {
     return {m.state.otherReceivableTablePath(), &otherReceivableTable(), kOtherReceivablesAccount,
             accounting::kDebitSide, false, kOtherReceivableBalanceLeft};
 }
-
-struct CloseAll {
-    rt::TableSession& s;
-    ~CloseAll() { s.closeAll(); }
-};
 
 bool backUp(PartnersModule& m, const AccountKind& kind) {
     m.session.closeAll();
@@ -102,7 +98,7 @@ PartnerWrite<Record> addPartner(PartnersModule& m, const AccountKind& kind, cons
         if (auto refusal = duplicateRefusal(s, record.code, record.name, 0)) return {*refusal, {}};
     }
     if (!backUp(m, kind)) return {RuleResult::failure(kPartnerBackupFailed), {}};
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBoth(m, kind)) return {RuleResult::failure(kAddFailed, NoticeIcon::Error), {}};
     rt::TableTransaction tx = s.transaction({kind.tablePath, m.state.detailAccountTablePath()});
     bool ok = tx.active() && s.select(kind.tablePath) && !duplicateRefusal(s, record.code, record.name, 0) &&
@@ -136,7 +132,7 @@ PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, c
     if (auto refusal = formRefusal(kind, code, name, credit, category)) return {*refusal, {}};
     if (!backUp(m, kind)) return {RuleResult::failure(kPartnerModifyBackupFailed), {}};
     rt::TableSession& s = m.session;
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBoth(m, kind)) return {failed, {}};
     rt::TableTransaction tx = s.transaction({kind.tablePath, m.state.detailAccountTablePath()});
     if (!tx.active() || !s.select(kind.tablePath)) return {failed, {}};
@@ -184,7 +180,7 @@ RuleResult deletePartner(PartnersModule& m, const AccountKind& kind, const std::
         if (balance) return RuleResult::failure(kind.balanceLeft);
     }
     if (!backUp(m, kind)) return RuleResult::failure(kPartnerDeleteBackupFailed);
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBoth(m, kind)) return RuleResult::failure(kDeleteFailed, NoticeIcon::Error);
     rt::TableTransaction tx = s.transaction({kind.tablePath, m.state.detailAccountTablePath()});
     bool ok = tx.active() && s.select(m.state.detailAccountTablePath()) &&
