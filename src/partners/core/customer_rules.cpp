@@ -75,6 +75,19 @@ std::optional<std::string> refusalForIdentity(const CustomerForm& form) {
                                                   {kCustomerRegion, form.region}});
 }
 
+// The fields an add and a modify take from the form as they are (the credit read as a number).
+void takeFormFields(CustomerRecord& c, const CustomerForm& form) {
+    c.code = form.code;
+    c.name = form.name;
+    c.contact = form.contact;
+    c.level = form.level;
+    c.address = form.address;
+    c.phone = form.phone;
+    c.region = form.region;
+    c.credit = rt::textToNumber(form.credit);
+    c.shortcut = form.shortcut;
+}
+
 }  // namespace
 
 std::optional<CustomerLevelRecord> findLevel(PartnersModule& module, const std::string& levelName) {
@@ -130,15 +143,7 @@ CustomerWrite addCustomer(PartnersModule& module, const CustomerForm& form) {
     if (holders.name) return {RuleResult::failure(kDuplicateName), {}};
 
     CustomerRecord& c = out.record;
-    c.code = form.code;
-    c.name = form.name;
-    c.contact = form.contact;
-    c.level = form.level;
-    c.address = form.address;
-    c.phone = form.phone;
-    c.region = form.region;
-    c.credit = rt::textToNumber(form.credit);
-    c.shortcut = form.shortcut;
+    takeFormFields(c, form);
     c.discount = rt::textToNumber(level->discount);
 
     rt::TableTransaction tx = s.transaction({st.customerTablePath(), st.detailAccountTablePath()});
@@ -190,15 +195,7 @@ CustomerWrite modifyCustomer(PartnersModule& module, const std::string& listedCo
     }
     const std::string oldName = c.name;
     const double oldCredit = c.credit;
-    c.code = form.code;
-    c.name = form.name;
-    c.contact = form.contact;
-    c.level = form.level;
-    c.address = form.address;
-    c.phone = form.phone;
-    c.region = form.region;
-    c.credit = rt::textToNumber(form.credit);
-    c.shortcut = form.shortcut;
+    takeFormFields(c, form);
     // A level that no longer exists has no discount to give; the customer keeps the one it has.
     if (level) c.discount = rt::textToNumber(level->discount);
 

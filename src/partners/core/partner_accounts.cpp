@@ -199,6 +199,28 @@ bool copyPartnersInto(PartnersModule& m, const std::string& tablePath, const rt:
     return m.session.copyRecordsTo(m.state.listWorkTablePath, cond) >= 0;
 }
 
+// The editable fields of a supplier, from the form; the category is the one chosen in the tree.
+SupplierRecord withSupplierForm(SupplierRecord r, const SupplierForm& form, const std::string& categoryPath) {
+    r.code = form.code;
+    r.name = form.name;
+    r.shortcut = form.shortcut;
+    r.contact = form.contact;
+    r.phone = form.phone;
+    r.credit = form.credit;
+    r.address = form.address;
+    r.category = categoryPath;
+    return r;
+}
+
+OtherReceivableRecord withOtherReceivableForm(OtherReceivableRecord r, const OtherReceivableForm& form) {
+    r.code = form.code;
+    r.name = form.name;
+    r.phone = form.phone;
+    r.shortcut = form.shortcut;
+    r.credit = form.credit;
+    return r;
+}
+
 }  // namespace
 
 std::optional<double> readAmount(const std::string& text) {
@@ -220,16 +242,7 @@ std::optional<double> readAmount(const std::string& text) {
 
 PartnerWrite<SupplierRecord> addSupplier(PartnersModule& module, const SupplierForm& form,
                                          const std::string& categoryPath) {
-    SupplierRecord r;
-    r.code = form.code;
-    r.name = form.name;
-    r.shortcut = form.shortcut;
-    r.contact = form.contact;
-    r.phone = form.phone;
-    r.credit = form.credit;
-    r.address = form.address;
-    r.category = categoryPath;
-    return addPartner(module, supplierKind(module), r, categoryPath);
+    return addPartner(module, supplierKind(module), withSupplierForm({}, form, categoryPath), categoryPath);
 }
 
 PartnerWrite<SupplierRecord> modifySupplier(PartnersModule& module, const std::string& listedCode,
@@ -237,15 +250,7 @@ PartnerWrite<SupplierRecord> modifySupplier(PartnersModule& module, const std::s
                                             const std::string& categoryPath) {
     return modifyPartner<SupplierRecord>(module, supplierKind(module), listedCode, listedName, form.code, form.name,
                                          form.credit, categoryPath, [&](SupplierRecord r) {
-                                             r.code = form.code;
-                                             r.name = form.name;
-                                             r.shortcut = form.shortcut;
-                                             r.contact = form.contact;
-                                             r.phone = form.phone;
-                                             r.credit = form.credit;
-                                             r.address = form.address;
-                                             r.category = categoryPath;
-                                             return r;
+                                             return withSupplierForm(std::move(r), form, categoryPath);
                                          });
 }
 
@@ -254,13 +259,7 @@ RuleResult deleteSupplier(PartnersModule& module, const std::string& code, const
 }
 
 PartnerWrite<OtherReceivableRecord> addOtherReceivable(PartnersModule& module, const OtherReceivableForm& form) {
-    OtherReceivableRecord r;
-    r.code = form.code;
-    r.name = form.name;
-    r.phone = form.phone;
-    r.shortcut = form.shortcut;
-    r.credit = form.credit;
-    return addPartner(module, otherReceivableKind(module), r, {});
+    return addPartner(module, otherReceivableKind(module), withOtherReceivableForm({}, form), {});
 }
 
 PartnerWrite<OtherReceivableRecord> modifyOtherReceivable(PartnersModule& module, const std::string& listedCode,
@@ -269,12 +268,7 @@ PartnerWrite<OtherReceivableRecord> modifyOtherReceivable(PartnersModule& module
     auto w = modifyPartner<OtherReceivableRecord>(module, otherReceivableKind(module), listedCode, listedName,
                                                   form.code, form.name, form.credit, {},
                                                   [&](OtherReceivableRecord r) {
-                                                      r.code = form.code;
-                                                      r.name = form.name;
-                                                      r.phone = form.phone;
-                                                      r.shortcut = form.shortcut;
-                                                      r.credit = form.credit;
-                                                      return r;
+                                                      return withOtherReceivableForm(std::move(r), form);
                                                   });
     if (w.result) w.result.notify(kOtherReceivableModified, NoticeIcon::Information);
     return w;
