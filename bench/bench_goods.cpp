@@ -58,7 +58,7 @@ void makeShop() {
     makeTable(s, goods::modelCategoryTable());
     makeTable(s, goods::modelNameTable());
     makeTable(s, goods::commissionTable());
-    makeTable(s, goods::kSalesRegionTablePath, goods::salesRegionTableFields());
+    makeTable(s, goods::kSalesRegionTablePath, goods::salesRegionTable().fields);
     makeTable(s, goods::goodsTable());
     auto batch = s.batch();
     for (int i = 0; i < kGoodsCount + 1000; ++i) {

@@ -10,6 +10,7 @@
 #include "app/core/tables.h"
 #include "common/core/template_tables.h"
 #include "goods/goods.h"
+#include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     app::addTemplateTables();
     goods::addTemplateTables();
     accounting::addTemplateTables();
+    partners::addTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.

@@ -17,12 +17,14 @@
 #include "app/ui/tree_group_editor.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
+#include "partners/partners.h"
 #include "stock/stock.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/make_control.h"
+#include "vouchers/vouchers.h"
 
 namespace app {
 
@@ -41,6 +43,10 @@ LauncherTable makeStandIns() {
     LauncherTable t;
     t.loadAccountingWindow = [](AccountingWindow window) {
         if (accounting::loadAccountingWindow(static_cast<int>(window))) return;
+        if (static_cast<int>(window) == vouchers::kVoucherWindowType) {
+            vouchers::openVoucherWindow();
+            return;
+        }
         if (!accountingWindowTitle(window).empty()) showModuleStandIn(accountingWindowTitle(window));
     };
     t.openAccountingModule = [](const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
@@ -56,8 +62,13 @@ LauncherTable makeStandIns() {
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
         showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };
-    t.openPartnersModule = [](const common::ModuleContext&, PartnerType, CustomerSubRights) {
-        showModuleStandIn("往来管理");
+    // Customers are built; suppliers and other receivables keep the stand-in until they are.
+    t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
+        if (type == PartnerType::Customers)
+            partners::openPartnersModule(ctx, partners::PartnerWindow::Customers,
+                                         {sub.points, sub.storedValue, sub.levels});
+        else
+            showModuleStandIn("往来管理");
     };
     t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
     t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };

@@ -24,6 +24,13 @@ bool sameFields(const std::vector<rt::FieldDef>& a, const std::vector<rt::FieldD
     return true;
 }
 
+bool sameIndexes(const std::vector<TemplateIndex>& a, const std::vector<TemplateIndex>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!rt::asciiEqualNoCase(a[i].file, b[i].file) || a[i].field != b[i].field) return false;
+    return true;
+}
+
 std::string folderOf(const std::string& path) {
     const auto cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
@@ -34,7 +41,8 @@ std::string folderOf(const std::string& path) {
 bool addTemplateTable(const TemplateTable& table) {
     if (table.path.empty() || table.fields.empty()) return false;
     for (const auto& t : tableList())
-        if (rt::asciiEqualNoCase(t.path, table.path)) return sameFields(t.fields, table.fields);
+        if (rt::asciiEqualNoCase(t.path, table.path))
+            return sameFields(t.fields, table.fields) && sameIndexes(t.indexes, table.indexes);
     tableList().push_back(table);
     return true;
 }
@@ -67,8 +75,14 @@ bool writeTemplateFolder(const std::string& folder, const std::string& tablePass
         const std::string sub = folderOf(path);
         if (!sub.empty() && !rt::createFolder(sub)) return fail("cannot create " + sub);
         if (!session.createTable(path, t.fields)) return fail(path + ": " + session.lastError());
-        if (t.withPassword && !tablePassword.empty()) {
-            if (!session.open(path, "") || !session.setPassword(tablePassword)) {
+        if (!t.indexes.empty() || (t.withPassword && !tablePassword.empty())) {
+            bool ok = session.open(path, "");
+            for (const TemplateIndex& ix : t.indexes) {
+                const std::string enx = sub.empty() ? ix.file : sub + "\\" + ix.file;
+                ok = ok && session.createIndex(enx, ix.field);
+            }
+            if (ok && t.withPassword && !tablePassword.empty()) ok = session.setPassword(tablePassword);
+            if (!ok) {
                 const std::string why = session.lastError();
                 session.closeAll();
                 return fail(path + ": " + why);

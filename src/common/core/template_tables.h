@@ -10,10 +10,17 @@
 
 namespace common {
 
+// An index file of a template table: "dwbh.enx" beside the table, on one field.
+struct TemplateIndex {
+    std::string file;
+    std::string field;
+};
+
 struct TemplateTable {
     std::string path;                  // relative to the template folder, "spk\\flsz.edb"
     std::vector<rt::FieldDef> fields;  // in field order
     bool withPassword = true;          // protected with the table password like every data table
+    std::vector<TemplateIndex> indexes = {};  // written beside the table, so a fresh copy opens with them
 };
 
 struct TemplateFile {
@@ -22,7 +29,7 @@ struct TemplateFile {
 };
 
 // Adds a table; a second registration of the same path (case-insensitively) with the same fields
-// is ignored, so two areas may both name a shared template. With other fields it is refused.
+// and indexes is ignored, so two areas may both name a shared template. Otherwise it is refused.
 bool addTemplateTable(const TemplateTable& table);
 bool addTemplateFile(const TemplateFile& file);
 const std::vector<TemplateTable>& templateTables();

@@ -103,12 +103,13 @@ const common::TableDef& commissionTable() {
 }
 
 const common::TableDef& salesRegionTable() {
-    static const common::TableDef def{"khk", "fqsz.edb", {{kSalesRegionName, K::Text, 30}}};
+    static const common::TableDef def{
+        "khk", "fqsz.edb", {{kSalesRegionCode, K::Double, 0}, {kSalesRegionName, K::Text, kSalesRegionNameWidth}}};
     return def;
 }
 
 void addTemplateTables() {
-    // The sales region table is only read by this area; its template is not written here.
+    // The sales region table is only read by this area; the partners area writes its template.
     for (const common::TableDef* t : {&goodsTable(), &warehouseTable(), &categoryTable(), &publicParamTable(),
                                       &modelCategoryTable(), &modelNameTable(), &commissionTable()})
         common::addTemplateTable({t->programPath(), t->fields});

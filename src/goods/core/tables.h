@@ -110,8 +110,12 @@ struct CommissionRecord {
     std::string category, code, name, flags, header, content, ratio, mode;
 };
 
-// ---- Sales regions khk\fqsz.edb (read here only for their number) ------------------------------
-inline constexpr const char* kSalesRegionName = "分区名称";
+// ---- Sales regions khk\fqsz.edb -------------------------------------------------------------------
+// The region table belongs to the customers; it is defined here because every goods' commission
+// list holds one ratio per region, in region-table order, and the goods entry counts the regions.
+inline constexpr const char* kSalesRegionCode = "区域编号";  // 10001 to 19999
+inline constexpr const char* kSalesRegionName = "区域名称";
+inline constexpr int kSalesRegionNameWidth = 30;
 const common::TableDef& salesRegionTable();
 
 // ---- Field lists and program paths under their former names ----------------------------------
@@ -119,7 +123,6 @@ inline const std::vector<rt::FieldDef>& warehouseTableFields() { return warehous
 inline const std::vector<rt::FieldDef>& categoryTableFields() { return categoryTable().fields; }
 inline const std::vector<rt::FieldDef>& modelNameTableFields() { return modelNameTable().fields; }
 inline const std::vector<rt::FieldDef>& commissionTableFields() { return commissionTable().fields; }
-inline const std::vector<rt::FieldDef>& salesRegionTableFields() { return salesRegionTable().fields; }
 inline std::vector<rt::FieldDef> goodsTableFields() { return goodsTable().fields; }
 inline const std::string kCommissionTablePath = commissionTable().programPath();
 inline const std::string kSalesRegionTablePath = salesRegionTable().programPath();

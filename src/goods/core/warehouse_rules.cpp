@@ -15,26 +15,14 @@ namespace goods {
 using common::NoticeIcon;
 using common::RuleResult;
 
-CodeProposal nextFreeCode(const std::vector<double>& usedCodes, int first, int last) {
-    if (usedCodes.empty()) return {std::to_string(first), {}};
-    std::set<long long> used;
-    double lo = usedCodes.front();
-    for (double v : usedCodes) {
-        lo = std::min(lo, v);
-        if (std::fabs(v - std::llround(v)) <= 1e-7) used.insert(std::llround(v));
-    }
-    // Codes below the smallest one are never proposed: the first warehouse owns the first pair
-    // whatever its code, so a code under it could name a pair that already exists.
-    for (long long c = std::max<long long>(first, static_cast<long long>(std::ceil(lo - 1e-7))); c <= last; ++c)
-        if (!used.count(c)) return {std::to_string(c), {}};
-    return {"", RuleResult::failure(kCodesFullMessage, NoticeIcon::Question)};
-}
-
 CodeProposal nextFreeWarehouseCode(GoodsModule& module) {
     std::vector<double> codes;
     for (const WarehouseRecord& w : readWarehouses(module.session, module.state.warehouseTablePath))
         codes.push_back(w.code);
-    return nextFreeCode(codes, kFirstWarehouseCode, kLastWarehouseCode);
+    // Codes below the smallest one are never proposed: the first warehouse owns the first pair
+    // whatever its code, so a code under it could name a pair that already exists.
+    return common::nextFreeCode(codes, kFirstWarehouseCode, kLastWarehouseCode,
+                                common::FreeCodeRule::FirstFreeFromLowest, NoticeIcon::Question);
 }
 
 std::optional<int> parseWarehouseCode(const std::string& text) {

@@ -6,23 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "common/core/next_free_code.h"
 #include "common/core/rule_result.h"
 #include "goods/core/goods_module_state.h"
 
 namespace goods {
 
-inline constexpr const char* kCodesFullMessage = "编号已满，请另外分类";
+using common::CodeProposal;
+using common::kCodesFullMessage;
 
-// A proposed code, or "" with the reason in result.
-struct CodeProposal {
-    std::string code;
-    common::RuleResult result;
-};
-
-// The smallest free code from the smallest used code on (first when none is used), never beyond
-// last. Gives "" with kCodesFullMessage only when no code up to last is free.
-CodeProposal nextFreeCode(const std::vector<double>& usedCodes, int first, int last);
-// The next free code of the module's warehouse table.
+// The next free code of the module's warehouse table: the smallest free code from the smallest
+// used one on (common::FreeCodeRule::FirstFreeFromLowest).
 CodeProposal nextFreeWarehouseCode(GoodsModule& module);
 
 // A warehouse code as typed: only the whole numbers 401 to 499.

@@ -12,4 +12,9 @@ namespace rt {
 // not a Chinese character, and for "".
 std::string pinyinInitial(std::string_view oneCharUtf8);
 
+// One lower-case letter for the first character of the text: the first letter of its first
+// reading, vowels included (安 gives "a", 张 "z"). "" when the first character is not a Chinese
+// character or has no reading, and for "".
+std::string pinyinFirstLetter(std::string_view oneCharUtf8);
+
 } // namespace rt

@@ -1,37 +1,179 @@
 #pragma once
-// The level-2 stock sheet: the stock of one goods per parameter cell and warehouse, with its
-// detail panel.
+// The level-2 stock sheet "二级商品库存单表编辑": the stock of one goods in one warehouse, one row
+// per combination of its two parameters, with the totals over all warehouses, and the detail
+// panel that edits the picture and texts of a row. Opened modally over the stock navigator, or
+// docked into the goods navigator or editor.
 
+#include <QPointer>
 #include <string>
+#include <vector>
 
 #include "goods/goods.h"
 #include "runtime/ui/window.h"
+#include "stock/core/stock_detail_text.h"
+#include "stock/core/stock_sheet_layout.h"
 #include "stock/core/stock_sheet_request.h"
 
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace rt {
+class Grid;
+class ListBox;
+class PictureBox;
+class RichEdit;
+class TabControl;
+class Timer;
+class ToolBar;
+}
+
 namespace stock {
+
+inline constexpr const char* kStockSheetCaption = "二级商品库存单表编辑";
+
+// Columns of the grid 单表.
+enum SheetColumn : int {
+    kFirstParamColumn = 0,
+    kSecondParamColumn = 1,
+    kQuantityColumn = 2,
+    kAmountColumn = 3,
+    kPriceColumn = 4,
+    kItemCodeColumn = 5,
+    kDetailButtonColumn = 6,
+    kTotalQuantityColumn = 7,
+    kTotalAmountColumn = 8,
+    kOtherQuantityColumn = 9,
+    kOtherAmountColumn = 10,
+    kDetailColumn = 11,
+    kAveragePriceColumn = 12,
+    kSheetColumnCount = 13,
+};
+inline constexpr int kFirstSheetDataRow = 2;
 
 class StockSheetWindow : public rt::Window {
     Q_OBJECT
 public:
     StockSheetWindow(goods::GoodsModule& module, StockSheetRequest request, QWidget* parent = nullptr);
+    ~StockSheetWindow() override;
 
+    rt::Grid* grid() const { return grid_; }
+    const StockSheetRequest& request() const { return request_; }
+    // The flags of the goods on the sheet; empty when no goods could be shown.
+    const std::string& sheetFlags() const { return sheetFlags_; }
+
+    // Rebuilds the sheet for the source's cursor row and the chosen warehouse, discarding edits.
+    void buildStockSheet();
+    void reloadStockSheet();  // the same under the busy window
     void showPreviousStockGoods();
     void showNextStockGoods();
+    void chooseSortOrder(bool swapped);
+    void chooseWarehouse(int position);
+
+    void saveStockSheet();
+    void clearStockSheet();
+    void generateItemCodes();
+    void printStockSheet();
+    void openPrintSettings();
+    void toggleDockedSize();
+
+    // The detail panel.
+    void showStockDetailText(const std::string& text);
+    // Writes the panel's detail text into the cursor row; false when it was refused (a separator
+    // typed into a field) or there is no data row under the cursor.
+    bool storeSheetDetailText();
+    void showRowDetailPanel(int row);
+    void addDetail();
+    void openDetailPicture();
+    void togglePictureSize();
+    void importDetail();
+    void openTitleSettings();
     // A detail text chosen in "商品导入" for the chosen combination: shown in the panel and stored.
     void takeImportedDetail(const std::string& text);
-    // Rebuilds the detail text of the cursor row from the panel (after the titles changed too).
-    void storeSheetDetailText();
 
     // The goods editor moved the goods navigator's cursor by step: the sheet docked into owner,
     // if there is one, shows the goods of the new row.
     static void followOwnerCursor(QWidget* owner, int step);
 
+protected:
+    void onResized(int width, int height) override;
+    void onDestroying() override;
+
 private:
+    bool docked() const { return request_.opener == SheetOpener::GoodsNavigator; }
+    void buildControls();
+    void buildDetailPanel();
+    void setUpGrid();
+    void fillWarehouseList();
+    void readSortOrder();
+    void layoutSheet();
+    void alignPanelToGrid();
+    void clearSheetGrid();
+    void buildSingleRow(const goods::GoodsRecord& goods);
+    void buildMatrix(const goods::GoodsRecord& goods);
+    void buildTotalsRow(int row);
+    void fillColumn(int column, const std::vector<std::string>& cells);
+    void fillOthers(bool amounts);
+    void mergeDataRows(int column, const std::string& text);
+    void finishBuild();
+    void updateAveragePrice();
+    void afterCellEdited(int row, int column);
+    std::vector<std::string> dataColumn(int column) const;
+    void refreshSourceRow();
+    StockDetailText panelDetail() const;
+    bool beginBusy();
+    void endBusy();
+    int lastRow() const;
+    int dataRowCount() const;
+    std::string settingsPath() const;
+    std::string printTitle() const;
+
     goods::GoodsModule& module_;
     StockSheetRequest request_;
+    QPointer<rt::Grid> source_;
+
+    std::vector<std::string> sheetColumnWidths_, sheetDefaultWidths_;
+    // The widths the grid shows between goods: the kept ones, or the defaults when docked.
+    std::vector<std::string> shownWidths_;
+    bool sheetWidthsChanged_ = false;
+    bool sheetSwapped_ = false;
+    std::string sheetFlags_;
+    StockSheetLayout layout_;
+    int shownRecord_ = 0;     // the work-table record on the sheet, 0 when none
+    std::string shownCode_;   // its 商品编号
+    std::string editStartText_;
+    bool finished_ = false;
+
+    rt::Grid* grid_ = nullptr;
+    rt::ListBox* warehouses_ = nullptr;
+    QLabel* warehouseLabel_ = nullptr;
+    QFrame* sortFrame_ = nullptr;
+    QRadioButton *sortOne_ = nullptr, *sortTwo_ = nullptr;
+    QFrame *goodsBoxes_ = nullptr, *buttonBar_ = nullptr, *dockedBar_ = nullptr;
+    QLineEdit *codeBox_ = nullptr, *nameBox_ = nullptr;
+    QLabel* welcome_ = nullptr;
+    rt::ToolBar* toolbar_ = nullptr;
+    QPushButton* sizeButton_ = nullptr;
+    rt::Timer* timer_ = nullptr;
+
+    QFrame* panel_ = nullptr;
+    rt::PictureBox* picture_ = nullptr;
+    QPushButton* pictureSizeButton_ = nullptr;
+    QLineEdit* picturePathBox_ = nullptr;
+    rt::RichEdit* texts_[4] = {};
+    rt::TabControl* pages_ = nullptr;
+    QLabel* unitLabel_ = nullptr;
 };
 
-// Opener 1: modal over owner. Opener 2: docked into owner, not modal.
+// Puts the panel just right of the grid's last column (the sum of the column widths), keeping its
+// top: where a sheet shows the detail of the row beside it.
+void alignPanelToGrid(const rt::Grid& grid, QWidget& panel);
+
+// Opener 1: modal over owner. Opener 2: docked into owner, not modal; a sheet already docked
+// there is replaced.
 void openStockSheet(goods::GoodsModule& module, const StockSheetRequest& request, QWidget* owner);
 
 }  // namespace stock

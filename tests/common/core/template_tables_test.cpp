@@ -33,4 +33,30 @@ TEST(TemplateTables, RegistryWritesEveryTableWithThePassword) {
     common::clearTemplatesForTests();
 }
 
+// A table registered with index files comes out with them: the marker files lie beside the table
+// and a fresh open with them seeks by the indexed field.
+TEST(TemplateTables, IndexFilesAreWrittenBesideTheTable) {
+    common::clearTemplatesForTests();
+    const std::vector<rt::FieldDef> f = {{"单位编号", rt::FieldKind::Text, 20}, {"单位名称", rt::FieldKind::Text, 40}};
+    const std::vector<common::TemplateIndex> ix = {{"dwbh.enx", "单位编号"}, {"dwmc.enx", "单位名称"}};
+    EXPECT_TRUE(common::addTemplateTable({"khk\\khsz.edb", f, true, ix}));
+    EXPECT_TRUE(common::addTemplateTable({"khk\\khsz.edb", f, true, ix}));
+    EXPECT_FALSE(common::addTemplateTable({"khk\\khsz.edb", f, true, {ix[0]}}));  // other indexes clash
+
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(common::writeTemplateFolder(dir.str() + "/ys", "pw", &error)) << error;
+    EXPECT_TRUE(rt::readAll(dir.file("ys/khk/dwbh.enx")).has_value());
+    EXPECT_TRUE(rt::readAll(dir.file("ys/khk/dwmc.enx")).has_value());
+    rt::TableSession s;
+    const std::string table = dir.file("ys/khk/khsz.edb");
+    ASSERT_TRUE(s.open(table, "pw", {dir.file("ys/khk/dwbh.enx"), dir.file("ys/khk/dwmc.enx")})) << s.lastError();
+    ASSERT_TRUE(s.append({rt::Value("800001"), rt::Value("甲")}));
+    ASSERT_TRUE(s.setIndex("dwmc.enx"));
+    EXPECT_TRUE(s.seek(rt::Value("甲")));
+    EXPECT_EQ(s.read(1).text(), "800001");
+    s.closeAll();
+    common::clearTemplatesForTests();
+}
+
 }  // namespace

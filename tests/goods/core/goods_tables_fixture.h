@@ -93,7 +93,8 @@ protected:
     void addSalesRegions(int n) {
         const std::string path = goods::salesRegionTable().programPath();
         ASSERT_TRUE(fx_.open(path, password_));
-        for (int i = 0; i < n; ++i) ASSERT_TRUE(fx_.append({rt::Value("区" + std::to_string(i))}));
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(fx_.append({rt::Value(10001.0 + i), rt::Value("区" + std::to_string(i))}));
         fx_.close(path);
     }
 

@@ -59,13 +59,13 @@ TEST(NextFreeCode, FillsGapsAndIsFullOnlyWhenNothingIsFree) {
         {{401, 499}, "402"},
     };
     for (const auto& c : cases) {
-        const auto next = goods::nextFreeCode(c.codes, 401, 499);
+        const auto next = common::nextFreeCode(c.codes, 401, 499, common::FreeCodeRule::FirstFreeFromLowest);
         EXPECT_EQ(next.code, c.expected);
         EXPECT_TRUE(next.result.notices.empty());
     }
     std::vector<double> all;
     for (int code = 401; code <= 499; ++code) all.push_back(code);
-    const auto full = goods::nextFreeCode(all, 401, 499);
+    const auto full = common::nextFreeCode(all, 401, 499, common::FreeCodeRule::FirstFreeFromLowest);
     EXPECT_EQ(full.code, "");
     EXPECT_EQ(texts(full.result), std::vector<std::string>{"编号已满，请另外分类"});
 }

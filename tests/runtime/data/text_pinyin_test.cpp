@@ -23,6 +23,19 @@ TEST(TextPinyin, InitialOfTheFirstReading) {
     for (const auto& c : cases) EXPECT_EQ(rt::pinyinInitial(c.text), c.initial) << c.text;
 }
 
+// The first letter keeps the vowel readings the initial drops; everything else agrees with it.
+TEST(TextPinyin, FirstLetterOfTheFirstReading) {
+    const struct { const char* text; const char* letter; } cases[] = {
+        {"安", "a"}, {"鄂", "e"}, {"欧", "o"}, {"阿", "a"}, {"爱心", "a"},
+        {"张", "z"}, {"长", "c"}, {"调", "t"}, {"〇", "l"}, {"心", "x"},
+        {"", ""}, {"A", ""}, {"1", ""}, {"，", ""}, {"\xFF", ""}, {"😀", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::pinyinFirstLetter(c.text), c.letter) << c.text;
+    // Every character with an initial gives that initial as its first letter.
+    for (const char* ch : {"张", "布", "鞋", "杨", "一", "龥", "沈"})
+        EXPECT_EQ(rt::pinyinFirstLetter(ch), rt::pinyinInitial(ch)) << ch;
+}
+
 // The demonstration data builds shortcut codes from these surnames, place and trade names;
 // each expected string is the concatenated initials of the first characters.
 TEST(TextPinyin, InitialsOfTheSampleNames) {

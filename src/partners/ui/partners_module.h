@@ -1,0 +1,24 @@
+#pragma once
+// The partners module's entry and the windows of it that are opened from elsewhere in the module
+// but built later; until then each slot says so.
+
+#include <functional>
+#include <memory>
+
+#include "partners/core/partners_module_state.h"
+
+class QWidget;
+
+namespace partners {
+
+struct PartnerWindowSlots {
+    // The stored-value card list, modal over the customer window.
+    std::function<void(const std::shared_ptr<PartnersModule>& module, QWidget* owner)> storedValueCards;
+};
+PartnerWindowSlots& partnerWindows();
+// Puts the stand-ins back into every slot.
+void restorePartnerWindowStandIns();
+
+inline constexpr const char* kCardWindowStandIn = "该功能尚未开放：储值卡管理";
+
+}  // namespace partners

@@ -1,0 +1,51 @@
+#pragma once
+// Choosing the accounts of a voucher line: first-level accounts by the beginning of their
+// shortcut, details and columns of the line's first-level account, and what a line becomes
+// through the choice (its kind, direction, line number, amount colour and allocation cell).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vouchers/core/voucher_module.h"
+
+namespace vouchers {
+
+inline constexpr const char* kThreeColumnMarker = "...提示为三栏";
+inline constexpr const char* kMultiColumnMarker = "...提示为多栏";
+// Blank items shown between a detail list and its marker.
+inline constexpr int kDetailListBlanks = 4;
+
+// What the account list shows: the account names and, item for item, their directions. Only the
+// first `pickable` items are accounts; the blanks and the marker after them are not.
+struct AccountList {
+    std::vector<std::string> items, directions;
+    size_t pickable = 0;
+    std::string marker;  // "" for a first-level list
+};
+
+// Whether an account may be started on the row: not directly under a group head that has no
+// detail line yet, and (for the full list) not under an empty row.
+bool mayStartAccount(const VoucherRows& rows, int row, bool fullList);
+
+// The accounts whose shortcut begins with the typed bytes (case-sensitive); nullopt when the
+// row may not start an account or the text is empty (the list keeps what it shows).
+std::optional<AccountList> accountsByShortcut(const VoucherModule& module, const VoucherRows& rows, int row,
+                                              const std::string& typed);
+// Every first-level account; nullopt when the row may not start an account.
+std::optional<AccountList> fullAccountList(const VoucherModule& module, const VoucherRows& rows, int row);
+
+// Starting to edit the account cell clears the line's kind, direction, account and detail.
+void startAccountEdit(VoucherRows& rows, int row);
+
+// The details (slkm) or columns (dlkm) of the line's first-level account, with the blanks and the
+// marker; nullopt when the line has no account or the account has neither. Starting the detail
+// edit empties the detail cell and marks the row by what was found.
+std::optional<AccountList> startDetailEdit(VoucherModule& module, VoucherRows& rows, int row);
+
+// Writes the picked item of the list into the row, in the account column (7) or the detail
+// column (9). Items past the accounts (the blanks, the marker) cannot be picked: false.
+bool pickAccount(VoucherModule& module, VoucherRows& rows, int row, int column, const AccountList& list,
+                 size_t index);
+
+}  // namespace vouchers

@@ -1,0 +1,64 @@
+#include "vouchers/core/tables.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "vouchers/core/voucher_module.h"
+
+namespace vouchers {
+
+namespace {
+
+common::TableDef storeLayoutAs(const std::string& unitFolder, const char* file) {
+    common::TableDef def = accounting::voucherLineTable();
+    def.folder = unitFolder;
+    def.file = file;
+    return def;
+}
+
+}  // namespace
+
+common::TableDef yearTable(const std::string& unitFolder) { return storeLayoutAs(unitFolder, kYearTableFile); }
+common::TableDef monthTable(const std::string& unitFolder) { return storeLayoutAs(unitFolder, kMonthTableFile); }
+
+bool isPlainFileComponent(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char ch : name)
+        if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7f) return false;
+    return true;
+}
+
+std::string allocationWorkTablePath(const std::string& account) {
+    return std::string(kAllocationFolder) + "\\" + account + "lspz.edb";
+}
+
+std::string ledgerBackupPath(const std::string& account) {
+    return std::string(common::kWorkTableFolder) + "\\" + account + accounting::kLedgerRowsSuffix;
+}
+
+bool emptyAllocationFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(rt::nativePath(rt::dataRoot())), ec);
+    const fs::path folder = fs::path(rt::nativePath(kAllocationFolder));
+    if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+        // Never follow a link out of the data folder: drop the link and make a real folder.
+        if (!fs::remove(folder, ec)) return false;
+    } else if (fs::exists(folder, ec)) {
+        const fs::path resolved = fs::weakly_canonical(folder, ec);
+        if (ec || resolved.parent_path() != root) return false;
+        if (!rt::deleteFolderTree(kAllocationFolder)) return false;
+    }
+    return rt::createFolder(kAllocationFolder);
+}
+
+std::string VoucherModule::storePath() const { return accounting::voucherLineTable().pathIn(acctFolder); }
+std::string VoucherModule::yearTablePath() const { return yearTable(acctFolder).programPath(); }
+std::string VoucherModule::monthTablePath() const { return monthTable(acctFolder).programPath(); }
+std::string VoucherModule::chartPath() const { return accounting::firstLevelAccountTable().pathIn(acctFolder); }
+std::string VoucherModule::detailChartPath() const { return accounting::detailAccountTable().pathIn(acctFolder); }
+std::string VoucherModule::columnChartPath() const { return accounting::columnAccountTable().pathIn(acctFolder); }
+
+}  // namespace vouchers

@@ -1,0 +1,138 @@
+#include "vouchers/core/voucher_allocation.h"
+
+#include <cmath>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
+#include "vouchers/core/tables.h"
+
+namespace vouchers {
+
+namespace {
+
+constexpr double kTolerance = 1e-7;
+
+bool sameVoucher(const rt::Row& r, const AllocationRequest& q) {
+    return rt::numEq(r.number(accounting::kYear), q.year) && rt::numEq(r.number(accounting::kMonth), q.month) &&
+           rt::numEq(r.number(accounting::kLedgerNumber), q.number);
+}
+
+// The work table holds the ledger's records of this voucher, so lines allocated in an earlier
+// session of this voucher are seen as allocated. An account whose ledger has no rows file yet
+// starts from its empty template.
+bool makeWorkTable(VoucherModule& m, const AllocationRequest& q, std::string& error) {
+    rt::TableSession& s = m.session;
+    const std::string work = allocationWorkTablePath(q.account);
+    if (!rt::isFolder(kAllocationFolder)) rt::createFolder(kAllocationFolder);
+    const std::string ledger = accounting::ledgerRowsPath(m.acctFolder, q.account);
+    bool ok = false;
+    if (rt::exists(ledger) && s.open(ledger, m.password)) {
+        ok = s.copyRecordsTo(work, [&q](const rt::Row& r) { return sameVoucher(r, q); }) >= 0;
+        s.close(ledger);
+    } else {
+        const std::string blank = accounting::ledgerTemplatePath(m.acctFolder, q.account);
+        if (s.open(blank, m.password)) {
+            ok = s.copyStructure(work);
+            s.close(blank);
+        }
+    }
+    if (!ok) error = s.lastError();
+    return ok;
+}
+
+}  // namespace
+
+AllocationHandOff prepareAllocation(VoucherModule& m, const VoucherHeader& header, VoucherRows& rows, int row) {
+    AllocationHandOff out;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return out;
+    VoucherRow& r = rows[static_cast<size_t>(row)];
+    if (r.kind() != kMultiColumnKind) return out;
+    // A line that already has detail lines under it is a group head, not an allocated line.
+    if (row + 1 < static_cast<int>(rows.size())) {
+        const VoucherRow& below = rows[static_cast<size_t>(row + 1)];
+        if (below.account().empty() && !below.detail().empty()) return out;
+    }
+    const double debit = rt::textToNumber(r.cell(kColDebit));
+    const double credit = rt::textToNumber(r.cell(kColCredit));
+    const std::string account = r.account();
+    const bool hasDebit = std::fabs(debit) > kTolerance, hasCredit = std::fabs(credit) > kTolerance;
+    if (!hasDebit && !hasCredit) {
+        out.result = common::RuleResult::failure(kNoAmountMessage);
+        return out;
+    }
+    if (hasDebit && hasCredit) {
+        out.result = common::RuleResult::failure(kBothSidesMessage);
+        return out;
+    }
+    if (r.systemMade) {
+        out.result = common::RuleResult::failure(kGeneratedLineMessage, common::NoticeIcon::None, "提示");
+        return out;
+    }
+    if (!isPlainFileComponent(account) || !rt::exists(accounting::ledgerTemplatePath(m.acctFolder, account))) {
+        out.result = common::RuleResult::failure(kNoLedgerMessage);
+        return out;
+    }
+    r.colour = AmountColour::Violet;
+
+    AllocationRequest q;
+    q.year = wholeNumber(header.year);
+    q.month = wholeNumber(header.month);
+    q.day = wholeNumber(header.day);
+    q.number = wholeNumber(header.number);
+    q.lineNumber = wholeNumber(r.cell(kColLineNo));
+    q.summary = r.cell(kColSummary);
+    q.debit = debit;
+    q.credit = credit;
+    q.direction = r.cell(kColDirection);
+    q.account = account;
+
+    if (!rt::exists(allocationWorkTablePath(account))) {
+        std::string error;
+        if (!makeWorkTable(m, q, error)) {
+            out.result = common::RuleResult::failure(error.empty() ? kNoLedgerMessage : error);
+            return out;
+        }
+    }
+    out.request = q;
+    return out;
+}
+
+double signedAllocationAmount(const AllocationRequest& q) {
+    const bool debitSide = q.direction == accounting::kDebitSide;
+    if (std::fabs(q.debit) > kTolerance) return debitSide ? q.debit : -q.debit;
+    return debitSide ? -q.credit : q.credit;
+}
+
+bool writeAllocationRecord(rt::TableSession& s, const std::string& password, const AllocationRequest& q,
+                           const std::vector<double>& columnAmounts, std::string* error) {
+    const std::string path = allocationWorkTablePath(q.account);
+    auto fail = [&] {
+        if (error) *error = s.lastError();
+        s.close(path);
+        return false;
+    };
+    if (!s.open(path, password)) return fail();
+    const bool found = s.findFirst([&q](const rt::Row& r) { return rt::numEq(r.number(accounting::kLedgerLine), q.lineNumber); });
+    if (!found && !s.appendBlank()) return fail();
+    using accounting::kYear;
+    if (!s.replace({{kYear, rt::Value(q.year)},
+                    {accounting::kMonth, rt::Value(q.month)},
+                    {accounting::kDay, rt::Value(q.day)},
+                    {accounting::kLedgerNumber, rt::Value(q.number)},
+                    {accounting::kLedgerSummary, rt::Value(q.summary)},
+                    {accounting::kDebit, rt::Value(q.debit)},
+                    {accounting::kCredit, rt::Value(q.credit)},
+                    {accounting::kBalance, rt::Value()},
+                    {accounting::kLedgerLine, rt::Value(q.lineNumber)},
+                    {accounting::kDirection, rt::Value(q.direction)}}))
+        return fail();
+    std::vector<std::optional<rt::Value>> columns(static_cast<size_t>(accounting::kMultiColumnFixedFieldCount));
+    const int fieldCount = s.fieldCount();
+    for (size_t i = 0; i < columnAmounts.size() && accounting::kMultiColumnFixedFieldCount + static_cast<int>(i) < fieldCount; ++i)
+        columns.emplace_back(rt::Value(columnAmounts[i]));
+    if (!s.overwrite(columns)) return fail();
+    s.close(path);
+    return true;
+}
+
+}  // namespace vouchers

@@ -1,0 +1,137 @@
+#include "vouchers/core/voucher_navigation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
+#include "vouchers/core/tables.h"
+
+namespace vouchers {
+
+namespace {
+
+using accounting::VoucherLine;
+
+bool sameNumber(double stored, double wanted) { return rt::numEq(stored, wanted); }
+
+}  // namespace
+
+void readFirstLevelAccounts(VoucherModule& m) {
+    m.firstLevelAccounts.clear();
+    common::TableStore<accounting::FirstLevelAccount> chart(m.session, m.chartPath(), m.password);
+    for (const auto& a : chart.list()) m.firstLevelAccounts.push_back({a.name, a.shortcut, a.direction});
+    if (m.firstLevelAccounts.empty()) m.firstLevelAccounts.push_back({});
+}
+
+void rebuildYearTable(VoucherModule& m, const std::string& yearText) {
+    const double year = rt::textToNumber(yearText);
+    rt::TableSession& s = m.session;
+    const common::TableDef def = yearTable(m.acctFolder);
+    s.close(def.programPath());
+    int copied = -1;
+    if (s.open(m.storePath(), m.password)) {
+        // Copied in the store's own layout, so every line comes over field for field.
+        copied = s.copyRecordsTo(def.programPath(),
+                                 [year](const rt::Row& r) { return sameNumber(r.number(accounting::kYear), year); });
+        s.close(m.storePath());
+    }
+    if (copied < 0 && s.createTable(def.programPath(), def.fields) && s.open(def.programPath(), "")) {
+        // No readable store: an empty year.
+        s.setPassword(m.password);
+        s.close(def.programPath());
+    }
+    m.windowYear = yearText;
+    m.numberList.clear();
+    m.loaded.reset();
+}
+
+void selectMonth(VoucherModule& m, const std::string& monthText) {
+    const double month = rt::textToNumber(monthText);
+    rt::TableSession& s = m.session;
+    m.numberList.clear();
+    m.loaded.reset();
+    s.close(m.monthTablePath());
+    int sorted = -1;
+    if (s.open(m.yearTablePath(), m.password)) {
+        sorted = s.sortTo(m.monthTablePath(), accounting::kVoucherNumber,
+                          [month](const rt::Row& r) { return sameNumber(r.number(accounting::kMonth), month); });
+        s.close(m.yearTablePath());
+    }
+    if (sorted < 0) {
+        // Without a year table the month is empty; a month table left from before must not show.
+        const common::TableDef def = monthTable(m.acctFolder);
+        if (s.createTable(def.programPath(), def.fields) && s.open(def.programPath(), "")) {
+            s.setPassword(m.password);
+            s.close(def.programPath());
+        }
+    }
+    // The numbers in the month table's order, each once; only the number field is read.
+    std::set<std::string> seen;
+    if (s.open(m.monthTablePath(), m.password)) {
+        s.countWhere([&](const rt::Row& r) {
+            std::string n = rt::numberText(std::floor(r.number(accounting::kVoucherNumber)));
+            if (seen.insert(n).second) m.numberList.push_back(std::move(n));
+            return false;
+        });
+        s.close(m.monthTablePath());
+    }
+}
+
+std::vector<VoucherLine> loadVoucherLines(VoucherModule& m, const std::string& numberText) {
+    const double number = rt::textToNumber(numberText);
+    rt::TableSession& s = m.session;
+    s.close(kShownVoucherTable);
+    std::vector<VoucherLine> lines;
+    if (!s.open(m.monthTablePath(), m.password)) return lines;
+    const int n = s.sortTo(kShownVoucherTable, accounting::kVoucherLineNo, [number](const rt::Row& r) {
+        return sameNumber(r.number(accounting::kVoucherNumber), number);
+    });
+    s.close(m.monthTablePath());
+    if (n <= 0) return lines;
+    common::TableStore<VoucherLine> shown(s, kShownVoucherTable, m.password);
+    lines = shown.list();
+    if (!lines.empty()) m.loaded = VoucherKey{lines.front().year, lines.front().month, lines.front().number};
+    return lines;
+}
+
+std::string nextVoucherNumber(VoucherModule& m, const std::string& yearText, const std::string& monthText) {
+    double highest = m.numberList.empty() ? 0 : rt::textToNumber(m.numberList.back());
+    const double year = rt::textToNumber(yearText), month = rt::textToNumber(monthText);
+    std::string error;
+    common::TableUse use(m.session, m.storePath(), m.password, error);
+    if (use) {
+        const rt::Extreme top = m.session.maxWhere(
+            [](const rt::Row& r) { return r.number(accounting::kVoucherNumber); },
+            [&](const rt::Row& r) {
+                return sameNumber(r.number(accounting::kYear), year) && sameNumber(r.number(accounting::kMonth), month);
+            });
+        if (top.found) highest = std::max(highest, top.value);
+    }
+    return rt::numberText(std::floor(highest) + 1);
+}
+
+std::optional<size_t> findVoucherNumber(const std::vector<std::string>& list, const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const auto it = std::find(list.begin(), list.end(), text);
+    if (it == list.end()) return std::nullopt;
+    return static_cast<size_t>(it - list.begin());
+}
+
+VoucherHeader headerFromLine(const VoucherLine& l) {
+    VoucherHeader h;
+    h.year = std::to_string(l.year);
+    h.month = std::to_string(l.month);
+    h.day = std::to_string(l.day);
+    h.number = std::to_string(l.number);
+    h.attachments = std::to_string(l.attachments);
+    h.supervisor = l.chiefAccountant;
+    h.cashier = l.cashier;
+    h.reviewer = l.reviewer;
+    h.maker = l.maker;
+    return h;
+}
+
+}  // namespace vouchers

@@ -1,0 +1,223 @@
+#include "vouchers/core/voucher_save.h"
+
+#include <algorithm>
+
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
+#include "vouchers/core/tables.h"
+#include "vouchers/core/voucher_allocation.h"
+
+namespace vouchers {
+
+namespace {
+
+using common::NoticeIcon;
+using common::RuleResult;
+
+bool isKey(const rt::Row& r, const VoucherKey& k) {
+    return rt::numEq(r.number(accounting::kYear), k.year) && rt::numEq(r.number(accounting::kMonth), k.month) &&
+           rt::numEq(r.number(accounting::kVoucherNumber), k.number);
+}
+
+bool voucherExists(VoucherModule& m, const std::string& path, const VoucherKey& k) {
+    common::TableStore<accounting::VoucherLine> table(m.session, path, m.password);
+    return table.count([&k](const rt::Row& r) { return isKey(r, k); }) > 0;
+}
+
+struct MultiColumnLine {
+    std::string account;
+    int lineNo = 0;
+};
+
+// Checks that every multi-column line has its allocation record, before anything is written.
+RuleResult checkAllocations(VoucherModule& m, const std::vector<MultiColumnLine>& lines,
+                            std::vector<std::string>& accounts) {
+    for (const MultiColumnLine& l : lines)
+        if (std::find(accounts.begin(), accounts.end(), l.account) == accounts.end()) accounts.push_back(l.account);
+    if (static_cast<int>(accounts.size()) > kMaxLedgersPerVoucher) return RuleResult::failure(kTooManyLedgersMessage);
+    for (const MultiColumnLine& l : lines) {
+        if (!isPlainFileComponent(l.account)) return RuleResult::failure(kNoLedgerMessage);
+        const std::string work = allocationWorkTablePath(l.account);
+        if (!rt::exists(work)) return RuleResult::failure(kNotAllocatedMessage1, NoticeIcon::Error);
+        rt::TableSession& s = m.session;
+        bool found = false;
+        if (s.open(work, m.password)) {
+            found = s.countWhere([&l](const rt::Row& r) {
+                        return rt::numEq(r.number(accounting::kLedgerLine), l.lineNo);
+                    }) > 0;
+            s.close(work);
+        }
+        if (!found) return RuleResult::failure(kNotAllocatedMessage2, NoticeIcon::Error);
+    }
+    return RuleResult::success();
+}
+
+RuleResult saveFailed() { return RuleResult::failure(kSaveFailedMessage, NoticeIcon::Error); }
+
+// Replaces a line's rows in its account's ledger with the rows its allocation left in the work
+// table. Runs inside the save's transaction.
+RuleResult postLineAllocation(VoucherModule& m, const MultiColumnLine& l, const VoucherKey& key,
+                              const std::optional<VoucherKey>& replaced) {
+    rt::TableSession& s = m.session;
+    const std::string ledger = accounting::ledgerRowsPath(m.acctFolder, l.account);
+    if (!s.open(ledger, m.password)) return RuleResult::failure(s.lastError());
+    const int removed = s.deleteWhere([&](const rt::Row& r) {
+        return rt::numEq(r.number(accounting::kLedgerLine), l.lineNo) &&
+               (isKey(r, key) || (replaced && isKey(r, *replaced)));
+    });
+    if (removed < 0 || !s.pack()) return RuleResult::failure("数据操作失败");
+    const int added = s.appendFrom(allocationWorkTablePath(l.account), [&](const rt::Row& r) {
+        return rt::numEq(r.number(accounting::kYear), key.year) && rt::numEq(r.number(accounting::kMonth), key.month) &&
+               rt::numEq(r.number(accounting::kLedgerLine), l.lineNo);
+    });
+    if (added < 0) return RuleResult::failure(s.lastError());
+    return RuleResult::success();
+}
+
+bool deleteVoucher(rt::TableSession& s, const std::string& path, const std::string& password, const VoucherKey& k) {
+    if (!s.open(path, password)) return false;
+    return s.deleteWhere([&k](const rt::Row& r) { return isKey(r, k); }) >= 0 && s.pack();
+}
+
+}  // namespace
+
+SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& q) {
+    SaveOutcome out;
+    const VoucherHeader& h = q.header;
+    const bool modify = q.mode == SaveMode::Modify;
+
+    if (modify) {
+        if (!rows.empty() && rows.front().systemMade) {
+            out.result = RuleResult::failure(kGeneratedVoucherMessage);
+            return out;
+        }
+        // Without a loaded voucher there is nothing to replace.
+        if (!m.loaded) {
+            out.result.ok = false;
+            return out;
+        }
+    }
+
+    const std::string month = q.selectedMonth.empty() ? h.month : q.selectedMonth;
+    for (VoucherRow& r : rows) {
+        if (!r.used()) continue;
+        r.cell(kColYear) = h.year;
+        r.cell(kColMonth) = month;
+        r.cell(kColDay) = h.day;
+        r.cell(kColNumber) = h.number;
+        if (!modify && r.kind() == kMultiColumnKind && r.colour == AmountColour::Blue) r.cell(kColKind) = kDetailKind;
+    }
+
+    out.result = checkVoucherHeader(h, m.acctOperator);
+    if (!out.result) return out;
+    out.checked = true;
+    out.balance = balanceVoucher(rows);
+    if (!out.balance.balanced) {
+        out.result = out.balance.result;
+        return out;
+    }
+    if (std::none_of(rows.begin(), rows.end(), [](const VoucherRow& r) { return r.used(); })) {
+        out.result = RuleResult::failure(kNothingToSaveMessage);
+        return out;
+    }
+
+    const VoucherKey key{wholeNumber(h.year), wholeNumber(month), wholeNumber(h.number)};
+    // The store itself is asked too: other writers may have used the number since the window
+    // opened, and two vouchers under one number would become one.
+    const bool renumbered = modify && !(key == *m.loaded);
+    if ((!modify && (voucherExists(m, m.monthTablePath(), key) || voucherExists(m, m.storePath(), key))) ||
+        (renumbered && voucherExists(m, m.storePath(), key))) {
+        out.result = RuleResult::failure(kDuplicateNumberMessage);
+        return out;
+    }
+
+    std::vector<MultiColumnLine> multi;
+    for (const VoucherRow& r : rows)
+        if (r.kind() == kMultiColumnKind) multi.push_back({r.account(), wholeNumber(r.cell(kColLineNo))});
+    std::vector<std::string> accounts;
+    out.result = checkAllocations(m, multi, accounts);
+    if (!out.result) return out;
+
+    rt::TableSession& s = m.session;
+    s.closeAll();
+    // Whatever the outcome, no table of the save stays open once it returns.
+    struct CloseAll {
+        rt::TableSession& session;
+        ~CloseAll() { session.closeAll(); }
+    } closeAll{s};
+    // Copies kept beside the transaction: the store's, and each ledger's before it first changes.
+    if (!rt::copyFile(m.storePath(), kStoreBackupTable)) {
+        out.result = saveFailed();
+        return out;
+    }
+    std::vector<std::string> members{m.storePath(), m.yearTablePath(), m.monthTablePath()};
+    for (const std::string& a : accounts) {
+        const std::string ledger = accounting::ledgerRowsPath(m.acctFolder, a);
+        if (!rt::exists(ledger)) rt::copyTableFiles(accounting::ledgerTemplatePath(m.acctFolder, a), ledger);
+        if (!rt::copyFile(ledger, ledgerBackupPath(a))) {
+            out.result = saveFailed();
+            return out;
+        }
+        members.push_back(ledger);
+    }
+
+    {
+        rt::TableTransaction tx = s.transaction(members, m.password);
+        if (!tx.active()) {
+            out.result = saveFailed();
+            return out;
+        }
+        const std::optional<VoucherKey> replaced = modify ? m.loaded : std::nullopt;
+        if (replaced) {
+            for (const std::string& path : {m.monthTablePath(), m.storePath(), m.yearTablePath()})
+                if (!deleteVoucher(s, path, m.password, *replaced)) {
+                    out.result = saveFailed();
+                    return out;
+                }
+        }
+        for (const MultiColumnLine& l : multi) {
+            RuleResult posted = postLineAllocation(m, l, key, replaced);
+            if (!posted) {
+                out.result = posted;
+                out.result.ok = false;
+                out.result.notify(kSaveFailedMessage, NoticeIcon::Error);
+                return out;
+            }
+        }
+        for (const VoucherRow& r : rows) {
+            if (!r.used()) continue;
+            const accounting::VoucherLine line = lineFromRow(r, h);
+            if (!accounting::appendVoucherLine(s, m.monthTablePath(), m.password, line)) {
+                out.result = RuleResult::failure(kFieldWriteFailedMessage, NoticeIcon::Error);
+                out.result.notify(kSaveFailedMessage, NoticeIcon::Error);
+                return out;
+            }
+            if (!accounting::appendVoucherLine(s, m.yearTablePath(), m.password, line) ||
+                !accounting::appendVoucherLine(s, m.storePath(), m.password, line)) {
+                out.result = saveFailed();
+                return out;
+            }
+        }
+        if (!tx.commit()) {
+            out.result = saveFailed();
+            return out;
+        }
+    }
+
+    out.written = true;
+    out.number = std::to_string(key.number);
+    if (renumbered) {
+        const std::string old = std::to_string(m.loaded->number);
+        std::replace(m.numberList.begin(), m.numberList.end(), old, out.number);
+    } else if (!modify && std::find(m.numberList.begin(), m.numberList.end(), out.number) == m.numberList.end()) {
+        m.numberList.push_back(out.number);
+    }
+    m.loaded = key;
+    emptyAllocationFolder();
+    out.result = RuleResult::success();
+    out.result.notify(kSavedMessage);
+    return out;
+}
+
+}  // namespace vouchers

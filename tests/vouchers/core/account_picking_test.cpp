@@ -1,0 +1,140 @@
+// Choosing first-level accounts, details and columns, and what each choice makes of a line.
+
+#include <gtest/gtest.h>
+
+#include "books_fixture.h"
+#include "vouchers/core/account_picking.h"
+#include "vouchers/core/tables.h"
+#include "vouchers/core/voucher_navigation.h"
+
+namespace voucherstest {
+namespace {
+
+using namespace vouchers;
+
+class Picking : public BooksFixture {
+protected:
+    void SetUp() override {
+        BooksFixture::SetUp();
+        addAccount("现金", "xj", "真");
+        addAccount("银行存款", "yhck", "真");
+        addAccount("应收账款", "yszk", "真");
+        addAccount("管理费用", "glfy", "真");
+        addAccount("银行借款", "y", "假");  // shorter than what is typed below
+        addDetail("应收账款", "甲公司");
+        addDetail("应收账款", "乙公司");
+        addColumns("管理费用", {"工资", "房租"});
+        readFirstLevelAccounts(module_);
+        rows_.resize(4);
+    }
+    // Picks the first-level account named `name` on the row, as from the full list.
+    void pickFirstLevel(int row, const std::string& name) {
+        auto list = fullAccountList(module_, rows_, row);
+        ASSERT_TRUE(list);
+        const auto it = std::find(list->items.begin(), list->items.end(), name);
+        ASSERT_NE(it, list->items.end());
+        startAccountEdit(rows_, row);
+        ASSERT_TRUE(pickAccount(module_, rows_, row, kColAccount, *list, static_cast<size_t>(it - list->items.begin())));
+    }
+    VoucherRows rows_;
+};
+
+TEST_F(Picking, ShortcutPrefixListsTheAccountAndPickingFillsTheLine) {
+    auto list = accountsByShortcut(module_, rows_, 0, "yh");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->items, (std::vector<std::string>{"银行存款"}));
+    EXPECT_TRUE(accountsByShortcut(module_, rows_, 0, "zz")->items.empty());
+    EXPECT_FALSE(accountsByShortcut(module_, rows_, 0, "").has_value());
+
+    ASSERT_TRUE(pickAccount(module_, rows_, 0, kColAccount, *list, 0));
+    const VoucherRow& r = rows_[0];
+    EXPECT_EQ(r.cell(kColLineNo), "1");
+    EXPECT_EQ(r.cell(kColDirection), "真");
+    EXPECT_EQ(r.cell(kColPosted), "银行存款");
+    EXPECT_EQ(r.kind(), kPlainKind);
+    EXPECT_EQ(r.colour, AmountColour::Black);
+    EXPECT_TRUE(r.allocationLocked);
+}
+
+TEST_F(Picking, AccountWithDetailsHeadsAGroupAndColumnsMakeAMultiColumnLine) {
+    pickFirstLevel(0, "应收账款");
+    EXPECT_EQ(rows_[0].kind(), kDetailKind);
+    EXPECT_EQ(rows_[0].colour, AmountColour::Blue);
+    EXPECT_TRUE(rows_[0].allocationLocked);
+
+    rows_ = VoucherRows(3);
+    pickFirstLevel(0, "现金");
+    pickFirstLevel(1, "现金");
+    pickFirstLevel(2, "管理费用");
+    EXPECT_EQ(rows_[2].kind(), kMultiColumnKind);
+    EXPECT_EQ(rows_[2].colour, AmountColour::Violet);
+    EXPECT_EQ(rows_[2].mark, AllocationMark::Picked);
+    EXPECT_FALSE(rows_[2].allocationLocked);
+    EXPECT_EQ(rows_[2].cell(kColLineNo), "3");
+}
+
+TEST_F(Picking, DetailUnderTheHeadMakesAContinuationLine) {
+    pickFirstLevel(0, "应收账款");
+    // Nothing else may start directly under a head that has no detail line yet.
+    EXPECT_FALSE(accountsByShortcut(module_, rows_, 1, "xj").has_value());
+    EXPECT_FALSE(fullAccountList(module_, rows_, 1).has_value());
+
+    auto details = startDetailEdit(module_, rows_, 1);
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->marker, kThreeColumnMarker);
+    EXPECT_EQ(details->items, (std::vector<std::string>{"甲公司", "乙公司", "", "", "", "", kThreeColumnMarker}));
+    // The blanks and the marker are not accounts.
+    for (size_t i = 2; i < details->items.size(); ++i) EXPECT_FALSE(pickAccount(module_, rows_, 1, kColDetail, *details, i));
+    EXPECT_EQ(rows_[1].detail(), "");
+
+    ASSERT_TRUE(pickAccount(module_, rows_, 1, kColDetail, *details, 1));
+    const VoucherRow& c = rows_[1];
+    EXPECT_EQ(c.detail(), "乙公司");
+    EXPECT_EQ(c.account(), "");
+    EXPECT_EQ(c.cell(kColPosted), "应收账款");
+    EXPECT_EQ(c.cell(kColDirection), "真");
+    EXPECT_EQ(c.cell(kColLineNo), "2");
+    EXPECT_TRUE(c.systemMade);
+    EXPECT_EQ(c.kind(), kPlainKind);
+    EXPECT_EQ(rows_[0].colour, AmountColour::Blue);
+
+    // Under an empty row the full list does not open.
+    EXPECT_FALSE(fullAccountList(module_, rows_, 3).has_value());
+}
+
+TEST_F(Picking, DetailUnderAMultiColumnLineTurnsItIntoAHead) {
+    pickFirstLevel(0, "管理费用");
+    auto columns = startDetailEdit(module_, rows_, 1);
+    ASSERT_TRUE(columns);
+    EXPECT_EQ(columns->marker, kMultiColumnMarker);
+    ASSERT_TRUE(pickAccount(module_, rows_, 1, kColDetail, *columns, 0));
+    EXPECT_EQ(rows_[0].kind(), kDetailKind);
+    EXPECT_EQ(rows_[0].mark, AllocationMark::None);
+    EXPECT_EQ(rows_[0].colour, AmountColour::Blue);
+}
+
+TEST_F(Picking, MultiColumnPickDropsOnlyThePickedLinesOwnAllocation) {
+    pickFirstLevel(0, "管理费用");
+    // Allocations of lines 1 and 2 left in the account's work table.
+    const std::string work = allocationWorkTablePath("管理费用");
+    ASSERT_TRUE(fx_.open(accounting::ledgerTemplatePath(acctFolder(), "管理费用"), kPassword));
+    ASSERT_TRUE(fx_.copyStructure(work));
+    fx_.closeAll();
+    ASSERT_TRUE(fx_.open(work, kPassword));
+    for (int n : {1, 2})
+        ASSERT_TRUE(fx_.append({rt::Value(2026), rt::Value(3), rt::Value(1), rt::Value(1), rt::Value("x"), rt::Value(1.0),
+                                rt::Value(0.0), rt::Value(0.0), rt::Value(n)}));
+    fx_.closeAll();
+    pickFirstLevel(1, "管理费用");
+    ASSERT_TRUE(fx_.open(work, kPassword));
+    std::vector<int> left;
+    fx_.countWhere([&](const rt::Row& r) {
+        left.push_back(r.integer(accounting::kLedgerLine));
+        return false;
+    });
+    fx_.closeAll();
+    EXPECT_EQ(left, (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace voucherstest

@@ -1,0 +1,97 @@
+// Moving by year, month and number over the work tables, and what a new voucher is numbered.
+
+#include <gtest/gtest.h>
+
+#include "books_fixture.h"
+#include "vouchers/core/voucher_navigation.h"
+
+namespace voucherstest {
+namespace {
+
+using vouchers::findVoucherNumber;
+using vouchers::loadVoucherLines;
+using vouchers::nextVoucherNumber;
+using vouchers::rebuildYearTable;
+using vouchers::selectMonth;
+
+class Navigation : public BooksFixture {};
+
+TEST_F(Navigation, MonthListsItsNumbersInOrderWithOpeningBalancesFirst) {
+    addLine(line(2026, 3, 31, 1, "现金", 10, 0));
+    addLine(line(2026, 3, 3, 2, "现金", 0, 5));
+    addLine(line(2026, 3, 3, 1, "现金", 5, 0));
+    addLine(line(2026, 4, 7, 1, "现金", 1, 0));  // another month
+    addLine(line(2025, 3, 8, 1, "现金", 1, 0));  // another year
+    rebuildYearTable(module_, "2026");
+    selectMonth(module_, "3");
+    EXPECT_EQ(module_.numberList, (std::vector<std::string>{"3", "31"}));
+
+    auto opening = line(2026, 3, 0, 0, "现金", 0, 0);
+    opening.summary = accounting::kOpeningSummary;
+    opening.day = 0;
+    addLine(opening);
+    rebuildYearTable(module_, "2026");
+    selectMonth(module_, "3");
+    EXPECT_EQ(module_.numberList, (std::vector<std::string>{"0", "3", "31"}));
+
+    selectMonth(module_, "5");
+    EXPECT_TRUE(module_.numberList.empty());
+}
+
+TEST_F(Navigation, LoadingGivesTheVoucherInLineOrderAndRemembersIt) {
+    addLine(line(2026, 3, 3, 2, "现金", 0, 5));
+    addLine(line(2026, 3, 31, 1, "银行存款", 10, 0));
+    addLine(line(2026, 3, 3, 1, "现金", 5, 0));
+    rebuildYearTable(module_, "2026");
+    selectMonth(module_, "3");
+
+    const auto lines = loadVoucherLines(module_, "3");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].lineNo, 1);
+    EXPECT_EQ(lines[1].lineNo, 2);
+    ASSERT_TRUE(module_.loaded.has_value());
+    EXPECT_EQ(*module_.loaded, (vouchers::VoucherKey{2026, 3, 3}));
+
+    // An unknown number loads nothing and keeps what was loaded.
+    EXPECT_TRUE(loadVoucherLines(module_, "4").empty());
+    EXPECT_EQ(module_.loaded->number, 3);
+}
+
+TEST_F(Navigation, SearchMatchesTheWholeItemOnly) {
+    const std::vector<std::string> list{"3", "12", "31"};
+    EXPECT_EQ(findVoucherNumber(list, "3"), 0u);
+    EXPECT_EQ(findVoucherNumber(list, "31"), 2u);
+    EXPECT_FALSE(findVoucherNumber(list, "1").has_value());
+    EXPECT_FALSE(findVoucherNumber(list, "").has_value());
+}
+
+TEST_F(Navigation, NewNumberLooksAtTheStoreAsWellAsTheList) {
+    rebuildYearTable(module_, "2026");
+    selectMonth(module_, "3");
+    EXPECT_EQ(nextVoucherNumber(module_, "2026", "3"), "1");
+
+    for (int n = 1; n <= 5; ++n) addLine(line(2026, 3, n, 1, "现金", 1, 0));
+    rebuildYearTable(module_, "2026");
+    selectMonth(module_, "3");
+    EXPECT_EQ(nextVoucherNumber(module_, "2026", "3"), "6");
+
+    // A posting of another module while the window is open: the list lags, the number does not.
+    addLine(line(2026, 3, 9, 1, "现金", 1, 0));
+    addLine(line(2026, 4, 20, 1, "现金", 1, 0));
+    EXPECT_EQ(module_.numberList.back(), "5");
+    EXPECT_EQ(nextVoucherNumber(module_, "2026", "3"), "10");
+}
+
+TEST_F(Navigation, ChartGivesOneBlankEntryWhenEmpty) {
+    vouchers::readFirstLevelAccounts(module_);
+    ASSERT_EQ(module_.firstLevelAccounts.size(), 1u);
+    EXPECT_EQ(module_.firstLevelAccounts[0].name, "");
+    addAccount("现金", "xj", "真");
+    addAccount("银行存款", "yhck", "真");
+    vouchers::readFirstLevelAccounts(module_);
+    ASSERT_EQ(module_.firstLevelAccounts.size(), 2u);
+    EXPECT_EQ(module_.firstLevelAccounts[1].shortcut, "yhck");
+}
+
+}  // namespace
+}  // namespace voucherstest

@@ -1,0 +1,291 @@
+// Allocating multi-column lines and saving vouchers: what reaches the store, the work tables and
+// the ledgers, and that a refused or failed save leaves every one of them as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "books_fixture.h"
+#include "vouchers/core/account_picking.h"
+#include "vouchers/core/tables.h"
+#include "vouchers/core/voucher_allocation.h"
+#include "vouchers/core/voucher_navigation.h"
+#include "vouchers/core/voucher_save.h"
+
+namespace voucherstest {
+namespace {
+
+using namespace vouchers;
+
+VoucherRow usedRow(const std::string& account, const std::string& debit, const std::string& credit, int lineNo,
+                   const std::string& kind = "假") {
+    VoucherRow r;
+    r.cell(kColLineNo) = std::to_string(lineNo);
+    r.cell(kColKind) = kind;
+    r.cell(kColSummary) = "办公";
+    r.cell(kColAccount) = r.cell(kColPosted) = account;
+    r.cell(kColDebit) = debit;
+    r.cell(kColCredit) = credit;
+    r.cell(kColDirection) = "真";
+    r.colour = colourOfKind(kind);
+    return r;
+}
+
+class Saving : public BooksFixture {
+protected:
+    void SetUp() override {
+        BooksFixture::SetUp();
+        addColumns("管理费用", {"工资", "房租"});
+        addLine(line(2026, 3, 5, 1, "现金", 30, 0));
+        addLine(line(2026, 3, 5, 2, "银行存款", 0, 30));
+        addLine(line(2026, 3, 6, 1, "现金", 40, 0));
+        addLine(line(2026, 3, 6, 2, "银行存款", 0, 40));
+        rebuildYearTable(module_, "2026");
+        selectMonth(module_, "3");
+        header_ = {"2026", "3", "15", "7", "2", "王主管", "李出纳", "赵审核", kOperator};
+    }
+    SaveOutcome save(VoucherRows& rows, SaveMode mode = SaveMode::New) {
+        return saveVoucher(module_, rows, {mode, header_, "3", mode == SaveMode::Modify});
+    }
+    // Allocates the row as the allocation dialog would: the whole amount in the first column.
+    void allocate(VoucherRows& rows, int row) {
+        auto handOff = prepareAllocation(module_, header_, rows, row);
+        ASSERT_TRUE(handOff.result) << handOff.result.message();
+        ASSERT_TRUE(handOff.request);
+        std::string error;
+        ASSERT_TRUE(writeAllocationRecord(module_.session, kPassword, *handOff.request,
+                                          {signedAllocationAmount(*handOff.request)}, &error))
+            << error;
+    }
+    std::string ledger() { return dumpTable(accounting::ledgerRowsPath(acctFolder(), "管理费用")); }
+    // Every table a save writes, as one text.
+    std::string everything() {
+        return dumpTable(storePath()) + "\n" + dumpTable(module_.yearTablePath()) + "\n" +
+               dumpTable(module_.monthTablePath()) + "\n" + ledger();
+    }
+
+    VoucherHeader header_;
+};
+
+TEST_F(Saving, GoodSaveWritesEveryUsedRowWithTheVoucherValues) {
+    VoucherRows rows{usedRow("现金", "10", "", 1), VoucherRow{}, usedRow("银行存款", "", "10", 3)};
+    const SaveOutcome out = save(rows);
+    EXPECT_EQ(out.result.message(), kSavedMessage);
+    ASSERT_TRUE(out.written);
+    EXPECT_EQ(out.number, "7");
+
+    std::vector<accounting::VoucherLine> stored;
+    for (const auto& l : linesOf(storePath()))
+        if (l.number == 7) stored.push_back(l);
+    ASSERT_EQ(stored.size(), 2u);  // the row without an account is dropped
+    for (const auto& l : stored) {
+        EXPECT_EQ(l.year, 2026);
+        EXPECT_EQ(l.month, 3);
+        EXPECT_EQ(l.day, 15);
+        EXPECT_EQ(l.attachments, 2);
+        EXPECT_EQ(l.chiefAccountant, "王主管");
+        EXPECT_EQ(l.cashier, "李出纳");
+        EXPECT_EQ(l.reviewer, "赵审核");
+        EXPECT_EQ(l.maker, kOperator);
+    }
+    EXPECT_EQ(stored[1].credit, 10);
+    EXPECT_EQ(rows[0].cell(kColNumber), "7");
+    EXPECT_EQ(rows[1].cell(kColNumber), "");  // not stamped either
+    EXPECT_EQ(module_.numberList, (std::vector<std::string>{"5", "6", "7"}));
+    EXPECT_EQ(linesOf(module_.monthTablePath()).size(), 6u);
+    EXPECT_EQ(linesOf(module_.yearTablePath()).size(), 6u);
+    EXPECT_EQ(loadVoucherLines(module_, "7").size(), 2u);
+}
+
+TEST_F(Saving, RefusalsWriteNothing) {
+    struct Case {
+        std::string name;
+        std::function<void(VoucherRows&, VoucherHeader&)> arrange;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"number in the month table", [](VoucherRows&, VoucherHeader& h) { h.number = "6"; }, kDuplicateNumberMessage},
+        {"number a posting took after the window opened",
+         [this](VoucherRows&, VoucherHeader& h) {
+             addLine(line(2026, 3, 8, 1, "现金", 1, 0));
+             h.number = "8";
+         },
+         kDuplicateNumberMessage},
+        {"no used row", [](VoucherRows& rows, VoucherHeader&) { rows = VoucherRows(2); }, kNothingToSaveMessage},
+        {"unbalanced", [](VoucherRows& rows, VoucherHeader&) { rows[1].cell(kColCredit) = "9"; }, kUnbalancedMessage},
+        {"another maker", [](VoucherRows&, VoucherHeader& h) { h.maker = "李四"; },
+         "请不要用别人的名义制作凭证，你这样做是行不通的"},
+    };
+    for (const Case& c : cases) {
+        VoucherRows rows{usedRow("现金", "10", "", 1), usedRow("银行存款", "", "10", 2)};
+        VoucherHeader header = header_;
+        c.arrange(rows, header);
+        const std::string before = everything();
+        const SaveOutcome out = saveVoucher(module_, rows, {SaveMode::New, header, "3", false});
+        EXPECT_EQ(out.result.message(), c.message) << c.name;
+        EXPECT_FALSE(out.written) << c.name;
+        EXPECT_EQ(everything(), before) << c.name;
+    }
+}
+
+TEST_F(Saving, MultiColumnLinesMustBeAllocatedAndReplaceTheirLedgerRows) {
+    VoucherRows rows{usedRow("管理费用", "25", "", 1, kMultiColumnKind), usedRow("现金", "", "25", 2)};
+    EXPECT_EQ(save(rows).result.message(), kNotAllocatedMessage1);
+
+    // A work table that holds another line's record only.
+    VoucherRows other{VoucherRow{}, usedRow("管理费用", "5", "", 2, kMultiColumnKind)};
+    allocate(other, 1);
+    EXPECT_EQ(save(rows).result.message(), kNotAllocatedMessage2);
+
+    addLedgerRow("管理费用", 2026, 3, 7, 1, 99);  // a stale row of this line
+    addLedgerRow("管理费用", 2026, 3, 6, 1, 40);  // another voucher's row stays
+    emptyAllocationFolder();
+    allocate(rows, 0);
+    const SaveOutcome out = save(rows);
+    ASSERT_TRUE(out.written) << out.result.message();
+    const std::string l = ledger();
+    EXPECT_EQ(l.find("|99"), std::string::npos) << l;
+    EXPECT_NE(l.find("2026|3|1|6|x|40"), std::string::npos) << l;
+    EXPECT_NE(l.find("2026|3|15|7|办公|25|0|0|1|真|25|"), std::string::npos) << l;
+    // The ledger was copied aside before it changed, and ftk is empty again.
+    EXPECT_TRUE(rt::exists(ledgerBackupPath("管理费用")));
+    EXPECT_FALSE(rt::exists(allocationWorkTablePath("管理费用")));
+}
+
+TEST_F(Saving, FailedStoreAppendLeavesEveryTableAsItWas) {
+    VoucherRows rows{usedRow("管理费用", "25", "", 1, kMultiColumnKind), usedRow("现金", "", "25", 2)};
+    allocate(rows, 0);
+    // A store missing its last field refuses a 25-value line, after the month and year tables
+    // and the ledger have taken theirs.
+    std::vector<rt::FieldDef> shortFields = accounting::voucherLineTable().fields;
+    shortFields.pop_back();
+    const auto kept = linesOf(storePath());
+    makeTable(storePath(), shortFields);
+    for (const auto& l : kept) {
+        auto values = common::RecordCodec<accounting::VoucherLine>::values(l);
+        values.pop_back();
+        ASSERT_TRUE(fx_.open(storePath(), kPassword));
+        ASSERT_TRUE(fx_.append(values));
+        fx_.closeAll();
+    }
+    const std::string before = everything();
+    const SaveOutcome out = save(rows);
+    EXPECT_FALSE(out.written);
+    EXPECT_EQ(out.result.notices.back().text, kSaveFailedMessage);
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(rt::exists(kStoreBackupTable));
+    EXPECT_EQ(module_.numberList, (std::vector<std::string>{"5", "6"}));
+}
+
+TEST_F(Saving, MoreThanEightMultiColumnAccountsAreRefused) {
+    VoucherRows rows;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string a = "费用" + std::to_string(i);
+        addColumns(a, {"甲"});
+        rows.push_back(usedRow(a, "1", "", i, kMultiColumnKind));
+    }
+    rows.push_back(usedRow("现金", "", "9", 10));
+    EXPECT_EQ(save(rows).result.message(), kTooManyLedgersMessage);
+}
+
+TEST_F(Saving, ModifyReplacesTheLoadedVoucher) {
+    VoucherRows none{usedRow("现金", "10", "", 1), usedRow("银行存款", "", "10", 2)};
+    // Nothing loaded: nothing to replace.
+    const std::string before = everything();
+    EXPECT_FALSE(save(none, SaveMode::Modify).written);
+    EXPECT_EQ(everything(), before);
+
+    ASSERT_EQ(loadVoucherLines(module_, "5").size(), 2u);
+    VoucherRows rows{usedRow("现金", "12", "", 1), usedRow("银行存款", "", "12", 2)};
+    header_.number = "6";  // taken
+    EXPECT_EQ(save(rows, SaveMode::Modify).result.message(), kDuplicateNumberMessage);
+    EXPECT_EQ(everything(), before);
+
+    header_.number = "5";
+    const SaveOutcome out = save(rows, SaveMode::Modify);
+    ASSERT_TRUE(out.written) << out.result.message();
+    int five = 0, six = 0;
+    for (const auto& l : linesOf(storePath())) {
+        if (l.number == 5) {
+            ++five;
+            EXPECT_EQ(std::max(l.debit, l.credit), 12);
+        }
+        six += l.number == 6;
+    }
+    EXPECT_EQ(five, 2);
+    EXPECT_EQ(six, 2);
+    EXPECT_EQ(module_.numberList, (std::vector<std::string>{"5", "6"}));
+
+    VoucherRows generated{usedRow("现金", "1", "", 1), usedRow("银行存款", "", "1", 2)};
+    generated[0].systemMade = true;
+    EXPECT_EQ(save(generated, SaveMode::Modify).result.message(), kGeneratedVoucherMessage);
+}
+
+TEST_F(Saving, AllocationHandOffChecksTheLineFirst) {
+    addColumns("制造费用", {"甲"});
+    std::filesystem::remove(rt::nativePath(accounting::ledgerTemplatePath(acctFolder(), "制造费用")));
+    struct Case {
+        VoucherRow row;
+        std::string message;
+    };
+    VoucherRow generated = usedRow("管理费用", "5", "", 1, kMultiColumnKind);
+    generated.systemMade = true;
+    const std::vector<Case> cases{
+        {usedRow("管理费用", "", "0", 1, kMultiColumnKind), kNoAmountMessage},
+        {usedRow("管理费用", "5", "3", 1, kMultiColumnKind), kBothSidesMessage},
+        {generated, kGeneratedLineMessage},
+        {usedRow("制造费用", "5", "", 1, kMultiColumnKind), kNoLedgerMessage},
+        {usedRow("../管理费用", "5", "", 1, kMultiColumnKind), kNoLedgerMessage},
+        {usedRow("现金", "5", "", 1), ""},
+    };
+    for (const Case& c : cases) {
+        VoucherRows rows{c.row};
+        const AllocationHandOff h = prepareAllocation(module_, header_, rows, 0);
+        EXPECT_EQ(h.result.message(), c.message) << c.row.account();
+        EXPECT_FALSE(h.request.has_value());
+    }
+    VoucherRows rows{generated};
+    EXPECT_EQ(prepareAllocation(module_, header_, rows, 0).result.notices[0].title, "提示");
+}
+
+TEST_F(Saving, FirstAllocationCopiesTheVouchersLedgerRowsOnce) {
+    addLedgerRow("管理费用", 2026, 3, 7, 4, 11);  // this voucher
+    addLedgerRow("管理费用", 2026, 3, 8, 4, 12);  // another
+    VoucherRows rows{usedRow("管理费用", "", "25", 1, kMultiColumnKind), usedRow("管理费用", "3", "", 2, kMultiColumnKind)};
+    const AllocationHandOff first = prepareAllocation(module_, header_, rows, 0);
+    ASSERT_TRUE(first.request);
+    EXPECT_EQ(rows[0].colour, AmountColour::Violet);
+    EXPECT_EQ(signedAllocationAmount(*first.request), -25);
+    const std::string work = allocationWorkTablePath("管理费用");
+    EXPECT_EQ(dumpTable(work), "2026|3|1|7|x|11|0|0|4|真|11|0;");
+    ASSERT_TRUE(writeAllocationRecord(module_.session, kPassword, *first.request, {-25}));
+    ASSERT_TRUE(prepareAllocation(module_, header_, rows, 1).request);
+    EXPECT_EQ(dumpTable(work), "2026|3|1|7|x|11|0|0|4|真|11|0;2026|3|15|7|办公|0|25|0|1|真|-25|0;");
+
+    struct Sign {
+        double debit, credit;
+        std::string direction;
+        double amount;
+    };
+    for (const Sign& s : std::vector<Sign>{{5, 0, "真", 5}, {5, 0, "假", -5}, {0, 5, "真", -5}, {0, 5, "假", 5}}) {
+        AllocationRequest q;
+        q.debit = s.debit;
+        q.credit = s.credit;
+        q.direction = s.direction;
+        EXPECT_EQ(signedAllocationAmount(q), s.amount);
+    }
+}
+
+TEST_F(Saving, AllocationFolderIsEmptiedWithoutFollowingALinkOutOfTheDataFolder) {
+    testsupport::TempDir outside;
+    rt::writeAll(outside.file("keep.txt"), "x");
+    ASSERT_TRUE(rt::deleteFolderTree(kAllocationFolder));
+    std::filesystem::create_directory_symlink(outside.path(), rt::nativePath(kAllocationFolder));
+    EXPECT_TRUE(emptyAllocationFolder());
+    EXPECT_TRUE(std::filesystem::exists(outside.file("keep.txt")));
+    EXPECT_FALSE(std::filesystem::is_symlink(rt::nativePath(kAllocationFolder)));
+    EXPECT_TRUE(rt::isFolder(kAllocationFolder));
+}
+
+}  // namespace
+}  // namespace voucherstest

@@ -1,0 +1,411 @@
+// The voucher window as a user drives it: navigation, the account picker, balancing, saving,
+// modifying, allocating and printing, with every message scripted.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <filesystem>
+#include <QLineEdit>
+#include <QTest>
+
+#include "../core/books_fixture.h"
+#include "common/core/manual.h"
+#include "runtime/data/date_time.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
+#include "vouchers/core/tables.h"
+#include "vouchers/core/voucher_save.h"
+#include "vouchers/ui/cost_allocation_window.h"
+#include "vouchers/ui/voucher_sheet.h"
+#include "vouchers/ui/voucher_window.h"
+
+namespace voucherstest {
+namespace {
+
+using namespace vouchers;
+
+class VoucherWindowTest : public BooksFixture {
+protected:
+    void SetUp() override {
+        BooksFixture::SetUp();
+        rt::setClockForTests([] {
+            rt::DateTime d;
+            d.year = 2026;
+            d.month = 3;
+            d.day = 10;
+            return d;
+        });
+        addAccount("现金", "xj", "真");
+        addAccount("银行存款", "yhck", "真");
+        addAccount("应收账款", "yszk", "真");
+        addAccount("管理费用", "glfy", "真");
+        addAccount("主营业务收入", "zyyw", "假");
+        addDetail("应收账款", "甲公司");
+        addColumns("管理费用", {"工资", "房租"});
+        rt::printSinkForTests().clear();
+    }
+    void TearDown() override {
+        window_.reset();
+        rt::setClockForTests(nullptr);
+        BooksFixture::TearDown();
+    }
+    void open() {
+        auto m = std::make_unique<VoucherModule>();
+        m->acctFolder = acctFolder();
+        m->acctOperator = kOperator;
+        m->password = kPassword;
+        window_ = std::make_unique<VoucherWindow>(std::move(m));
+    }
+    template <class T>
+    T* find(const char* name) {
+        T* w = rt::find<T>(window_.get(), name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    rt::Grid* grid() { return find<rt::Grid>("凭证表"); }
+    rt::ListBox* numbers() { return find<rt::ListBox>("电子号列表框"); }
+    std::string boxText(const char* name) { return find<QLineEdit>(name)->text().toStdString(); }
+    void setBox(const char* name, const std::string& t) { find<QLineEdit>(name)->setText(QString::fromStdString(t)); }
+    std::string balanceText() { return find<QLabel>("平衡编辑框")->text().toStdString(); }
+
+    // A new line at the end, its account typed by shortcut and picked from the list.
+    int addLineByShortcut(const std::string& typed, const std::string& debit, const std::string& credit) {
+        window_->runCommand(VoucherCommand::InsertRow);
+        const int r = grid()->rowCount() - 1;
+        grid()->setCursor(r, kColAccount);
+        window_->editVoucherCell();
+        find<QLineEdit>("跟随框")->setText(QString::fromStdString(typed));
+        find<rt::ListBox>("科目列表框")->setCurrent(0);
+        window_->pickFromAccountList();
+        grid()->setText(r, kColDebit, debit);
+        grid()->setText(r, kColCredit, credit);
+        return r;
+    }
+    // A continuation line with the detail at `index` of the list of the account above.
+    int addDetailLine(int index, const std::string& debit) {
+        window_->runCommand(VoucherCommand::InsertRow);
+        const int r = grid()->rowCount() - 1;
+        grid()->setCursor(r, kColDetail);
+        window_->editVoucherCell();
+        find<rt::ListBox>("科目列表框")->setCurrent(index);
+        window_->pickFromAccountList();
+        grid()->setText(r, kColDebit, debit);
+        return r;
+    }
+    std::vector<std::string> numberItems() { return numbers()->items(); }
+
+    std::unique_ptr<VoucherWindow> window_;
+};
+
+TEST_F(VoucherWindowTest, OpensOnTheLastVoucherOfTheMonthAndSearchFindsWholeNumbers) {
+    addLine(line(2026, 3, 3, 1, "现金", 8, 0));
+    addLine(line(2026, 3, 31, 1, "现金", 9, 0));
+    addLine(line(2026, 3, 31, 2, "银行存款", 0, 9));
+    open();
+    EXPECT_EQ(window_->caption(), kVoucherWindowTitle);
+    EXPECT_EQ(numberItems(), (std::vector<std::string>{"3", "31"}));
+    EXPECT_EQ(boxText("电子号框"), "31");
+    EXPECT_EQ(grid()->rowCount(), 4);
+    EXPECT_TRUE(window_->commandEnabled(VoucherCommand::Modify));
+    EXPECT_FALSE(window_->commandEnabled(VoucherCommand::Save));
+    EXPECT_EQ(balanceText(), kBalancedText);
+
+    setBox("查询编辑框", "3");
+    window_->findVoucherNumber();
+    EXPECT_EQ(boxText("电子号框"), "3");
+    EXPECT_EQ(grid()->rowCount(), 3);
+    EXPECT_EQ(grid()->text(2, kColDebit), "8");
+}
+
+TEST_F(VoucherWindowTest, LoadedLinesShowTheirKindInColourAndMarker) {
+    struct Case {
+        std::string kind;
+        int colour;
+        rt::CellKind allocation;
+    };
+    const std::vector<Case> cases{{kMultiColumnKind, kVioletRgb, rt::CellKind::Picture},
+                                  {kDetailKind, kBlueRgb, rt::CellKind::Text},
+                                  {kPlainKind, kBlackRgb, rt::CellKind::Text}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto l = line(2026, 3, 1, static_cast<int>(i) + 1, "管理费用", 1, 0);
+        l.columnKind = cases[i].kind;
+        addLine(l);
+    }
+    open();
+    ASSERT_EQ(grid()->rowCount(), 2 + static_cast<int>(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int r = 2 + static_cast<int>(i);
+        EXPECT_EQ(grid()->foreColor(r, kColDebit), cases[i].colour) << cases[i].kind;
+        EXPECT_EQ(grid()->cellKind(r, kColAllocation), cases[i].allocation) << cases[i].kind;
+    }
+}
+
+TEST_F(VoucherWindowTest, ChangingTheYearAsksAndNoRestoresIt) {
+    rt::setClockForTests([] {
+        rt::DateTime d;
+        d.year = 2025;
+        d.month = 3;
+        d.day = 10;
+        return d;
+    });
+    addLine(line(2026, 3, 4, 1, "现金", 8, 0));
+    open();
+    EXPECT_TRUE(numberItems().empty());
+    find<rt::SpinEdit>("电子年框")->stepBy(1);
+    rt::DialogScript script;
+    script.answerMessage(rt::kNo, "是否改变当前会计年度为2026");
+    window_->selectMonth(2);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "询问?");
+    EXPECT_EQ(find<rt::SpinEdit>("电子年框")->value(), 2025);
+    EXPECT_TRUE(numberItems().empty());
+
+    find<rt::SpinEdit>("电子年框")->stepBy(1);
+    script.answerMessage(rt::kYes, "是否改变当前会计年度为2026");
+    window_->selectMonth(2);
+    EXPECT_EQ(find<rt::ListBox>("电子月列表框")->current(), -1);
+    window_->selectMonth(2);
+    EXPECT_EQ(numberItems(), (std::vector<std::string>{"4"}));
+}
+
+TEST_F(VoucherWindowTest, PickerFillsTheLineAndHeadsShowTheirDetails) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    EXPECT_EQ(boxText("电子号框"), "1");
+    const int bank = addLineByShortcut("yh", "", "20");
+    EXPECT_EQ(grid()->text(bank, kColAccount), "银行存款");
+    EXPECT_EQ(grid()->text(bank, kColLineNo), "1");
+    EXPECT_EQ(grid()->text(bank, kColDirection), "真");
+    EXPECT_EQ(grid()->text(bank, kColPosted), "银行存款");
+
+    const int head = addLineByShortcut("ys", "", "");
+    EXPECT_EQ(grid()->text(head, kColKind), kDetailKind);
+    EXPECT_EQ(grid()->foreColor(head, kColDebit), kBlueRgb);
+    EXPECT_TRUE(grid()->readOnly(head, kColAllocation));
+    const int first = addDetailLine(0, "12.5");
+    const int second = addDetailLine(0, "7.5");
+    EXPECT_TRUE(grid()->checked(first, kColSystemMade));
+    EXPECT_EQ(grid()->text(second, kColPosted), "应收账款");
+
+    const int cost = addLineByShortcut("gl", "", "");
+    EXPECT_EQ(grid()->text(cost, kColKind), kMultiColumnKind);
+    EXPECT_EQ(grid()->foreColor(cost, kColDebit), kVioletRgb);
+    EXPECT_FALSE(grid()->readOnly(cost, kColAllocation));
+    EXPECT_EQ(grid()->cellKind(cost, kColAllocation), rt::CellKind::Picture);
+    grid()->deleteRow(cost);
+
+    window_->runCommand(VoucherCommand::Balance);
+    EXPECT_EQ(grid()->text(head, kColDebit), "20");
+    EXPECT_EQ(find<rt::Grid>("合计表")->text(0, 1), "20");
+    EXPECT_EQ(find<rt::Grid>("合计表")->text(0, 2), "20");
+    EXPECT_EQ(balanceText(), kBalancedText);
+}
+
+TEST_F(VoucherWindowTest, SaveChecksBalanceMakerAndNumbersAgainstTheStore) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    addLineByShortcut("xj", "250", "");
+    addLineByShortcut("zy", "", "240.5");
+    {
+        rt::DialogScript script;
+        window_->runCommand(VoucherCommand::Save);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kUnbalancedMessage}));
+    }
+    EXPECT_EQ(balanceText(), "借贷相差：9.5");
+
+    grid()->setText(3, kColCredit, "250");
+    setBox("电子制单框", "李四");
+    {
+        rt::DialogScript script;
+        window_->runCommand(VoucherCommand::Save);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请不要用别人的名义制作凭证，你这样做是行不通的"}));
+    }
+    setBox("电子制单框", kOperator);
+
+    // A card posting took number 1 after the window opened.
+    addLine(line(2026, 3, 1, 1, "现金", 1, 0));
+    {
+        rt::DialogScript script;
+        window_->runCommand(VoucherCommand::Save);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kDuplicateNumberMessage}));
+    }
+    EXPECT_TRUE(numberItems().empty());
+
+    setBox("电子号框", "2");
+    {
+        rt::DialogScript script;
+        window_->runCommand(VoucherCommand::Save);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kSavedMessage}));
+    }
+    EXPECT_EQ(numberItems(), (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(window_->commandEnabled(VoucherCommand::Modify));
+    EXPECT_FALSE(window_->commandEnabled(VoucherCommand::Save));
+    EXPECT_EQ(grid()->rowCount(), 4);
+    int saved = 0;
+    for (const auto& l : linesOf(storePath())) saved += l.number == 2;
+    EXPECT_EQ(saved, 2);
+}
+
+TEST_F(VoucherWindowTest, ModifyRefusesGeneratedAndTakenNumbersAndReplacesTheShownVoucher) {
+    auto generated = line(2026, 3, 4, 1, "现金", 5, 0);
+    generated.systemMade = true;
+    addLine(generated);
+    addLine(line(2026, 3, 5, 1, "现金", 6, 0));
+    addLine(line(2026, 3, 5, 2, "银行存款", 0, 6));
+    addLine(line(2026, 3, 6, 1, "现金", 7, 0));
+    addLine(line(2026, 3, 6, 2, "银行存款", 0, 7));
+    open();
+    rt::DialogScript script;
+    window_->loadVoucher(0);
+    window_->runCommand(VoucherCommand::Modify);
+    EXPECT_EQ(script.shownTexts().back(), kGeneratedVoucherMessage);
+
+    window_->loadVoucher(1);
+    setBox("电子号框", "6");
+    window_->runCommand(VoucherCommand::Modify);
+    EXPECT_EQ(script.shownTexts().back(), kDuplicateNumberMessage);
+
+    setBox("电子号框", "5");
+    grid()->setText(2, kColDebit, "60");
+    grid()->setText(3, kColCredit, "60");
+    window_->runCommand(VoucherCommand::Modify);
+    EXPECT_EQ(script.shownTexts().back(), kSavedMessage);
+    std::map<int, double> debitOf;
+    for (const auto& l : linesOf(storePath())) debitOf[l.number] += l.debit;
+    EXPECT_EQ(debitOf, (std::map<int, double>{{4, 5}, {5, 60}, {6, 7}}));
+}
+
+TEST_F(VoucherWindowTest, AllocationGoesThroughTheDialogAndReachesTheLedgerOnSave) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    const int cost = addLineByShortcut("gl", "", "");
+    addLineByShortcut("xj", "", "30");
+    rt::DialogScript script;
+    grid()->setCursor(cost, kColAllocation);
+    window_->editVoucherCell();
+    EXPECT_EQ(script.shownTexts().back(), kNoAmountMessage);
+    grid()->setText(cost, kColDebit, "30");
+    grid()->setText(cost, kColCredit, "30");
+    window_->editVoucherCell();
+    EXPECT_EQ(script.shownTexts().back(), kBothSidesMessage);
+    grid()->setText(cost, kColCredit, "");
+
+    window_->runCommand(VoucherCommand::Save);
+    EXPECT_EQ(script.shownTexts().back(), kNotAllocatedMessage1);
+
+    std::string shownAmount;
+    const int hook = rt::onModalShown(kCostAllocationTitle, [&](QWidget* w) {
+        shownAmount = rt::find<QLineEdit>(w, "编辑框1")->text().toStdString();
+        static_cast<CostAllocationWindow*>(w)->saveAllocation();
+    });
+    window_->editVoucherCell();
+    rt::removeModalHook(hook);
+    EXPECT_EQ(shownAmount, "30");
+    window_->runCommand(VoucherCommand::Save);
+    EXPECT_EQ(script.shownTexts().back(), kSavedMessage);
+    EXPECT_EQ(dumpTable(accounting::ledgerRowsPath(acctFolder(), "管理费用")), "2026|3|10|1||30|0|0|1|真|30|0;");
+    EXPECT_FALSE(rt::exists(allocationWorkTablePath("管理费用")));
+}
+
+TEST_F(VoucherWindowTest, PrintsTheShownVoucherAsItsSettingsSay) {
+    for (int n = 1; n <= 4; ++n) addLine(line(2026, 3, 2, n, "现金", 10, 0));
+    auto last = line(2026, 3, 2, 5, "银行存款", 0, 40);
+    addLine(last);
+    open();
+    setBox("附件框", "3");
+    window_->runCommand(VoucherCommand::Print);
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(job->preview);
+    ASSERT_EQ(job->pages.size(), 1u);
+    const auto& lines = job->pages[0].lines;
+    ASSERT_EQ(lines.size(), 14u);
+    auto cell = [&](int row, int col) {
+        std::vector<std::string> cells;
+        std::string s = lines[static_cast<size_t>(row - 1)];
+        size_t at = 0;
+        for (size_t tab; (tab = s.find('\t', at)) != std::string::npos; at = tab + 1) cells.push_back(s.substr(at, tab - at));
+        cells.push_back(s.substr(at));
+        return static_cast<size_t>(col) <= cells.size() ? cells[static_cast<size_t>(col - 1)] : std::string("?");
+    };
+    EXPECT_EQ(cell(7, 7), "附");
+    EXPECT_EQ(cell(8, 7), "件");
+    EXPECT_EQ(cell(9, 7), "3");
+    EXPECT_EQ(cell(10, 7), "张");
+    EXPECT_EQ(cell(7, 1), "摘要2");
+    EXPECT_EQ(cell(13, 1), "金  额  合  计");
+    const std::string blanks(13, ' ');
+    EXPECT_EQ(cell(14, 1), "会计主管：" + blanks + "出纳：" + blanks + "审核：" + blanks + " 制单：" + kOperator);
+
+    const std::string ini = acctFolder() + "\\dycc.ini";
+    struct Case {
+        std::string preview;
+        int jobs;
+        bool previewJob;
+    };
+    for (const Case& c : std::vector<Case>{{"假", 1, false}, {"真", 1, true}, {"否", 0, false}}) {
+        rt::printSinkForTests().clear();
+        ASSERT_TRUE(rt::IniFile::write(ini, kPrintSection, "预览", c.preview));
+        window_->runCommand(VoucherCommand::Print);
+        ASSERT_EQ(static_cast<int>(rt::printSinkForTests().jobs().size()), c.jobs) << c.preview;
+        if (c.jobs) {
+            EXPECT_EQ(rt::printSinkForTests().lastJob()->preview, c.previewJob) << c.preview;
+        }
+    }
+}
+
+TEST_F(VoucherWindowTest, ArrowKeysLeaveTheFollowBoxAndEnterUnderAnEmptyRowListsNothing) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    window_->runCommand(VoucherCommand::InsertRow);
+    window_->runCommand(VoucherCommand::InsertRow);
+    auto* follow = find<QLineEdit>("跟随框");
+    auto editAt = [&](int row) {
+        grid()->setCursor(row, kColAccount);
+        window_->editVoucherCell();
+        ASSERT_FALSE(follow->isHidden());
+    };
+    editAt(2);
+    QTest::keyClick(follow, Qt::Key_Up);  // the first line: nowhere to go
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{2, kColAccount}));
+    EXPECT_FALSE(follow->isHidden());
+    QTest::keyClick(follow, Qt::Key_Down);
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColAccount}));
+    EXPECT_TRUE(follow->isHidden());
+
+    editAt(3);
+    QTest::keyClick(follow, Qt::Key_Down);  // the last row
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColAccount}));
+    // Row 2 is empty, so nothing may be started under it.
+    QTest::keyClick(follow, Qt::Key_Return);
+    EXPECT_TRUE(find<rt::ListBox>("科目列表框")->isHidden());
+    QTest::keyClick(follow, Qt::Key_Left);
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColSummary}));
+    editAt(3);
+    QTest::keyClick(follow, Qt::Key_Right);
+    EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColDetail}));
+}
+
+TEST_F(VoucherWindowTest, HelpOpensItsManualPageAndSettingsOpenWithoutBlocking) {
+    open();
+    const std::string page = rt::helpPagePath(common::kManualFile, "72");
+    std::filesystem::create_directories(std::filesystem::path(page).parent_path());
+    ASSERT_TRUE(rt::writeAll(page, "<html></html>"));
+    rt::clearLaunchedForTests();
+    window_->runCommand(VoucherCommand::Help);
+    ASSERT_EQ(rt::launchedForTests().size(), 1u);
+    EXPECT_NE(rt::launchedForTests()[0].target.find("72.htm"), std::string::npos);
+
+    window_->runCommand(VoucherCommand::PrintSettings);
+    QWidget* settings = rt::findTopLevelByTitle("会计凭证打印设置");
+    ASSERT_NE(settings, nullptr);
+    settings->close();
+}
+
+}  // namespace
+}  // namespace voucherstest
