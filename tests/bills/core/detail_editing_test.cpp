@@ -218,3 +218,28 @@ TEST_F(DetailEditTest, SavingWritesTheHeldBillsContentOrFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DetailEditTest, PicturesComeOnlyFromRegularFilesUnderTheDataFolder) {
+    ASSERT_TRUE(rt::createFolder("pic"));
+    ASSERT_TRUE(rt::writeAll("pic\\a.jpg", "JPEGDATA"));
+    testsupport::TempDir outside;
+    const std::string elsewhere = outside.file("b.jpg");
+    ASSERT_TRUE(rt::writeAll(elsewhere, "JPEGDATA"));
+    struct Case {
+        std::string path;
+        bool read;
+    } cases[] = {
+        {"pic\\a.jpg", true},
+        {rt::dataRoot() + "\\pic\\a.jpg", true},
+        {"pic", false},                  // a folder
+        {"pic\\missing.jpg", false},
+        {"pic\\..\\..\\b.jpg", false},   // climbs out of the data folder
+        {elsewhere, false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readDetailPicture(c.path).has_value(), c.read) << c.path;
+}
+
+}  // namespace

@@ -1,10 +1,14 @@
 #include "bills/core/detail/detail_editing.h"
 
+#include <filesystem>
+
 #include "bills/core/tables.h"
 #include "common/core/matrix_text.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 
 namespace bills {
@@ -308,6 +312,25 @@ std::optional<LineDetails> parseLineDetails(const std::string& text) {
     const std::vector<std::string> tabs = common::splitItems(items[5], "|");
     if (tabs.size() > 2) d.tabCaptions.assign(tabs.begin(), tabs.begin() + 3);
     return d;
+}
+
+std::optional<std::string> readDetailPicture(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(rt::nativePath(rt::dataRoot())), ec);
+    if (ec) return std::nullopt;
+    const fs::path file = fs::weakly_canonical(fs::path(rt::nativePath(path)), ec);
+    if (ec) return std::nullopt;
+    // Under the root component by component, so "data2" is not taken for "data".
+    auto r = root.begin();
+    auto f = file.begin();
+    for (; r != root.end(); ++r, ++f)
+        if (f == file.end() || *r != *f) return std::nullopt;
+    if (!fs::is_regular_file(file, ec) || ec) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxDetailPictureBytes) return std::nullopt;
+    return rt::readAll(file.string());
 }
 
 RuleResult saveDetailLines(rt::TableSession& session, const std::string& heldBillTablePath,

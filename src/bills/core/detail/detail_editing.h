@@ -4,6 +4,7 @@
 // colour and size choice of a matrix goods completes its line), the quantity wheel, the details
 // text of a line and the save of the lines into the held bill.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -74,6 +75,12 @@ struct LineDetails {
     std::vector<std::string> tabCaptions;  // three, or none
 };
 std::optional<LineDetails> parseLineDetails(const std::string& text);
+
+// A details picture is read only from a regular file under the data folder of at most this size,
+// so a path in a details text cannot reach elsewhere, name a device or stall the window.
+inline constexpr std::uintmax_t kMaxDetailPictureBytes = 20u * 1024u * 1024u;
+// The picture's bytes; nullopt when the file is not such a file or cannot be read.
+std::optional<std::string> readDetailPicture(const std::string& path);
 
 // Writes the line text into 内容 of the held bill with the number. Fails with "数据保存失败" when
 // no held bill carries that number or the table cannot be written.
