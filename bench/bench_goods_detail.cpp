@@ -63,9 +63,12 @@ void makeShop() {
 
 bills::DetailTables tables() { return {goodsPath(), kPassword, "401"}; }
 
-void fillGrid(rt::Grid& grid, const std::vector<bills::DetailGoods>& goods) {
+// As the window fills its navigation grid.
+void fillGrid(rt::Grid& grid, std::vector<bills::DetailGoods> goods) {
     grid.setRowCount(1);
-    for (const bills::DetailGoods& g : goods) grid.setRowTexts(grid.appendRow(), bills::navigatorRowOf(g));
+    grid.setRowCount(static_cast<int>(goods.size()) + 1);
+    int row = 1;
+    for (bills::DetailGoods& g : goods) grid.setRowTexts(row++, bills::navigatorRowOf(std::move(g)));
 }
 
 // One keystroke of the shortcut box: every goods begins with "S".
@@ -74,8 +77,8 @@ void BM_ShortcutFillOneCharacter(benchmark::State& state) {
     rt::Grid grid(nullptr, "明细导航表");
     grid.setColCount(bills::kNavigatorColumnCount);
     for (auto _ : state) {
-        const bills::GoodsListing listed = bills::listShortcutMatches(session, tables(), "S");
-        fillGrid(grid, listed.goods);
+        bills::GoodsListing listed = bills::listShortcutMatches(session, tables(), "S");
+        fillGrid(grid, std::move(listed.goods));
         if (grid.rowCount() != kGoodsCount + 1) state.SkipWithError("wrong number of rows listed");
     }
 }
@@ -88,9 +91,8 @@ void BM_CategoryFill(benchmark::State& state) {
     rt::Grid grid(nullptr, "明细导航表");
     grid.setColCount(bills::kNavigatorColumnCount);
     for (auto _ : state) {
-        const bills::GoodsListing listed =
-            bills::listCategoryGoods(session, tables(), "服装", 1, "lsk\\lsmxxzk.edb");
-        fillGrid(grid, listed.goods);
+        bills::GoodsListing listed = bills::listCategoryGoods(session, tables(), "服装", 1, "lsk\\lsmxxzk.edb");
+        fillGrid(grid, std::move(listed.goods));
         if (grid.rowCount() != kGoodsCount + 1) state.SkipWithError("wrong number of rows listed");
     }
 }

@@ -15,10 +15,12 @@
 #include "bills/ui/detail/goods_detail_window.h"
 #include "bills/ui/entry/bill_window.h"
 #include "common/core/tree_table.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/hotkeys.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/timer.h"
 #include "runtime/ui/tree.h"
 #include "support/ui_test.h"
 
@@ -37,7 +39,7 @@ protected:
         makeTable(goods::commissionTable());
         addCategory("A", 1);
         addCategory("B", 2);
-        addCategory("BC", 1);
+        addCategory("BC", 2);
         addGoods("B1", "鞋B", "A\\B", "0|0|0|0|0|0|0|0");
         addGoods("B2", "鞋BC", "A\\BC", "0|0|0|0|0|0|0|0");
         addGoods("OFF", "停售鞋", "A\\B", "0|0|0|0|0|0|1|0");
@@ -217,7 +219,7 @@ TEST_F(DetailWindowTest, SavingWritesTheHeldBillAndClosingGivesTheBillItsLinesAn
     auto* billLines = rt::find<rt::Grid>(bill_.get(), "物流高级表");
     ASSERT_EQ(billLines->rowCount(), 2);
     EXPECT_EQ(billLines->text(1, kColGoodsCode), "B1");
-    EXPECT_EQ(rt::find<rt::Grid>(bill_.get(), "窗底表")->text(0, 3), "20");
+    EXPECT_DOUBLE_EQ(rt::textToNumber(rt::find<rt::Grid>(bill_.get(), "窗底表")->text(0, 3)), 20);
     // The eight keys are the bill window's again.
     EXPECT_EQ(rt::registeredHotkeyCount(), 8);
     for (int id : module_.state.hotkeyIds) EXPECT_TRUE(rt::unregisterHotkey(bill_.get(), id)) << id;

@@ -98,6 +98,16 @@ std::vector<std::string> navigatorRowOf(const DetailGoods& g) {
             g.totalAmount, g.price, g.content, g.stockQuantity, g.stockAmount, g.barcode, g.picture};
 }
 
+std::vector<std::string> navigatorRowOf(DetailGoods&& g) {
+    std::vector<std::string> row;
+    row.reserve(kNavigatorColumnCount);
+    for (std::string* f : {&g.category, &g.code, &g.name, &g.units, &g.flags, &g.header, &g.totalQuantity,
+                           &g.totalAmount, &g.price, &g.content, &g.stockQuantity, &g.stockAmount, &g.barcode,
+                           &g.picture})
+        row.push_back(std::move(*f));
+    return row;
+}
+
 DetailGoods goodsOfNavigatorRow(const std::vector<std::string>& row) {
     auto cell = [&](int c) { return c < static_cast<int>(row.size()) ? row[static_cast<size_t>(c)] : std::string(); };
     DetailGoods g;
@@ -156,6 +166,7 @@ GoodsListing listCategoryGoods(rt::TableSession& session, const DetailTables& ta
         return out;
     }
     const GoodsFieldPositions pos(session, *stock);
+    out.goods.reserve(static_cast<size_t>(std::max(session.recordCount(), 0)));
     const bool sales = group == 1;
     auto keep = [&](const rt::Row& r) {
         if (!goods::categoryMatches(textOf(r.get(pos.category)), categoryPath)) return false;

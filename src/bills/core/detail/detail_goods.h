@@ -52,6 +52,7 @@ struct DetailGoods {
 
 // The goods as a row of the navigation grid, and back.
 std::vector<std::string> navigatorRowOf(const DetailGoods& goods);
+std::vector<std::string> navigatorRowOf(DetailGoods&& goods);
 DetailGoods goodsOfNavigatorRow(const std::vector<std::string>& row);
 
 // Flags read as the goods catalogue reads them: item k of 扩展方式, a missing item "0".

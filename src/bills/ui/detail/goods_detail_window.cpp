@@ -365,15 +365,14 @@ void GoodsDetailWindow::fillNavigationGrid() {
     if (busyTimer_->busy()) return;
     setBusy(500, &bill_);
     const std::string path = common::treeItemPath(*tree_, tree_->current());
-    const GoodsListing listed =
+    GoodsListing listed =
         listCategoryGoods(module_.session, goodsTables(), path, module_.context.group(), "lsk\\lsmxxzk.edb");
     if (!listed.result.ok) {
         busyTimer_->setPeriod(0);
         common::showResult(listed.result);
         return;
     }
-    navGrid_->setRowCount(1);
-    for (const DetailGoods& g : listed.goods) navGrid_->setRowTexts(navGrid_->appendRow(), navigatorRowOf(g));
+    fillNavigatorRows(std::move(listed.goods), false);
     tree_->setFocus();
     busyTimer_->setPeriod(0);
 }
@@ -381,13 +380,18 @@ void GoodsDetailWindow::fillNavigationGrid() {
 void GoodsDetailWindow::fillShortcutMatches() {
     // The fill reads the box once and runs to its end; nothing inside it handles user input,
     // so the grid always lists the matches of the text as it stands.
-    const GoodsListing listed = listShortcutMatches(module_.session, goodsTables(), ss(quickEdit_->text()));
+    GoodsListing listed = listShortcutMatches(module_.session, goodsTables(), ss(quickEdit_->text()));
+    fillNavigatorRows(std::move(listed.goods), true);
+}
+
+void GoodsDetailWindow::fillNavigatorRows(std::vector<DetailGoods> goods, bool withoutPicture) {
+    // The grid takes its final size once, then each row its texts.
     navGrid_->setRowCount(1);
-    if (!listed.result.ok) return;
-    for (const DetailGoods& g : listed.goods) {
-        std::vector<std::string> row = navigatorRowOf(g);
-        row[kNavPicture].clear();
-        navGrid_->setRowTexts(navGrid_->appendRow(), row);
+    navGrid_->setRowCount(static_cast<int>(goods.size()) + 1);
+    int row = 1;
+    for (DetailGoods& g : goods) {
+        if (withoutPicture) g.picture.clear();
+        navGrid_->setRowTexts(row++, navigatorRowOf(std::move(g)));
     }
 }
 

@@ -76,6 +76,7 @@ private:
     void loadDetailHotkeyNames();
     void fillNavigationGrid();
     void fillShortcutMatches();
+    void fillNavigatorRows(std::vector<DetailGoods> goods, bool withoutPicture);
     void onCategoryTreeChanged(int item, int cause);
     void layoutDetailsBox(int layout);
     void layoutSideParts(int width, int height);
