@@ -89,6 +89,9 @@ TEST_F(DetailLinesTest, ANameLookupOfAMatrixGoodsWaitsForItsColour) {
     EXPECT_EQ(lines[0][kColColumnTitle], "S!M");
     EXPECT_EQ(lines[0][kColColour], "");
     EXPECT_EQ(lines[0][kColActualCode], "");
+    // Its unit is known already, so the chosen cell is priced.
+    EXPECT_EQ(lines[0][kColUnit], "件");
+    EXPECT_EQ(lines[0][kColConversion], "1");
 }
 
 TEST_F(DetailLinesTest, TheSameGoodsTwiceAsksAndNoRemovesOnlyTheNewLine) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,9 @@
 #include "bills/ui/entry/bill_window.h"
 #include "common/core/tree_table.h"
 #include "runtime/data/text_helpers.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/hotkeys.h"
@@ -279,6 +283,89 @@ TEST_F(DetailWindowTest, TheBarcodeBoxShowsTheItemNumbersByColourAndSize) {
     query->clear();
     detail_->onBarcodeQuery();
     EXPECT_EQ(grid->text(2, 1), "B1");
+}
+
+TEST_F(DetailWindowTest, TheWindowsKeysAndTheShortcutBox) {
+    openDetail();
+    const auto ids = module_.state.hotkeyIds;
+    for (int id : ids) EXPECT_NE(id, 0);
+    auto* mode = rt::find<QLabel>(detail_.get(), "综合标");
+    emit detail_->hotkeyLabel()->feedback(ids[4]);  // 快捷框
+    EXPECT_EQ(mode->text().toStdString(), "快捷");
+
+    // Every keystroke lists the goods whose shortcut begins with the text; discontinued ones never.
+    quick_->setText("XB");
+    EXPECT_EQ(listedCodes(), (std::vector<std::string>{"B1", "B2"}));
+    quick_->setText("XB2");
+    EXPECT_EQ(listedCodes(), (std::vector<std::string>{"B2"}));
+    detail_->onQuickSearchEnter();
+    EXPECT_EQ(nav_->cursorRow(), 1);
+    EXPECT_TRUE(rt::find<QWidget>(detail_.get(), "快捷分组框")->isHidden());
+    emit nav_->charTyped(13);
+    ASSERT_EQ(lines_->rowCount(), 2);
+    EXPECT_EQ(lines_->text(1, kColGoodsCode), "B2");
+
+    emit detail_->hotkeyLabel()->feedback(ids[3]);  // 货号框
+    EXPECT_EQ(mode->text().toStdString(), "货号");
+    emit detail_->hotkeyLabel()->feedback(ids[2]);  // 商品编辑表
+    EXPECT_EQ(lines_->cursorCol(), kColColour);
+}
+
+TEST_F(DetailWindowTest, ColourAndSizeAreChosenInTheLineGrid) {
+    openDetail();
+    lookup(3, "衬衫");
+    ASSERT_EQ(lines_->rowCount(), 2);
+    bool cancel = false;
+    emit lines_->editStarting(1, kColColour, &cancel);
+    EXPECT_EQ(lines_->dropDownItems(), (std::vector<std::string>{"红", "蓝"}));
+    lines_->setText(1, kColColour, "蓝");
+    emit lines_->editEnded(1, kColColour);
+    EXPECT_EQ(lines_->text(1, kColMatrixRow), "2");
+    EXPECT_EQ(detail_->busyTimer()->period(), 0);
+
+    emit lines_->editStarting(1, kColSize, &cancel);
+    EXPECT_EQ(lines_->dropDownItems(), (std::vector<std::string>{"S", "M"}));
+    lines_->setText(1, kColSize, "S");
+    emit lines_->editEnded(1, kColSize);
+    EXPECT_EQ(lines_->text(1, kColActualCode), "M121");
+    EXPECT_EQ(lines_->text(1, kColBasePrice), "21");
+    lines_->setText(1, kColQuantity, "2");
+    emit lines_->editEnded(1, kColQuantity);
+    EXPECT_EQ(lines_->text(1, kColAmount), "42");
+    EXPECT_EQ(rt::find<QLabel>(detail_.get(), "合计标签")->text().toStdString(), "42");
+
+    // A new colour empties the size again.
+    emit lines_->contentChanging(1, kColColour, "红");
+    EXPECT_EQ(lines_->text(1, kColSize), "");
+
+    // The discount is capped at 1, and this operator may not type a price on a sale.
+    lines_->setText(1, kColDiscount, "1.5");
+    emit lines_->editEnded(1, kColDiscount);
+    EXPECT_EQ(lines_->text(1, kColDiscount), "1");
+    lines_->setCursor(1, kColUnitPrice);
+    EXPECT_FALSE(lines_->cellEditable(1, kColUnitPrice));
+}
+
+TEST_F(DetailWindowTest, TheDetailsPanelShowsAPictureOnlyFromTheDataFolder) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromStdString(rt::nativePath("pic.png")), "PNG"));
+    ASSERT_TRUE(rt::writeAll("bad.png", "not a picture"));
+    openDetail();
+    auto* picture = rt::find<rt::PictureBox>(detail_.get(), "图片框3");
+    auto* text1 = rt::find<rt::RichEdit>(detail_.get(), "超级编辑框1");
+    auto* tabs = rt::find<rt::TabControl>(detail_.get(), "高级选择夹1");
+    ASSERT_TRUE(picture && text1 && tabs);
+    rt::find<QWidget>(detail_.get(), "详情框")->show();
+    detail_->showLineDetails("pic.png※一※二※三※四※甲|乙|丙");
+    EXPECT_TRUE(picture->hasPicture());
+    EXPECT_EQ(text1->text(), "一");
+    EXPECT_EQ(tabs->pageTitle(2), "丙");
+    detail_->showLineDetails("bad.png※一※二※三※四※甲|乙|丙");
+    EXPECT_FALSE(picture->hasPicture());
+    detail_->showLineDetails("pic.png※一※二※三※四");  // five items: nothing shown
+    EXPECT_FALSE(picture->hasPicture());
+    EXPECT_EQ(text1->text(), "");
 }
 
 }  // namespace

@@ -238,6 +238,10 @@ LineBuild addLineByField(std::vector<BillLine>& lines, const DetailGoods& g, con
     if (isMatrixGoods(g.flags)) {
         at(line, kColRowTitle) = withoutBlanks(headerItem(g.header, 1));
         at(line, kColColumnTitle) = withoutBlanks(headerItem(g.header, 2));
+        // The unit and its conversion are set now: without them the line would be priced at 0
+        // once its colour and size are chosen.
+        at(line, kColConversion) = "1";
+        if (!setBaseUnit(line, g)) return refused(lines, index, RuleResult::failure(kBaseUnitMessage, NoticeIcon::Error));
         if (context.group == 1) applyCommissionScheme(line, context);
         out.row = index;
         out.cursorColumn = kColColour;

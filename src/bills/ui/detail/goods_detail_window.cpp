@@ -13,6 +13,7 @@
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/header_pickers.h"
 #include "bills/ui/entry/bill_window.h"
+#include "common/core/manual.h"
 #include "common/core/text_items.h"
 #include "common/ui/busy_window.h"
 #include "common/ui/show_result.h"
@@ -34,9 +35,9 @@ namespace bills {
 
 namespace {
 
-constexpr const char* kHelpFile = "物流说明.hlp";
+// The window's own help topic, and the manual page of its tool bar's 帮助.
+constexpr const char* kHelpFile = "软件说明\\物流说明.chm";
 constexpr int kHelpTopic = 11;
-constexpr const char* kManualFile = "立店软件说明书.chm";
 constexpr const char* kManualPage = "523";
 constexpr const char* kPanelStateFile = "cspz.ini";
 constexpr const char* kSlotNames = "分类筛选商品/商品明细导航/商品编辑表/货号框/快捷框/名称框/系列编号框/保存";
@@ -199,6 +200,15 @@ void GoodsDetailWindow::buildControls() {
     for (QObject* o : std::initializer_list<QObject*>{quickEdit_, quickQuery_, barcodeEdit_, barcodeField_, barcodeExit_,
                                                        saveButton_})
         o->installEventFilter(this);
+}
+
+void GoodsDetailWindow::keyPressEvent(QKeyEvent* event) {
+    // F1 is one of the window's function keys, so its help topic answers the Help key and Shift+F1.
+    if (event->key() == Qt::Key_Help || (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ShiftModifier)) {
+        rt::help(kHelpFile, kHelpTopic);
+        return;
+    }
+    rt::Window::keyPressEvent(event);
 }
 
 bool GoodsDetailWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -682,7 +692,7 @@ void GoodsDetailWindow::onDetailToolbar(int button) {
         saveDetailLines();
         break;
     case 4:
-        rt::help(kManualFile, kManualPage);
+        rt::help(common::kManualFile, kManualPage);
         break;
     case 5:
         detailsBox_->show();

@@ -68,6 +68,7 @@ protected:
     void onResized(int width, int height) override;
     bool queryClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
