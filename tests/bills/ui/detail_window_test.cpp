@@ -368,4 +368,27 @@ TEST_F(DetailWindowTest, TheDetailsPanelShowsAPictureOnlyFromTheDataFolder) {
     EXPECT_EQ(text1->text(), "");
 }
 
+TEST_F(DetailWindowTest, TheBillWindowsSlotRunsTheWindowModally) {
+    fillModule(BillGroup::Sales);
+    bill_ = std::make_unique<BillWindow>(module_);
+    module_.state.billWarehouseCode = "401";
+    module_.state.currentBillType = 2;
+    rt::find<QLineEdit>(bill_.get(), "正在编辑单据框")->setText(kHeldNumber);
+    bill_->unregisterBillHotkeys();
+    bool ran = false;
+    rt::onModalShown("GoodsDetailWindow", [&](QWidget* w) {
+        auto* window = qobject_cast<GoodsDetailWindow*>(w);
+        ASSERT_TRUE(window);
+        ran = true;
+        window->showQuickSearchBox(4);
+        rt::find<QLineEdit>(window, "综合框")->setText("B1");
+        window->onQuickSearchEnter();
+        window->saveDetailLines();
+    });
+    billModuleSlots().openGoodsDetail(*bill_);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(rowTextToLines(heldContent()).size(), 1u);
+    EXPECT_EQ(rt::find<rt::Grid>(bill_.get(), "物流高级表")->rowCount(), 2);
+}
+
 }  // namespace

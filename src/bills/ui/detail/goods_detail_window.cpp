@@ -55,6 +55,8 @@ T* billControl(BillWindow& bill, const char* name) {
 
 GoodsDetailWindow::GoodsDetailWindow(BillWindow& bill, QWidget* parent)
     : rt::Window(parent), bill_(bill), module_(bill.module()) {
+    // A window of its own even when the bill window is its parent, so its place is on the screen.
+    if (parent) setWindowFlag(Qt::Window, true);
     setObjectName("GoodsDetailWindow");
     setCaption("商品明细");
     buildControls();
