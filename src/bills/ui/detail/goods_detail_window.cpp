@@ -845,9 +845,14 @@ void GoodsDetailWindow::finishDetail() {
 }
 
 void openGoodsDetailWindow(BillWindow& bill) {
-    auto* window = new GoodsDetailWindow(bill, &bill);
+    // Owned by the bill window only for the modal run: it deletes itself once closed, so it never
+    // outlives the bill window it hands its lines to.
+    auto* window = new GoodsDetailWindow(bill);
     window->setAttribute(Qt::WA_DeleteOnClose, true);
+    QPointer<GoodsDetailWindow> running = window;
     window->loadWindow(&bill, true);
+    // A run that ended by hiding the window still hands the lines back and lets it go.
+    if (running) running->close();
 }
 
 }  // namespace bills
