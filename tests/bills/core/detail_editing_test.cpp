@@ -89,7 +89,7 @@ TEST(DetailCellChoices, ColumnsOfferTheirLists) {
     EXPECT_TRUE(cellChoicesFor(matrix, kColSize, {}, true).skip);
     matrix[kColMatrixRow] = "2";
     const CellChoices sizes = cellChoicesFor(matrix, kColSize, {}, true);
-    EXPECT_EQ(sizes.items, (std::vector<std::string>{"L", "XL", " "}));
+    EXPECT_EQ(sizes.items, (std::vector<std::string>{"L", "XL"}));
     EXPECT_TRUE(sizes.dropDown);
     EXPECT_EQ(cellChoicesFor(matrix, kColUnit, {}, true).items, (std::vector<std::string>{"件", "箱"}));
     EXPECT_EQ(cellChoicesFor(matrix, kColQuantity, {}, true).items.size(), 100u);

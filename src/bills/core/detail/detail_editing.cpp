@@ -187,7 +187,9 @@ CellChoices cellChoicesFor(BillLine& line, int column, const std::vector<std::pa
                 break;
             }
             const std::string row = common::splitItem(cellOf(line, kColLevel2Name), n, common::kMatrixRowSeparator);
-            out.items = titlesOf(row);
+            // The row's last cell is its total column: only titled cells can be chosen.
+            for (const std::string& t : titlesOf(row))
+                if (!common::trimSpaces(t).empty()) out.items.push_back(t);
             out.dropDown = true;
             std::string titles = row;
             for (size_t p; (p = titles.find("! ")) != std::string::npos;) titles.replace(p, 2, " ");
