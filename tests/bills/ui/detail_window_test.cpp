@@ -287,6 +287,8 @@ TEST_F(DetailWindowTest, TheBarcodeBoxShowsTheItemNumbersByColourAndSize) {
 
 TEST_F(DetailWindowTest, TheWindowsKeysAndTheShortcutBox) {
     openDetail();
+    // The total is shown in the bill's currency.
+    EXPECT_EQ(rt::find<QLabel>(detail_.get(), "计量标签")->text().toStdString(), "元");
     const auto ids = module_.state.hotkeyIds;
     for (int id : ids) EXPECT_NE(id, 0);
     auto* mode = rt::find<QLabel>(detail_.get(), "综合标");
