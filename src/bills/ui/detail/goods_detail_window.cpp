@@ -377,7 +377,7 @@ void GoodsDetailWindow::fillNavigationGrid() {
     setBusy(500, &bill_);
     const std::string path = common::treeItemPath(*tree_, tree_->current());
     GoodsListing listed =
-        listCategoryGoods(module_.session, goodsTables(), path, module_.context.group(), "lsk\\lsmxxzk.edb");
+        listCategoryGoods(module_.session, goodsTables(), path, module_.context.group(), kDetailWorkTablePath);
     if (!listed.result.ok) {
         busyTimer_->setPeriod(0);
         common::showResult(listed.result);
