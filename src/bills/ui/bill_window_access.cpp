@@ -1,0 +1,10 @@
+#include "bills/bills.h"
+#include "bills/ui/entry/bill_window.h"
+
+namespace bills {
+
+QWidget& billWindowWidget(BillWindow& window) { return window; }
+
+BillModule& billModuleOf(BillWindow& window) { return window.module(); }
+
+}  // namespace bills
