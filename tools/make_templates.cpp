@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     goods::addTemplateTables();
     accounting::addTemplateTables();
     partners::addTemplateTables();
+    partners::addSupplierFolderTemplateTables();
     bills::addTemplateTables();
 
     const std::string folder = argv[1];

@@ -3,6 +3,7 @@
 #include "bills/bills.h"
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/posting/checkout_window.h"
+#include "bills/ui/posting/post_shown_bill.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -17,11 +18,7 @@ void notYetOpen(const std::string& what) { rt::messageBox("该功能尚未开放
 BillModuleSlots makeStandIns() {
     BillModuleSlots s;
     s.openCheckout = [](BillWindow& window) { openCheckoutStandIn(window); };
-    s.postBill = [](BillWindow& window) {
-        // Nothing is posted yet, so nothing may look posted: the checkout stays open.
-        window.module().state.billOperationOk = 0;
-        notYetOpen("单据过账");
-    };
+    s.postBill = [](BillWindow& window) { postShownBill(window); };
     s.printBill = [](BillWindow&) { notYetOpen("账单打印"); };
     s.printReceipt = [](BillWindow&) { notYetOpen("小票打印"); };
     s.billPrintSettings = [](BillWindow& window) {

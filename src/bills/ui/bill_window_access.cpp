@@ -7,4 +7,6 @@ QWidget& billWindowWidget(BillWindow& window) { return window; }
 
 BillModule& billModuleOf(BillWindow& window) { return window.module(); }
 
+BillWindow* asBillWindow(QWidget* widget) { return qobject_cast<BillWindow*>(widget); }
+
 }  // namespace bills

@@ -251,6 +251,10 @@ public:
     // First record in table order whose key equals the value (text byte-exact, numbers within
     // 1e-7, dates by day); a miss leaves no current record.
     bool seek(const Value& key);
+    // The keyed walk: after seek(key), the next record in table order with the same key on the
+    // same index, without reading the records between. False, leaving no current record, after
+    // the last one; fails (lastError) when no seek on the current index came first.
+    bool seekNext();
 
     // ---- Scopes ----------------------------------------------------------------------------
     TableBatch batch();  // on the current table

@@ -252,6 +252,9 @@ struct OpenTable {
     }
 
     int activeIndex = -1;  // into meta.indexes
+    // The key of the last seek and the index it ran on, for seekNext.
+    std::optional<Value> seekKey;
+    int seekIndex = -1;
     int batchDepth = 0;
     bool batchChecked = false;  // the file was checked inside the running batch
     std::string broken;  // why the handle is unusable (file replaced by a non-table)

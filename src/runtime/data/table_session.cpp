@@ -1348,20 +1348,11 @@ bool TableSession::reindex() {
     return true;
 }
 
-bool TableSession::seek(const Value& key) {
-    Call c(*s_, "按索引查找");
-    OpenTable* t = c.table();
-    if (!t)
-        return false;
-    if (t->activeIndex < 0) {
-        t->moveOff(OpenTable::Pos::PastEnd);
-        return c.fail(t, "没有当前索引");
-    }
-    const IndexMeta& ix = t->meta.indexes[t->activeIndex];
-    const FieldMeta& f = t->meta.fields[ix.field];
-    std::string col = columnName(ix.field);
-    std::string where;
-    std::vector<Value> binds;
+namespace {
+// The WHERE text and its bound values that match a key on an index's field: texts byte-exact,
+// numbers within 1e-7, dates by calendar day.
+void keyCondition(const FieldMeta& f, const std::string& col, const Value& key, std::string& where,
+                  std::vector<Value>& binds) {
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::Memo:
@@ -1396,25 +1387,74 @@ bool TableSession::seek(const Value& key) {
         binds.push_back(Value(Bytes{key.bytes()}));
         break;
     }
+}
+
+enum class SeekHit { Found, Miss, Error };
+
+SeekHit seekAfter(Call& c, OpenTable& t, RowId after) {
+    const IndexMeta& ix = t.meta.indexes[t.seekIndex];
+    const FieldMeta& f = t.meta.fields[ix.field];
+    std::string where;
+    std::vector<Value> binds;
+    keyCondition(f, columnName(ix.field), *t.seekKey, where, binds);
     std::string why;
-    sqlite3_stmt* st = t->conn->prepare(
-        "SELECT min(\"__rid\") FROM " + t->table() + " WHERE " + where + " AND \"__del\"=0", why);
-    if (!st)
-        return c.fail(t, why);
+    sqlite3_stmt* st = t.conn->prepare("SELECT min(\"__rid\") FROM " + t.table() + " WHERE " + where +
+                                           " AND \"__del\"=0 AND \"__rid\">?",
+                                       why);
+    if (!st) {
+        c.fail(t.native, why);
+        return SeekHit::Error;
+    }
     StmtUse use(st);
     for (size_t i = 0; i < binds.size(); ++i)
         bindStored(st, static_cast<int>(i) + 1, binds[i]);
-    t->cache.reset();
+    sqlite3_bind_int64(st, static_cast<int>(binds.size()) + 1, after);
+    t.cache.reset();
     if (sqlite3_step(st) != SQLITE_ROW) {
-        t->moveOff(OpenTable::Pos::PastEnd);
-        return c.fail(t, t->conn->errorText());
+        t.moveOff(OpenTable::Pos::PastEnd);
+        c.fail(t.native, t.conn->errorText());
+        return SeekHit::Error;
     }
     if (sqlite3_column_type(st, 0) == SQLITE_NULL) {
-        t->moveOff(OpenTable::Pos::PastEnd);
-        return false;
+        t.moveOff(OpenTable::Pos::PastEnd);
+        return SeekHit::Miss;
     }
-    t->moveTo(sqlite3_column_int64(st, 0));
-    return true;
+    t.moveTo(sqlite3_column_int64(st, 0));
+    return SeekHit::Found;
 }
+}  // namespace
+
+// Both seeks ask SQLite for the lowest live record id above `after` that matches the key, so a
+// keyed walk costs one index probe per record and never reads the records between.
+bool TableSession::seek(const Value& key) {
+    Call c(*s_, "按索引查找");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    t->seekKey.reset();
+    if (t->activeIndex < 0) {
+        t->moveOff(OpenTable::Pos::PastEnd);
+        return c.fail(t, "没有当前索引");
+    }
+    t->seekKey = key;
+    t->seekIndex = t->activeIndex;
+    return seekAfter(c, *t, 0) == SeekHit::Found;
+}
+
+bool TableSession::seekNext() {
+    Call c(*s_, "按索引查找下一条");
+    OpenTable* t = c.table();
+    if (!t)
+        return false;
+    if (!t->seekKey || t->seekIndex != t->activeIndex || t->seekIndex < 0 ||
+        t->seekIndex >= static_cast<int>(t->meta.indexes.size())) {
+        t->moveOff(OpenTable::Pos::PastEnd);
+        return c.fail(t, "没有先按索引查找");
+    }
+    if (t->pos != OpenTable::Pos::Record)
+        return false;
+    return seekAfter(c, *t, t->rowid) == SeekHit::Found;
+}
+
 
 }  // namespace rt

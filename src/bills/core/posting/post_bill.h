@@ -1,0 +1,83 @@
+#pragma once
+// Posting a settled bill: the partner's account and a reconciliation record, the stock of every
+// line, the vouchers and the kept bill, all in one table transaction over at most seven files, so
+// that a failure or a crash at any instant leaves every table as it was before.
+
+#include <functional>
+#include <string>
+
+#include "bills/core/posting/posting_bill.h"
+#include "common/core/rule_result.h"
+#include "runtime/data/table_database.h"
+
+namespace bills::posting {
+
+// The step messages the driver shows after a rollback.
+inline constexpr const char* kReconciliationFailed = "处理对账数据失败";
+inline constexpr const char* kStockFailed = "处理仓库数据失败";
+inline constexpr const char* kVoucherFailed = "处理财务凭证失败";
+
+// Where a posting reads and writes, as program paths without a trailing "\".
+struct PostingPlaces {
+    std::string goodsFolder;           // spkc.edb
+    std::string customerFolder;        // khsz.edb
+    std::string supplierFolder;        // gysz.edb
+    std::string accountingFolder;      // pz.edb
+    std::string billFolder;            // xsk or cgk: held and kept bills
+    std::string reconciliationFolder;  // dzk: spdzd.edb and gjdzd.edb
+    std::string backupFolder;          // bak
+    std::string password;              // the table password
+    std::string operatorName;          // signs the voucher lines
+};
+
+// The table files of one bill's posting.
+struct PostingFiles {
+    std::string partner;         // khsz.edb or gysz.edb; "" for the types without a partner
+    std::string partnerIndex;    // its index file on the party code
+    std::string reconciliation;  // spdzd.edb or gjdzd.edb; "" without a partner
+    std::string goods, vouchers, held, keptHeader, keptLines;
+};
+PostingFiles postingFiles(const PostingPlaces& places, const PostingBill& bill);
+
+// Points a posting passes, for the tests that stop it there.
+enum class PostingPoint { BackupsTaken, TransactionOpen, PartnerPosted, StockPosted, VouchersPosted, BillKept,
+                          Committed, FolderCopied };
+using PostingProbe = std::function<void(PostingPoint)>;
+
+struct PostingOutcome {
+    common::RuleResult result;  // ok, or the step's messages in the order they are shown
+    int voucherNumber = 0;      // the payment voucher's 号 when posted
+};
+
+// Posts the bill. Nothing is shown here: the caller shows the outcome's notices once the
+// transaction is closed. The bak\ copies are taken before the transaction opens and the partner
+// folder copy after the commit.
+PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const PostingBill& bill,
+                        const PostingProbe& probe = {});
+
+// Makes sure the tables and indexes a posting seeks through exist: the year's kept-bill tables
+// (created empty with the table password when missing) and the index files on the goods code,
+// the voucher month, the party code and the bill numbers. Runs before the transaction, which may
+// neither create a member nor scan. False with the session's error text in *error.
+bool preparePostingTables(rt::TableSession& session, const PostingFiles& files, const std::string& password,
+                          std::string* error = nullptr);
+
+// Keeps a second posting from starting while one runs: the settle button, 结账 and F7 all go
+// through one flag of the bill module.
+class PostingGuard {
+public:
+    explicit PostingGuard(bool& running) : running_(running), owner_(!running) { running_ = true; }
+    ~PostingGuard() {
+        if (owner_) running_ = false;
+    }
+    PostingGuard(const PostingGuard&) = delete;
+    PostingGuard& operator=(const PostingGuard&) = delete;
+    // False when a posting was already running: the caller does nothing.
+    explicit operator bool() const { return owner_; }
+
+private:
+    bool& running_;
+    bool owner_;
+};
+
+}  // namespace bills::posting

@@ -1,0 +1,205 @@
+#include "bills/core/posting/stock_posting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/core/matrix_text.h"
+#include "goods/goods.h"
+#include "runtime/data/text_helpers.h"
+
+namespace bills::posting {
+
+namespace {
+
+double num(const std::string& text) { return rt::textToNumber(text); }
+
+// A failure with no message of its own: the driver shows the step's message.
+common::RuleResult silentFailure() {
+    common::RuleResult r;
+    r.ok = false;
+    return r;
+}
+
+// Counts the "!"-separated titles of a list; an empty list has none.
+int titleCount(const std::string& list) {
+    if (list.empty()) return 0;
+    return static_cast<int>(std::count(list.begin(), list.end(), '!')) + 1;
+}
+
+std::string withoutBlanks(const std::string& s) { return flagsWithoutBlanks(s); }
+
+// Money and stock values are kept to the cent; the 15-digit text form hides the rest.
+double cents(double x) { return rt::roundTo(x, 2); }
+
+// One change to one field of the current goods record.
+class GoodsRecordEdit {
+public:
+    GoodsRecordEdit(rt::TableSession& s) : s_(s) {}
+
+    bool plain(const std::string& field, double delta) {
+        if (!s_.hasField(field)) return false;
+        return s_.replace({{field, rt::Value(adjustPlainText(s_.read(field).text(), delta))}});
+    }
+    bool matrix(const std::string& field, int rows, int columns, int row, int column, double delta) {
+        if (!s_.hasField(field)) return false;
+        bool inRange = true;
+        std::string text = adjustMatrixText(s_.read(field).text(), rows, columns, row, column, delta, &inRange);
+        return inRange && s_.replace({{field, rt::Value(text)}});
+    }
+
+private:
+    rt::TableSession& s_;
+};
+
+struct Movement {
+    std::string flags;  // without blanks
+    double quantity = 0, value = 0;
+    int rows = 0, columns = 0, row = 0, column = 0;
+};
+
+// Moves one line's quantity and value in (sign +1) or out (-1) of a warehouse and the totals.
+bool moveStock(GoodsRecordEdit& edit, const Movement& m, const std::string& warehouseCode, double sign) {
+    const std::string qField = goods::stockQuantityField(warehouseCode);
+    const std::string vField = goods::stockAmountField(warehouseCode);
+    const double q = sign * m.quantity, v = sign * m.value;
+    if (flagAt(m.flags, 1) != "0") {
+        if (!edit.matrix(qField, m.rows, m.columns, m.row, m.column, q) ||
+            !edit.matrix(goods::kGoodsTotalQuantity, m.rows, m.columns, m.row, m.column, q))
+            return false;
+        if (flagAt(m.flags, 3) == "1")
+            return edit.matrix(vField, m.rows, m.columns, m.row, m.column, v) &&
+                   edit.matrix(goods::kGoodsTotalAmount, m.rows, m.columns, m.row, m.column, v);
+        return edit.plain(vField, v) && edit.plain(goods::kGoodsTotalAmount, v);
+    }
+    return edit.plain(qField, q) && edit.plain(goods::kGoodsTotalQuantity, q) && edit.plain(vField, v) &&
+           edit.plain(goods::kGoodsTotalAmount, v);
+}
+
+// A transfer: out of the sending warehouse, into the receiving one; the totals stay.
+bool transferStock(GoodsRecordEdit& edit, const Movement& m, const std::string& from, const std::string& to) {
+    const bool matrixQuantity = flagAt(m.flags, 1) != "0";
+    const bool matrixValue = matrixQuantity && flagAt(m.flags, 3) == "1";
+    auto quantity = [&](const std::string& code, double x) {
+        return matrixQuantity ? edit.matrix(goods::stockQuantityField(code), m.rows, m.columns, m.row, m.column, x)
+                              : edit.plain(goods::stockQuantityField(code), x);
+    };
+    auto value = [&](const std::string& code, double x) {
+        return matrixValue ? edit.matrix(goods::stockAmountField(code), m.rows, m.columns, m.row, m.column, x)
+                           : edit.plain(goods::stockAmountField(code), x);
+    };
+    return quantity(to, m.quantity) && quantity(from, -m.quantity) && value(to, m.value) && value(from, -m.value);
+}
+
+bool seekGoods(rt::TableSession& s, const std::string& code) {
+    return !code.empty() && s.seek(rt::Value(code));
+}
+
+}  // namespace
+
+std::string adjustMatrixText(const std::string& text, int rows, int columns, int row, int column, double delta,
+                             bool* inRange) {
+    const bool ok = rows >= 1 && columns >= 1 && row >= 1 && row <= rows && column >= 1 && column <= columns;
+    if (inRange) *inRange = ok;
+    if (!ok) return text;
+    common::TextGrid old = common::textToGrid2D(text, "&", "!", rows, columns);
+    std::vector<std::vector<double>> cells(rows, std::vector<double>(columns, 0));
+    common::TextGrid out(rows + 1, std::vector<std::string>(columns + 1));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            std::string cell = r < static_cast<int>(old.size()) && c < static_cast<int>(old[r].size()) ? old[r][c] : "";
+            if (r == row - 1 && c == column - 1) cell = rt::numberText(num(cell) + delta);
+            out[r][c] = cell;
+            cells[r][c] = num(cell);
+        }
+    double all = 0;
+    for (int r = 0; r < rows; ++r) {
+        double sum = 0;
+        for (int c = 0; c < columns; ++c) sum += cells[r][c];
+        out[r][columns] = rt::numberText(sum);
+        all += sum;
+    }
+    for (int c = 0; c < columns; ++c) {
+        double sum = 0;
+        for (int r = 0; r < rows; ++r) sum += cells[r][c];
+        out[rows][c] = rt::numberText(sum);
+    }
+    out[rows][columns] = rt::numberText(all);
+    return common::rowsToMatrixText(out, "&", "!");
+}
+
+std::string adjustPlainText(const std::string& text, double delta) { return rt::numberText(num(text) + delta); }
+
+common::RuleResult postStock(rt::TableSession& session, const std::string& goodsPath, const std::string& password,
+                             const PostingBill& bill) {
+    std::string stem = kGoodsCodeIndex;
+    stem = stem.substr(0, stem.find('.'));
+    if (!session.open(goodsPath, password) || !session.setIndex(stem)) return silentFailure();
+    GoodsRecordEdit edit(session);
+    const bool salesGroup = bill.group == kSalesGroup;
+    for (const BillLine& line : bill.lines) {
+        const std::string flags = withoutBlanks(line[col::kFlags]);
+        const double lineQuantity = num(line[col::kBaseQuantity]);
+        if (isKitLine(line)) {
+            // A kit moves its components; only sales and customer returns carry kits.
+            common::TextGrid parts = common::textToGrid2D(line[col::kKitStockRows], "^", "*");
+            if (parts.empty() || withoutBlanks(line[col::kKitStockRows]).empty())
+                return common::RuleResult::failure("套餐计算失败", common::NoticeIcon::Error);
+            for (const auto& part : parts) {
+                auto item = [&](size_t k) { return k - 1 < part.size() ? part[k - 1] : std::string(); };
+                if (!seekGoods(session, item(1))) return common::RuleResult::failure("编号不存在");
+                std::string header = session.read(goods::kGoodsHeader).text();
+                const size_t amp = header.find('&');
+                Movement m;
+                m.flags = withoutBlanks(item(2));
+                m.quantity = lineQuantity * num(item(3));
+                m.value = cents(num(item(4)) * lineQuantity);
+                m.row = static_cast<int>(std::trunc(num(item(7))));
+                m.column = static_cast<int>(std::trunc(num(item(8))));
+                m.rows = titleCount(header.substr(0, amp));
+                m.columns = amp == std::string::npos ? 0 : titleCount(header.substr(amp + 1));
+                bool ok = true;
+                if (bill.type == kRetail || bill.type == kWholesale)
+                    ok = moveStock(edit, m, bill.warehouseCode, -1);
+                else if (bill.type == kCustomerReturn)
+                    ok = moveStock(edit, m, bill.warehouseCode, +1);
+                if (!ok) return silentFailure();
+            }
+            continue;
+        }
+        Movement m;
+        m.flags = flags;
+        m.quantity = lineQuantity;
+        m.value = cents(salesGroup ? lineQuantity * num(line[col::kBaseCost]) : num(line[col::kAmount]));
+        m.row = static_cast<int>(std::trunc(num(line[col::kMatrixRow])));
+        m.column = static_cast<int>(std::trunc(num(line[col::kMatrixColumn])));
+        m.rows = titleCount(line[col::kRowTitles]);
+        m.columns = titleCount(line[col::kColumnTitles]);
+        if (!seekGoods(session, line[col::kGoodsCode])) return common::RuleResult::failure("编号不存在");
+        bool ok = true;
+        switch (bill.type) {
+        case kRetail:
+        case kWholesale:
+        case kStockInReturn:
+        case kLoss:
+            ok = moveStock(edit, m, bill.warehouseCode, -1);
+            break;
+        case kCustomerReturn:
+        case kPurchase:
+        case kStockIn:
+            ok = moveStock(edit, m, bill.warehouseCode, +1);
+            break;
+        case kOverflow:
+            ok = moveStock(edit, m, bill.targetWarehouseCode, +1);
+            break;
+        case kTransfer:
+            ok = transferStock(edit, m, bill.warehouseCode, bill.targetWarehouseCode);
+            break;
+        default:  // 智能补货 moves nothing
+            break;
+        }
+        if (!ok) return silentFailure();
+    }
+    return common::RuleResult::success();
+}
+
+}  // namespace bills::posting

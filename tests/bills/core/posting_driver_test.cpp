@@ -1,0 +1,259 @@
+// Whole postings: every table a bill reaches, the failure of each step rolled back, and a second
+// attempt posting once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bills/core/posting/kept_bill.h"
+#include "bills/core/posting/partner_posting.h"
+#include "posting_fixture.h"
+#include "runtime/data/text_helpers.h"
+
+namespace {
+
+using namespace bills::posting;
+using postingtest::kPassword;
+using postingtest::plainLine;
+
+class PostingDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::setDataRoot(dir.str());
+        t.build();
+        t.addPlainGoods("G1", "5", "250");
+        t.addPlainGoods("G2", "8", "80");
+        t.addCustomer("K001", "甲商行", 10, 100, 0);
+        t.addSupplier("S001", "乙工厂", "100");
+        t.addVoucher(2026, 3, 4);
+        t.addVoucher(2026, 4, 9);
+    }
+
+    // 采购 of 10 at 50 into 401, settled 200 cash and 300 on account.
+    PostingBill purchase() {
+        PostingBill b = postingtest::bill(kPurchase, {plainLine("G1", "10", "", "500")});
+        b.number = "CG260310t1";
+        b.heldNumber = b.number;
+        b.party = "乙工厂";
+        b.partyCode = "S001";
+        b.subtotal = "500";
+        b.amounts = {.due = 50000, .cash = 20000, .credit = 30000};
+        b.contentText = "G1";
+        t.addHeld(bills::kPurchaseDocFolder, b.number, 0);
+        return b;
+    }
+    // 零售 of 2 G2 at cost 10, paid 30 cash and 20 on account.
+    PostingBill retail() {
+        PostingBill b = postingtest::bill(kRetail, {plainLine("G2", "2", "10", "50")});
+        b.number = "LS260310t1";
+        b.heldNumber = b.number;
+        b.subtotal = "50";
+        b.stockCost = "20";
+        b.amounts = {.due = 5000, .cash = 3000, .credit = 2000};
+        t.addHeld(bills::kSalesDocFolder, b.number, 0);
+        return b;
+    }
+
+    PostingOutcome post(const PostingBill& b, const std::string& folder) {
+        PostingOutcome o = postBill(session, postingtest::places(folder), b);
+        session.closeAll();
+        return o;
+    }
+
+    std::string supplier(const std::string& name) {
+        return t.field(partners::supplierTable().programPath(), partners::kCustomerCode, "S001", name);
+    }
+    std::string goodsField(const std::string& code, const std::string& name) {
+        return t.field(t.goodsPath(), goods::kGoodsCode, code, name);
+    }
+
+    testsupport::TempDir dir;
+    postingtest::PostingTables t;
+    rt::TableSession session;
+};
+
+TEST_F(PostingDriver, APurchaseReachesTheSupplierStockVouchersAndKeptBills) {
+    const PostingBill b = purchase();
+    const PostingOutcome o = post(b, bills::kPurchaseDocFolder);
+    ASSERT_TRUE(o.result.ok) << o.result.message();
+    EXPECT_EQ(o.voucherNumber, 5);
+
+    EXPECT_EQ(supplier(partners::kCustomerCredit), "400");
+    EXPECT_EQ(supplier(partners::kCustomerLastBill), "CG260310t1");
+    EXPECT_EQ(t.dump(common::moneyInReconcileTable().programPath()), "");
+    rt::TableSession r;
+    ASSERT_TRUE(r.open(common::moneyOutReconcileTable().programPath(), kPassword));
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.read(2).text(), "CG260310t1");
+    EXPECT_EQ(r.read(3).text(), "乙工厂");
+    std::vector<double> amounts;
+    for (int i = 5; i <= 10; ++i) amounts.push_back(r.read(i).number());
+    EXPECT_EQ(amounts, (std::vector<double>{500, 200, 300, 0, 0, 0}));
+    r.closeAll();
+
+    EXPECT_EQ(goodsField("G1", "K401数量"), "15");
+    EXPECT_EQ(goodsField("G1", goods::kGoodsTotalQuantity), "15");
+    EXPECT_EQ(goodsField("G1", "K401金额"), "750");
+    EXPECT_EQ(goodsField("G1", goods::kGoodsTotalAmount), "750");
+
+    ASSERT_TRUE(r.open(accounting::voucherLineTable().programPath(), kPassword));
+    std::string vouchers;
+    for (bool ok = r.first(); ok; ok = r.next())
+        if (r.read(accounting::kVoucherNumber).integer() == 5)
+            vouchers += r.read(accounting::kVoucherLineNo).text() + ":" + r.read(accounting::kFirstLevel).text() + " " +
+                        r.read(accounting::kDebit).text() + "/" + r.read(accounting::kCredit).text() + " " +
+                        r.read(accounting::kDirection).text() + ";";
+    EXPECT_EQ(vouchers, "1:存货 500/0 真;2:现金 0/200 真;3:应付账款 0/300 假;");
+    r.closeAll();
+
+    const std::string header = bills::keptHeaderPath(bills::kPurchaseDocFolder, "bjbf");
+    EXPECT_EQ(t.field(header, bills::kKeptNumber, "CG260310t1", bills::kKeptSettlement), "500$200$300$0$0$0");
+    EXPECT_EQ(t.field(bills::keptLinePath(bills::kPurchaseDocFolder, "bjbf"), bills::kKeptNumber, "CG260310t1",
+                      bills::kKeptQuantity),
+              "10");
+    EXPECT_EQ(t.dump(bills::heldBillTableIn(bills::kPurchaseDocFolder).programPath()), "");
+    // The visible copies are taken, under their names.
+    for (const char* copy : {"bak\\gyk\\gysz.edb", "bak\\dzk\\gjzdz.edb", "bak\\spk\\spck.edb", "bak\\hsk\\pz.edb",
+                             "bak\\xsk\\lszdt.edb", "bak\\xsk\\bjbfspltt.edb", "bak\\xsk\\bjbfspltw.edb"})
+        EXPECT_TRUE(rt::exists(copy)) << copy;
+}
+
+TEST_F(PostingDriver, APostingChangesNoTableButItsMembers) {
+    const PostingBill b = purchase();
+    // The kept-bill tables and the indexes are made by a first posting; compare from then on.
+    PostingBill first = retail();
+    ASSERT_TRUE(post(first, bills::kSalesDocFolder).result.ok);
+    ASSERT_TRUE(post(b, bills::kPurchaseDocFolder).result.ok);
+    PostingBill second = b;
+    second.number = second.heldNumber = "CG260310t2";
+    t.addHeld(bills::kPurchaseDocFolder, second.number);
+    const auto before = t.bytesAll();
+    ASSERT_TRUE(post(second, bills::kPurchaseDocFolder).result.ok);
+    const auto after = t.bytesAll();
+    const std::vector<std::string> members = {"gyk/gysz.edb", "dzk/gjdzd.edb", "spk/spkc.edb", "hsk/pz.edb",
+                                              "cgk/lszdt.edb", "cgk/bjbfspltt.edb", "cgk/bjbfspltw.edb"};
+    for (const auto& [file, bytes] : before) {
+        const bool member = std::find(members.begin(), members.end(), file) != members.end();
+        if (!member) {
+            EXPECT_EQ(after.at(file), bytes) << file;
+        }
+    }
+}
+
+TEST_F(PostingDriver, AFailedStepLeavesEveryTableAsItWasAndASecondAttemptPostsOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(PostingBill&)> fault;
+        std::function<void()> table;  // a table fault, undone before the second attempt
+        std::function<void()> repair;
+        std::vector<std::string> messages;
+    };
+    const std::string outPath = common::moneyOutReconcileTable().programPath();
+    const std::string store = accounting::voucherLineTable().programPath();
+    const std::string keptHeader = bills::keptHeaderPath(bills::kPurchaseDocFolder, "bjbf");
+    auto swapTable = [&](const std::string& path, std::vector<rt::FieldDef> fields) {
+        rt::renameFile(path, path + ".keep");
+        t.make(path, fields);
+    };
+    auto restoreTable = [&](const std::string& path) {
+        rt::deleteFile(path);
+        rt::renameFile(path + ".keep", path);
+    };
+    const std::vector<Case> cases = {
+        {"unknown supplier", [](PostingBill& b) { b.partyCode = "S999"; }, {}, {}, {kPartnerFailed}},
+        {"walk-in party on account", [](PostingBill& b) { b.partyCode.clear(); }, {}, {}, {kPartnerFailed}},
+        {"reconciliation table refuses the row", {},
+         [&] { swapTable(outPath, {{"日期", rt::FieldKind::DateTime}}); }, [&] { restoreTable(outPath); },
+         {"", "处理对账数据失败"}},
+        {"goods code deleted", [](PostingBill& b) { b.lines[0][col::kGoodsCode] = "GONE"; }, {}, {},
+         {"编号不存在", "处理仓库数据失败"}},
+        {"voucher store refuses the lines", {},
+         [&] {
+             swapTable(store, {{accounting::kYear, rt::FieldKind::Int32},
+                               {accounting::kMonth, rt::FieldKind::Int32},
+                               {accounting::kVoucherNumber, rt::FieldKind::Int32}});
+         },
+         [&] { restoreTable(store); }, {"", "处理财务凭证失败"}},
+        {"number already kept", {},
+         [&] {
+             t.make(keptHeader, bills::keptHeaderTable().fields);
+             t.make(bills::keptLinePath(bills::kPurchaseDocFolder, "bjbf"), bills::keptLineTable().fields);
+             t.add(keptHeader, {{bills::kKeptNumber, "CG260310t1"}});
+         },
+         [&] {
+             rt::TableSession s;
+             ASSERT_TRUE(s.open(keptHeader, kPassword));
+             ASSERT_TRUE(s.empty());
+         },
+         {"处理保留单据失败"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PostingBill b = purchase();
+        PostingBill faulty = b;
+        if (c.fault) c.fault(faulty);
+        if (c.table) c.table();
+        // A posting makes a missing year's kept-bill tables before anything else; they exist here.
+        ASSERT_TRUE(bills::ensureKeptBillTables(session, bills::kPurchaseDocFolder, "bjbf", kPassword));
+        const auto before = t.dumpAll();
+        const PostingOutcome o = post(faulty, bills::kPurchaseDocFolder);
+        EXPECT_FALSE(o.result.ok);
+        ASSERT_EQ(o.result.notices.size(), c.messages.size()) << o.result.message();
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            if (!c.messages[i].empty()) {
+                EXPECT_EQ(o.result.notices[i].text, c.messages[i]);
+            }
+        EXPECT_EQ(t.dumpAll(), before);
+        if (c.repair) c.repair();
+
+        const std::string credit = supplier(partners::kCustomerCredit);
+        ASSERT_TRUE(post(b, bills::kPurchaseDocFolder).result.ok);
+        EXPECT_EQ(rt::textToNumber(supplier(partners::kCustomerCredit)), rt::textToNumber(credit) + 300);
+        rt::TableSession r;
+        ASSERT_TRUE(r.open(keptHeader, kPassword));
+        EXPECT_EQ(r.countWhere([](const rt::Row& row) { return row.text(bills::kKeptNumber) == "CG260310t1"; }), 1);
+        // Make room for the next case's bill of the same number.
+        ASSERT_TRUE(r.empty());
+        r.closeAll();
+    }
+}
+
+TEST_F(PostingDriver, AWalkInCustomerKeepsItsReconciliationRowWithoutABalance) {
+    PostingBill b = retail();
+    b.partyCode.clear();
+    b.party = "默认";
+    b.amounts = {.due = 5000, .cash = 5000};
+    const auto customersBefore = t.dump(partners::customerTable().programPath());
+    ASSERT_TRUE(post(b, bills::kSalesDocFolder).result.ok);
+    EXPECT_EQ(t.dump(partners::customerTable().programPath()), customersBefore);
+    rt::TableSession r;
+    ASSERT_TRUE(r.open(common::moneyInReconcileTable().programPath(), kPassword));
+    EXPECT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.read(3).text(), "默认");
+}
+
+TEST_F(PostingDriver, ASaleFindsTheCustomerByCodeAndTakesTwoVoucherNumbers) {
+    // A second customer ahead of the first in table order must not be the one charged.
+    t.addCustomer("K000", "丙商行", 0, 0, 0);
+    PostingBill b = retail();
+    ASSERT_TRUE(post(b, bills::kSalesDocFolder).result.ok);
+    EXPECT_EQ(t.field(partners::customerTable().programPath(), partners::kCustomerCode, "K001",
+                      partners::kCustomerCredit),
+              "30");
+    EXPECT_EQ(t.field(partners::customerTable().programPath(), partners::kCustomerCode, "K000",
+                      partners::kCustomerCredit),
+              "0");
+    EXPECT_EQ(goodsField("G2", "K401数量"), "6");
+    EXPECT_EQ(goodsField("G2", "K401金额"), "60");
+    PostingBill next = retail();
+    next.number = next.heldNumber = "LS260310t2";
+    t.addHeld(bills::kSalesDocFolder, next.number);
+    const PostingOutcome o = post(next, bills::kSalesDocFolder);
+    ASSERT_TRUE(o.result.ok);
+    EXPECT_EQ(o.voucherNumber, 7);  // 5 and 6 went to the first sale
+}
+
+}  // namespace

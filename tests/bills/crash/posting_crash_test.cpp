@@ -1,0 +1,187 @@
+// A child process posts three bills and is killed with SIGKILL at a seeded random point: at one
+// of the posting's steps or after a random delay that may fall into a copy, a step or the commit.
+// After every kill each bill is posted wholly or not at all, and in order.
+//
+// Set SHOPDESK_CRASH_SEED to repeat a failed run: its seed is printed with the failure.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bills/core/posting/post_bill.h"
+#include "bills/core/posting_fixture.h"
+#include "runtime/data/text_helpers.h"
+
+namespace {
+
+using namespace bills::posting;
+using postingtest::kPassword;
+
+constexpr int kBills = 3;
+constexpr int kRuns = 200;
+constexpr int kPointsPerBill = 8;
+
+std::string number(int i) { return "LS260310t" + std::to_string(i); }
+
+// Bill i sells one G1 at a cost of 10 to K001, on account.
+PostingBill saleBill(int i) {
+    PostingBill b = postingtest::bill(kRetail, {postingtest::plainLine("G1", "1", "10", "12")});
+    b.number = b.heldNumber = number(i);
+    b.subtotal = "12";
+    b.stockCost = "10";
+    b.amounts = {.due = 1200, .credit = 1200};
+    return b;
+}
+
+void buildTemplate() {
+    postingtest::PostingTables t;
+    t.build();
+    t.addPlainGoods("G1", "100", "1000");
+    t.addCustomer("K001", "甲商行");
+    for (int i = 1; i <= kBills; ++i) t.addHeld(bills::kSalesDocFolder, number(i));
+}
+
+// The child: posts the bills in order, killing itself at probe `killAt` (0: never).
+[[noreturn]] void runChild(const std::string& root, int killAt, int readyFd) {
+    rt::setDataRoot(root);
+    rt::TableSession session;
+    int seen = 0;
+    const PostingProbe probe = [&](PostingPoint) {
+        if (++seen == killAt) kill(getpid(), SIGKILL);
+    };
+    char ready = 1;
+    if (write(readyFd, &ready, 1) != 1) _exit(3);
+    close(readyFd);
+    for (int i = 1; i <= kBills; ++i) {
+        if (!postBill(session, postingtest::places(bills::kSalesDocFolder), saleBill(i), probe).result.ok) _exit(2);
+        session.closeAll();
+    }
+    _exit(0);
+}
+
+// Forks the child and kills it after `delayUs` (negative: lets it finish); the child's status.
+int postInChild(const std::string& root, int killAt, long delayUs) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        close(fds[0]);
+        runChild(root, killAt, fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    const bool started = read(fds[0], &ready, 1) == 1;
+    close(fds[0]);
+    if (started && delayUs >= 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// Checks that the first K bills are posted wholly and the others not at all; returns K.
+int checkAllOrNothing(const std::string& root) {
+    rt::setDataRoot(root);
+    postingtest::PostingTables t;
+    rt::TableSession r;
+    std::vector<std::string> kept;
+    const std::string header = bills::keptHeaderPath(bills::kSalesDocFolder, "bjbf");
+    if (rt::exists(header)) {
+        EXPECT_TRUE(r.open(header, kPassword)) << r.lastError();
+        for (bool ok = r.first(); ok; ok = r.next()) kept.push_back(r.read(bills::kKeptNumber).text());
+        r.closeAll();
+    }
+    const int k = static_cast<int>(kept.size());
+    EXPECT_LE(k, kBills);
+    for (int i = 0; i < k; ++i) EXPECT_EQ(kept[i], number(i + 1));
+
+    auto count = [&](const std::string& path) {
+        if (!rt::exists(path)) return 0;
+        EXPECT_TRUE(r.open(path, kPassword)) << path << ": " << r.lastError();
+        const int n = r.recordCount();
+        r.closeAll();
+        return n;
+    };
+    EXPECT_EQ(count(bills::keptLinePath(bills::kSalesDocFolder, "bjbf")), k);
+    EXPECT_EQ(count(common::moneyInReconcileTable().programPath()), k);
+    EXPECT_EQ(count(accounting::voucherLineTable().programPath()), 4 * k);  // 应收账款, 营业收入 and two cost lines
+    EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G1", "K401数量"), std::to_string(100 - k));
+    EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G1", goods::kGoodsTotalAmount), std::to_string(1000 - 10 * k));
+    const std::string customers = partners::customerTable().programPath();
+    EXPECT_EQ(rt::textToNumber(t.field(customers, partners::kCustomerCode, "K001", partners::kCustomerCredit)), 12.0 * k);
+    EXPECT_EQ(t.field(customers, partners::kCustomerCode, "K001", partners::kCustomerLastBill), k ? number(k) : "");
+    std::vector<std::string> held;
+    EXPECT_TRUE(r.open(bills::heldBillTable().programPath(), kPassword));
+    for (bool ok = r.first(); ok; ok = r.next()) held.push_back(r.read(bills::kHeldNumber).text());
+    r.closeAll();
+    std::vector<std::string> stillHeld;
+    for (int i = k + 1; i <= kBills; ++i) stillHeld.push_back(number(i));
+    EXPECT_EQ(held, stillHeld);
+    return k;
+}
+
+TEST(PostingCrash, AKilledPostingLeavesEveryBillPostedWhollyOrNotAtAll) {
+    testsupport::TempDir dir;
+    const std::string templ = dir.file("template");
+    std::filesystem::create_directories(templ);
+    rt::setDataRoot(templ);
+    buildTemplate();
+    ASSERT_FALSE(::testing::Test::HasFailure());
+
+    auto freshRoot = [&](int run) {
+        const std::string root = dir.file("run" + std::to_string(run));
+        std::filesystem::remove_all(root);
+        std::filesystem::copy(templ, root, std::filesystem::copy_options::recursive);
+        return root;
+    };
+
+    // One undisturbed run posts all three and tells how long a child takes, so the timed kills
+    // spread over the whole of it.
+    const std::string first = freshRoot(0);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = postInChild(first, 0, -1);
+    const long childUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    ASSERT_EQ(checkAllOrNothing(first), kBills);
+
+    const char* fixed = std::getenv("SHOPDESK_CRASH_SEED");
+    const unsigned base = fixed && *fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : 20261215u;
+    std::vector<int> posted(kBills + 1, 0);
+    for (int run = 1; run <= kRuns; ++run) {
+        const unsigned seed = base + static_cast<unsigned>(run);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const std::string root = freshRoot(run);
+        // Half the runs stop at a step's end, half after a delay anywhere in the child's work.
+        int killAt = 0;
+        long delayUs = -1;
+        if (rng() % 2 == 0)
+            killAt = 1 + static_cast<int>(rng() % (kBills * kPointsPerBill));
+        else
+            delayUs = static_cast<long>(rng() % static_cast<unsigned long>(childUs + 1));
+        postInChild(root, killAt, delayUs);
+        const int k = checkAllOrNothing(root);
+        if (::testing::Test::HasFailure()) return;
+        ++posted[k];
+        std::filesystem::remove_all(root);
+    }
+    std::cout << "[          ] child " << childUs << " us; bills posted when killed:";
+    for (int k = 0; k <= kBills; ++k) std::cout << " " << k << "×" << posted[k];
+    std::cout << "\n";
+}
+
+}  // namespace
