@@ -31,7 +31,8 @@ public:
     int buildPaged() {
         const int blockRows = billSheetBlockRows(R_, s_.reconcileRow, !job_.blocks[kShopFont].empty());
         const int pages = billSheetPageCount(lineCount_, R_);
-        for (int i = 0; i < pages * blockRows; ++i) sheet_.appendRow();
+        // One insert: appending row by row reshapes the whole sheet each time.
+        sheet_.insertRows(sheet_.rowCount() + 1, pages * blockRows);
         common::Fen running = 0;
         for (int page = 1; page <= pages; ++page) {
             const int F = blockRows * (page - 1) + 1;

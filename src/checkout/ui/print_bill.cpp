@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "checkout/checkout.h"
 #include "checkout/ui/bill_print_sheet.h"
+#include "checkout/ui/checkout_window.h"
 #include "checkout/ui/receipt_print.h"
 #include "common/ui/show_result.h"
 #include "printing/printing.h"
@@ -21,6 +23,21 @@ namespace {
 std::string gridText(QWidget& w, const char* grid, int row, int col) {
     auto* g = rt::find<rt::Grid>(&w, grid);
     return g ? g->text(row, col) : std::string();
+}
+
+std::string boxText(QWidget& w, const char* box) {
+    auto* b = rt::find<QLineEdit>(&w, box);
+    return b ? b->text().toStdString() : std::string();
+}
+
+// A window's printer control, made on its first receipt and kept with the window.
+rt::PrinterControl& printerOf(QWidget& w) {
+    auto* printer = rt::find<rt::PrinterControl>(&w, "打印机1");
+    if (!printer) {
+        printer = new rt::PrinterControl(&w);
+        printer->setObjectName("打印机1");
+    }
+    return *printer;
 }
 
 std::string labelText(QWidget& w, const char* label) {
@@ -82,19 +99,26 @@ void printBill(bills::BillWindow& window) {
 
 void printReceipt(bills::BillWindow& window) {
     QWidget& w = bills::billWindowWidget(window);
-    auto* printer = rt::find<rt::PrinterControl>(&w, "打印机1");
-    if (!printer) {
-        // The window's printer control, made on the first receipt and kept with the window.
-        printer = new rt::PrinterControl(&w);
-        printer->setObjectName("打印机1");
-    }
-    printReceiptOn(*printer, readBillReceiptInput(w), ReceiptKind::bill,
+    printReceiptOn(printerOf(w), readBillReceiptInput(w), ReceiptKind::bill,
                    printing::printSettingsPath(bills::billModuleOf(window).state.billDocFolder));
+}
+
+void printCheckoutReceipt(CheckoutWindow& window) {
+    ReceiptInput in = readBillReceiptInput(bills::billWindowWidget(window.billWindow()));
+    in.amountDue = boxText(window, "结账应收金额");
+    in.cash = boxText(window, "结账现收金额");
+    in.credit = boxText(window, "结账挂账金额");
+    in.card = boxText(window, "结账储卡金额");
+    in.points = boxText(window, "结账积分金额");
+    in.gift = boxText(window, "结账赠送金额");
+    printReceiptOn(printerOf(window), in, ReceiptKind::checkout,
+                   printing::printSettingsPath(bills::billModuleOf(window.billWindow()).state.billDocFolder));
 }
 
 void installBillPrinting() {
     bills::billModuleSlots().printBill = [](bills::BillWindow& window) { printBill(window); };
     bills::billModuleSlots().printReceipt = [](bills::BillWindow& window) { printReceipt(window); };
+    CheckoutWindow::receiptPrinter() = [](CheckoutWindow& window) { printCheckoutReceipt(window); };
 }
 
 }  // namespace checkout

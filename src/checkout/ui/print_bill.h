@@ -18,7 +18,9 @@ void printBill(bills::BillWindow& window);
 // Prints the receipt of the bill shown on the bill window's "打印机1".
 void printReceipt(bills::BillWindow& window);
 
-// Puts both into the bill module's slots.
-void installBillPrinting();
+class CheckoutWindow;
+// Prints the receipt of the bill being settled on the checkout window's "打印机1", with the
+// checkout's six amounts.
+void printCheckoutReceipt(CheckoutWindow& window);
 
 }  // namespace checkout
