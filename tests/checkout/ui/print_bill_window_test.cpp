@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -127,6 +128,31 @@ TEST_F(PrintFromBillWindow, ReceiptPrintsTheBillsLinesAndBoxesOnTheWindowsPrinte
     ASSERT_EQ(rt::printSinkForTests().jobs().size(), 1u);
     const std::string dump = rt::printSinkForTests().dump();
     for (const char* s : {"\t商品1/M\n", "\t商品2/M\n", "\t挂账金额：15元\n"}) EXPECT_NE(dump.find(s), std::string::npos) << s;
+}
+
+TEST_F(PrintFromBillWindow, CheckoutReceiptTakesTheCheckoutsAmountsAndWording) {
+    checkout::installCheckoutWindow();
+    std::string due;
+    ASSERT_TRUE(withBillWindow(bills::BillGroup::Sales, [&](bills::BillWindow& bill, QWidget& w) {
+        addLines(w, 2);
+        bills::billModuleOf(bill).state.currentBillType = 1;
+        rt::find<rt::Grid>(&w, "窗底表")->setText(0, 3, "20");
+        rt::find<QLineEdit>(&w, "应收金额")->setText("999");
+        bills::billModuleSlots().openCheckout(bill);
+        QWidget* checkoutWindow = rt::findTopLevelByTitle("结账");
+        ASSERT_NE(checkoutWindow, nullptr);
+        due = rt::find<QLineEdit>(checkoutWindow, "结账应收金额")->text().toStdString();
+        rt::find<QPushButton>(checkoutWindow, "按钮3")->click();
+        EXPECT_NE(rt::find<QObject>(checkoutWindow, "打印机1"), nullptr);
+        checkoutWindow->close();
+    }));
+    ASSERT_EQ(rt::printSinkForTests().jobs().size(), 1u);
+    const std::string dump = rt::printSinkForTests().dump();
+    EXPECT_FALSE(due.empty());
+    for (const std::string s : {std::string("\t折后金额\n"), std::string("\t商品1\n"), "\t应收金额：" + due + "元\n"})
+        EXPECT_NE(dump.find(s), std::string::npos) << s;
+    EXPECT_EQ(dump.find("999"), std::string::npos);
+    EXPECT_NE(dump.find("\t销售时间："), std::string::npos);
 }
 
 TEST_F(PrintFromBillWindow, WithoutAPrinterTheReceiptGoesToAPdfThatABoxNames) {
