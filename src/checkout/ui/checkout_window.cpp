@@ -12,8 +12,10 @@
 #include "bills/bills.h"
 #include "checkout/checkout.h"
 #include "checkout/core/checkout_message.h"
+#include "checkout/core/checkout_settlement.h"
 #include "common/core/ini_keys.h"
 #include "common/core/text_items.h"
+#include "common/ui/show_result.h"
 #include "printing/printing.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -26,7 +28,6 @@ namespace checkout {
 namespace {
 
 constexpr const char* kDefaultGiftLimit = "10000000";
-constexpr const char* kPartsDoNotAddUp = "付款合计与应收金额不符";
 
 // Field names and the labels beside them, by payment index; the deposit is shown, never typed.
 struct FieldName {
@@ -383,27 +384,16 @@ void CheckoutWindow::buildCheckoutMessage() {
     const std::string note =
         checkout::buildCheckoutMessage(printing::PrintSettingsFile::inFolder(module_.state.billDocFolder), in);
     messageBox_->setText(QString::fromStdString(note));
-    module_.state.checkout.reconcileNote = note;
+    note_ = note;
 }
 
 void CheckoutWindow::settleCheckout() {
     if (settled_) return;
     buildCheckoutMessage();
+    const SettlementFields fields{textOf(field(kPoints)), textOf(field(kCard)),    textOf(field(kCredit)),
+                                  textOf(field(kGift)),   textOf(field(kDeposit)), textOf(field(kCash))};
     bills::CheckoutAmounts amounts;
-    amounts.points = fenOfText(textOf(field(kPoints)));
-    amounts.card = fenOfText(textOf(field(kCard)));
-    amounts.credit = fenOfText(textOf(field(kCredit)));
-    amounts.gift = fenOfText(textOf(field(kGift)));
-    amounts.cash = fenOfText(textOf(field(kCash)));
-    const Fen deposit = fenOfText(textOf(field(kDeposit)));
-    // The bill's total is what is due; the parts, the deposit offset among them, must cover it
-    // exactly or the books would record money that was never taken (or taken twice).
-    if (amounts.points + amounts.card + amounts.credit + amounts.gift + amounts.cash + deposit != split_.total) {
-        rt::messageBox(kPartsDoNotAddUp, "", rt::kIconWarning);
-        return;
-    }
-    amounts.receivable = split_.total;
-    amounts.reconcileNote = module_.state.checkout.reconcileNote;
+    if (!common::showResult(settlementAmounts(fields, split_.total, note_, amounts))) return;
     module_.state.checkout = amounts;
     module_.state.billOperationOk = 0;
     bills::billModuleSlots().postBill(billWindow_);
@@ -414,6 +404,7 @@ void CheckoutWindow::settleCheckout() {
 
 void CheckoutWindow::printCheckoutBill() {
     buildCheckoutMessage();
+    module_.state.checkout.reconcileNote = note_;
     bills::billModuleSlots().printBill(billWindow_);
 }
 

@@ -46,6 +46,7 @@ public:
     void printCheckoutBill();
     // The note as the print settings and the current credit make it; also shown in the window.
     void buildCheckoutMessage();
+    const std::string& settlementNote() const { return note_; }
     // Currency check of the amount received; false when it is short (a warning was shown).
     bool checkTenderedAmount();
 
@@ -81,6 +82,7 @@ private:
     Fen typedAmount_ = 0;
     bool settingEntryText_ = false;  // the program writes the entry box: no rebalancing
     bool settled_ = false;           // a posting went through; the window is on its way out
+    std::string note_;  // the settlement note as last built
     std::string lastBillNumber_;
     Fen balanceBefore_ = 0;
 

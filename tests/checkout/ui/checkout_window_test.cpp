@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 
+#include "accounting/accounting.h"
 #include "bills/bills.h"
 #include "checkout/checkout.h"
 #include "common/core/ini_keys.h"
@@ -184,6 +185,7 @@ TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) 
             QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
             QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
             EXPECT_EQ(printed_, 2);
+            EXPECT_EQ(printedNote_, "\r\n上次单据号：，上次应收账：0元，应收账累计：0元，\r\n");
             EXPECT_EQ(posting_.calls, 0);
 
             posting_.succeed = false;
@@ -313,6 +315,18 @@ TEST_F(CheckoutWindowTest, DetailPaneToggles) {
     });
 }
 
+TEST_F(CheckoutWindowTest, ClosingWithoutSettlingPostsNothingAndGivesTheToolbarBack) {
+    withCheckout(bills::BillGroup::Sales, 1, "100", [&](bills::BillWindow& bill, QWidget& w) {
+        auto* toolbar = rt::find<QWidget>(&bills::billWindowWidget(bill), "单据工具条");
+        EXPECT_FALSE(toolbar->isEnabled());
+        w.close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(rt::findTopLevelByTitle("结账"), nullptr);
+        EXPECT_TRUE(toolbar->isEnabled());
+        EXPECT_EQ(posting_.calls, 0);
+    });
+}
+
 TEST_F(CheckoutWindowTest, NothingToPayDisablesTheSplitAndPurchaseCaptionsDiffer) {
     withCheckout(bills::BillGroup::Sales, 1, "0", [&](bills::BillWindow&, QWidget& w) {
         EXPECT_EQ(text(w, "实际金额"), "0");
@@ -330,6 +344,59 @@ TEST_F(CheckoutWindowTest, NothingToPayDisablesTheSplitAndPurchaseCaptionsDiffer
         EXPECT_EQ(text(w, "结账挂账金额"), "100");
         EXPECT_EQ(text(w, "结账现收金额"), "0");
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The checkout and the bill module's own posting together: the row the cashier hand-over reads.
+class CheckoutPostingTest : public CheckoutWindowTest {
+protected:
+    void SetUp() override {
+        CheckoutWindowTest::SetUp();
+        bills::restoreBillModuleStandIns();  // the real posting
+        checkout::installCheckoutWindow();
+        rt::createFolder("hsk");
+        for (const common::TableDef* t : {&goods::goodsTable(), &partners::supplierTable(), &accounting::voucherLineTable()})
+            ASSERT_TRUE(fx_.createTable(t->programPath(), t->fields)) << fx_.lastError();
+    }
+};
+
+TEST_F(CheckoutPostingTest, AWalkInSaleAppendsOneReconciliationRow) {
+    setShopSetting("抹尾限额", "10");
+    withCheckout(
+        bills::BillGroup::Sales, 1, "100",
+        [&](bills::BillWindow& bill, QWidget& w) {
+            typeInto(w, "结账现收金额", "50");
+            QTest::keyClick(box(w, "填数框"), Qt::Key_Return);
+            tender(w, "100");
+            rt::DialogScript script;
+            enterInTender(w);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{});
+            EXPECT_EQ(bills::billModuleOf(bill).state.billOperationOk, 1);
+        },
+        [](bills::BillWindow& bill) {
+            QWidget& b = bills::billWindowWidget(bill);
+            rt::find<rt::Grid>(&b, "基本表")->setText(0, 3, "XS260310001");
+            rt::find<rt::Grid>(&b, "窗底表")->setText(1, 5, "李四");
+        });
+    rt::TableSession s;
+    const std::string path = common::moneyInReconcileTable().programPath();
+    ASSERT_TRUE(s.open(path, ""));
+    ASSERT_EQ(s.recordCount(), 1);
+    ASSERT_TRUE(s.first());
+    EXPECT_EQ(s.read(common::kReconcileDocNo).text(), "XS260310001");
+    EXPECT_EQ(s.read(common::kReconcilePayee).text(), "李四");
+    struct Amount {
+        const char* field;
+        double value;
+    };
+    for (const Amount& a : {Amount{common::kReconcileReceivable, 100}, Amount{common::kReconcileCash, 90},
+                            Amount{common::kReconcileCredit, 0}, Amount{common::kReconcileCard, 0},
+                            Amount{common::kReconcilePoints, 0}, Amount{common::kReconcileGift, 10}})
+        EXPECT_DOUBLE_EQ(s.read(a.field).number(), a.value) << a.field;
+    EXPECT_FALSE(s.read(common::kReconcileReceived).logical());
 }
 
 }  // namespace
