@@ -175,6 +175,30 @@ TEST_F(BillSheetTest, PageSettingsColumnsAndFontsComeFromTheKeys) {
     EXPECT_EQ(rec.copies, 2);
 }
 
+TEST_F(BillSheetTest, ReconciliationAndShopRowsCloseTheSheetInEitherMode) {
+    set("对账信息", "否");
+    rt::ReportSheet sheet = checkout::buildBillSheet(job(3), checkout::readBillSheetSettings(path));
+    EXPECT_EQ(sheet.rowCount(), 6 + 8);
+    EXPECT_TRUE(startsWith(sheet.text(sheet.rowCount(), 1), "供货单位："));
+    EXPECT_EQ(sheet.rowHeight(sheet.rowCount()), 198);
+
+    set("分页方式", "3");
+    sheet = checkout::buildBillSheet(job(3), checkout::readBillSheetSettings(path));
+    EXPECT_EQ(sheet.rowCount(), 4 + 5 + 1);
+    EXPECT_TRUE(endsWith(sheet.text(9, 1), "第1页/共1页"));
+    EXPECT_TRUE(startsWith(sheet.text(10, 1), "供货单位："));
+
+    // Without a shop block (a purchase bill) the reconciliation row is the last row.
+    set("对账信息", "是");
+    set("分页方式", "2");
+    BillPrintJob purchase = job(3);
+    purchase.blocks[checkout::kShopBlock].clear();
+    sheet = checkout::buildBillSheet(purchase, checkout::readBillSheetSettings(path));
+    EXPECT_EQ(sheet.rowCount(), 6 + 9);
+    EXPECT_EQ(sheet.text(sheet.rowCount(), 1), "\r\n本次欠款：0");
+    EXPECT_EQ(sheet.rowHeight(sheet.rowCount()), 90);
+}
+
 TEST_F(BillSheetTest, AnEmptyJobPrintsNothing) {
     EXPECT_TRUE(checkout::printBillSheet(BillPrintJob{}));
     EXPECT_TRUE(rt::printSinkForTests().jobs().empty());

@@ -175,6 +175,17 @@ TEST_F(ReceiptTest, CustomPaperAndLandscapeComeFromTheKeys) {
     EXPECT_EQ(job.paperHeight, 800);
 }
 
+TEST_F(ReceiptTest, ABillWithoutLinesPrintsTwoRulesTenApartThenTheTotal) {
+    const std::vector<Op> all = ops(print(bill(0)).pages[0]);
+    const auto rule = std::find_if(all.begin(), all.end(), [](const Op& op) { return op.kind == "line"; });
+    ASSERT_NE(rule, all.end());
+    ASSERT_EQ(rule[1].kind, "line");
+    EXPECT_EQ(rule[1].y, rule[0].y + 10);
+    EXPECT_EQ(rule[0].x, 50);
+    EXPECT_EQ(rule[2].text, "合计");
+    EXPECT_EQ(rule[2].y, rule[1].y + 10);
+}
+
 TEST_F(ReceiptTest, ALongReceiptOnA5RunsOverPagesAndKeepsEveryLine) {
     set("纸张", "1");
     const rt::RecordedJob& job = print(bill(100));
