@@ -6,5 +6,7 @@ namespace checkout {
 
 // Fills the bill module's checkout slot with CheckoutWindow.
 void installCheckoutWindow();
+// Fills the bill module's bill and receipt printing slots, and the checkout window's receipt.
+void installBillPrinting();
 
 }  // namespace checkout

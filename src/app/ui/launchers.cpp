@@ -124,6 +124,7 @@ common::SharedDialogs& sharedDialogs() { return dialogsFor(nullptr); }
 void connectModuleDialogs() {
     stock::installStockWindows();
     checkout::installCheckoutWindow();
+    checkout::installBillPrinting();
 }
 
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {
