@@ -8,6 +8,7 @@
 #include "accounting/accounting.h"
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
+#include "bills/bills.h"
 #include "common/core/template_tables.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     goods::addTemplateTables();
     accounting::addTemplateTables();
     partners::addTemplateTables();
+    bills::addTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.

@@ -15,6 +15,7 @@
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
 #include "app/ui/tree_group_editor.h"
+#include "bills/bills.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
 #include "partners/partners.h"
@@ -55,8 +56,8 @@ LauncherTable makeStandIns() {
     t.openGoodsModule = [](const common::ModuleContext& ctx, goods::GoodsWindow window, goods::StockItem item) {
         goods::openGoodsModule(ctx, window, item);
     };
-    t.openBillModule = [](const common::ModuleContext& ctx, BillGroup, bool, const std::string&) {
-        showModuleStandIn("商品单据", common::ownerWindow(ctx));
+    t.openBillModule = [](const common::ModuleContext& ctx, BillGroup group, bool discount, const std::string& types) {
+        bills::openBillModule(ctx, static_cast<bills::BillGroup>(group), discount, types);
     };
     t.openFinanceDocModule = [](const common::ModuleContext& ctx) { vouchers::openFinanceDocModule(ctx); };
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {

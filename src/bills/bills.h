@@ -1,0 +1,45 @@
+#pragma once
+// The bill module's public face: the one header other areas include. It opens the bill window of
+// a document group, registers the bill tables for the template folder, and holds the slots
+// through which the bill window reaches the windows and routines that settle, print and post a
+// bill and that enter its goods.
+
+#include <functional>
+#include <string>
+
+#include "bills/core/bill_module_state.h"
+#include "bills/core/tables.h"
+#include "common/core/module_context.h"
+
+namespace bills {
+
+class BillWindow;
+
+// Copies what the module needs from the context, prepares the work folder and runs the bill
+// window modally over the context's main window; returns when it has closed.
+void openBillModule(const common::ModuleContext& ctx, BillGroup group, bool canChangeDiscount,
+                    const std::string& allowedTypes);
+
+// The windows and routines the bill window hands a bill to. Each slot holds a stand-in until
+// its window is built; every slot runs with the bill window that asks, whose module is open.
+struct BillModuleSlots {
+    // CheckoutWindow ("结账"), not modal, owned by the bill window. Settling fills the module's
+    // CheckoutAmounts and calls postBill; it closes once the posting succeeded.
+    std::function<void(BillWindow& window)> openCheckout;
+    // Posts the bill shown with the module's CheckoutAmounts; reports through billOperationOk.
+    std::function<void(BillWindow& window)> postBill;
+    // Prints the bill shown, with the module's reconcileNote.
+    std::function<void(BillWindow& window)> printBill;
+    // Prints the receipt of the bill shown.
+    std::function<void(BillWindow& window)> printReceipt;
+    // BillPrintSettingsWindow ("打印设置"), not modal and without parent; the bill hotkeys are
+    // off while it runs and it gives them back (restoreHotkeysToBillWindow) when it closes.
+    std::function<void(BillWindow& window)> billPrintSettings;
+    // GoodsDetailWindow, modal over the module's host window, on the held bill just saved.
+    std::function<void(BillWindow& window)> openGoodsDetail;
+};
+BillModuleSlots& billModuleSlots();
+// Puts the stand-ins back into every slot (tests that swapped a slot call it when done).
+void restoreBillModuleStandIns();
+
+}  // namespace bills

@@ -1,0 +1,57 @@
+#include "common/core/reconciliation.h"
+
+namespace common {
+
+namespace {
+
+using K = rt::FieldKind;
+
+std::vector<rt::FieldDef> reconcileFields() {
+    return {
+        {kReconcileDate, K::DateTime, 0},    {kReconcileDocNo, K::Text, 30},   {kReconcilePartner, K::Text, 40},
+        {kReconcilePayee, K::Text, 30},      {kReconcileReceivable, K::Double, 0}, {kReconcileCash, K::Double, 0},
+        {kReconcileCredit, K::Double, 0},    {kReconcileCard, K::Double, 0},   {kReconcilePoints, K::Double, 0},
+        {kReconcileGift, K::Double, 0},      {kReconcileReceived, K::Logical, 0}, {kReconcileNote, K::Text, 60},
+        {kReconcileOperator, K::Text, 30},   {kReconcileRemark, K::Text, 60},
+    };
+}
+
+}  // namespace
+
+const TableDef& moneyInReconcileTable() {
+    static const TableDef def{kReconcileFolder, "spdzd.edb", reconcileFields()};
+    return def;
+}
+
+const TableDef& moneyOutReconcileTable() {
+    static const TableDef def{kReconcileFolder, "gjdzd.edb", reconcileFields()};
+    return def;
+}
+
+}  // namespace common
+
+common::ReconciliationRecord common::RecordCodec<common::ReconciliationRecord>::read(const rt::Row& row) {
+    ReconciliationRecord r;
+    r.date = row.get(1).date();
+    r.docNo = row.get(2).text();
+    r.partner = row.get(3).text();
+    r.payee = row.get(4).text();
+    r.receivable = row.get(5).number();
+    r.cash = row.get(6).number();
+    r.credit = row.get(7).number();
+    r.card = row.get(8).number();
+    r.points = row.get(9).number();
+    r.gift = row.get(10).number();
+    r.received = row.get(11).logical();
+    r.note = row.get(12).text();
+    r.operatorName = row.get(13).text();
+    r.remark = row.get(14).text();
+    return r;
+}
+
+std::vector<rt::Value> common::RecordCodec<common::ReconciliationRecord>::values(const ReconciliationRecord& r) {
+    return {rt::Value(r.date),  rt::Value(r.docNo),  rt::Value(r.partner), rt::Value(r.payee),
+            rt::Value(r.receivable), rt::Value(r.cash), rt::Value(r.credit), rt::Value(r.card),
+            rt::Value(r.points), rt::Value(r.gift), rt::Value(r.received), rt::Value(r.note),
+            rt::Value(r.operatorName), rt::Value(r.remark)};
+}

@@ -1,0 +1,90 @@
+#pragma once
+// A data root holding the folders and tables a bill window reads, built from their definitions,
+// and a bill module of one document group filled on it. Header only, so the rule tests and the
+// window tests share it.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bills/bills.h"
+#include "goods/goods.h"
+#include "partners/partners.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "support/temp_dir.h"
+
+namespace billstest {
+
+class BillsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::setDataRoot(dir_.str());
+        for (const char* f : {"spk", "khk", "gyk", "xsk", "cgk", "tck", "rsk", "dzk", "lsk"}) rt::createFolder(f);
+        for (const common::TableDef* t :
+             {&goods::warehouseTable(), &partners::customerTable(), &partners::customerLevelTable(),
+              &partners::salesRegionTable(), &partners::pointsRuleTable(), &bills::heldBillTable(),
+              &bills::heldBillTableIn(bills::kPurchaseDocFolder), &common::moneyInReconcileTable(),
+              &common::moneyOutReconcileTable()})
+            makeTable(*t);
+        addWarehouse(401, "主仓库");
+    }
+    void TearDown() override {
+        module_.session.closeAll();
+        fx_.closeAll();
+        rt::setDataRoot("");
+    }
+
+    // The module of a group as the main window's documents entry opens it.
+    bills::BillModule& fillModule(bills::BillGroup group, bool canChangeDiscount = false) {
+        static const char* const kTypes[] = {"", "1/2/3/4", "5/6/7", "8/9/10/11/12"};
+        common::ModuleContext ctx;
+        ctx.goodsFolder = "spk";
+        ctx.customerFolder = "khk";
+        ctx.salesDocFolder = "xsk";
+        ctx.purchaseDocFolder = "cgk";
+        ctx.commissionFolder = "tck";
+        ctx.hrFolder = "rsk";
+        ctx.accountingFolder = "hsk";
+        ctx.operatorName = "张三";
+        bills::fillBillModuleContext(module_.context, ctx, group, canChangeDiscount, kTypes[static_cast<int>(group)]);
+        module_.context.billDbPassword = password_;
+        return module_;
+    }
+
+    void makeTable(const std::string& path, const std::vector<rt::FieldDef>& fields) {
+        ASSERT_TRUE(fx_.createTable(path, fields)) << fx_.lastError();
+        ASSERT_TRUE(fx_.open(path, ""));
+        ASSERT_TRUE(fx_.setPassword(password_));
+        fx_.close(path);
+    }
+    void makeTable(const common::TableDef& table) { makeTable(table.programPath(), table.fields); }
+
+    void append(const std::string& path, const std::vector<rt::Value>& values) {
+        ASSERT_TRUE(fx_.open(path, password_));
+        ASSERT_TRUE(fx_.append(values)) << fx_.lastError();
+        fx_.close(path);
+    }
+    void addWarehouse(double code, const std::string& name) {
+        append(goods::warehouseTable().programPath(), {rt::Value(code), rt::Value(name), rt::Value("")});
+    }
+    void addCustomer(const std::string& code, const std::string& name) {
+        partners::CustomerRecord c;
+        c.code = code;
+        c.name = name;
+        append(partners::customerTable().programPath(), common::RecordCodec<partners::CustomerRecord>::values(c));
+    }
+    void addHeldBill(const std::string& folder, const bills::HeldBillRecord& r) {
+        append(bills::heldBillTableIn(folder).programPath(), common::RecordCodec<bills::HeldBillRecord>::values(r));
+    }
+
+    testsupport::TempDir dir_;
+    bills::BillModule module_;
+    rt::TableSession fx_;
+    std::string password_ = "tablepw";
+};
+
+}  // namespace billstest
