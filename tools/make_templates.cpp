@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     accounting::addTemplateTables();
     partners::addTemplateTables();
     bills::addTemplateTables();
+    partners::addSupplierFolderTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.

@@ -1,6 +1,7 @@
 #include "partners/core/partners_module_state.h"
 
 #include "accounting/accounting.h"
+#include "common/core/reconciliation.h"
 #include "common/core/year_letters.h"
 #include "goods/goods.h"
 #include "partners/core/tables.h"
@@ -30,6 +31,24 @@ std::string PartnersModuleState::customerSettingsPath() const {
     return partnersCustomerFolder.empty() ? "dycc.ini" : partnersCustomerFolder + "\\dycc.ini";
 }
 
+std::string PartnersModuleState::supplierTablePath() const { return supplierTable().pathIn(partnersSupplierFolder); }
+std::string PartnersModuleState::supplierCategoryTablePath() const {
+    return supplierCategoryTable().pathIn(partnersSupplierFolder);
+}
+std::string PartnersModuleState::otherReceivableTablePath() const {
+    return otherReceivableTable().pathIn(partnersSupplierFolder);
+}
+std::string PartnersModuleState::supplierSettingsPath() const {
+    return partnersSupplierFolder.empty() ? "dycc.ini" : partnersSupplierFolder + "\\dycc.ini";
+}
+std::string PartnersModuleState::rosterTablePath() const {
+    return partnersHrFolder.empty() ? "hmc.edb" : partnersHrFolder + "\\hmc.edb";
+}
+std::string PartnersModuleState::voucherStorePath() const {
+    return accounting::voucherLineTable().pathIn(partnersAcctFolder);
+}
+std::string PartnersModuleState::moneyInReconcilePath() const { return common::moneyInReconcileTable().programPath(); }
+
 void preparePartnersModule(PartnersModule& module, const common::ModuleContext& ctx, PartnerWindow window,
                            const CustomerSubRights& subRights, int year) {
     PartnersModuleState& st = module.state;
@@ -43,6 +62,7 @@ void preparePartnersModule(PartnersModule& module, const common::ModuleContext& 
     st.partnersUnitName = ctx.unitName;
     st.partnersSupplierFolder = ctx.supplierFolder.empty() ? std::string(kSupplierFolder) : ctx.supplierFolder;
     st.programSettingsPath = rt::dataRoot() + "\\dycc.ini";
+    if (!ctx.hrFolder.empty()) st.partnersHrFolder = ctx.hrFolder;
     st.partnersYearDocPath = ctx.goodsFolder + "\\" + common::yearToLetters(year) + "spltt.edb";
     // Only the customer window is handed sub-rights; the other windows leave them as they were.
     if (window == PartnerWindow::Customers) st.partnersSubRights = subRights;

@@ -34,6 +34,12 @@ struct PartnersModuleState {
     std::string partnerBackupPath = "lsk\\bf1.edb";
     std::string accountBackupPath = "lsk\\bf2.edb";
     std::string queryWorkTablePath = "lsk\\lssjk.edb";
+    // The supplier and other-receivable lists show this copy of their table, and the roster
+    // pickers read the roster through its sorted copy.
+    std::string listWorkTablePath = "lsk\\lsbyk.edb";
+    std::string rosterWorkTablePath = "lsk\\lsrsk.edb";
+    // rsk\hmc.edb unless the context names another HR folder.
+    std::string partnersHrFolder = "rsk";
     // The program folder's settings of the module ([客户编号设置] 是否自动), set by the entry.
     std::string programSettingsPath;
 
@@ -44,6 +50,13 @@ struct PartnersModuleState {
     std::string detailAccountTablePath() const;  // the accounting folder's slkm.edb
     std::string commissionTablePath() const;     // tck\tcb.edb
     std::string customerSettingsPath() const;    // the customer folder's dycc.ini
+    std::string supplierTablePath() const;       // gyk\gysz.edb
+    std::string supplierCategoryTablePath() const;  // gyk\gyfl.edb
+    std::string otherReceivableTablePath() const;   // gyk\yssz.edb
+    std::string supplierSettingsPath() const;    // the supplier folder's dycc.ini
+    std::string rosterTablePath() const;         // rsk\hmc.edb
+    std::string voucherStorePath() const;        // the accounting folder's pz.edb
+    std::string moneyInReconcilePath() const;    // dzk\spdzd.edb
 };
 
 // One opening of the module: its state and the session its windows share. A window that outlives

@@ -1,5 +1,9 @@
 #include "partners/core/tables.h"
 
+#include "common/core/reconciliation.h"
+#include "common/core/tree_table.h"
+#include "common/core/year_letters.h"
+
 namespace partners {
 
 namespace {
@@ -76,9 +80,76 @@ const common::TableDef& pointsRuleTable() {
     return def;
 }
 
+const common::TableDef& supplierTable() {
+    static const common::TableDef def{kSupplierFolder,
+                                      "gysz.edb",
+                                      {
+                                          {kPartnerCode, K::Text, kCustomerCodeWidth},
+                                          {kPartnerName, K::Text, kCustomerNameWidth},
+                                          {kPartnerShortcut, K::Text, kCustomerShortcutWidth},
+                                          {kSupplierContact, K::Text, 20},
+                                          {kSupplierPhone, K::Text, 30},
+                                          {kPartnerLastBill, K::Text, 30},
+                                          {kPartnerCredit, K::Text, kPartnerCreditWidth},
+                                          {kSupplierAddress, K::Text, 80},
+                                          {kSupplierCategory, K::Text, kSupplierCategoryWidth},
+                                      }};
+    return def;
+}
+
+const common::TableDef& supplierCategoryTable() {
+    static const common::TableDef def{kSupplierFolder, "gyfl.edb", common::treeRowFields()};
+    return def;
+}
+
+const common::TableDef& otherReceivableTable() {
+    static const common::TableDef def{kSupplierFolder,
+                                      "yssz.edb",
+                                      {
+                                          {kPartnerCode, K::Text, kCustomerCodeWidth},
+                                          {kPartnerName, K::Text, kCustomerNameWidth},
+                                          {kOtherReceivablePhone, K::Text, 30},
+                                          {kPartnerShortcut, K::Text, kCustomerShortcutWidth},
+                                          {kPartnerLastBill, K::Text, 30},
+                                          {kPartnerCredit, K::Text, kPartnerCreditWidth},
+                                      }};
+    return def;
+}
+
+const std::vector<rt::FieldDef>& cardDocumentFields() {
+    static const std::vector<rt::FieldDef> fields = [] {
+        std::vector<rt::FieldDef> f;
+        // Positions the card rows leave empty are kept as spare text fields, numbered by position.
+        for (int pos = 1; pos <= kCardDocFieldCount; ++pos) f.push_back({"备用" + std::to_string(pos), K::Text, 20});
+        f[0] = {kCardDocDate, K::DateTime, 0};
+        f[1] = {kCardDocKind, K::Text, 20};
+        f[2] = {kCardDocNumber, K::Text, 40};
+        f[3] = {kCardDocHolder, K::Text, kCustomerNameWidth};
+        f[4] = {kCardDocHolderCode, K::Double, 0};
+        f[7] = {kCardDocSerial, K::Int32, 0};
+        f[12] = {kCardDocOperator, K::Text, 30};
+        f[23] = {kCardDocAmount, K::Double, 0};
+        f[24] = {kCardDocReceived, K::Double, 0};
+        return f;
+    }();
+    return fields;
+}
+
+std::string cardDocumentTablePath(const std::string& goodsFolder, int year) {
+    const std::string file = common::yearToLetters(year) + kCardDocFileSuffix;
+    return goodsFolder.empty() ? file : goodsFolder + "\\" + file;
+}
+
 void addTemplateTables() {
     common::addTemplateTable({customerTable().programPath(), customerTable().fields, true, customerIndexes()});
     for (const common::TableDef* t : {&customerLevelTable(), &salesRegionTable(), &pointsRuleTable()})
+        common::addTemplateTable({t->programPath(), t->fields});
+}
+
+void addSupplierFolderTemplateTables() {
+    // The reconciliation tables are shared with bill posting; registering them twice is harmless.
+    for (const common::TableDef* t : {&supplierTable(), &supplierCategoryTable(), &otherReceivableTable(),
+                                      &common::moneyInReconcileTable(), &common::moneyOutReconcileTable()})
         common::addTemplateTable({t->programPath(), t->fields});
 }
 
@@ -133,4 +204,41 @@ std::vector<rt::Value> common::RecordCodec<CustomerLevelRecord>::values(const Cu
     return {rt::Value(r.name),   rt::Value(r.freeBill), rt::Value(r.discountAllowed), rt::Value(r.discount),
             rt::Value(r.credit), rt::Value(r.amount),   rt::Value(r.addOn),           rt::Value(r.addOnRatio),
             rt::Value(r.points), rt::Value(r.start),    rt::Value(r.end)};
+}
+
+SupplierRecord common::RecordCodec<SupplierRecord>::read(const rt::Row& row) {
+    SupplierRecord r;
+    r.code = row.get(1).text();
+    r.name = row.get(2).text();
+    r.shortcut = row.get(3).text();
+    r.contact = row.get(4).text();
+    r.phone = row.get(5).text();
+    r.lastBillNo = row.get(6).text();
+    r.credit = row.get(7).text();
+    r.address = row.get(8).text();
+    r.category = row.get(9).text();
+    return r;
+}
+
+std::vector<rt::Value> common::RecordCodec<SupplierRecord>::values(const SupplierRecord& r) {
+    return {rt::Value(r.code),       rt::Value(r.name),   rt::Value(r.shortcut),
+            rt::Value(r.contact),    rt::Value(r.phone),  rt::Value(r.lastBillNo),
+            rt::Value(r.credit),     rt::Value(r.address), rt::Value(r.category)};
+}
+
+// Other receivables are read by position: field 3's name is the template's.
+OtherReceivableRecord common::RecordCodec<OtherReceivableRecord>::read(const rt::Row& row) {
+    OtherReceivableRecord r;
+    r.code = row.get(1).text();
+    r.name = row.get(2).text();
+    r.phone = row.get(3).text();
+    r.shortcut = row.get(4).text();
+    r.lastBillNo = row.get(5).text();
+    r.credit = row.get(6).text();
+    return r;
+}
+
+std::vector<rt::Value> common::RecordCodec<OtherReceivableRecord>::values(const OtherReceivableRecord& r) {
+    return {rt::Value(r.code),     rt::Value(r.name),       rt::Value(r.phone),
+            rt::Value(r.shortcut), rt::Value(r.lastBillNo), rt::Value(r.credit)};
 }

@@ -120,8 +120,72 @@ struct PointsRuleRecord {
     double sales = 0, earned = 0, paidMoney = 0, paidPoints = 0;
 };
 
+// ---- Suppliers gyk\gysz.edb: nine text fields ------------------------------------------------------
+// The code, name, shortcut and last-bill fields carry the customers' names, so the partner
+// routines (codes, quick search) read every partner table alike.
+inline constexpr const char* kPartnerCode = kCustomerCode;
+inline constexpr const char* kPartnerName = kCustomerName;
+inline constexpr const char* kPartnerShortcut = kCustomerShortcut;
+inline constexpr const char* kPartnerLastBill = kCustomerLastBill;
+inline constexpr const char* kPartnerCredit = kCustomerCredit;
+inline constexpr const char* kSupplierContact = kCustomerContact;
+inline constexpr const char* kSupplierPhone = kCustomerPhone;
+inline constexpr const char* kSupplierAddress = kCustomerAddress;
+inline constexpr const char* kSupplierCategory = "分类";
+// A category path is a chain of tree titles; ten levels of them fit.
+inline constexpr int kSupplierCategoryWidth = 200;
+inline constexpr int kPartnerCreditWidth = 20;
+
+const common::TableDef& supplierTable();
+
+// One supplier, fields 1 to 9 in order. 挂账金额 stays the text it was typed as.
+struct SupplierRecord {
+    std::string code, name, shortcut, contact, phone, lastBillNo, credit, address, category;
+};
+
+// ---- Supplier categories gyk\gyfl.edb: tree rows ---------------------------------------------------
+const common::TableDef& supplierCategoryTable();
+
+// ---- Other receivables gyk\yssz.edb: six text fields -----------------------------------------------
+inline constexpr const char* kOtherReceivablePhone = kCustomerPhone;  // field 3, read by position
+const common::TableDef& otherReceivableTable();
+
+struct OtherReceivableRecord {
+    std::string code, name, phone, shortcut, lastBillNo, credit;
+};
+
+// ---- Card documents: <goods folder>\<year letters>spltt.edb, one table per year -------------------
+// 28 fields. Only the card windows read and write it; they create it from this definition when a
+// year has none yet.
+inline constexpr const char* kCardDocDate = "日期";          // 1
+inline constexpr const char* kCardDocKind = "业务类型";      // 2: "充值"
+inline constexpr const char* kCardDocNumber = "单据编号";    // 3: the CZ number
+inline constexpr const char* kCardDocHolder = "持卡人";      // 4
+inline constexpr const char* kCardDocHolderCode = "客户编号";  // 5, as a number
+inline constexpr const char* kCardDocSerial = "总流水号";    // 8
+inline constexpr const char* kCardDocOperator = "制单人";    // 13
+inline constexpr const char* kCardDocAmount = "充值金额";    // 24
+inline constexpr const char* kCardDocReceived = "实收金额";  // 25
+inline constexpr int kCardDocFieldCount = 28;
+inline constexpr const char* kCardDocFileSuffix = "spltt.edb";
+
+const std::vector<rt::FieldDef>& cardDocumentFields();
+// goodsFolder + "\" + the year's letters + "spltt.edb".
+std::string cardDocumentTablePath(const std::string& goodsFolder, int year);
+
+struct CardDocumentRecord {
+    rt::DateTime date;
+    std::string kind, number, holder;
+    double holderCode = 0;
+    int serial = 0;
+    std::string operatorName;
+    double amount = 0, received = 0;
+};
+
 // Adds the customer folder's tables (with the index files of khsz.edb) to the template registry.
 void addTemplateTables();
+// Adds the supplier folder's tables and the reconciliation tables the cards write.
+void addSupplierFolderTemplateTables();
 
 }  // namespace partners
 
@@ -147,6 +211,18 @@ struct common::RecordCodec<partners::SalesRegionRecord> {
     static std::vector<rt::Value> values(const partners::SalesRegionRecord& r) {
         return {rt::Value(r.code), rt::Value(r.name)};
     }
+};
+template <>
+struct common::RecordCodec<partners::SupplierRecord> {
+    static const TableDef& table() { return partners::supplierTable(); }
+    static partners::SupplierRecord read(const rt::Row& row);
+    static std::vector<rt::Value> values(const partners::SupplierRecord& r);
+};
+template <>
+struct common::RecordCodec<partners::OtherReceivableRecord> {
+    static const TableDef& table() { return partners::otherReceivableTable(); }
+    static partners::OtherReceivableRecord read(const rt::Row& row);
+    static std::vector<rt::Value> values(const partners::OtherReceivableRecord& r);
 };
 template <>
 struct common::RecordCodec<partners::PointsRuleRecord> {
