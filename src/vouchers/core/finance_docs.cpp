@@ -125,7 +125,7 @@ std::optional<ChosenParty> partnerByCode(FinanceDocModule& m, const std::string&
     std::optional<ChosenParty> found;
     s.countWhere([&](const rt::Row& r) {
         if (!found && r.text(kPartnerCode) == code) {
-            found = ChosenParty{code, r.text(kPartnerLastDoc), r.text(kPartnerBalance)};
+            found = ChosenParty{code, r.text(kPartnerLastBill), r.text(kPartnerCredit)};
             if (name) *name = r.text(kPartnerName);
         }
         return false;
@@ -145,10 +145,10 @@ bool isAccountType(T type) {
 std::string FinanceDocModule::storePath() const { return accounting::voucherLineTable().pathIn(acctFolder); }
 std::string FinanceDocModule::detailChartPath() const { return accounting::detailAccountTable().pathIn(acctFolder); }
 std::string FinanceDocModule::columnChartPath() const { return accounting::columnAccountTable().pathIn(acctFolder); }
-std::string FinanceDocModule::customerTablePath() const { return customerFolder + "\\khsz.edb"; }
-std::string FinanceDocModule::supplierTablePath() const { return supplierFolder + "\\" + kSupplierTableFile; }
+std::string FinanceDocModule::customerTablePath() const { return partners::customerTable().pathIn(customerFolder); }
+std::string FinanceDocModule::supplierTablePath() const { return partners::supplierTable().pathIn(supplierFolder); }
 std::string FinanceDocModule::otherReceivableTablePath() const {
-    return supplierFolder + "\\" + kOtherReceivableTableFile;
+    return partners::otherReceivableTable().pathIn(supplierFolder);
 }
 std::string FinanceDocModule::employeeTablePath() const { return hrFolder + "\\" + kEmployeeTableFile; }
 std::string FinanceDocModule::handlerTablePath() const { return hrFolder + "\\" + kHandlerTableFile; }
@@ -356,7 +356,7 @@ namespace {
 struct Posting {
     std::vector<accounting::VoucherLine> lines;
     double balanceChange = 0;  // added to the partner's 挂账金额
-    const char* reconciliation = kMoneyInTable;
+    std::string reconciliation = moneyInTablePath();
 };
 
 accounting::VoucherLine lineOf(const FinanceDocModule& m, const FinanceDocForm& f, const std::string& summary,
@@ -410,24 +410,24 @@ Posting postingFor(const FinanceDocModule& m, const FinanceDocForm& f, T type) {
     case T::BankDeposit:
         add("存款。" + R, kBank, N, A, 0, kDebitSide);
         add(R, kCash, "", 0, A, kDebitSide);
-        p.reconciliation = kMoneyOutTable;
+        p.reconciliation = moneyOutTablePath();
         break;
     case T::SupplierPayment:
         add(R, kPayable, N, A, 0, kCreditSide);
         add(R, fund, fundDetail, 0, A, kDebitSide);
         p.balanceChange = -A;
-        p.reconciliation = kMoneyOutTable;
+        p.reconciliation = moneyOutTablePath();
         break;
     case T::EmployeeLoan:
         add("借款报销，" + R, kOtherReceivable, N, A, 0, kDebitSide);
         add(R, kCash, "", 0, A, kDebitSide);
         p.balanceChange = A;
-        p.reconciliation = kMoneyOutTable;
+        p.reconciliation = moneyOutTablePath();
         break;
     case T::DailyExpense:
         add("个人借款。" + R, kExpenseAccount, N, A, 0, kDebitSide);
         add(R, kCash, "", 0, A, kDebitSide);
-        p.reconciliation = kMoneyOutTable;
+        p.reconciliation = moneyOutTablePath();
         break;
     case T::LoanClaim: {
         const bool refund = f.balanceIndex == 0;
@@ -447,7 +447,7 @@ Posting postingFor(const FinanceDocModule& m, const FinanceDocForm& f, T type) {
                 add(R, kOtherReceivable, N, 0, F, kDebitSide);
             }
             p.balanceChange = -F + A;
-            p.reconciliation = kMoneyOutTable;
+            p.reconciliation = moneyOutTablePath();
         }
         break;
     }
@@ -603,14 +603,14 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
             }
             // 挂账金额 is a number for customers and a text for the other partners; it is written
             // back in the kind the table holds.
-            const bool textBalance = s.fieldKind(kPartnerBalance) == rt::FieldKind::Text;
+            const bool textBalance = s.fieldKind(kPartnerCredit) == rt::FieldKind::Text;
             const double change = posting.balanceChange;
             const std::string code = f.partyCode;
             const int changed = s.replaceWhere(
                 [&code](const rt::Row& r) { return r.text(kPartnerCode) == code; },
-                {{kPartnerLastDoc, rt::Value(f.number)},
-                 {kPartnerBalance, rt::ValueRoutine([change, textBalance](const rt::Row& r) {
-                      const double v = r.number(kPartnerBalance) + change;
+                {{kPartnerLastBill, rt::Value(f.number)},
+                 {kPartnerCredit, rt::ValueRoutine([change, textBalance](const rt::Row& r) {
+                      const double v = r.number(kPartnerCredit) + change;
                       return textBalance ? rt::Value(rt::numberText(v)) : rt::Value(v);
                   })}});
             if (changed <= 0) {
@@ -620,9 +620,14 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         }
         rt::DateTime day = f.date;
         day.hour = day.minute = day.second = 0;
-        if (!s.open(posting.reconciliation, m.password) ||
-            !s.append({rt::Value(day), rt::Value(f.number), rt::Value(f.partyName), rt::Value(f.preparer),
-                       rt::Value(num(f.amount)), rt::Value(num(f.amount))})) {
+        common::ReconciliationRecord row;
+        row.date = {f.date.year, f.date.month, f.date.day, 0, 0, 0};
+        row.docNo = f.number;
+        row.partner = f.partyName;
+        row.payee = f.preparer;
+        row.receivable = row.cash = num(f.amount);
+        common::TableStore<common::ReconciliationRecord> rows(s, posting.reconciliation, m.password);
+        if (!rows.append(row)) {
             out.result = saveFailed();
             return out;
         }

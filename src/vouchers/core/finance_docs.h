@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/core/reconciliation.h"
 #include "common/core/rule_result.h"
+#include "partners/partners.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/table_database.h"
 
@@ -42,13 +44,9 @@ struct FinanceDocModule {
     std::string docTablePath(const std::string& yearText) const;
 };
 
-// Files the documents read or write that other areas define.
-inline constexpr const char* kSupplierTableFile = "gysz.edb";
-inline constexpr const char* kOtherReceivableTableFile = "yssz.edb";
+// The roster files of the HR folder, read where they exist.
 inline constexpr const char* kEmployeeTableFile = "hmc.edb";
 inline constexpr const char* kHandlerTableFile = "jsyg.edb";
-inline constexpr const char* kMoneyInTable = "dzk\\spdzd.edb";
-inline constexpr const char* kMoneyOutTable = "dzk\\gjdzd.edb";
 // Copies taken before a save, in the program folder.
 inline constexpr const char* kDocTableBackup = "lsk\\cwtbf.edb";
 inline constexpr const char* kStoreBackup = "lsk\\cwhsbf.edb";
@@ -56,12 +54,17 @@ inline constexpr const char* kPartnerTableBackup = "lsk\\cwjybf.edb";
 // The employees sorted by name, rebuilt at every opening.
 inline constexpr const char* kSortedEmployeesTable = "lsk\\cwlsk.edb";
 
-// Partner fields the documents read and write, by name.
-inline constexpr const char* kPartnerCode = "单位编号";
-inline constexpr const char* kPartnerName = "单位名称";
-inline constexpr const char* kPartnerShortcut = "快捷方式";
-inline constexpr const char* kPartnerLastDoc = "上次单据号";
-inline constexpr const char* kPartnerBalance = "挂账金额";
+// The reconciliation tables as program paths: money received and money paid.
+inline std::string moneyInTablePath() { return common::moneyInReconcileTable().programPath(); }
+inline std::string moneyOutTablePath() { return common::moneyOutReconcileTable().programPath(); }
+
+// Partner fields the documents read and write: customers, suppliers and other receivables share
+// these names.
+using partners::kPartnerCode;
+using partners::kPartnerCredit;
+using partners::kPartnerLastBill;
+using partners::kPartnerName;
+using partners::kPartnerShortcut;
 inline constexpr const char* kEmployeeName = "姓名";
 inline constexpr const char* kEmployeeFileNo = "档案编号";
 

@@ -32,7 +32,7 @@ protected:
     std::string everything(const std::string& year = "2025") {
         return dumpTable(m_.storePath()) + "#" + dumpTable(m_.customerTablePath()) + "#" +
                dumpTable(m_.supplierTablePath()) + "#" + dumpTable(m_.otherReceivableTablePath()) + "#" +
-               dumpTable(kMoneyInTable) + "#" + dumpTable(kMoneyOutTable) + "#" + dumpTable(m_.docTablePath(year));
+               dumpTable(moneyInTablePath()) + "#" + dumpTable(moneyOutTablePath()) + "#" + dumpTable(m_.docTablePath(year));
     }
     FinanceDocForm supplierPayment(const std::string& amount) {
         addSupplier("900001", "宏达", "hd", "1000");
@@ -227,8 +227,8 @@ TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
     EXPECT_EQ(credit.lineNo, 2);
 
     EXPECT_EQ(dumpTable(m_.supplierTablePath()), "900001|宏达|hd|||FH250109t1|200||;");
-    EXPECT_EQ(dumpTable(kMoneyOutTable), "2025年1月9日|FH250109t1|宏达|yyy|800|800|0|0|0|0|假|||;");
-    EXPECT_EQ(dumpTable(kMoneyInTable), "");
+    EXPECT_EQ(dumpTable(moneyOutTablePath()), "2025年1月9日|FH250109t1|宏达|yyy|800|800|0|0|0|0|假|||;");
+    EXPECT_EQ(dumpTable(moneyInTablePath()), "");
     const auto docs = documents("2025");
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0].summary, "$yyy$$4");
@@ -260,7 +260,7 @@ TEST_F(FinanceDocs, CustomerReceiptThroughTheBankLowersTheNumericBalance) {
     common::TableStore<partners::CustomerRecord> store(fx_, m_.customerTablePath(), financetest::kPassword);
     EXPECT_DOUBLE_EQ(store.list()[0].credit, 300);
     EXPECT_EQ(store.list()[0].lastBillNo, "SH1");
-    EXPECT_NE(dumpTable(kMoneyInTable), "");
+    EXPECT_NE(dumpTable(moneyInTablePath()), "");
 }
 
 TEST_F(FinanceDocs, LoanClaimWithCashReturnedClearsReceiptsAndCash) {
@@ -281,7 +281,7 @@ TEST_F(FinanceDocs, LoanClaimWithCashReturnedClearsReceiptsAndCash) {
     EXPECT_EQ(all[2].firstLevel, "其他应收款");
     EXPECT_DOUBLE_EQ(all[2].credit, 200);
     EXPECT_EQ(dumpTable(m_.otherReceivableTablePath()), "700001|李四|||TJ250109t1|0;");
-    EXPECT_NE(dumpTable(kMoneyInTable), "");
+    EXPECT_NE(dumpTable(moneyInTablePath()), "");
 }
 
 TEST_F(FinanceDocs, LoanClaimPaidOutAndWithoutCash) {
@@ -374,7 +374,7 @@ TEST_F(FinanceDocs, AFailedRecordAppendLeavesAllFourTablesAsTheyWere) {
 
 TEST_F(FinanceDocs, AMissingReconciliationTableFailsWithoutWriting) {
     FinanceDocForm f = supplierPayment("800");
-    ASSERT_TRUE(rt::deleteFile(kMoneyOutTable));
+    ASSERT_TRUE(rt::deleteFile(moneyOutTablePath()));
     const std::string before = everything();
     const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
     EXPECT_FALSE(out.saved);

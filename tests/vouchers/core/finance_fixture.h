@@ -27,24 +27,7 @@ inline constexpr const char* kOperator = "张三";
 
 using K = rt::FieldKind;
 
-// The partner and reconciliation layouts as their owners store them; the documents address them by
-// field name, so only the names and kinds matter here.
-inline std::vector<rt::FieldDef> supplierFields() {
-    return {{"单位编号", K::Text, 20}, {"单位名称", K::Text, 40}, {"快捷方式", K::Text, 20},
-            {"联系人", K::Text, 20},   {"联系电话", K::Text, 20}, {"上次单据号", K::Text, 30},
-            {"挂账金额", K::Text, 20}, {"单位地址", K::Text, 60}, {"分类", K::Text, 100}};
-}
-inline std::vector<rt::FieldDef> otherReceivableFields() {
-    return {{"单位编号", K::Text, 20},   {"单位名称", K::Text, 40}, {"联系电话", K::Text, 20},
-            {"快捷方式", K::Text, 20},   {"上次单据号", K::Text, 30}, {"挂账金额", K::Text, 20}};
-}
-inline std::vector<rt::FieldDef> reconciliationFields() {
-    return {{"日期", K::DateTime, 0},  {"单据编号", K::Text, 30}, {"单位名称", K::Text, 40},
-            {"收款人", K::Text, 20},   {"应收金额", K::Double, 0}, {"现收金额", K::Double, 0},
-            {"挂账金额", K::Double, 0}, {"卡抵金额", K::Double, 0}, {"分抵金额", K::Double, 0},
-            {"赠送金额", K::Double, 0}, {"收款", K::Logical, 0},   {"备注1", K::Text, 20},
-            {"备注2", K::Text, 20},    {"操作员", K::Text, 20}};
-}
+// The roster's layout is the HR area's; the documents read 档案编号 and 姓名 by name.
 inline std::vector<rt::FieldDef> employeeFields() {
     return {{"档案编号", K::Double, 0}, {"姓名", K::Text, 20}, {"部门", K::Text, 20}};
 }
@@ -68,10 +51,10 @@ protected:
                                           &accounting::detailAccountTable(), &accounting::columnAccountTable()})
             makeTable(t->pathIn(m_.acctFolder), t->fields);
         makeTable(m_.customerTablePath(), partners::customerTable().fields);
-        makeTable(m_.supplierTablePath(), supplierFields());
-        makeTable(m_.otherReceivableTablePath(), otherReceivableFields());
-        makeTable(vouchers::kMoneyInTable, reconciliationFields());
-        makeTable(vouchers::kMoneyOutTable, reconciliationFields());
+        makeTable(m_.supplierTablePath(), partners::supplierTable().fields);
+        makeTable(m_.otherReceivableTablePath(), partners::otherReceivableTable().fields);
+        makeTable(vouchers::moneyInTablePath(), common::moneyInReconcileTable().fields);
+        makeTable(vouchers::moneyOutTablePath(), common::moneyOutReconcileTable().fields);
     }
     void TearDown() override {
         m_.session.closeAll();
@@ -102,12 +85,21 @@ protected:
     }
     void addSupplier(const std::string& code, const std::string& name, const std::string& shortcut,
                      const std::string& balance) {
-        append(m_.supplierTablePath(), {rt::Value(code), rt::Value(name), rt::Value(shortcut), rt::Value(""),
-                                        rt::Value(""), rt::Value(""), rt::Value(balance)});
+        partners::SupplierRecord r;
+        r.code = code;
+        r.name = name;
+        r.shortcut = shortcut;
+        r.credit = balance;
+        common::TableStore<partners::SupplierRecord> store(fx_, m_.supplierTablePath(), kPassword);
+        ASSERT_TRUE(store.append(r)) << store.lastError();
     }
     void addOtherReceivable(const std::string& code, const std::string& name, const std::string& balance) {
-        append(m_.otherReceivableTablePath(), {rt::Value(code), rt::Value(name), rt::Value(""), rt::Value(""),
-                                               rt::Value(""), rt::Value(balance)});
+        partners::OtherReceivableRecord r;
+        r.code = code;
+        r.name = name;
+        r.credit = balance;
+        common::TableStore<partners::OtherReceivableRecord> store(fx_, m_.otherReceivableTablePath(), kPassword);
+        ASSERT_TRUE(store.append(r)) << store.lastError();
     }
     void addEmployee(double fileNo, const std::string& name) {
         if (!rt::exists(m_.employeeTablePath())) makeTable(m_.employeeTablePath(), employeeFields());

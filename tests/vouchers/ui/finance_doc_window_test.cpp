@@ -180,7 +180,7 @@ TEST_F(FinanceWindowTest, AFailedSaveKeepsTheFormAndPrintsNothing) {
     setBox("实际发生金额", "450");
     setBox("资金科目框", "现金");
     window_->issueDocument();
-    ASSERT_TRUE(rt::deleteFile(kMoneyOutTable));
+    ASSERT_TRUE(rt::deleteFile(moneyOutTablePath()));
     {
         rt::DialogScript script;
         window_->saveDocument();
@@ -191,7 +191,7 @@ TEST_F(FinanceWindowTest, AFailedSaveKeepsTheFormAndPrintsNothing) {
     EXPECT_TRUE(lines().empty());
     EXPECT_TRUE(rt::printSinkForTests().jobs().empty());
 
-    makeTable(kMoneyOutTable, financetest::reconciliationFields());
+    makeTable(moneyOutTablePath(), common::moneyOutReconcileTable().fields);
     rt::DialogScript script;
     window_->saveDocument();
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kFinanceSavedMessage}));
