@@ -109,7 +109,8 @@ void SaveOneCustomerReceipt(benchmark::State& state) {
     f.fundIndex = 0;
     f.fundText = vouchers::kFundCash;
     f.preparer = "张三";
-    int n = 0;
+    // The function runs once per trial iteration count; numbers stay unique across the runs.
+    static int n = 0;
     for (auto _ : state) {
         f.number = "SH250615t" + std::to_string(++n);
         const vouchers::FinanceSaveOutcome out = vouchers::saveFinanceDocument(m, f);
