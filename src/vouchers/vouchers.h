@@ -1,6 +1,8 @@
 #pragma once
 // The vouchers area's public face: the one header other areas include. It opens the electronic
-// voucher window on the accounting context.
+// voucher window on the accounting context, and the financial document window on a module context.
+
+#include "common/core/module_context.h"
 
 namespace vouchers {
 
@@ -11,5 +13,10 @@ inline constexpr int kVoucherWindowType = 1;  // 立店软件电子凭证
 // window, and returns it (nullptr when it could not be made).
 class VoucherWindow;
 VoucherWindow* openVoucherWindow();
+
+// Opens the financial document window (营业结算) on a copy of the context, not modal, over the
+// context's owner window; creates <run>\lsk when it is missing.
+class FinanceDocWindow;
+FinanceDocWindow* openFinanceDocModule(const common::ModuleContext& ctx);
 
 }  // namespace vouchers

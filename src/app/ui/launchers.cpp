@@ -60,7 +60,7 @@ LauncherTable makeStandIns() {
     t.openBillModule = [](const common::ModuleContext& ctx, BillGroup group, bool discount, const std::string& types) {
         bills::openBillModule(ctx, static_cast<bills::BillGroup>(group), discount, types);
     };
-    t.openFinanceDocModule = [](const common::ModuleContext& ctx) { showModuleStandIn("财务单据", common::ownerWindow(ctx)); };
+    t.openFinanceDocModule = [](const common::ModuleContext& ctx) { vouchers::openFinanceDocModule(ctx); };
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
         showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };

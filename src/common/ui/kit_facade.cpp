@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <string>
@@ -138,7 +139,7 @@ void KitSurface::fitText(int id) {
             if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) height -= b->iconSize().height() + 4;
             else width -= b->iconSize().width() + 4;
         }
-    } else if (qobject_cast<QCheckBox*>(w)) {
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
         width -= 22;  // the check indicator and its gap
     }
     QString text = QString::fromStdString(caption(id));
@@ -202,6 +203,27 @@ int KitSurface::createCheckBox(const std::string& name, const std::string& capti
     return addStyled(c, KitKind::CheckBox, text);
 }
 
+int KitSurface::createRoundItem(const std::string& name, const std::string& caption, ItemRect r, bool checked,
+                                const KitText& text) {
+    auto* b = rt::makeControl<QRadioButton>(window_, name.c_str(), toQRect(r), caption.c_str());
+    // The group is kept here: Qt lets a lone radio button be clicked off again.
+    b->setAutoExclusive(false);
+    b->setChecked(checked);
+    b->show();
+    const int id = addStyled(b, KitKind::Round, text);
+    connect(b, &QRadioButton::clicked, this, [this, id, b] {
+        if (!b->isChecked()) {
+            b->setChecked(true);  // a click on a checked item changes nothing
+        } else {
+            for (const auto& [other, item] : items_)
+                if (other != id && item.kind == KitKind::Round)
+                    if (auto* o = qobject_cast<QRadioButton*>(item.widget)) o->setChecked(false);
+        }
+        emitClick(id);
+    });
+    return id;
+}
+
 QWidget* KitSurface::widget(int id) const {
     auto it = items_.find(id);
     return it == items_.end() ? nullptr : it->second.widget;
@@ -257,12 +279,13 @@ void KitSurface::setDisabled(int id, bool on) {
 }
 
 bool KitSurface::checked(int id) const {
-    auto* c = qobject_cast<QCheckBox*>(widget(id));
-    return c && c->isChecked();
+    auto* c = qobject_cast<QAbstractButton*>(widget(id));
+    return c && c->isCheckable() && c->isChecked();
 }
 
 void KitSurface::setChecked(int id, bool on) {
     if (auto* c = qobject_cast<QCheckBox*>(widget(id))) c->setChecked(on);
+    else if (auto* b = qobject_cast<QRadioButton*>(widget(id))) b->setChecked(on);
 }
 
 int KitSurface::captionButtonFlag(int id) const {

@@ -17,7 +17,9 @@ class QWidget;
 namespace common {
 
 // Item kinds as the click callback reports them.
-enum class KitKind : int { CaptionButton = 1, StyledButton = 2, TextButton = 3, CheckBox = 4, Picture = 6, ImageButton = 7 };
+enum class KitKind : int {
+    CaptionButton = 1, StyledButton = 2, TextButton = 3, CheckBox = 4, Round = 5, Picture = 6, ImageButton = 7
+};
 
 // Caption-button flags of the attach mask.
 inline constexpr int kCaptionClose = 4, kCaptionMaximise = 8, kCaptionMinimise = 16, kCaptionMenu = 32,
@@ -65,6 +67,10 @@ public:
     int createPicture(const std::string& name, ItemRect r, const std::string& imageBytes);
     int createCheckBox(const std::string& name, const std::string& caption, ItemRect r, bool checked,
                        const KitText& text);
+    // A round (radio) item: a click on an unchecked one checks it and unchecks the other round items
+    // of the window; a click on a checked one changes nothing. Reported with KitKind::Round.
+    int createRoundItem(const std::string& name, const std::string& caption, ItemRect r, bool checked,
+                        const KitText& text);
 
     std::string caption(int id) const;
     void setCaption(int id, const std::string& text);
@@ -74,6 +80,7 @@ public:
     ItemRect rect(int id) const;
     void setImage(int id, const std::string& imageBytes);
     void setDisabled(int id, bool on);
+    // Check boxes and round items.
     bool checked(int id) const;
     void setChecked(int id, bool on);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/core/year_letters.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "vouchers/core/voucher_module.h"
@@ -62,3 +63,38 @@ std::string VoucherModule::detailChartPath() const { return accounting::detailAc
 std::string VoucherModule::columnChartPath() const { return accounting::columnAccountTable().pathIn(acctFolder); }
 
 }  // namespace vouchers
+
+namespace vouchers {
+
+const common::TableDef& financeDocTable() {
+    using K = rt::FieldKind;
+    static const common::TableDef def{kFinanceDocFolder,
+                                      kFinanceDocFileSuffix,
+                                      {
+                                          {kFinanceDocDate, K::DateTime, 0},
+                                          {kFinanceDocNumber, K::Text, kFinanceDocNumberWidth},
+                                          {kFinanceDocParty, K::Text, accounting::kAccountNameWidth},
+                                          {kFinanceDocAmount, K::Double, 0},
+                                          {kFinanceDocText, K::Memo, 0},
+                                          {kFinanceDocSummary, K::Text, 254},
+                                      }};
+    return def;
+}
+
+std::string financeDocTablePath(const std::string& docFolder, const std::string& yearText) {
+    const std::string file = common::yearToLetters(yearText) + kFinanceDocFileSuffix;
+    return docFolder.empty() ? file : docFolder + "\\" + file;
+}
+
+}  // namespace vouchers
+
+vouchers::FinanceDocRecord common::RecordCodec<vouchers::FinanceDocRecord>::read(const rt::Row& row) {
+    using namespace vouchers;
+    return {row.date(kFinanceDocDate),   row.text(kFinanceDocNumber), row.text(kFinanceDocParty),
+            row.number(kFinanceDocAmount), row.text(kFinanceDocText), row.text(kFinanceDocSummary)};
+}
+
+std::vector<rt::Value> common::RecordCodec<vouchers::FinanceDocRecord>::values(const vouchers::FinanceDocRecord& r) {
+    return {rt::Value(r.date), rt::Value(r.number), rt::Value(r.party),
+            rt::Value(r.amount), rt::Value(r.text), rt::Value(r.summary)};
+}

@@ -1,0 +1,395 @@
+// Financial documents: the number and text 开单 builds, the party lists and the chosen party, and
+// the save, whose voucher lines, partner balance, reconciliation row and document record go in
+// together or not at all.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "finance_fixture.h"
+#include "runtime/data/text_helpers.h"
+
+namespace {
+
+using namespace vouchers;
+using financetest::FinanceFixture;
+
+class FinanceDocs : public FinanceFixture {
+protected:
+    FinanceDocForm form(const std::string& type, int y, int mo, int d) {
+        FinanceDocForm f;
+        f.typeText = type;
+        const auto t = financeDocTypeNamed(type);
+        f.typeIndex = t ? static_cast<int>(*t) : -1;
+        f.year = std::to_string(y);
+        f.month = std::to_string(mo);
+        f.day = std::to_string(d);
+        f.date = {y, mo, d, 10, 30, 0};
+        f.preparer = "yyy";
+        return f;
+    }
+    // Every table a save may write, in one string.
+    std::string everything(const std::string& year = "2025") {
+        return dumpTable(m_.storePath()) + "#" + dumpTable(m_.customerTablePath()) + "#" +
+               dumpTable(m_.supplierTablePath()) + "#" + dumpTable(m_.otherReceivableTablePath()) + "#" +
+               dumpTable(moneyInTablePath()) + "#" + dumpTable(moneyOutTablePath()) + "#" + dumpTable(m_.docTablePath(year));
+    }
+    FinanceDocForm supplierPayment(const std::string& amount) {
+        addSupplier("900001", "宏达", "hd", "1000");
+        FinanceDocForm f = form("付货款", 2025, 1, 9);
+        f.partyName = "宏达";
+        f.partyCode = "900001";
+        f.amount = amount;
+        f.fundIndex = 0;
+        f.fundText = kFundCash;
+        f.number = "FH250109t1";
+        return f;
+    }
+    FinanceDocForm loanClaim(int balance, const std::string& P, const std::string& A, const std::string& F) {
+        addOtherReceivable("700001", "李四", P);
+        FinanceDocForm f = form("借款报销", 2025, 1, 9);
+        f.partyName = "李四";
+        f.partyCode = "700001";
+        f.lastBalance = P;
+        f.amount = A;
+        f.expense = F;
+        f.balanceIndex = balance;
+        f.expenseAccount = "差旅费";
+        f.number = "TJ250109t1";
+        return f;
+    }
+};
+
+TEST_F(FinanceDocs, NumberCountsTheDocumentsOfTheDateAndPadsMonthAndDay) {
+    for (int i = 1; i <= 4; ++i) addDocument("2025", {2025, 1, 9, 8 + i, 0, 0}, "X" + std::to_string(i));
+    addDocument("2025", {2025, 1, 10, 0, 0, 0}, "Y1");
+    FinanceDocForm f = form("收货款", 2025, 1, 9);
+    f.amount = "100";
+    f.partyName = "某客户";
+    f.fundText = kFundCash;
+    EXPECT_TRUE(issueFinanceDoc(m_, f, true));
+    EXPECT_EQ(f.number, "SH250109t5");
+
+    // No table for the year: the first document.
+    FinanceDocForm g = form("付货款", 2024, 11, 25);
+    g.amount = "1";
+    g.partyName = "某";
+    g.fundText = kFundCash;
+    issueFinanceDoc(m_, g, true);
+    EXPECT_EQ(g.number, "FH241125t1");
+
+    // Manual numbering keeps what was typed.
+    FinanceDocForm h = f;
+    h.number = "手写1";
+    issueFinanceDoc(m_, h, false);
+    EXPECT_EQ(h.number, "手写1");
+}
+
+TEST_F(FinanceDocs, TextCarriesTheRunningBalanceAndThePartyCode) {
+    FinanceDocForm pay = form("付货款", 2025, 1, 9);
+    pay.partyName = "宏达";
+    pay.lastBalance = "1200";
+    pay.lastDoc = "RK1";
+    pay.amount = "450";
+    pay.fundText = kFundCash;
+    ASSERT_TRUE(issueFinanceDoc(m_, pay, true));
+    EXPECT_EQ(pay.runningBalance, "750");
+    const std::string ending = "累计对账余额：750元。\r\n\r\n如有不对，请来人来电与我们联系核对。";
+    ASSERT_GE(pay.text.size(), ending.size());
+    EXPECT_EQ(pay.text.substr(pay.text.size() - ending.size()), ending);
+    EXPECT_EQ(pay.text.rfind("\r\n    向宏达付出货款人民币（大写）：" + rt::moneyToCapitals(450), 0), 0u);
+
+    struct Case {
+        const char* type;
+        const char* code;
+    } cases[] = {{"存款转现金", "620"}, {"其他收入", "610"}, {"现金转存款", "630"}, {"日常报销", "640"}};
+    for (const Case& c : cases) {
+        FinanceDocForm f = form(c.type, 2025, 1, 9);
+        f.partyName = "工行";
+        f.amount = "10";
+        f.partyCode = "档案7";
+        EXPECT_TRUE(issueFinanceDoc(m_, f, true)) << c.type;
+        EXPECT_EQ(f.partyCode, c.code) << c.type;
+    }
+
+    FinanceDocForm loan = form("职工借款", 2025, 1, 9);
+    loan.partyName = "李四";
+    loan.lastBalance = "100";
+    loan.amount = "50";
+    issueFinanceDoc(m_, loan, true);
+    EXPECT_NE(loan.text.find("。上次往来余额：100。累计对账余额：150。"), std::string::npos);
+}
+
+TEST_F(FinanceDocs, LoanClaimTextFollowsTheFundBalance) {
+    FinanceDocForm f = form("借款报销", 2025, 1, 9);
+    f.partyName = "李四";
+    f.lastBalance = "1000";
+    f.expense = "800";
+    f.amount = "200";
+    f.balanceIndex = 0;
+    ASSERT_TRUE(issueFinanceDoc(m_, f, true));
+    EXPECT_EQ(f.runningBalance, "0");
+    EXPECT_NE(f.text.find("元。归还现金200元。"), std::string::npos);
+
+    f.lastBalance = "500";
+    f.amount = "300";
+    f.balanceIndex = 1;
+    ASSERT_TRUE(issueFinanceDoc(m_, f, true));
+    EXPECT_EQ(f.runningBalance, "0");
+    EXPECT_NE(f.text.find("元。退给现金300元。"), std::string::npos);
+
+    // Without a balance choice the text is not written, but the number is.
+    FinanceDocForm g = form("借款报销", 2025, 1, 9);
+    g.partyName = "李四";
+    const auto r = issueFinanceDoc(m_, g, true);
+    EXPECT_EQ(r.message(), kChooseBalanceMessage);
+    EXPECT_TRUE(g.text.empty());
+    EXPECT_EQ(g.number, "TJ250109t1");
+}
+
+TEST_F(FinanceDocs, IssueRefusesAMissingDateOrItem) {
+    FinanceDocForm f = form("收货款", 2025, 1, 9);
+    f.day.clear();
+    EXPECT_EQ(issueFinanceDoc(m_, f, true).message(), kFillInDateMessage);
+    f = form("收货款", 2025, 1, 9);
+    f.partyName = "某";
+    EXPECT_EQ(issueFinanceDoc(m_, f, true).message(), kIncompleteMessage);
+    EXPECT_TRUE(f.number.empty());
+    // A receipt without a fund type keeps its text empty yet gets its number.
+    f.amount = "5";
+    EXPECT_EQ(issueFinanceDoc(m_, f, true).message(), kIncompleteMessage);
+    EXPECT_TRUE(f.text.empty());
+    EXPECT_EQ(f.number, "SH250109t1");
+}
+
+TEST_F(FinanceDocs, PartyListsKeepCodesAndAChoiceFindsTheRecordByCode) {
+    addCustomer("800001", "甲", "a", 10, "X1");
+    addCustomer("800002", "乙", "b", 20, "X2");
+    addCustomer("800003", "丙", "bc", 30.5, "X3");
+    addEmployee(12, "王五");
+    addEmployee(7, "赵六");
+    addEmployee(9, "阿三");
+    FinancePartyLists lists = loadFinancePartyLists(m_);
+    ASSERT_EQ(lists.customers.size(), 3u);
+    EXPECT_EQ(lists.customers[2], (PartyRow{"丙", "bc", "800003"}));
+    // Empty tables give two empty rows.
+    EXPECT_EQ(lists.suppliers, PartyList(2));
+    EXPECT_EQ(lists.otherReceivables, PartyList(2));
+    ASSERT_EQ(lists.employees.size(), 3u);
+    EXPECT_EQ(lists.employees.front().name, "阿三");
+    EXPECT_EQ(lists.employees.front().key, "9");
+
+    const std::vector<int> hits = searchParties(lists.customers, FinanceDocType::CustomerReceipt, "b");
+    ASSERT_EQ(hits, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(searchParties(lists.otherReceivables, FinanceDocType::EmployeeLoan, "b").empty());
+
+    const auto chosen = loadChosenParty(m_, FinanceDocType::CustomerReceipt, lists.customers[size_t(hits[1])]);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->code, "800003");
+    EXPECT_EQ(chosen->lastDoc, "X3");
+    EXPECT_EQ(chosen->balance, "30.5");
+    EXPECT_FALSE(loadChosenParty(m_, FinanceDocType::SupplierPayment, lists.suppliers[0]));
+    EXPECT_EQ(loadChosenParty(m_, FinanceDocType::OtherIncome, lists.employees[0])->code, "9");
+}
+
+TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
+    addLine(2025, 1, 3);
+    addLine(2024, 2, 9);
+    FinanceDocForm f = supplierPayment("800");
+    f.text = "付款说明";
+    const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
+    ASSERT_TRUE(out.saved) << out.result.message();
+    EXPECT_EQ(out.result.message(), kFinanceSavedMessage);
+
+    const auto all = lines();
+    ASSERT_EQ(all.size(), 4u);
+    const accounting::VoucherLine& debit = all[2];
+    const accounting::VoucherLine& credit = all[3];
+    EXPECT_EQ(debit.number, 4);  // the month's highest number + 1; February's 9 does not count
+    EXPECT_EQ(credit.number, 4);
+    EXPECT_EQ(debit.firstLevel, "应付账款");
+    EXPECT_EQ(debit.posted, "应付账款");
+    EXPECT_EQ(debit.detail, "宏达");
+    EXPECT_DOUBLE_EQ(debit.debit, 800);
+    EXPECT_EQ(debit.direction, "假");
+    EXPECT_EQ(credit.firstLevel, "现金");
+    EXPECT_EQ(credit.detail, "");
+    EXPECT_DOUBLE_EQ(credit.credit, 800);
+    for (const auto& l : {debit, credit}) {
+        EXPECT_TRUE(l.systemMade);
+        EXPECT_EQ(l.columnKind, "");
+        EXPECT_EQ(l.maker, financetest::kOperator);
+        EXPECT_EQ(l.sourceDocNo, "FH250109t1");
+        EXPECT_EQ(l.reconcileNote, "付款说明");
+        EXPECT_EQ(l.year, 2025);
+    }
+    EXPECT_EQ(debit.lineNo, 1);
+    EXPECT_EQ(credit.lineNo, 2);
+
+    EXPECT_EQ(dumpTable(m_.supplierTablePath()), "900001|宏达|hd|||FH250109t1|200||;");
+    EXPECT_EQ(dumpTable(moneyOutTablePath()), "2025年1月9日|FH250109t1|宏达|yyy|800|800|0|0|0|0|假|||;");
+    EXPECT_EQ(dumpTable(moneyInTablePath()), "");
+    const auto docs = documents("2025");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].summary, "$yyy$$4");
+    EXPECT_EQ(docs[0].number, "FH250109t1");
+    EXPECT_DOUBLE_EQ(docs[0].amount, 800);
+    EXPECT_TRUE(rt::exists(kDocTableBackup));
+    EXPECT_TRUE(rt::exists(kStoreBackup));
+    EXPECT_TRUE(rt::exists(kPartnerTableBackup));
+
+    // The same number again is refused.
+    EXPECT_EQ(saveFinanceDocument(m_, f).result.message(), kNumberTakenMessage);
+}
+
+TEST_F(FinanceDocs, CustomerReceiptThroughTheBankLowersTheNumericBalance) {
+    addCustomer("800001", "甲", "a", 500);
+    FinanceDocForm f = form("收货款", 2025, 1, 9);
+    f.partyName = "甲";
+    f.partyCode = "800001";
+    f.amount = "200";
+    f.fundIndex = 1;
+    f.bankAccount = "工行";
+    f.number = "SH1";
+    ASSERT_TRUE(saveFinanceDocument(m_, f).saved);
+    const auto all = lines();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].firstLevel, "银行存款");
+    EXPECT_EQ(all[0].detail, "工行");
+    EXPECT_EQ(all[1].firstLevel, "应收账款");
+    common::TableStore<partners::CustomerRecord> store(fx_, m_.customerTablePath(), financetest::kPassword);
+    EXPECT_DOUBLE_EQ(store.list()[0].credit, 300);
+    EXPECT_EQ(store.list()[0].lastBillNo, "SH1");
+    EXPECT_NE(dumpTable(moneyInTablePath()), "");
+}
+
+TEST_F(FinanceDocs, LoanClaimWithCashReturnedClearsReceiptsAndCash) {
+    FinanceDocForm f = loanClaim(0, "200", "50", "160");
+    const std::string before = everything();
+    EXPECT_EQ(saveFinanceDocument(m_, f).result.message(), kBalanceChoiceMessage);
+    EXPECT_EQ(everything(), before);
+
+    f.amount = "40";
+    ASSERT_TRUE(saveFinanceDocument(m_, f).saved);
+    const auto all = lines();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].firstLevel, "管理费用");
+    EXPECT_EQ(all[0].detail, "差旅费");
+    EXPECT_DOUBLE_EQ(all[0].debit, 160);
+    EXPECT_EQ(all[1].firstLevel, "现金");
+    EXPECT_DOUBLE_EQ(all[1].debit, 40);
+    EXPECT_EQ(all[2].firstLevel, "其他应收款");
+    EXPECT_DOUBLE_EQ(all[2].credit, 200);
+    EXPECT_EQ(dumpTable(m_.otherReceivableTablePath()), "700001|李四|||TJ250109t1|0;");
+    EXPECT_NE(dumpTable(moneyInTablePath()), "");
+}
+
+TEST_F(FinanceDocs, LoanClaimPaidOutAndWithoutCash) {
+    struct Case {
+        int balance;
+        const char *P, *A, *F;
+        size_t lines;
+        double partnerCredit;
+        const char* left;
+    } cases[] = {
+        {1, "100", "20", "80", 3, 60, "40"},  // 管理费用 80, 现金 credit 20, 其他应收款 credit 60
+        {1, "100", "0", "100", 2, 100, "0"},
+        {0, "100", "", "80", 2, 80, "20"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        rt::deleteFile(m_.docTablePath("2025"));
+        FinanceDocForm f = loanClaim(c.balance, c.P, c.A, c.F);
+        ASSERT_TRUE(saveFinanceDocument(m_, f).saved) << c.P << c.A << c.F;
+        const auto all = lines();
+        ASSERT_EQ(all.size(), c.lines);
+        EXPECT_DOUBLE_EQ(all.back().credit, c.partnerCredit);
+        EXPECT_EQ(all.back().firstLevel, "其他应收款");
+        EXPECT_EQ(dumpTable(m_.otherReceivableTablePath()), std::string("700001|李四|||TJ250109t1|") + c.left + ";");
+        TearDown();
+    }
+    // Paying out while the receipts stay below the loan is refused.
+    SetUp();
+    rt::deleteFile(m_.docTablePath("2025"));
+    EXPECT_EQ(saveFinanceDocument(m_, loanClaim(1, "100", "10", "50")).result.message(), kBalanceChoiceMessage);
+}
+
+TEST_F(FinanceDocs, RefusalsComeBeforeAnyWrite) {
+    addCustomer("800001", "甲", "a", 500);
+    addCustomer("800002", "乙", "b", 500);
+    FinanceDocForm good = form("收货款", 2025, 1, 9);
+    good.partyName = "甲";
+    good.partyCode = "800001";
+    good.amount = "100";
+    good.number = "SH1";
+    struct Case {
+        const char* what;
+        std::function<void(FinanceDocForm&)> change;
+        const char* message;
+    } cases[] = {
+        {"no type", [](FinanceDocForm& f) { f.typeText.clear(); }, kNothingToSaveMessage},
+        {"separator", [](FinanceDocForm& f) { f.typeText = kTypeSeparator; }, kChooseTypeMessage},
+        {"unknown type", [](FinanceDocForm& f) { f.typeText = "随便"; }, kChooseTypeMessage},
+        {"no number", [](FinanceDocForm& f) { f.number.clear(); }, kFillInNumberMessage},
+        {"amount no number", [](FinanceDocForm& f) { f.amount = "12元"; }, kIncompleteMessage},
+        {"negative amount", [](FinanceDocForm& f) { f.amount = "-5"; }, kIncompleteMessage},
+        {"zero amount", [](FinanceDocForm& f) { f.amount = "0"; }, kIncompleteMessage},
+        {"empty amount", [](FinanceDocForm& f) { f.amount.clear(); }, kIncompleteMessage},
+        {"no code", [](FinanceDocForm& f) { f.partyCode.clear(); }, kIncompleteMessage},
+        {"code of another", [](FinanceDocForm& f) { f.partyCode = "800002"; }, kIncompleteMessage},
+        {"code of nobody", [](FinanceDocForm& f) { f.partyCode = "899999"; }, kIncompleteMessage},
+        {"loan claim without balance",
+         [](FinanceDocForm& f) {
+             f.typeText = "借款报销";
+             f.balanceIndex = -1;
+         },
+         kChooseBalanceMessage},
+    };
+    const std::string before = everything();
+    for (const Case& c : cases) {
+        FinanceDocForm f = good;
+        c.change(f);
+        const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
+        EXPECT_FALSE(out.saved) << c.what;
+        EXPECT_EQ(out.result.message(), c.message) << c.what;
+        EXPECT_EQ(everything(), before) << c.what;
+    }
+    EXPECT_FALSE(rt::exists(kStoreBackup));
+}
+
+TEST_F(FinanceDocs, AFailedRecordAppendLeavesAllFourTablesAsTheyWere) {
+    FinanceDocForm f = supplierPayment("800");
+    // A year table one field short refuses the record after the lines, balance and row went in.
+    std::vector<rt::FieldDef> shortFields = financeDocTable().fields;
+    shortFields.pop_back();
+    shortFields.pop_back();
+    makeTable(m_.docTablePath("2025"), shortFields);
+    addLine(2025, 1, 1);
+    const std::string before = everything();
+    const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.result.notices.back().text, kFinanceSaveFailedMessage);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(FinanceDocs, AMissingReconciliationTableFailsWithoutWriting) {
+    FinanceDocForm f = supplierPayment("800");
+    ASSERT_TRUE(rt::deleteFile(moneyOutTablePath()));
+    const std::string before = everything();
+    const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.result.notices.back().text, kFinanceSaveFailedMessage);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(FinanceDocs, PrintSettingsDefaultAndReadFromTheProgramFolder) {
+    const FinanceDocPrintSettings d = readFinanceDocPrintSettings(financePrintSettingsPath());
+    EXPECT_EQ(d.rowHeight, "80");
+    EXPECT_EQ(d.titleFont, "黑体,14");
+    EXPECT_FALSE(printsAtOnce(financePrintSettingsPath()));
+    ASSERT_TRUE(rt::writeAll(financePrintSettingsPath(), "[财务单据设置]\r\n行高=60\r\n立即打印=是\r\n"));
+    EXPECT_EQ(readFinanceDocPrintSettings(financePrintSettingsPath()).rowHeight, "60");
+    EXPECT_TRUE(printsAtOnce(financePrintSettingsPath()));
+}
+
+}  // namespace

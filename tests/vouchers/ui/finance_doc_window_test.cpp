@@ -1,0 +1,242 @@
+// The financial document window as a user drives it: choosing a type and a party, searching,
+// 开单, 保存 and printing, with every message scripted.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "../core/finance_fixture.h"
+#include "common/ui/kit_facade.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
+#include "vouchers/ui/finance_doc_sheet.h"
+#include "vouchers/ui/finance_doc_window.h"
+
+namespace {
+
+using namespace vouchers;
+using financetest::FinanceFixture;
+
+class FinanceWindowTest : public FinanceFixture {
+protected:
+    void SetUp() override {
+        FinanceFixture::SetUp();
+        rt::setClockForTests([] { return rt::DateTime{2025, 1, 9, 9, 0, 0}; });
+        rt::printSinkForTests().clear();
+    }
+    void TearDown() override {
+        window_.reset();
+        rt::setClockForTests(nullptr);
+        FinanceFixture::TearDown();
+    }
+    void open() {
+        auto module = std::make_unique<FinanceDocModule>();
+        module->password = m_.password;
+        module->acctFolder = m_.acctFolder;
+        module->docFolder = m_.docFolder;
+        module->supplierFolder = m_.supplierFolder;
+        module->customerFolder = m_.customerFolder;
+        module->hrFolder = m_.hrFolder;
+        module->operatorName = m_.operatorName;
+        module->unitName = m_.unitName;
+        window_ = std::make_unique<FinanceDocWindow>(std::move(module));
+    }
+    template <class T>
+    T* find(const char* name) {
+        T* w = rt::find<T>(window_.get(), name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    std::string box(const char* name) { return find<QLineEdit>(name)->text().toStdString(); }
+    void setBox(const char* name, const std::string& t) { find<QLineEdit>(name)->setText(QString::fromStdString(t)); }
+    rt::ComboBox* combo(const char* name) { return find<rt::ComboBox>(name); }
+    void chooseType(const std::string& type) {
+        const auto& items = financeDocTypeItems();
+        const int i = static_cast<int>(std::find(items.begin(), items.end(), type) - items.begin());
+        window_->chooseType(i);
+    }
+    void chooseParty(int row) {
+        combo("单位名称框")->setCurrent(row);
+        window_->chooseParty(row);
+    }
+
+    std::unique_ptr<FinanceDocWindow> window_;
+};
+
+TEST_F(FinanceWindowTest, OpensWithTheSettingsOfTheShop) {
+    ASSERT_TRUE(rt::IniFile::write(rt::dataRoot() + "\\lykt.ini", "金额控制", "货币名称", "美元|人民币"));
+    ASSERT_TRUE(rt::IniFile::write(rt::dataRoot() + "\\lykt.ini", "金额控制", "货币比例", "7|1"));
+    ASSERT_TRUE(rt::IniFile::write(rt::dataRoot() + "\\lykt.ini", "单据编号", "商品单据", "假"));
+    open();
+    EXPECT_EQ(find<QLabel>("标签14")->text().toStdString(), "人民币");
+    EXPECT_FALSE(window_->autoNumbering());
+    EXPECT_EQ(window_->surface()->caption(window_->autoNumberSwitchId()), "手工编号");
+    EXPECT_FALSE(find<QLineEdit>("单据编号框")->isReadOnly());
+    // A click switches automatic numbering on for this opening, and a second one keeps it on.
+    auto* round = qobject_cast<QAbstractButton*>(window_->surface()->widget(window_->autoNumberSwitchId()));
+    ASSERT_NE(round, nullptr);
+    round->click();
+    round->click();
+    EXPECT_TRUE(window_->autoNumbering());
+    EXPECT_EQ(box("制单人框"), financetest::kOperator);
+    EXPECT_EQ(box("年编辑框") + "/" + box("月编辑框") + "/" + box("日编辑框"), "2025/1/9");
+}
+
+TEST_F(FinanceWindowTest, TypeChoiceSetsUpTheFormAndClearsThePartyCode) {
+    addSupplier("900001", "宏达", "hd", "1000");
+    addOtherReceivable("700001", "李四", "300");
+    open();
+    EXPECT_TRUE(window_->autoNumbering());
+    chooseType("付货款");
+    EXPECT_EQ(find<QLabel>("标签40")->text().toStdString(), "付款单据");
+    EXPECT_EQ(find<QLabel>("标签2")->text().toStdString(), "收款单位");
+    EXPECT_EQ(box("单据类型编辑框"), "入库");
+    EXPECT_FALSE(find<QWidget>("图片框2")->isHidden());
+    EXPECT_TRUE(find<QWidget>("图片框5")->isHidden());
+    EXPECT_EQ(combo("单位名称框")->items(), (std::vector<std::string>{"宏达"}));
+    chooseParty(0);
+    EXPECT_EQ(box("单位编号框"), "900001");
+    EXPECT_EQ(box("上次金额框"), "1000");
+
+    chooseType("职工借款");
+    EXPECT_EQ(box("单位编号框"), "");
+    EXPECT_EQ(box("上次金额框"), "");
+    EXPECT_EQ(combo("单位名称框")->items(), (std::vector<std::string>{"李四"}));
+
+    rt::DialogScript script;
+    window_->chooseType(3);
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kChooseTypeMessage}));
+}
+
+TEST_F(FinanceWindowTest, SearchFindsTheChosenMatchByItsCode) {
+    addCustomer("800001", "甲", "a", 10, "X1");
+    addCustomer("800002", "乙", "b", 20, "X2");
+    addCustomer("800003", "丙", "bc", 30, "X3");
+    open();
+    chooseType("收货款");
+    window_->enterSearchMode();
+    setBox("编辑框1", "b");
+    rt::ListBox* matches = find<rt::ListBox>("列表框1");
+    ASSERT_EQ(matches->items(), (std::vector<std::string>{"乙", "丙"}));
+    matches->setCurrent(1);
+    window_->chooseMatch();
+    EXPECT_EQ(combo("单位名称框")->text(), "丙");
+    EXPECT_EQ(box("单位编号框"), "800003");
+    EXPECT_EQ(box("上次单据框"), "X3");
+    EXPECT_EQ(box("上次金额框"), "30");
+}
+
+TEST_F(FinanceWindowTest, IssueThenSavePostsAndClearsTheForm) {
+    addSupplier("900001", "宏达", "hd", "1200");
+    open();
+    chooseType("付货款");
+    chooseParty(0);
+    combo("组合框6")->setCurrent(0);
+    window_->chooseFund(0);
+    setBox("实际发生金额", "450");
+    window_->issueDocument();
+    EXPECT_EQ(box("单据编号框"), "FH250109t1");
+    EXPECT_EQ(box("累计对账框"), "750");
+    const std::string text = find<QPlainTextEdit>("对账信息框")->toPlainText().toStdString();
+    EXPECT_NE(text.find("累计对账余额：750元。"), std::string::npos);
+
+    {
+        rt::DialogScript script;
+        window_->saveDocument();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kFinanceSavedMessage}));
+    }
+    const auto docs = documents("2025");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].summary, "$张三$$4");
+    EXPECT_NE(docs[0].text.find("\r\n    向宏达付出货款"), std::string::npos);
+    EXPECT_EQ(lines().size(), 2u);
+    EXPECT_EQ(combo("单据类型选择框")->text(), "");
+    EXPECT_EQ(box("单据编号框"), "");
+    EXPECT_EQ(box("单位编号框"), "");
+    EXPECT_EQ(combo("单位名称框")->text(), "");
+    EXPECT_EQ(box("年编辑框"), "2025");
+    EXPECT_EQ(box("制单人框"), financetest::kOperator);
+    EXPECT_TRUE(rt::printSinkForTests().jobs().empty());
+
+    // Nothing left to save: the second press books nothing.
+    rt::DialogScript script;
+    window_->saveDocument();
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kNothingToSaveMessage}));
+    EXPECT_EQ(lines().size(), 2u);
+}
+
+TEST_F(FinanceWindowTest, AFailedSaveKeepsTheFormAndPrintsNothing) {
+    addSupplier("900001", "宏达", "hd", "1200");
+    ASSERT_TRUE(rt::IniFile::write(financePrintSettingsPath(), kFinancePrintSection, "立即打印", "是"));
+    open();
+    chooseType("付货款");
+    chooseParty(0);
+    setBox("实际发生金额", "450");
+    setBox("资金科目框", "现金");
+    window_->issueDocument();
+    ASSERT_TRUE(rt::deleteFile(moneyOutTablePath()));
+    {
+        rt::DialogScript script;
+        window_->saveDocument();
+        EXPECT_EQ(script.shownTexts().back(), kFinanceSaveFailedMessage);
+    }
+    EXPECT_EQ(box("单据编号框"), "FH250109t1");
+    EXPECT_EQ(box("单位编号框"), "900001");
+    EXPECT_TRUE(lines().empty());
+    EXPECT_TRUE(rt::printSinkForTests().jobs().empty());
+
+    makeTable(moneyOutTablePath(), common::moneyOutReconcileTable().fields);
+    rt::DialogScript script;
+    window_->saveDocument();
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kFinanceSavedMessage}));
+    ASSERT_EQ(rt::printSinkForTests().jobs().size(), 1u);
+    EXPECT_FALSE(rt::printSinkForTests().lastJob()->preview);
+}
+
+TEST_F(FinanceWindowTest, DefaultSheetLayoutAndThePayeeRow) {
+    FinanceDocSheetInput in;
+    in.unitName = "立店商行";
+    in.title = "采购付款单";
+    in.payment = true;
+    in.text = "\r\n  正文  ";
+    const rt::ReportSheet sheet = buildFinanceDocSheet(in, FinanceDocPrintSettings{});
+    EXPECT_EQ(sheet.rowHeight(1), 160);
+    EXPECT_EQ(sheet.style(1, 1).fontName, "黑体");
+    EXPECT_EQ(sheet.style(1, 1).fontSize, 70);
+    EXPECT_EQ(sheet.rowHeight(2), 26);
+    for (int row = 3; row <= 11; ++row) EXPECT_EQ(sheet.rowHeight(row), 80) << row;
+    for (int row = 2; row <= 11; ++row) {
+        EXPECT_EQ(sheet.style(row, 1).fontSize, 44) << row;
+        EXPECT_EQ(sheet.style(row, 1).fontName, "宋体") << row;
+    }
+    EXPECT_EQ(sheet.style(12, 1).fontSize, 27);
+    EXPECT_EQ(sheet.text(1, 1), "立店商行采购付款单");
+    EXPECT_EQ(sheet.text(4, 1), "正文");
+    EXPECT_EQ(sheet.text(11, 3), "收款人：");
+    EXPECT_EQ(sheet.pageSettings().paper(), 2);
+    EXPECT_EQ(sheet.pageSettings().marginTop(), 100);
+    in.payment = false;
+    EXPECT_EQ(buildFinanceDocSheet(in, FinanceDocPrintSettings{}).text(11, 3), "交款人：");
+
+    // The window prints with the title and party label of the chosen type.
+    addOtherReceivable("700001", "李四", "300");
+    open();
+    chooseType("职工借款");
+    chooseParty(0);
+    window_->printDocument(0);
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(job->preview);
+    ASSERT_FALSE(job->pages.empty());
+    ASSERT_GE(job->pages[0].lines.size(), 3u);
+    EXPECT_EQ(job->pages[0].lines[0].rfind("立店商行借款单", 0), 0u);
+    EXPECT_EQ(job->pages[0].lines[2].rfind("借款人：李四", 0), 0u);
+}
+
+}  // namespace
