@@ -17,6 +17,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/lists.h"
 
 namespace billstest {
@@ -155,6 +156,14 @@ TEST_F(HistoryPanel, TheSummaryOfThreeBillsHasFiveRowsAndTotals) {
     EXPECT_DOUBLE_EQ(rt::textToNumber(g.text(4, 7)), 100);
     EXPECT_DOUBLE_EQ(rt::textToNumber(g.text(4, 8)), 10);
     EXPECT_EQ(g.text(2, 2), "LS260302t1");
+
+    auto sink = std::make_shared<rt::RecorderSink>();
+    rt::setPrintSink(sink);
+    EXPECT_TRUE(summary->printSummary());
+    rt::setPrintSink(nullptr);
+    ASSERT_NE(sink->lastJob(), nullptr);
+    ASSERT_FALSE(sink->lastJob()->pages.empty());
+    EXPECT_EQ(sink->lastJob()->pages[0].title, "2026年3月20日-2026年3月20日单据汇总表");
     summary->close();
 }
 

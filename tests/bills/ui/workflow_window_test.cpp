@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <memory>
 
 #include "bills/bills.h"
@@ -16,6 +17,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/print_sink.h"
 
 namespace billstest {
 namespace {
@@ -188,6 +190,43 @@ TEST_F(WorkflowWindow, PicksOfTheOrderTablesDoNothingInTheWarehouseGroup) {
     inPeriod.setCursor(1, 1);
     window_->onHeldTablePick(bills::HeldTable::InPeriod);
     EXPECT_EQ(box("正在编辑单据框").text(), "");
+}
+
+TEST_F(WorkflowWindow, AnExpiredPurchaseOrderHandedInMovesOverAndLeavesOtherBillsRowsAlone) {
+    hold("cgk", "CD260510t1", 1, 1, {2026, 5, 8});
+    hold("cgk", "CG260510t2", 0, 3);
+    open(bills::BillGroup::Purchases);
+    rt::Grid& expired = grid("过期表格");
+    rt::Grid& returned = grid("退回表格");
+    ASSERT_EQ(expired.rowCount(), 2);
+    EXPECT_EQ(expired.text(1, 5), "2");
+    ASSERT_EQ(returned.rowCount(), 2);
+    returned.setCursor(1, 1);  // another bill's row under the cursor
+    expired.setCursor(1, 1);
+    window_->onHeldTablePick(bills::HeldTable::Expired);
+    EXPECT_EQ(toolbar().caption(BillWindow::kHeldAction), "交库验收");
+    EXPECT_EQ(toolbar().caption(BillWindow::kMainAction), "直接入库");
+    rt::DialogScript script;
+    window_->processHeldBill();
+    EXPECT_EQ(expired.rowCount(), 1);
+    EXPECT_EQ(grid("待验表格").text(1, 1), "CD260510t1");
+    EXPECT_EQ(grid("待验表格").text(1, 4), "待审");
+    ASSERT_EQ(returned.rowCount(), 2);
+    EXPECT_EQ(returned.text(1, 1), "CG260510t2");
+}
+
+TEST_F(WorkflowWindow, APrintButtonPrintsItsTableUnderItsTitle) {
+    hold("cgk", "CG260510t1", 0, 2);
+    open(bills::BillGroup::Purchases);
+    auto sink = std::make_shared<rt::RecorderSink>();
+    rt::setPrintSink(sink);
+    rt::find<QPushButton>(window_.get(), "打印按钮1")->click();
+    rt::setPrintSink(nullptr);
+    ASSERT_NE(sink->lastJob(), nullptr);
+    ASSERT_FALSE(sink->lastJob()->pages.empty());
+    EXPECT_EQ(sink->lastJob()->pages[0].title, "仓库待验单据汇总表");
+    EXPECT_NE(sink->dump().find("CG260510t1"), std::string::npos);
+    EXPECT_EQ(grid("待验表格").printSettings().titleFont, "黑体");
 }
 
 }  // namespace
