@@ -208,8 +208,6 @@ void BillWindow::buildControls() {
     returnedGrid_ = new rt::Grid(store, "退回表格");
     returnedGrid_->setGeometry(506, 4, 450, 90);
     for (rt::Grid* g : {inPeriodGrid_, expiredGrid_, awaitingGrid_, returnedGrid_}) g->setEditable(false);
-    connect(rt::find<QPushButton>(this, "刷新按钮"), &QPushButton::clicked, this, [this] { refreshOrderTables(); });
-    connect(rt::find<QPushButton>(this, "刷新按钮1"), &QPushButton::clicked, this, [this] { refreshApprovalTables(); });
 
     // Page 5: the checkout amounts.
     QWidget* amounts = tabs_->page(5);
@@ -306,6 +304,7 @@ void BillWindow::buildControls() {
     connect(billHotkeyLabel_, &rt::HotkeyLabel::feedback, this, [this](int id) { onBillHotkey(id); });
 
     busyTimer_ = rt::makeControl<rt::Timer>(this, "时钟1");
+    connectWorkflowAndHistory();
 }
 
 void BillWindow::startUp() {

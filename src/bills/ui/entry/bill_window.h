@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bills/core/bill_module_state.h"
+#include "bills/core/posting/workflow_rules.h"
 #include "common/core/rule_result.h"
 #include "runtime/ui/window.h"
 
@@ -138,6 +139,26 @@ public:
     void processHeldBill();
     void refreshOrderTables();
     void refreshApprovalTables();
+    // Stores the state (and an executed order's deposit row) and adds the bill's row to the table
+    // of the kind; billOperationOk tells whether it was stored.
+    void setHeldBillState(const WorkflowTransition& transition, const std::string& reason);
+    // A pick of the cursor row of one of the four tables: loads that held bill with its captions.
+    void onHeldTablePick(HeldTable table);
+    void printHeldTable(rt::Grid& grid, const std::string& title);
+    rt::Grid& heldTableGrid(HeldTable table);
+
+    // ---- the history tab ----
+    // The entry of 草稿类别选择框 (kept bills, with the dates) or 查询条件框 (held bills) just
+    // picked: its type's numbers leave the result list and, when it is ticked, are listed afresh.
+    void queryHistoryBills(bool kept, int entry);
+    void onKeptResultPick(int index);
+    void onHeldResultPick(int index);
+    void loadKeptBill(const std::string& tablePath, const std::string& number);
+    void fillLinesFromText(const std::string& text);
+    // 1: the entry of the current held bill; 2: every ticked entry.
+    void removeFromHistoryList(int mode);
+    void onSelectAllClicked();
+    void openBillSummary();
 
     // ==== party and header pickers, numbering and held bills ====
     // Party picker and party panel.
@@ -202,6 +223,10 @@ protected:
 
 private:
     void buildControls();
+    // The signals of the held-bill tables and of the history tab.
+    void connectWorkflowAndHistory();
+    void appendHeldTableRow(const HeldTableRow& row);
+    void removeHeldRowByNumber(rt::Grid& grid, const std::string& number);
     void startUp();
     void loadBillSettingsIntoWindow();
     void setupBillHeaderGrids();

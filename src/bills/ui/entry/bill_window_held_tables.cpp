@@ -1,6 +1,16 @@
-// The bill window's held-bill tables as the start-up prepares them, and the reopening of the
-// newest held bill still in entry.
+// The bill window's held-bill tables: their set-up at start-up, the reopening of the newest held
+// bill still in entry, the workflow actions that move a held bill between them, their refreshes,
+// picks and prints.
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+#include "bills/bills.h"
+#include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/held_bills.h"
+#include "common/ui/show_result.h"
+#include "runtime/data/ini_file.h"
 
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/document_types.h"
@@ -13,6 +23,12 @@
 #include "runtime/ui/lists.h"
 
 namespace bills {
+
+namespace {
+// Grid print options: the print colour and the print-title pair.
+constexpr int kPrintColourOption = 32;
+constexpr int kPrintTitleOption = 26;
+}  // namespace
 
 void BillWindow::setupHeldBillTables() {
     struct Titles {
@@ -103,18 +119,189 @@ void BillWindow::loadHeldBill(const std::string& tablePath, const std::string& n
     s.lastBillDiscount = rt::textToNumber(field(8));
 }
 
+void BillWindow::connectWorkflowAndHistory() {
+    connect(rt::find<QPushButton>(this, "刷新按钮"), &QPushButton::clicked, this, [this] { refreshOrderTables(); });
+    connect(rt::find<QPushButton>(this, "刷新按钮1"), &QPushButton::clicked, this, [this] { refreshApprovalTables(); });
+    const struct {
+        const char* button;
+        HeldTable table;
+        const char* title;
+    } prints[] = {
+        {"打印按钮", HeldTable::InPeriod, "期内订货单据汇总表"},
+        {"过期打印按钮", HeldTable::Expired, "过期订货单据汇总表"},
+        {"打印按钮1", HeldTable::Awaiting, "仓库待验单据汇总表"},
+        {"打印按钮2", HeldTable::Returned, "仓库退回单据汇总表"},
+    };
+    for (const auto& p : prints) {
+        const HeldTable table = p.table;
+        const std::string title = p.title;
+        connect(rt::find<QPushButton>(this, p.button), &QPushButton::clicked, this,
+                [this, table, title] { printHeldTable(heldTableGrid(table), title); });
+    }
+    for (HeldTable table : {HeldTable::InPeriod, HeldTable::Expired, HeldTable::Awaiting, HeldTable::Returned}) {
+        rt::Grid* grid = &heldTableGrid(table);
+        connect(grid, &rt::Grid::cellDoubleClicked, this, [this, table](int, int, int, int) { onHeldTablePick(table); });
+        connect(grid, &rt::Grid::charTyped, this, [this, table](int code) {
+            if (code == 13) onHeldTablePick(table);
+        });
+    }
+    connect(keptTypeList_, &rt::CheckedListBox::clickedAt, this, [this](int i) { queryHistoryBills(true, i); });
+    connect(heldTypeList_, &rt::CheckedListBox::clickedAt, this, [this](int i) { queryHistoryBills(false, i); });
+    connect(keptResultList_, &rt::CheckedListBox::clickedAt, this, [this](int i) { onKeptResultPick(i); });
+    connect(heldResultList_, &rt::CheckedListBox::clickedAt, this, [this](int i) { onHeldResultPick(i); });
+    connect(selectAllBox_, &QCheckBox::clicked, this, [this] { onSelectAllClicked(); });
+    connect(summaryButton_, &QPushButton::clicked, this, [this] { openBillSummary(); });
+}
+
+rt::Grid& BillWindow::heldTableGrid(HeldTable table) {
+    switch (table) {
+    case HeldTable::InPeriod: return *inPeriodGrid_;
+    case HeldTable::Expired: return *expiredGrid_;
+    case HeldTable::Awaiting: return *awaitingGrid_;
+    case HeldTable::Returned: return *returnedGrid_;
+    }
+    return *inPeriodGrid_;
+}
+
+void BillWindow::appendHeldTableRow(const HeldTableRow& row) {
+    rt::Grid& grid = heldTableGrid(row.table);
+    const int r = grid.appendRow();
+    std::vector<std::string> texts{std::to_string(r)};
+    texts.insert(texts.end(), row.cells.begin(), row.cells.end());
+    grid.setRowTexts(r, texts);
+}
+
+void BillWindow::removeHeldRowByNumber(rt::Grid& grid, const std::string& number) {
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (grid.text(r, 1) != number) continue;
+        grid.deleteRow(r);
+        return;
+    }
+}
+
 void BillWindow::processHeldBill() {
-    rt::messageBox("该功能尚未开放：单据审批流转", "提示", rt::kIconInformation);
+    if (headerGrid_->text(0, 1).empty()) {
+        rt::messageBox("请选择单据类型", "", rt::kIconQuestion);
+        return;
+    }
+    if (lineGrid_->rowCount() <= 1) return;
+    const auto transition = workflowTransition(toolbarCaption(kHeldAction));
+    if (!transition) return;
+    std::string reason;
+    if (transition->asksReason) {
+        const rt::InputResult answer = rt::inputBox(transition->prompt, transition->title);
+        if (answer.accepted) reason = answer.text;
+    }
+    const std::string number = currentHeldBox_->text().toStdString();
+    setHeldBillState(*transition, reason);
+    const bool stored = module_.state.billOperationOk == 1;
+    common::showResult(heldBillResult(stored));
+    if (stored) {
+        if (rt::IniFile::read(printSettingsPath(module_.state), "商品单据设置", "立即打印", "否") == "是")
+            billModuleSlots().printBill(*this);
+        // The bill's own row leaves the table it was picked from, found by its number: the cursor
+        // may stand on another bill's row of a table the bill was not picked from.
+        if (transition->rowRemovedFrom) removeHeldRowByNumber(heldTableGrid(*transition->rowRemovedFrom), number);
+        else removeFromHistoryList(1);
+    }
+    resetBillForm();
+}
+
+void BillWindow::setHeldBillState(const WorkflowTransition& transition, const std::string& reason) {
+    const BillModuleState& s = module_.state;
+    const BillModuleContext& c = module_.context;
+    HeldStateChange change;
+    change.number = currentHeldBox_->text().toStdString();
+    change.state = transition.newState;
+    change.deposit = rt::textToNumber(depositBox_->text().toStdString());
+    change.reason = transition.kind == HeldTableKind::Returned ? reason : std::string();
+    // An executed order's deposit goes into the reconciliation rows with its state change, once.
+    if (transition.newState == HeldBillState::OrderRunning && isOrderType(s.currentBillType) &&
+        std::fabs(change.deposit) > 1e-7) {
+        HeldBillHeader h;
+        h.date = rt::parseDate(headerGrid_->text(0, 5)).value_or(rt::today());
+        h.party = headerGrid_->text(1, 1);
+        h.maker = footerGrid_->text(1, 5);
+        h.deposit = rt::textToNumber(footerGrid_->text(1, 1));
+        change.depositRow = depositRow(headerGrid_->text(0, 3), h);
+        change.reconcilePath = s.currentBillType == kCustomerOrder ? c.salesReconcilePath : c.purchaseReconcilePath;
+    }
+    const auto record = storeHeldBillState(module_, change);
+    if (!record) return;
+    switch (transition.kind) {
+    case HeldTableKind::Orders:
+        appendHeldTableRow(orderTableRow(*record));
+        break;
+    case HeldTableKind::Awaiting:
+        appendHeldTableRow(awaitingTableRow(*record));
+        if (s.currentBillType == kPurchaseOrder) {
+            const int before = inPeriodGrid_->rowCount();
+            removeHeldRowByNumber(*inPeriodGrid_, record->number);
+            if (inPeriodGrid_->rowCount() == before) removeHeldRowByNumber(*expiredGrid_, record->number);
+        }
+        break;
+    case HeldTableKind::Returned:
+        appendHeldTableRow(returnedTableRow(*record, transition.stateWord, reason));
+        break;
+    }
 }
 
 void BillWindow::refreshOrderTables() {
     inPeriodGrid_->setRowCount(1);
     expiredGrid_->setRowCount(1);
+    for (const HeldTableRow& row : orderTableRows(listHeldBills(module_, module_.state.heldBillTablePath)))
+        appendHeldTableRow(row);
 }
 
 void BillWindow::refreshApprovalTables() {
     awaitingGrid_->setRowCount(1);
     returnedGrid_->setRowCount(1);
+    for (const HeldTableRow& row : approvalTableRows(listHeldBills(module_, module_.state.heldBillTablePath)))
+        appendHeldTableRow(row);
+}
+
+void BillWindow::onHeldTablePick(HeldTable table) {
+    BillModuleState& s = module_.state;
+    const BillGroup group = module_.context.billGroup;
+    if (!heldTablePickAllowed(group, table, s.directStockInAllowed)) return;
+    rt::Grid& grid = heldTableGrid(table);
+    const int row = grid.cursorRow();
+    const bool hasRow = row >= 1 && row < grid.rowCount();
+    const bool orders = table == HeldTable::InPeriod || table == HeldTable::Expired;
+    // The acceptance tables need a row; the order tables reset the window even without one.
+    if (!hasRow && !orders) return;
+    resetBillForm();
+    s.heldBillLoaded = true;
+    if (hasRow) {
+        const std::string number = grid.text(row, 1);
+        currentHeldBox_->setText(QString::fromStdString(number));
+        headerGrid_->setText(0, 3, number);
+        s.currentBillType = billTypeNumber(s.documentTypeTable, 2, number.substr(0, 2));
+        showHeldBillStamps();
+        const PickCaptions c = heldTablePickCaptions(group, table, s.currentBillType, s.directStockInAllowed);
+        const std::pair<int, const std::optional<std::string>*> captions[] = {
+            {kHeldAction, &c.action}, {kMainAction, &c.main}, {kGoodsDetail, &c.goodsDetail},
+            {kModify, &c.modify},     {kDelete, &c.remove}};
+        for (const auto& [button, caption] : captions)
+            if (*caption) toolbar_->setCaption(button, **caption);
+    }
+    if (table != HeldTable::Expired && (hasRow || table == HeldTable::InPeriod)) {
+        showStamp(financeStamp_, "财务待审");
+        showStamp(warehouseStamp_, "仓库待验");
+        showStamp(executeStamp_, "正在执行");
+    }
+}
+
+void BillWindow::printHeldTable(rt::Grid& grid, const std::string& title) {
+    // The table prints on white and gets its default colour back afterwards.
+    grid.setPrintOption(kPrintColourOption, 0xFFFFFF);
+    grid.setPrintTitle(title, "黑体", 18);
+    grid.setPrintOption(kPrintTitleOption, 1);
+    grid.setPrintOption(kPrintTitleOption + 1, 2);
+    grid.setPrintMargin(1, 100);
+    grid.setPrintMargin(3, 100);
+    grid.print(title);
+    grid.setPrintOption(kPrintColourOption, static_cast<int>(0xFF000000u));
 }
 
 }  // namespace bills

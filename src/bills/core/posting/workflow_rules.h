@@ -1,0 +1,85 @@
+#pragma once
+// The approval workflow of held orders and purchases: which action the workflow button's caption
+// names, the state change it stores (with an executed order's deposit row, in one transaction),
+// the rows of the four held-bill tables of the bill window, and the captions a picked bill gets.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bills/core/bill_module_state.h"
+#include "bills/core/tables.h"
+#include "common/core/reconciliation.h"
+#include "common/core/rule_result.h"
+
+namespace bills {
+
+// The four tables a held bill waits in, and the table kinds an action adds its row to.
+enum class HeldTable : int { InPeriod, Expired, Awaiting, Returned };
+enum class HeldTableKind : int { Orders = 1, Awaiting = 2, Returned = 3 };
+
+// One row of the transition table: what a caption of button 0 does.
+struct WorkflowTransition {
+    std::string caption;
+    HeldBillState newState = HeldBillState::InEntry;
+    HeldTableKind kind = HeldTableKind::Orders;
+    bool asksReason = false;
+    std::string prompt, title;  // the reason's input box
+    std::string stateWord;      // the 提示 of the row added at once (退回表格)
+    // The table whose cursor row leaves after a stored action; nullopt: the history list entry.
+    std::optional<HeldTable> rowRemovedFrom;
+};
+
+// The transition of a caption; nullopt for any other caption ("不可用" included).
+std::optional<WorkflowTransition> workflowTransition(const std::string& caption);
+
+// <run>\bak\xsk\lszdt.edb: the one copy of the held bills a workflow action takes first, for the
+// sales as for the purchase and warehouse folders.
+std::string workflowBackupPath();
+
+// A state change of one held bill.
+struct HeldStateChange {
+    std::string number;
+    HeldBillState state = HeldBillState::InEntry;
+    double deposit = 0;   // 定金金额框
+    std::string reason;   // the new 审核意见; empty keeps the stored one
+    // Written with the state (replacing the bill's row, or appended) when set: the deposit row of
+    // an executed order. reconcilePath is the table it goes into.
+    std::optional<common::ReconciliationRecord> depositRow;
+    std::string reconcilePath;
+};
+
+// Takes the backup copy, then stores 审核, 定金 and the reason in the bill's record and writes the
+// deposit row, all in one transaction. The stored record on success; nullopt when the bill is not
+// held or a write failed, and then no table has changed. Sets billOperationOk.
+std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldStateChange& change);
+
+// "处理成功" (question icon) when stored, else "单据处理失败" (error icon).
+common::RuleResult heldBillResult(bool stored);
+
+// The texts of a held-bill table row from column 1 on (the serial is the table's to give).
+struct HeldTableRow {
+    HeldTable table = HeldTable::InPeriod;
+    std::vector<std::string> cells;  // 单据编号 and the four columns after it
+};
+// An executed order: 期内表格 when its expiry is not before its own bill date, else 过期表格,
+// with the days between them (their absolute value in 过期表格).
+HeldTableRow orderTableRow(const HeldBillRecord& record);
+HeldTableRow awaitingTableRow(const HeldBillRecord& record);
+HeldTableRow returnedTableRow(const HeldBillRecord& record, const std::string& word, const std::string& opinion);
+
+// The rows a refresh rebuilds from the held bills in table order: states 1 go to the order tables,
+// 2 to 待验表格 ("待审"), 3 and 4 to 退回表格 ("申请退回", "不合格") with their stored opinion.
+std::vector<HeldTableRow> orderTableRows(const std::vector<HeldBillRecord>& records);
+std::vector<HeldTableRow> approvalTableRows(const std::vector<HeldBillRecord>& records);
+
+// Whether a pick of a row of the table does anything in the group.
+bool heldTablePickAllowed(BillGroup group, HeldTable table, bool directStockInAllowed);
+
+// The captions a bill picked from a table gets; an unset caption stays as the load left it.
+struct PickCaptions {
+    std::optional<std::string> action, main, goodsDetail, modify, remove;  // buttons 0, 1, 3, 7, 8
+};
+PickCaptions heldTablePickCaptions(BillGroup group, HeldTable table, int billType, bool directStockInAllowed);
+
+}  // namespace bills

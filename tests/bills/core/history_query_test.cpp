@@ -1,0 +1,101 @@
+// The history of the bill window: kept and held bills listed by type and dates, a kept bill's
+// texts read back, and the summary rows of the ticked bills.
+#include "bills/core/posting/history_query.h"
+
+#include <gtest/gtest.h>
+
+#include "bills/core/entry/bill_settings.h"
+#include "bills_fixture.h"
+
+namespace billstest {
+namespace {
+
+class HistoryQuery : public BillsFixture {
+protected:
+    bills::BillModule& open() {
+        auto& m = fillModule(bills::BillGroup::Sales);
+        bills::loadBillSettings(m);
+        bills::setBillYear(m, "2026");
+        EXPECT_TRUE(bills::ensureKeptBillTables(m.session, m.state.billDocFolder, m.state.billYearLetters, password_));
+        m.session.closeAll();
+        return m;
+    }
+    void addKept(const std::string& number, rt::DateTime date, const std::string& settlement = "",
+                 const std::string& summary = "") {
+        std::vector<rt::Value> v(bills::keptHeaderTable().fields.size());
+        v[0] = rt::Value(date);
+        v[2] = rt::Value(number);
+        v[3] = rt::Value("甲公司");
+        v[4] = rt::Value("主仓库");
+        v[11] = rt::Value(summary);
+        v[12] = rt::Value(settlement);
+        append(module_.state.keptHeaderTable, v);
+    }
+};
+
+TEST_F(HistoryQuery, AMonthListsTheTypesKeptBillsWithBothEndsIncluded) {
+    auto& m = open();
+    addKept("LS260228t1", {2026, 2, 28, 23, 59, 0});
+    addKept("LS260301t1", {2026, 3, 1, 8, 0, 0});
+    addKept("PF260310t1", {2026, 3, 10});
+    addKept("LS260315t1", {2026, 3, 15});
+    addKept("LS260331t1", {2026, 3, 31, 22, 0, 0});
+    addKept("LS260401t1", {2026, 4, 1});
+    const bills::HistoryDateRange march{{2026, 3, 1}, {2026, 3, 31}};
+    EXPECT_EQ(bills::keptBillNumbersOfType(m, m.state.keptHeaderTable, "LS", march),
+              (std::vector<std::string>{"LS260301t1", "LS260315t1", "LS260331t1"}));
+    EXPECT_EQ(bills::keptBillNumbersOfType(m, m.state.keptHeaderTable, "PF", march),
+              std::vector<std::string>{"PF260310t1"});
+    // A year without kept bills lists nothing.
+    EXPECT_TRUE(bills::keptBillNumbersOfType(m, "xsk\\aaaaspltt.edb", "LS", march).empty());
+}
+
+TEST_F(HistoryQuery, HeldBillsAreListedByTypeWithoutDates) {
+    auto& m = open();
+    for (const char* n : {"XD260101t1", "LS260301t1", "XD261201t2"}) {
+        bills::HeldBillRecord r;
+        r.number = n;
+        r.date = {2026, 1, 1};
+        addHeldBill("xsk", r);
+    }
+    EXPECT_EQ(bills::heldBillNumbersOfType(m, m.state.heldBillTablePath, "XD"),
+              (std::vector<std::string>{"XD260101t1", "XD261201t2"}));
+}
+
+TEST_F(HistoryQuery, AKeptBillsTextsReadBackItemByItem) {
+    bills::KeptBillEntry e;
+    e.summary = "李四$张三$备注$提示$10$0.9$C01$402$王五";
+    e.settlement = "500$200$300$0$0$0";
+    auto v = bills::keptBillView(e);
+    EXPECT_EQ(v.handler, "李四");
+    EXPECT_EQ(v.maker, "张三");
+    EXPECT_EQ(v.remark, "备注");
+    EXPECT_EQ(v.partnerHint, "提示");
+    EXPECT_EQ(v.discount, "0.9");
+    EXPECT_EQ(v.warehouseCode, "402");
+    EXPECT_EQ(v.addOn, "王五");
+    EXPECT_EQ(v.amounts, (std::vector<std::string>{"500", "200", "300", "0", "0", "0"}));
+    // Kept without an add-on person: nine items, the last one blank.
+    e.summary = "李四$张三$$$$1$$401$ ";
+    EXPECT_EQ(bills::keptBillView(e).addOn, "");
+    e.summary = "李四$张三$$$$1$$401";
+    EXPECT_FALSE(bills::keptBillView(e).addOn);
+    e.settlement = "";
+    EXPECT_EQ(bills::keptBillView(e).amounts, std::vector<std::string>(6));
+}
+
+TEST_F(HistoryQuery, TheSummaryHasARowPerTickedBillAndOnlyASerialForOneNoLongerKept) {
+    auto& m = open();
+    addKept("LS260301t1", {2026, 3, 1, 9, 0, 0}, "100$100$0$0$0$0");
+    addKept("LS260302t1", {2026, 3, 2}, "50.5$20$30.5$0$0$0 ");
+    const auto rows = bills::billSummaryRows(m, m.state.keptHeaderTable, {"LS260302t1", "LS260399t9", "LS260301t1"});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "2026年3月2日", "LS260302t1", "甲公司", "主仓库", "50.5", "20",
+                                                 "30.5", "0", "0", "0"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(rows[2][0], "3");
+    EXPECT_EQ(rows[2][1], "2026年3月1日");
+}
+
+}  // namespace
+}  // namespace billstest

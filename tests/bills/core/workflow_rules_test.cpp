@@ -1,0 +1,241 @@
+// The approval workflow: the action of each caption, the state change stored with an executed
+// order's deposit row in one transaction, the rows of the four held-bill tables and the captions
+// of a picked bill.
+#include "bills/core/posting/workflow_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/document_types.h"
+#include "bills/core/entry/held_bills.h"
+#include "bills_fixture.h"
+
+namespace billstest {
+namespace {
+
+using bills::BillGroup;
+using bills::HeldBillRecord;
+using bills::HeldBillState;
+using bills::HeldTable;
+
+HeldBillRecord held(const std::string& number, rt::DateTime date, rt::DateTime expiry = {}, int state = 0,
+                    const std::string& opinion = "") {
+    HeldBillRecord r;
+    r.number = number;
+    r.date = date;
+    r.expiry = expiry;
+    r.state = state;
+    r.party = "甲公司";
+    r.opinion = opinion;
+    return r;
+}
+
+TEST(WorkflowTransitions, EachCaptionNamesItsStateTableAndReason) {
+    struct Case {
+        const char* caption;
+        HeldBillState state;
+        bills::HeldTableKind kind;
+        bool asks;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"执行订货", HeldBillState::OrderRunning, bills::HeldTableKind::Orders, false, ""},
+        {"交库验收", HeldBillState::AwaitingAcceptance, bills::HeldTableKind::Awaiting, false, ""},
+        {"重新提交", HeldBillState::AwaitingAcceptance, bills::HeldTableKind::Awaiting, false, ""},
+        {"申请退回", HeldBillState::ReturnRequested, bills::HeldTableKind::Returned, true, "自退"},
+        {"审验驳回", HeldBillState::Rejected, bills::HeldTableKind::Returned, true, "驳回"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto t = bills::workflowTransition(c.caption);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->newState, c.state);
+        EXPECT_EQ(t->kind, c.kind);
+        EXPECT_EQ(t->asksReason, c.asks);
+        EXPECT_EQ(t->stateWord, c.word);
+    }
+    EXPECT_EQ(bills::workflowTransition("审验驳回")->prompt, "请简要填写驳回原因");
+    EXPECT_EQ(bills::workflowTransition("申请退回")->title, "申请退回采购报库单");
+    for (const char* other : {"不可用", "结账", "直接入库", ""}) EXPECT_FALSE(bills::workflowTransition(other)) << other;
+}
+
+TEST(WorkflowTableRows, AnOrderGoesByItsExpiryAgainstItsOwnDate) {
+    struct Case {
+        rt::DateTime expiry;
+        HeldTable table;
+        const char* days;
+    };
+    const Case cases[] = {
+        {{2026, 5, 20}, HeldTable::InPeriod, "10"},
+        {{2026, 5, 8}, HeldTable::Expired, "2"},
+        {{2026, 5, 10}, HeldTable::InPeriod, "0"},
+    };
+    for (const Case& c : cases) {
+        HeldBillRecord r = held("XD260510t1", {2026, 5, 10, 9, 30, 0}, c.expiry, 1);
+        r.deposit = 50;
+        const auto row = bills::orderTableRow(r);
+        EXPECT_EQ(row.table, c.table);
+        EXPECT_EQ(row.cells, (std::vector<std::string>{"XD260510t1", "2026年5月10日", rt::dateText(c.expiry), "50",
+                                                       c.days}));
+    }
+}
+
+TEST(WorkflowTableRows, ARefreshListsEachStateInItsTableWithItsWord) {
+    const rt::DateTime d{2026, 3, 1};
+    const std::vector<HeldBillRecord> all = {
+        held("CG1", d, {}, 0),       held("CD2", d, {2026, 3, 9}, 1), held("CG3", d, {}, 2, "急"),
+        held("CG4", d, {}, 3, "错"), held("CG5", d, {}, 4, "坏"),      held("CD6", d, {2026, 2, 1}, 1),
+    };
+    const auto orders = bills::orderTableRows(all);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].table, HeldTable::InPeriod);
+    EXPECT_EQ(orders[1].table, HeldTable::Expired);
+    const auto approval = bills::approvalTableRows(all);
+    ASSERT_EQ(approval.size(), 3u);
+    EXPECT_EQ(approval[0].table, HeldTable::Awaiting);
+    EXPECT_EQ(approval[0].cells, (std::vector<std::string>{"CG3", "甲公司", "2026年3月1日", "待审", "急"}));
+    EXPECT_EQ(approval[1].cells[3], "申请退回");
+    EXPECT_EQ(approval[2].table, HeldTable::Returned);
+    EXPECT_EQ(approval[2].cells[3], "不合格");
+    EXPECT_EQ(approval[2].cells[4], "坏");
+}
+
+TEST(WorkflowPicks, GuardsFollowTheGroupAndDirectStockIn) {
+    EXPECT_FALSE(bills::heldTablePickAllowed(BillGroup::Warehouse, HeldTable::InPeriod, true));
+    EXPECT_FALSE(bills::heldTablePickAllowed(BillGroup::Warehouse, HeldTable::Expired, true));
+    EXPECT_FALSE(bills::heldTablePickAllowed(BillGroup::Warehouse, HeldTable::Returned, true));
+    EXPECT_TRUE(bills::heldTablePickAllowed(BillGroup::Warehouse, HeldTable::Awaiting, true));
+    EXPECT_FALSE(bills::heldTablePickAllowed(BillGroup::Purchases, HeldTable::Awaiting, false));
+    EXPECT_FALSE(bills::heldTablePickAllowed(BillGroup::Purchases, HeldTable::Returned, false));
+    EXPECT_TRUE(bills::heldTablePickAllowed(BillGroup::Purchases, HeldTable::InPeriod, false));
+}
+
+TEST(WorkflowPicks, APickedBillOffersTheActionsOfItsStateAndGroup) {
+    using bills::kButtonUnused;
+    struct Case {
+        BillGroup group;
+        HeldTable table;
+        int type;
+        bool direct;
+        std::optional<std::string> action, main, detail;
+    };
+    const std::optional<std::string> none;
+    const Case cases[] = {
+        {BillGroup::Purchases, HeldTable::InPeriod, bills::kPurchaseOrder, true, "交库验收", "直接入库", none},
+        {BillGroup::Purchases, HeldTable::InPeriod, bills::kPurchaseOrder, false, "交库验收", kButtonUnused, none},
+        {BillGroup::Sales, HeldTable::InPeriod, bills::kCustomerOrder, true, kButtonUnused, "结账", none},
+        {BillGroup::Purchases, HeldTable::Expired, bills::kPurchase, true, none, none, none},
+        {BillGroup::Sales, HeldTable::Expired, bills::kCustomerOrder, true, kButtonUnused, "结账", none},
+        {BillGroup::Purchases, HeldTable::Awaiting, bills::kPurchase, true, "申请退回", none, kButtonUnused},
+        {BillGroup::Warehouse, HeldTable::Awaiting, bills::kPurchase, true, "审验驳回", "开始入库", kButtonUnused},
+        {BillGroup::Purchases, HeldTable::Returned, bills::kPurchase, true, "重新提交", none, "商品明细"},
+        {BillGroup::Sales, HeldTable::Returned, bills::kPurchase, true, "审验驳回", "开始入库", "商品明细"},
+        {BillGroup::Sales, HeldTable::Returned, bills::kRetail, true, kButtonUnused, none, "商品明细"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i++);
+        const auto got = bills::heldTablePickCaptions(c.group, c.table, c.type, c.direct);
+        EXPECT_EQ(got.action, c.action);
+        EXPECT_EQ(got.main, c.main);
+        EXPECT_EQ(got.goodsDetail, c.detail);
+    }
+}
+
+class WorkflowStore : public BillsFixture {
+protected:
+    bills::BillModule& open(BillGroup group) {
+        auto& m = fillModule(group);
+        bills::loadBillSettings(m);
+        bills::setBillYear(m, "2026");
+        return m;
+    }
+    std::vector<HeldBillRecord> heldIn(const std::string& path) {
+        common::TableStore<HeldBillRecord> store(module_.session, path, password_);
+        return store.list();
+    }
+    std::vector<common::ReconciliationRecord> rowsIn(const std::string& path) {
+        common::TableStore<common::ReconciliationRecord> store(module_.session, path, password_);
+        return store.list();
+    }
+    bills::HeldStateChange executeWithDeposit(const std::string& number, double deposit) {
+        bills::HeldStateChange c;
+        c.number = number;
+        c.state = HeldBillState::OrderRunning;
+        c.deposit = deposit;
+        bills::HeldBillHeader h;
+        h.date = {2026, 5, 10};
+        h.party = "甲公司";
+        h.maker = "张三";
+        h.deposit = deposit;
+        c.depositRow = bills::depositRow(number, h);
+        c.reconcilePath = module_.context.salesReconcilePath;
+        return c;
+    }
+};
+
+TEST_F(WorkflowStore, ExecutingAnOrderStoresItsStateAndOneDepositRowAndKeepsABackup) {
+    auto& m = open(BillGroup::Sales);
+    addHeldBill("xsk", held("XD260510t1", {2026, 5, 10}, {2026, 5, 20}));
+    addHeldBill("xsk", held("LS260510t2", {2026, 5, 10}));
+    const auto stored = bills::storeHeldBillState(m, executeWithDeposit("XD260510t1", 80));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(m.state.billOperationOk, 1);
+    EXPECT_EQ(stored->state, 1);
+    EXPECT_TRUE(rt::exists(bills::workflowBackupPath()));
+    // Executed again (a retry after a print failure, say): still the one row, rewritten.
+    ASSERT_TRUE(bills::storeHeldBillState(m, executeWithDeposit("XD260510t1", 90)));
+    const auto all = heldIn(m.state.heldBillTablePath);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].state, 1);
+    EXPECT_EQ(all[0].deposit, 90);
+    EXPECT_EQ(all[1].state, 0);
+    const auto rows = rowsIn(m.context.salesReconcilePath);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].docNo, "XD260510t1");
+    EXPECT_EQ(rows[0].cash, 90);
+    EXPECT_EQ(rows[0].partner, "甲公司");
+}
+
+TEST_F(WorkflowStore, AFailedDepositWriteLeavesTheStateAsItWas) {
+    auto& m = open(BillGroup::Sales);
+    addHeldBill("xsk", held("XD260510t1", {2026, 5, 10}, {2026, 5, 20}));
+    auto change = executeWithDeposit("XD260510t1", 80);
+    change.reconcilePath = "dzk\\missing.edb";
+    EXPECT_FALSE(bills::storeHeldBillState(m, change));
+    EXPECT_EQ(m.state.billOperationOk, 0);
+    EXPECT_EQ(heldIn(m.state.heldBillTablePath).at(0).state, 0);
+    EXPECT_EQ(bills::heldBillResult(false).message(), "单据处理失败");
+    EXPECT_EQ(bills::heldBillResult(true).message(), "处理成功");
+}
+
+TEST_F(WorkflowStore, AnUnknownNumberStoresNothing) {
+    auto& m = open(BillGroup::Purchases);
+    addHeldBill("cgk", held("CG260301t1", {2026, 3, 1}));
+    bills::HeldStateChange c;
+    c.number = "CG260301t9";
+    c.state = HeldBillState::AwaitingAcceptance;
+    EXPECT_FALSE(bills::storeHeldBillState(m, c));
+    EXPECT_EQ(m.state.billOperationOk, 0);
+    EXPECT_EQ(heldIn(m.state.heldBillTablePath).at(0).state, 0);
+}
+
+TEST_F(WorkflowStore, ARejectionKeepsTheStoredOpinionWhenNoReasonIsGiven) {
+    auto& m = open(BillGroup::Warehouse);
+    addHeldBill("cgk", held("RK260301t1", {2026, 3, 1}, {}, 2, "先前意见"));
+    addHeldBill("cgk", held("RK260301t2", {2026, 3, 1}, {}, 2, "先前意见"));
+    bills::HeldStateChange c;
+    c.number = "RK260301t1";
+    c.state = HeldBillState::Rejected;
+    ASSERT_TRUE(bills::storeHeldBillState(m, c));
+    c.number = "RK260301t2";
+    c.reason = "数量不符";
+    ASSERT_TRUE(bills::storeHeldBillState(m, c));
+    const auto all = heldIn(m.state.heldBillTablePath);
+    EXPECT_EQ(all[0].state, 4);
+    EXPECT_EQ(all[0].opinion, "先前意见");
+    EXPECT_EQ(all[1].opinion, "数量不符");
+}
+
+}  // namespace
+}  // namespace billstest
