@@ -238,11 +238,16 @@ TEST_F(BillWindowPickers, CancelledDeleteKeepsTheHeldBill) {
     }
     EXPECT_EQ(held().size(), 1u);
     EXPECT_EQ(grid("基本表").text(1, 1), party);
+    // The held bill is listed in the history panel too; a confirmed delete takes it from there.
+    auto* history = rt::find<rt::CheckedListBox>(window_.get(), "历史单据组合框");
+    history->add("XX000000t9");
+    history->add(boxText("正在编辑单据框"));
     rt::DialogScript script;
     script.answerMessage(rt::kOk, "即将删除单据");
     EXPECT_TRUE(window_->deleteBill(boxText("正在编辑单据框")));
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"即将删除单据，请确认", "处理成功"}));
     EXPECT_TRUE(held().empty());
+    EXPECT_EQ(history->items(), std::vector<std::string>{"XX000000t9"});
 }
 
 TEST_F(BillWindowPickers, CheckoutChecksTypeAndLinesThenRoutesTheBill) {

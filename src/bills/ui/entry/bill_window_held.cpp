@@ -221,6 +221,8 @@ bool BillWindow::deleteBill(const std::string& number) {
     if (r) {
         const std::string current = currentHeldBox_->text().toStdString();
         for (rt::Grid* g : {inPeriodGrid_, expiredGrid_, returnedGrid_, awaitingGrid_}) removeHeldTableRow(*g, current);
+        // A deleted bill can no longer be loaded from the history list either.
+        removeFromHistoryList(1);
     }
     common::showResult(r);
     return true;
