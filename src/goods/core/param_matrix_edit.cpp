@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kRowSep = "&";
 constexpr const char* kCellSep = "!";
-constexpr int kManagedFieldCount = 5;
 
 std::string joined(const std::vector<std::string>& items) {
     std::string out;

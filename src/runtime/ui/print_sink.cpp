@@ -28,12 +28,12 @@
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/report_sheet.h"
 #include "runtime/ui/test_mode.h"
+#include "runtime/ui/qt_text.h"
 
 namespace rt {
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // A copy count of 0 or less takes the sheet's own page settings (the bill sets its copies there).
 int copiesFor(const ReportSheet& sheet, int copies) {

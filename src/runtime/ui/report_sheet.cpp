@@ -14,6 +14,7 @@
 
 #include "runtime/ui/json_numbers.h"
 #include "runtime/ui/paper.h"
+#include "runtime/ui/qt_text.h"
 
 namespace rt {
 
@@ -442,8 +443,6 @@ std::pair<int, int> pageValueRange(int field) {
     }
 }
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
 }  // namespace
 
 std::string ReportSheet::saveBytes() const {

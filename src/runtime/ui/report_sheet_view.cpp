@@ -12,12 +12,11 @@
 
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/print_sink.h"
+#include "runtime/ui/qt_text.h"
 
 namespace rt {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
 
 // 0.25 mm per screen pixel.
 int toPixels(int tenthMm) { return int(tenthMm / 2.5); }
