@@ -5,6 +5,7 @@
 
 #include "common/core/text_items.h"
 #include "goods/core/goods_navigator_logic.h"
+#include "goods/core/tables.h"
 #include "runtime/data/text_helpers.h"
 
 namespace goods {
