@@ -412,8 +412,9 @@ void AccountingSettingsWindow::printChart() {
     r.leftText = "核算单位：" + module_->ctx.acctUnitName;
     r.leftBound = 3;
     common::printGridReport(r);
-    // Previewing and printing belong to the report window of the printing module; the report
-    // stays in chartReport() for it.
+    // An empty chart was refused above with its message; the empty report still goes out as
+    // 预览 says.
+    common::showReportAsSectionSays(chartReport_, r.settingsFile, r.section, "一级科目设置汇总表");
 }
 
 // ---- Detail accounts -------------------------------------------------------------------------------

@@ -277,9 +277,8 @@ void FirstLevelBalancePage::printOpeningBalances() {
     r.leftBound = 5;
     r.middleBound = 5;
     r.rightBound = 9;
-    // Previewing and printing belong to the report window of the printing module; the report
-    // stays in report() for it.
     common::printGridReport(r);
+    common::showReportAsSectionSays(report_, r.settingsFile, r.section, title);
 }
 
 }  // namespace accounting

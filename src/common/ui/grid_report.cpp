@@ -8,6 +8,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/report_sheet.h"
 #include "runtime/ui/window.h"
 
@@ -70,6 +71,14 @@ bool printGridReport(const GridReportRequest& r) {
     page.setValue(rt::PageSettings::MarginTop, numberOr(keyOr(r, "上", "200"), 200));
     page.setValue(rt::PageSettings::MarginBottom, numberOr(keyOr(r, "下", "120"), 120));
     return true;
+}
+
+bool showReportAsSectionSays(const rt::ReportSheet& sheet, const std::string& settingsFile,
+                             const std::string& section, const std::string& jobName) {
+    const std::string preview = rt::IniFile::read(settingsFile, section, "预览", "真");
+    if (preview == "真") return rt::printSink().previewSheet(sheet, jobName);
+    if (preview == "假") return rt::printSink().printSheet(sheet, 1, jobName);
+    return false;
 }
 
 QWidget* openPrintOnlySettings(const PrintOnlySettingsRequest& r) {

@@ -39,6 +39,12 @@ inline constexpr const char* kNothingToPrintTitle = "温馨提示";
 // only its header row shows kNothingToPrint and builds nothing (false).
 bool printGridReport(const GridReportRequest& request);
 
+// Shows a built report as the 预览 key of its print section says (default "真"): "真" previews it,
+// "假" prints it at once under the job name, without a printer dialog; any other value does
+// neither. Returns whether it was shown or printed.
+bool showReportAsSectionSays(const rt::ReportSheet& sheet, const std::string& settingsFile,
+                             const std::string& section, const std::string& jobName);
+
 struct PrintOnlySettingsRequest {
     QWidget* window = nullptr;
     rt::Grid* grid = nullptr;

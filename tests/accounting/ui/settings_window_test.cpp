@@ -19,6 +19,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/window.h"
 
 namespace accountingtest {
@@ -279,6 +280,29 @@ TEST_F(SettingsWindowTest, UnprintedColumnsStayHiddenAfterAResize) {
     EXPECT_EQ(grid()->columnWidth(0), grid()->width() * 43 / 100);
     window_->resize(900, 600);
     EXPECT_EQ(grid()->columnWidth(1), 0);
+}
+
+// 打印 goes out as the section's 预览 key says: previewed by default and for "真", printed at once for
+// "假", neither for anything else.
+TEST_F(SettingsWindowTest, PrintingPreviewsOrPrintsAsThePreviewKeySays) {
+    addAccount("现金", "真", "xj");
+    open();
+    struct Case {
+        const char* preview;  // nullptr: no key
+        size_t jobs;
+        bool previewed;
+    };
+    for (const Case& c : {Case{nullptr, 1, true}, Case{"真", 1, true}, Case{"假", 1, false}, Case{"是", 0, false}}) {
+        SCOPED_TRACE(c.preview ? c.preview : "(no key)");
+        if (c.preview) ASSERT_TRUE(rt::IniFile::write(ctx_.unitFile("dycc.ini"), "科目表", "预览", c.preview));
+        rt::printSinkForTests().clear();
+        click("按钮5");
+        const auto& jobs = rt::printSinkForTests().jobs();
+        ASSERT_EQ(jobs.size(), c.jobs);
+        if (c.jobs == 0) continue;
+        EXPECT_EQ(jobs[0].preview, c.previewed);
+        EXPECT_EQ(jobs[0].name, "一级科目设置汇总表");
+    }
 }
 
 TEST_F(SettingsWindowTest, PrintingAnEmptyChartSaysSoAndAFilledOneNamesTheUnit) {
