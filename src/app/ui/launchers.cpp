@@ -66,11 +66,9 @@ LauncherTable makeStandIns() {
     };
     // Customers are built; suppliers and other receivables keep the stand-in until they are.
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
-        if (type == PartnerType::Customers)
-            partners::openPartnersModule(ctx, partners::PartnerWindow::Customers,
-                                         {sub.points, sub.storedValue, sub.levels});
-        else
-            showModuleStandIn("往来管理");
+        // The two enums share their codes: 1 customers, 2 suppliers, 3 other receivables.
+        partners::openPartnersModule(ctx, static_cast<partners::PartnerWindow>(static_cast<int>(type)),
+                                     {sub.points, sub.storedValue, sub.levels});
     };
     t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
     t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };

@@ -147,6 +147,18 @@ TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     QApplication::processEvents();
 }
 
+TEST_F(LauncherTest, SupplierAndOtherReceivableTilesOpenTheirLists) {
+    auto& l = app::launchers();
+    for (const auto& [type, caption] : {std::pair{app::PartnerType::Suppliers, "供应商设置"},
+                                        std::pair{app::PartnerType::Others, "其他应收款设置"}}) {
+        l.openPartnersModule(app::moduleContext(ctx, nullptr), type, {});
+        QWidget* w = rt::findTopLevelByTitle(caption);
+        ASSERT_NE(w, nullptr) << caption;
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(LauncherTest, TheSettingsItemOpensTheAccountingSettingsWindow) {
     app::openAccountingWindow(ctx, nullptr, app::AccountingWindow::Settings);
     QWidget* w = rt::findTopLevelByTitle("会计设置");
