@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     goods::addTemplateTables();
     accounting::addTemplateTables();
     partners::addTemplateTables();
-    bills::addTemplateTables();
     partners::addSupplierFolderTemplateTables();
+    bills::addTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.

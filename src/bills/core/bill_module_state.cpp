@@ -17,7 +17,7 @@ void fillBillModuleContext(BillModuleContext& c, const common::ModuleContext& ct
     c.billSalesFolder = ctx.salesDocFolder;
     c.billPurchaseFolder = ctx.purchaseDocFolder;
     c.billAcctFolder = ctx.accountingFolder;
-    c.billSupplierFolder = root + "\\gyk";
+    c.billSupplierFolder = ctx.supplierFolder.empty() ? root + "\\gyk" : ctx.supplierFolder;
     c.billCustomerFolder = ctx.customerFolder;
     c.billCommissionFolder = ctx.commissionFolder;
     c.billHrFolder = ctx.hrFolder;

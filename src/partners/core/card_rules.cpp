@@ -46,10 +46,19 @@ bool ensureTable(rt::TableSession& s, const std::string& path, const std::vector
 
 // One more than the highest 号 of the year's month in the voucher store; 1 for an empty month.
 int nextVoucherNumber(rt::TableSession& s, int year, int month) {
+    // The store runs to tens of thousands of lines: its fields are read by position, found once.
+    int yearPos = 0, monthPos = 0, numberPos = 0;
+    for (int i = 1; i <= s.fieldCount(); ++i) {
+        const std::string name = s.fieldName(i);
+        if (name == accounting::kYear) yearPos = i;
+        else if (name == accounting::kMonth) monthPos = i;
+        else if (name == accounting::kVoucherNumber) numberPos = i;
+    }
+    if (!yearPos || !monthPos || !numberPos) return 1;
     const rt::Extreme top = s.maxWhere(
-        [](const rt::Row& row) { return row.number(accounting::kVoucherNumber); },
+        [&](const rt::Row& row) { return row.get(numberPos).number(); },
         [&](const rt::Row& row) {
-            return row.integer(accounting::kYear) == year && row.integer(accounting::kMonth) == month;
+            return row.get(yearPos).integer() == year && row.get(monthPos).integer() == month;
         });
     return top.found ? static_cast<int>(top.value) + 1 : 1;
 }

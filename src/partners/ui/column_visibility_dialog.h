@@ -8,7 +8,10 @@
 
 #include "runtime/ui/window.h"
 
+class QCheckBox;
+
 namespace rt {
+class CheckedListBox;
 class Grid;
 }
 
@@ -38,9 +41,19 @@ public:
                            QWidget* parent = nullptr);
     const std::vector<std::string>& currentWidths() const { return currentWidths_; }
 
+    void onSelectAllClicked();
+    void onDefaultClicked();
+    // Applies the checks to the grid and the current widths, stores them and closes.
+    void saveColumnChoice();
+
 private:
+    int columnCount() const;
+
     ColumnVisibilityRequest request_;
     std::vector<std::string> currentWidths_;
+    rt::CheckedListBox* lines_ = nullptr;
+    QCheckBox* selectAll_ = nullptr;
+    QCheckBox* defaults_ = nullptr;
 };
 
 }  // namespace partners

@@ -2,6 +2,9 @@
 
 #include "partners/partners.h"
 #include "partners/ui/customer_window.h"
+#include "partners/ui/other_receivable_window.h"
+#include "partners/ui/stored_value_card_window.h"
+#include "partners/ui/supplier_window.h"
 #include "runtime/data/date_time.h"
 #include "runtime/ui/dialogs.h"
 
@@ -32,10 +35,19 @@ PartnerWindowSlots& partnerWindows() {
 
 void restorePartnerWindowStandIns() { partnerWindows() = makeStandIns(); }
 
+void installPartnerWindows() {
+    partnerWindows().storedValueCards = [](const std::shared_ptr<PartnersModule>& module, QWidget* owner) {
+        auto* w = new StoredValueCardWindow(module);
+        w->loadWindow(owner, true);
+        delete w;
+    };
+}
+
 void openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, const CustomerSubRights& subRights) {
     std::shared_ptr<PartnersModule>& module = currentModule();
     if (!module) module = std::make_shared<PartnersModule>();
     preparePartnersModule(*module, ctx, window, subRights, rt::today().year);
+    installPartnerWindows();
     switch (window) {
     case PartnerWindow::Customers: {
         auto* w = new CustomerWindow(module);
@@ -43,9 +55,20 @@ void openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, 
         w->loadWindow(nullptr, false);
         break;
     }
-    case PartnerWindow::Suppliers:
-    case PartnerWindow::OtherReceivables:
+    case PartnerWindow::Suppliers: {
+        auto* w = new SupplierWindow(module);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->loadWindow(nullptr, false);
+        w->maximise();
         break;
+    }
+    case PartnerWindow::OtherReceivables: {
+        auto* w = new OtherReceivableWindow(module);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->loadWindow(nullptr, false);
+        w->maximise();
+        break;
+    }
     }
 }
 

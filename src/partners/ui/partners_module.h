@@ -18,6 +18,8 @@ struct PartnerWindowSlots {
 PartnerWindowSlots& partnerWindows();
 // Puts the stand-ins back into every slot.
 void restorePartnerWindowStandIns();
+// Puts the module's own windows into the slots; the entry does so before opening a window.
+void installPartnerWindows();
 
 inline constexpr const char* kCardWindowStandIn = "该功能尚未开放：储值卡管理";
 

@@ -3,6 +3,8 @@
 
 #include "runtime/ui/window.h"
 
+class QLineEdit;
+
 namespace partners {
 
 struct PartnersModule;
@@ -12,8 +14,12 @@ class PointsRuleWindow : public rt::Window {
 public:
     explicit PointsRuleWindow(PartnersModule& module, QWidget* parent = nullptr);
 
+    void savePointsRule();
+
 private:
     PartnersModule& module_;
+    // 编辑框1 … 编辑框4: the rule's fields 1 to 4.
+    QLineEdit* boxes_[4] = {};
 };
 
 }  // namespace partners

@@ -3,17 +3,43 @@
 
 #include "runtime/ui/window.h"
 
+class QLineEdit;
+
+namespace rt {
+class Grid;
+}
+
 namespace partners {
 
 struct PartnersModule;
+
+inline constexpr const char* kSalesRegionCaption = "销售区域设置";
 
 class SalesRegionWindow : public rt::Window {
     Q_OBJECT
 public:
     explicit SalesRegionWindow(PartnersModule& module, QWidget* parent = nullptr);
 
+    // 新建: empty boxes, the next free code, the focus in the name box.
+    void newRegion();
+    void saveRegion();
+    void modifyRegion();
+    void deleteRegion();
+    void fillRegionGrid();
+
+protected:
+    void onResized(int width, int height) override;
+    void onDestroying() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void setColumnShares();
+
     PartnersModule& module_;
+    rt::Grid* grid_ = nullptr;
+    QLineEdit* codeBox_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;
+    bool preparing_ = false;  // inside newRegion, whose own focus change must not start it again
 };
 
 }  // namespace partners

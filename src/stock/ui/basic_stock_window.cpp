@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include "stock/core/stock_detail_text.h"
 #include "stock/ui/sheet_title_window.h"
 #include "stock/ui/stock_grid_format.h"
+#include "stock/ui/stock_help.h"
+#include "runtime/ui/app_runtime.h"
 
 namespace stock {
 
@@ -460,6 +463,14 @@ void BasicStockWindow::toggleDetailPictureSize() {
         sizeButton_->setText("-");
     }
     picture_->raise();
+}
+
+void BasicStockWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        rt::help(kStockHelpFile, kStockHelpTopic);
+        return;
+    }
+    rt::Window::keyPressEvent(event);
 }
 
 void BasicStockWindow::onDestroying() { finish(); }

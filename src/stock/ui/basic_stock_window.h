@@ -25,6 +25,8 @@ class ToolBar;
 class Tree;
 }
 
+class QKeyEvent;
+
 namespace stock {
 
 class BasicStockWindow : public rt::Window {
@@ -67,6 +69,8 @@ public:
 
 protected:
     void onResized(int width, int height) override;
+    // F1 opens the stock help topic.
+    void keyPressEvent(QKeyEvent* event) override;
     void onDestroying() override;
 
 private:

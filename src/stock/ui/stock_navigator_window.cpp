@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -22,6 +23,8 @@
 #include "runtime/ui/tree.h"
 #include "stock/core/stock_sheet_request.h"
 #include "stock/ui/stock_grid_format.h"
+#include "stock/ui/stock_help.h"
+#include "runtime/ui/app_runtime.h"
 #include "stock/ui/stock_sheet_window.h"
 
 namespace stock {
@@ -362,6 +365,14 @@ void StockNavigatorWindow::printStockNavigatorGrid() {
     const int item = warehouses_->current();
     const std::string title = kit_->caption(titleId_) + "=" + (item >= 0 ? warehouses_->itemText(item) : std::string());
     common::setupGridPrintPage(*grid_, title, iniPathOf(module_), kPrintSection);
+}
+
+void StockNavigatorWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        rt::help(kStockHelpFile, kStockHelpTopic);
+        return;
+    }
+    rt::Window::keyPressEvent(event);
 }
 
 void StockNavigatorWindow::onDestroying() { finish(); }

@@ -21,6 +21,8 @@ class PopupMenu;
 class Tree;
 }
 
+class QKeyEvent;
+
 namespace stock {
 
 class StockNavigatorWindow : public rt::Window {
@@ -62,6 +64,8 @@ public:
 
 protected:
     void onResized(int width, int height) override;
+    // F1 opens the stock help topic.
+    void keyPressEvent(QKeyEvent* event) override;
     void onDestroying() override;
 
 private:

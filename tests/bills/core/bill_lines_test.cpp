@@ -90,6 +90,23 @@ TEST(RecomputeAllBillLines, PutsTheBillDiscountIntoEveryLine) {
     }
 }
 
+TEST(RecomputeAllBillLines, EndsAsAnEditOfEveryColumnInTurn) {
+    BillLine line = lineWith({{kColQuantity, "3"}, {kColConversion, "12"}, {kColBasePrice, "2.35"},
+                              {kColUnitPrice, "31"}, {kColBaseCost, "1.8"}, {kColCommissionRatio, "0.07"}});
+    const std::pair<int, int> bills[] = {{1, kRetail}, {1, kCustomerOrder}, {1, kCustomerReturn}, {2, kPurchase},
+                                         {3, kStockInReturn}, {3, kTransfer}, {3, kOverflow}};
+    for (const auto& [group, type] : bills) {
+        for (const char* strategy : {"1", "2", "3"}) {
+            BillLine swept = line;
+            swept[kColDiscount] = "0.85";
+            for (int col = 0; col < kBillLineColumnCount; ++col) computeBillLine(swept, group, type, strategy, col);
+            std::vector<BillLine> lines = {line};
+            ASSERT_TRUE(recomputeAllBillLines(lines, "0.85", group, type, strategy));
+            EXPECT_EQ(lines[0], swept) << "type " << type << " strategy " << strategy;
+        }
+    }
+}
+
 TEST(BillTotals, AddsRoundedAmountsExactly) {
     std::vector<BillLine> lines(10, lineWith({{kColAmount, "123456.78"}, {kColProfit, "0.1"}}));
     const BillTotals t = computeBillTotals(lines);

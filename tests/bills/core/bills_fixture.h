@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "bills/bills.h"
+#include "common/core/ini_keys.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
 #include "support/temp_dir.h"
@@ -52,7 +54,21 @@ protected:
         ctx.operatorName = "张三";
         bills::fillBillModuleContext(module_.context, ctx, group, canChangeDiscount, kTypes[static_cast<int>(group)]);
         module_.context.billDbPassword = password_;
+        module_.context.billMainDbPassword = settingsPassword_;
         return module_;
+    }
+
+    // A key of the shop settings file <run>\lykt.ini.
+    void setShopKey(const std::string& section, const std::string& key, const std::string& value) {
+        ASSERT_TRUE(common::writeIniKey(rt::dataRoot() + "\\lykt.ini", settingsPassword_, section, key, value));
+    }
+    // A key of a bill folder's print settings file ("xsk" or "cgk").
+    void setPrintKey(const std::string& folder, const std::string& section, const std::string& key,
+                     const std::string& value) {
+        ASSERT_TRUE(rt::IniFile::write(folder + "\\dycc.ini", section, key, value));
+    }
+    std::string printKey(const std::string& folder, const std::string& section, const std::string& key) {
+        return rt::IniFile::read(folder + "\\dycc.ini", section, key, "<none>");
     }
 
     void makeTable(const std::string& path, const std::vector<rt::FieldDef>& fields) {
@@ -85,6 +101,7 @@ protected:
     bills::BillModule module_;
     rt::TableSession fx_;
     std::string password_ = "tablepw";
+    std::string settingsPassword_ = "spw";
 };
 
 }  // namespace billstest

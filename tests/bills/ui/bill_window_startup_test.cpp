@@ -71,6 +71,12 @@ TEST_F(BillWindowStartUp, EachGroupListsExactlyItsTypesAndStartsOnItsDefault) {
         EXPECT_EQ(rt::find<rt::ListBox>(window_.get(), "单据类型框")->items(), c.types);
         EXPECT_EQ(rt::find<rt::CheckedListBox>(window_.get(), "查询条件框")->items(), c.types);
         EXPECT_EQ(grid("基本表").text(0, 1), c.first);
+        auto* tabs = rt::find<rt::TabControl>(window_.get(), "综合选择夹");
+        EXPECT_EQ(tabs->isTabVisible(1), c.group == bills::BillGroup::Sales);
+        EXPECT_EQ(tabs->isTabVisible(2), c.group == bills::BillGroup::Purchases);
+        EXPECT_EQ(tabs->isTabVisible(4), c.group != bills::BillGroup::Sales);
+        EXPECT_FALSE(tabs->isTabVisible(5));
+        EXPECT_EQ(tabs->currentPage(), 0);
         window_.reset();
         module_.session.closeAll();
     }
@@ -157,6 +163,36 @@ TEST_F(BillWindowStartUp, ReopensTheNewestHeldBillOfTheGroupInEntry) {
     EXPECT_EQ(grid("窗底表").text(0, 3), "18");
     // A held bill keeps its delete button.
     EXPECT_EQ(rt::find<rt::ToolBar>(window_.get(), "单据工具条")->caption(8), "删除");
+}
+
+TEST_F(BillWindowStartUp, AHeldOrderShowsItsDepositAndExpiry) {
+    bills::HeldBillRecord order;
+    order.number = "XD260315t1";
+    order.header = "2$默认$$主仓库$$张三$$1$401$2026年3月15日$$ ";
+    order.expiry = {2026, 3, 25};
+    order.deposit = 50;
+    addHeldBill("xsk", order);
+    open(bills::BillGroup::Sales);
+    EXPECT_EQ(module_.state.currentBillType, bills::kCustomerOrder);
+    EXPECT_EQ(grid("基本表").text(1, 5), "2026年3月25日");
+    EXPECT_EQ(grid("窗底表").text(1, 1), "50");
+    EXPECT_EQ(boxText("定金金额框"), "50");
+    EXPECT_EQ(grid("窗底表").text(0, 5), "");
+}
+
+TEST_F(BillWindowStartUp, AHeldBillFindsItsPartyByCodeNotByName) {
+    addCustomer("KH001", "甲商店");
+    addCustomer("KH002", "甲商店");
+    bills::HeldBillRecord held;
+    held.number = "PF260315t1";
+    held.header = "1$甲商店$KH002$主仓库$$张三$$0.95$401$2026年3月15日$$ ";
+    addHeldBill("xsk", held);
+    open(bills::BillGroup::Sales);
+    auto* parties = rt::find<rt::ListBox>(window_.get(), "单位列表框");
+    EXPECT_EQ(parties->current(), 1);
+    EXPECT_EQ(parties->itemData(1), "KH002");
+    EXPECT_EQ(grid("查询表").text(0, 1), "KH002");
+    EXPECT_EQ(grid("窗底表").text(1, 3), "0.95");
 }
 
 TEST_F(BillWindowStartUp, PurchaseAndWarehouseGroupsReopenOnlyTheirOwnHeldBills) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/core/template_tables.h"
 #include "partners/core/partner_accounts.h"
 #include "partners/core/partner_codes.h"
 #include "partners/core/supplier_categories.h"
@@ -190,6 +191,22 @@ TEST_F(PartnerAccountsTest, RosterEntriesComeSortedByNameWithTheirFileNumbers) {
     EXPECT_EQ(entries[0].name, "李四");
     EXPECT_EQ(entries[0].fileNumber, "R001");
     EXPECT_EQ(entries[1].fileNumber, "R003");
+}
+
+TEST(SupplierFolderTemplates, TheTemplateFolderGetsTheSupplierTablesAndTheReconciliationTables) {
+    common::clearTemplatesForTests();
+    partners::addSupplierFolderTemplateTables();
+    std::vector<std::string> paths;
+    for (const auto& t : common::templateTables()) {
+        paths.push_back(t.path);
+        if (t.path == "gyk\\yssz.edb") {
+            ASSERT_EQ(t.fields.size(), 6u);
+            EXPECT_EQ(t.fields[2].name, "联系电话");
+        }
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"gyk\\gysz.edb", "gyk\\gyfl.edb", "gyk\\yssz.edb", "dzk\\spdzd.edb",
+                                               "dzk\\gjdzd.edb"}));
+    common::clearTemplatesForTests();
 }
 
 TEST_F(PartnerAccountsTest, AmountsReadOnlyWholeNumbers) {

@@ -28,6 +28,8 @@ class CustomerWindowTest : public PartnersFixture {
 protected:
     void SetUp() override {
         PartnersFixture::SetUp();
+        // The entry puts the module's own windows into the slots; these cases start from the stand-ins.
+        partners::restorePartnerWindowStandIns();
         addLevel("零售", "否", "0.9");
         addLevel("批发", "可", "0.8");
         addRegion(10001, "华东");

@@ -5,8 +5,11 @@
 
 #include <memory>
 
+#include <QTest>
+
 #include "../core/stock_listing_fixture.h"
 #include "common/ui/kit_facade.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
@@ -63,6 +66,15 @@ protected:
 
     std::unique_ptr<StockNavigatorWindow> window_;
 };
+
+TEST_F(StockNavigatorTest, F1OpensTheStockHelpTopic) {
+    ASSERT_TRUE(rt::createFolder("软件说明\\仓库说明"));
+    ASSERT_TRUE(rt::writeAll("软件说明\\仓库说明\\2.htm", "x"));
+    rt::clearLaunchedForTests();
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    ASSERT_EQ(rt::launchedForTests().size(), 1u);
+    EXPECT_NE(rt::launchedForTests()[0].target.find("2.htm"), std::string::npos);
+}
 
 TEST_F(StockNavigatorTest, ACategoryListsItsGoodsWithoutKitsOrSiblingsAndMarksTheLimits) {
     window_->categoryTree()->setCurrent(0);

@@ -106,7 +106,11 @@ common::RuleResult recomputeAllBillLines(std::vector<BillLine>& lines, const std
     for (BillLine& line : lines) {
         if (line.size() < kBillLineColumnCount) line.resize(kBillLineColumnCount);
         line[kColDiscount] = billDiscount;
-        for (int col = 0; col < static_cast<int>(line.size()); ++col) {
+        // The line must end as after an edit of every column in turn. The arithmetic depends on
+        // the edited column only through three classes (颜色/尺码/单位, 单价, any other), and a
+        // run repeated with the same class changes nothing, so one run per change of class in
+        // the column order 0 … 37 gives the same line.
+        for (int col : {int(kColItemNumber), int(kColColour), int(kColQuantity), int(kColUnit), int(kColUnitPrice), int(kColDiscount)}) {
             common::RuleResult r = computeBillLine(line, group, type, priceStrategy, col);
             if (!r) return r;
         }

@@ -197,7 +197,8 @@ private:
 
     BillModule& module_;
     bool startedUp_ = false;
-    QObject* hotkeyOwner_ = nullptr;
+    // The owner may be the goods detail window, which can go while the keys are still listed.
+    QPointer<QObject> hotkeyOwner_;
     QPointer<rt::HotkeyLabel> hotkeyLabel_;
     std::vector<std::pair<std::string, std::string>> parties_;  // (name, code) as listed
     std::string editStartText_;  // the text a header or footer cell had when its edit began

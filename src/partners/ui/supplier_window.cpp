@@ -1,0 +1,324 @@
+#include "partners/ui/supplier_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <tuple>
+
+#include "common/ui/busy_window.h"
+#include "common/ui/column_widths.h"
+#include "common/ui/gbk_length_limit.h"
+#include "common/ui/grid_print_settings.h"
+#include "common/core/table_store.h"
+#include "common/ui/show_result.h"
+#include "common/ui/tree_view_load.h"
+#include "partners/core/partner_accounts.h"
+#include "partners/core/customer_rules.h"
+#include "partners/core/partner_codes.h"
+#include "partners/core/tables.h"
+#include "partners/ui/partner_lists.h"
+#include "partners/ui/partner_panel.h"
+#include "partners/ui/partner_search.h"
+#include "partners/ui/supplier_category_window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/make_control.h"
+#include "runtime/ui/timer.h"
+#include "runtime/ui/tree.h"
+
+namespace partners {
+
+namespace {
+
+constexpr int kLoadingPeriod = 500;
+
+}  // namespace
+
+SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* parent)
+    : rt::Window(parent), module_(std::move(module)) {
+    setCaption(kSupplierWindowCaption);
+    resize(900, 600);
+    toolbar_ = rt::makeControl<rt::ToolBar>(this, "供应工具条");
+    toolbar_->addButton("新建");
+    toolbar_->addSeparatorItem();
+    for (const char* caption : {"打印", "打印设置", "查询", "分类"}) toolbar_->addButton(caption);
+    categoryTree_ = rt::makeControl<rt::Tree>(this, "供应分类框", {0, 36, 180, 500});
+    grid_ = new rt::Grid(this, "供应高级表");
+    grid_->setEditable(false);
+    grid_->setFixedRows(1);
+    grid_->setFixedCols(0);
+    timer_ = rt::makeControl<rt::Timer>(this, "时钟1");
+
+    panel_ = rt::makeControl<rt::TabControl>(this, "供应选择夹", {0, 0, 600, 230});
+    QWidget* editor = new QWidget;
+    QWidget* search = new QWidget;
+    panel_->addPage("单据项目", editor);
+    panel_->addPage("基本情况", search);
+    closePanel_ = rt::makeControl<QPushButton>(this, "超级按钮1", {0, 0, 20, 20}, "×");
+    editorBar_ = rt::makeControl<rt::ToolBar>(editor, "供应工具条1", {0, 0, 590, 28});
+    for (const char* caption : {"保存", "修改", "删除", "", "", "上一条"}) editorBar_->addButton(caption);
+    editorBar_->addSeparatorItem();
+    editorBar_->addButton("下一条");
+    const auto box = [&](const char* name, const char* label, int x, int y, int w, int bytes) {
+        rt::makeControl<QLabel>(editor, "", {x, y, 80, 22}, label);
+        auto* b = rt::makeControl<QLineEdit>(editor, name, {x + 80, y, w, 22});
+        common::capGbkLength(b, bytes);
+        return b;
+    };
+    codeBox_ = box("编号编辑框11", "*单位编号：", 4, 34, 112, kCustomerCodeWidth);
+    nameBox_ = box("名称编辑框11", "*单位名称：", 4, 60, 200, kCustomerNameWidth);
+    shortcutBox_ = box("快捷编辑框11", "快捷方式：", 4, 86, 112, kCustomerShortcutWidth);
+    contactBox_ = box("人编辑框11", "联系人：", 4, 112, 112, 20);
+    phoneBox_ = box("电话编辑框11", "联系电话：", 4, 138, 112, 30);
+    creditBox_ = box("账款编辑框11", "挂账金额：", 4, 164, 112, kPartnerCreditWidth);
+    addressBox_ = box("地址编辑框11", "单位地址：", 4, 190, 200, 80);
+    rt::makeControl<QLabel>(editor, "", {300, 34, 80, 22}, "修改分类");
+    editorTree_ = rt::makeControl<rt::Tree>(editor, "显示分类框", {300, 56, 280, 150});
+    rt::makeControl<QLabel>(search, "", {4, 4, 80, 22}, "快捷查询：");
+    searchBox_ = rt::makeControl<QLineEdit>(search, "供应查询编辑框", {84, 4, 200, 22});
+    searchGrid_ = new rt::Grid(search, "供应查询表");
+    searchGrid_->setGeometry(4, 30, 580, 160);
+    searchGrid_->setEditable(false);
+    searchGrid_->setColCount(2);
+    searchGrid_->setRowCount(1);
+    searchGrid_->setRowTexts(0, {"编号", "单位名称"});
+    codeBox_->setToolTip("系统自动填列，不能修改");
+
+    connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
+    connect(editorBar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onEditorToolbar(i); });
+    connect(closePanel_, &QPushButton::clicked, this, [this] { hidePartnerPanel(*panel_, *closePanel_); });
+    // A selection moved with the keyboard changes nothing until it is clicked.
+    connect(categoryTree_, &rt::Tree::selectionChangedBy, this, [this](int, int cause) {
+        if (cause != rt::Tree::ByKeyboard) showCategorySuppliers();
+    });
+    connect(editorTree_, &rt::Tree::selectionChangedBy, this, [this](int item, int cause) {
+        if (cause != rt::Tree::ByKeyboard) currentCategoryPath_ = common::treeItemPath(*editorTree_, item);
+    });
+    connect(grid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
+        if (row >= 1) showSupplierRow();
+    });
+    connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
+    connect(grid_, &rt::Grid::columnResized, this,
+            [this](int col) { common::recordColumnWidth(*grid_, col, currentWidths_, widthsChanged_); });
+    installNewFormOnFocus(nameBox_, codeBox_, [this] { newSupplierForm(); });
+    connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        onPartnerSearchChanged(module_->session, module_->state.supplierTablePath(),
+                               module_->state.partnersDbPassword, text.toStdString(), *searchGrid_);
+    });
+    connect(searchBox_, &QLineEdit::returnPressed, this, [this] { onPartnerSearchKey(*searchGrid_, 13); });
+    connect(searchGrid_, &rt::Grid::charTyped, this, [this](int code) {
+        if (code == 13) showSearchedSupplier();
+    });
+    connect(searchGrid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
+        if (row >= 1) showSearchedSupplier();
+    });
+
+    // The list starts with its header only: a category or a search hit fills it.
+    const PartnersModuleState& st = module_->state;
+    copyAllPartners(*module_, st.supplierTablePath());
+    setPartnerListHeader(module_->session, st.supplierTablePath(), st.partnersDbPassword, supplierTable(), *grid_);
+    reloadCategoryTrees();
+    std::tie(currentWidths_, defaultWidths_) = common::restoreColumnWidths(
+        st.supplierSettingsPath(), kSupplierWindowCaption, common::kColumnWidthKey, kSupplierDefaultWidths,
+        grid_->colCount());
+    common::applyColumnWidths(*grid_, currentWidths_, defaultWidths_, false);
+    onResized(width(), height());
+}
+
+SupplierWindow::~SupplierWindow() = default;
+
+void SupplierWindow::reloadCategoryTrees() {
+    const PartnersModuleState& st = module_->state;
+    for (rt::Tree* tree : {categoryTree_, editorTree_}) {
+        tree->clearItems();
+        std::string error;
+        common::TableUse use(module_->session, st.supplierCategoryTablePath(), st.partnersDbPassword, error);
+        if (!use) continue;
+        common::loadTreeFromTable(module_->session, *tree, st.supplierCategoryTablePath());
+        for (int i = 0; i < tree->itemCount(); ++i) tree->expandItem(i);
+    }
+}
+
+void SupplierWindow::showPanel(int page) { showPartnerPanel(*panel_, *closePanel_, page); }
+
+void SupplierWindow::onToolbar(int index) {
+    PartnersModuleState& st = module_->state;
+    switch (static_cast<SupplierButton>(index)) {
+    case SupplierButton::New:
+        newSupplierForm();
+        break;
+    case SupplierButton::Print:
+        hidePartnerPanel(*panel_, *closePanel_);
+        common::setupGridPrintPage(*grid_, kSupplierPrintTitle, st.supplierSettingsPath(), kSupplierWindowCaption);
+        break;
+    case SupplierButton::PrintSettings:
+        hidePartnerPanel(*panel_, *closePanel_);
+        common::openGridPrintSettings(st.supplierSettingsPath(), kSupplierWindowCaption, kSupplierPrintTitle,
+                                      defaultWidths_, currentWidths_, *grid_, this);
+        break;
+    case SupplierButton::Query:
+        showPanel(1);
+        break;
+    case SupplierButton::Categories: {
+        hidePartnerPanel(*panel_, *closePanel_);
+        auto* w = new SupplierCategoryWindow(*this);
+        w->loadWindow(this, true);
+        delete w;
+        break;
+    }
+    }
+}
+
+void SupplierWindow::onEditorToolbar(int index) {
+    switch (static_cast<PartnerEditorButton>(index)) {
+    case PartnerEditorButton::Save:
+        addSupplier();
+        break;
+    case PartnerEditorButton::Modify:
+        modifySupplier();
+        break;
+    case PartnerEditorButton::Delete:
+        deleteSupplier();
+        break;
+    case PartnerEditorButton::Previous:
+        if (stepListCursor(*grid_, -1)) showSupplierRow();
+        break;
+    case PartnerEditorButton::Next:
+        if (stepListCursor(*grid_, 1)) showSupplierRow();
+        break;
+    }
+}
+
+void SupplierWindow::newSupplierForm() {
+    for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
+    if (automaticPartnerCodes(module_->state))
+        codeBox_->setText(QString::fromStdString(
+            nextSupplierCode(*module_, module_->state.supplierTablePath(), kFirstSupplierCode)));
+    nameBox_->setFocus();
+    showPanel(0);
+}
+
+void SupplierWindow::showSupplierRow() {
+    const int row = grid_->cursorRow();
+    if (row < 1) return;
+    const std::pair<QLineEdit*, int> cells[] = {{codeBox_, 0},    {nameBox_, 1},   {shortcutBox_, 2}, {contactBox_, 3},
+                                                {phoneBox_, 4},   {creditBox_, 6}, {addressBox_, 7}};
+    for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
+}
+
+void SupplierWindow::refreshSupplierList() {
+    if (timer_->busy()) return;
+    timer_->setPeriod(kLoadingPeriod);
+    common::showBusyWindow(common::BusyModule::Partners, timer_, this);
+    const PartnersModuleState& st = module_->state;
+    loadTableIntoGrid(module_->session, st.listWorkTablePath, st.partnersDbPassword, *grid_, currentWidths_, true);
+    applyColumnVisibility(*grid_, st.supplierSettingsPath(), kSupplierWindowCaption, kSupplierShownFields);
+    timer_->setPeriod(0);
+}
+
+void SupplierWindow::showCategorySuppliers() {
+    rt::WaitCursor wait;
+    hidePartnerPanel(*panel_, *closePanel_);
+    const int item = categoryTree_->current();
+    currentCategoryPath_ = common::treeItemPath(*categoryTree_, item);
+    copySuppliersOfCategory(*module_, currentCategoryPath_);
+    refreshSupplierList();
+    if (item >= 0 && item < editorTree_->itemCount()) {
+        const QSignalBlocker block(editorTree_);
+        editorTree_->setCurrent(item);
+    }
+}
+
+std::vector<std::string> SupplierWindow::formTexts() const {
+    std::vector<std::string> texts;
+    for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_})
+        texts.push_back(b->text().toStdString());
+    return texts;
+}
+
+void SupplierWindow::addSupplier() {
+    const auto t = formTexts();
+    const SupplierForm form{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
+    PartnerWrite<SupplierRecord> w;
+    {
+        rt::WaitCursor wait;
+        w = partners::addSupplier(*module_, form, currentCategoryPath_);
+    }
+    if (!common::showResult(w.result)) return;
+    const SupplierRecord& r = w.record;
+    const int row = grid_->appendRow();
+    grid_->setCursor(row, 0);
+    const std::string cells[] = {r.code, r.name, r.shortcut, r.contact, r.phone, r.lastBillNo, r.credit, r.address};
+    for (int col = 0; col < 8; ++col) {
+        fitColumnToText(*grid_, col, row, cells[col], currentWidths_, true);
+        grid_->setText(row, col, cells[col]);
+    }
+    newSupplierForm();
+}
+
+void SupplierWindow::modifySupplier() {
+    const int row = grid_->cursorRow();
+    if (row < 1) {
+        rt::messageBox(kNoModifyTarget);
+        return;
+    }
+    const auto t = formTexts();
+    const SupplierForm form{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
+    const auto w = partners::modifySupplier(*module_, grid_->text(row, 0), grid_->text(row, 1), form,
+                                            currentCategoryPath_);
+    if (!common::showResult(w.result)) return;
+    const SupplierRecord& r = w.record;
+    const std::string cells[] = {r.code, r.name, r.shortcut, r.contact, r.phone, r.lastBillNo, r.credit, r.address};
+    for (int col = 0; col < 8; ++col) {
+        fitColumnToText(*grid_, col, row, cells[col], currentWidths_, false);
+        grid_->setText(row, col, cells[col]);
+    }
+    grid_->setText(row, 8, r.category);
+}
+
+void SupplierWindow::deleteSupplier() {
+    const int row = grid_->cursorRow();
+    if (row < 1) {
+        rt::messageBox(kNoDeleteTarget, "", rt::kIconInformation);
+        return;
+    }
+    if (rt::messageBox(kSupplierDeleteQuestion, "", rt::kButtonsOkCancel | rt::kIconQuestion) != rt::kOk) return;
+    if (!common::showResult(partners::deleteSupplier(*module_, grid_->text(row, 0), grid_->text(row, 1)))) return;
+    removeListRow(*grid_, row);
+    for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
+}
+
+void SupplierWindow::showSearchedSupplier() {
+    const int row = searchGrid_->cursorRow();
+    if (row < 1) return;
+    copyPickedPartner(*module_, module_->state.supplierTablePath(), searchGrid_->text(row, 0),
+                      searchGrid_->text(row, 1));
+    refreshSupplierList();
+    if (grid_->rowCount() == 2) {
+        grid_->setCursor(1, 0);
+        showSupplierRow();
+    }
+}
+
+void SupplierWindow::onResized(int width, int height) {
+    if (!grid_) return;
+    const int barHeight = toolbar_->sizeHint().height();
+    toolbar_->setGeometry(0, 0, width, barHeight);
+    toolbar_->setIndent(std::max(0, width - 360));
+    const int top = barHeight + 8;
+    categoryTree_->setGeometry(0, top, categoryTree_->width(), std::max(0, height - barHeight - 8));
+    grid_->setGeometry(categoryTree_->width() + 8, top, std::max(0, width - 16 - categoryTree_->width()),
+                       categoryTree_->height());
+    placePartnerPanel(*panel_, *closePanel_, width, height);
+    hidePartnerPanel(*panel_, *closePanel_);
+}
+
+bool SupplierWindow::queryClose() { return !timer_->busy(); }
+
+void SupplierWindow::onDestroying() {
+    common::saveColumnWidthsOnClose(module_->state.supplierSettingsPath(), kSupplierWindowCaption, currentWidths_,
+                                    widthsChanged_);
+}
+
+}  // namespace partners

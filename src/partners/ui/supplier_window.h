@@ -1,0 +1,87 @@
+#pragma once
+// The supplier list: the suppliers of a category picked in the tree at the left, a floating panel
+// with the editor (add, modify, delete with the detail account) and the quick search, printing,
+// and the category editor.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/window.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace rt {
+class Grid;
+class TabControl;
+class Timer;
+class ToolBar;
+class Tree;
+}  // namespace rt
+
+namespace partners {
+
+struct PartnersModule;
+
+inline constexpr const char* kSupplierWindowCaption = "供应商设置";
+inline constexpr const char* kSupplierPrintTitle = "供应商信息表";
+inline constexpr const char* kSupplierDefaultWidths = "67,210,97,67,112,93,76,186";
+inline constexpr const char* kSupplierShownFields = "1,1,1,1,1,1,1,1,0";
+
+enum class SupplierButton : int { New = 0, Print = 2, PrintSettings = 3, Query = 4, Categories = 5 };
+enum class PartnerEditorButton : int { Save = 0, Modify = 1, Delete = 2, Previous = 5, Next = 7 };
+
+class SupplierWindow : public rt::Window {
+    Q_OBJECT
+public:
+    explicit SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* parent = nullptr);
+    ~SupplierWindow() override;
+
+    void onToolbar(int index);
+    void onEditorToolbar(int index);
+    void newSupplierForm();
+    void showSupplierRow();
+    void refreshSupplierList();
+    void showCategorySuppliers();
+    void addSupplier();
+    void modifySupplier();
+    void deleteSupplier();
+    void showSearchedSupplier();
+    // Reloads both category trees from gyfl.edb (empty trees for an empty table).
+    void reloadCategoryTrees();
+
+    PartnersModule& module() { return *module_; }
+    rt::Grid& grid() { return *grid_; }
+    rt::Tree& categoryTree() { return *categoryTree_; }
+    rt::Tree& editorTree() { return *editorTree_; }
+    rt::TabControl& panel() { return *panel_; }
+    const std::string& currentCategoryPath() const { return currentCategoryPath_; }
+
+protected:
+    void onResized(int width, int height) override;
+    void onDestroying() override;
+    bool queryClose() override;
+
+private:
+    void showPanel(int page);
+    std::vector<std::string> formTexts() const;
+
+    std::shared_ptr<PartnersModule> module_;
+    rt::ToolBar* toolbar_ = nullptr;
+    rt::ToolBar* editorBar_ = nullptr;
+    rt::Tree* categoryTree_ = nullptr;
+    rt::Tree* editorTree_ = nullptr;
+    rt::Grid* grid_ = nullptr;
+    rt::Grid* searchGrid_ = nullptr;
+    rt::TabControl* panel_ = nullptr;
+    rt::Timer* timer_ = nullptr;
+    QPushButton* closePanel_ = nullptr;
+    QLineEdit *codeBox_ = nullptr, *nameBox_ = nullptr, *shortcutBox_ = nullptr, *contactBox_ = nullptr,
+              *phoneBox_ = nullptr, *creditBox_ = nullptr, *addressBox_ = nullptr, *searchBox_ = nullptr;
+    std::string currentCategoryPath_;
+    std::vector<std::string> currentWidths_, defaultWidths_;
+    bool widthsChanged_ = false;
+};
+
+}  // namespace partners

@@ -1,0 +1,194 @@
+// What the bill module reads from the settings files and the tables at start-up.
+
+#include <gtest/gtest.h>
+
+#include "bills/core/bills_fixture.h"
+#include "bills/core/entry/bill_settings.h"
+#include "bills/core/tables.h"
+
+namespace billstest {
+namespace {
+
+using bills::BillGroup;
+
+class BillSettings : public BillsFixture {};
+
+TEST_F(BillSettings, PriceStrategyDecidesWhatMayBeTyped) {
+    struct Case {
+        const char* strategy;
+        bool right, priceEditable, discountEditable;
+    };
+    for (const Case& c : {Case{"1", true, false, true}, Case{"1", false, false, false}, Case{"2", true, false, false},
+                          Case{"3", false, true, true}, Case{"9", true, false, false}}) {
+        setShopKey("价格控制", "价格策略", c.strategy);
+        fillModule(BillGroup::Sales, c.right);
+        bills::loadBillSettings(module_);
+        EXPECT_EQ(module_.state.priceStrategy, c.strategy);
+        EXPECT_EQ(module_.state.priceEditable, c.priceEditable) << c.strategy << c.right;
+        EXPECT_EQ(module_.state.discountEditable, c.discountEditable) << c.strategy << c.right;
+    }
+}
+
+TEST_F(BillSettings, EmptySettingsGiveTheDefaults) {
+    fillModule(BillGroup::Purchases);
+    bills::loadBillSettings(module_);
+    const bills::BillModuleState& s = module_.state;
+    EXPECT_EQ(s.billDocFolder, "cgk");
+    EXPECT_EQ(s.heldBillTablePath, "cgk\\lszdt.edb");
+    EXPECT_EQ(s.priceStrategy, "1");
+    EXPECT_TRUE(s.directStockInAllowed);
+    EXPECT_TRUE(s.autoBillNumber);
+    EXPECT_TRUE(s.fixedWarehouse);
+    EXPECT_EQ(bills::fixedWarehouseFor(module_, bills::kPurchase), (std::pair<std::string, std::string>{"主仓库", "401"}));
+    EXPECT_EQ(bills::defaultTypePosition(module_), 0);
+    fillModule(BillGroup::Sales);
+    EXPECT_EQ(bills::defaultTypePosition(module_), 1);
+}
+
+TEST_F(BillSettings, DirectStockInIsRefusedOnlyInThePurchaseGroup) {
+    setShopKey("采购控制", "直接入库", "否");
+    setShopKey("单据编号", "商品单据", "假");
+    setShopKey("零售用户", "是否固定仓库", "否");
+    setShopKey("零售用户", "仓库名称", "门店");
+    fillModule(BillGroup::Purchases);
+    bills::loadBillSettings(module_);
+    EXPECT_FALSE(module_.state.directStockInAllowed);
+    EXPECT_FALSE(module_.state.autoBillNumber);
+    EXPECT_TRUE(module_.state.fixedWarehouse);
+    fillModule(BillGroup::Warehouse);
+    bills::loadBillSettings(module_);
+    EXPECT_TRUE(module_.state.directStockInAllowed);
+    fillModule(BillGroup::Sales);
+    bills::loadBillSettings(module_);
+    EXPECT_FALSE(module_.state.fixedWarehouse);
+    EXPECT_EQ(bills::fixedWarehouseFor(module_, bills::kRetail).first, "门店");
+}
+
+TEST_F(BillSettings, CurrenciesStartOnTheLastOneAtPar) {
+    fillModule(BillGroup::Sales);
+    EXPECT_EQ(bills::loadCurrencies(module_), "元");
+    EXPECT_EQ(module_.state.billCurrencies, (std::vector<std::pair<std::string, std::string>>{{"元", "1"}}));
+    setShopKey("金额控制", "货币名称", "元|美元");
+    setShopKey("金额控制", "货币比例", "1|6.5");
+    EXPECT_EQ(bills::loadCurrencies(module_), "元");
+    EXPECT_EQ(module_.state.billCurrencies.size(), 2u);
+    EXPECT_EQ(module_.state.billCurrencies[1], (std::pair<std::string, std::string>{"美元", "6.5"}));
+    setShopKey("金额控制", "货币比例", "6.5");
+    EXPECT_EQ(bills::loadCurrencies(module_), "美元");
+}
+
+TEST_F(BillSettings, DiscountListIsTheSalesGroupsOnly) {
+    fillModule(BillGroup::Purchases);
+    bills::loadBillSettings(module_);
+    bills::loadDiscountList(module_);
+    EXPECT_TRUE(module_.state.discountTable.empty());
+    fillModule(BillGroup::Sales);
+    bills::loadBillSettings(module_);
+    bills::loadDiscountList(module_);
+    ASSERT_EQ(module_.state.discountTable.size(), 11u);
+    EXPECT_EQ(module_.state.discountTable[9], (std::pair<std::string, std::string>{"五折", "0.5"}));
+    EXPECT_EQ(module_.state.discountTable[10], (std::pair<std::string, std::string>{"五五折", "0.55"}));
+    setPrintKey("xsk", "折扣", "名称", "会员价&员工价");
+    setPrintKey("xsk", "折扣", "折扣", "0.88");
+    bills::loadDiscountList(module_);
+    EXPECT_EQ(module_.state.discountTable, (std::vector<std::pair<std::string, std::string>>{{"会员价", "0.88"}}));
+}
+
+TEST_F(BillSettings, HotkeysTakeTheirDefaultsWhereTheListIsShort) {
+    fillModule(BillGroup::Sales);
+    bills::loadBillSettings(module_);
+    EXPECT_EQ(bills::billHotkeyCodes(module_.state, 1), (std::array<int, 8>{112, 113, 114, 115, 116, 117, 118, 119}));
+    setPrintKey("xsk", "商品单据快捷", "明细数", "49/50/x");
+    EXPECT_EQ(bills::billHotkeyCodes(module_.state, 2), (std::array<int, 8>{49, 50, 114, 115, 116, 117, 118, 119}));
+    setPrintKey("xsk", "商品单据快捷", "物流名", "1/2");
+    EXPECT_EQ(bills::billHotkeyCaption(module_.state),
+              "快捷键：  单据类别/1  客户名称/2  对应仓库/F3  提成员工/F4  业务附加/F5  商品明细/F6  结账/F7  打印/F8");
+}
+
+TEST_F(BillSettings, DefaultPrintLayoutIsWrittenOnceByGroup) {
+    fillModule(BillGroup::Sales);
+    module_.context.billLevel1TitleLayout = "颜色";
+    module_.context.billLevel2TitleLayout = "尺码";
+    bills::loadBillSettings(module_);
+    ASSERT_TRUE(bills::writeDefaultBillPrintLayoutKeys(module_));
+    EXPECT_EQ(printKey("xsk", "商品单据设置", "表格列标题"), "序&商品名称&颜色&尺码&数量&单位&单价&折扣&金额&备注");
+    EXPECT_EQ(printKey("xsk", "商品单据设置", "表格列号"), "-1&1&2&3&4&5&6&7&8&-1");
+    EXPECT_EQ(printKey("xsk", "商品单据设置", "表格金额列号"), "9");
+    EXPECT_EQ(printKey("xsk", "商品单据设置", "表眉留空"), "8");
+
+    setPrintKey("cgk", "商品单据设置", "表格宽度", "0.5&0.5");
+    fillModule(BillGroup::Purchases);
+    bills::loadBillSettings(module_);
+    ASSERT_TRUE(bills::writeDefaultBillPrintLayoutKeys(module_));
+    EXPECT_EQ(printKey("cgk", "商品单据设置", "表格宽度"), "0.5&0.5");
+    EXPECT_EQ(printKey("cgk", "商品单据设置", "表格列号"), "<none>");
+    rt::IniFile::write("cgk\\dycc.ini", "商品单据设置", "表格宽度", "");
+    ASSERT_TRUE(bills::writeDefaultBillPrintLayoutKeys(module_));
+    EXPECT_EQ(printKey("cgk", "商品单据设置", "表格列号"), "-1&1&2&3&4&5&6&8&-1");
+    EXPECT_EQ(printKey("cgk", "商品单据设置", "表格金额列号"), "8");
+}
+
+TEST_F(BillSettings, TheBillYearNamesTheKeptTables) {
+    fillModule(BillGroup::Sales);
+    bills::loadBillSettings(module_);
+    bills::setBillYear(module_, "2024");
+    EXPECT_EQ(module_.state.keptHeaderTable, "xsk\\bjbdspltt.edb");
+    EXPECT_EQ(module_.state.keptLineTable, "xsk\\bjbdspltw.edb");
+}
+
+TEST_F(BillSettings, KeptTablesOfAYearAreMadeOnFirstUseAndReadEmptyBefore) {
+    fillModule(BillGroup::Sales);
+    const std::string header = bills::keptHeaderPath("xsk", "bjbf");
+    EXPECT_TRUE(bills::keptBillNumbers(module_.session, header, password_).empty());
+    ASSERT_TRUE(bills::ensureKeptBillTables(module_.session, "xsk", "bjbf", password_));
+    ASSERT_TRUE(rt::exists(header));
+    ASSERT_TRUE(rt::exists(bills::keptLinePath("xsk", "bjbf")));
+    rt::TableSession s;
+    ASSERT_TRUE(s.open(header, password_));
+    EXPECT_EQ(s.fieldCount(), 18);
+    EXPECT_EQ(s.fieldName(2), "月");
+    EXPECT_EQ(s.fieldName(18), "运费");
+    s.close();
+    ASSERT_TRUE(s.open(bills::keptLinePath("xsk", "bjbf"), password_));
+    EXPECT_EQ(s.fieldCount(), 21);
+    EXPECT_EQ(s.fieldName(16), "分类");
+    EXPECT_EQ(s.fieldName(20), "提成关联");
+    s.close();
+    append(header, {rt::Value(rt::DateTime{2026, 3, 15}), rt::Value(3), rt::Value("PF260315t3")});
+    EXPECT_EQ(bills::keptBillNumbers(module_.session, header, password_), std::vector<std::string>{"PF260315t3"});
+    // A second call keeps what is there.
+    ASSERT_TRUE(bills::ensureKeptBillTables(module_.session, "xsk", "bjbf", password_));
+    EXPECT_EQ(bills::keptBillNumbers(module_.session, header, password_).size(), 1u);
+}
+
+TEST_F(BillSettings, PartiesCarryTheirCodesAndWarehousesTheirNumbers) {
+    addCustomer("KH001", "甲商店");
+    addCustomer("KH002", "乙商店");
+    addWarehouse(402, "二号库");
+    fillModule(BillGroup::Sales);
+    EXPECT_EQ(bills::partyList(module_),
+              (std::vector<std::pair<std::string, std::string>>{{"甲商店", "KH001"}, {"乙商店", "KH002"}}));
+    ASSERT_TRUE(bills::loadWarehouses(module_));
+    EXPECT_EQ(module_.state.billWarehouses,
+              (std::vector<std::pair<std::string, std::string>>{{"401", "主仓库"}, {"402", "二号库"}}));
+    fillModule(BillGroup::Purchases);
+    EXPECT_TRUE(bills::partyList(module_).empty());
+}
+
+TEST_F(BillSettings, PartyPanelLabelsFollowTheCustomerAndLevelFields) {
+    fillModule(BillGroup::Sales);
+    const auto labels = bills::customerPanelLabels(module_);
+    EXPECT_EQ(labels[0][0], "单位编号：");
+    EXPECT_EQ(labels[0][2], "级别：");
+    EXPECT_EQ(labels[0][8], "积分：");
+    EXPECT_EQ(labels[1][0], "储值金额：");
+    EXPECT_EQ(labels[1][4], "所属区域：");
+    EXPECT_EQ(labels[1][8], "可抵现金：");
+    EXPECT_EQ(labels[2][0], "可否免单：");
+    EXPECT_EQ(labels[2][4], "折扣：");
+    EXPECT_EQ(labels[0][10], "可否积分：");
+    EXPECT_EQ(labels[2][10], "结束日期：");
+}
+
+}  // namespace
+}  // namespace billstest

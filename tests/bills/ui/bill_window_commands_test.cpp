@@ -1,0 +1,277 @@
+// The bill window's commands, grid events and layout, and the module entry that runs it.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "bills/bills.h"
+#include "bills/core/bills_fixture.h"
+#include "bills/core/entry/bill_lines.h"
+#include "bills/ui/entry/bill_window.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/window.h"
+
+namespace billstest {
+namespace {
+
+using bills::BillWindow;
+
+class BillWindowCommands : public BillsFixture {
+protected:
+    void TearDown() override {
+        window_.reset();
+        bills::restoreBillModuleStandIns();
+        BillsFixture::TearDown();
+    }
+    BillWindow& open(bills::BillGroup group = bills::BillGroup::Sales) {
+        window_.reset();
+        module_.session.closeAll();
+        fillModule(group);
+        window_ = std::make_unique<BillWindow>(module_);
+        return *window_;
+    }
+    rt::Grid& grid(const char* name) { return *rt::find<rt::Grid>(window_.get(), name); }
+    rt::ToolBar& toolbar() { return *rt::find<rt::ToolBar>(window_.get(), "单据工具条"); }
+    std::string panelState() { return rt::IniFile::read(rt::dataRoot() + "\\cspz.ini", "收拉", "营业", ""); }
+    std::string text(const char* name) { return rt::textOf(rt::find<QWidget>(window_.get(), name)); }
+    // A line of 数量 2 at 基本单价 10, converted 1 to 1.
+    void addLine() {
+        rt::Grid& lines = grid("物流高级表");
+        const int r = lines.appendRow();
+        lines.setText(r, bills::kColQuantity, "2");
+        lines.setText(r, bills::kColConversion, "1");
+        lines.setText(r, bills::kColBasePrice, "10");
+        lines.setText(r, bills::kColDiscount, "1");
+    }
+
+    std::unique_ptr<BillWindow> window_;
+};
+
+TEST_F(BillWindowCommands, TheEntryRunsTheWindowModallyAndMakesTheWorkFolder) {
+    rt::deleteFolderTree("lsk");
+    common::ModuleContext ctx;
+    ctx.goodsFolder = "spk";
+    ctx.salesDocFolder = "xsk";
+    ctx.purchaseDocFolder = "cgk";
+    std::string caption;
+    rt::onModalShown("BillWindow", [&](QWidget* w) {
+        caption = static_cast<rt::Window*>(w)->caption();
+        w->close();
+    });
+    rt::DialogScript script;
+    bills::openBillModule(ctx, bills::BillGroup::Purchases, true, "5/6/7");
+    EXPECT_EQ(caption, "商品采购单");
+    EXPECT_TRUE(rt::isFolder("lsk"));
+}
+
+TEST_F(BillWindowCommands, AnEmptyTypeListStopsTheEntryWithAMessage) {
+    common::ModuleContext ctx;
+    rt::DialogScript script;
+    bills::openBillModule(ctx, bills::BillGroup::Sales, true, "");
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"出现问题，系统将不能进行"});
+    EXPECT_EQ(script.shown().at(0).title, "提醒");
+}
+
+TEST_F(BillWindowCommands, ADraggedSplitterSnapsBackWhenTooHigh) {
+    open();
+    window_->resize(1000, 700);
+    const int B = rt::find<QWidget>(window_.get(), "欢迎图片框")->height();
+    QWidget* splitter = rt::find<QWidget>(window_.get(), "分隔条1");
+    window_->onBillSplitterDragged(B + 130);
+    EXPECT_EQ(splitter->y(), B + 126);
+    window_->onBillSplitterDragged(B + 140);
+    EXPECT_EQ(splitter->y(), B + 140);
+    EXPECT_EQ(grid("物流高级表").y(), splitter->y() + splitter->height());
+    // The next resize of the window puts the splitter back.
+    window_->onBillWindowResized();
+    EXPECT_EQ(splitter->y(), B + 126);
+}
+
+TEST_F(BillWindowCommands, LineColumnsFollowTheNumberDisplayModeAndTheGroup) {
+    open();
+    rt::Grid& lines = grid("物流高级表");
+    const int G = lines.width();
+    EXPECT_EQ(lines.columnWidth(bills::kColGoodsCode), G * 14 / 100);
+    EXPECT_EQ(lines.columnWidth(bills::kColItemNumber), 0);
+    EXPECT_EQ(lines.columnWidth(bills::kColDiscount), G * 10 / 100);
+    EXPECT_EQ(lines.columnWidth(bills::kColProfit), 0);
+    EXPECT_EQ(lines.text(0, bills::kColColour), "一级参数");
+
+    setPrintKey("cgk", "编号显示方式", "编号显示", "0");
+    open(bills::BillGroup::Purchases);
+    rt::Grid& purchase = grid("物流高级表");
+    EXPECT_EQ(purchase.columnWidth(bills::kColItemNumber), purchase.width() * 14 / 100);
+    EXPECT_EQ(purchase.columnWidth(bills::kColGoodsCode), 0);
+    EXPECT_EQ(purchase.columnWidth(bills::kColDiscount), 0);
+}
+
+TEST_F(BillWindowCommands, TheSidePanelStateOutlivesTheWindow) {
+    open();
+    auto* toggle = rt::find<QPushButton>(window_.get(), "收啦按钮");
+    EXPECT_EQ(toggle->text().toStdString(), "》");
+    toggle->click();
+    EXPECT_EQ(toggle->text().toStdString(), "《");
+    EXPECT_EQ(rt::find<QWidget>(window_.get(), "处理面板")->width(), 0);
+    EXPECT_EQ(panelState(), "0");
+    window_->onBillWindowResized();
+    EXPECT_EQ(toggle->text().toStdString(), "《");
+    open();
+    toggle = rt::find<QPushButton>(window_.get(), "收啦按钮");
+    EXPECT_EQ(toggle->text().toStdString(), "《");
+    toggle->click();
+    EXPECT_EQ(panelState(), "1");
+    EXPECT_EQ(rt::find<QWidget>(window_.get(), "处理面板")->width(), 180);
+}
+
+TEST_F(BillWindowCommands, ModifyReportsTheTableResult) {
+    open();
+    rt::DialogScript script;
+    window_->onBillToolbar(BillWindow::kModify);
+    module_.state.billOperationOk = 0;
+    window_->onBillToolbar(BillWindow::kModify);
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"修改成功", "数据库操作失败"}));
+    EXPECT_EQ(script.shown().at(0).icon, rt::kIconInformation);
+}
+
+TEST_F(BillWindowCommands, UnusedButtonsDoNothingAndAnUnconfirmedDeleteKeepsTheForm) {
+    open();
+    rt::DialogScript script;
+    ASSERT_EQ(toolbar().caption(BillWindow::kDelete), "不可用");
+    window_->onBillToolbar(BillWindow::kDelete);
+    window_->onBillToolbar(BillWindow::kHeldAction);
+    EXPECT_TRUE(script.shown().empty());
+    toolbar().setCaption(BillWindow::kDelete, "删除");
+    window_->onBillToolbar(BillWindow::kDelete);
+    EXPECT_EQ(grid("基本表").text(0, 1), "商品批发");
+    EXPECT_EQ(grid("基本表").text(1, 1), "默认");
+}
+
+TEST_F(BillWindowCommands, PrintSettingsTakeTheHotkeysAndGiveThemBack) {
+    open();
+    bool hotkeysOffMeanwhile = false;
+    bills::billModuleSlots().billPrintSettings = [&](BillWindow& w) {
+        hotkeysOffMeanwhile = true;
+        for (int id : w.module().state.hotkeyIds) hotkeysOffMeanwhile = hotkeysOffMeanwhile && id == 0;
+        w.restoreHotkeysToBillWindow();
+    };
+    window_->onBillToolbar(BillWindow::kSettings);
+    EXPECT_TRUE(hotkeysOffMeanwhile);
+    for (int id : module_.state.hotkeyIds) EXPECT_GT(id, 0);
+}
+
+TEST_F(BillWindowCommands, PrintingTakesTheFooterHintAsTheReconcileNote) {
+    open();
+    grid("窗底表").setText(2, 1, "上次单据编号为：PF1");
+    int printed = 0;
+    bills::billModuleSlots().printBill = [&](BillWindow&) { ++printed; };
+    window_->onBillToolbar(BillWindow::kPrintBill);
+    window_->onBillHotkey(module_.state.hotkeyIds[7]);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(module_.state.checkout.reconcileNote, "上次单据编号为：PF1");
+}
+
+TEST_F(BillWindowCommands, AnEditedDiscountRepricesTheLinesEachTimeItChanges) {
+    open();
+    addLine();
+    addLine();
+    rt::Grid& footer = grid("窗底表");
+    footer.setText(1, 3, "0.8");
+    window_->onFooterEditEnded(1, 3);
+    EXPECT_EQ(grid("物流高级表").text(1, bills::kColDiscount), "0.8");
+    EXPECT_EQ(grid("物流高级表").text(2, bills::kColAmount), "16");
+    EXPECT_EQ(footer.text(0, 3), "32");
+    EXPECT_DOUBLE_EQ(module_.state.lastBillDiscount, 0.8);
+    footer.setText(1, 3, "1");
+    window_->onFooterEditEnded(1, 3);
+    EXPECT_EQ(grid("物流高级表").text(1, bills::kColAmount), "20");
+    EXPECT_EQ(footer.text(0, 3), "40");
+}
+
+TEST_F(BillWindowCommands, FooterHintOnlyForBillsThatSettleWithAPartner) {
+    open();
+    rt::find<QLabel>(window_.get(), "上次单据框")->setText("PF260301t1");
+    rt::find<QLabel>(window_.get(), "已挂金额标签")->setText("100");
+    grid("窗底表").setText(0, 3, "20");
+    window_->showBillFooterInfo();
+    EXPECT_EQ(grid("窗底表").text(2, 1), "上次单据编号为：PF260301t1，上次应收账款为：100元，应收账款累计余额为：120元。");
+    rt::find<rt::ListBox>(window_.get(), "单据类型框")->setCurrent(0);
+    window_->onBillTypePick();
+    window_->showBillFooterInfo();
+    EXPECT_EQ(grid("窗底表").text(2, 1), "");
+}
+
+TEST_F(BillWindowCommands, TheCheckoutStandInSettlesTheWholeBillInCash) {
+    open();
+    addLine();
+    window_->recomputeAllBillLines();
+    window_->computeBillTotals();
+    module_.state.checkout.credit = 99;
+    bills::CheckoutAmounts posted;
+    bills::billModuleSlots().postBill = [&](BillWindow& w) {
+        posted = w.module().state.checkout;
+        w.module().state.billOperationOk = 1;
+    };
+    bills::billModuleSlots().openCheckout(*window_);
+    QWidget* checkout = rt::findTopLevelByTitle("结账");
+    ASSERT_NE(checkout, nullptr);
+    rt::find<QPushButton>(checkout, "结帐按钮")->click();
+    EXPECT_EQ(posted.receivable, 2000);
+    EXPECT_EQ(posted.cash, 2000);
+    EXPECT_EQ(posted.credit + posted.card + posted.points + posted.gift, 0);
+    rt::processPendingEvents();
+    EXPECT_EQ(rt::findTopLevelByTitle("结账"), nullptr);
+}
+
+TEST_F(BillWindowCommands, HeaderCellsAreEditableByWhatTheyHold) {
+    open();
+    rt::Grid& header = grid("基本表");
+    header.setCursor(0, 3);
+    EXPECT_FALSE(header.cellEditable(0, 3));
+    header.setCursor(1, 5);
+    EXPECT_FALSE(header.cellEditable(1, 5));
+    rt::find<rt::ListBox>(window_.get(), "单据类型框")->setCurrent(2);
+    window_->onBillTypePick();
+    header.setCursor(0, 0);
+    header.setCursor(1, 5);
+    EXPECT_TRUE(header.cellEditable(1, 5));
+}
+
+TEST_F(BillWindowCommands, ABillDateThatIsNoDateIsRefused) {
+    open();
+    rt::Grid& header = grid("基本表");
+    header.setText(0, 5, "2024年3月5日");
+    window_->onHeaderEditEnded(0, 5);
+    EXPECT_EQ(text("年编辑框"), "2024");
+    EXPECT_EQ(text("月编辑框"), "03");
+    EXPECT_EQ(text("日编辑框"), "05");
+    EXPECT_EQ(module_.state.keptHeaderTable, "xsk\\bjbdspltt.edb");
+    bool cancel = false;
+    window_->onHeaderEditStarted(0, 5, &cancel);
+    header.setText(0, 5, "下周");
+    rt::DialogScript script;
+    window_->onHeaderEditEnded(0, 5);
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(header.text(0, 5), "2024年3月5日");
+    EXPECT_EQ(text("年编辑框"), "2024");
+}
+
+TEST_F(BillWindowCommands, HistoryDatesMustLieInOneYear) {
+    open();
+    rt::DialogScript script;
+    rt::find<rt::DateBox>(window_.get(), "日期框1")->setValue({2023, 12, 1});
+    rt::find<rt::DateBox>(window_.get(), "日期框2")->setValue({2024, 1, 5});
+    EXPECT_FALSE(script.shownTexts().empty());
+    EXPECT_EQ(script.shownTexts().back(), "必须选择同一年");
+}
+
+}  // namespace
+}  // namespace billstest

@@ -1,0 +1,38 @@
+// The points rule keeps one record, however often it is saved.
+
+#include <gtest/gtest.h>
+
+#include "partners/core/points_rule.h"
+#include "partners_fixture.h"
+#include "runtime/data/file_ops.h"
+
+namespace partnerstest {
+namespace {
+
+using PointsRuleTest = PartnersFixture;
+
+TEST_F(PointsRuleTest, SavingTwiceLeavesOneRecordWithTheLastValues) {
+    EXPECT_FALSE(partners::loadPointsRule(module()));
+    const auto first = partners::savePointsRule(module(), {"100", "1", "1", "10"});
+    EXPECT_TRUE(first.ok);
+    EXPECT_EQ(first.message(), "保存完成");
+    const auto second = partners::savePointsRule(module(), {"200", "abc", "", "5"});
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(rows(partners::pointsRuleTable().programPath()),
+              (std::vector<std::vector<std::string>>{{"200", "0", "0", "5"}}));
+    const auto loaded = partners::loadPointsRule(module());
+    ASSERT_TRUE(loaded);
+    EXPECT_DOUBLE_EQ(loaded->sales, 200);
+    EXPECT_DOUBLE_EQ(loaded->paidPoints, 5);
+}
+
+TEST_F(PointsRuleTest, AMissingTableFailsTheSave) {
+    ASSERT_TRUE(rt::deleteFile(partners::pointsRuleTable().programPath()));
+    const auto r = partners::savePointsRule(module(), {"100", "1", "1", "10"});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message(), "保存失败");
+    EXPECT_FALSE(partners::loadPointsRule(module()));
+}
+
+}  // namespace
+}  // namespace partnerstest

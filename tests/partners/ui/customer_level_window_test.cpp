@@ -1,0 +1,95 @@
+// The customer level window: the grid is the working copy, 保存 writes it whole and pushes the
+// discounts, 删除 asks first, and changed widths are kept.
+
+#include <gtest/gtest.h>
+
+#include "../core/partners_fixture.h"
+#include "partners/ui/customer_level_window.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/make_control.h"
+
+namespace partnerstest {
+namespace {
+
+using partners::LevelButton;
+
+class CustomerLevelWindowTest : public PartnersFixture {
+protected:
+    void SetUp() override {
+        PartnersFixture::SetUp();
+        addLevel("零售", "否", "0.9");
+        addLevel("批发", "可", "0.8");
+        addCustomer(customer("800001", "甲", "零售"));
+        addCustomer(customer("800003", "乙", "批发"));
+        window_ = std::make_unique<partners::CustomerLevelWindow>(module());
+    }
+    void TearDown() override {
+        window_.reset();
+        PartnersFixture::TearDown();
+    }
+    void press(LevelButton b) { window_->onLevelToolbar(static_cast<int>(b)); }
+    rt::Grid& grid() { return window_->grid(); }
+
+    std::unique_ptr<partners::CustomerLevelWindow> window_;
+};
+
+TEST_F(CustomerLevelWindowTest, SaveWritesTheGridAndARenamedLevelKeepsItsCustomers) {
+    ASSERT_EQ(grid().rowCount(), 3);
+    EXPECT_EQ(grid().text(0, 0), partners::kLevelName);
+    EXPECT_EQ(grid().text(1, 0), "零售");
+    EXPECT_EQ(grid().cellKind(1, 1), rt::CellKind::DropDown);
+    grid().setText(1, 0, "金卡");
+    grid().setText(1, 3, "0.7");
+    press(LevelButton::Add);
+    grid().setText(3, 0, "散客");
+    rt::DialogScript script;
+    press(LevelButton::Save);
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存成功"});
+    const auto levels = rows(levelPath());
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0].at(0), "金卡");
+    EXPECT_EQ(levels[2].at(0), "散客");
+    const auto customers = records(customerPath());
+    EXPECT_EQ(customers[0].at(partners::kCustomerLevel), "金卡");
+    EXPECT_EQ(customers[0].at(partners::kCustomerDiscount), "0.7");
+    EXPECT_EQ(customers[1].at(partners::kCustomerDiscount), "0.8");
+}
+
+TEST_F(CustomerLevelWindowTest, DeleteAsksAndChangesTheTableOnlyWithTheNextSave) {
+    grid().setCursor(2, 0);
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kCancel, "确定要删除本级别内容吗");
+        press(LevelButton::Delete);
+    }
+    EXPECT_EQ(grid().rowCount(), 3);
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "确定要删除本级别内容吗");
+        press(LevelButton::Delete);
+    }
+    EXPECT_EQ(grid().rowCount(), 2);
+    EXPECT_EQ(rows(levelPath()).size(), 2u);
+    rt::DialogScript script;
+    press(LevelButton::Save);
+    EXPECT_EQ(rows(levelPath()).size(), 1u);
+}
+
+TEST_F(CustomerLevelWindowTest, ChangedWidthsAreWrittenWhenTheWindowCloses) {
+    const std::string ini = module().state.customerSettingsPath();
+    EXPECT_EQ(window_->currentWidths().at(9), "90");
+    window_.reset();
+    EXPECT_EQ(rt::IniFile::read(ini, "客户级别设置", "设置列宽", "<none>"), "<none>");
+
+    window_ = std::make_unique<partners::CustomerLevelWindow>(module());
+    grid().setColumnWidth(0, 120);
+    emit grid().columnResized(0);
+    window_.reset();
+    EXPECT_EQ(rt::IniFile::read(ini, "客户级别设置", "设置列宽", ""), "120,60,60,60,60,60,60,60,60,90,90");
+}
+
+}  // namespace
+}  // namespace partnerstest
