@@ -1,7 +1,232 @@
 #include "bills/core/entry/held_bills.h"
 
+#include <cmath>
+
+#include "bills/core/entry/bill_numbering.h"
+#include "bills/core/entry/document_types.h"
+#include "bills/core/tables.h"
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+
 namespace bills {
 
-bool heldBillNumberTaken(BillModule&, const std::string&, const std::string&) { return false; }
+namespace {
+
+using common::NoticeIcon;
+using common::RuleResult;
+
+RuleResult refused() { return RuleResult::failure(kNumberRefusedMessage, NoticeIcon::Question); }
+
+common::TableStore<HeldBillRecord> heldStore(BillModule& m) {
+    return common::TableStore<HeldBillRecord>(m.session, m.state.heldBillTablePath, m.context.billDbPassword);
+}
+
+auto numberIs(const std::string& number) {
+    return [number](const rt::Row& row) { return row.text(kHeldNumber) == number; };
+}
+
+// True when a held bill other than `except`, or a kept bill, has the number.
+std::optional<bool> takenByAnotherBill(BillModule& m, const std::string& number, const std::string& except) {
+    if (number == except) {
+        // The current held bill itself does not count; a kept bill of the same number does.
+        return billNumberTaken(m.session, {m.state.keptHeaderTable}, m.context.billDbPassword, number);
+    }
+    return billNumberTaken(m.session, billNumberTables(m), m.context.billDbPassword, number);
+}
+
+std::string reconcilePathFor(const BillModule& m, int billType) {
+    return billType == kCustomerOrder ? m.context.salesReconcilePath : m.context.purchaseReconcilePath;
+}
+
+HeldBillRecord newRecord(const BillModule& m, const std::string& number, const HeldBillHeader& h) {
+    HeldBillRecord r;
+    r.date = h.date;
+    r.number = number;
+    r.header = h.headerText;
+    r.party = h.party;
+    if (isOrderType(m.state.currentBillType)) {
+        r.expiry = h.expiry;
+        r.deposit = h.deposit;
+    }
+    r.state = static_cast<int>(HeldBillState::InEntry);
+    return r;
+}
+
+}  // namespace
+
+std::vector<std::string> billNumberTables(const BillModule& module) {
+    return {module.state.heldBillTablePath, module.state.keptHeaderTable};
+}
+
+std::optional<std::string> newBillNumber(BillModule& module, const std::string& typeCode, const BillDateTexts& date,
+                                         const rt::DateTime& billDate) {
+    auto seq = nextBillSequence(module.session, billNumberTables(module), module.context.billDbPassword, billDate);
+    if (!seq) return std::nullopt;
+    return composeBillNumber(typeCode, date.year, date.month, date.day, std::stoll(*seq));
+}
+
+RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const std::string& typeCode,
+                            const BillDateTexts& date, const rt::DateTime& billDate) {
+    const std::string& pw = module.context.billDbPassword;
+    auto number = checkoutBillNumber(
+        module.state.autoBillNumber, cells.held, cells.shown,
+        [&] { return newBillNumber(module, typeCode, date, billDate); },
+        [&](const std::string& n) { return billNumberTaken(module.session, {module.state.keptHeaderTable}, pw, n); },
+        [&](const std::string& n) { return billNumberTaken(module.session, {module.state.heldBillTablePath}, pw, n); });
+    if (!number) return RuleResult::failure(kCheckoutNumberMessage, NoticeIcon::Question);
+    cells.shown = *number;
+    return RuleResult::success();
+}
+
+RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
+                                const std::string& typeCode, const BillDateTexts& date) {
+    const HeldNumberPlan plan = planHeldBillNumber(
+        module.state.autoBillNumber, cells.held, cells.shown, typeCode,
+        [&] { return newBillNumber(module, typeCode, date, header.date); },
+        [&](const std::string& n) { return takenByAnotherBill(module, n, cells.held); });
+    auto store = heldStore(module);
+    switch (plan.action) {
+    case HeldNumberAction::Keep:
+        cells.shown = cells.held;
+        return RuleResult::success();
+    case HeldNumberAction::Restore:
+        cells.shown = cells.held;
+        return refused();
+    case HeldNumberAction::Refuse:
+        return refused();
+    case HeldNumberAction::Append:
+        // A new held bill: with hand numbering the made number shows even when the save fails.
+        if (!module.state.autoBillNumber && cells.shown.empty()) cells.shown = plan.number;
+        module.state.billOperationOk = store.append(newRecord(module, plan.number, header)) ? 1 : 0;
+        break;
+    case HeldNumberAction::Renumber: {
+        auto current = store.find(numberIs(cells.held));
+        module.state.billOperationOk = 0;
+        if (current) {
+            HeldBillRecord r = *current;
+            module.state.billContentText = r.content;
+            r.header = header.headerText;
+            r.date = header.date;
+            r.state = static_cast<int>(HeldBillState::InEntry);
+            r.party = header.party;
+            r.number = plan.number;
+            if (isOrderType(module.state.currentBillType)) {
+                r.expiry = header.expiry;
+                r.deposit = header.deposit;
+            }
+            module.state.billOperationOk = store.replaceWhere(numberIs(cells.held), r) == 1 ? 1 : 0;
+        }
+        break;
+    }
+    }
+    if (module.state.billOperationOk != 1) return refused();
+    cells.held = cells.shown = plan.number;
+    return RuleResult::success();
+}
+
+RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
+                          const std::string& contentText) {
+    module.state.billContentText = contentText;
+    module.state.billOperationOk = 0;
+    const std::string newNumber = cells.shown.empty() ? cells.held : cells.shown;
+    if (newNumber != cells.held) {
+        auto taken = takenByAnotherBill(module, newNumber, cells.held);
+        if (!taken || *taken) return refused();
+    }
+    auto store = heldStore(module);
+    auto current = store.find(numberIs(cells.held));
+    if (!current) return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+    HeldBillRecord r = *current;
+    r.number = newNumber;
+    r.header = header.headerText;
+    r.content = contentText;
+    if (isOrderType(module.state.currentBillType)) {
+        r.deposit = header.deposit;
+        r.expiry = header.expiry;
+    }
+    if (store.replaceWhere(numberIs(cells.held), r) != 1)
+        return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+    cells.held = cells.shown = newNumber;
+    module.state.billOperationOk = 1;
+    return RuleResult::success();
+}
+
+common::ReconciliationRecord depositRow(const std::string& number, const HeldBillHeader& header) {
+    common::ReconciliationRecord r;
+    r.date = {header.date.year, header.date.month, header.date.day};
+    r.docNo = number;
+    r.partner = header.party;
+    r.payee = header.maker;
+    r.cash = header.deposit;
+    return r;
+}
+
+RuleResult updateDepositRecord(BillModule& module, const std::string& number, const HeldBillHeader& header,
+                               bool listedInPeriod) {
+    const int type = module.state.currentBillType;
+    if (!isOrderType(type)) return RuleResult::success();
+    common::TableStore<common::ReconciliationRecord> store(module.session, reconcilePathFor(module, type),
+                                                           module.context.billDbPassword);
+    auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
+    const int found = store.count(ofBill);
+    if (found < 0) {
+        module.state.billOperationOk = 0;
+        return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+    }
+    bool ok = true;
+    if (found > 0) {
+        ok = store.replaceWhere(ofBill, depositRow(number, header)) >= 0;
+    } else if (std::fabs(header.deposit) > 1e-7 && listedInPeriod) {
+        ok = store.append(depositRow(number, header));
+    } else {
+        return RuleResult::success();
+    }
+    module.state.billOperationOk = ok ? 1 : 0;
+    return ok ? RuleResult::success() : RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+}
+
+RuleResult deleteBill(BillModule& module, const std::string& number) {
+    rt::TableSession& s = module.session;
+    const std::string& pw = module.context.billDbPassword;
+    const std::string heldPath = module.state.heldBillTablePath;
+    const bool order = isOrderType(module.state.currentBillType);
+    const std::string reconcilePath = order ? reconcilePathFor(module, module.state.currentBillType) : std::string();
+    const bool withDeposit = order && rt::exists(reconcilePath);
+    module.state.billOperationOk = 0;
+    const RuleResult failed = RuleResult::failure(kProcessFailedMessage, NoticeIcon::Error);
+
+    std::vector<std::string> opened;
+    auto openMember = [&](const std::string& path) {
+        if (s.isOpen(path)) return true;
+        if (!s.open(path, pw)) return false;
+        opened.push_back(path);
+        return true;
+    };
+    auto closeOpened = [&] {
+        for (const auto& p : opened) s.close(p);
+    };
+    if (!openMember(heldPath) || (withDeposit && !openMember(reconcilePath))) {
+        closeOpened();
+        return failed;
+    }
+    std::vector<std::string> members{heldPath};
+    if (withDeposit) members.push_back(reconcilePath);
+    bool ok = false;
+    {
+        rt::TableTransaction tx = s.transaction(members, pw);
+        if (tx.active()) {
+            auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
+            ok = !withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack());
+            ok = ok && s.select(heldPath) && s.deleteWhere(numberIs(number)) >= 0 && s.pack();
+            ok = ok && tx.commit();
+        }
+    }
+    closeOpened();
+    if (!ok) return failed;
+    module.state.billOperationOk = 1;
+    RuleResult r;
+    r.notify(kProcessedMessage, NoticeIcon::Question);
+    return r;
+}
 
 }  // namespace bills

@@ -160,6 +160,11 @@ void BillWindow::buildControls() {
     connect(associateButton_, &QPushButton::clicked, this, [this] { onAssociateButton(); });
     connect(partyShortcutBox_, &QLineEdit::textChanged, this,
             [this](const QString& text) { onPartyShortcutTyped(text.toStdString()); });
+    connect(partyShortcutBox_, &QLineEdit::returnPressed, this, [this] {
+        if (!changeList_->isVisible()) return;
+        changeList_->setFocus();
+        changeList_->setCurrent(0);
+    });
 
     // Page 1: the party panel.
     partyPanel_ = new rt::Grid(tabs_->page(1), "查询表");

@@ -34,6 +34,8 @@ class ToolBar;
 
 namespace bills {
 
+struct HeldBillHeader;
+
 // The splitter bar between the header area and the bill lines: a thin bar that reports the
 // vertical position it was dragged to, in its parent's coordinates.
 class SplitterBar : public QFrame {
@@ -142,9 +144,12 @@ public:
     void onPartyButton();
     void onPartyListPick();
     void takeListedCustomer();
-    void loadCustomerAccount(int record);
+    // The customer with that 单位编号: panel, level and points labels, account labels, discount.
+    void loadCustomerAccount(const std::string& code);
     void onPartyShortcutTyped(const std::string& text);
     void takeTypedParty();
+    // A supplier chosen from a list (or the type-ahead), found by its code.
+    void takeSupplier(const std::string& name, const std::string& code);
     // Header pickers and commission.
     void onTypeButton();
     void onWarehouseButton();
@@ -172,6 +177,23 @@ public:
     // nothing was done, so the form stays as it was.
     bool deleteBill(const std::string& number);
     void removeHeldTableRow(rt::Grid& grid, const std::string& number);
+    // What mode the shared drop-down 变动列表框 lists: 1 typed parties, 2 warehouses, 3 handlers,
+    // 4 associated persons.
+    int changeListMode() const { return changeListMode_; }
+    // The header values a held-bill write takes from the window.
+    HeldBillHeader heldBillHeader();
+    // Re-enables what openGoodsDetail disabled and takes the hotkeys back if nobody did.
+    void giveHeaderControlsBack();
+    // Places 变动列表框 under an anchor button, its right edge on the anchor's.
+    void placeChangeList(QPushButton* anchor, int column, int extraTop);
+    // After a party choice: re-prices and rewrites the held bill when the factor moved.
+    void afterPartyDiscountChange();
+
+private:
+    int changeListMode_ = 0;
+    std::vector<std::pair<std::string, std::string>> associatesShown_;  // (associate, staff) as listed
+
+public:
     // ==== end of the pickers, numbering and held bills ====
 
 protected:

@@ -1,0 +1,82 @@
+#include "bills/core/entry/checkout_entry.h"
+
+#include <cmath>
+
+#include "bills/core/entry/bill_lines.h"
+#include "bills/core/entry/document_types.h"
+#include "runtime/data/text_helpers.h"
+
+namespace bills {
+
+namespace {
+
+std::string cellOf(const std::vector<std::string>& line, int column) {
+    return column < static_cast<int>(line.size()) ? line[column] : std::string();
+}
+
+bool present(const std::string& number) { return std::fabs(rt::textToNumber(number)) > 1e-7; }
+
+}  // namespace
+
+std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& l = lines[i];
+        if (!present(cellOf(l, kColMatrixRow)) || !present(cellOf(l, kColMatrixCol)) || cellOf(l, kColColour).empty() ||
+            cellOf(l, kColGoodsName).empty() || cellOf(l, kColSize).empty())
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+int executedBillType(int billType) {
+    if (billType == kCustomerOrder) return kWholesale;
+    if (billType == kPurchaseOrder) return kPurchase;
+    return billType;
+}
+
+CheckoutRoute checkoutRouteFor(int billType) {
+    switch (billType) {
+    case kRetail:
+    case kWholesale:
+    case kCustomerReturn:
+    case kPurchase:
+    case kStockIn:
+    case kStockInReturn: return CheckoutRoute::Window;
+    case kRestock:
+    case kTransfer:
+    case kLoss:
+    case kOverflow: return CheckoutRoute::PostAtOnce;
+    default: return CheckoutRoute::None;
+    }
+}
+
+CheckoutStart startCheckout(BillModule& module, BillNumberCells& cells, const CheckoutRequest& request) {
+    CheckoutStart out;
+    out.typeBefore = module.state.currentBillType;
+    out.result.ok = false;
+    if (request.lines.empty()) return out;
+    if (auto r = ensureBillNumber(module, cells, request.typeCode, request.dateTexts, request.billDate); !r) {
+        out.result = r;
+        return out;
+    }
+    if (request.typeName.empty()) {
+        out.result = common::RuleResult::failure(kChooseTypeMessage, common::NoticeIcon::Question);
+        return out;
+    }
+    if (request.checkoutDisabled) return out;
+    if (auto bad = firstIncompleteLine(request.lines)) {
+        out.incompleteLine = bad;
+        out.result = common::RuleResult::failure(kIncompleteLineMessage, common::NoticeIcon::Question);
+        return out;
+    }
+    module.state.currentBillType = executedBillType(module.state.currentBillType);
+    // Every amount starts from nothing, so a bill posted at once never carries the amounts of the
+    // bill settled before it.
+    module.state.checkout = CheckoutAmounts{};
+    out.route = checkoutRouteFor(module.state.currentBillType);
+    if (out.route == CheckoutRoute::PostAtOnce) module.state.checkout.reconcileNote = request.reconcileNote;
+    out.result = common::RuleResult::success();
+    return out;
+}
+
+}  // namespace bills

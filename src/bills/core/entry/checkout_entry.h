@@ -1,0 +1,54 @@
+#pragma once
+// The door from bill entry to posting: the checks checkout runs on the bill, the executed type
+// of an order, and whether the bill goes to the checkout window or is posted at once.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bills/core/bill_module_state.h"
+#include "bills/core/entry/held_bills.h"
+#include "common/core/rule_result.h"
+
+namespace bills {
+
+inline constexpr const char* kChooseTypeMessage = "请选择单据类型";
+inline constexpr const char* kIncompleteLineMessage = "单据表中光标行填列不完整，请修改或删除";
+
+// The first line (from 0) that lacks its matrix row or column (行, 列), 颜色, 商品名称 or 尺码;
+// nullopt when every line is complete.
+std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines);
+
+// An order is posted as what it orders: 客户订货 as 批发, 采购订货 as 采购; other types stay.
+int executedBillType(int billType);
+
+enum class CheckoutRoute {
+    None,        // a check failed (or there was nothing to settle)
+    Window,      // the checkout window settles the bill and calls the posting
+    PostAtOnce,  // types that take no payment are posted at once
+};
+CheckoutRoute checkoutRouteFor(int billType);
+
+// What the window knows of the bill when checkout starts.
+struct CheckoutRequest {
+    std::string typeName;       // 基本表 (0, 1); "" when no type is chosen
+    bool checkoutDisabled = false;  // the checkout command reads "不可用"
+    std::vector<std::vector<std::string>> lines;
+    std::string typeCode;       // the code of the type in force (before an order is executed)
+    BillDateTexts dateTexts;
+    rt::DateTime billDate;
+    std::string reconcileNote;  // 窗底表 (2, 1)
+};
+
+struct CheckoutStart {
+    common::RuleResult result;
+    CheckoutRoute route = CheckoutRoute::None;
+    std::optional<int> incompleteLine;  // where the cursor goes after the incomplete-line message
+    int typeBefore = 0;                 // the type before an order was executed
+};
+
+// Runs the checks in order, numbers the bill (cells.shown), executes an order's type, clears all
+// six checkout amounts and, for the types posted at once, sets the partner hint.
+CheckoutStart startCheckout(BillModule& module, BillNumberCells& cells, const CheckoutRequest& request);
+
+}  // namespace bills

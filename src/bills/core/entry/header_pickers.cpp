@@ -1,0 +1,121 @@
+#include "bills/core/entry/header_pickers.h"
+
+#include "common/core/matrix_text.h"
+#include "common/core/table_store.h"
+#include "common/core/text_items.h"
+#include "goods/goods.h"
+#include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/party_account.h"
+#include "bills/core/tables.h"
+#include "runtime/data/text_helpers.h"
+
+namespace bills {
+
+namespace {
+
+std::string cell(const BillLine& line, int column) {
+    return column < static_cast<int>(line.size()) ? line[column] : std::string();
+}
+
+void setCell(BillLine& line, int column, std::string text) {
+    if (column >= static_cast<int>(line.size())) line.resize(column + 1);
+    line[column] = std::move(text);
+}
+
+// The item of the customer's region in a per-region list, or nullopt.
+std::optional<std::string> regionItem(const std::string& ratioList, const CommissionContext& c) {
+    const auto items = common::splitItems(ratioList, "/");
+    if (items.size() != c.regionNames.size()) return std::nullopt;
+    for (size_t i = 0; i < c.regionNames.size(); ++i)
+        if (c.regionNames[i] == c.customerRegion) return items[i];
+    return std::nullopt;
+}
+
+std::string reduced(const std::string& ratio, const CommissionContext& c) {
+    if (!c.hasAssociate) return ratio;
+    return rt::numberText(rt::roundTo(rt::textToNumber(ratio) * rt::textToNumber(c.addOnReduction), 3));
+}
+
+}  // namespace
+
+common::RuleResult checkHandlerList(bool salesBill, const std::string& scheme, const std::string& party) {
+    if (!salesBill) return common::RuleResult::success();
+    if (scheme == kCommissionClosed)
+        return common::RuleResult::failure(kCommissionClosedMessage, common::NoticeIcon::None, kCommissionClosedTitle);
+    if (scheme == kCommissionByRegion && party == kDefaultParty)
+        return common::RuleResult::failure(kChooseCustomerFirstMessage);
+    return common::RuleResult::success();
+}
+
+std::vector<std::string> handlerChoices(rt::TableSession& session, const std::string& staffTablePath,
+                                    const std::string& employeeTablePath, const std::string& password) {
+    std::vector<std::string> names = staffNames(session, staffTablePath, password);
+    if (names.empty()) names = staffNames(session, employeeTablePath, password);
+    return names;
+}
+
+AddOnLinks associateChoices(const AddOnLinks& links, const std::string& handler) {
+    if (handler.empty()) return links;
+    AddOnLinks out;
+    for (const auto& l : links)
+        if (l.second == handler) out.push_back(l);
+    return out;
+}
+
+std::string regionCommissionRate(const std::string& ratioList, const CommissionContext& c) {
+    auto item = regionItem(ratioList, c);
+    return item ? reduced(*item, c) : std::string();
+}
+
+std::string regionCellCommissionRate(const std::string& ratioList, const CommissionContext& c, int matrixRow,
+                                     int matrixColumn) {
+    auto item = regionItem(ratioList, c);
+    if (!item || matrixRow < 1 || matrixColumn < 1) return {};
+    const auto grid = common::textToGrid2D(*item, common::kMatrixRowSeparator, common::kMatrixCellSeparator);
+    if (matrixRow > static_cast<int>(grid.size()) || matrixColumn > static_cast<int>(grid[matrixRow - 1].size()))
+        return {};
+    return reduced(common::trimSpaces(grid[matrixRow - 1][matrixColumn - 1]), c);
+}
+
+bool recalcLineCommission(rt::TableSession& session, const std::string& commissionTablePath,
+                          const std::string& password, const CommissionContext& c, BillLineRows& lines) {
+    common::TableStore<goods::CommissionRecord> store(session, commissionTablePath, password);
+    std::string error;
+    common::TableUse use(session, commissionTablePath, password, error);
+    if (!use) return false;
+    const auto records = store.list();
+    for (auto& line : lines) {
+        const std::string code = cell(line, kColGoodsCode);
+        const goods::CommissionRecord* found = nullptr;
+        for (const auto& r : records)
+            if (r.code == code) {
+                found = &r;
+                break;
+            }
+        if (!found) continue;
+        const bool byCell = found->mode == "真";
+        const std::string ratio =
+            byCell ? regionCellCommissionRate(found->ratio, c,
+                                              static_cast<int>(rt::textToNumber(cell(line, kColMatrixRow))),
+                                              static_cast<int>(rt::textToNumber(cell(line, kColMatrixCol))))
+                   : regionCommissionRate(found->ratio, c);
+        setCell(line, kColCommissionRatio, ratio);
+        setCell(line, kColCommissionAmount,
+                rt::numberText(rt::roundTo(rt::textToNumber(cell(line, kColAmount)) * rt::textToNumber(ratio), 2)));
+    }
+    return true;
+}
+
+void clearLineCommission(BillLineRows& lines) {
+    for (auto& line : lines) {
+        setCell(line, kColCommissionRatio, "");
+        setCell(line, kColCommissionAmount, "");
+    }
+}
+
+std::optional<std::string> depositInCurrency(const std::string& deposit, const std::string& currencyRatio) {
+    if (deposit.empty()) return std::nullopt;
+    return rt::numberText(rt::roundTo(rt::textToNumber(deposit) * rt::textToNumber(currencyRatio), 2));
+}
+
+}  // namespace bills

@@ -1,0 +1,148 @@
+#include "bills/core/entry/bill_numbering.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "party_tables_fixture.h"
+
+namespace {
+
+using bills::billNumberSequence;
+using bills::nextSequenceAfter;
+
+TEST(BillNumberSequence, ReadsTheItemAfterTheLowerCaseT) {
+    struct Case {
+        const char* number;
+        std::optional<long long> expected;
+    } cases[] = {
+        {"PF260315t12", 12},  {"XT260315t4", 4}, {"CT260315t7", 7}, {"RT260101t1", 1},
+        {"CG0007", std::nullopt}, {"XT260315", std::nullopt}, {"LS260315t", 0}, {"LS260315tx", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(billNumberSequence(c.number), c.expected) << c.number;
+}
+
+TEST(BillNumberSequence, NextIsOneAboveTheHighestWhateverTheType) {
+    EXPECT_EQ(nextSequenceAfter({"PF260315t3", "LS260315t9"}), 10);
+    EXPECT_EQ(nextSequenceAfter({"CG0007"}), 1);
+    EXPECT_EQ(nextSequenceAfter({}), 1);
+    EXPECT_EQ(bills::composeBillNumber("PF", "2026", "03", "15", 12), "PF260315t12");
+}
+
+class BillSequenceTablesTest : public billstest::PartyTablesFixture {
+protected:
+    void makeBills(const std::string& path, const std::vector<std::pair<rt::DateTime, std::string>>& bills) {
+        std::vector<std::vector<rt::Value>> rows;
+        for (const auto& [d, n] : bills) rows.push_back({rt::Value(d), rt::Value(n)});
+        makeTable(path, {{"日期", rt::FieldKind::DateTime, 0}, {"单据号", rt::FieldKind::Text, 30}}, rows);
+    }
+    std::string next(const std::vector<std::string>& paths) {
+        return bills::nextBillSequence(session_, paths, password_, day_).value_or("<error>");
+    }
+    rt::DateTime day_{2026, 3, 15};
+    const std::string held_ = "xsk\\lszdt.edb", kept_ = "xsk\\bjbfspltt.edb";
+};
+
+TEST_F(BillSequenceTablesTest, CountsOnlyTheBillsOfTheDay) {
+    makeBills(kept_, {{{2026, 3, 15, 9, 30}, "PF260315t3"}, {{2026, 3, 15}, "LS260315t9"}, {{2026, 3, 14}, "PF260314t20"}});
+    makeBills(held_, {});
+    EXPECT_EQ(next({held_, kept_}), "10");
+
+    makeBills(kept_, {{{2026, 3, 14}, "PF260314t5"}, {{2026, 3, 16}, "PF260316t6"}});
+    EXPECT_EQ(next({held_, kept_}), "1");
+}
+
+TEST_F(BillSequenceTablesTest, HeldAndKeptBillsShareOneSequence) {
+    // A held bill's number is taken: the next bill of the day goes past it even though no kept
+    // bill has it yet, and past a kept bill even though no held bill has it.
+    makeBills(held_, {{day_, "LS260315t3"}});
+    EXPECT_EQ(next({held_, kept_}), "4");  // this year's kept table does not exist yet
+    makeBills(kept_, {{day_, "PF260315t7"}});
+    EXPECT_EQ(next({held_, kept_}), "8");
+    EXPECT_EQ(bills::billNumberTaken(session_, {held_, kept_}, password_, "PF260315t7"), true);
+    EXPECT_EQ(bills::billNumberTaken(session_, {held_, kept_}, password_, "PF260315t8"), false);
+}
+
+TEST_F(BillSequenceTablesTest, UnreadableTableMakesNoNumber) {
+    makeBills(held_, {{day_, "LS260315t3"}});
+    EXPECT_FALSE(bills::nextBillSequence(session_, {held_}, "wrong", day_));
+    EXPECT_FALSE(bills::billNumberTaken(session_, {held_}, "wrong", "LS260315t3"));
+}
+
+}  // namespace
+
+namespace {
+
+using bills::HeldNumberAction;
+
+// Number sources that record whether a new number was asked for.
+struct Numbers {
+    std::vector<std::string> taken;
+    std::vector<std::string> kept;
+    int made = 0;
+    bills::NumberSource source() {
+        return [this]() -> std::optional<std::string> { return "LS260315t" + std::to_string(4 + made++); };
+    }
+    bills::NumberTest takenTest() {
+        return [this](const std::string& n) -> std::optional<bool> {
+            return std::find(taken.begin(), taken.end(), n) != taken.end();
+        };
+    }
+    bills::NumberTest keptTest() {
+        return [this](const std::string& n) -> std::optional<bool> {
+            return std::find(kept.begin(), kept.end(), n) != kept.end();
+        };
+    }
+};
+
+TEST(PlanHeldBillNumber, FollowsNumberingModeAndRefusesTakenNumbers) {
+    struct Case {
+        const char* name;
+        bool autoNumber;
+        const char *held, *typed;
+        std::vector<std::string> taken;
+        HeldNumberAction action;
+        const char* number;
+    } cases[] = {
+        {"auto new", true, "", "", {}, HeldNumberAction::Append, "LS260315t4"},
+        {"auto unchanged", true, "LS260315t3", "LS260315t3", {}, HeldNumberAction::Keep, "LS260315t3"},
+        {"auto edited", true, "LS260315t3", "LS9", {}, HeldNumberAction::Restore, "LS260315t3"},
+        {"hand empty", false, "", "", {}, HeldNumberAction::Append, "LS260315t4"},
+        {"hand code added", false, "", "0007", {}, HeldNumberAction::Append, "CG0007"},
+        {"hand code kept", false, "", "CG0007", {}, HeldNumberAction::Append, "CG0007"},
+        {"hand duplicate", false, "", "0007", {"CG0007"}, HeldNumberAction::Refuse, "CG0007"},
+        {"hand rename", false, "CG0007", "0009", {}, HeldNumberAction::Renumber, "CG0009"},
+        {"hand rename with code", false, "CG0007", "CG0009", {}, HeldNumberAction::Renumber, "CG0009"},
+        {"hand rename taken", false, "CG0007", "0009", {"CG0009"}, HeldNumberAction::Refuse, "CG0009"},
+        {"hand same bill", false, "CG0007", "0007", {}, HeldNumberAction::Keep, "CG0007"},
+        {"hand emptied", false, "CG0007", "", {}, HeldNumberAction::Keep, "CG0007"},
+    };
+    for (const auto& c : cases) {
+        Numbers n;
+        n.taken = c.taken;
+        const auto plan = bills::planHeldBillNumber(c.autoNumber, c.held, c.typed, "CG", n.source(), n.takenTest());
+        EXPECT_EQ(plan.action, c.action) << c.name;
+        EXPECT_EQ(plan.number, c.number) << c.name;
+    }
+}
+
+TEST(CheckoutBillNumber, KeepsTheHeldNumberAndRefusesCollisions) {
+    Numbers n;
+    // Automatic numbering keeps the held number unless a kept bill already has it.
+    EXPECT_EQ(bills::checkoutBillNumber(true, "LS260315t3", "LS260315t3", n.source(), n.keptTest(), n.takenTest()),
+              "LS260315t3");
+    EXPECT_EQ(n.made, 0);
+    n.kept = {"LS260315t3"};
+    EXPECT_EQ(bills::checkoutBillNumber(true, "LS260315t3", "x", n.source(), n.keptTest(), n.takenTest()),
+              "LS260315t4");
+    // Hand numbering: a typed number another bill has is refused.
+    n.kept = {"CG0007"};
+    EXPECT_FALSE(bills::checkoutBillNumber(false, "CG0008", "CG0007", n.source(), n.keptTest(), n.takenTest()));
+    n.kept.clear();
+    n.taken = {"CG0007"};
+    EXPECT_FALSE(bills::checkoutBillNumber(false, "CG0008", "CG0007", n.source(), n.keptTest(), n.takenTest()));
+    EXPECT_EQ(bills::checkoutBillNumber(false, "CG0007", "CG0007", n.source(), n.keptTest(), n.takenTest()), "CG0007");
+    EXPECT_EQ(bills::checkoutBillNumber(false, "", "", n.source(), n.keptTest(), n.takenTest()), "LS260315t5");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "bills/core/entry/header_pickers.h"
+
+#include <gtest/gtest.h>
+
+#include "party_tables_fixture.h"
+
+namespace {
+
+using bills::CommissionContext;
+
+TEST(RegionCommissionRate, TakesTheCustomersRegion) {
+    struct Case {
+        const char* list;
+        const char* region;
+        bool associate;
+        const char* expected;
+    } cases[] = {
+        {"0.05/0.06/0.08", "西区", false, "0.06"}, {"0.05/0.06/0.08", "西区", true, "0.03"},
+        {"0.05/0.06/0.08", "北区", false, ""},      {"0.05/0.06", "西区", false, ""},
+        {"0.05/0.0625/0.08", "西区", true, "0.031"},
+    };
+    for (const auto& c : cases) {
+        CommissionContext ctx{{"东区", "西区", "南区"}, c.region, c.associate, "0.5"};
+        EXPECT_EQ(bills::regionCommissionRate(c.list, ctx), c.expected) << c.list << " " << c.region;
+    }
+}
+
+TEST(RegionCommissionRate, CellRatiosOfGoodsKeptByColourAndSize) {
+    CommissionContext ctx{{"东区", "西区"}, "西区", false, "0.5"};
+    EXPECT_EQ(bills::regionCellCommissionRate("0.1!0.2&0.3!0.4/0.5!0.6&0.7!0.8", ctx, 2, 1), "0.7");
+    EXPECT_EQ(bills::regionCellCommissionRate("0.1!0.2&0.3!0.4/0.5!0.6&0.7!0.8", ctx, 3, 1), "");
+    ctx.hasAssociate = true;
+    EXPECT_EQ(bills::regionCellCommissionRate("0.1!0.2&0.3!0.4/0.5!0.6&0.7!0.8", ctx, 1, 2), "0.3");
+}
+
+TEST(HandlerList, CommissionSchemeChecksOnSalesOnly) {
+    auto closed = bills::checkHandlerList(true, "3", "甲店");
+    EXPECT_FALSE(closed.ok);
+    EXPECT_EQ(closed.message(), "提成已关闭，请到提成设置中打开！");
+    EXPECT_EQ(closed.notices[0].title, "提示");
+    EXPECT_EQ(bills::checkHandlerList(true, "2", "默认").message(), "要确保提成准确，必须首先选择销售单位");
+    EXPECT_TRUE(bills::checkHandlerList(true, "2", "甲店").ok);
+    EXPECT_TRUE(bills::checkHandlerList(false, "3", "默认").ok);
+    EXPECT_TRUE(bills::checkHandlerList(true, "", "默认").ok);
+}
+
+TEST(AssociateChoices, FollowTheHandler) {
+    const bills::AddOnLinks links{{"甲", "王"}, {"乙", "李"}, {"丙", "王"}};
+    EXPECT_EQ(bills::associateChoices(links, "王"), (bills::AddOnLinks{{"甲", "王"}, {"丙", "王"}}));
+    EXPECT_EQ(bills::associateChoices(links, ""), links);
+}
+
+TEST(DepositInCurrency, ConvertsToTheCent) {
+    EXPECT_EQ(bills::depositInCurrency("100", "0.15"), "15");
+    EXPECT_FALSE(bills::depositInCurrency("", "0.15"));
+}
+
+class CommissionTablesTest : public billstest::PartyTablesFixture {};
+
+TEST_F(CommissionTablesTest, StaffFallsBackToTheRoster) {
+    makeNames("rsk\\jsyg.edb", {});
+    makeNames("rsk\\hmc.edb", {"张", "李"});
+    EXPECT_EQ(bills::handlerChoices(session_, "rsk\\jsyg.edb", "rsk\\hmc.edb", password_),
+              (std::vector<std::string>{"张", "李"}));
+    makeNames("rsk\\jsyg.edb", {"王"});
+    EXPECT_EQ(bills::handlerChoices(session_, "rsk\\jsyg.edb", "rsk\\hmc.edb", password_), (std::vector<std::string>{"王"}));
+}
+
+TEST_F(CommissionTablesTest, RecalculatesLinesWithARecordAndLeavesTheOthers) {
+    auto rec = [](const std::string& code, const std::string& ratio, const std::string& mode) {
+        return std::vector<rt::Value>{rt::Value(""), rt::Value(code), rt::Value(""), rt::Value(""),
+                                      rt::Value(""), rt::Value(""),   rt::Value(ratio), rt::Value(mode)};
+    };
+    makeTable(goods::commissionTable().programPath(), goods::commissionTableFields(),
+              {rec("G1", "0.05/0.06/0.08", "假"), rec("G2", "0.1!0.2/0.3!0.4/0.5!0.6", "真")});
+    bills::BillLineRows lines(3, std::vector<std::string>(38));
+    lines[0][1] = "G1", lines[0][9] = "18";
+    lines[1][1] = "G2", lines[1][9] = "10", lines[1][23] = "1", lines[1][24] = "2";
+    lines[2][1] = "G3", lines[2][9] = "10", lines[2][30] = "0.2", lines[2][31] = "2";
+    CommissionContext ctx{{"东区", "西区", "南区"}, "西区", false, "0.5"};
+    ASSERT_TRUE(bills::recalcLineCommission(session_, goods::commissionTable().programPath(), password_, ctx, lines));
+    EXPECT_EQ(lines[0][30], "0.06");
+    EXPECT_EQ(lines[0][31], "1.08");
+    EXPECT_EQ(lines[1][30], "0.4");
+    EXPECT_EQ(lines[1][31], "4");
+    EXPECT_EQ(lines[2][30], "0.2");
+    EXPECT_EQ(lines[2][31], "2");
+    bills::clearLineCommission(lines);
+    EXPECT_EQ(lines[2][30], "");
+    EXPECT_EQ(lines[0][31], "");
+}
+
+}  // namespace

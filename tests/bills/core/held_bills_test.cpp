@@ -1,0 +1,294 @@
+#include "bills/core/entry/held_bills.h"
+
+#include <gtest/gtest.h>
+
+#include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/checkout_entry.h"
+#include "bills/core/entry/document_types.h"
+#include "bills_fixture.h"
+
+namespace billstest {
+namespace {
+
+using bills::BillNumberCells;
+
+class HeldBillsTest : public BillsFixture {
+protected:
+    bills::BillModule& open(bills::BillGroup group, bool autoNumber, int type) {
+        auto& m = fillModule(group);
+        bills::loadBillSettings(m);
+        bills::setBillYear(m, "2026");
+        m.state.autoBillNumber = autoNumber;
+        m.state.currentBillType = type;
+        return m;
+    }
+    bills::HeldBillHeader header(const std::string& party = "默认") {
+        bills::HeldBillHeader h;
+        h.date = day_;
+        h.party = party;
+        h.headerText = "0$默认$$主仓库$$张三$$1$401$2026年3月15日$$ ";
+        h.maker = "张三";
+        return h;
+    }
+    void addKept(const std::string& number) {
+        auto& m = module_;
+        ASSERT_TRUE(bills::ensureKeptBillTables(m.session, m.state.billDocFolder, m.state.billYearLetters, password_));
+        m.session.closeAll();
+        std::vector<rt::Value> v(bills::keptHeaderTable().fields.size());
+        v[0] = rt::Value(day_);
+        v[2] = rt::Value(number);
+        append(m.state.keptHeaderTable, v);
+    }
+    void addHeld(const std::string& folder, const std::string& number, int state = 0) {
+        bills::HeldBillRecord r;
+        r.date = day_;
+        r.number = number;
+        r.state = state;
+        addHeldBill(folder, r);
+    }
+    std::vector<bills::HeldBillRecord> held() {
+        common::TableStore<bills::HeldBillRecord> store(module_.session, module_.state.heldBillTablePath, password_);
+        return store.list();
+    }
+    const bills::BillDateTexts date_{"2026", "03", "15"};
+    const rt::DateTime day_{2026, 3, 15};
+};
+
+TEST_F(HeldBillsTest, FirstSaveWritesOneRecordInEntryWithTheExactHeader) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kRetail);
+    addHeld("xsk", "LS260315t1");
+    addHeld("xsk", "LS260315t2");
+    BillNumberCells cells;
+    auto r = bills::saveHeaderAsHeldBill(m, cells, header(), "LS", date_);
+    ASSERT_TRUE(r.ok) << r.message();
+    EXPECT_EQ(cells.held, "LS260315t3");
+    EXPECT_EQ(cells.shown, "LS260315t3");
+    const auto all = held();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2].number, "LS260315t3");
+    EXPECT_EQ(all[2].state, 0);
+    EXPECT_EQ(all[2].content, "");
+    EXPECT_EQ(all[2].header, header().headerText);
+    EXPECT_TRUE(all[2].expiry.isNull());
+    EXPECT_EQ(all[2].deposit, 0);
+
+    // A second save of the same bill writes nothing; an edited number is put back and refused.
+    EXPECT_TRUE(bills::saveHeaderAsHeldBill(m, cells, header(), "LS", date_).ok);
+    cells.shown = "LS260315t9";
+    r = bills::saveHeaderAsHeldBill(m, cells, header(), "LS", date_);
+    EXPECT_EQ(r.message(), "单据编号重复或保存错误");
+    EXPECT_EQ(cells.shown, "LS260315t3");
+    EXPECT_EQ(held().size(), 3u);
+}
+
+TEST_F(HeldBillsTest, NewNumbersGoPastKeptBillsOfTheDay) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kWholesale);
+    addKept("PF260315t3");
+    addKept("LS260315t9");
+    BillNumberCells cells;
+    ASSERT_TRUE(bills::saveHeaderAsHeldBill(m, cells, header(), "PF", date_).ok);
+    EXPECT_EQ(cells.held, "PF260315t10");
+}
+
+TEST_F(HeldBillsTest, HandNumbersTakeTheTypeCodeAndAreNeverGivenTwice) {
+    auto& m = open(bills::BillGroup::Purchases, false, bills::kPurchase);
+    BillNumberCells first{"", "0007"};
+    ASSERT_TRUE(bills::saveHeaderAsHeldBill(m, first, header(), "CG", date_).ok);
+    EXPECT_EQ(first.held, "CG0007");
+    BillNumberCells second{"", "0007"};
+    EXPECT_EQ(bills::saveHeaderAsHeldBill(m, second, header(), "CG", date_).message(), "单据编号重复或保存错误");
+    EXPECT_EQ(held().size(), 1u);
+
+    // Renaming keeps the lines and starts the approval over.
+    common::TableStore<bills::HeldBillRecord> store(m.session, m.state.heldBillTablePath, password_);
+    auto rec = held()[0];
+    rec.content = "lines";
+    rec.state = 2;
+    ASSERT_EQ(store.replaceWhere([](const rt::Row&) { return true; }, rec), 1);
+    first.shown = "0009";
+    ASSERT_TRUE(bills::saveHeaderAsHeldBill(m, first, header(), "CG", date_).ok);
+    EXPECT_EQ(first.held, "CG0009");
+    ASSERT_EQ(held().size(), 1u);
+    EXPECT_EQ(held()[0].number, "CG0009");
+    EXPECT_EQ(held()[0].content, "lines");
+    EXPECT_EQ(held()[0].state, 0);
+
+    // A kept bill's number is taken too.
+    addKept("CG0011");
+    BillNumberCells third{"", "0011"};
+    EXPECT_FALSE(bills::saveHeaderAsHeldBill(m, third, header(), "CG", date_).ok);
+}
+
+TEST_F(HeldBillsTest, UpdateWritesHeaderAndLinesAndRefusesATakenNumber) {
+    auto& m = open(bills::BillGroup::Sales, false, bills::kCustomerOrder);
+    addHeld("xsk", "XD1");
+    addHeld("xsk", "XD2");
+    BillNumberCells cells{"XD1", "XD1"};
+    auto h = header("甲店");
+    h.deposit = 50;
+    h.expiry = {2026, 3, 20};
+    ASSERT_TRUE(bills::updateHeldBill(m, cells, h, "a￥b").ok);
+    EXPECT_EQ(held()[0].content, "a￥b");
+    EXPECT_EQ(held()[0].deposit, 50);
+    EXPECT_EQ(held()[0].expiry, (rt::DateTime{2026, 3, 20}));
+
+    cells.shown = "XD2";
+    EXPECT_EQ(bills::updateHeldBill(m, cells, h, "x").message(), "单据编号重复或保存错误");
+    EXPECT_EQ(held()[0].number, "XD1");
+    EXPECT_EQ(held()[0].content, "a￥b");
+    cells.shown = "XD3";
+    ASSERT_TRUE(bills::updateHeldBill(m, cells, h, "x").ok);
+    EXPECT_EQ(cells.held, "XD3");
+    EXPECT_EQ(held()[0].number, "XD3");
+}
+
+TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    addHeld("xsk", "XD260315t1");
+    addHeld("xsk", "XD260315t2");
+    auto h = header("甲店");
+    h.deposit = 30;
+    common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.salesReconcilePath, password_);
+    ASSERT_TRUE(deposits.append(bills::depositRow("XD260315t1", h)));
+    ASSERT_TRUE(deposits.append(bills::depositRow("XD260315t2", h)));
+
+    auto r = bills::deleteBill(m, "XD260315t1");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.message(), "处理成功");
+    ASSERT_EQ(held().size(), 1u);
+    EXPECT_EQ(held()[0].number, "XD260315t2");
+    const auto rows = deposits.list();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].docNo, "XD260315t2");
+    EXPECT_EQ(rows[0].cash, 30);
+    EXPECT_EQ(rows[0].payee, "张三");
+}
+
+TEST_F(HeldBillsTest, FailedDeleteKeepsTheDepositRows) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    addHeld("xsk", "XD260315t1");
+    common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.salesReconcilePath, password_);
+    ASSERT_TRUE(deposits.append(bills::depositRow("XD260315t1", header())));
+    m.context.billDbPassword = "wrong";
+    EXPECT_EQ(bills::deleteBill(m, "XD260315t1").message(), "单据处理失败");
+    m.context.billDbPassword = password_;
+    EXPECT_EQ(deposits.list().size(), 1u);
+    EXPECT_EQ(held().size(), 1u);
+}
+
+TEST_F(HeldBillsTest, DepositRowIsWrittenOnlyForAnExecutedOrderWithADeposit) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.salesReconcilePath, password_);
+    auto h = header("甲店");
+    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, true).ok);
+    EXPECT_TRUE(deposits.list().empty());
+    h.deposit = 20;
+    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, false).ok);
+    EXPECT_TRUE(deposits.list().empty());
+    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, true).ok);
+    h.deposit = 25;
+    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, false).ok);
+    const auto rows = deposits.list();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].cash, 25);
+    EXPECT_EQ(rows[0].date, (rt::DateTime{2026, 3, 15}));
+}
+
+// ---- checkout entry ---------------------------------------------------------------------------
+
+bills::BillLine completeLine() {
+    bills::BillLine l(bills::kBillLineColumnCount);
+    l[bills::kColGoodsName] = "茶杯";
+    l[bills::kColColour] = "红";
+    l[bills::kColSize] = "大";
+    l[bills::kColMatrixRow] = "1";
+    l[bills::kColMatrixCol] = "1";
+    return l;
+}
+
+TEST(FirstIncompleteLine, NeedsMatrixCellColourNameAndSize) {
+    EXPECT_EQ(bills::firstIncompleteLine({completeLine(), completeLine()}), std::nullopt);
+    for (int col : {bills::kColGoodsName, bills::kColColour, bills::kColSize, bills::kColMatrixRow, bills::kColMatrixCol}) {
+        auto bad = completeLine();
+        bad[col] = "";
+        EXPECT_EQ(bills::firstIncompleteLine({completeLine(), bad}), 1) << col;
+    }
+    auto zero = completeLine();
+    zero[bills::kColMatrixRow] = "0";
+    EXPECT_EQ(bills::firstIncompleteLine({zero}), 0);
+}
+
+class CheckoutEntryTest : public HeldBillsTest {
+protected:
+    bills::CheckoutRequest request(const std::string& code) {
+        bills::CheckoutRequest r;
+        r.typeName = "x";
+        r.lines = {completeLine()};
+        r.typeCode = code;
+        r.dateTexts = date_;
+        r.billDate = day_;
+        r.reconcileNote = "提示";
+        return r;
+    }
+};
+
+TEST_F(CheckoutEntryTest, ChecksInOrderAndRoutesByType) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kRetail);
+    addHeld("xsk", "LS260315t3");
+    BillNumberCells cells{"LS260315t3", "LS260315t3"};
+    m.state.checkout.cash = 500;
+    m.state.checkout.credit = 300;
+    m.state.checkout.gift = 7;
+
+    auto req = request("LS");
+    req.typeName = "";
+    EXPECT_EQ(bills::startCheckout(m, cells, req).result.message(), "请选择单据类型");
+    req = request("LS");
+    req.lines[0][bills::kColMatrixRow] = "";
+    auto bad = bills::startCheckout(m, cells, req);
+    EXPECT_EQ(bad.result.message(), "单据表中光标行填列不完整，请修改或删除");
+    EXPECT_EQ(bad.incompleteLine, 0);
+
+    auto ok = bills::startCheckout(m, cells, request("LS"));
+    ASSERT_TRUE(ok.result.ok);
+    EXPECT_EQ(ok.route, bills::CheckoutRoute::Window);
+    // The held number stands, and every amount of an earlier bill is gone.
+    EXPECT_EQ(cells.shown, "LS260315t3");
+    EXPECT_EQ(m.state.checkout.cash, 0);
+    EXPECT_EQ(m.state.checkout.credit, 0);
+    EXPECT_EQ(m.state.checkout.gift, 0);
+
+    m.state.currentBillType = bills::kTransfer;
+    auto post = bills::startCheckout(m, cells, request("DB"));
+    EXPECT_EQ(post.route, bills::CheckoutRoute::PostAtOnce);
+    EXPECT_EQ(m.state.checkout.reconcileNote, "提示");
+}
+
+TEST_F(CheckoutEntryTest, OrdersAreExecutedAndKeepTheirNumber) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    addHeld("xsk", "XD260315t1");
+    BillNumberCells cells{"XD260315t1", "XD260315t1"};
+    auto out = bills::startCheckout(m, cells, request("XD"));
+    EXPECT_EQ(out.typeBefore, bills::kCustomerOrder);
+    EXPECT_EQ(m.state.currentBillType, bills::kWholesale);
+    EXPECT_EQ(cells.shown, "XD260315t1");
+
+    // Nothing to settle: nothing happens.
+    m.state.currentBillType = bills::kCustomerOrder;
+    auto req = request("XD");
+    req.lines.clear();
+    auto none = bills::startCheckout(m, cells, req);
+    EXPECT_EQ(none.route, bills::CheckoutRoute::None);
+    EXPECT_TRUE(none.result.notices.empty());
+    EXPECT_EQ(m.state.currentBillType, bills::kCustomerOrder);
+}
+
+TEST_F(CheckoutEntryTest, HandNumberTakenByAKeptBillIsRefused) {
+    auto& m = open(bills::BillGroup::Purchases, false, bills::kPurchase);
+    addKept("CG0007");
+    BillNumberCells cells{"", "CG0007"};
+    EXPECT_EQ(bills::startCheckout(m, cells, request("CG")).result.message(), "没有单据编号或编号重复。");
+}
+
+}  // namespace
+}  // namespace billstest
