@@ -1,6 +1,7 @@
 #include <QPointer>
 
 #include "bills/bills.h"
+#include "bills/ui/detail/goods_detail_window.h"
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/posting/checkout_window.h"
 #include "bills/ui/posting/post_shown_bill.h"
@@ -25,7 +26,7 @@ BillModuleSlots makeStandIns() {
         notYetOpen("打印设置");
         window.restoreHotkeysToBillWindow();
     };
-    s.openGoodsDetail = [](BillWindow&) { notYetOpen("商品明细"); };
+    s.openGoodsDetail = [](BillWindow& window) { openGoodsDetailWindow(window); };
     return s;
 }
 

@@ -1,0 +1,352 @@
+#include "bills/core/detail/detail_lines.h"
+
+#include "common/core/matrix_text.h"
+#include "common/core/text_items.h"
+#include "goods/goods.h"
+#include "runtime/data/text_helpers.h"
+
+namespace bills {
+
+using common::NoticeIcon;
+using common::RuleResult;
+
+namespace {
+
+std::string withoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+std::string& at(BillLine& line, int column) {
+    if (static_cast<int>(line.size()) < kBillLineColumnCount) line.resize(kBillLineColumnCount);
+    return line[static_cast<size_t>(column)];
+}
+
+const std::string& cellOf(const BillLine& line, int column) {
+    static const std::string empty;
+    return column < static_cast<int>(line.size()) ? line[static_cast<size_t>(column)] : empty;
+}
+
+bool salesType(int type) { return type >= 1 && type <= 4; }
+bool costType(int type) { return type >= 10 && type <= 12; }
+
+std::string headerItem(const std::string& header, int n) {
+    return common::splitItem(header, n, common::kMatrixRowSeparator);
+}
+
+// The goods columns every road writes from the goods itself.
+void writeGoodsColumns(BillLine& line, const DetailGoods& g, const DetailLineContext& context) {
+    at(line, kColGoodsCode) = g.code;
+    at(line, kColGoodsName) = g.name;
+    at(line, kColCategory) = g.category;
+    at(line, kColWarehouse) = context.warehouseCode;
+    at(line, kColFlags) = g.flags;
+    at(line, kColStockQuantity) = g.stockQuantity;
+    at(line, kColStockAmount) = g.stockAmount;
+    at(line, kColPrice) = g.price;
+    at(line, kColUnits) = g.units;
+    at(line, kColTotalQuantity) = g.totalQuantity;
+    at(line, kColTotalAmount) = g.totalAmount;
+    at(line, kColBarcode) = g.barcode;
+    at(line, kColBillNumber) = context.billNumber;
+}
+
+void setDiscount(BillLine& line, const DetailLineContext& context) {
+    at(line, kColDiscount) = context.billDiscount.empty() ? "1" : context.billDiscount;
+}
+
+// The base unit of the lookup roads: a goods with several units needs a usable list.
+bool setBaseUnit(BillLine& line, const DetailGoods& g) {
+    std::string base = g.units;
+    if (goods::flagItem(g.flags, 6) == "1") {
+        base = goods::baseUnitOf(g.units, "&", "!");
+        if (base.empty()) return false;
+    }
+    at(line, kColUnit) = base;
+    at(line, kColBaseUnit) = base;
+    return true;
+}
+
+LineBuild refused(std::vector<BillLine>& lines, int index, RuleResult result) {
+    lines.erase(lines.begin() + index);
+    LineBuild out;
+    out.result = std::move(result);
+    out.result.ok = false;
+    return out;
+}
+
+LineBuild removedSilently(std::vector<BillLine>& lines, int index) { return refused(lines, index, RuleResult{}); }
+
+// Price, cost and commission of a sales line, or the kit columns of a kit; the cost price of the
+// types that move goods at cost.
+RuleResult priceLine(BillLine& line, const std::string& composition, int r, int c, const DetailLineContext& context) {
+    const std::string flags = cellOf(line, kColFlags);
+    if (salesType(context.type)) {
+        if (isKitGoods(flags)) return setKitColumns(line, composition, context);
+        setSalesPriceAndCost(line, r, c, context);
+    }
+    if (costType(context.type)) setCostPrice(line, r, c);
+    return RuleResult::success();
+}
+
+void finishLine(BillLine& line, int editedColumn, const DetailLineContext& context, LineBuild& out) {
+    const RuleResult computed = computeBillLine(line, context.group, context.type, context.priceStrategy, editedColumn);
+    for (const auto& n : computed.notices) out.result.notices.push_back(n);
+    out.complete = true;
+    out.cursorColumn = kColQuantity;
+}
+
+}  // namespace
+
+std::string actualCode(const std::string& goodsCode, int row, int column) {
+    return goodsCode + std::to_string(row) + std::to_string(column);
+}
+
+bool hasDuplicateLine(const std::vector<BillLine>& lines, int index) {
+    if (index < 0 || index >= static_cast<int>(lines.size())) return false;
+    const BillLine& line = lines[static_cast<size_t>(index)];
+    const double row = rt::textToNumber(cellOf(line, kColMatrixRow));
+    const double col = rt::textToNumber(cellOf(line, kColMatrixCol));
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        if (i == index) continue;
+        const BillLine& other = lines[static_cast<size_t>(i)];
+        if (cellOf(other, kColGoodsCode) == cellOf(line, kColGoodsCode) &&
+            rt::numEq(rt::textToNumber(cellOf(other, kColMatrixRow)), row) &&
+            rt::numEq(rt::textToNumber(cellOf(other, kColMatrixCol)), col) && !cellOf(other, kColActualCode).empty())
+            return true;
+    }
+    return false;
+}
+
+bool confirmDuplicateLine(std::vector<BillLine>& lines, int index, const DetailLineContext& context) {
+    if (!hasDuplicateLine(lines, index)) return false;
+    const common::Notice question{kDuplicateLineQuestion, kDuplicateLineTitle, NoticeIcon::Question};
+    if (!context.confirm || context.confirm(question)) return false;
+    lines.erase(lines.begin() + index);
+    return true;
+}
+
+void applyCommissionScheme(BillLine& line, const DetailLineContext& context) {
+    if (!context.kit.commissionByGoods || !context.kit.findCommission) return;
+    const auto record = context.kit.findCommission(cellOf(line, kColGoodsCode));
+    if (!record) return;
+    if (rt::Value(record->mode).logical())
+        at(line, kColCommissionText) = record->ratio;  // resolved per cell once the cell is known
+    else
+        at(line, kColCommissionRatio) = regionCommissionRate(record->ratio, context.kit.commission);
+}
+
+void setCommissionFromText(BillLine& line, int r, int c, const DetailLineContext& context) {
+    const std::string& text = cellOf(line, kColCommissionText);
+    if (text.empty()) return;
+    at(line, kColCommissionRatio) = regionCellCommissionRate(text, context.kit.commission, r, c);
+}
+
+void setSalesPriceAndCost(BillLine& line, int r, int c, const DetailLineContext& context) {
+    const std::string flags = cellOf(line, kColFlags);
+    const std::string& price = cellOf(line, kColPrice);
+    at(line, kColBasePrice) = goods::flagItem(flags, 3) != "0" ? matrixCell(r, c, price) : price;
+    at(line, kColBaseCost) = rt::numberText(
+        unitCost(flags, cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
+    setCommissionFromText(line, r, c, context);
+}
+
+void setCostPrice(BillLine& line, int r, int c) {
+    const std::string flags = cellOf(line, kColFlags);
+    const std::string& price = cellOf(line, kColPrice);
+    at(line, kColBasePrice) = goods::flagItem(flags, 3) != "0" ? matrixCell(r, c, price) : price;
+    const std::string cost =
+        rt::numberText(unitCost(flags, cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
+    at(line, kColBaseCost) = cost;
+    at(line, kColUnitPrice) = cost;
+    at(line, kColBasePrice) = cost;
+}
+
+RuleResult setKitColumns(BillLine& line, const std::string& composition, const DetailLineContext& context) {
+    at(line, kColStockQuantity) = composition;
+    const KitResult kit = expandBundle(composition, context.kit);
+    if (kit.status == KitResult::Status::MissingComponent)
+        return RuleResult::failure(kKitNotBuiltMessage, NoticeIcon::Information);
+    const bool expanded = kit.status == KitResult::Status::Expanded;
+    at(line, kColStockAmount) = expanded ? kit.expansion.stockRows : "";
+    at(line, kColBasePrice) = expanded ? kit.expansion.price : "";
+    at(line, kColBaseCost) = expanded ? kit.expansion.cost : "";
+    at(line, kColCommissionRatio) = expanded ? kit.expansion.ratio : "";
+    at(line, kColTotalAmount) = expanded ? kit.expansion.lineRows : "";
+    return RuleResult::success();
+}
+
+LineBuild addLineByItemNumber(std::vector<BillLine>& lines, const GoodsLookup& hit, const DetailLineContext& context) {
+    LineBuild out;
+    if (!hit.goods) return out;
+    const DetailGoods& g = *hit.goods;
+    const int r = hit.row, c = hit.column;
+    lines.emplace_back(kBillLineColumnCount);
+    const int index = static_cast<int>(lines.size()) - 1;
+    BillLine& line = lines.back();
+    writeGoodsColumns(line, g, context);
+    at(line, kColRowTitle) = withoutBlanks(headerItem(g.header, 1));
+    at(line, kColColumnTitle) = withoutBlanks(headerItem(g.header, 2));
+    at(line, kColSize) = hit.columnTitle;
+    at(line, kColColour) = hit.rowTitle;
+    at(line, kColActualCode) = actualCode(g.code, r, c);
+    at(line, kColMatrixRow) = std::to_string(r);
+    at(line, kColMatrixCol) = std::to_string(c);
+    at(line, kColLevel2Name) = g.content;
+    at(line, kColAllDetails) = g.picture;
+    at(line, kColCellDetails) = isMatrixGoods(g.flags) ? matrixCell(r, c, g.picture) : g.picture;
+    if (context.group == 1) applyCommissionScheme(line, context);
+    setDiscount(line, context);
+
+    if (confirmDuplicateLine(lines, index, context)) {
+        out.result.ok = false;
+        return out;
+    }
+    BillLine& kept = lines[static_cast<size_t>(index)];
+    at(kept, kColConversion) = "1";
+    if (!setBaseUnit(kept, g)) return refused(lines, index, RuleResult::failure(kBaseUnitMessage, NoticeIcon::Error));
+    at(kept, kColItemNumber) = goods::flagItem(g.flags, 4) != "0" ? matrixCell(r, c, g.barcode) : g.barcode;
+
+    if (salesType(context.type) && isKitGoods(g.flags)) {
+        if (common::trimSpaces(g.totalQuantity).empty()) return removedSilently(lines, index);
+        const std::string composition =
+            isMatrixGoods(g.flags) ? matrixCell(r, c, g.totalQuantity) : g.totalQuantity;
+        const RuleResult kit = setKitColumns(kept, composition, context);
+        if (!kit.ok) return refused(lines, index, kit);
+    } else {
+        priceLine(kept, "", r, c, context);
+    }
+    at(kept, kColQuantity) = "1";
+    out.row = index;
+    finishLine(kept, kColDiscount, context, out);
+    return out;
+}
+
+LineBuild addLineByField(std::vector<BillLine>& lines, const DetailGoods& g, const DetailLineContext& context) {
+    LineBuild out;
+    lines.emplace_back(kBillLineColumnCount);
+    const int index = static_cast<int>(lines.size()) - 1;
+    BillLine& line = lines.back();
+    writeGoodsColumns(line, g, context);
+    at(line, kColLevel2Name) = g.content;
+    // The details follow the line on this road too, so the panel shows them as on the others.
+    at(line, kColAllDetails) = g.picture;
+    if (!isMatrixGoods(g.flags)) at(line, kColCellDetails) = g.picture;
+    setDiscount(line, context);
+    out.blueName = goods::flagItem(g.flags, 1) == "2";
+
+    if (isMatrixGoods(g.flags)) {
+        at(line, kColRowTitle) = withoutBlanks(headerItem(g.header, 1));
+        at(line, kColColumnTitle) = withoutBlanks(headerItem(g.header, 2));
+        // The unit and its conversion are set now: without them the line would be priced at 0
+        // once its colour and size are chosen.
+        at(line, kColConversion) = "1";
+        if (!setBaseUnit(line, g)) return refused(lines, index, RuleResult::failure(kBaseUnitMessage, NoticeIcon::Error));
+        if (context.group == 1) applyCommissionScheme(line, context);
+        out.row = index;
+        out.cursorColumn = kColColour;
+        return out;
+    }
+    at(line, kColSize) = kGeneralTitle;
+    at(line, kColColour) = kGeneralTitle;
+    at(line, kColActualCode) = actualCode(g.code, 1, 1);
+    at(line, kColMatrixRow) = "1";
+    at(line, kColMatrixCol) = "1";
+    at(line, kColItemNumber) = g.barcode;
+    at(line, kColQuantity) = "1";
+    if (confirmDuplicateLine(lines, index, context)) {
+        out.result.ok = false;
+        return out;
+    }
+    BillLine& kept = lines[static_cast<size_t>(index)];
+    if (context.group == 1) applyCommissionScheme(kept, context);
+    at(kept, kColConversion) = "1";
+    if (!setBaseUnit(kept, g)) return refused(lines, index, RuleResult::failure(kBaseUnitMessage, NoticeIcon::Error));
+    const RuleResult priced = priceLine(kept, g.totalQuantity, 1, 1, context);
+    if (!priced.ok) return refused(lines, index, priced);
+    out.row = index;
+    finishLine(kept, kColItemNumber, context, out);
+    return out;
+}
+
+LineBuild addLineFromNavigator(std::vector<BillLine>& lines, const DetailGoods& g, const DetailLineContext& context) {
+    LineBuild out;
+    // The category listing of a purchase or warehouse bill hides kits; the shortcut list shows
+    // them on every bill, so the pick refuses them as the lookups do.
+    if (context.group != 1 && isKitGoods(g.flags)) {
+        out.result = RuleResult::failure(kKitSalesOnlyMessage, NoticeIcon::Question);
+        return out;
+    }
+    lines.emplace_back(kBillLineColumnCount);
+    const int index = static_cast<int>(lines.size()) - 1;
+    BillLine& line = lines.back();
+    writeGoodsColumns(line, g, context);
+    at(line, kColQuantity) = "1";
+    at(line, kColBaseUnit) = goods::baseUnitOf(g.units, "&", "!");
+    at(line, kColConversion) = "1";
+    at(line, kColUnit) = cellOf(line, kColBaseUnit);
+    at(line, kColAllDetails) = g.picture;
+    out.blueName = goods::flagItem(g.flags, 1) == "2";
+
+    if (isMatrixGoods(g.flags)) {
+        if (goods::flagItem(g.flags, 1) == "2") at(line, kColLevel2Name) = g.content;
+        at(line, kColRowTitle) = headerItem(g.header, 1);
+        at(line, kColColumnTitle) = withoutBlanks(headerItem(g.header, 2));
+        if (!isKitGoods(g.flags)) {
+            if (cellOf(line, kColStockQuantity).empty() && !cellOf(line, kColTotalQuantity).empty())
+                at(line, kColStockQuantity) = blankStockText(cellOf(line, kColTotalQuantity));
+            if (cellOf(line, kColStockAmount).empty() && !cellOf(line, kColTotalAmount).empty())
+                at(line, kColStockAmount) = blankStockText(cellOf(line, kColTotalAmount));
+        } else if (common::trimSpaces(cellOf(line, kColTotalQuantity)).empty()) {
+            return refused(lines, index, RuleResult::failure(kNoKitContentSaleMessage, NoticeIcon::Information));
+        }
+        setDiscount(line, context);
+        if (context.group == 1) applyCommissionScheme(line, context);
+        out.row = index;
+        return out;
+    }
+
+    at(line, kColSize) = kGeneralTitle;
+    at(line, kColColour) = kGeneralTitle;
+    at(line, kColActualCode) = actualCode(g.code, 1, 1);
+    at(line, kColMatrixRow) = "1";
+    at(line, kColMatrixCol) = "1";
+    at(line, kColItemNumber) = g.barcode;
+    at(line, kColUnitPrice) = g.price;
+    if (confirmDuplicateLine(lines, index, context)) {
+        out.result.ok = false;
+        return out;
+    }
+    BillLine& kept = lines[static_cast<size_t>(index)];
+    setDiscount(kept, context);
+    if (context.group == 1) applyCommissionScheme(kept, context);
+    if (context.group == 1 && isKitGoods(g.flags)) {
+        const std::string composition = withoutBlanks(cellOf(kept, kColTotalQuantity));
+        if (composition.empty())
+            return refused(lines, index, RuleResult::failure(kKitNotBuiltMessage, NoticeIcon::Information));
+        const RuleResult kit = setKitColumns(kept, cellOf(kept, kColTotalQuantity), context);
+        if (!kit.ok) return refused(lines, index, kit);
+    } else if (context.group == 1) {
+        setSalesPriceAndCost(kept, 1, 1, context);
+    }
+    if (costType(context.type)) setCostPrice(kept, 1, 1);
+    at(kept, kColCellDetails) = cellOf(kept, kColAllDetails);
+    out.row = index;
+    finishLine(kept, kColItemNumber, context, out);
+    return out;
+}
+
+double detailTotal(const std::vector<BillLine>& lines) {
+    double sum = 0;
+    for (const BillLine& line : lines) sum += rt::textToNumber(cellOf(line, kColAmount));
+    return sum;
+}
+
+std::string blankStockText(const std::string& text) {
+    const std::vector<std::string> rows = common::splitItems(text, common::kMatrixRowSeparator);
+    const size_t cells = common::splitItems(rows.front(), common::kMatrixCellSeparator).size();
+    const common::TextGrid blank(rows.size(), std::vector<std::string>(cells));
+    return common::rowsToMatrixText(blank, common::kMatrixRowSeparator, common::kMatrixCellSeparator);
+}
+
+}  // namespace bills

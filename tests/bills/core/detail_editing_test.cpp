@@ -1,0 +1,245 @@
+// Editing detail lines: cell locks, the goods checks at an edit start, the column choices, what a
+// finished edit recomputes, the wheel, the details text and the save into the held bill.
+
+#include <gtest/gtest.h>
+
+#include "bills/core/detail/detail_editing.h"
+#include "detail_fixture.h"
+
+namespace {
+
+using namespace bills;
+using detailtest::DetailFixture;
+
+BillLine filledLine(const std::string& flags = detailtest::kPlainFlags) {
+    BillLine l(kBillLineColumnCount);
+    l[kColGoodsCode] = "P1";
+    l[kColFlags] = flags;
+    l[kColStockQuantity] = "3";
+    l[kColStockAmount] = "10";
+    l[kColPrice] = "20";
+    l[kColUnits] = "双";
+    l[kColTotalQuantity] = "3";
+    l[kColTotalAmount] = "10";
+    l[kColQuantity] = "1";
+    l[kColConversion] = "1";
+    l[kColBasePrice] = "20";
+    l[kColDiscount] = "1";
+    return l;
+}
+
+TEST(DetailCellLocks, PriceAndDiscountFollowTheRights) {
+    struct Case {
+        int group, type;
+        bool priceEditable, discountEditable, canChange;
+        CellLock price, discount;
+    } cases[] = {
+        {1, 2, false, false, false, CellLock::Locked, CellLock::Locked},
+        {1, 2, false, true, true, CellLock::Locked, CellLock::Unlocked},
+        {1, 2, true, true, false, CellLock::Unlocked, CellLock::Unlocked},
+        // A customer return opens both only for an operator who may change them.
+        {1, 4, false, false, false, CellLock::Locked, CellLock::Locked},
+        {1, 4, false, false, true, CellLock::Unlocked, CellLock::Unlocked},
+        {2, 5, false, false, false, CellLock::Unlocked, CellLock::Locked},
+        {3, 10, true, true, true, CellLock::Locked, CellLock::Locked},
+        {3, 8, false, false, false, CellLock::Unlocked, CellLock::Locked},
+    };
+    for (const Case& c : cases) {
+        const LineEditRights rights{c.group, c.type, c.priceEditable, c.discountEditable, c.canChange};
+        EXPECT_EQ(cellLockFor(kColUnitPrice, rights), c.price) << c.group << "/" << c.type;
+        EXPECT_EQ(cellLockFor(kColDiscount, rights), c.discount) << c.group << "/" << c.type;
+        EXPECT_EQ(cellLockFor(kColAmount, rights), CellLock::Locked);
+        EXPECT_EQ(cellLockFor(kColQuantity, rights), CellLock::Keep);
+    }
+}
+
+TEST(DetailLineChecks, OneNoticeAndOnlyMissingUnitsOrCompositionsRemoveTheLine) {
+    struct Case {
+        std::string flags;
+        std::vector<int> emptied;
+        std::string message;
+        bool remove;
+    } cases[] = {
+        {detailtest::kPlainFlags, {}, "", false},
+        {"", {}, kIncompleteGoodsMessage, false},
+        {detailtest::kPlainFlags, {kColUnits}, kNoUnitMessage, true},
+        // An earlier empty cell is the one reported; the line stays.
+        {detailtest::kPlainFlags, {kColPrice, kColUnits}, "没有设置单库销售价格，继续操作将使销售为0", false},
+        {detailtest::kPlainFlags, {kColTotalAmount}, "没有设置总库库存金额，继续操作将使仓库库存金额付增", false},
+        {detailtest::kKitFlags, {kColTotalQuantity, kColUnits}, kNoKitContentMessage, true},
+        {detailtest::kKitFlags, {kColPrice}, "", false},
+    };
+    for (const Case& c : cases) {
+        BillLine l = filledLine(c.flags);
+        for (int col : c.emptied) l[col].clear();
+        const LineCheck check = checkLineGoods(l);
+        EXPECT_EQ(check.result.message(), c.message) << c.flags;
+        EXPECT_LE(check.result.notices.size(), 1u);
+        EXPECT_EQ(check.removeLine, c.remove) << c.message;
+    }
+}
+
+TEST(DetailCellChoices, ColumnsOfferTheirLists) {
+    BillLine matrix = filledLine("2|0|0|0|0|1|0|0");
+    matrix[kColRowTitle] = "红!蓝";
+    matrix[kColLevel2Name] = "S!M! &L!XL! & ";
+    matrix[kColUnits] = "件!1&箱!12";
+    EXPECT_EQ(cellChoicesFor(matrix, kColColour, {}, true).items, (std::vector<std::string>{"红", "蓝"}));
+    // The sizes of a colour-dependent goods wait for the colour.
+    EXPECT_TRUE(cellChoicesFor(matrix, kColSize, {}, true).skip);
+    matrix[kColMatrixRow] = "2";
+    const CellChoices sizes = cellChoicesFor(matrix, kColSize, {}, true);
+    EXPECT_EQ(sizes.items, (std::vector<std::string>{"L", "XL"}));
+    EXPECT_TRUE(sizes.dropDown);
+    EXPECT_EQ(cellChoicesFor(matrix, kColUnit, {}, true).items, (std::vector<std::string>{"件", "箱"}));
+    EXPECT_EQ(cellChoicesFor(matrix, kColQuantity, {}, true).items.size(), 100u);
+    EXPECT_EQ(cellChoicesFor(matrix, kColDiscount, {{"九折", "0.9"}, {"八折", "0.8"}}, true).items,
+              (std::vector<std::string>{"0.9", "0.8"}));
+    EXPECT_TRUE(cellChoicesFor(matrix, kColDiscount, {{"九折", "0.9"}}, false).items.empty());
+
+    // One unit only: the line takes it at once and the column is free text.
+    BillLine plain = filledLine();
+    plain[kColUnit] = "";
+    const CellChoices unit = cellChoicesFor(plain, kColUnit, {}, true);
+    EXPECT_FALSE(unit.dropDown);
+    EXPECT_EQ(plain[kColUnit], "双");
+    EXPECT_EQ(plain[kColBaseUnit], "双");
+    EXPECT_EQ(plain[kColConversion], "1");
+    EXPECT_FALSE(cellChoicesFor(plain, kColColour, {}, true).dropDown);
+}
+
+class DetailEditTest : public DetailFixture {
+protected:
+    DetailLineContext context(int type = 2) {
+        DetailLineContext c;
+        c.type = type;
+        c.confirm = [this](const common::Notice&) { return answer_; };
+        return c;
+    }
+    bool answer_ = true;
+};
+
+TEST_F(DetailEditTest, DiscountsAboveOneBecomeOne) {
+    for (const auto& [typed, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"1.5", "1"}, {"0.5", "0.5"}, {"1", "1"}}) {
+        std::vector<BillLine> lines{filledLine()};
+        lines[0][kColDiscount] = typed;
+        finishCellEdit(lines, 0, kColDiscount, context());
+        EXPECT_EQ(lines[0][kColDiscount], kept) << typed;
+    }
+}
+
+TEST_F(DetailEditTest, ColourThenSizeCompletesAMatrixLine) {
+    addMatrix("M1", "衬衫");
+    DetailLineContext c = context();
+    std::vector<BillLine> lines;
+    ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", "M1", 1).goods, c).result.ok);
+    lines[0][kColColour] = "蓝";
+    finishCellEdit(lines, 0, kColColour, c);
+    EXPECT_EQ(lines[0][kColMatrixRow], "2");
+    EXPECT_EQ(lines[0][kColActualCode], "");
+    lines[0][kColSize] = "S";
+    const CellEditResult done = finishCellEdit(lines, 0, kColSize, c);
+    ASSERT_EQ(done.build.row, 0);
+    EXPECT_EQ(lines[0][kColActualCode], "M121");
+    EXPECT_EQ(lines[0][kColItemNumber], "B1");
+    EXPECT_EQ(lines[0][kColBasePrice], "21");
+    EXPECT_EQ(lines[0][kColBaseCost], "3.33");
+    EXPECT_EQ(done.details, std::optional<std::string>("p21"));
+
+    // A new colour empties the size and waits for it again.
+    colourChanging(lines[0], "红");
+    EXPECT_EQ(lines[0][kColSize], "");
+    EXPECT_EQ(lines[0][kColMatrixCol], "");
+    EXPECT_EQ(lines[0][kColBasePrice], "");
+    colourChanging(lines[0], "红");  // unchanged text: nothing more happens
+    EXPECT_EQ(lines[0][kColMatrixRow], "2");
+
+    // A second line of the same cell asks; No removes it.
+    ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", "M1", 1).goods, c).result.ok);
+    lines[1][kColColour] = "红";
+    finishCellEdit(lines, 1, kColColour, c);
+    lines[0][kColSize] = "S";
+    lines[0][kColColour] = "红";
+    finishCellEdit(lines, 0, kColColour, c);
+    finishCellEdit(lines, 0, kColSize, c);
+    answer_ = false;
+    lines[1][kColSize] = "S";
+    EXPECT_EQ(finishCellEdit(lines, 1, kColSize, c).build.row, -1);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
+    std::vector<BillLine> lines{filledLine()};
+    lines[0][kColUnits] = "双!1&箱!12";
+    lines[0][kColUnit] = "箱";
+    finishCellEdit(lines, 0, kColUnit, context());
+    EXPECT_EQ(lines[0][kColConversion], "12");
+    EXPECT_EQ(lines[0][kColAmount], "240");
+
+    lines[0][kColQuantity] = "0";
+    wheelQuantity(lines[0], -1, context());
+    EXPECT_EQ(lines[0][kColQuantity], "-1");
+    wheelQuantity(lines[0], 1, context());
+    wheelQuantity(lines[0], 3, context());
+    EXPECT_EQ(lines[0][kColQuantity], "1");
+
+    // A separator of the line text is refused in any typed cell.
+    lines[0][kColSize] = "a￥b";
+    EXPECT_EQ(finishCellEdit(lines, 0, kColSize, context()).build.result.message(), kSeparatorRefusal);
+    EXPECT_EQ(lines[0][kColSize], "综合");  // a goods without sizes keeps the general one
+
+}
+
+TEST(DetailLineDetailsText, NeedsExactlySixItems) {
+    const auto d = parseLineDetails("pic.jpg※一※二※三※四※甲|乙|丙");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->picturePath, "pic.jpg");
+    EXPECT_EQ(d->texts, (std::vector<std::string>{"一", "二", "三", "四"}));
+    EXPECT_EQ(d->tabCaptions, (std::vector<std::string>{"甲", "乙", "丙"}));
+    EXPECT_FALSE(parseLineDetails("a※b※c※d※e"));
+    EXPECT_FALSE(parseLineDetails("a※b※c※d※e※f※g"));
+    EXPECT_TRUE(parseLineDetails("a※b※c※d※e※甲|乙")->tabCaptions.empty());
+}
+
+TEST_F(DetailEditTest, SavingWritesTheHeldBillsContentOrFails) {
+    addRecord(heldPath(), {{kHeldNumber, "PF0001"}, {kHeldContent, "old"}});
+    addRecord(heldPath(), {{kHeldNumber, "PF0002"}, {kHeldContent, "other"}});
+    EXPECT_TRUE(saveDetailLines(session_, heldPath(), password_, "PF0001", "a￥b$c").ok);
+    const auto held = records(heldPath());
+    EXPECT_EQ(held[0].at(kHeldContent), "a￥b$c");
+    EXPECT_EQ(held[1].at(kHeldContent), "other");
+
+    const common::RuleResult missing = saveDetailLines(session_, heldPath(), password_, "PF0009", "x");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message(), kSaveFailedMessage);
+    EXPECT_FALSE(saveDetailLines(session_, heldPath(), password_, "", "x").ok);
+    EXPECT_EQ(records(heldPath())[1].at(kHeldContent), "other");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DetailEditTest, PicturesComeOnlyFromRegularFilesUnderTheDataFolder) {
+    ASSERT_TRUE(rt::createFolder("pic"));
+    ASSERT_TRUE(rt::writeAll("pic\\a.jpg", "JPEGDATA"));
+    testsupport::TempDir outside;
+    const std::string elsewhere = outside.file("b.jpg");
+    ASSERT_TRUE(rt::writeAll(elsewhere, "JPEGDATA"));
+    struct Case {
+        std::string path;
+        bool read;
+    } cases[] = {
+        {"pic\\a.jpg", true},
+        {rt::dataRoot() + "\\pic\\a.jpg", true},
+        {"pic", false},                  // a folder
+        {"pic\\missing.jpg", false},
+        {"pic\\..\\..\\b.jpg", false},   // climbs out of the data folder
+        {elsewhere, false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readDetailPicture(c.path).has_value(), c.read) << c.path;
+}
+
+}  // namespace
