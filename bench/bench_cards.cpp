@@ -8,6 +8,7 @@
 #include <string>
 
 #include "accounting/accounting.h"
+#include "bench_shop.h"
 #include "common/core/reconciliation.h"
 #include "partners/core/card_rules.h"
 #include "partners/partners.h"
@@ -16,15 +17,11 @@
 
 namespace {
 
-constexpr const char* kPassword = "benchpw";
+using benchshop::kPassword;
+using benchshop::makeTable;
+
 constexpr int kCustomers = 5000;
 constexpr int kVoucherLines = 50000;
-
-void makeTable(rt::TableSession& s, const common::TableDef& def) {
-    s.createTable(def.programPath(), def.fields);
-    s.open(def.programPath(), "");
-    s.setPassword(kPassword);
-}
 
 void makeShop() {
     rt::TableSession s;
@@ -89,13 +86,10 @@ BENCHMARK(BM_CardTopUp)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_cards_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    rt::setDataRoot(dir.string());
-    makeShop();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(dir);
-    return 0;
+    return benchshop::runInScratchShop("bench_cards", makeShop, [&] {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 
+#include "bench_shop.h"
 #include "offscreen_main.h"
 #include "common/core/tree_table.h"
 #include "goods/core/goods_module_state.h"
@@ -26,21 +27,11 @@
 
 namespace {
 
-constexpr const char* kPassword = "benchpw";
+using benchshop::kPassword;
+using benchshop::makeTable;
+
 constexpr int kGoodsCount = 10000;
 constexpr int kListedRows = kGoodsCount + 2;  // two header rows above the goods
-
-void makeTable(rt::TableSession& s, const common::TableDef& def) {
-    s.createTable(def.programPath(), def.fields);
-    s.open(def.programPath(), "");
-    s.setPassword(kPassword);
-}
-
-void makeTable(rt::TableSession& s, const std::string& path, const std::vector<rt::FieldDef>& fields) {
-    s.createTable(path, fields);
-    s.open(path, "");
-    s.setPassword(kPassword);
-}
 
 // A shop with one warehouse, two categories and 10,000 goods in the first (plus 1,000 elsewhere).
 void makeShop() {
@@ -173,11 +164,5 @@ BENCHMARK(BM_RawSqliteListCategory)->Unit(benchmark::kMillisecond)->Iterations(1
 int main(int argc, char** argv) {
     // Test mode keeps any message box from waiting for an answer.
     qputenv("SHOPDESK_TEST_MODE", "1");
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_goods_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    rt::setDataRoot(dir.string());
-    makeShop();
-    const int rc = runWidgetBenchmarks(argc, argv);
-    std::filesystem::remove_all(dir);
-    return rc;
+    return benchshop::runInScratchShop("bench_goods", makeShop, [&] { return runWidgetBenchmarks(argc, argv); });
 }

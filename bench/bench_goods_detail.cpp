@@ -91,7 +91,7 @@ void BM_CategoryFill(benchmark::State& state) {
     rt::Grid grid(nullptr, "明细导航表");
     grid.setColCount(bills::kNavigatorColumnCount);
     for (auto _ : state) {
-        bills::GoodsListing listed = bills::listCategoryGoods(session, tables(), "服装", 1, "lsk\\lsmxxzk.edb");
+        bills::GoodsListing listed = bills::listCategoryGoods(session, tables(), "服装", 1, bills::kDetailWorkTablePath);
         fillGrid(grid, std::move(listed.goods));
         if (grid.rowCount() != kGoodsCount + 1) state.SkipWithError("wrong number of rows listed");
     }

@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "accounting/accounting.h"
+#include "bench_shop.h"
 #include "offscreen_main.h"
 #include "partners/partners.h"
 #include "partners/ui/customer_window.h"
@@ -20,14 +21,10 @@
 
 namespace {
 
-constexpr const char* kPassword = "benchpw";
-constexpr int kCustomerCount = 10000;
+using benchshop::kPassword;
+using benchshop::makeTable;
 
-void makeTable(rt::TableSession& s, const common::TableDef& def) {
-    s.createTable(def.programPath(), def.fields);
-    s.open(def.programPath(), "");
-    s.setPassword(kPassword);
-}
+constexpr int kCustomerCount = 10000;
 
 // Customers with pinyin-like shortcuts: one in 26 begins with each letter.
 void makeShop() {
@@ -100,11 +97,5 @@ BENCHMARK(BM_QuickSearchKeystroke10k)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv) {
     // Test mode keeps any message box from waiting for an answer.
     qputenv("SHOPDESK_TEST_MODE", "1");
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_partners_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    rt::setDataRoot(dir.string());
-    makeShop();
-    const int rc = runWidgetBenchmarks(argc, argv);
-    std::filesystem::remove_all(dir);
-    return rc;
+    return benchshop::runInScratchShop("bench_partners", makeShop, [&] { return runWidgetBenchmarks(argc, argv); });
 }

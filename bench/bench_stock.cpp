@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include "bench_shop.h"
 #include "offscreen_main.h"
 #include "common/core/tree_table.h"
 #include "common/ui/kit_facade.h"
@@ -24,16 +25,11 @@
 
 namespace {
 
-constexpr const char* kPassword = "benchpw";
+using benchshop::kPassword;
+using benchshop::makeTable;
+
 constexpr int kGoodsCount = 10000;
 constexpr int kListedRows = kGoodsCount + 3;  // two header rows above the goods, the totals row below
-
-void makeTable(rt::TableSession& s, const std::string& path, const std::vector<rt::FieldDef>& fields) {
-    s.createTable(path, fields);
-    s.open(path, "");
-    s.setPassword(kPassword);
-}
-void makeTable(rt::TableSession& s, const common::TableDef& def) { makeTable(s, def.programPath(), def.fields); }
 
 // A shop with two warehouses, one category and 10,000 level-1 goods with stock in both.
 void makeShop() {
@@ -114,11 +110,5 @@ BENCHMARK(BM_BasicSheetSavesAllGoods)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv) {
     // Test mode keeps any message box from waiting for an answer.
     qputenv("SHOPDESK_TEST_MODE", "1");
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_stock_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    rt::setDataRoot(dir.string());
-    makeShop();
-    const int rc = runWidgetBenchmarks(argc, argv);
-    std::filesystem::remove_all(dir);
-    return rc;
+    return benchshop::runInScratchShop("bench_stock", makeShop, [&] { return runWidgetBenchmarks(argc, argv); });
 }

@@ -11,9 +11,18 @@
 #include "bills/core/tables.h"
 #include "common/core/module_context.h"
 
+class QWidget;
+
 namespace bills {
 
 class BillWindow;
+
+// What the windows that a slot opens over a bill window reach of it: the window itself (its
+// controls are found by name) and the module it runs on.
+QWidget& billWindowWidget(BillWindow& window);
+BillModule& billModuleOf(BillWindow& window);
+// The widget as a bill window, nullptr when it is none (a modal hook of a test gets a widget).
+BillWindow* asBillWindow(QWidget* widget);
 
 // Copies what the module needs from the context, prepares the work folder and runs the bill
 // window modally over the context's main window; returns when it has closed.

@@ -15,6 +15,7 @@
 #include "accounting/ui/detail_balance_page.h"
 #include "accounting/ui/first_level_balance_page.h"
 #include "accounting/ui/partner_unit_page.h"
+#include "accounting/ui/setup_right.h"
 #include "common/core/manual.h"
 #include "common/core/text_items.h"
 #include "common/ui/gbk_length_limit.h"
@@ -37,7 +38,6 @@ constexpr int kCentre = 5;
 constexpr int kLeft = 4;
 constexpr const char* kChartSection = "科目表";
 constexpr const char* kPrintedFieldsKey = "打印字段";
-constexpr const char* kNoRight = "你没有操作权限！";
 // Help topics of the pages.
 constexpr int kChartHelp = 711, kFirstLevelBalanceHelp = 712, kDetailBalanceHelp = 713;
 
@@ -250,7 +250,7 @@ void AccountingSettingsWindow::switchSetupTab(int page) {
     const AccountingSetupState& st = module_->state;
     const auto refuse = [this] {
         tabs_->setCurrentPage(0);
-        rt::messageBox(kNoRight, "", rt::kIconWarning);
+        rt::messageBox(kNoSetupRight, "", rt::kIconWarning);
     };
     switch (page) {
     case 0:
@@ -331,10 +331,7 @@ void AccountingSettingsWindow::addFirstLevelAccount() {
 }
 
 void AccountingSettingsWindow::deleteFirstLevelAccount() {
-    if (!module_->state.accountSetupRight) {
-        rt::messageBox(kNoRight, "", rt::kIconWarning);
-        return;
-    }
+    if (!setupRightGranted(*module_)) return;
     if (!hasSelectedAccount()) return;
     const int row = chartGrid_->cursorRow();
     if (!common::showResult(accounting::deleteFirstLevelAccount(*module_, selectedAccountName()))) return;
@@ -346,10 +343,7 @@ void AccountingSettingsWindow::deleteFirstLevelAccount() {
 }
 
 void AccountingSettingsWindow::renameFirstLevelAccount() {
-    if (!module_->state.accountSetupRight) {
-        rt::messageBox(kNoRight, "", rt::kIconWarning);
-        return;
-    }
+    if (!setupRightGranted(*module_)) return;
     if (!hasSelectedAccount()) return;
     const int row = chartGrid_->cursorRow();
     const FirstLevelInput input{textOf(nameBox_), textOf(shortcutBox_), directionOfButtons()};
@@ -361,10 +355,7 @@ void AccountingSettingsWindow::renameFirstLevelAccount() {
 }
 
 void AccountingSettingsWindow::findAccount() {
-    if (!module_->state.accountSetupRight) {
-        rt::messageBox(kNoRight, "", rt::kIconWarning);
-        return;
-    }
+    if (!setupRightGranted(*module_)) return;
     const std::string byName = textOf(findNameBox_), byShortcut = textOf(findShortcutBox_);
     if (byName.empty() && byShortcut.empty()) {
         rt::messageBox("请填写查找科目的完整名称或快捷方式");
@@ -438,10 +429,7 @@ void AccountingSettingsWindow::addDetailAccount() {
 }
 
 void AccountingSettingsWindow::deleteDetailAccount() {
-    if (!module_->state.accountSetupRight) {
-        rt::messageBox(kNoRight, "", rt::kIconWarning);
-        return;
-    }
+    if (!setupRightGranted(*module_)) return;
     const int i = detailList_->current();
     if (i < 0) return;
     if (!common::showResult(accounting::deleteDetailAccount(*module_, selectedAccountName(), detailList_->itemText(i))))
@@ -450,10 +438,7 @@ void AccountingSettingsWindow::deleteDetailAccount() {
 }
 
 void AccountingSettingsWindow::renameDetailAccount() {
-    if (!module_->state.accountSetupRight) {
-        rt::messageBox(kNoRight, "", rt::kIconWarning);
-        return;
-    }
+    if (!setupRightGranted(*module_)) return;
     const int i = detailList_->current();
     if (i < 0) return;
     const std::string newName = textOf(detailNameBox_);

@@ -5,6 +5,7 @@
 
 #include "accounting/core/column_accounts.h"
 #include "accounting/ui/accounting_settings_window.h"
+#include "accounting/ui/setup_right.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
@@ -22,16 +23,6 @@ ColumnAccountGroup::ColumnAccountGroup(AccountingSettingsWindow& window, QWidget
     connect(rt::makeControl<QPushButton>(page, "超级按钮3", {724, 472, 64, 24}, "-删除"), &QPushButton::clicked,
             this, [this] { deleteColumnAccount(); });
 }
-
-namespace {
-
-bool setupRightGranted(AccountingModule& m) {
-    if (m.state.accountSetupRight) return true;
-    rt::messageBox("你没有操作权限！", "", rt::kIconWarning);
-    return false;
-}
-
-}  // namespace
 
 void ColumnAccountGroup::addColumnAccount() {
     AccountingModule& m = window_.module();

@@ -16,6 +16,7 @@
 #include "app/ui/settings_window.h"
 #include "app/ui/tree_group_editor.h"
 #include "bills/bills.h"
+#include "checkout/checkout.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
 #include "partners/partners.h"
@@ -120,7 +121,11 @@ AppDialogs& dialogsFor(QWidget* mainWindow) {
 
 common::SharedDialogs& sharedDialogs() { return dialogsFor(nullptr); }
 
-void connectModuleDialogs() { stock::installStockWindows(); }
+void connectModuleDialogs() {
+    stock::installStockWindows();
+    checkout::installCheckoutWindow();
+    checkout::installBillPrinting();
+}
 
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {
     common::ModuleContext m = ctx;

@@ -7,6 +7,7 @@
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "partners/core/card_password.h"
+#include "partners/core/close_all_on_exit.h"
 #include "partners/core/partner_accounts.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -25,11 +26,6 @@ CardBooking refused(RuleResult result) {
     b.result = std::move(result);
     return b;
 }
-
-struct CloseAll {
-    rt::TableSession& s;
-    ~CloseAll() { s.closeAll(); }
-};
 
 // A year's card document table and the reconciliation table are made from their definitions the
 // first time they are written; a transaction cannot create its members, so this runs before it.
@@ -236,7 +232,7 @@ CardBooking openCard(PartnersModule& module, const CardOpening& o, const Voucher
     const std::string docPath = cardDocumentTablePath(st.partnersGoodsFolder, o.date.year);
     st.partnersYearDocPath = docPath;
     rt::TableSession& s = module.session;
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     const RuleResult failed = RuleResult::failure(kTopUpFailed, NoticeIcon::Error);
     if (!openBookingTables(module, docPath)) return refused(failed);
     rt::TableTransaction tx = bookingTransaction(module, docPath);
@@ -280,7 +276,7 @@ CardBooking topUpCard(PartnersModule& module, const CardTopUp& t, const VoucherL
     const std::string docPath = cardDocumentTablePath(st.partnersGoodsFolder, t.date.year);
     st.partnersYearDocPath = docPath;
     rt::TableSession& s = module.session;
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     const RuleResult failed = RuleResult::failure(kTopUpFailed, NoticeIcon::Error);
     if (!openBookingTables(module, docPath)) return refused(failed);
     rt::TableTransaction tx = bookingTransaction(module, docPath);
@@ -312,7 +308,7 @@ RuleResult changeCardPassword(PartnersModule& module, const std::string& code, c
     if (hash.empty()) return RuleResult::failure(kPasswordChangeFailed, NoticeIcon::Error);
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     s.closeAll();
     if (!s.open(st.customerTablePath(), st.partnersDbPassword, customerIndexPaths(st.partnersCustomerFolder)))
         return RuleResult::failure(kPasswordChangeFailed, NoticeIcon::Error);

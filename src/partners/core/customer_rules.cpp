@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounting/accounting.h"
+#include "partners/core/close_all_on_exit.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -74,6 +75,19 @@ std::optional<std::string> refusalForIdentity(const CustomerForm& form) {
                                                   {kCustomerRegion, form.region}});
 }
 
+// The fields an add and a modify take from the form as they are (the credit read as a number).
+void takeFormFields(CustomerRecord& c, const CustomerForm& form) {
+    c.code = form.code;
+    c.name = form.name;
+    c.contact = form.contact;
+    c.level = form.level;
+    c.address = form.address;
+    c.phone = form.phone;
+    c.region = form.region;
+    c.credit = rt::textToNumber(form.credit);
+    c.shortcut = form.shortcut;
+}
+
 }  // namespace
 
 std::optional<CustomerLevelRecord> findLevel(PartnersModule& module, const std::string& levelName) {
@@ -121,10 +135,7 @@ CustomerWrite addCustomer(PartnersModule& module, const CustomerForm& form) {
 
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
-    struct CloseAll {
-        rt::TableSession& s;
-        ~CloseAll() { s.closeAll(); }
-    } closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBothTables(module)) return {RuleResult::failure(kAddFailed, NoticeIcon::Error), {}};
     s.select(st.customerTablePath());
     const Holders holders = holdersOf(s, form.code, form.name, 0);
@@ -132,15 +143,7 @@ CustomerWrite addCustomer(PartnersModule& module, const CustomerForm& form) {
     if (holders.name) return {RuleResult::failure(kDuplicateName), {}};
 
     CustomerRecord& c = out.record;
-    c.code = form.code;
-    c.name = form.name;
-    c.contact = form.contact;
-    c.level = form.level;
-    c.address = form.address;
-    c.phone = form.phone;
-    c.region = form.region;
-    c.credit = rt::textToNumber(form.credit);
-    c.shortcut = form.shortcut;
+    takeFormFields(c, form);
     c.discount = rt::textToNumber(level->discount);
 
     rt::TableTransaction tx = s.transaction({st.customerTablePath(), st.detailAccountTablePath()});
@@ -169,10 +172,7 @@ CustomerWrite modifyCustomer(PartnersModule& module, const std::string& listedCo
 
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
-    struct CloseAll {
-        rt::TableSession& s;
-        ~CloseAll() { s.closeAll(); }
-    } closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBothTables(module)) return {RuleResult::failure(kModifyFailed, NoticeIcon::Error), {}};
     s.select(st.customerTablePath());
     const int number = recordOf(s, listedCode, listedName);
@@ -195,15 +195,7 @@ CustomerWrite modifyCustomer(PartnersModule& module, const std::string& listedCo
     }
     const std::string oldName = c.name;
     const double oldCredit = c.credit;
-    c.code = form.code;
-    c.name = form.name;
-    c.contact = form.contact;
-    c.level = form.level;
-    c.address = form.address;
-    c.phone = form.phone;
-    c.region = form.region;
-    c.credit = rt::textToNumber(form.credit);
-    c.shortcut = form.shortcut;
+    takeFormFields(c, form);
     // A level that no longer exists has no discount to give; the customer keeps the one it has.
     if (level) c.discount = rt::textToNumber(level->discount);
 
@@ -242,10 +234,7 @@ RuleResult deleteCustomer(PartnersModule& module, const std::string& code, const
             if (nonZero(c.credit) || nonZero(c.cardBalance)) return RuleResult::failure(kBalanceLeft);
     }
     if (!backUpTables(module)) return RuleResult::failure(kBackupFailed);
-    struct CloseAll {
-        rt::TableSession& s;
-        ~CloseAll() { s.closeAll(); }
-    } closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBothTables(module)) return RuleResult::failure(kDeleteFailed, NoticeIcon::Error);
     rt::TableTransaction tx = s.transaction({st.customerTablePath(), st.detailAccountTablePath()});
     bool ok = tx.active() && s.select(st.detailAccountTablePath()) &&

@@ -5,6 +5,7 @@
 
 #include "common/core/table_def.h"
 #include "common/core/table_store.h"
+#include "partners/core/close_all_on_exit.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -52,11 +53,6 @@ struct CustomerChange {
     bool touches(const std::string& level) const { return discount.count(levelFor(level)) > 0; }
 };
 
-struct CloseAll {
-    rt::TableSession& s;
-    ~CloseAll() { s.closeAll(); }
-};
-
 }  // namespace
 
 CustomerLevelRecord levelFromCells(const std::vector<std::string>& cells) {
@@ -85,7 +81,7 @@ RuleResult saveCustomerLevels(PartnersModule& module, const std::vector<LevelGri
 
     const RuleResult failed = RuleResult::failure(word + "失败", NoticeIcon::Error);
     s.closeAll();
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     rt::createFolder(common::kWorkTableFolder);
     if (!rt::copyTableFiles(st.levelTablePath(), kLevelBackupPath)) return failed;
     if (!s.open(st.levelTablePath(), st.partnersDbPassword) ||

@@ -5,6 +5,7 @@
 
 #include "accounting/accounting.h"
 #include "common/core/text_items.h"
+#include "partners/core/close_all_on_exit.h"
 #include "partners/core/customer_rules.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -34,11 +35,6 @@ AccountKind otherReceivableKind(const PartnersModule& m) {
     return {m.state.otherReceivableTablePath(), &otherReceivableTable(), kOtherReceivablesAccount,
             accounting::kDebitSide, false, kOtherReceivableBalanceLeft};
 }
-
-struct CloseAll {
-    rt::TableSession& s;
-    ~CloseAll() { s.closeAll(); }
-};
 
 bool backUp(PartnersModule& m, const AccountKind& kind) {
     m.session.closeAll();
@@ -102,7 +98,7 @@ PartnerWrite<Record> addPartner(PartnersModule& m, const AccountKind& kind, cons
         if (auto refusal = duplicateRefusal(s, record.code, record.name, 0)) return {*refusal, {}};
     }
     if (!backUp(m, kind)) return {RuleResult::failure(kPartnerBackupFailed), {}};
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBoth(m, kind)) return {RuleResult::failure(kAddFailed, NoticeIcon::Error), {}};
     rt::TableTransaction tx = s.transaction({kind.tablePath, m.state.detailAccountTablePath()});
     bool ok = tx.active() && s.select(kind.tablePath) && !duplicateRefusal(s, record.code, record.name, 0) &&
@@ -136,7 +132,7 @@ PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, c
     if (auto refusal = formRefusal(kind, code, name, credit, category)) return {*refusal, {}};
     if (!backUp(m, kind)) return {RuleResult::failure(kPartnerModifyBackupFailed), {}};
     rt::TableSession& s = m.session;
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBoth(m, kind)) return {failed, {}};
     rt::TableTransaction tx = s.transaction({kind.tablePath, m.state.detailAccountTablePath()});
     if (!tx.active() || !s.select(kind.tablePath)) return {failed, {}};
@@ -184,7 +180,7 @@ RuleResult deletePartner(PartnersModule& m, const AccountKind& kind, const std::
         if (balance) return RuleResult::failure(kind.balanceLeft);
     }
     if (!backUp(m, kind)) return RuleResult::failure(kPartnerDeleteBackupFailed);
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     if (!openBoth(m, kind)) return RuleResult::failure(kDeleteFailed, NoticeIcon::Error);
     rt::TableTransaction tx = s.transaction({kind.tablePath, m.state.detailAccountTablePath()});
     bool ok = tx.active() && s.select(m.state.detailAccountTablePath()) &&
@@ -201,6 +197,28 @@ bool copyPartnersInto(PartnersModule& m, const std::string& tablePath, const rt:
     if (!use) return false;
     rt::createFolder(common::kWorkTableFolder);
     return m.session.copyRecordsTo(m.state.listWorkTablePath, cond) >= 0;
+}
+
+// The editable fields of a supplier, from the form; the category is the one chosen in the tree.
+SupplierRecord withSupplierForm(SupplierRecord r, const SupplierForm& form, const std::string& categoryPath) {
+    r.code = form.code;
+    r.name = form.name;
+    r.shortcut = form.shortcut;
+    r.contact = form.contact;
+    r.phone = form.phone;
+    r.credit = form.credit;
+    r.address = form.address;
+    r.category = categoryPath;
+    return r;
+}
+
+OtherReceivableRecord withOtherReceivableForm(OtherReceivableRecord r, const OtherReceivableForm& form) {
+    r.code = form.code;
+    r.name = form.name;
+    r.phone = form.phone;
+    r.shortcut = form.shortcut;
+    r.credit = form.credit;
+    return r;
 }
 
 }  // namespace
@@ -224,16 +242,7 @@ std::optional<double> readAmount(const std::string& text) {
 
 PartnerWrite<SupplierRecord> addSupplier(PartnersModule& module, const SupplierForm& form,
                                          const std::string& categoryPath) {
-    SupplierRecord r;
-    r.code = form.code;
-    r.name = form.name;
-    r.shortcut = form.shortcut;
-    r.contact = form.contact;
-    r.phone = form.phone;
-    r.credit = form.credit;
-    r.address = form.address;
-    r.category = categoryPath;
-    return addPartner(module, supplierKind(module), r, categoryPath);
+    return addPartner(module, supplierKind(module), withSupplierForm({}, form, categoryPath), categoryPath);
 }
 
 PartnerWrite<SupplierRecord> modifySupplier(PartnersModule& module, const std::string& listedCode,
@@ -241,15 +250,7 @@ PartnerWrite<SupplierRecord> modifySupplier(PartnersModule& module, const std::s
                                             const std::string& categoryPath) {
     return modifyPartner<SupplierRecord>(module, supplierKind(module), listedCode, listedName, form.code, form.name,
                                          form.credit, categoryPath, [&](SupplierRecord r) {
-                                             r.code = form.code;
-                                             r.name = form.name;
-                                             r.shortcut = form.shortcut;
-                                             r.contact = form.contact;
-                                             r.phone = form.phone;
-                                             r.credit = form.credit;
-                                             r.address = form.address;
-                                             r.category = categoryPath;
-                                             return r;
+                                             return withSupplierForm(std::move(r), form, categoryPath);
                                          });
 }
 
@@ -258,13 +259,7 @@ RuleResult deleteSupplier(PartnersModule& module, const std::string& code, const
 }
 
 PartnerWrite<OtherReceivableRecord> addOtherReceivable(PartnersModule& module, const OtherReceivableForm& form) {
-    OtherReceivableRecord r;
-    r.code = form.code;
-    r.name = form.name;
-    r.phone = form.phone;
-    r.shortcut = form.shortcut;
-    r.credit = form.credit;
-    return addPartner(module, otherReceivableKind(module), r, {});
+    return addPartner(module, otherReceivableKind(module), withOtherReceivableForm({}, form), {});
 }
 
 PartnerWrite<OtherReceivableRecord> modifyOtherReceivable(PartnersModule& module, const std::string& listedCode,
@@ -273,12 +268,7 @@ PartnerWrite<OtherReceivableRecord> modifyOtherReceivable(PartnersModule& module
     auto w = modifyPartner<OtherReceivableRecord>(module, otherReceivableKind(module), listedCode, listedName,
                                                   form.code, form.name, form.credit, {},
                                                   [&](OtherReceivableRecord r) {
-                                                      r.code = form.code;
-                                                      r.name = form.name;
-                                                      r.phone = form.phone;
-                                                      r.shortcut = form.shortcut;
-                                                      r.credit = form.credit;
-                                                      return r;
+                                                      return withOtherReceivableForm(std::move(r), form);
                                                   });
     if (w.result) w.result.notify(kOtherReceivableModified, NoticeIcon::Information);
     return w;

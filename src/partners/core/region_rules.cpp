@@ -6,6 +6,7 @@
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
+#include "partners/core/close_all_on_exit.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -19,12 +20,6 @@ namespace {
 constexpr const char* kRatioSeparator = "/";
 
 using RegionCodec = common::RecordCodec<SalesRegionRecord>;
-
-// Closes every table the rule opened, on every way out.
-struct CloseAll {
-    rt::TableSession& s;
-    ~CloseAll() { s.closeAll(); }
-};
 
 // The checks an add and a rename share. except: the record number of the region being renamed
 // (0 for an add), which may keep its own code and name.
@@ -111,7 +106,7 @@ RuleResult addSalesRegion(PartnersModule& module, const std::string& codeText, c
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
     s.closeAll();
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     const std::vector<SalesRegionRecord> regions = salesRegions(module);
     if (RuleResult refused = checkRegion(regions, codeText, name, 0); !refused) return refused;
 
@@ -131,7 +126,7 @@ RuleResult modifySalesRegion(PartnersModule& module, const std::string& listedCo
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
     s.closeAll();
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     const RuleResult failed = RuleResult::failure("修改失败", NoticeIcon::Error);
     const std::vector<SalesRegionRecord> regions = salesRegions(module);
     const double listedCode = rt::textToNumber(listedCodeText);
@@ -166,7 +161,7 @@ RuleResult deleteSalesRegion(PartnersModule& module, int position, const std::st
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
     s.closeAll();
-    CloseAll closeAll{s};
+    CloseAllOnExit closeAll{s};
     const RuleResult failed = RuleResult::failure("删除失败", NoticeIcon::Error);
     const double code = rt::textToNumber(listedCodeText);
     if (!openRegionAndRatios(module)) return failed;

@@ -200,12 +200,7 @@ CustomerForm CustomerEditWindow::formValues() const {
 }
 
 void CustomerEditWindow::copyIntoListRow(int row, const CustomerRecord& customer, bool newRow) {
-    rt::Grid& g = list_.grid();
-    const std::vector<std::string> texts = customerRowTexts(customer);
-    for (int c = 0; c < static_cast<int>(texts.size()) && c < g.colCount(); ++c) {
-        fitColumnToText(g, c, row, texts[c], list_.currentWidths(), newRow);
-        g.setText(row, c, texts[c]);
-    }
+    setListRowTexts(list_.grid(), row, customerRowTexts(customer), list_.currentWidths(), newRow);
 }
 
 void CustomerEditWindow::addCustomer() {

@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "common/core/text_items.h"
-#include "common/ui/busy_window.h"
 #include "common/ui/column_widths.h"
 #include "common/ui/grid_print_settings.h"
 #include "common/ui/show_result.h"
@@ -29,8 +28,6 @@
 namespace partners {
 
 namespace {
-
-constexpr int kLoadingPeriod = 500;
 
 // Opens a window of the module modally over the customer window and drops it when it closes.
 template <class W>
@@ -94,13 +91,12 @@ void CustomerWindow::buildHeader() {
 }
 
 void CustomerWindow::loadCustomerList(const std::string& tablePath) {
-    if (timer_->busy()) return;
-    timer_->setPeriod(kLoadingPeriod);
-    common::showBusyWindow(common::BusyModule::Partners, timer_, this);
     const PartnersModuleState& st = module_->state;
-    loadTableIntoGrid(module_->session, tablePath, st.partnersDbPassword, *grid_, currentWidths_, true);
-    applyColumnVisibility(*grid_, st.customerSettingsPath(), kCustomerGridSection, kCustomerShownFields);
-    timer_->setPeriod(0);
+    loadListWhileBusy(module_->session, tablePath, st.partnersDbPassword, *grid_, currentWidths_, *timer_, this,
+                      [this, &st] {
+                          applyColumnVisibility(*grid_, st.customerSettingsPath(), kCustomerGridSection,
+                                                kCustomerShownFields);
+                      });
 }
 
 void CustomerWindow::restoreWidths() {

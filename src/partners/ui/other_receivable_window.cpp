@@ -1,13 +1,10 @@
 #include "partners/ui/other_receivable_window.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <tuple>
 
-#include "common/ui/busy_window.h"
 #include "common/ui/column_widths.h"
-#include "common/ui/gbk_length_limit.h"
 #include "common/ui/grid_print_settings.h"
 #include "common/ui/show_result.h"
 #include "partners/core/customer_rules.h"
@@ -15,7 +12,6 @@
 #include "partners/core/tables.h"
 #include "partners/ui/partner_lists.h"
 #include "partners/ui/partner_panel.h"
-#include "partners/ui/partner_search.h"
 #include "partners/ui/supplier_window.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -28,7 +24,10 @@ namespace partners {
 
 namespace {
 
-constexpr int kLoadingPeriod = 500;
+// The list's columns, as the table holds them.
+std::vector<std::string> otherReceivableListTexts(const OtherReceivableRecord& r) {
+    return {r.code, r.name, r.phone, r.shortcut, r.lastBillNo, r.credit};
+}
 
 }  // namespace
 
@@ -46,21 +45,13 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     grid_->setFixedCols(0);
     timer_ = rt::makeControl<rt::Timer>(this, "时钟1");
 
-    panel_ = rt::makeControl<rt::TabControl>(this, "应收选择夹", {0, 0, 600, 192});
-    QWidget* editor = new QWidget;
-    QWidget* search = new QWidget;
-    panel_->addPage("单据项目", editor);
-    panel_->addPage("基本情况", search);
-    closePanel_ = rt::makeControl<QPushButton>(this, "超级按钮1", {0, 0, 20, 20}, "×");
-    editorBar_ = rt::makeControl<rt::ToolBar>(editor, "供应工具条1", {0, 0, 590, 28});
-    for (const char* caption : {"保存", "修改", "删除", "", "", "上一条"}) editorBar_->addButton(caption);
-    editorBar_->addSeparatorItem();
-    editorBar_->addButton("下一条");
-    const auto box = [&](const char* name, const char* label, int x, int y, int w, int bytes) {
-        rt::makeControl<QLabel>(editor, "", {x, y, 80, 22}, label);
-        auto* b = rt::makeControl<QLineEdit>(editor, name, {x + 80, y, w, 24});
-        common::capGbkLength(b, bytes);
-        return b;
+    const PartnerPanelParts parts = buildPartnerPanel(this, "应收选择夹", 192);
+    panel_ = parts.panel;
+    closePanel_ = parts.closeButton;
+    editorBar_ = parts.editorBar;
+    QWidget* editor = parts.editor;
+    const auto box = [editor](const char* name, const char* label, int x, int y, int w, int bytes) {
+        return addLabelledBox(editor, name, label, x, y, w, 24, bytes);
     };
     codeBox_ = box("编号编辑框11", "*单位编号：", 4, 34, 112, kCustomerCodeWidth);
     nameBox_ = box("名称编辑框11", "*单位名称：", 4, 62, 280, kCustomerNameWidth);
@@ -73,14 +64,9 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     numberPicker_->lower();
     namePicker_->lower();
     codeBox_->setToolTip("系统自动填列，不能修改");
-    rt::makeControl<QLabel>(search, "", {4, 4, 80, 22}, "快捷查询：");
-    searchBox_ = rt::makeControl<QLineEdit>(search, "应收查询编辑框", {84, 4, 200, 22});
-    searchGrid_ = new rt::Grid(search, "应收查询表");
-    searchGrid_->setGeometry(4, 30, 580, 130);
-    searchGrid_->setEditable(false);
-    searchGrid_->setColCount(2);
-    searchGrid_->setRowCount(1);
-    searchGrid_->setRowTexts(0, {"编号", "单位名称"});
+    const PartnerSearchParts search = buildPartnerSearchPage(parts.search, "应收查询编辑框", "应收查询表", 130);
+    searchBox_ = search.box;
+    searchGrid_ = search.results;
 
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
     connect(editorBar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onEditorToolbar(i); });
@@ -105,17 +91,8 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     });
     connect(namePicker_, &rt::ComboBox::chosen, this, [this](int i) { pickRosterName(i); });
     connect(numberPicker_, &rt::ComboBox::chosen, this, [this](int i) { pickRosterNumber(i); });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        onPartnerSearchChanged(module_->session, module_->state.otherReceivableTablePath(),
-                               module_->state.partnersDbPassword, text.toStdString(), *searchGrid_);
-    });
-    connect(searchBox_, &QLineEdit::returnPressed, this, [this] { onPartnerSearchKey(*searchGrid_, 13); });
-    connect(searchGrid_, &rt::Grid::charTyped, this, [this](int code) {
-        if (code == 13) showQueryMatch();
-    });
-    connect(searchGrid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
-        if (row >= 1) showQueryMatch();
-    });
+    connectPartnerSearch(this, *module_, search, &PartnersModuleState::otherReceivableTablePath,
+                         [this] { showQueryMatch(); });
 
     const PartnersModuleState& st = module_->state;
     copyAllPartners(*module_, st.otherReceivableTablePath());
@@ -210,11 +187,7 @@ void OtherReceivableWindow::addOtherReceivable() {
         const QSignalBlocker block(grid_);
         grid_->setCursor(row, 0);
     }
-    const std::string cells[] = {r.code, r.name, r.phone, r.shortcut, r.lastBillNo, r.credit};
-    for (int col = 0; col < 6; ++col) {
-        fitColumnToText(*grid_, col, row, cells[col], currentWidths_, true);
-        grid_->setText(row, col, cells[col]);
-    }
+    setListRowTexts(*grid_, row, otherReceivableListTexts(r), currentWidths_, true);
     newOtherReceivableForm();
 }
 
@@ -230,11 +203,7 @@ void OtherReceivableWindow::modifyOtherReceivable() {
         return;
     }
     const OtherReceivableRecord& r = w.record;
-    const std::string cells[] = {r.code, r.name, r.phone, r.shortcut, r.lastBillNo, r.credit};
-    for (int col = 0; col < 6; ++col) {
-        fitColumnToText(*grid_, col, row, cells[col], currentWidths_, false);
-        grid_->setText(row, col, cells[col]);
-    }
+    setListRowTexts(*grid_, row, otherReceivableListTexts(r), currentWidths_, false);
     common::showResult(w.result);
 }
 
@@ -261,12 +230,8 @@ void OtherReceivableWindow::loadOtherReceivableRow() {
 }
 
 void OtherReceivableWindow::reloadOtherReceivableList() {
-    if (timer_->busy()) return;
-    timer_->setPeriod(kLoadingPeriod);
-    common::showBusyWindow(common::BusyModule::Partners, timer_, this);
-    loadTableIntoGrid(module_->session, module_->state.listWorkTablePath, module_->state.partnersDbPassword, *grid_,
-                      currentWidths_, true);
-    timer_->setPeriod(0);
+    loadListWhileBusy(module_->session, module_->state.listWorkTablePath, module_->state.partnersDbPassword, *grid_,
+                      currentWidths_, *timer_, this);
 }
 
 void OtherReceivableWindow::showQueryMatch() {

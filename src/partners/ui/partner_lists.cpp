@@ -1,6 +1,7 @@
 #include "partners/ui/partner_lists.h"
 
 #include "common/core/table_store.h"
+#include "common/ui/busy_window.h"
 #include "common/core/text_items.h"
 #include "partners/core/list_widths.h"
 #include "partners/core/tables.h"
@@ -8,12 +9,14 @@
 #include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/timer.h"
 
 namespace partners {
 
 namespace {
 
 constexpr int kCentre = 5;  // grid alignment: the middle keypad position
+constexpr int kLoadingPeriod = 500;  // the busy window's tick while a list loads
 // The text an empty date has in older tables; it widens its column though the cell shows empty.
 constexpr const char* kEmptyDateText = "1899年12月30日";
 
@@ -104,6 +107,25 @@ void fitColumnToText(rt::Grid& grid, int column, int row, const std::string& tex
     widths[column] = std::to_string(fitted);
     // A hidden column stays hidden while its item follows the texts.
     if (grid.columnWidth(column) != 0) grid.setColumnWidth(column, fitted);
+}
+
+void loadListWhileBusy(rt::TableSession& session, const std::string& tablePath, const std::string& password,
+                       rt::Grid& grid, std::vector<std::string>& widths, rt::Timer& timer, QWidget* owner,
+                       const std::function<void()>& afterLoad) {
+    if (timer.busy()) return;
+    timer.setPeriod(kLoadingPeriod);
+    common::showBusyWindow(common::BusyModule::Partners, &timer, owner);
+    loadTableIntoGrid(session, tablePath, password, grid, widths, true);
+    if (afterLoad) afterLoad();
+    timer.setPeriod(0);
+}
+
+void setListRowTexts(rt::Grid& grid, int row, const std::vector<std::string>& texts, std::vector<std::string>& widths,
+                     bool newRow) {
+    for (int c = 0; c < static_cast<int>(texts.size()) && c < grid.colCount(); ++c) {
+        fitColumnToText(grid, c, row, texts[c], widths, newRow);
+        grid.setText(row, c, texts[c]);
+    }
 }
 
 }  // namespace partners

@@ -1,13 +1,18 @@
 #include "partners/ui/partner_panel.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "common/core/table_def.h"
+#include "common/ui/gbk_length_limit.h"
+#include "partners/core/partners_module_state.h"
+#include "partners/ui/partner_search.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/make_control.h"
 
 namespace partners {
 
@@ -57,6 +62,58 @@ void placePartnerPanel(rt::TabControl& panel, QPushButton& closeButton, int widt
 
 void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, std::function<void()> newForm) {
     nameBox->installEventFilter(new FocusWatcher(nameBox, codeBox, std::move(newForm)));
+}
+
+PartnerPanelParts buildPartnerPanel(QWidget* owner, const char* panelName, int panelHeight) {
+    PartnerPanelParts p;
+    p.panel = rt::makeControl<rt::TabControl>(owner, panelName, {0, 0, 600, panelHeight});
+    p.editor = new QWidget;
+    p.search = new QWidget;
+    p.panel->addPage("单据项目", p.editor);
+    p.panel->addPage("基本情况", p.search);
+    p.closeButton = rt::makeControl<QPushButton>(owner, "超级按钮1", {0, 0, 20, 20}, "×");
+    p.editorBar = rt::makeControl<rt::ToolBar>(p.editor, "供应工具条1", {0, 0, 590, 28});
+    for (const char* caption : {"保存", "修改", "删除", "", "", "上一条"}) p.editorBar->addButton(caption);
+    p.editorBar->addSeparatorItem();
+    p.editorBar->addButton("下一条");
+    return p;
+}
+
+QLineEdit* addLabelledBox(QWidget* page, const char* name, const char* label, int x, int y, int width, int height,
+                          int bytes) {
+    rt::makeControl<QLabel>(page, "", {x, y, 80, 22}, label);
+    auto* box = rt::makeControl<QLineEdit>(page, name, {x + 80, y, width, height});
+    common::capGbkLength(box, bytes);
+    return box;
+}
+
+PartnerSearchParts buildPartnerSearchPage(QWidget* page, const char* boxName, const char* gridName, int gridHeight) {
+    PartnerSearchParts s;
+    rt::makeControl<QLabel>(page, "", {4, 4, 80, 22}, "快捷查询：");
+    s.box = rt::makeControl<QLineEdit>(page, boxName, {84, 4, 200, 22});
+    s.results = new rt::Grid(page, gridName);
+    s.results->setGeometry(4, 30, 580, gridHeight);
+    s.results->setEditable(false);
+    s.results->setColCount(2);
+    s.results->setRowCount(1);
+    s.results->setRowTexts(0, {"编号", "单位名称"});
+    return s;
+}
+
+void connectPartnerSearch(QObject* owner, PartnersModule& module, const PartnerSearchParts& search,
+                          std::string (PartnersModuleState::*tablePath)() const, std::function<void()> showMatch) {
+    rt::Grid* results = search.results;
+    QObject::connect(search.box, &QLineEdit::textChanged, owner, [&module, results, tablePath](const QString& text) {
+        onPartnerSearchChanged(module.session, (module.state.*tablePath)(), module.state.partnersDbPassword,
+                               text.toStdString(), *results);
+    });
+    QObject::connect(search.box, &QLineEdit::returnPressed, owner, [results] { onPartnerSearchKey(*results, 13); });
+    QObject::connect(results, &rt::Grid::charTyped, owner, [showMatch](int code) {
+        if (code == 13) showMatch();
+    });
+    QObject::connect(results, &rt::Grid::cursorMoved, owner, [showMatch](int row, int) {
+        if (row >= 1) showMatch();
+    });
 }
 
 void setPartnerListHeader(rt::TableSession& session, const std::string& tablePath, const std::string& password,

@@ -7,7 +7,9 @@
 #include <string>
 
 class QLineEdit;
+class QObject;
 class QPushButton;
+class QWidget;
 
 namespace common {
 struct TableDef;
@@ -16,9 +18,41 @@ namespace rt {
 class Grid;
 class TabControl;
 class TableSession;
+class ToolBar;
 }  // namespace rt
 
 namespace partners {
+
+struct PartnersModule;
+struct PartnersModuleState;
+
+// The floating panel's controls: the tab control with its editor page (0) and search page (1), its
+// "×" button, and the editor page's toolbar "保存 修改 删除 … 上一条 | 下一条".
+struct PartnerPanelParts {
+    rt::TabControl* panel = nullptr;
+    QPushButton* closeButton = nullptr;
+    QWidget* editor = nullptr;
+    QWidget* search = nullptr;
+    rt::ToolBar* editorBar = nullptr;
+};
+PartnerPanelParts buildPartnerPanel(QWidget* owner, const char* panelName, int panelHeight);
+
+// A caption at (x, y) and the box 80 pixels to its right, capped to bytes GBK bytes.
+QLineEdit* addLabelledBox(QWidget* page, const char* name, const char* label, int x, int y, int width, int height,
+                          int bytes);
+
+// The search page's controls: "快捷查询：" with the search box, and under it the result grid of
+// code and name, gridHeight pixels tall.
+struct PartnerSearchParts {
+    QLineEdit* box = nullptr;
+    rt::Grid* results = nullptr;
+};
+PartnerSearchParts buildPartnerSearchPage(QWidget* page, const char* boxName, const char* gridName, int gridHeight);
+
+// Typing in the box lists the matches of the table (tablePath of the module's state, read at each
+// keystroke); Enter moves into the results; Enter there, or a cursor on a result row, runs showMatch.
+void connectPartnerSearch(QObject* owner, PartnersModule& module, const PartnerSearchParts& search,
+                          std::string (PartnersModuleState::*tablePath)() const, std::function<void()> showMatch);
 
 // The panel with only `page` enabled and shown, and its "×" button.
 void showPartnerPanel(rt::TabControl& panel, QPushButton& closeButton, int page);

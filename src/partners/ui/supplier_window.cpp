@@ -5,9 +5,7 @@
 #include <QPushButton>
 #include <tuple>
 
-#include "common/ui/busy_window.h"
 #include "common/ui/column_widths.h"
-#include "common/ui/gbk_length_limit.h"
 #include "common/ui/grid_print_settings.h"
 #include "common/core/table_store.h"
 #include "common/ui/show_result.h"
@@ -18,7 +16,6 @@
 #include "partners/core/tables.h"
 #include "partners/ui/partner_lists.h"
 #include "partners/ui/partner_panel.h"
-#include "partners/ui/partner_search.h"
 #include "partners/ui/supplier_category_window.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -31,7 +28,10 @@ namespace partners {
 
 namespace {
 
-constexpr int kLoadingPeriod = 500;
+// The list's first eight columns, as the table holds them.
+std::vector<std::string> supplierListTexts(const SupplierRecord& r) {
+    return {r.code, r.name, r.shortcut, r.contact, r.phone, r.lastBillNo, r.credit, r.address};
+}
 
 }  // namespace
 
@@ -50,21 +50,13 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     grid_->setFixedCols(0);
     timer_ = rt::makeControl<rt::Timer>(this, "时钟1");
 
-    panel_ = rt::makeControl<rt::TabControl>(this, "供应选择夹", {0, 0, 600, 230});
-    QWidget* editor = new QWidget;
-    QWidget* search = new QWidget;
-    panel_->addPage("单据项目", editor);
-    panel_->addPage("基本情况", search);
-    closePanel_ = rt::makeControl<QPushButton>(this, "超级按钮1", {0, 0, 20, 20}, "×");
-    editorBar_ = rt::makeControl<rt::ToolBar>(editor, "供应工具条1", {0, 0, 590, 28});
-    for (const char* caption : {"保存", "修改", "删除", "", "", "上一条"}) editorBar_->addButton(caption);
-    editorBar_->addSeparatorItem();
-    editorBar_->addButton("下一条");
-    const auto box = [&](const char* name, const char* label, int x, int y, int w, int bytes) {
-        rt::makeControl<QLabel>(editor, "", {x, y, 80, 22}, label);
-        auto* b = rt::makeControl<QLineEdit>(editor, name, {x + 80, y, w, 22});
-        common::capGbkLength(b, bytes);
-        return b;
+    const PartnerPanelParts parts = buildPartnerPanel(this, "供应选择夹", 230);
+    panel_ = parts.panel;
+    closePanel_ = parts.closeButton;
+    editorBar_ = parts.editorBar;
+    QWidget* editor = parts.editor;
+    const auto box = [editor](const char* name, const char* label, int x, int y, int w, int bytes) {
+        return addLabelledBox(editor, name, label, x, y, w, 22, bytes);
     };
     codeBox_ = box("编号编辑框11", "*单位编号：", 4, 34, 112, kCustomerCodeWidth);
     nameBox_ = box("名称编辑框11", "*单位名称：", 4, 60, 200, kCustomerNameWidth);
@@ -75,14 +67,9 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     addressBox_ = box("地址编辑框11", "单位地址：", 4, 190, 200, 80);
     rt::makeControl<QLabel>(editor, "", {300, 34, 80, 22}, "修改分类");
     editorTree_ = rt::makeControl<rt::Tree>(editor, "显示分类框", {300, 56, 280, 150});
-    rt::makeControl<QLabel>(search, "", {4, 4, 80, 22}, "快捷查询：");
-    searchBox_ = rt::makeControl<QLineEdit>(search, "供应查询编辑框", {84, 4, 200, 22});
-    searchGrid_ = new rt::Grid(search, "供应查询表");
-    searchGrid_->setGeometry(4, 30, 580, 160);
-    searchGrid_->setEditable(false);
-    searchGrid_->setColCount(2);
-    searchGrid_->setRowCount(1);
-    searchGrid_->setRowTexts(0, {"编号", "单位名称"});
+    const PartnerSearchParts search = buildPartnerSearchPage(parts.search, "供应查询编辑框", "供应查询表", 160);
+    searchBox_ = search.box;
+    searchGrid_ = search.results;
     codeBox_->setToolTip("系统自动填列，不能修改");
 
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
@@ -102,17 +89,8 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     connect(grid_, &rt::Grid::columnResized, this,
             [this](int col) { common::recordColumnWidth(*grid_, col, currentWidths_, widthsChanged_); });
     installNewFormOnFocus(nameBox_, codeBox_, [this] { newSupplierForm(); });
-    connect(searchBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        onPartnerSearchChanged(module_->session, module_->state.supplierTablePath(),
-                               module_->state.partnersDbPassword, text.toStdString(), *searchGrid_);
-    });
-    connect(searchBox_, &QLineEdit::returnPressed, this, [this] { onPartnerSearchKey(*searchGrid_, 13); });
-    connect(searchGrid_, &rt::Grid::charTyped, this, [this](int code) {
-        if (code == 13) showSearchedSupplier();
-    });
-    connect(searchGrid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
-        if (row >= 1) showSearchedSupplier();
-    });
+    connectPartnerSearch(this, *module_, search, &PartnersModuleState::supplierTablePath,
+                         [this] { showSearchedSupplier(); });
 
     // The list starts with its header only: a category or a search hit fills it.
     const PartnersModuleState& st = module_->state;
@@ -208,13 +186,12 @@ void SupplierWindow::showSupplierRow() {
 }
 
 void SupplierWindow::refreshSupplierList() {
-    if (timer_->busy()) return;
-    timer_->setPeriod(kLoadingPeriod);
-    common::showBusyWindow(common::BusyModule::Partners, timer_, this);
     const PartnersModuleState& st = module_->state;
-    loadTableIntoGrid(module_->session, st.listWorkTablePath, st.partnersDbPassword, *grid_, currentWidths_, true);
-    applyColumnVisibility(*grid_, st.supplierSettingsPath(), kSupplierWindowCaption, kSupplierShownFields);
-    timer_->setPeriod(0);
+    loadListWhileBusy(module_->session, st.listWorkTablePath, st.partnersDbPassword, *grid_, currentWidths_, *timer_,
+                      this, [this, &st] {
+                          applyColumnVisibility(*grid_, st.supplierSettingsPath(), kSupplierWindowCaption,
+                                                kSupplierShownFields);
+                      });
 }
 
 void SupplierWindow::showCategorySuppliers() {
@@ -249,11 +226,7 @@ void SupplierWindow::addSupplier() {
     const SupplierRecord& r = w.record;
     const int row = grid_->appendRow();
     grid_->setCursor(row, 0);
-    const std::string cells[] = {r.code, r.name, r.shortcut, r.contact, r.phone, r.lastBillNo, r.credit, r.address};
-    for (int col = 0; col < 8; ++col) {
-        fitColumnToText(*grid_, col, row, cells[col], currentWidths_, true);
-        grid_->setText(row, col, cells[col]);
-    }
+    setListRowTexts(*grid_, row, supplierListTexts(r), currentWidths_, true);
     newSupplierForm();
 }
 
@@ -269,11 +242,7 @@ void SupplierWindow::modifySupplier() {
                                             currentCategoryPath_);
     if (!common::showResult(w.result)) return;
     const SupplierRecord& r = w.record;
-    const std::string cells[] = {r.code, r.name, r.shortcut, r.contact, r.phone, r.lastBillNo, r.credit, r.address};
-    for (int col = 0; col < 8; ++col) {
-        fitColumnToText(*grid_, col, row, cells[col], currentWidths_, false);
-        grid_->setText(row, col, cells[col]);
-    }
+    setListRowTexts(*grid_, row, supplierListTexts(r), currentWidths_, false);
     grid_->setText(row, 8, r.category);
 }
 

@@ -27,6 +27,7 @@
 #include "stock/ui/sheet_title_window.h"
 #include "stock/ui/stock_grid_format.h"
 #include "stock/ui/stock_help.h"
+#include "stock/ui/warehouse_choice.h"
 #include "runtime/ui/app_runtime.h"
 
 namespace stock {
@@ -220,21 +221,13 @@ void BasicStockWindow::alignPanelToGrid() {
     panel_->move(std::min(right, std::max(width() - panel_->width(), 0)), panel_->y());
 }
 
-bool BasicStockWindow::hasWarehouseChosen() const {
-    const int item = warehouses_->current();
-    return item >= 0 && !warehouses_->itemText(item).empty();
-}
-
 WarehousePair BasicStockWindow::chosenPair() const { return warehousePairOf(module_.state, warehouses_->current()); }
 
 void BasicStockWindow::onBasicCategorySelected(int cause) {
     if (cause == rt::Tree::ByKeyboard) return;
     const int item = tree_->current();
     if (item < 0) return;
-    if (!hasWarehouseChosen()) {
-        rt::messageBox("请选择对应仓库", "", rt::kIconQuestion);
-        return;
-    }
+    if (!requireWarehouseChosen(*warehouses_)) return;
     rt::WaitCursor wait;
     panel_->hide();
     module_.state.selectedCategoryPath = common::treeItemPath(*tree_, item);
@@ -242,10 +235,7 @@ void BasicStockWindow::onBasicCategorySelected(int cause) {
 }
 
 void BasicStockWindow::openAllBasicCategories() {
-    if (!hasWarehouseChosen()) {
-        rt::messageBox("请选择对应仓库", "", rt::kIconQuestion);
-        return;
-    }
+    if (!requireWarehouseChosen(*warehouses_)) return;
     rt::WaitCursor wait;
     tree_->setCurrent(-1);
     listBasicStock({NavigatorMode::Basic, true, {}}, "全部商品");
@@ -311,17 +301,10 @@ void BasicStockWindow::followWarehouseEdit(int row, int col) {
 
 void BasicStockWindow::onBasicWarehouseSelected() {
     if (grid_->rowCount() <= kFirstGoodsRow) return;
+    if (!listedGoodsStillInWorkTable(module_, *grid_, hasListing_, [this] { listBasicStock(listed_, listedTitle_); }))
+        return;
     rt::TableSession& s = module_.session;
     const std::string& work = module_.state.goodsWorkTablePath;
-    // Another window may have refilled the shared work table; the rows would then take the wrong
-    // goods' values, so the listing is made again instead.
-    if (!workTableMatches(s, work, listedGoodsCodes(*grid_))) {
-        if (hasListing_) {
-            rt::WaitCursor wait;
-            listBasicStock(listed_, listedTitle_);
-        }
-        return;
-    }
     // The totals are read again with the warehouse cells: a total kept from unsaved edits of the
     // previous warehouse would no longer be the sum of the stored values it is saved with.
     const std::vector<WarehouseCells> cells = warehouseCellsOf(s, work, chosenPair());

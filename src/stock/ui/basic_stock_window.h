@@ -79,7 +79,6 @@ private:
     void buildDetailPanel();
     void layoutBasicStockWindow();
     void alignPanelToGrid();
-    bool hasWarehouseChosen() const;
     WarehousePair chosenPair() const;
     bool listBasicStock(const ListingScope& scope, const std::string& title);
     void fillBasicStockGrid(const std::string& title, const WarehousePair& pair);

@@ -24,6 +24,7 @@
 #include "stock/core/stock_sheet_request.h"
 #include "stock/ui/stock_grid_format.h"
 #include "stock/ui/stock_help.h"
+#include "stock/ui/warehouse_choice.h"
 #include "runtime/ui/app_runtime.h"
 #include "stock/ui/stock_sheet_window.h"
 
@@ -193,11 +194,6 @@ void StockNavigatorWindow::layoutStockNavigator() {
 
 void StockNavigatorWindow::onResized(int, int) { layoutStockNavigator(); }
 
-bool StockNavigatorWindow::hasWarehouseChosen() const {
-    const int item = warehouses_->current();
-    return item >= 0 && !warehouses_->itemText(item).empty();
-}
-
 WarehousePair StockNavigatorWindow::chosenPair() const {
     return warehousePairOf(module_.state, warehouses_->current());
 }
@@ -206,20 +202,14 @@ void StockNavigatorWindow::onStockCategorySelected(int cause) {
     if (cause == rt::Tree::ByKeyboard) return;
     const int item = tree_->current();
     if (item < 0) return;
-    if (!hasWarehouseChosen()) {
-        rt::messageBox("请选择对应仓库", "", rt::kIconQuestion);
-        return;
-    }
+    if (!requireWarehouseChosen(*warehouses_)) return;
     rt::WaitCursor wait;
     module_.state.selectedCategoryPath = common::treeItemPath(*tree_, item);
     listStock({mode_, false, module_.state.selectedCategoryPath}, tree_->title(item));
 }
 
 void StockNavigatorWindow::openAllStockCategories() {
-    if (!hasWarehouseChosen()) {
-        rt::messageBox("请选择对应仓库", "", rt::kIconQuestion);
-        return;
-    }
+    if (!requireWarehouseChosen(*warehouses_)) return;
     rt::WaitCursor wait;
     tree_->setCurrent(-1);
     listStock({mode_, true, {}}, "全部商品");
@@ -273,17 +263,10 @@ void StockNavigatorWindow::markStockLimits() {
 
 void StockNavigatorWindow::onStockWarehouseSelected() {
     if (grid_->rowCount() <= kFirstGoodsRow) return;
+    if (!listedGoodsStillInWorkTable(module_, *grid_, hasListing_, [this] { listStock(listed_, listedTitle_); }))
+        return;
     rt::TableSession& s = module_.session;
     const std::string& work = module_.state.goodsWorkTablePath;
-    // Another window may have refilled the shared work table: the rows would take the wrong
-    // goods' stock, so the listing is made again instead.
-    if (!workTableMatches(s, work, listedGoodsCodes(*grid_))) {
-        if (hasListing_) {
-            rt::WaitCursor wait;
-            listStock(listed_, listedTitle_);
-        }
-        return;
-    }
     const std::vector<WarehouseCells> cells = warehouseCellsOf(s, work, chosenPair());
     int r = kFirstGoodsRow;
     for (const WarehouseCells& c : cells) {
@@ -311,7 +294,7 @@ void StockNavigatorWindow::openStockSheetForRow() {
     if (grid_->cursorRow() < 0 && grid_->rowCount() > kFirstGoodsRow) grid_->setCursor(kFirstGoodsRow, 1);
     rt::IniFile::write(kEnterSettingsFile, "仓库", "数量", "1");
     enterOpensSheet_ = 1;
-    if (!hasWarehouseChosen()) {
+    if (!stock::hasWarehouseChosen(*warehouses_)) {
         rt::messageBox("没有仓库", "", rt::kIconQuestion);
         return;
     }

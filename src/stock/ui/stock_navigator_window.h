@@ -77,7 +77,6 @@ private:
     bool listStock(const ListingScope& scope, const std::string& title);
     void fillStockGrid(const std::string& title, const WarehousePair& pair, bool markLimits);
     void markStockLimits();
-    bool hasWarehouseChosen() const;
     WarehousePair chosenPair() const;
     void onGridKey(int code);
     void onGridDoubleClick();

@@ -18,11 +18,12 @@
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
+#include "support/table_fixture.h"
 #include "support/temp_dir.h"
 
 namespace accountingtest {
 
-using Fields = std::map<std::string, std::string>;
+using Fields = testsupport::FieldTexts;
 
 inline accounting::AccountingContext booksContext(const std::string& password) {
     accounting::AccountingContext ctx;
@@ -56,10 +57,7 @@ protected:
     std::string unitFile(const common::TableDef& t) { return module_->path(t); }
 
     void makeTable(const std::string& path, const std::vector<rt::FieldDef>& fields) {
-        ASSERT_TRUE(fx_.createTable(path, fields)) << fx_.lastError();
-        ASSERT_TRUE(fx_.open(path, ""));
-        ASSERT_TRUE(fx_.setPassword(password_));
-        fx_.close(path);
+        testsupport::makeLockedTable(fx_, path, fields, password_);
     }
     // Appends one record to a table, fields by name.
     void add(const std::string& path, const Fields& values) {
@@ -90,27 +88,11 @@ protected:
                                                {accounting::kDirection, direction}});
     }
 
-    std::vector<std::string> fieldNames(const std::string& path) {
-        rt::TableSession s;
-        std::vector<std::string> names;
-        if (!s.open(path, password_)) return names;
-        for (int i = 1; i <= s.fieldCount(); ++i) names.push_back(s.fieldName(i));
-        return names;
-    }
-    std::vector<Fields> records(const std::string& path) {
-        rt::TableSession s;
-        std::vector<Fields> out;
-        if (!s.open(path, password_)) return out;
-        for (bool more = s.first(); more && !s.isPastEnd(); more = s.next()) {
-            Fields f;
-            for (int i = 1; i <= s.fieldCount(); ++i) f[s.fieldName(i)] = s.read(i).text();
-            out.push_back(f);
-        }
-        return out;
-    }
+    std::vector<std::string> fieldNames(const std::string& path) { return testsupport::tableFieldNames(path, password_); }
+    std::vector<Fields> records(const std::string& path) { return testsupport::tableRecords(path, password_); }
     std::vector<Fields> records(const common::TableDef& t) { return records(unitFile(t)); }
     // The file's bytes, to show that a refused or failed write left a table as it was.
-    std::string fileBytes(const std::string& path) const { return rt::readAll(path).value_or("<missing>"); }
+    std::string fileBytes(const std::string& path) const { return testsupport::fileBytes(path); }
 
     testsupport::TempDir dir_;
     std::string password_ = "tablepw";

@@ -44,8 +44,8 @@ protected:
 
     std::string goodsPath() const { return goods::goodsTable().pathIn(rt::dataRoot() + "\\" + goods::kGoodsFolder); }
     std::string commissionPath() const { return goods::commissionTable().programPath(); }
-    std::string heldPath() const { return "xsk\\lszdt.edb"; }
-    std::string workPath() const { return "lsk\\lsmxxzk.edb"; }
+    std::string heldPath() const { return bills::heldBillTable().programPath(); }
+    std::string workPath() const { return bills::kDetailWorkTablePath; }
     bills::DetailTables tables(const std::string& warehouse = "401") const {
         return {goodsPath(), password_, warehouse};
     }

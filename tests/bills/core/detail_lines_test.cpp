@@ -156,6 +156,21 @@ TEST_F(DetailLinesTest, KitsAreSalesOnlyOnTheNavigatorToo) {
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(DetailLinesTest, AShortFlagTextIsNoKitOnTheNavigator) {
+    DetailGoods g;
+    g.code = "S1";
+    g.flags = "1|0";  // a matrix goods whose flags end before the kit flag
+    g.header = "红!蓝&S!M";
+    g.units = "件";
+    g.totalQuantity = "1!2!3&3!0!3&4!2!6";
+    std::vector<BillLine> lines;
+    const LineBuild built = addLineFromNavigator(lines, g, context());
+    ASSERT_TRUE(built.result.ok) << built.result.message();
+    ASSERT_EQ(lines.size(), 1u);
+    // Its empty warehouse stock takes the shape of the total stock, every cell empty.
+    EXPECT_EQ(lines[0][kColStockQuantity], "!! &!! &!! ");
+}
+
 TEST_F(DetailLinesTest, CostPricedTypesMoveAtCost) {
     addPlain("P1", "平底鞋");
     const DetailGoods g = *lookupByField(session_, tables(), "商品编号", "P1", 3).goods;

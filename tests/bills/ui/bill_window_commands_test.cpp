@@ -133,13 +133,29 @@ TEST_F(BillWindowCommands, TheSidePanelStateOutlivesTheWindow) {
 }
 
 TEST_F(BillWindowCommands, ModifyReportsTheTableResult) {
+    bills::billModuleSlots().openGoodsDetail = [](bills::BillWindow&) {};
     open();
+    // 商品明细 saves the header as a held bill, which 修改 then rewrites.
+    window_->onBillToolbar(BillWindow::kGoodsDetail);
+    addLine();
+    {
+        rt::DialogScript script;
+        window_->onBillToolbar(BillWindow::kModify);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"修改成功"}));
+        ASSERT_FALSE(script.shown().empty());
+        EXPECT_EQ(script.shown().at(0).icon, rt::kIconInformation);
+    }
+    // The held record went away behind the window's back: the update fails and says so.
+    module_.session.closeAll();
+    const std::string held = bills::heldBillTableIn("xsk").programPath();
+    ASSERT_TRUE(fx_.open(held, password_));
+    ASSERT_GT(fx_.deleteWhere([](const rt::Row&) { return true; }), 0);
+    ASSERT_TRUE(fx_.pack());
+    fx_.close(held);
     rt::DialogScript script;
     window_->onBillToolbar(BillWindow::kModify);
-    module_.state.billOperationOk = 0;
-    window_->onBillToolbar(BillWindow::kModify);
-    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"修改成功", "数据库操作失败"}));
-    EXPECT_EQ(script.shown().at(0).icon, rt::kIconInformation);
+    ASSERT_FALSE(script.shownTexts().empty());
+    EXPECT_EQ(script.shownTexts().back(), "数据库操作失败");
 }
 
 TEST_F(BillWindowCommands, UnusedButtonsDoNothingAndAnUnconfirmedDeleteKeepsTheForm) {

@@ -130,7 +130,7 @@ TEST_F(BillWindowPickers, CustomerChosenEitherWayGivesTheSameAccountAndBoundedDi
     EXPECT_EQ(grid("基本表").text(1, 1), "甲店");
     EXPECT_EQ(grid("查询表").text(0, 1), "K1");
     EXPECT_EQ(grid("窗底表").text(1, 3), "0.88");
-    EXPECT_FALSE(list("变动列表框").isVisible());
+    EXPECT_TRUE(list("变动列表框").isHidden());
 }
 
 TEST_F(BillWindowPickers, TypeAheadListsShortcutPrefixesWithTheirCodes) {
@@ -143,13 +143,29 @@ TEST_F(BillWindowPickers, TypeAheadListsShortcutPrefixesWithTheirCodes) {
     EXPECT_EQ(window_->changeListMode(), 1);
 }
 
+TEST_F(BillWindowPickers, PartyButtonTogglesTheListExceptOnRetail) {
+    open(bills::BillGroup::Sales);
+    click("单位按钮");
+    EXPECT_FALSE(list("单位列表框").isHidden());
+    click("单位按钮");
+    EXPECT_TRUE(list("单位列表框").isHidden());
+    rt::ListBox& types = list("单据类型框");
+    types.setCurrent(indexOf(types, "商品零售"));
+    window_->onBillTypePick();
+    click("单位按钮");
+    EXPECT_TRUE(list("单位列表框").isHidden());
+    // A retail customer can still be typed.
+    typeParty("yd");
+    EXPECT_EQ(grid("查询表").text(0, 1), "K2");
+}
+
 TEST_F(BillWindowPickers, HandlerListRefusedWhileCommissionIsClosed) {
     open(bills::BillGroup::Sales);
     ASSERT_TRUE(rt::IniFile::write("tck\\tc.ini", "tcfa", "xzfa", "3"));
     rt::DialogScript script;
     click("经手按钮");
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"提成已关闭，请到提成设置中打开！"});
-    EXPECT_FALSE(list("变动列表框").isVisible());
+    EXPECT_TRUE(list("变动列表框").isHidden());
 }
 
 TEST_F(BillWindowPickers, HandlerChoiceAndClearing) {

@@ -287,6 +287,8 @@ TEST_F(DetailWindowTest, TheBarcodeBoxShowsTheItemNumbersByColourAndSize) {
 
 TEST_F(DetailWindowTest, TheWindowsKeysAndTheShortcutBox) {
     openDetail();
+    // The total is shown in the bill's currency.
+    EXPECT_EQ(rt::find<QLabel>(detail_.get(), "计量标签")->text().toStdString(), "元");
     const auto ids = module_.state.hotkeyIds;
     for (int id : ids) EXPECT_NE(id, 0);
     auto* mode = rt::find<QLabel>(detail_.get(), "综合标");
@@ -389,6 +391,36 @@ TEST_F(DetailWindowTest, TheBillWindowsSlotRunsTheWindowModally) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(rowTextToLines(heldContent()).size(), 1u);
     EXPECT_EQ(rt::find<rt::Grid>(bill_.get(), "物流高级表")->rowCount(), 2);
+}
+
+TEST_F(DetailWindowTest, TheBillWindowsDetailCommandSavesItsHeaderAndTakesTheLines) {
+    fillModule(BillGroup::Sales);
+    bill_ = std::make_unique<BillWindow>(module_);
+    module_.state.billWarehouseCode = "401";
+    rt::find<rt::Grid>(bill_.get(), "基本表")->setText(2, 1, "主仓库");
+    bool ran = false;
+    rt::onModalShown("GoodsDetailWindow", [&](QWidget* w) {
+        auto* window = qobject_cast<GoodsDetailWindow*>(w);
+        ASSERT_TRUE(window);
+        ran = true;
+        // The keys are the detail window's while it runs.
+        EXPECT_EQ(rt::registeredHotkeyCount(), 8);
+        window->showQuickSearchBox(4);
+        rt::find<QLineEdit>(window, "综合框")->setText("B1");
+        window->onQuickSearchEnter();
+        window->saveDetailLines();
+    });
+    bill_->openGoodsDetail();
+    ASSERT_TRUE(ran);
+    const std::string number = rt::find<QLineEdit>(bill_.get(), "正在编辑单据框")->text().toStdString();
+    ASSERT_FALSE(number.empty());
+    std::string content = "<none>";
+    for (const auto& r : heldRecords())
+        if (r.number == number) content = r.content;
+    ASSERT_EQ(rowTextToLines(content).size(), 1u);
+    EXPECT_EQ(rowTextToLines(content)[0][kColBillNumber], number);
+    EXPECT_EQ(rt::find<rt::Grid>(bill_.get(), "物流高级表")->text(1, kColGoodsCode), "B1");
+    for (int id : module_.state.hotkeyIds) EXPECT_TRUE(rt::unregisterHotkey(bill_.get(), id)) << id;
 }
 
 }  // namespace

@@ -13,11 +13,12 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/table_fixture.h"
 #include "support/temp_dir.h"
 
 namespace goodstest {
 
-using Fields = std::map<std::string, std::string>;
+using Fields = testsupport::FieldTexts;
 
 class GoodsTablesFixture : public ::testing::Test {
 protected:
@@ -44,10 +45,7 @@ protected:
 
     // Tables are written through the fixture's own session, before or after the module opens.
     void makeTable(const std::string& path, const std::vector<rt::FieldDef>& fields) {
-        ASSERT_TRUE(fx_.createTable(path, fields)) << fx_.lastError();
-        ASSERT_TRUE(fx_.open(path, ""));
-        ASSERT_TRUE(fx_.setPassword(password_));
-        fx_.close(path);
+        testsupport::makeLockedTable(fx_, path, fields, password_);
     }
     // A table outside the goods folder, at its program path.
     void makeTable(const common::TableDef& table) { makeTable(table.programPath(), table.fields); }
@@ -106,34 +104,16 @@ protected:
     goods::GoodsModuleState& moduleState() { return module_.state; }
     rt::TableSession& moduleSession() { return module_.session; }
 
-    std::vector<std::string> fieldNames(const std::string& path) {
-        rt::TableSession s;
-        std::vector<std::string> names;
-        if (!s.open(path, password_)) return names;
-        for (int i = 1; i <= s.fieldCount(); ++i) names.push_back(s.fieldName(i));
-        return names;
-    }
+    std::vector<std::string> fieldNames(const std::string& path) { return testsupport::tableFieldNames(path, password_); }
     // Every record of a table as field → text.
-    std::vector<Fields> records(const std::string& path) {
-        rt::TableSession s;
-        std::vector<Fields> out;
-        if (!s.open(path, password_)) return out;
-        for (bool more = s.first(); more && !s.isPastEnd(); more = s.next()) {
-            Fields f;
-            for (int i = 1; i <= s.fieldCount(); ++i) f[s.fieldName(i)] = s.read(i).text();
-            out.push_back(f);
-        }
-        return out;
-    }
+    std::vector<Fields> records(const std::string& path) { return testsupport::tableRecords(path, password_); }
     std::vector<double> warehouseCodes() {
         std::vector<double> codes;
         for (const auto& r : records(warehousePath())) codes.push_back(std::stod(r.at(goods::kWarehouseCode)));
         return codes;
     }
     // The file's bytes, to show that a refused or failed write left a table as it was.
-    std::string fileBytes(const std::string& programPath) const {
-        return rt::readAll(programPath).value_or("<missing>");
-    }
+    std::string fileBytes(const std::string& programPath) const { return testsupport::fileBytes(programPath); }
 
     testsupport::TempDir dir_;
     goods::GoodsModule module_;

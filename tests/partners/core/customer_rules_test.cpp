@@ -27,7 +27,7 @@ protected:
         f.region = region;
         return f;
     }
-    std::string bytes(const std::string& path) { return rt::readAll(path).value_or("<missing>"); }
+    std::string bytes(const std::string& path) { return testsupport::fileBytes(path); }
 };
 
 TEST_F(CustomerRulesTest, AddStoresTheLevelDiscountAndAppendsTheDetailAccount) {

@@ -41,7 +41,7 @@ protected:
         for (const auto& l : rows(levelPath())) out.push_back(l.at(0));
         return out;
     }
-    std::string bytes(const std::string& path) { return rt::readAll(path).value_or("<missing>"); }
+    std::string bytes(const std::string& path) { return testsupport::fileBytes(path); }
 };
 
 TEST_F(LevelRulesTest, SaveRewritesTheLevelsInGridOrderAndPushesTheirDiscounts) {

@@ -14,11 +14,12 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/table_fixture.h"
 #include "support/temp_dir.h"
 
 namespace partnerstest {
 
-using Fields = std::map<std::string, std::string>;
+using Fields = testsupport::FieldTexts;
 
 class PartnersFixture : public ::testing::Test {
 protected:
@@ -56,10 +57,7 @@ protected:
     std::string accountPath() const { return accounting::detailAccountTable().programPath(); }
 
     void makeTable(const std::string& path, const std::vector<rt::FieldDef>& fields) {
-        ASSERT_TRUE(fx_.createTable(path, fields)) << fx_.lastError();
-        ASSERT_TRUE(fx_.open(path, ""));
-        ASSERT_TRUE(fx_.setPassword(password_));
-        fx_.close(path);
+        testsupport::makeLockedTable(fx_, path, fields, password_);
     }
     void makeTable(const common::TableDef& table) { makeTable(table.programPath(), table.fields); }
 
@@ -97,17 +95,7 @@ protected:
     }
 
     // Every record of a table as field → text.
-    std::vector<Fields> records(const std::string& path) {
-        rt::TableSession s;
-        std::vector<Fields> out;
-        if (!s.open(path, password_)) return out;
-        for (bool more = s.first(); more && !s.isPastEnd(); more = s.next()) {
-            Fields f;
-            for (int i = 1; i <= s.fieldCount(); ++i) f[s.fieldName(i)] = s.read(i).text();
-            out.push_back(f);
-        }
-        return out;
-    }
+    std::vector<Fields> records(const std::string& path) { return testsupport::tableRecords(path, password_); }
     // Every record as texts in field order.
     std::vector<std::vector<std::string>> rows(const std::string& path) {
         rt::TableSession s;

@@ -31,7 +31,7 @@ protected:
         return out;
     }
     std::string proposal() { return partners::nextFreeRegionCode(module()).code; }
-    std::string bytes(const std::string& path) { return rt::readAll(path).value_or("<missing>"); }
+    std::string bytes(const std::string& path) { return testsupport::fileBytes(path); }
 };
 
 TEST_F(RegionRulesTest, ProposesTheFirstGapAboveTheLowestCodeOrTheNextAfterTheHighest) {

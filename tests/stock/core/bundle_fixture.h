@@ -14,11 +14,12 @@
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
 #include "stock/core/bundle_composition.h"
+#include "support/table_fixture.h"
 #include "support/temp_dir.h"
 
 namespace stocktest {
 
-using Fields = std::map<std::string, std::string>;
+using Fields = testsupport::FieldTexts;
 
 class BundleFixture : public ::testing::Test {
 protected:
@@ -46,10 +47,7 @@ protected:
     }
 
     void makeTable(const std::string& path, const std::vector<rt::FieldDef>& fields) {
-        ASSERT_TRUE(fx_.createTable(path, fields)) << fx_.lastError();
-        ASSERT_TRUE(fx_.open(path, ""));
-        ASSERT_TRUE(fx_.setPassword(password_));
-        fx_.close(path);
+        testsupport::makeLockedTable(fx_, path, fields, password_);
     }
     void addCategory(const std::string& title, int level, int code) {
         ASSERT_TRUE(fx_.open(categoryPath_, password_));
@@ -94,20 +92,8 @@ protected:
     }
 
     // Every record of a table as field → text.
-    std::vector<Fields> records(const std::string& path) {
-        rt::TableSession s;
-        std::vector<Fields> out;
-        if (!s.open(path, password_)) return out;
-        for (bool more = s.first(); more && !s.isPastEnd(); more = s.next()) {
-            Fields f;
-            for (int i = 1; i <= s.fieldCount(); ++i) f[s.fieldName(i)] = s.read(i).text();
-            out.push_back(f);
-        }
-        return out;
-    }
-    std::string fileBytes(const std::string& programPath) const {
-        return rt::readAll(programPath).value_or("<missing>");
-    }
+    std::vector<Fields> records(const std::string& path) { return testsupport::tableRecords(path, password_); }
+    std::string fileBytes(const std::string& programPath) const { return testsupport::fileBytes(programPath); }
 
     testsupport::TempDir dir_;
     goods::GoodsModule module_;

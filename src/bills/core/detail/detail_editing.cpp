@@ -169,7 +169,7 @@ LineCheck checkLineGoods(const BillLine& line) {
 CellChoices cellChoicesFor(BillLine& line, int column, const std::vector<std::pair<std::string, std::string>>& discounts,
                            bool salesBill) {
     CellChoices out;
-    const std::string kind = common::textMiddle(cellOf(line, kColFlags), 1, 1);
+    const std::string kind = goods::flagItem(cellOf(line, kColFlags), 1);
     auto offer = [&](const std::string& flag, std::vector<std::string> items) {
         if (flag == "0") return;
         out.items = std::move(items);
@@ -206,7 +206,7 @@ CellChoices cellChoicesFor(BillLine& line, int column, const std::vector<std::pa
     }
     case kColUnit: {
         for (const auto& row : unitRows(line)) out.items.push_back(row.empty() ? std::string() : row.front());
-        if (common::textMiddle(cellOf(line, kColFlags), 11, 1) == "0") {
+        if (goods::flagItem(cellOf(line, kColFlags), 6) == "0") {
             out.items.clear();
             at(line, kColUnit) = cellOf(line, kColUnits);
             at(line, kColBaseUnit) = cellOf(line, kColUnits);

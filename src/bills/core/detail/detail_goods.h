@@ -25,6 +25,9 @@ inline constexpr const char* kBarcodeEmptyMessage = "请填写查询字符";
 inline constexpr const char* kBarcodeMissMessage = "对象不存在";
 inline constexpr const char* kGeneralTitle = "综合";
 
+// The navigation work table: the goods of the picked category, rebuilt on every pick.
+inline constexpr const char* kDetailWorkTablePath = "lsk\\lsmxxzk.edb";
+
 // The navigation grid's 14 columns, in the order of the goods fields the work table copies.
 enum NavigatorColumn : int {
     kNavCategory = 0,

@@ -7,6 +7,7 @@
 #include "common/core/year_letters.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
+#include "printing/printing.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kDefaultHotkeyCodes = "112/113/114/115/116/117/118/119";
 constexpr const char* kDefaultHotkeyNames = "F1/F2/F3/F4/F5/F6/F7/F8";
 constexpr const char* kHotkeyCommands = "单据类别/客户名称/对应仓库/提成员工/业务附加/商品明细/结账/打印";
-constexpr const char* kDefaultDiscountNames = "九九折&九五折&九折&八五折&八折&七五折&七折&六五折&六折&五折&五五折";
-constexpr const char* kDefaultDiscounts = "0.99&0.95&0.9&0.85&0.8&0.75&0.7&0.65&0.6&0.5&0.55";
 
 std::string sectionOfFixedWarehouse(int type) { return isSalesType(type) ? "零售用户" : "采购用户"; }
 
@@ -79,8 +78,8 @@ std::pair<std::string, std::string> fixedWarehouseFor(const BillModule& module, 
 }
 
 std::array<int, 8> billHotkeyCodes(const BillModuleState& state, int kind) {
-    const std::string text = printSetting(state, "商品单据快捷", kind == 2 ? "明细数" : "物流数", kDefaultHotkeyCodes);
-    const auto items = common::splitItems(text, "/");
+    const printing::HotkeySection keys = printing::PrintSettingsFile(printSettingsPath(state)).hotkeys();
+    const auto items = (kind == 2 ? keys.detailKeyCodes() : keys.billKeyCodes()).items();
     const auto defaults = common::splitItems(kDefaultHotkeyCodes, "/");
     std::array<int, 8> codes{};
     for (int i = 0; i < 8; ++i) {
@@ -92,7 +91,7 @@ std::array<int, 8> billHotkeyCodes(const BillModuleState& state, int kind) {
 }
 
 std::string billHotkeyCaption(const BillModuleState& state) {
-    const auto names = common::splitItems(printSetting(state, "商品单据快捷", "物流名", kDefaultHotkeyNames), "/");
+    const auto names = printing::PrintSettingsFile(printSettingsPath(state)).hotkeys().billKeyNames().items();
     const auto commands = common::splitItems(kHotkeyCommands, "/");
     const auto defaults = common::splitItems(kDefaultHotkeyNames, "/");
     std::string caption = "快捷键：";
@@ -104,8 +103,9 @@ std::string billHotkeyCaption(const BillModuleState& state) {
 void loadDiscountList(BillModule& module) {
     BillModuleState& s = module.state;
     if (module.context.billGroup != BillGroup::Sales) return;
-    const auto names = common::splitItems(printSetting(s, "折扣", "名称", kDefaultDiscountNames), "&");
-    const auto factors = common::splitItems(printSetting(s, "折扣", "折扣", kDefaultDiscounts), "&");
+    const printing::DiscountSection discounts = printing::PrintSettingsFile(printSettingsPath(s)).discounts();
+    const auto names = discounts.names().items();
+    const auto factors = discounts.factors().items();
     if (names.empty() || (names.size() == 1 && names[0].empty())) return;
     s.discountTable.clear();
     // A name without its factor would give the bill an empty discount; such names are left out.
@@ -140,14 +140,19 @@ int defaultTypePosition(const BillModule& module) {
     return static_cast<int>(rt::textToNumber(text));
 }
 
-std::string numberDisplayMode(const BillModuleState& state) { return printSetting(state, "编号显示方式", "编号显示", "1"); }
+std::string numberDisplayMode(const BillModuleState& state) {
+    return printing::PrintSettingsFile(printSettingsPath(state)).display().numberDisplay().text();
+}
 
 FooterHintSettings footerHintSettings(const BillModuleState& state) {
     FooterHintSettings f;
-    f.title = printSetting(state, "商品单据设置", "信息标题", "");
-    f.lastNumber = printSetting(state, "商品单据设置", "上次单号", "是") == "是";
-    f.lastBalance = printSetting(state, "商品单据设置", "上次余额", "是") == "是";
-    f.newBalance = printSetting(state, "商品单据设置", "本次余额", "是") == "是";
+    // The group only changes the column defaults, which the footer does not read.
+    const printing::BillLayoutSection layout =
+        printing::PrintSettingsFile(printSettingsPath(state)).billLayout(printing::BillPrintGroup::sales);
+    f.title = layout.messageTitle().text();
+    f.lastNumber = layout.showLastNumber().isOn();
+    f.lastBalance = layout.showLastBalance().isOn();
+    f.newBalance = layout.showNewBalance().isOn();
     return f;
 }
 
@@ -160,24 +165,23 @@ std::string commissionScheme(const BillModule& module) {
 }
 
 bool writeDefaultBillPrintLayoutKeys(const BillModule& module) {
-    const BillModuleState& s = module.state;
-    const std::string path = printSettingsPath(s);
-    const std::string section = "商品单据设置";
-    if (!rt::IniFile::read(path, section, "表格宽度", "").empty()) return true;
-    const bool sales = module.context.billGroup == BillGroup::Sales;
-    const std::string& row = module.context.billLevel1TitleLayout;
-    const std::string& col = module.context.billLevel2TitleLayout;
-    const std::pair<const char*, std::string> keys[] = {
-        {"表眉留空", "8"},
-        {"表脚留空", "16"},
-        {"表格宽度", sales ? "0.05&0&0.19&0.11&0.12&0.08&0.07&0.1&0.06&0.11&0.08"
-                           : "0.05&0&0.25&0.12&0.12&0.08&0.07&0.1&0&0.12&0.08"},
-        {"表格金额列号", sales ? "9" : "8"},
-        {"表格列标题", "序&商品名称&" + row + "&" + col + (sales ? "&数量&单位&单价&折扣&金额&备注" : "&数量&单位&单价&金额&备注")},
-        {"表格列号", sales ? "-1&1&2&3&4&5&6&7&8&-1" : "-1&1&2&3&4&5&6&8&-1"},
+    const printing::BillPrintGroup group = printing::billPrintGroup(module.context.group());
+    const printing::BillLayoutSection layout =
+        printing::PrintSettingsFile(printSettingsPath(module.state)).billLayout(group);
+    using L = printing::BillLayoutSection;
+    if (layout.columnWidths().isSet() && !layout.columnWidths().text().empty()) return true;
+    const std::string& level1 = module.context.billLevel1TitleLayout;
+    const std::string& level2 = module.context.billLevel2TitleLayout;
+    const std::pair<printing::SettingKey, std::string> keys[] = {
+        {layout.headerGap(), "8"},
+        {layout.footerGap(), "16"},
+        {layout.columnWidths(), L::seedColumnWidths(group)},
+        {layout.amountColumn(), L::seedAmountColumn(group)},
+        {layout.columnNumbers(), L::seedColumnNumbers(group)},
+        {layout.columnTitles(level1, level2), L::seedColumnTitles(group, level1, level2)},
     };
     bool ok = true;
-    for (const auto& [key, value] : keys) ok = rt::IniFile::write(path, section, key, value) && ok;
+    for (const auto& [key, value] : keys) ok = key.write(value) && ok;
     return ok;
 }
 

@@ -296,8 +296,7 @@ void GoodsDetailWindow::startUp() {
     bill_.applyNumberDisplayMode(*lineGrid_);
 
     tree_->setFocus();
-    if (auto* currency = billControl<QWidget>(bill_, "货币单位框"))
-        currencyLabel_->setText(currency->property("text").toString());
+    if (auto* currency = billControl<rt::ComboBox>(bill_, "货币单位框")) currencyLabel_->setText(qs(currency->text()));
     if (footer) totalLabel_->setText(qs(footer->text(0, 3)));
     if (tree_->itemCount() > 1) tree_->setCurrent(1);
     else if (tree_->itemCount() == 1) tree_->setCurrent(0);
@@ -378,7 +377,7 @@ void GoodsDetailWindow::fillNavigationGrid() {
     setBusy(500, &bill_);
     const std::string path = common::treeItemPath(*tree_, tree_->current());
     GoodsListing listed =
-        listCategoryGoods(module_.session, goodsTables(), path, module_.context.group(), "lsk\\lsmxxzk.edb");
+        listCategoryGoods(module_.session, goodsTables(), path, module_.context.group(), kDetailWorkTablePath);
     if (!listed.result.ok) {
         busyTimer_->setPeriod(0);
         common::showResult(listed.result);
@@ -804,8 +803,7 @@ void GoodsDetailWindow::layoutSideParts(int w, int h) {
 void GoodsDetailWindow::onResized(int w, int h) {
     if (!lineGrid_) return;
     hotkeyCaption_->setGeometry(0, h - 20, std::max(w - navPanel_->width() - 12, 100), 20);
-    totalBox_->move(0, 2);
-    const int top = toolbar_->y() + toolbar_->height();
+    const int top = menuBar_->sizeHint().height() + toolbar_->height();
     navPanel_->setGeometry(navPanel_->x(), top, navPanel_->width(), std::max(h - top, 100));
     const bool shown = rt::IniFile::read(kPanelStateFile, "收拉", "明细", "1") != "0";
     panelToggle_->setText(shown ? "》" : "《");
@@ -814,8 +812,12 @@ void GoodsDetailWindow::onResized(int w, int h) {
     navGrid_->setGeometry(4, tree_->y() + tree_->height() + 2, navPanel_->width() - 8,
                           std::max(navPanel_->height() - (tree_->y() + tree_->height() + 2) - 4, 40));
     quickBox_->move(lineBox_->x() + lineBox_->width() / 2 - quickBox_->width() / 2, quickBox_->y());
-    toolbar_->setGeometry(0, 22, w, toolbar_->height());
-    toolbar_->setIndent(std::max(w - 380, 0));
+    // The tool bar keeps to the rightmost 380 pixels, beside the amount total on the left.
+    toolbar_->setGeometry(std::max(w - 380, 0), menuBar_->sizeHint().height(), std::min(w, 380), toolbar_->height());
+    totalBox_->move(0, menuBar_->sizeHint().height() + 2);
+    const int navWidth = navGrid_->width();
+    navGrid_->setColumnWidth(kNavCode, navWidth * 3 / 10);
+    navGrid_->setColumnWidth(kNavName, navWidth * 6 / 10);
     commandBox_->move(w - commandBox_->width(), h - commandBox_->height());
     detailsBox_->move(8, hotkeyCaption_->y() - detailsBox_->height());
 }

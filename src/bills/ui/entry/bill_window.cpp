@@ -161,7 +161,7 @@ void BillWindow::buildControls() {
     connect(partyShortcutBox_, &QLineEdit::textChanged, this,
             [this](const QString& text) { onPartyShortcutTyped(text.toStdString()); });
     connect(partyShortcutBox_, &QLineEdit::returnPressed, this, [this] {
-        if (!changeList_->isVisible()) return;
+        if (changeList_->isHidden()) return;
         changeList_->setFocus();
         changeList_->setCurrent(0);
     });

@@ -69,6 +69,8 @@ void BillWindow::showBillFooterInfo() {
 void BillWindow::resetBillForm() {
     for (QLabel* l : {phoneLabel_, creditLimitLabel_, hungAmountLabel_, lastBillBox_}) l->clear();
     for (QLineEdit* b : {stockCostBox_, grossProfitBox_, originalAmountBox_, depositBox_, currentHeldBox_}) b->clear();
+    // The payment boxes of a loaded bill would otherwise print on the next bill's receipt.
+    for (QLineEdit* b : {receivableBox_, cashBox_, creditBox_, cardBox_, pointsBox_, giftBox_}) b->clear();
     currencyBox_->setText("");
     for (int r = 0; r < 3; ++r) {
         headerGrid_->setText(r, 1, "");

@@ -27,8 +27,8 @@ bool usesSuppliers(int type) { return type >= kPurchase && type <= kStockInRetur
 bool usesWarehouses(int type) { return type >= kTransfer && type <= kOverflow; }
 
 void toggle(rt::ListBox* list) {
-    list->setVisible(!list->isVisible());
-    if (list->isVisible()) list->raise();
+    list->setVisible(list->isHidden());
+    if (!list->isHidden()) list->raise();
 }
 
 }  // namespace

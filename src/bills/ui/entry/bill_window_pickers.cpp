@@ -52,7 +52,7 @@ void BillWindow::onTypeButton() {
 
 void BillWindow::onWarehouseButton() {
     if (headerGrid_->text(0, 1).empty() || !warehouseButton_->isEnabled()) return;
-    if (changeList_->isVisible()) {
+    if (!changeList_->isHidden()) {
         changeList_->hide();
         return;
     }
@@ -68,7 +68,7 @@ void BillWindow::onWarehouseButton() {
 void BillWindow::onHandlerButton() {
     const BillModuleContext& c = module_.context;
     if (!handlerButton_->isEnabled()) return;
-    if (changeList_->isVisible()) {
+    if (!changeList_->isHidden()) {
         changeList_->hide();
         return;
     }
@@ -99,8 +99,8 @@ void BillWindow::onAssociateButton() {
     associatesShown_ = associateChoices(module_.state.addOnLinks, headerGrid_->text(1, 3));
     for (const auto& link : associatesShown_) changeList_->add(link.first);
     changeList_->add(kClearEntry);
-    changeList_->setVisible(!changeList_->isVisible());
-    if (changeList_->isVisible()) {
+    changeList_->setVisible(changeList_->isHidden());
+    if (!changeList_->isHidden()) {
         changeList_->raise();
         changeList_->setFocus();
         changeList_->setCurrent(0);

@@ -1,0 +1,22 @@
+#include "checkout/core/checkout_settlement.h"
+
+namespace checkout {
+
+common::RuleResult settlementAmounts(const SettlementFields& fields, Fen total, const std::string& note,
+                                     bills::CheckoutAmounts& amounts) {
+    bills::CheckoutAmounts a;
+    a.points = fenOfText(fields.points);
+    a.card = fenOfText(fields.card);
+    a.credit = fenOfText(fields.credit);
+    a.gift = fenOfText(fields.gift);
+    a.cash = fenOfText(fields.cash);
+    // Parts that do not cover the total exactly would book money never taken, or taken twice.
+    if (a.points + a.card + a.credit + a.gift + a.cash + fenOfText(fields.deposit) != total)
+        return common::RuleResult::failure(kPartsDoNotAddUp, common::NoticeIcon::Warning);
+    a.receivable = total;
+    a.reconcileNote = note;
+    amounts = a;
+    return common::RuleResult::success();
+}
+
+}  // namespace checkout

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "checkout/core/checkout_settlement.h"
+
+namespace {
+
+using checkout::SettlementFields;
+
+TEST(CheckoutSettlement, PostsOnlyPartsThatAddUpToTheTotal) {
+    struct Case {
+        const char* name;
+        SettlementFields fields;
+        checkout::Fen total;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"cash and gift", {"0", "0", "0", "10", "0", "90"}, 10000, true},
+        {"deposit counted once", {"0", "0", "0", "0", "30", "70"}, 10000, true},
+        {"to the cent", {"", "", "", "", "", "123456.78"}, 12345678, true},
+        {"a cent short", {"0", "0", "0", "0", "0", "123456.77"}, 12345678, false},
+        {"deposit counted twice", {"0", "0", "0", "0", "30", "100"}, 10000, false},
+        {"blank purchase fields", {"", "", "40", "0", "0", "60"}, 10000, true},
+    };
+    for (const auto& c : cases) {
+        bills::CheckoutAmounts amounts;
+        amounts.cash = -1;  // a refusal leaves this alone
+        const common::RuleResult r = checkout::settlementAmounts(c.fields, c.total, "注", amounts);
+        EXPECT_EQ(r.ok, c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(amounts.receivable, c.total) << c.name;
+            EXPECT_EQ(amounts.reconcileNote, "注") << c.name;
+        } else {
+            EXPECT_EQ(r.message(), "付款合计与应收金额不符") << c.name;
+            EXPECT_EQ(amounts.cash, -1) << c.name;
+        }
+    }
+    bills::CheckoutAmounts a;
+    ASSERT_TRUE(checkout::settlementAmounts({"1.5", "2", "3.25", "0.25", "0", "93"}, 10000, "", a));
+    EXPECT_EQ(a.points, 150);
+    EXPECT_EQ(a.card, 200);
+    EXPECT_EQ(a.credit, 325);
+    EXPECT_EQ(a.gift, 25);
+    EXPECT_EQ(a.cash, 9300);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "checkout/core/checkout_split.h"
+
+namespace {
+
+using namespace checkout;
+
+constexpr Fen yuan(long long y) { return y * 100; }
+
+// The seven values as the fields show them: points, card, credit, gift, deposit, cash, total.
+std::vector<std::string> shown(const CheckoutSplit& s) {
+    std::vector<std::string> out;
+    for (int i = kPoints; i <= kTotal; ++i) out.push_back(i == kTotal ? common::fenText(s.total) : s.fieldText(i));
+    return out;
+}
+
+CheckoutInputs walkIn(int type, Fen amount) {
+    CheckoutInputs in;
+    in.billType = type;
+    in.billAmount = amount;
+    in.giftLimit = yuan(10);
+    return in;
+}
+
+struct SplitCase {
+    const char* name;
+    CheckoutInputs in;
+    int typedField;       // 0: opening only
+    const char* typed;    // the text typed into the entry box
+    std::vector<std::string> expected;
+    std::array<bool, 4> locked;  // points, card, credit, gift
+};
+
+CheckoutInputs with(CheckoutInputs in, void (*edit)(CheckoutInputs&)) {
+    edit(in);
+    return in;
+}
+
+TEST(CheckoutSplit, OpensAndRebalancesWithinTheBounds) {
+    const SplitCase cases[] = {
+        {"walk-in sale", walkIn(1, yuan(100)), 0, "",
+         {"0", "0", "0", "0", "0", "100", "100"}, {true, true, true, false}},
+        {"walk-in, 50 typed as cash: 10 goes to gift, the rest stays cash", walkIn(1, yuan(100)), kCash, "50",
+         {"0", "0", "0", "10", "0", "90", "100"}, {true, true, true, false}},
+        {"gift above its bound is cut to it and comes out of cash", walkIn(1, yuan(100)), kGift, "50",
+         {"0", "0", "0", "10", "0", "90", "100"}, {true, true, true, false}},
+        {"a negative amount is ignored", walkIn(1, yuan(100)), kGift, "-5",
+         {"0", "0", "0", "0", "0", "100", "100"}, {true, true, true, false}},
+        {"points worth more than the bill pay all of it",
+         with(walkIn(2, yuan(100)), [](CheckoutInputs& i) { i.pointsAllowed = true; i.pointsValue = yuan(500); }), 0, "",
+         {"100", "0", "0", "0", "0", "0", "100"}, {false, true, true, false}},
+        {"deposit counted once: points take the amount due after it, nothing is left for the card",
+         with(walkIn(1, yuan(100)),
+              [](CheckoutInputs& i) {
+                  i.deposit = yuan(30);
+                  i.pointsAllowed = true;
+                  i.pointsValue = yuan(500);
+                  i.cardBalance = yuan(500);
+              }),
+         0, "", {"70", "0", "0", "0", "30", "0", "100"}, {false, false, true, false}},
+        {"deposit with cash only", with(walkIn(2, yuan(100)), [](CheckoutInputs& i) { i.deposit = yuan(30); }), 0, "",
+         {"0", "0", "0", "0", "30", "70", "100"}, {true, true, true, false}},
+        {"points, then card, then credit up to the room on account",
+         with(walkIn(1, 12345),
+              [](CheckoutInputs& i) {
+                  i.freight = 55;  // T = 124.00
+                  i.pointsAllowed = true;
+                  i.pointsValue = 1010;
+                  i.cardBalance = 2000;
+                  i.creditAllowed = true;
+                  i.creditLimit = yuan(1000);
+                  i.creditBalance = yuan(950);
+              }),
+         0, "", {"10.1", "20", "50", "0", "0", "43.9", "124"}, {false, false, false, false}},
+        {"credit with no room left is locked",
+         with(walkIn(1, yuan(100)),
+              [](CheckoutInputs& i) {
+                  i.creditAllowed = true;
+                  i.creditLimit = yuan(1000);
+                  i.creditBalance = yuan(1000);
+              }),
+         0, "", {"0", "0", "0", "0", "0", "100", "100"}, {true, true, true, false}},
+        {"typed cash above cash and credit takes the rest from points, card and gift in that order",
+         with(walkIn(1, yuan(100)),
+              [](CheckoutInputs& i) {
+                  i.pointsAllowed = true;
+                  i.pointsValue = yuan(20);
+                  i.cardBalance = yuan(30);
+                  i.creditAllowed = true;
+                  i.creditLimit = yuan(40);
+              }),
+         kCash, "95", {"0", "5", "0", "0", "0", "95", "100"}, {false, false, false, false}},
+        {"cash to the cent", walkIn(1, 12345678), kCash, "123456.78",
+         {"0", "0", "0", "0", "0", "123456.78", "123456.78"}, {true, true, true, false}},
+        {"a typed amount is rounded half away from zero once", walkIn(1, yuan(100)), kGift, "0.125",
+         {"0", "0", "0", "0.13", "0", "99.87", "100"}, {true, true, true, false}},
+        {"customer return: credit is bounded by the bill without freight",
+         with(walkIn(4, yuan(80)),
+              [](CheckoutInputs& i) {
+                  i.freight = yuan(20);
+                  i.creditAllowed = true;
+                  i.creditLimit = yuan(500);
+              }),
+         0, "", {"0", "0", "80", "0", "0", "20", "100"}, {true, true, false, false}},
+        {"purchase: no customer, points and card blank; typed credit bounded by the bill", walkIn(5, yuan(100)),
+         kCredit, "250", {"", "", "100", "0", "0", "0", "100"}, {true, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        CheckoutSplit s = openCheckoutSplit(c.in);
+        if (c.typedField) applyTypedAmount(s, c.typedField, fenOfText(c.typed));
+        EXPECT_EQ(shown(s), c.expected) << c.name;
+        EXPECT_EQ((std::array<bool, 4>{s.locked[kPoints], s.locked[kCard], s.locked[kCredit], s.locked[kGift]}),
+                  c.locked)
+            << c.name;
+        EXPECT_TRUE(s.addsUp()) << c.name;
+    }
+}
+
+TEST(CheckoutSplit, TypedAmountReportsCutsAndIgnoredAmounts) {
+    CheckoutSplit s = openCheckoutSplit(walkIn(1, yuan(100)));
+    const TypedAmount cut = applyTypedAmount(s, kGift, yuan(50));
+    EXPECT_TRUE(cut.applied);
+    EXPECT_TRUE(cut.cut);
+    EXPECT_EQ(cut.amount, yuan(10));
+    const TypedAmount negative = applyTypedAmount(s, kGift, -1);
+    EXPECT_FALSE(negative.applied);
+    EXPECT_EQ(s.values[kGift], yuan(10));
+    // A locked field takes nothing, whatever is typed.
+    applyTypedAmount(s, kPoints, yuan(30));
+    EXPECT_EQ(s.values[kPoints], 0);
+    EXPECT_EQ(s.values[kCash], yuan(90));
+}
+
+TEST(CheckoutSplit, ABillWithNothingToPayDisablesTheSalesCheckout) {
+    EXPECT_TRUE(openCheckoutSplit(walkIn(1, 0)).nothingToPay);
+    EXPECT_TRUE(openCheckoutSplit(walkIn(4, 0)).nothingToPay);
+    EXPECT_FALSE(openCheckoutSplit(walkIn(5, 0)).nothingToPay);
+    EXPECT_FALSE(openCheckoutSplit(walkIn(1, 1)).nothingToPay);
+}
+
+TEST(CheckoutSplit, ChangeAndCurrencies) {
+    EXPECT_EQ(cashChange(yuan(100), yuan(90)), yuan(10));
+    EXPECT_EQ(cashChange(yuan(90), yuan(90)), 0);
+    EXPECT_FALSE(cashChange(yuan(80), yuan(90)).has_value());
+
+    const auto dollar = parseCurrencyRatio("6.8");
+    ASSERT_TRUE(dollar);
+    const TenderCheck exact = checkTendered(yuan(10), *dollar, yuan(68));
+    EXPECT_EQ(exact.outcome, TenderCheck::Outcome::exact);
+    const TenderCheck shortBy = checkTendered(yuan(9), *dollar, yuan(68));
+    EXPECT_EQ(shortBy.outcome, TenderCheck::Outcome::shortfall);
+    EXPECT_EQ(shortfallMessage(shortBy.shortfall, "美元"), "支付量不够，尚差1美元");
+    const TenderCheck over = checkTendered(yuan(11), *dollar, yuan(68));
+    EXPECT_EQ(over.outcome, TenderCheck::Outcome::change);
+    EXPECT_EQ(over.change, 680);
+    // 0.01 × 6.8 = 0.068, rounded half away from zero to 0.07.
+    EXPECT_EQ(checkTendered(1, *dollar, 0).change, 7);
+
+    for (const char* bad : {"", "0", "abc", "-1", "1.2.3", "0.000"}) EXPECT_FALSE(parseCurrencyRatio(bad)) << bad;
+    const auto one = parseCurrencyRatio(" 1 ");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(checkTendered(yuan(100), *one, yuan(100)).outcome, TenderCheck::Outcome::exact);
+}
+
+}  // namespace

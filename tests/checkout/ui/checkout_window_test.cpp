@@ -1,0 +1,402 @@
+// The checkout window over a bill window: the opening split, typed amounts, the change in any
+// currency, and settling through the posting slot.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+#include "accounting/accounting.h"
+#include "bills/bills.h"
+#include "checkout/checkout.h"
+#include "common/core/ini_keys.h"
+#include "common/core/reconciliation.h"
+#include "goods/goods.h"
+#include "partners/partners.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// What the posting slot was handed, and whether it reports success.
+struct PostingRecorder {
+    int calls = 0;
+    bool succeed = true;
+    bills::CheckoutAmounts last;
+};
+
+class CheckoutWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::setDataRoot(dir_.str());
+        for (const char* f : {"spk", "khk", "gyk", "xsk", "cgk", "tck", "rsk", "dzk", "lsk"}) rt::createFolder(f);
+        for (const common::TableDef* t :
+             {&goods::warehouseTable(), &partners::customerTable(), &partners::customerLevelTable(),
+              &partners::salesRegionTable(), &partners::pointsRuleTable(), &bills::heldBillTable(),
+              &bills::heldBillTableIn(bills::kPurchaseDocFolder), &common::moneyInReconcileTable(),
+              &common::moneyOutReconcileTable()}) {
+            ASSERT_TRUE(fx_.createTable(t->programPath(), t->fields)) << fx_.lastError();
+        }
+        ASSERT_TRUE(fx_.open(goods::warehouseTable().programPath(), ""));
+        ASSERT_TRUE(fx_.append({rt::Value(401.0), rt::Value("主仓库"), rt::Value("")}));
+        fx_.closeAll();
+        checkout::installCheckoutWindow();
+        bills::billModuleSlots().postBill = [this](bills::BillWindow& w) {
+            bills::BillModule& m = bills::billModuleOf(w);
+            ++posting_.calls;
+            posting_.last = m.state.checkout;
+            m.state.billOperationOk = posting_.succeed ? 1 : 0;
+        };
+        bills::billModuleSlots().printBill = [this](bills::BillWindow& w) {
+            ++printed_;
+            printedNote_ = bills::billModuleOf(w).state.checkout.reconcileNote;
+        };
+    }
+    void TearDown() override {
+        bills::restoreBillModuleStandIns();
+        rt::setDataRoot("");
+    }
+
+    void setShopSetting(const std::string& key, const std::string& value) {
+        ASSERT_TRUE(common::writeIniKey(rt::dataRoot() + "\\lykt.ini", "", "金额控制", key, value));
+    }
+
+    // Runs body on a fresh bill window of the group whose bill is of `type` and amounts to
+    // `amount` (freight and deposit as given), with the checkout open over it.
+    void withCheckout(bills::BillGroup group, int type, const std::string& amount,
+                      const std::function<void(bills::BillWindow&, QWidget&)>& body,
+                      const std::function<void(bills::BillWindow&)>& prepare = {}) {
+        static const char* const kTypes[] = {"", "1/2/3/4", "5/6/7", "8/9/10/11/12"};
+        bool ran = false;
+        const int hook = rt::onModalShown("BillWindow", [&](QWidget* w) {
+            bills::BillWindow* bill = bills::asBillWindow(w);
+            ASSERT_NE(bill, nullptr);
+            bills::billModuleOf(*bill).state.currentBillType = type;
+            rt::find<rt::Grid>(w, "窗底表")->setText(0, 3, amount);
+            if (prepare) prepare(*bill);
+            bills::billModuleSlots().openCheckout(*bill);
+            QWidget* checkout = rt::findTopLevelByTitle("结账");
+            ASSERT_NE(checkout, nullptr);
+            // Focus moves the entry box, and only an active window gets focus events.
+            checkout->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(checkout));
+            body(*bill, *checkout);
+            ran = true;
+            if (QWidget* left = rt::findTopLevelByTitle("结账")) left->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            w->close();
+        });
+        common::ModuleContext ctx;
+        ctx.goodsFolder = "spk";
+        ctx.customerFolder = "khk";
+        ctx.salesDocFolder = "xsk";
+        ctx.purchaseDocFolder = "cgk";
+        ctx.commissionFolder = "tck";
+        ctx.hrFolder = "rsk";
+        ctx.accountingFolder = "hsk";
+        ctx.operatorName = "张三";
+        bills::openBillModule(ctx, group, false, kTypes[static_cast<int>(group)]);
+        rt::removeModalHook(hook);
+        EXPECT_TRUE(ran);
+    }
+
+    static std::string text(QWidget& w, const char* name) { return rt::textOf(rt::find<QWidget>(&w, name)); }
+    static QLineEdit* box(QWidget& w, const char* name) { return rt::find<QLineEdit>(&w, name); }
+    // Types into the entry box over a payment field as a cashier would: focus the field, type.
+    static void typeInto(QWidget& w, const char* field, const char* amount) {
+        box(w, field)->setFocus();
+        QLineEdit* entry = box(w, "填数框");
+        entry->selectAll();
+        QTest::keyClicks(entry, QString::fromUtf8(amount));
+    }
+    static void tender(QWidget& w, const char* amount) {
+        QLineEdit* t = box(w, "收现框");
+        t->selectAll();
+        QTest::keyClicks(t, QString::fromUtf8(amount));
+    }
+    static void enterInTender(QWidget& w) { QTest::keyClick(box(w, "收现框"), Qt::Key_Return); }
+
+    testsupport::TempDir dir_;
+    rt::TableSession fx_;
+    PostingRecorder posting_;
+    int printed_ = 0;
+    std::string printedNote_;
+};
+
+TEST_F(CheckoutWindowTest, WalkInRetailSaleSplitsChangesAndSettles) {
+    setShopSetting("抹尾限额", "10");
+    withCheckout(bills::BillGroup::Sales, 1, "100", [&](bills::BillWindow& bill, QWidget& w) {
+        QWidget& billWidget = bills::billWindowWidget(bill);
+        auto* toolbar = rt::find<QWidget>(&billWidget, "单据工具条");
+        EXPECT_FALSE(toolbar->isEnabled());
+        for (const char* locked : {"结账积分金额", "结账储卡金额", "结账挂账金额"}) {
+            EXPECT_EQ(text(w, locked), "0") << locked;
+            EXPECT_TRUE(box(w, locked)->isReadOnly()) << locked;
+        }
+        EXPECT_FALSE(box(w, "结账赠送金额")->isReadOnly());
+        EXPECT_EQ(text(w, "实际金额"), "100");
+        EXPECT_EQ(text(w, "结账现收金额"), "100");
+        EXPECT_EQ(text(w, "应收标签"), "应收金额");
+
+        typeInto(w, "结账现收金额", "50");
+        EXPECT_EQ(text(w, "结账赠送金额"), "10");
+        EXPECT_EQ(text(w, "结账现收金额"), "90");
+        EXPECT_EQ(text(w, "实际金额1"), "90");
+
+        QTest::keyClick(box(w, "填数框"), Qt::Key_Return);  // back to the cash tendered
+        tender(w, "100");
+        EXPECT_EQ(text(w, "找零框"), "10");
+        EXPECT_EQ(text(w, "实收框"), "100");
+        QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+        ASSERT_EQ(posting_.calls, 1);
+        EXPECT_EQ(posting_.last.receivable, 10000);
+        EXPECT_EQ(posting_.last.cash, 9000);
+        EXPECT_EQ(posting_.last.gift, 1000);
+        EXPECT_EQ(posting_.last.credit + posting_.last.card + posting_.last.points, 0);
+        EXPECT_FALSE(w.isVisible());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(rt::findTopLevelByTitle("结账"), nullptr);
+        EXPECT_TRUE(toolbar->isEnabled());
+    });
+}
+
+TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) {
+    withCheckout(
+        bills::BillGroup::Sales, 2, "100",
+        [&](bills::BillWindow&, QWidget& w) {
+            EXPECT_EQ(text(w, "结账应收金额"), "70");
+            EXPECT_EQ(text(w, "结账定金金额"), "30");
+            EXPECT_EQ(text(w, "结账现收金额"), "70");
+            EXPECT_EQ(text(w, "实际金额"), "100");
+
+            QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
+            QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
+            EXPECT_EQ(printed_, 2);
+            EXPECT_EQ(printedNote_, "\r\n上次单据号：，上次应收账：0元，应收账累计：0元，\r\n");
+            EXPECT_EQ(posting_.calls, 0);
+
+            posting_.succeed = false;
+            QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+            EXPECT_EQ(posting_.calls, 1);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(text(w, "结账现收金额"), "70");
+            EXPECT_EQ(text(w, "结账定金金额"), "30");
+
+            posting_.succeed = true;
+            QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+            EXPECT_EQ(posting_.calls, 2);
+            EXPECT_EQ(posting_.last.receivable, 10000);
+            EXPECT_EQ(posting_.last.cash, 7000);
+            EXPECT_FALSE(w.isVisible());
+        },
+        [](bills::BillWindow& bill) {
+            rt::find<QLineEdit>(&bills::billWindowWidget(bill), "定金金额框")->setText("30");
+        });
+}
+
+TEST_F(CheckoutWindowTest, PartsThatDoNotAddUpOrAShortTenderPostNothing) {
+    withCheckout(bills::BillGroup::Sales, 1, "123456.78", [&](bills::BillWindow&, QWidget& w) {
+        EXPECT_EQ(text(w, "结账现收金额"), "123456.78");
+        {
+            // A split changed behind the entry box no longer adds up.
+            box(w, "结账现收金额")->setText("100");
+            rt::DialogScript script;
+            script.answerMessage(rt::kOk, "付款合计与应收金额不符");
+            QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+            EXPECT_EQ(posting_.calls, 0);
+            EXPECT_TRUE(w.isVisible());
+        }
+        box(w, "结账现收金额")->setText("123456.78");
+        {
+            auto* currency = rt::find<rt::ComboBox>(&w, "货币单位组合框");
+            EXPECT_EQ(currency->current(), 0);
+            tender(w, "100");
+            rt::DialogScript script;
+            // The reference currency: a short tender shows no change and warns on Enter.
+            script.answerMessage(rt::kOk, "支付量不够，尚差123356.78元");
+            EXPECT_EQ(text(w, "找零框"), "");
+            enterInTender(w);
+            EXPECT_EQ(posting_.calls, 0);
+        }
+        tender(w, "123456.78");
+        EXPECT_EQ(text(w, "找零框"), "0");
+        enterInTender(w);
+        ASSERT_EQ(posting_.calls, 1);
+        EXPECT_EQ(posting_.last.receivable, 12345678);
+        EXPECT_EQ(posting_.last.cash, 12345678);
+    });
+}
+
+TEST_F(CheckoutWindowTest, ChangeInASecondCurrency) {
+    setShopSetting("货币名称", "元|美元");
+    setShopSetting("货币比例", "1|6.8");
+    withCheckout(bills::BillGroup::Sales, 1, "68", [&](bills::BillWindow&, QWidget& w) {
+        auto* currency = rt::find<rt::ComboBox>(&w, "货币单位组合框");
+        ASSERT_EQ(currency->items(), (std::vector<std::string>{"元", "美元"}));
+        EXPECT_EQ(text(w, "标签3"), "元");
+        currency->setCurrent(1);
+        tender(w, "9");
+        {
+            rt::DialogScript script;
+            script.answerMessage(rt::kOk, "支付量不够，尚差1美元");
+            emit currency->chosen(1);
+            EXPECT_EQ(script.pending(), 0);
+        }
+        tender(w, "10");
+        emit currency->chosen(1);
+        EXPECT_EQ(text(w, "找零框"), "0");
+    });
+}
+
+TEST_F(CheckoutWindowTest, EntryBoxWalksTheFieldsAndTheMessageFollowsTheCredit) {
+    withCheckout(
+        bills::BillGroup::Sales, 1, "100",
+        [&](bills::BillWindow&, QWidget& w) {
+            EXPECT_FALSE(box(w, "结账挂账金额")->isReadOnly());
+            EXPECT_EQ(text(w, "结账挂账金额"), "100");
+            EXPECT_EQ(text(w, "结账现收金额"), "0");
+            typeInto(w, "结账现收金额", "40");
+            EXPECT_EQ(text(w, "结账挂账金额"), "60");
+            QLineEdit* entry = box(w, "填数框");
+            QTest::keyClick(entry, Qt::Key_Up);
+            EXPECT_EQ(entry->geometry(), box(w, "结账赠送金额")->geometry());
+            QTest::keyClick(entry, Qt::Key_Up);
+            EXPECT_EQ(entry->geometry(), box(w, "结账挂账金额")->geometry());
+            EXPECT_EQ(entry->text(), "60");
+            // Enter leaves the entry box for the cash tendered; Right goes back to the gift.
+            QTest::keyClick(entry, Qt::Key_Return);
+            EXPECT_TRUE(box(w, "收现框")->hasFocus());
+            EXPECT_FALSE(entry->isVisible());
+            QTest::keyClick(box(w, "收现框"), Qt::Key_Right);
+            EXPECT_TRUE(entry->isVisible());
+            EXPECT_EQ(entry->geometry(), box(w, "结账赠送金额")->geometry());
+            // Settling at once, by Enter on the button: the note shows the balance with the new credit.
+            rt::find<QPushButton>(&w, "结帐按钮")->setFocus();
+            QTest::keyClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::Key_Return);
+            ASSERT_EQ(posting_.calls, 1);
+            EXPECT_EQ(posting_.last.credit, 6000);
+            EXPECT_EQ(posting_.last.reconcileNote, "\r\n上次单据号：XS0001，上次应收账：200元，应收账累计：260元，\r\n");
+        },
+        [](bills::BillWindow& bill) {
+            QWidget& b = bills::billWindowWidget(bill);
+            auto* panel = rt::find<rt::Grid>(&b, "查询表");
+            panel->setText(2, 7, "可");
+            panel->setText(2, 9, "1000");
+            panel->setText(1, 7, "200");
+            rt::find<QLabel>(&b, "上次单据框")->setText("XS0001");
+            rt::find<QLabel>(&b, "已挂金额标签")->setText("200");
+        });
+}
+
+TEST_F(CheckoutWindowTest, DetailPaneToggles) {
+    withCheckout(bills::BillGroup::Sales, 1, "10", [&](bills::BillWindow&, QWidget& w) {
+        auto* toggle = rt::find<QPushButton>(&w, "按钮2");
+        auto* pane = rt::find<QWidget>(&w, "外形框2");
+        EXPECT_EQ(w.width(), pane->geometry().right() + 1 + 8);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(toggle->text(), "<");
+        EXPECT_EQ(w.width(), toggle->geometry().right() + 1 + 16);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(toggle->text(), ">");
+        EXPECT_EQ(w.width(), pane->geometry().right() + 1 + 8);
+    });
+}
+
+TEST_F(CheckoutWindowTest, ClosingWithoutSettlingPostsNothingAndGivesTheToolbarBack) {
+    withCheckout(bills::BillGroup::Sales, 1, "100", [&](bills::BillWindow& bill, QWidget& w) {
+        auto* toolbar = rt::find<QWidget>(&bills::billWindowWidget(bill), "单据工具条");
+        EXPECT_FALSE(toolbar->isEnabled());
+        w.close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(rt::findTopLevelByTitle("结账"), nullptr);
+        EXPECT_TRUE(toolbar->isEnabled());
+        EXPECT_EQ(posting_.calls, 0);
+    });
+}
+
+TEST_F(CheckoutWindowTest, NothingToPayDisablesTheSplitAndPurchaseCaptionsDiffer) {
+    withCheckout(bills::BillGroup::Sales, 1, "0", [&](bills::BillWindow&, QWidget& w) {
+        EXPECT_EQ(text(w, "实际金额"), "0");
+        EXPECT_FALSE(rt::find<QPushButton>(&w, "结帐按钮")->isEnabled());
+        EXPECT_FALSE(box(w, "结账现收金额")->isEnabled());
+    });
+    withCheckout(bills::BillGroup::Purchases, 5, "100", [&](bills::BillWindow&, QWidget& w) {
+        EXPECT_EQ(text(w, "应收标签"), "应付金额");
+        EXPECT_EQ(text(w, "赠送标签"), "受赠金额");
+        EXPECT_EQ(text(w, "收现标签"), "付现");
+        EXPECT_EQ(text(w, "结账积分金额"), "");
+        EXPECT_EQ(text(w, "结账储卡金额"), "");
+        typeInto(w, "结账挂账金额", "250");
+        EXPECT_EQ(text(w, "填数框"), "100");
+        EXPECT_EQ(text(w, "结账挂账金额"), "100");
+        EXPECT_EQ(text(w, "结账现收金额"), "0");
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// The checkout and the bill module's own posting together: the row the cashier hand-over reads.
+class CheckoutPostingTest : public CheckoutWindowTest {
+protected:
+    void SetUp() override {
+        CheckoutWindowTest::SetUp();
+        bills::restoreBillModuleStandIns();  // the real posting
+        checkout::installCheckoutWindow();
+        rt::createFolder("hsk");
+        for (const common::TableDef* t : {&goods::goodsTable(), &partners::supplierTable(), &accounting::voucherLineTable()})
+            ASSERT_TRUE(fx_.createTable(t->programPath(), t->fields)) << fx_.lastError();
+    }
+};
+
+TEST_F(CheckoutPostingTest, AWalkInSaleAppendsOneReconciliationRow) {
+    setShopSetting("抹尾限额", "10");
+    withCheckout(
+        bills::BillGroup::Sales, 1, "100",
+        [&](bills::BillWindow& bill, QWidget& w) {
+            typeInto(w, "结账现收金额", "50");
+            QTest::keyClick(box(w, "填数框"), Qt::Key_Return);
+            tender(w, "100");
+            rt::DialogScript script;
+            enterInTender(w);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{});
+            EXPECT_EQ(bills::billModuleOf(bill).state.billOperationOk, 1);
+        },
+        [](bills::BillWindow& bill) {
+            QWidget& b = bills::billWindowWidget(bill);
+            rt::find<rt::Grid>(&b, "基本表")->setText(0, 3, "XS260310001");
+            rt::find<rt::Grid>(&b, "窗底表")->setText(1, 5, "李四");
+        });
+    rt::TableSession s;
+    const std::string path = common::moneyInReconcileTable().programPath();
+    ASSERT_TRUE(s.open(path, ""));
+    ASSERT_EQ(s.recordCount(), 1);
+    ASSERT_TRUE(s.first());
+    EXPECT_EQ(s.read(common::kReconcileDocNo).text(), "XS260310001");
+    EXPECT_EQ(s.read(common::kReconcilePayee).text(), "李四");
+    struct Amount {
+        const char* field;
+        double value;
+    };
+    for (const Amount& a : {Amount{common::kReconcileReceivable, 100}, Amount{common::kReconcileCash, 90},
+                            Amount{common::kReconcileCredit, 0}, Amount{common::kReconcileCard, 0},
+                            Amount{common::kReconcilePoints, 0}, Amount{common::kReconcileGift, 10}})
+        EXPECT_DOUBLE_EQ(s.read(a.field).number(), a.value) << a.field;
+    EXPECT_FALSE(s.read(common::kReconcileReceived).logical());
+}
+
+}  // namespace
