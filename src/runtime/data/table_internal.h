@@ -255,6 +255,8 @@ struct OpenTable {
     // The key of the last seek and the index it ran on, for seekNext.
     std::optional<Value> seekKey;
     int seekIndex = -1;
+    std::string seekSql, seekSchema;  // the walk's statement and the schema it names
+    std::vector<Value> seekBinds;
     int batchDepth = 0;
     bool batchChecked = false;  // the file was checked inside the running batch
     std::string broken;  // why the handle is unusable (file replaced by a non-table)

@@ -1359,9 +1359,20 @@ void keyCondition(const FieldMeta& f, const std::string& col, const Value& key, 
         where = col + "=?";
         binds.push_back(Value(key.text()));
         break;
+    case FieldKind::Int32: {
+        // Whole numbers compare equal, so the index can also seek on the record id that follows
+        // the key: a keyed walk then costs one probe per step instead of a scan of the key's run.
+        const double whole = std::round(key.number());
+        if (std::fabs(key.number() - whole) <= 1e-7) {
+            where = col + "=?";
+            binds.push_back(Value(static_cast<long long>(whole)));
+        } else {
+            where = "0";
+        }
+        break;
+    }
     case FieldKind::Double:
     case FieldKind::Single:
-    case FieldKind::Int32:
         where = col + " BETWEEN ? AND ?";
         binds.push_back(Value(key.number() - 1e-7));
         binds.push_back(Value(key.number() + 1e-7));
@@ -1392,23 +1403,26 @@ void keyCondition(const FieldMeta& f, const std::string& col, const Value& key, 
 enum class SeekHit { Found, Miss, Error };
 
 SeekHit seekAfter(Call& c, OpenTable& t, RowId after) {
-    const IndexMeta& ix = t.meta.indexes[t.seekIndex];
-    const FieldMeta& f = t.meta.fields[ix.field];
-    std::string where;
-    std::vector<Value> binds;
-    keyCondition(f, columnName(ix.field), *t.seekKey, where, binds);
+    // The statement text and the key's bound values are made once per seek; a keyed walk reuses
+    // them for every step.
+    if (t.seekSql.empty()) {
+        const IndexMeta& ix = t.meta.indexes[t.seekIndex];
+        std::string where;
+        t.seekBinds.clear();
+        keyCondition(t.meta.fields[ix.field], columnName(ix.field), *t.seekKey, where, t.seekBinds);
+        t.seekSchema = t.schema;
+        t.seekSql = "SELECT min(\"__rid\") FROM " + t.table() + " WHERE " + where + " AND \"__del\"=0 AND \"__rid\">?";
+    }
     std::string why;
-    sqlite3_stmt* st = t.conn->prepare("SELECT min(\"__rid\") FROM " + t.table() + " WHERE " + where +
-                                           " AND \"__del\"=0 AND \"__rid\">?",
-                                       why);
+    sqlite3_stmt* st = t.conn->prepare(t.seekSql, why);
     if (!st) {
         c.fail(t.native, why);
         return SeekHit::Error;
     }
     StmtUse use(st);
-    for (size_t i = 0; i < binds.size(); ++i)
-        bindStored(st, static_cast<int>(i) + 1, binds[i]);
-    sqlite3_bind_int64(st, static_cast<int>(binds.size()) + 1, after);
+    for (size_t i = 0; i < t.seekBinds.size(); ++i)
+        bindStored(st, static_cast<int>(i) + 1, t.seekBinds[i]);
+    sqlite3_bind_int64(st, static_cast<int>(t.seekBinds.size()) + 1, after);
     t.cache.reset();
     if (sqlite3_step(st) != SQLITE_ROW) {
         t.moveOff(OpenTable::Pos::PastEnd);
@@ -1438,6 +1452,7 @@ bool TableSession::seek(const Value& key) {
     }
     t->seekKey = key;
     t->seekIndex = t->activeIndex;
+    t->seekSql.clear();
     return seekAfter(c, *t, 0) == SeekHit::Found;
 }
 
@@ -1446,6 +1461,8 @@ bool TableSession::seekNext() {
     OpenTable* t = c.table();
     if (!t)
         return false;
+    // The statement names the schema, which changes when a transaction begins or ends.
+    if (t->seekSchema != t->schema) t->seekSql.clear();
     if (!t->seekKey || t->seekIndex != t->activeIndex || t->seekIndex < 0 ||
         t->seekIndex >= static_cast<int>(t->meta.indexes.size())) {
         t->moveOff(OpenTable::Pos::PastEnd);

@@ -257,3 +257,22 @@ TEST_F(PostingDriver, ASaleFindsTheCustomerByCodeAndTakesTwoVoucherNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PostingGuardFlag, ASecondPostingWhileOneRunsDoesNothingAndTheFlagClearsAfter) {
+    bool running = false;
+    {
+        bills::posting::PostingGuard first(running);
+        EXPECT_TRUE(static_cast<bool>(first));
+        EXPECT_TRUE(running);
+        {
+            bills::posting::PostingGuard second(running);
+            EXPECT_FALSE(static_cast<bool>(second));
+        }
+        EXPECT_TRUE(running);  // the refused one leaves the running posting's flag alone
+    }
+    EXPECT_FALSE(running);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "bills/core/entry/document_types.h"
 #include "bills/core/entry/held_bills.h"
 #include "bills/ui/entry/bill_window.h"
+#include "bills/ui/posting/post_shown_bill.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
@@ -70,6 +71,8 @@ HeldBillHeader BillWindow::heldBillHeader() {
 }
 
 void BillWindow::startCheckout() {
+    // 结账 and F7 do nothing while a posting runs.
+    if (postingRunning()) return;
     BillModuleState& s = module_.state;
     BillNumberCells cells{currentHeldBox_->text().toStdString(), headerGrid_->text(0, 3)};
     CheckoutRequest request;
