@@ -15,8 +15,8 @@ using postingtest::bill;
 using postingtest::kitLine;
 using postingtest::plainLine;
 
-// A component line row: code, actual code, name, row and column title, per kit, unit, price,
-// cost, ratio and item number in their places of the 16 fields.
+// A component line row: code, actual code, name, row and column title, per kit, unit, price and
+// cost for one kit (unit figure × per kit), ratio and item number in their places of the 16 fields.
 std::string component(const std::string& code, const std::string& perKit, const std::string& price,
                       const std::string& cost, const std::string& ratio = "") {
     return code + "*" + code + "11*名" + code + "*红*S*" + perKit + "*件*" + price + "*" + cost + "****" + ratio +
@@ -50,7 +50,8 @@ TEST(PostingKeptBill, KitComponentsKeepTheirExactQuantity) {
 }
 
 TEST(PostingKeptBill, AKitComponentsAmountsFollowItsQuantityPriceAndTheLinesDiscount) {
-    BillLine kit = kitLine("KIT", "2", "", component("A", "1.5", "10", "4", "0.1"));
+    // Unit price 10 and unit cost 4: one kit holds 1.5, worth 15 and costing 6.
+    BillLine kit = kitLine("KIT", "2", "", component("A", "1.5", "15", "6", "0.1"));
     kit[col::kDiscount] = "0.9";
     kit[col::kCategory] = "套装";
     const auto lines = keptLineValues(bill(kRetail, {kit}));

@@ -48,11 +48,18 @@ std::vector<rt::Value> plainLine(const PostingBill& bill, const BillLine& line) 
 }
 
 // One component of a kit line. The kept quantity is the exact product: the component's part of
-// the kit times the kits sold, so half a component per kit is never lost.
+// the kit times the kits sold, so half a component per kit is never lost. The component text
+// carries its price and cost for one kit (unit price times the part per kit), so the unit figures
+// are those amounts over the part: the amount is then quantity × unit price × discount, and the
+// part per kit is not counted twice.
 std::vector<rt::Value> componentLine(const PostingBill& bill, const BillLine& kit, const std::vector<std::string>& part) {
     auto item = [&](size_t k) { return k - 1 < part.size() ? part[k - 1] : std::string(); };
-    const double q = num(item(6)) * num(kit[col::kBaseQuantity]);
-    const double price = num(item(8)), cost = num(item(9)), discount = num(kit[col::kDiscount]);
+    const double perKit = num(item(6));
+    const double q = perKit * num(kit[col::kBaseQuantity]);
+    const auto perUnit = [&](double perKitAmount) {
+        return std::abs(perKit) > 1e-7 ? perKitAmount / perKit : perKitAmount;
+    };
+    const double price = perUnit(num(item(8))), cost = perUnit(num(item(9))), discount = num(kit[col::kDiscount]);
     const double ratio = num(item(13));
     return {rt::Value(bill.date),
             rt::Value(bill.type),
