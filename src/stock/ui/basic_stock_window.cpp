@@ -449,11 +449,7 @@ void BasicStockWindow::toggleDetailPictureSize() {
 }
 
 void BasicStockWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        rt::help(kStockHelpFile, kStockHelpTopic);
-        return;
-    }
-    rt::Window::keyPressEvent(event);
+    if (!openStockHelpOnF1(event)) rt::Window::keyPressEvent(event);
 }
 
 void BasicStockWindow::onDestroying() { finish(); }

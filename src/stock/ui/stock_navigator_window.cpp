@@ -351,11 +351,7 @@ void StockNavigatorWindow::printStockNavigatorGrid() {
 }
 
 void StockNavigatorWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        rt::help(kStockHelpFile, kStockHelpTopic);
-        return;
-    }
-    rt::Window::keyPressEvent(event);
+    if (!openStockHelpOnF1(event)) rt::Window::keyPressEvent(event);
 }
 
 void StockNavigatorWindow::onDestroying() { finish(); }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "bills/core/tables.h"
+#include "bills/core/detail/line_cells.h"
 #include "common/core/matrix_text.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
@@ -18,20 +19,9 @@ using common::RuleResult;
 
 namespace {
 
-std::string withoutBlanks(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
-
-std::string& at(BillLine& line, int column) {
-    if (static_cast<int>(line.size()) < kBillLineColumnCount) line.resize(kBillLineColumnCount);
-    return line[static_cast<size_t>(column)];
-}
-
-const std::string& cellOf(const BillLine& line, int column) {
-    static const std::string empty;
-    return column < static_cast<int>(line.size()) ? line[static_cast<size_t>(column)] : empty;
-}
+using linecells::withoutBlanks;
+using linecells::at;
+using linecells::cellOf;
 
 std::vector<std::string> titlesOf(const std::string& list) {
     if (list.empty()) return {};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bills/core/detail/line_cells.h"
 #include "common/core/matrix_text.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
@@ -12,13 +13,10 @@ namespace bills {
 
 namespace {
 
+using linecells::withoutBlanks;
+
 inline constexpr const char* kCaret = "^";
 inline constexpr const char* kStar = "*";
-
-std::string withoutBlanks(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
 
 int indexOf(const std::string& text) {
     const double x = rt::textToNumber(text);

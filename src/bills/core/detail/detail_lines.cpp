@@ -1,5 +1,6 @@
 #include "bills/core/detail/detail_lines.h"
 
+#include "bills/core/detail/line_cells.h"
 #include "common/core/matrix_text.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
@@ -12,20 +13,9 @@ using common::RuleResult;
 
 namespace {
 
-std::string withoutBlanks(std::string text) {
-    std::erase(text, ' ');
-    return text;
-}
-
-std::string& at(BillLine& line, int column) {
-    if (static_cast<int>(line.size()) < kBillLineColumnCount) line.resize(kBillLineColumnCount);
-    return line[static_cast<size_t>(column)];
-}
-
-const std::string& cellOf(const BillLine& line, int column) {
-    static const std::string empty;
-    return column < static_cast<int>(line.size()) ? line[static_cast<size_t>(column)] : empty;
-}
+using linecells::withoutBlanks;
+using linecells::at;
+using linecells::cellOf;
 
 bool salesType(int type) { return type >= 1 && type <= 4; }
 bool costType(int type) { return type >= 10 && type <= 12; }
