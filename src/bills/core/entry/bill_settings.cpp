@@ -35,11 +35,6 @@ std::string shopSetting(const BillModule& module, const std::string& section, co
 
 std::string printSettingsPath(const BillModuleState& state) { return state.billDocFolder + "\\dycc.ini"; }
 
-std::string printSetting(const BillModuleState& state, const std::string& section, const std::string& key,
-                         const std::string& fallback) {
-    return rt::IniFile::read(printSettingsPath(state), section, key, fallback);
-}
-
 void setBillYear(BillModule& module, const std::string& yearText) {
     BillModuleState& s = module.state;
     s.billYearLetters = common::yearToLetters(yearText);
@@ -142,6 +137,14 @@ int defaultTypePosition(const BillModule& module) {
 
 std::string numberDisplayMode(const BillModuleState& state) {
     return printing::PrintSettingsFile(printSettingsPath(state)).display().numberDisplay().text();
+}
+
+bool printBillAtOnce(const BillModuleState& state) {
+    // The group only changes the column defaults, which this key does not have.
+    return printing::PrintSettingsFile(printSettingsPath(state))
+        .billLayout(printing::BillPrintGroup::sales)
+        .printAtOnce()
+        .isOn();
 }
 
 FooterHintSettings footerHintSettings(const BillModuleState& state) {

@@ -20,9 +20,8 @@ std::string shopSetting(const BillModule& module, const std::string& section, co
 
 // <bill folder>\dycc.ini, the bill folder's print settings file.
 std::string printSettingsPath(const BillModuleState& state);
-// A key of that file, or fallback.
-std::string printSetting(const BillModuleState& state, const std::string& section, const std::string& key,
-                         const std::string& fallback);
+// 立即打印 of [商品单据设置]: a bill prints right after it is saved or processed.
+bool printBillAtOnce(const BillModuleState& state);
 
 // The bill folder, the year letters and the kept and held table paths for a year text.
 void setBillYear(BillModule& module, const std::string& yearText);

@@ -19,6 +19,7 @@
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
 #include "goods/goods.h"
+#include "printing/printing.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/app_runtime.h"
@@ -306,12 +307,13 @@ void GoodsDetailWindow::startUp() {
 
     quickEdit_->setFocus();
     barcodeField_->setCurrent(2);
-    if (printSetting(state, "明细条码方式", "条码显示", "2") == "1") showQuickSearchBox(1);
+    const printing::DisplaySections display = printing::PrintSettingsFile(printSettingsPath(state)).display();
+    if (display.barcodeDisplay().text() == "1") showQuickSearchBox(1);
     else quickBox_->hide();
 
-    const std::string layout = printSetting(state, "详情图片方式", "详情", "1");
+    const std::string layout = display.pictureDetail().text();
     if (layout == "1") {
-        const std::string shape = printSetting(state, "详情图片方式", "图形", "1");
+        const std::string shape = display.pictureShape().text();
         if (shape == "1") layoutDetailsBox(2);
         else if (shape == "2") layoutDetailsBox(3);
         detailsSwitch_->setText("=>");
@@ -319,7 +321,7 @@ void GoodsDetailWindow::startUp() {
         layoutDetailsBox(1);
         detailsSwitch_->setText("<=");
     }
-    detailsBox_->setVisible(printSetting(state, "明细详情方式", "详情显示", "1") == "1");
+    detailsBox_->setVisible(display.detailDisplay().text() == "1");
     onResized(width(), height());
 }
 
@@ -338,7 +340,8 @@ void GoodsDetailWindow::setupNavigationColumns() {
 }
 
 void GoodsDetailWindow::loadDetailHotkeyNames() {
-    const std::string names = printSetting(module_.state, "商品单据快捷", "明细名", "F1/F2/F3/F4/F5/F6/F7/F8");
+    const std::string names =
+        printing::PrintSettingsFile(printSettingsPath(module_.state)).hotkeys().detailKeyNames().text();
     std::string caption;
     for (int i = 1; i <= 8; ++i)
         caption += "  " + common::splitItem(kSlotNames, i, "/") + "/" + common::splitItem(names, i, "/");
@@ -749,15 +752,16 @@ void GoodsDetailWindow::onNavPanelToggleClicked() {
 }
 
 void GoodsDetailWindow::onDetailsSwitchClicked() {
+    const auto display = [this] { return printing::PrintSettingsFile(printSettingsPath(module_.state)).display(); };
     if (ss(detailsSwitch_->text()) == "<=") {
-        const std::string shape = printSetting(module_.state, "详情图片方式", "图形", "1");
+        const std::string shape = display().pictureShape().text();
         if (shape == "1") layoutDetailsBox(2);
         else if (shape == "2") layoutDetailsBox(3);
-        rt::IniFile::write(printSettingsPath(module_.state), "详情图片方式", "详情", "1");
+        display().pictureDetail().write("1");
         detailsSwitch_->setText("=>");
     } else {
         layoutDetailsBox(1);
-        rt::IniFile::write(printSettingsPath(module_.state), "详情图片方式", "详情", "2");
+        display().pictureDetail().write("2");
         detailsSwitch_->setText("<=");
     }
 }

@@ -197,7 +197,7 @@ void BillWindow::processHeldBill() {
     const bool stored = module_.state.billOperationOk == 1;
     common::showResult(heldBillResult(stored));
     if (stored) {
-        if (rt::IniFile::read(printSettingsPath(module_.state), "商品单据设置", "立即打印", "否") == "是")
+        if (printBillAtOnce(module_.state))
             billModuleSlots().printBill(*this);
         // The bill's own row leaves the table it was picked from, found by its number: the cursor
         // may stand on another bill's row of a table the bill was not picked from.

@@ -122,7 +122,7 @@ void postShownBill(BillWindow& w) {
     if (!out.result.ok) return;
 
     if (auto* typeButton = rt::find<QPushButton>(&w, "类别按钮")) typeButton->setFocus();
-    if (printSetting(m.state, "商品单据设置", "立即打印", "否") == "是") billModuleSlots().printBill(w);
+    if (printBillAtOnce(m.state)) billModuleSlots().printBill(w);
     w.refreshOrderTables();
     w.refreshApprovalTables();
     w.resetBillForm();
