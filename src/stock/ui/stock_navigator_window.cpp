@@ -21,7 +21,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
-#include "stock/core/stock_sheet_request.h"
+#include "stock/ui/stock_sheet_request.h"
 #include "stock/ui/stock_grid_format.h"
 #include "stock/ui/stock_help.h"
 #include "stock/ui/warehouse_choice.h"

@@ -12,7 +12,7 @@
 #include "runtime/ui/window.h"
 #include "stock/core/stock_detail_text.h"
 #include "stock/core/stock_sheet_layout.h"
-#include "stock/core/stock_sheet_request.h"
+#include "stock/ui/stock_sheet_request.h"
 
 class QAction;
 class QFrame;

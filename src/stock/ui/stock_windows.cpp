@@ -1,7 +1,7 @@
 #include "stock/stock.h"
 
 #include "goods/goods.h"
-#include "stock/core/stock_sheet_request.h"
+#include "stock/ui/stock_sheet_request.h"
 #include "stock/ui/basic_stock_window.h"
 #include "stock/ui/bundle_window.h"
 #include "stock/ui/stock_navigator_window.h"

@@ -1,4 +1,4 @@
-#include "stock/core/stock_sheet_request.h"
+#include "stock/ui/stock_sheet_request.h"
 
 namespace stock {
 
