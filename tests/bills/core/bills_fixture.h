@@ -17,6 +17,7 @@
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/bill_shop_tables.h"
 #include "support/temp_dir.h"
 
 namespace billstest {
@@ -25,13 +26,8 @@ class BillsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::setDataRoot(dir_.str());
-        for (const char* f : {"spk", "khk", "gyk", "xsk", "cgk", "tck", "rsk", "dzk", "lsk"}) rt::createFolder(f);
-        for (const common::TableDef* t :
-             {&goods::warehouseTable(), &partners::customerTable(), &partners::customerLevelTable(),
-              &partners::salesRegionTable(), &partners::pointsRuleTable(), &bills::heldBillTable(),
-              &bills::heldBillTableIn(bills::kPurchaseDocFolder), &common::moneyInReconcileTable(),
-              &common::moneyOutReconcileTable()})
-            makeTable(*t);
+        testsupport::makeBillShopFolders();
+        for (const common::TableDef* t : testsupport::billShopTables()) makeTable(*t);
         addWarehouse(401, "主仓库");
     }
     void TearDown() override {

@@ -27,6 +27,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
+#include "support/bill_shop_tables.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,12 +43,8 @@ class CheckoutWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::setDataRoot(dir_.str());
-        for (const char* f : {"spk", "khk", "gyk", "xsk", "cgk", "tck", "rsk", "dzk", "lsk"}) rt::createFolder(f);
-        for (const common::TableDef* t :
-             {&goods::warehouseTable(), &partners::customerTable(), &partners::customerLevelTable(),
-              &partners::salesRegionTable(), &partners::pointsRuleTable(), &bills::heldBillTable(),
-              &bills::heldBillTableIn(bills::kPurchaseDocFolder), &common::moneyInReconcileTable(),
-              &common::moneyOutReconcileTable()}) {
+        testsupport::makeBillShopFolders();
+        for (const common::TableDef* t : testsupport::billShopTables()) {
             ASSERT_TRUE(fx_.createTable(t->programPath(), t->fields)) << fx_.lastError();
         }
         ASSERT_TRUE(fx_.open(goods::warehouseTable().programPath(), ""));

@@ -26,6 +26,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/window.h"
+#include "support/bill_shop_tables.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,13 +37,9 @@ class PrintFromBillWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::setDataRoot(dir_.str());
-        for (const char* f : {"spk", "khk", "gyk", "xsk", "cgk", "tck", "rsk", "dzk", "lsk"}) rt::createFolder(f);
+        testsupport::makeBillShopFolders();
         rt::TableSession fx;
-        for (const common::TableDef* t :
-             {&goods::warehouseTable(), &partners::customerTable(), &partners::customerLevelTable(),
-              &partners::salesRegionTable(), &partners::pointsRuleTable(), &bills::heldBillTable(),
-              &bills::heldBillTableIn(bills::kPurchaseDocFolder), &common::moneyInReconcileTable(),
-              &common::moneyOutReconcileTable()})
+        for (const common::TableDef* t : testsupport::billShopTables())
             ASSERT_TRUE(fx.createTable(t->programPath(), t->fields)) << fx.lastError();
         ASSERT_TRUE(fx.open(goods::warehouseTable().programPath(), ""));
         ASSERT_TRUE(fx.append({rt::Value(401.0), rt::Value("主仓库"), rt::Value("")}));
