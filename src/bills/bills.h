@@ -13,14 +13,27 @@
 
 class QWidget;
 
+namespace rt {
+class PrinterControl;
+}
+
 namespace bills {
 
 class BillWindow;
 
-// What the windows that a slot opens over a bill window reach of it: the window itself (its
-// controls are found by name) and the module it runs on.
+// What the windows and routines that a slot runs over a bill window reach of it: the window as
+// the parent of what they open, the module it runs on and the bill it shows. They read the bill
+// from the document, never from the window's controls.
 QWidget& billWindowWidget(BillWindow& window);
 BillModule& billModuleOf(BillWindow& window);
+// The bill shown, written into the module's document first.
+const BillDocument& billDocumentOf(BillWindow& window);
+// True while the window is still loading a history bill.
+bool billWindowBusy(BillWindow& window);
+// Turns the bill window's toolbar off while a window over it runs, and back on.
+void setBillToolbarEnabled(BillWindow& window, bool enabled);
+// The window's printer control ("打印机1"), on which its receipts print.
+rt::PrinterControl& billWindowPrinter(BillWindow& window);
 // The widget as a bill window, nullptr when it is none (a modal hook of a test gets a widget).
 BillWindow* asBillWindow(QWidget* widget);
 

@@ -1,7 +1,10 @@
 #pragma once
 // The shop a bill window opens on, for the bill and checkout tests: its folders under the current
-// data root and the tables the window reads when it opens.
+// data root and the tables the window reads when it opens, made from their definitions.
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <vector>
 
 #include "bills/bills.h"
@@ -10,6 +13,7 @@
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/table_database.h"
 
 namespace testsupport {
 
@@ -30,6 +34,35 @@ inline std::vector<const common::TableDef*> billShopTables() {
             &bills::heldBillTableIn(bills::kPurchaseDocFolder),
             &common::moneyInReconcileTable(),
             &common::moneyOutReconcileTable()};
+}
+
+// Creates each table from its definition through the session, with the table password when one
+// is given. Fails with the first table that cannot be made.
+inline ::testing::AssertionResult makeTables(rt::TableSession& session,
+                                             const std::vector<const common::TableDef*>& tables,
+                                             const std::string& password = "") {
+    for (const common::TableDef* t : tables) {
+        const std::string path = t->programPath();
+        if (!session.createTable(path, t->fields))
+            return ::testing::AssertionFailure() << path << ": " << session.lastError();
+        if (password.empty()) continue;
+        if (!session.open(path, "") || !session.setPassword(password))
+            return ::testing::AssertionFailure() << path << ": " << session.lastError();
+        session.close(path);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The shop a bill window opens on, made under the current data root: its folders, its tables and
+// the warehouse 401 主仓库.
+inline ::testing::AssertionResult makeBillShop(rt::TableSession& session) {
+    makeBillShopFolders();
+    if (auto made = makeTables(session, billShopTables()); !made) return made;
+    if (!session.open(goods::warehouseTable().programPath(), "") ||
+        !session.append({rt::Value(401.0), rt::Value("主仓库"), rt::Value("")}))
+        return ::testing::AssertionFailure() << "warehouse 401: " << session.lastError();
+    session.closeAll();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace testsupport

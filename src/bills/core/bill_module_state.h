@@ -1,14 +1,15 @@
 #pragma once
 // One opening of the bill module: what it was handed (BillModuleContext), the state the bill
-// window builds at start-up and changes while it runs (BillModuleState), and the session that
-// holds its tables. The entry owns the BillModule while the bill window runs and hands it by
-// reference to every window and rule of the module.
+// window builds at start-up and changes while it runs (BillModuleState), the bill being entered
+// (BillDocument) and the session that holds its tables. The entry owns the BillModule while the
+// bill window runs and hands it by reference to every window and rule of the module.
 
 #include <array>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bills/core/bill_document.h"
 #include "bills/core/entry/document_types.h"
 #include "common/core/module_context.h"
 #include "common/core/money.h"
@@ -47,17 +48,6 @@ struct BillModuleContext {
     int group() const { return static_cast<int>(billGroup); }
 };
 
-// The six checkout amounts in whole 分, for checkout and posting.
-struct CheckoutAmounts {
-    common::Fen receivable = 0;  // 应收金额: amount due plus deposit
-    common::Fen cash = 0;        // 现收金额
-    common::Fen credit = 0;      // 挂账金额
-    common::Fen card = 0;        // 储卡金额
-    common::Fen points = 0;      // 积分金额
-    common::Fen gift = 0;        // 赠送金额
-    std::string reconcileNote;   // the partner hint printed with the bill
-};
-
 struct BillModuleState {
     // Separators of the bill texts and of the matrix texts.
     std::string billRowSeparator = "&", billCellSeparator = "!";
@@ -92,12 +82,12 @@ struct BillModuleState {
     std::string billWarehouseCode, billTargetWarehouseCode;
     std::string billContentText;
     int billOperationOk = 1;
-    CheckoutAmounts checkout;
 };
 
 struct BillModule {
     BillModuleContext context;
     BillModuleState state;
+    BillDocument document;  // the bill the window shows
     rt::TableSession session;
 };
 

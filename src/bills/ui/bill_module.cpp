@@ -3,7 +3,7 @@
 #include "bills/bills.h"
 #include "bills/ui/detail/goods_detail_window.h"
 #include "bills/ui/entry/bill_window.h"
-#include "bills/ui/posting/checkout_window.h"
+#include "bills/ui/posting/cash_checkout_stand_in.h"
 #include "bills/ui/posting/post_shown_bill.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/file_ops.h"
@@ -18,7 +18,7 @@ void notYetOpen(const std::string& what) { rt::messageBox("该功能尚未开放
 
 BillModuleSlots makeStandIns() {
     BillModuleSlots s;
-    s.openCheckout = [](BillWindow& window) { openCheckoutStandIn(window); };
+    s.openCheckout = [](BillWindow& window) { openCashCheckoutStandIn(window); };
     s.postBill = [](BillWindow& window) { postShownBill(window); };
     s.printBill = [](BillWindow&) { notYetOpen("账单打印"); };
     s.printReceipt = [](BillWindow&) { notYetOpen("小票打印"); };

@@ -10,6 +10,46 @@
 
 namespace checkout {
 
+BillPrintInput billPrintInput(const bills::BillDocument& bill, const bills::BillModule& module, bool busy) {
+    BillPrintInput in;
+    in.busy = busy;
+    in.billType = bill.type;
+    in.billGroup = bill.group;
+    in.unitName = module.context.billUnitName;
+    in.caption = bill.title;
+    in.level1Title = module.context.billLevel1TitleLayout;
+    in.level2Title = module.context.billLevel2TitleLayout;
+    in.settleNote = bill.checkout.reconcileNote;
+
+    const bills::BillTypeLayout layout = bills::billTypeLayout(bill.type, module.state.directStockInAllowed);
+    in.billNumber = bill.number;
+    in.partyCaption = layout.partyLabel;
+    in.partyName = bill.party.name;
+    in.handler = bill.handler;
+    in.warehouseCaption = layout.warehouseLabel;
+    in.warehouseName = bill.warehouse;
+    in.addOn = bill.associate;
+    in.freight = bills::shownFenText(bill.freight);
+    in.deposit = bills::shownFenText(bill.orderDeposit);
+    in.maker = bill.maker;
+    in.partyLevel = bill.party.level;
+    in.cardNumber = bill.party.cardNumber;
+    in.phone = bill.party.phone;
+    in.region = bill.party.region;
+    in.pointsValue = bills::shownFenText(bill.party.pointsValue);
+    if (const auto parts = bills::billDateParts(bills::billDateText(bill))) {
+        in.year = parts->year;
+        in.month = parts->month;
+        in.day = parts->day;
+    }
+    in.phoneLabel = bill.party.phoneLabel;
+    // Row 0 stands for the line grid's title row, which the print takes from its own keys.
+    in.lineRows.reserve(bill.lines.size() + 1);
+    in.lineRows.emplace_back();
+    for (const bills::BillLine& line : bill.lines) in.lineRows.push_back(line);
+    return in;
+}
+
 namespace {
 
 // A page of more lines than this holds no paper; past it a hand-edited 行数 would only make the

@@ -1,6 +1,5 @@
 #pragma once
-// The printed merchandise bill, composed from what the bill window shows: two header lines, a
-// footer line, the shop block and its font, and the matrix of line texts (row 0 the column
+// The printed merchandise bill, composed from the bill document: two header lines, a footer line, the shop block and its font, and the matrix of line texts (row 0 the column
 // titles). The sheet itself is laid out by printBillSheet (checkout/ui/bill_print_sheet.h); this
 // half holds the text composition and the sheet arithmetic, so both are tested without a window.
 
@@ -8,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bills/bills.h"
 #include "common/core/rule_result.h"
 
 namespace checkout {
 
-// What the bill print reads of the bill window, as the cells show it.
+// What the bill print reads of the bill, as the bill window shows it.
 struct BillPrintInput {
     bool busy = false;  // the window is still loading a history bill: nothing prints
     int billType = 0;   // 1 零售 … 12 报溢
@@ -33,6 +33,10 @@ struct BillPrintInput {
     // 物流高级表, row 0 its title row; each row holds the grid's cells from column 0.
     std::vector<std::vector<std::string>> lineRows;
 };
+
+// What the bill print reads of a bill document and of the module it is entered in; `busy` when
+// the window is still loading a history bill.
+BillPrintInput billPrintInput(const bills::BillDocument& bill, const bills::BillModule& module, bool busy = false);
 
 enum class BillPagingMode : int { continuous = 1, paged = 2, wholeBill = 3 };
 // "1" and "3" by their names; anything else prints page by page.

@@ -2,6 +2,22 @@
 
 namespace checkout {
 
+CheckoutInputs checkoutInputsOf(const bills::BillDocument& bill, Fen giftLimit) {
+    CheckoutInputs in;
+    in.billType = checkoutTypeOf(bill.type);
+    in.billAmount = bill.subtotal;
+    in.freight = bill.freight.value_or(0);
+    in.deposit = bill.deposit;
+    in.cardBalance = bill.party.cardBalance;
+    in.creditBalance = bill.party.creditBalance;
+    in.pointsValue = bill.party.pointsValue.value_or(0);
+    in.creditAllowed = bill.party.creditAllowed;
+    in.creditLimit = bill.party.creditLimit;
+    in.pointsAllowed = bill.party.pointsAllowed;
+    in.giftLimit = giftLimit;
+    return in;
+}
+
 common::RuleResult settlementAmounts(const SettlementFields& fields, Fen total, const std::string& note,
                                      bills::CheckoutAmounts& amounts) {
     bills::CheckoutAmounts a;

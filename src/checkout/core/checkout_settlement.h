@@ -12,6 +12,11 @@ namespace checkout {
 
 inline constexpr const char* kPartsDoNotAddUp = "付款合计与应收金额不符";
 
+// What the checkout reads of a bill document when it opens: the amounts of the bill, the order
+// types settled as the sales they become, and the party's card, credit and points. The gift
+// limit comes from the shop settings.
+CheckoutInputs checkoutInputsOf(const bills::BillDocument& bill, Fen giftLimit);
+
 // The texts of the payment fields at settlement.
 struct SettlementFields {
     std::string points, card, credit, gift, deposit, cash;

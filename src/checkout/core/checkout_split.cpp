@@ -42,6 +42,14 @@ Fen takeFromField(CheckoutSplit& s, Fen r, int i) {
 
 Fen fenOfText(const std::string& text) { return common::toFen(rt::textToNumber(common::trimSpaces(text))); }
 
+int checkoutTypeOf(int billType) {
+    switch (billType) {
+        case 3: return 2;
+        case 6: return 5;
+        default: return billType;
+    }
+}
+
 bool isSalesCheckoutType(int billType) { return billType == 1 || billType == 2 || billType == 4; }
 
 Fen CheckoutSplit::sumOfParts() const {

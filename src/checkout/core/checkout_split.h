@@ -28,6 +28,10 @@ Fen fenOfText(const std::string& text);
 // warehouse.
 bool isSalesCheckoutType(int billType);
 
+// The type a bill settles as: an order settles as the sale it becomes, 3 客户订货 as 2 批发 and
+// 6 采购订货 as 5 采购; every other type settles as itself.
+int checkoutTypeOf(int billType);
+
 // What the checkout reads from the bill window when it opens.
 struct CheckoutInputs {
     int billType = 1;

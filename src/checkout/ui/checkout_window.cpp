@@ -22,6 +22,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
+#include "runtime/ui/printer_control.h"
 
 namespace checkout {
 
@@ -70,7 +71,8 @@ std::function<void(CheckoutWindow&)>& CheckoutWindow::receiptPrinter() {
 CheckoutWindow::CheckoutWindow(bills::BillWindow& billWindow)
     : rt::Window(&bills::billWindowWidget(billWindow)),
       billWindow_(billWindow),
-      module_(bills::billModuleOf(billWindow)) {
+      module_(bills::billModuleOf(billWindow)),
+      billWidget_(&bills::billWindowWidget(billWindow)) {
     setWindowFlag(Qt::Window, true);
     // A checkout the user closes is gone: its destruction gives the bill window its toolbar back.
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -80,7 +82,20 @@ CheckoutWindow::CheckoutWindow(bills::BillWindow& billWindow)
 }
 
 CheckoutWindow::~CheckoutWindow() {
-    if (billToolbar_) billToolbar_->setEnabled(true);
+    if (billWidget_) bills::setBillToolbarEnabled(billWindow_, true);
+}
+
+CheckoutWindow::AmountTexts CheckoutWindow::amountTexts() const {
+    return {textOf(dueBox_),          textOf(field(kCash)),   textOf(field(kCredit)),
+            textOf(field(kCard)),     textOf(field(kPoints)), textOf(field(kGift))};
+}
+
+rt::PrinterControl& CheckoutWindow::printer() {
+    if (!printer_) {
+        printer_ = new rt::PrinterControl(this);
+        printer_->setObjectName("打印机1");
+    }
+    return *printer_;
 }
 
 void CheckoutWindow::buildControls() {
@@ -166,31 +181,15 @@ void CheckoutWindow::buildControls() {
 
 void CheckoutWindow::onCheckoutCreated() {
     showDetailPane(true);
-    QWidget& bill = bills::billWindowWidget(billWindow_);
+    const bills::BillDocument& bill = bills::billDocumentOf(billWindow_);
     const bills::BillModuleState& state = module_.state;
     const bills::BillModuleContext& context = module_.context;
 
-    const rt::Grid* footer = rt::find<rt::Grid>(&bill, "窗底表");
-    const rt::Grid* panel = rt::find<rt::Grid>(&bill, "查询表");
-    auto footerText = [footer](int r, int c) { return footer ? footer->text(r, c) : std::string(); };
-    auto panelText = [panel](int r, int c) { return panel ? panel->text(r, c) : std::string(); };
-    auto controlText = [&bill](const char* name) { return textOf(rt::find<QWidget>(&bill, name)); };
-
-    CheckoutInputs in;
-    in.billType = state.currentBillType == 3 ? 2 : state.currentBillType == 6 ? 5 : state.currentBillType;
-    in.billAmount = fenOfText(footerText(0, 3));
-    in.freight = fenOfText(footerText(0, 5));
-    in.deposit = fenOfText(controlText("定金金额框"));
-    in.cardBalance = fenOfText(panelText(1, 1));
-    in.creditBalance = fenOfText(panelText(1, 7));
-    in.pointsValue = fenOfText(panelText(1, 9));
-    in.creditAllowed = common::trimSpaces(panelText(2, 7)) == "可";
-    in.creditLimit = fenOfText(panelText(2, 9));
-    in.pointsAllowed = common::trimSpaces(panelText(0, 11)) == "可";
-    in.giftLimit = fenOfText(common::readIniKey(context.shopSettingsPath(), context.billMainDbPassword, "金额控制",
-                                                "抹尾限额", kDefaultGiftLimit));
-    lastBillNumber_ = controlText("上次单据框");
-    balanceBefore_ = fenOfText(controlText("已挂金额标签"));
+    const CheckoutInputs in = checkoutInputsOf(
+        bill, fenOfText(common::readIniKey(context.shopSettingsPath(), context.billMainDbPassword, "金额控制",
+                                           "抹尾限额", kDefaultGiftLimit)));
+    lastBillNumber_ = bill.party.lastBillNumber;
+    balanceBefore_ = bill.party.hungAmount;
 
     std::vector<std::pair<std::string, std::string>> currencies = state.billCurrencies;
     if (currencies.empty()) currencies.emplace_back("元", "1");
@@ -210,8 +209,7 @@ void CheckoutWindow::onCheckoutCreated() {
     }
     buildCheckoutMessage();
 
-    billToolbar_ = rt::find<rt::ToolBar>(&bill, "单据工具条");
-    if (billToolbar_) billToolbar_->setEnabled(false);
+    bills::setBillToolbarEnabled(billWindow_, false);
 }
 
 void CheckoutWindow::applyCaptions() {
@@ -394,7 +392,7 @@ void CheckoutWindow::settleCheckout() {
                                   textOf(field(kGift)),   textOf(field(kDeposit)), textOf(field(kCash))};
     bills::CheckoutAmounts amounts;
     if (!common::showResult(settlementAmounts(fields, split_.total, note_, amounts))) return;
-    module_.state.checkout = amounts;
+    module_.document.checkout = amounts;
     module_.state.billOperationOk = 0;
     bills::billModuleSlots().postBill(billWindow_);
     if (module_.state.billOperationOk != 1) return;
@@ -404,7 +402,7 @@ void CheckoutWindow::settleCheckout() {
 
 void CheckoutWindow::printCheckoutBill() {
     buildCheckoutMessage();
-    module_.state.checkout.reconcileNote = note_;
+    module_.document.checkout.reconcileNote = note_;
     bills::billModuleSlots().printBill(billWindow_);
 }
 

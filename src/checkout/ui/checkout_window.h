@@ -24,6 +24,7 @@ struct BillModule;
 
 namespace rt {
 class ComboBox;
+class PrinterControl;
 class ToolBar;
 }  // namespace rt
 
@@ -50,6 +51,15 @@ public:
     // Currency check of the amount received; false when it is short (a warning was shown).
     bool checkTenderedAmount();
 
+    // The six amounts as the checkout shows them: 结账应收金额 and the cash, credit, card, points
+    // and gift fields.
+    struct AmountTexts {
+        std::string due, cash, credit, card, points, gift;
+    };
+    AmountTexts amountTexts() const;
+    // The printer control "打印机1" the checkout's receipt prints on.
+    rt::PrinterControl& printer();
+
     // The routine 打印小票 runs; the receipt printing fills it.
     static std::function<void(CheckoutWindow&)>& receiptPrinter();
 
@@ -75,7 +85,8 @@ private:
 
     bills::BillWindow& billWindow_;
     bills::BillModule& module_;
-    QPointer<rt::ToolBar> billToolbar_;
+    QPointer<QWidget> billWidget_;  // the bill window, which may go first
+    rt::PrinterControl* printer_ = nullptr;  // 打印机1, made on the first receipt
     CheckoutSplit split_;
     int activeField_ = kCash;
     int balancingField_ = kCredit;

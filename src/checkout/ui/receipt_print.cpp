@@ -1,170 +1,46 @@
 #include "checkout/ui/receipt_print.h"
 
-#include <QLineEdit>
-
-#include "common/core/text_items.h"
-#include "printing/printing.h"
-#include "runtime/data/text_helpers.h"
-#include "runtime/ui/grid.h"
 #include "runtime/ui/printer_control.h"
-#include "runtime/ui/window.h"
 
 namespace checkout {
 
 namespace {
 
-float marginOf(const printing::NumberKey& key) { return float(key.number()); }
+// The receipt layout's printer, on a printer control.
+class ControlWriter : public ReceiptWriter {
+public:
+    explicit ControlWriter(rt::PrinterControl& printer) : p_(printer) {}
+    void setDocumentName(const std::string& name) override { p_.setDocumentName(name); }
+    void setUnit(int unit) override { p_.setUnit(unit); }
+    void defineCustomPaper(const std::string& name, double width, double height, double top, double bottom,
+                           double left, double right) override {
+        p_.defineCustomPaper(name, width, height, top, bottom, left, right);
+    }
+    bool beginJob(bool flag1, bool flag2, int paperKind, int orientation, double width, double height) override {
+        return p_.beginJob(flag1, flag2, paperKind, orientation, width, height);
+    }
+    double paperWidth() override { return p_.paper().width; }
+    void setPosition(double x) override { p_.setPosition(x); }
+    void setPosition(double x, double y) override { p_.setPosition(x, y); }
+    void write(const std::string& text) override { p_.write(text); }
+    void writeLine(const std::string& text) override { p_.writeLine(text); }
+    int textWidth(const std::string& text) override { return p_.textWidth(text); }
+    int textHeight(const std::string& text) override { return p_.textHeight(text); }
+    void setBold(bool on) override { p_.setBold(on); }
+    void drawLine(double x1, double y1, double x2, double y2) override { p_.drawLine(x1, y1, x2, y2); }
+    void newPage() override { p_.newPage(); }
+    bool endJob() override { return p_.endJob(); }
 
-std::string gridText(QWidget& w, const char* grid, int row, int col) {
-    auto* g = rt::find<rt::Grid>(&w, grid);
-    return g ? g->text(row, col) : std::string();
-}
-
-std::string boxText(QWidget& w, const char* box) {
-    auto* b = rt::find<QLineEdit>(&w, box);
-    return b ? b->text().toStdString() : std::string();
-}
+private:
+    rt::PrinterControl& p_;
+};
 
 }  // namespace
 
 void printReceiptOn(rt::PrinterControl& printer, const ReceiptInput& in, ReceiptKind kind,
                     const std::string& settingsPath) {
-    const bool bill = kind == ReceiptKind::bill;
-    const printing::ReceiptSection sec = printing::PrintSettingsFile(settingsPath).receipt();
-
-    printer.setDocumentName(kReceiptDocumentName);
-    const float T = marginOf(sec.topMargin()), B = marginOf(sec.bottomMargin());
-    const float L = marginOf(sec.leftMargin()), R = marginOf(sec.rightMargin());
-    printer.setUnit(1);
-
-    const ReceiptPaperChoice paper = receiptPaperChoice(sec.paper().text(), sec.paperWidth().text(),
-                                                        sec.paperHeight().text());
-    if (paper.custom)
-        printer.defineCustomPaper("自定义数据", paper.width, paper.height, int(T), int(B), int(L), int(R));
-    printer.beginJob(false, false, paper.kind, sec.orientation().trimmed() == "0" ? 1 : 0, paper.width, paper.height);
-    // A paper choice outside the list leaves no size of its own: lay out on the paper the job got.
-    double W = paper.width;
-    if (paper.width <= 0 || paper.height <= 0) W = printer.paper().width;
-
-    const double titleStep = printer.textHeight(bill ? in.billDate : in.originalAmount);
-    const double dateStep = printer.textHeight(in.billDate);
-    const double lineStep = printer.textHeight(bill ? in.dateLabel : in.billDate);
-
-    float y = T;
-    const std::string title = sec.title().text();
-    if (!title.empty()) {
-        printer.setPosition(W / 2 - printer.textWidth(title) / 2.0 - L, T);
-        printer.setBold(true);
-        printer.writeLine(title);
-        y = float(double(T) + printer.textHeight(title));
-        printer.setBold(false);
-        y = float(y + titleStep);
-        printer.setPosition(L, y);
-    } else {
-        printer.setPosition(L, T);
-    }
-
-    auto header = [&](bool on, const std::string& text) {
-        if (!on) return;
-        printer.writeLine(text);
-        y = float(y + dateStep);
-    };
-    header(sec.dateLine().isOn(), receiptDateLine(in.billDate, kind));
-    header(sec.customerNameLine().isOn(), (bill ? "名称：" : "单位名称：") + in.partyName);
-    header(sec.customerLevelLine().isOn(), (bill ? "级别：" : "客户级别：") + in.partyLevel);
-
-    // Columns stand at shares of the printable width, without L; the first one starts at L.
-    const double printable = W - L - R;
-    auto at = [&](int percent) { return printable * percent / 100; };
-    y = float(y + 20);
-    printer.setBold(true);
-    printer.setPosition(L, y);
-    printer.write(bill ? "品名" : "商品名称");
-    printer.setPosition(at(35));
-    printer.write("数量");
-    printer.setPosition(at(50));
-    printer.write("单位");
-    printer.setPosition(at(65));
-    printer.write("单价");
-    printer.setPosition(at(80));
-    printer.writeLine(bill ? "金额" : "折后金额");
-    printer.setBold(false);
-
-    y = float(y + dateStep + 10);
-    printer.drawLine(L, y, W - R, y);
-    y = float(y + 10);
-
-    for (const ReceiptLine& line : in.lines) {
-        printer.setPosition(L, y);
-        printer.write(bill ? line.name + "/" + line.size : line.name);
-        printer.setPosition(at(35));
-        printer.write(line.quantity);
-        printer.setPosition(at(50));
-        printer.write(line.unit);
-        printer.setPosition(at(65));
-        printer.write(line.price);
-        printer.setPosition(at(80));
-        printer.writeLine(line.amount);
-        y = float(y + lineStep);
-    }
-
-    printer.drawLine(L, y, W - R, y);
-    y = float(y + 10);
-    printer.setBold(true);
-    printer.setPosition(L, y);
-    printer.write("合计");
-    printer.setPosition(at(80));
-    printer.writeLine(in.amountDue);
-    printer.setBold(false);
-    y = float(y + 40);
-    printer.setPosition(L, y);
-
-    ReceiptSwitches on;
-    on.discountRatio = sec.discountRatioLine().isOn();
-    on.discountAmount = sec.discountAmountLine().isOn();
-    on.amountDue = sec.amountDueLine().isOn();
-    on.cash = sec.cashLine().isOn();
-    on.credit = sec.creditLine().isOn();
-    on.gift = sec.giftLine().isOn();
-    on.card = sec.cardLine().isOn();
-    on.points = sec.pointsLine().isOn();
-    on.remark = sec.remarkLine().isOn();
-    for (const std::string& text : receiptAmountLines(in, on, kind)) printer.writeLine(text);
-
-    const std::string footer1 = sec.footer1().text(), footer2 = sec.footer2().text();
-    if (!footer1.empty()) {
-        printer.setPosition(W / 2 - printer.textWidth(footer1) / 2.0 - L);
-        printer.writeLine(footer1);
-    }
-    if (!footer2.empty()) {
-        printer.setPosition(W / 2 - printer.textWidth(footer2) / 2.0 - L);
-        printer.setBold(true);
-        printer.writeLine(footer2);
-    }
-    if (sec.copies().number() - 1 > 1e-7) printer.newPage();
-    printer.endJob();
-}
-
-ReceiptInput readBillReceiptInput(QWidget& w) {
-    ReceiptInput in;
-    in.billDate = gridText(w, "基本表", 0, 5);
-    in.dateLabel = gridText(w, "基本表", 0, 4);
-    in.partyName = gridText(w, "基本表", 1, 1);
-    in.partyLevel = gridText(w, "查询表", 0, 3);
-    if (auto* g = rt::find<rt::Grid>(&w, "物流高级表"))
-        for (int r = 1; r < g->rowCount(); ++r)
-            in.lines.push_back({g->text(r, 2), g->text(r, 4), g->text(r, 5), g->text(r, 6), g->text(r, 7), g->text(r, 9)});
-    in.subtotal = gridText(w, "窗底表", 0, 3);
-    in.discountRatio = gridText(w, "窗底表", 1, 3);
-    in.remark = gridText(w, "窗底表", 3, 1);
-    in.originalAmount = boxText(w, "原始金额框");
-    in.amountDue = boxText(w, "应收金额");
-    in.cash = boxText(w, "现收金额");
-    in.credit = boxText(w, "挂账金额");
-    in.card = boxText(w, "储卡金额");
-    in.points = boxText(w, "积分金额");
-    in.gift = boxText(w, "赠送金额");
-    return in;
+    ControlWriter writer(printer);
+    writeReceipt(writer, in, kind, settingsPath);
 }
 
 }  // namespace checkout

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         rt::setDataRoot(dir_.str());
         testsupport::makeBillShopFolders();
-        for (const common::TableDef* t : testsupport::billShopTables()) makeTable(*t);
+        ASSERT_TRUE(testsupport::makeTables(fx_, testsupport::billShopTables(), password_));
         addWarehouse(401, "主仓库");
     }
     void TearDown() override {

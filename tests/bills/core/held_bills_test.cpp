@@ -236,9 +236,9 @@ TEST_F(CheckoutEntryTest, ChecksInOrderAndRoutesByType) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kRetail);
     addHeld("xsk", "LS260315t3");
     BillNumberCells cells{"LS260315t3", "LS260315t3"};
-    m.state.checkout.cash = 500;
-    m.state.checkout.credit = 300;
-    m.state.checkout.gift = 7;
+    m.document.checkout.cash = 500;
+    m.document.checkout.credit = 300;
+    m.document.checkout.gift = 7;
 
     auto req = request("LS");
     req.typeName = "";
@@ -254,14 +254,14 @@ TEST_F(CheckoutEntryTest, ChecksInOrderAndRoutesByType) {
     EXPECT_EQ(ok.route, bills::CheckoutRoute::Window);
     // The held number stands, and every amount of an earlier bill is gone.
     EXPECT_EQ(cells.shown, "LS260315t3");
-    EXPECT_EQ(m.state.checkout.cash, 0);
-    EXPECT_EQ(m.state.checkout.credit, 0);
-    EXPECT_EQ(m.state.checkout.gift, 0);
+    EXPECT_EQ(m.document.checkout.cash, 0);
+    EXPECT_EQ(m.document.checkout.credit, 0);
+    EXPECT_EQ(m.document.checkout.gift, 0);
 
     m.state.currentBillType = bills::kTransfer;
     auto post = bills::startCheckout(m, cells, request("DB"));
     EXPECT_EQ(post.route, bills::CheckoutRoute::PostAtOnce);
-    EXPECT_EQ(m.state.checkout.reconcileNote, "提示");
+    EXPECT_EQ(m.document.checkout.reconcileNote, "提示");
 }
 
 TEST_F(CheckoutEntryTest, OrdersAreExecutedAndKeepTheirNumber) {

@@ -12,26 +12,25 @@ namespace postingtest {
 
 using bills::posting::BillLine;
 using bills::posting::PostingBill;
-namespace col = bills::posting::col;
 
 // A line of plain goods: code, quantity, cost (sales) and amount (purchases).
 inline BillLine plainLine(const std::string& code, const std::string& quantity, const std::string& cost,
                           const std::string& amount) {
     BillLine l;
-    l[col::kGoodsCode] = code;
-    l[col::kGoodsName] = "商品" + code;
-    l[col::kColour] = "综合";
-    l[col::kSize] = "综合";
-    l[col::kFlags] = "0|0|0|0|0|0|0|0";
-    l[col::kRowTitles] = "综合";
-    l[col::kColumnTitles] = "综合";
-    l[col::kMatrixRow] = "1";
-    l[col::kMatrixColumn] = "1";
-    l[col::kBaseQuantity] = quantity;
-    l[col::kBaseCost] = cost;
-    l[col::kAmount] = amount;
-    l[col::kBasePrice] = quantity.empty() ? "" : amount;
-    l[col::kDiscount] = "1";
+    l[bills::kColGoodsCode] = code;
+    l[bills::kColGoodsName] = "商品" + code;
+    l[bills::kColColour] = "综合";
+    l[bills::kColSize] = "综合";
+    l[bills::kColFlags] = "0|0|0|0|0|0|0|0";
+    l[bills::kColRowTitle] = "综合";
+    l[bills::kColColumnTitle] = "综合";
+    l[bills::kColMatrixRow] = "1";
+    l[bills::kColMatrixCol] = "1";
+    l[bills::kColBaseQuantity] = quantity;
+    l[bills::kColBaseCost] = cost;
+    l[bills::kColAmount] = amount;
+    l[bills::kColBasePrice] = quantity.empty() ? "" : amount;
+    l[bills::kColDiscount] = "1";
     return l;
 }
 
@@ -39,9 +38,9 @@ inline BillLine plainLine(const std::string& code, const std::string& quantity, 
 inline BillLine kitLine(const std::string& code, const std::string& quantity, const std::string& stockRows,
                         const std::string& lineRows) {
     BillLine l = plainLine(code, quantity, "", "");
-    l[col::kFlags] = "0|0|0|0|0|0|0|1";
-    l[col::kKitStockRows] = stockRows;
-    l[col::kKitLineRows] = lineRows;
+    l[bills::kColFlags] = "0|0|0|0|0|0|0|1";
+    l[bills::kColStockAmount] = stockRows;
+    l[bills::kColTotalAmount] = lineRows;
     return l;
 }
 

@@ -168,7 +168,7 @@ TEST_F(PostingDriver, AFailedStepLeavesEveryTableAsItWasAndASecondAttemptPostsOn
         {"reconciliation table refuses the row", {},
          [&] { swapTable(outPath, {{"日期", rt::FieldKind::DateTime}}); }, [&] { restoreTable(outPath); },
          {"", "处理对账数据失败"}},
-        {"goods code deleted", [](PostingBill& b) { b.lines[0][col::kGoodsCode] = "GONE"; }, {}, {},
+        {"goods code deleted", [](PostingBill& b) { b.lines[0][bills::kColGoodsCode] = "GONE"; }, {}, {},
          {"编号不存在", "处理仓库数据失败"}},
         {"voucher store refuses the lines", {},
          [&] {

@@ -52,8 +52,8 @@ TEST(PostingKeptBill, KitComponentsKeepTheirExactQuantity) {
 TEST(PostingKeptBill, AKitComponentsAmountsFollowItsQuantityPriceAndTheLinesDiscount) {
     // Unit price 10 and unit cost 4: one kit holds 1.5, worth 15 and costing 6.
     BillLine kit = kitLine("KIT", "2", "", component("A", "1.5", "15", "6", "0.1"));
-    kit[col::kDiscount] = "0.9";
-    kit[col::kCategory] = "套装";
+    kit[bills::kColDiscount] = "0.9";
+    kit[bills::kColCategory] = "套装";
     const auto lines = keptLineValues(bill(kRetail, {kit}));
     ASSERT_EQ(lines.size(), 1u);
     const auto& l = lines[0];
@@ -74,10 +74,10 @@ TEST(PostingKeptBill, AKitComponentsAmountsFollowItsQuantityPriceAndTheLinesDisc
 
 TEST(PostingKeptBill, PlainLinesAndShortFlagsAreKeptAsTheyStand) {
     BillLine plain = plainLine("P1", "3", "2", "36");
-    plain[col::kProfit] = "12";
-    plain[col::kItemNumber] = "H1";
+    plain[bills::kColProfit] = "12";
+    plain[bills::kColItemNumber] = "H1";
     BillLine shortFlags = plainLine("P2", "1", "2", "5");
-    shortFlags[col::kFlags] = "0|0";  // fewer than 15 characters: plain goods, not a kit
+    shortFlags[bills::kColFlags] = "0|0";  // fewer than 15 characters: plain goods, not a kit
     BillLine emptyKit = kitLine("KIT", "1", "", "");
     PostingBill b = bill(kTransfer, {plain, shortFlags, emptyKit});
     b.party = "二号仓";

@@ -109,11 +109,11 @@ TEST_F(StockPosting, SalesMoveTheCostAndPurchasesTheAmountOfPlainGoods) {
 TEST_F(StockPosting, AMatrixSaleChangesOneCellAndItsSums) {
     PostingBill b = bill(kRetail, {plainLine("M1", "2", "10", "")});
     BillLine& l = b.lines[0];
-    l[col::kFlags] = "1|0|0";
-    l[col::kRowTitles] = "红!蓝";
-    l[col::kColumnTitles] = "S!M!L";
-    l[col::kMatrixRow] = "2";
-    l[col::kMatrixColumn] = "3";
+    l[bills::kColFlags] = "1|0|0";
+    l[bills::kColRowTitle] = "红!蓝";
+    l[bills::kColColumnTitle] = "S!M!L";
+    l[bills::kColMatrixRow] = "2";
+    l[bills::kColMatrixCol] = "3";
     ASSERT_TRUE(post(b).ok);
     EXPECT_EQ(field("M1", "K401数量"), "1!2!3!6&4!5!4!13&5!7!7!19");
     EXPECT_EQ(field("M1", "合计数量"), "1!2!3!6&4!5!4!13&5!7!7!19");

@@ -192,7 +192,7 @@ TEST_F(BillWindowCommands, PrintingTakesTheFooterHintAsTheReconcileNote) {
     window_->onBillToolbar(BillWindow::kPrintBill);
     window_->onBillHotkey(module_.state.hotkeyIds[7]);
     EXPECT_EQ(printed, 2);
-    EXPECT_EQ(module_.state.checkout.reconcileNote, "上次单据编号为：PF1");
+    EXPECT_EQ(module_.document.checkout.reconcileNote, "上次单据编号为：PF1");
 }
 
 TEST_F(BillWindowCommands, AnEditedDiscountRepricesTheLinesEachTimeItChanges) {
@@ -230,10 +230,10 @@ TEST_F(BillWindowCommands, TheCheckoutStandInSettlesTheWholeBillInCash) {
     addLine();
     window_->recomputeAllBillLines();
     window_->computeBillTotals();
-    module_.state.checkout.credit = 99;
+    module_.document.checkout.credit = 99;
     bills::CheckoutAmounts posted;
     bills::billModuleSlots().postBill = [&](BillWindow& w) {
-        posted = w.module().state.checkout;
+        posted = w.module().document.checkout;
         w.module().state.billOperationOk = 1;
     };
     bills::billModuleSlots().openCheckout(*window_);

@@ -19,7 +19,6 @@
 namespace billstest {
 namespace {
 
-namespace col = bills::posting::col;
 
 class PostingWindow : public BillsFixture {
 protected:
@@ -60,18 +59,18 @@ protected:
         grid("查询表").setText(0, 1, "S001");
         grid("窗底表").setText(0, 3, "500");
         std::vector<std::string> line(grid("物流高级表").colCount());
-        line[col::kGoodsCode] = goodsCode;
-        line[col::kFlags] = "0|0|0";
-        line[col::kBaseQuantity] = "10";
-        line[col::kAmount] = "500";
+        line[bills::kColGoodsCode] = goodsCode;
+        line[bills::kColFlags] = "0|0|0";
+        line[bills::kColBaseQuantity] = "10";
+        line[bills::kColAmount] = "500";
         const int r = grid("物流高级表").appendRow();
         grid("物流高级表").setRowTexts(r, line);
         module_.state.currentBillType = bills::posting::kPurchase;
         module_.state.billWarehouseCode = "401";
-        module_.state.checkout = {};
-        module_.state.checkout.receivable = 50000;
-        module_.state.checkout.cash = 20000;
-        module_.state.checkout.credit = 30000;
+        module_.document.checkout = {};
+        module_.document.checkout.receivable = 50000;
+        module_.document.checkout.cash = 20000;
+        module_.document.checkout.credit = 30000;
     }
     std::string field(const std::string& path, const std::string& name) {
         rt::TableSession s;

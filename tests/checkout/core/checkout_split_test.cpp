@@ -143,6 +143,20 @@ TEST(CheckoutSplit, ABillWithNothingToPayDisablesTheSalesCheckout) {
     EXPECT_FALSE(openCheckoutSplit(walkIn(1, 1)).nothingToPay);
 }
 
+// An order settles as the sale it turns into, so it gets that sale's bounds and captions; the
+// settled types, and a type outside the list, stay as they are.
+TEST(CheckoutSplit, OrdersSettleAsTheSaleTheyBecome) {
+    const std::vector<std::pair<int, int>> cases = {{1, 1}, {2, 2}, {3, 2}, {4, 4}, {5, 5},  {6, 5}, {7, 7},
+                                                    {8, 8}, {9, 9}, {10, 10}, {12, 12}, {0, 0}, {13, 13}};
+    for (const auto& [type, settled] : cases) EXPECT_EQ(checkoutTypeOf(type), settled) << "type " << type;
+    // The customer order settles on the sales side: the points and card it may use are bounded,
+    // not blank; the purchase order settles on the supplier side, where they are blank.
+    CheckoutInputs order = walkIn(checkoutTypeOf(3), yuan(50));
+    EXPECT_FALSE(openCheckoutSplit(order).blank[kPoints]);
+    CheckoutInputs purchaseOrder = walkIn(checkoutTypeOf(6), yuan(50));
+    EXPECT_TRUE(openCheckoutSplit(purchaseOrder).blank[kPoints]);
+}
+
 TEST(CheckoutSplit, ChangeAndCurrencies) {
     EXPECT_EQ(cashChange(yuan(100), yuan(90)), yuan(10));
     EXPECT_EQ(cashChange(yuan(90), yuan(90)), 0);

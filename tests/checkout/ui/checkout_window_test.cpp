@@ -43,23 +43,17 @@ class CheckoutWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::setDataRoot(dir_.str());
-        testsupport::makeBillShopFolders();
-        for (const common::TableDef* t : testsupport::billShopTables()) {
-            ASSERT_TRUE(fx_.createTable(t->programPath(), t->fields)) << fx_.lastError();
-        }
-        ASSERT_TRUE(fx_.open(goods::warehouseTable().programPath(), ""));
-        ASSERT_TRUE(fx_.append({rt::Value(401.0), rt::Value("主仓库"), rt::Value("")}));
-        fx_.closeAll();
+        ASSERT_TRUE(testsupport::makeBillShop(fx_));
         checkout::installCheckoutWindow();
         bills::billModuleSlots().postBill = [this](bills::BillWindow& w) {
             bills::BillModule& m = bills::billModuleOf(w);
             ++posting_.calls;
-            posting_.last = m.state.checkout;
+            posting_.last = m.document.checkout;
             m.state.billOperationOk = posting_.succeed ? 1 : 0;
         };
         bills::billModuleSlots().printBill = [this](bills::BillWindow& w) {
             ++printed_;
-            printedNote_ = bills::billModuleOf(w).state.checkout.reconcileNote;
+            printedNote_ = bills::billModuleOf(w).document.checkout.reconcileNote;
         };
     }
     void TearDown() override {
@@ -355,8 +349,8 @@ protected:
         bills::restoreBillModuleStandIns();  // the real posting
         checkout::installCheckoutWindow();
         rt::createFolder("hsk");
-        for (const common::TableDef* t : {&goods::goodsTable(), &partners::supplierTable(), &accounting::voucherLineTable()})
-            ASSERT_TRUE(fx_.createTable(t->programPath(), t->fields)) << fx_.lastError();
+        ASSERT_TRUE(testsupport::makeTables(
+            fx_, {&goods::goodsTable(), &partners::supplierTable(), &accounting::voucherLineTable()}));
     }
 };
 

@@ -37,13 +37,8 @@ class PrintFromBillWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::setDataRoot(dir_.str());
-        testsupport::makeBillShopFolders();
         rt::TableSession fx;
-        for (const common::TableDef* t : testsupport::billShopTables())
-            ASSERT_TRUE(fx.createTable(t->programPath(), t->fields)) << fx.lastError();
-        ASSERT_TRUE(fx.open(goods::warehouseTable().programPath(), ""));
-        ASSERT_TRUE(fx.append({rt::Value(401.0), rt::Value("主仓库"), rt::Value("")}));
-        fx.closeAll();
+        ASSERT_TRUE(testsupport::makeBillShop(fx));
         checkout::installBillPrinting();
         rt::printSinkForTests().clear();
     }

@@ -14,7 +14,8 @@
 
 namespace bills {
 
-// The columns of a bill line, shared by the bill window's and the goods detail window's line grids.
+// The columns of a bill line: the one set of names for the bill window's and the goods detail
+// window's line grids, the bill document, the posting and the printing.
 enum BillLineColumn : int {
     kColItemNumber = 0,   // 货号
     kColGoodsCode = 1,    // 商品编号
@@ -33,11 +34,11 @@ enum BillLineColumn : int {
     kColWarehouse = 14,   // 对应仓库
     kColFlags = 15,       // 扩展方式
     kColStockQuantity = 16,
-    kColStockAmount = 17,
+    kColStockAmount = 17,   // the stock amount; on a kit line, its components' stock rows
     kColPrice = 18,
     kColUnits = 19,
     kColTotalQuantity = 20,
-    kColTotalAmount = 21,
+    kColTotalAmount = 21,   // the total amount; on a kit line, its components' line rows
     kColActualCode = 22,  // 实际编号
     kColMatrixRow = 23,   // 行
     kColMatrixCol = 24,   // 列
@@ -50,7 +51,7 @@ enum BillLineColumn : int {
     kColCommissionAmount = 31,  // 提成金额
     kColCommissionText = 32,
     kColBarcode = 33,
-    kColColumnTitle = 34,
+    kColColumnTitle = 34,   // 列标题
     kColLevel2Name = 35,
     kColAllDetails = 36,
     kColCellDetails = 37,

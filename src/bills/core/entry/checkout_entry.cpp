@@ -72,9 +72,9 @@ CheckoutStart startCheckout(BillModule& module, BillNumberCells& cells, const Ch
     module.state.currentBillType = executedBillType(module.state.currentBillType);
     // Every amount starts from nothing, so a bill posted at once never carries the amounts of the
     // bill settled before it.
-    module.state.checkout = CheckoutAmounts{};
+    module.document.checkout = CheckoutAmounts{};
     out.route = checkoutRouteFor(module.state.currentBillType);
-    if (out.route == CheckoutRoute::PostAtOnce) module.state.checkout.reconcileNote = request.reconcileNote;
+    if (out.route == CheckoutRoute::PostAtOnce) module.document.checkout.reconcileNote = request.reconcileNote;
     out.result = common::RuleResult::success();
     return out;
 }

@@ -10,6 +10,17 @@
 
 namespace bills {
 
+HeldBillHeader heldBillHeaderOf(const BillDocument& bill) {
+    HeldBillHeader h;
+    h.date = bill.date;
+    h.party = bill.party.name;
+    h.expiry = bill.expiry;
+    h.deposit = common::fenToYuan(bill.deposit);
+    h.headerText = billHeaderToText(billHeaderTextOf(bill));
+    h.maker = bill.maker;
+    return h;
+}
+
 namespace {
 
 using common::NoticeIcon;

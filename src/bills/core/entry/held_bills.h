@@ -43,6 +43,9 @@ struct HeldBillHeader {
     std::string maker;        // 窗底表 (1, 5), written into the deposit row
 };
 
+// The header values a held-bill write takes of the bill document.
+HeldBillHeader heldBillHeaderOf(const BillDocument& bill);
+
 // The tables a bill number must be unique in: the folder's held bills and this year's kept bills.
 std::vector<std::string> billNumberTables(const BillModule& module);
 

@@ -29,22 +29,22 @@ std::vector<rt::Value> plainLine(const PostingBill& bill, const BillLine& line) 
             rt::Value(bill.number),
             rt::Value(bill.party),
             rt::Value(bill.warehouse),
-            rt::Value(line[col::kGoodsCode]),
-            rt::Value(line[col::kActualCode]),
-            rt::Value(line[col::kGoodsName]),
-            rt::Value(line[col::kColour]),
-            rt::Value(line[col::kSize]),
-            rt::Value(num(line[col::kBaseQuantity])),
-            rt::Value(line[col::kBaseUnit]),
-            rt::Value(num(line[col::kBasePrice])),
-            rt::Value(money(num(line[col::kAmount]))),
-            rt::Value(money(num(line[col::kProfit]))),
-            rt::Value(line[col::kCategory]),
+            rt::Value(line[kColGoodsCode]),
+            rt::Value(line[kColActualCode]),
+            rt::Value(line[kColGoodsName]),
+            rt::Value(line[kColColour]),
+            rt::Value(line[kColSize]),
+            rt::Value(num(line[kColBaseQuantity])),
+            rt::Value(line[kColBaseUnit]),
+            rt::Value(num(line[kColBasePrice])),
+            rt::Value(money(num(line[kColAmount]))),
+            rt::Value(money(num(line[kColProfit]))),
+            rt::Value(line[kColCategory]),
             rt::Value(bill.handler),
-            rt::Value(num(line[col::kRatio])),
-            rt::Value(money(num(line[col::kCommission]))),
+            rt::Value(num(line[kColCommissionRatio])),
+            rt::Value(money(num(line[kColCommissionAmount]))),
             rt::Value(bill.associate),
-            rt::Value(line[col::kItemNumber])};
+            rt::Value(line[kColItemNumber])};
 }
 
 // One component of a kit line. The kept quantity is the exact product: the component's part of
@@ -55,11 +55,11 @@ std::vector<rt::Value> plainLine(const PostingBill& bill, const BillLine& line) 
 std::vector<rt::Value> componentLine(const PostingBill& bill, const BillLine& kit, const std::vector<std::string>& part) {
     auto item = [&](size_t k) { return k - 1 < part.size() ? part[k - 1] : std::string(); };
     const double perKit = num(item(6));
-    const double q = perKit * num(kit[col::kBaseQuantity]);
+    const double q = perKit * num(kit[kColBaseQuantity]);
     const auto perUnit = [&](double perKitAmount) {
         return std::abs(perKit) > 1e-7 ? perKitAmount / perKit : perKitAmount;
     };
-    const double price = perUnit(num(item(8))), cost = perUnit(num(item(9))), discount = num(kit[col::kDiscount]);
+    const double price = perUnit(num(item(8))), cost = perUnit(num(item(9))), discount = num(kit[kColDiscount]);
     const double ratio = num(item(13));
     return {rt::Value(bill.date),
             rt::Value(bill.type),
@@ -76,7 +76,7 @@ std::vector<rt::Value> componentLine(const PostingBill& bill, const BillLine& ki
             rt::Value(price),
             rt::Value(money(q * price * discount)),
             rt::Value(money(q * price * discount - q * cost)),
-            rt::Value(kit[col::kCategory]),
+            rt::Value(kit[kColCategory]),
             rt::Value(bill.handler),
             rt::Value(money(ratio * discount)),
             rt::Value(money(ratio * q * price * discount)),
@@ -126,7 +126,7 @@ std::vector<std::vector<rt::Value>> keptLineValues(const PostingBill& bill) {
             out.push_back(plainLine(bill, line));
             continue;
         }
-        std::string parts = line[col::kKitLineRows];
+        std::string parts = line[kColTotalAmount];
         if (flagsWithoutBlanks(parts).empty()) continue;
         for (const auto& part : common::textToGrid2D(parts, "^", "*")) out.push_back(componentLine(bill, line, part));
     }

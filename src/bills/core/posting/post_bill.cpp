@@ -225,4 +225,9 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     return out;
 }
 
+PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const BillDocument& bill,
+                        const PostingProbe& probe) {
+    return postBill(session, places, postingBillOf(bill), probe);
+}
+
 }  // namespace bills::posting

@@ -55,6 +55,10 @@ struct PostingOutcome {
 PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const PostingBill& bill,
                         const PostingProbe& probe = {});
 
+// Posts a bill document: its posting view, as above.
+PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const BillDocument& bill,
+                        const PostingProbe& probe = {});
+
 // Makes sure the tables and indexes a posting seeks through exist: the year's kept-bill tables
 // (created empty with the table password when missing) and the index files on the goods code,
 // the voucher month, the party code and the bill numbers. Runs before the transaction, which may

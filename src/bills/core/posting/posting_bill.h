@@ -1,13 +1,16 @@
 #pragma once
-// The bill a posting works on, as a plain value: the header, footer and party-panel values of the
-// bill window, its lines (the 38 line columns as texts) and the payment split. The posting reads
-// nothing else, so it runs without a window and a retry posts exactly what the operator sees.
+// The bill a posting works on: a read-only view of the bill document (bills/core/bill_document.h)
+// in the shapes the posted tables take, its lines as the 38 line columns and the payment split.
+// The posting reads nothing else, so it runs without a window and a retry posts exactly what the
+// operator sees.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bills/core/bill_document.h"
+#include "bills/core/entry/bill_lines.h"
 #include "runtime/data/date_time.h"
 
 namespace bills::posting {
@@ -31,35 +34,10 @@ enum BillType : int {
 // Bill groups: the folder of the kept and held bills and the side of the partner.
 enum BillGroup : int { kSalesGroup = 1, kPurchaseGroup = 2, kWarehouseGroup = 3 };
 
-// Columns of a bill line used by the posting (numbered from 0 like the line grid).
-namespace col {
-inline constexpr int kItemNumber = 0;     // 货号
-inline constexpr int kGoodsCode = 1;      // 商品编号
-inline constexpr int kGoodsName = 2;      // 商品名称
-inline constexpr int kColour = 3;         // 颜色
-inline constexpr int kSize = 4;           // 尺码
-inline constexpr int kDiscount = 8;       // 折扣
-inline constexpr int kAmount = 9;         // 金额
-inline constexpr int kProfit = 10;        // 利润
-inline constexpr int kCategory = 11;      // 大类名称
-inline constexpr int kRowTitles = 13;     // 行标题
-inline constexpr int kFlags = 15;         // 扩展方式
-inline constexpr int kKitStockRows = 17;  // a kit's component stock rows
-inline constexpr int kKitLineRows = 21;   // a kit's component line rows
-inline constexpr int kActualCode = 22;    // 实际编号
-inline constexpr int kMatrixRow = 23;     // 行
-inline constexpr int kMatrixColumn = 24;  // 列
-inline constexpr int kBaseQuantity = 25;  // 基本数量
-inline constexpr int kBaseUnit = 26;      // 基本单位
-inline constexpr int kBasePrice = 27;     // 基本单价
-inline constexpr int kBaseCost = 28;      // 基本成本
-inline constexpr int kRatio = 30;         // 提成比例
-inline constexpr int kCommission = 31;    // 提成金额
-inline constexpr int kColumnTitles = 34;  // 列标题
-inline constexpr int kCount = 38;
-}  // namespace col
+// A bill line as the posting reads it: the 38 line columns, numbered by BillLineColumn
+// (bills/core/entry/bill_lines.h), the one set of column names of bill lines.
 
-using BillLine = std::array<std::string, col::kCount>;
+using BillLine = std::array<std::string, kBillLineColumnCount>;
 
 // The payment split in whole 分 (hundredths), so that sums and comparisons are exact.
 struct PostingAmounts {
@@ -115,6 +93,9 @@ struct PostingBill {
     std::vector<BillLine> lines;  // the data rows, without the title row
 };
 
+// The posting's read-only view of a bill document: its values as the tables take them.
+PostingBill postingBillOf(const BillDocument& bill);
+
 // The sales group's types with a customer, and the supplier-side types.
 inline bool movesPartnerMoney(int type) {
     return type == kRetail || type == kWholesale || type == kCustomerReturn || type == kPurchase ||
@@ -137,6 +118,6 @@ inline std::string flagAt(const std::string& flags, int pos1) {
     return pos1 >= 1 && pos1 <= static_cast<int>(flags.size()) ? flags.substr(pos1 - 1, 1) : std::string();
 }
 // A line is a kit only when its flag 15 is "1"; anything else (a short flag text too) is plain.
-inline bool isKitLine(const BillLine& line) { return flagAt(flagsWithoutBlanks(line[col::kFlags]), 15) == "1"; }
+inline bool isKitLine(const BillLine& line) { return flagAt(flagsWithoutBlanks(line[kColFlags]), 15) == "1"; }
 
 }  // namespace bills::posting

@@ -137,12 +137,12 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
     GoodsRecordEdit edit(session);
     const bool salesGroup = bill.group == kSalesGroup;
     for (const BillLine& line : bill.lines) {
-        const std::string flags = withoutBlanks(line[col::kFlags]);
-        const double lineQuantity = num(line[col::kBaseQuantity]);
+        const std::string flags = withoutBlanks(line[kColFlags]);
+        const double lineQuantity = num(line[kColBaseQuantity]);
         if (isKitLine(line)) {
             // A kit moves its components; only sales and customer returns carry kits.
-            common::TextGrid parts = common::textToGrid2D(line[col::kKitStockRows], "^", "*");
-            if (parts.empty() || withoutBlanks(line[col::kKitStockRows]).empty())
+            common::TextGrid parts = common::textToGrid2D(line[kColStockAmount], "^", "*");
+            if (parts.empty() || withoutBlanks(line[kColStockAmount]).empty())
                 return common::RuleResult::failure("套餐计算失败", common::NoticeIcon::Error);
             for (const auto& part : parts) {
                 auto item = [&](size_t k) { return k - 1 < part.size() ? part[k - 1] : std::string(); };
@@ -169,12 +169,12 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
         Movement m;
         m.flags = flags;
         m.quantity = lineQuantity;
-        m.value = cents(salesGroup ? lineQuantity * num(line[col::kBaseCost]) : num(line[col::kAmount]));
-        m.row = static_cast<int>(std::trunc(num(line[col::kMatrixRow])));
-        m.column = static_cast<int>(std::trunc(num(line[col::kMatrixColumn])));
-        m.rows = titleCount(line[col::kRowTitles]);
-        m.columns = titleCount(line[col::kColumnTitles]);
-        if (!seekGoods(session, line[col::kGoodsCode])) return common::RuleResult::failure("编号不存在");
+        m.value = cents(salesGroup ? lineQuantity * num(line[kColBaseCost]) : num(line[kColAmount]));
+        m.row = static_cast<int>(std::trunc(num(line[kColMatrixRow])));
+        m.column = static_cast<int>(std::trunc(num(line[kColMatrixCol])));
+        m.rows = titleCount(line[kColRowTitle]);
+        m.columns = titleCount(line[kColColumnTitle]);
+        if (!seekGoods(session, line[kColGoodsCode])) return common::RuleResult::failure("编号不存在");
         bool ok = true;
         switch (bill.type) {
         case kRetail:

@@ -47,11 +47,6 @@ constexpr const char* kModeCaptions[] = {"货号", "快捷", "名称", "编号"}
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 std::string ss(const QString& s) { return s.toStdString(); }
 
-template <class T>
-T* billControl(BillWindow& bill, const char* name) {
-    return rt::find<T>(&bill, name);
-}
-
 }  // namespace
 
 GoodsDetailWindow::GoodsDetailWindow(BillWindow& bill, QWidget* parent)
@@ -266,14 +261,12 @@ bool GoodsDetailWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void GoodsDetailWindow::startUp() {
     BillModuleState& state = module_.state;
-    if (auto* bar = billControl<rt::ToolBar>(bill_, "单据工具条")) bar->setEnabled(false);
+    bill_.setToolbarEnabled(false);
 
     // Over the bill window's line area.
-    auto* splitter = billControl<QWidget>(bill_, "分隔条1");
-    auto* lines = billControl<rt::Grid>(bill_, "物流高级表");
-    auto* footer = billControl<rt::Grid>(bill_, "窗底表");
-    const int top = bill_.y() + (splitter ? splitter->y() : 0) + 22;
-    const int tall = (lines ? lines->height() : 300) + (footer ? footer->height() : 120) + 20;
+    const BillWindow::LineArea area = bill_.lineArea();
+    const int top = bill_.y() + area.top + 22;
+    const int tall = area.height + 20;
     setGeometry(bill_.x() + 4, top, std::max(bill_.width() - 8, 640), std::max(tall, 420));
     setStartPosition(0);
 
@@ -297,12 +290,12 @@ void GoodsDetailWindow::startUp() {
     bill_.applyNumberDisplayMode(*lineGrid_);
 
     tree_->setFocus();
-    if (auto* currency = billControl<rt::ComboBox>(bill_, "货币单位框")) currencyLabel_->setText(qs(currency->text()));
-    if (footer) totalLabel_->setText(qs(footer->text(0, 3)));
+    currencyLabel_->setText(qs(bill_.currencyName()));
+    totalLabel_->setText(qs(bill_.subtotalText()));
     if (tree_->itemCount() > 1) tree_->setCurrent(1);
     else if (tree_->itemCount() == 1) tree_->setCurrent(0);
 
-    const int billRow = lines ? lines->cursorRow() : -1;
+    const int billRow = area.cursorRow;
     if (billRow >= 1 && billRow < lineGrid_->rowCount()) lineGrid_->setCursor(billRow, kColGoodsName);
 
     quickEdit_->setFocus();
@@ -515,18 +508,15 @@ DetailLineContext GoodsDetailWindow::lineContext() {
     c.type = state.currentBillType;
     c.priceStrategy = state.priceStrategy;
     c.warehouseCode = state.billWarehouseCode;
-    auto* footer = billControl<rt::Grid>(bill_, "窗底表");
-    auto* header = billControl<rt::Grid>(bill_, "基本表");
-    auto* panel = billControl<rt::Grid>(bill_, "查询表");
-    auto* held = billControl<QLineEdit>(bill_, "正在编辑单据框");
-    c.billDiscount = footer ? footer->text(1, 3) : "";
-    c.billNumber = held ? ss(held->text()) : "";
-    const std::string handler = header ? header->text(1, 3) : "";
+    const BillDocument& bill = bill_.document();
+    c.billDiscount = bill.discount;
+    c.billNumber = bill.heldNumber;
+    const std::string& handler = bill.handler;
     c.kit.commissionByGoods =
         c.group == 1 && !handler.empty() && bills::commissionScheme(module_) == kCommissionByRegion;
     c.kit.commission.regionNames = state.salesRegionNames;
-    c.kit.commission.customerRegion = panel ? panel->text(1, 5) : "";
-    c.kit.commission.hasAssociate = header && !header->text(2, 3).empty();
+    c.kit.commission.customerRegion = bill.party.region;
+    c.kit.commission.hasAssociate = !bill.associate.empty();
     c.kit.commission.addOnReduction = state.addOnReduction;
     setKitLookups(c.kit, module_.session, goodsTables(), module_.context.billCommissionFolder + "\\tcb.edb");
     c.confirm = [](const common::Notice& q) {
@@ -678,10 +668,9 @@ void GoodsDetailWindow::onBarcodeQuery() {
 void GoodsDetailWindow::saveDetailLines() {
     totalLabel_->setFocus();  // ends a cell edit in progress
     const std::string text = linesToRowText(gridLines());
-    auto* held = billControl<QLineEdit>(bill_, "正在编辑单据框");
     const common::RuleResult saved = bills::saveDetailLines(module_.session, module_.state.heldBillTablePath,
                                                             module_.context.billDbPassword,
-                                                            held ? ss(held->text()) : "", text);
+                                                            bill_.document().heldNumber, text);
     if (!common::showResult(saved)) return;
     module_.state.billContentText = text;
     close();
@@ -837,17 +826,7 @@ void GoodsDetailWindow::finishDetail() {
     if (finished_) return;
     finished_ = true;
     busyTimer_->setPeriod(0);
-    if (auto* lines = billControl<rt::Grid>(bill_, "物流高级表")) bill_.fillGridFromRowText(*lines);
-    bill_.computeBillTotals();
-    bill_.showBillFooterInfo();
-    bill_.unregisterBillHotkeys();
-    bill_.restoreHotkeysToBillWindow();
-    for (const char* name : {"基本表", "查询表", "类别按钮", "单位按钮", "仓库按钮", "经手按钮", "单据工具条"})
-        if (auto* w = billControl<QWidget>(bill_, name)) w->setEnabled(true);
-    // The business add-on picker belongs to sales bills only; the other groups keep it off.
-    if (auto* w = billControl<QWidget>(bill_, "关联按钮")) w->setEnabled(module_.context.group() == 1);
-    if (module_.state.fixedWarehouse)
-        if (auto* w = billControl<QWidget>(bill_, "仓库按钮")) w->setEnabled(false);
+    bill_.takeLinesFromGoodsDetail();
 }
 
 void openGoodsDetailWindow(BillWindow& bill) {

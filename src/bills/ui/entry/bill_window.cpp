@@ -77,6 +77,7 @@ BillWindow::BillWindow(BillModule& module, QWidget* parent) : rt::Window(parent)
     setCaption("商品单据");
     resize(kDesignWidth, kDesignHeight);
     buildControls();
+    connectDocumentWrites();
     startUp();
 }
 
@@ -418,7 +419,7 @@ void BillWindow::setupBillHeaderGrids() {
     h.setText(2, 0, sales ? "出货仓库：" : "入货仓库：");
     h.setText(0, 2, "单据编号：");
     h.setText(2, 2, sales ? "业务附加：" : "");
-    h.setText(0, 4, "开单日期：");
+    h.setText(0, 4, kBillDateLabel);
     h.setText(1, 4, warehouse ? "" : "预订失效日：");
     h.setColumnKind(5, rt::CellKind::Date);
 

@@ -28,6 +28,7 @@ class HotkeyLabel;
 class ListBox;
 class PictureBox;
 class PopupMenu;
+class PrinterControl;
 class TabControl;
 class Timer;
 class ToolBar;
@@ -64,6 +65,15 @@ public:
     ~BillWindow() override;
 
     BillModule& module() { return module_; }
+    // The bill shown, as the module's document, with every value the window holds written in.
+    const BillDocument& document();
+    // Writes the bill shown into the module's document.
+    void writeDocument();
+    // True while a history bill is still loading (时钟1 runs).
+    bool busy() const;
+    void setToolbarEnabled(bool enabled);
+    // The printer control "打印机1" the window's receipts print on.
+    rt::PrinterControl& printer();
     // False when the start-up could not build the type list; the window is not to be shown.
     bool startedUp() const { return startedUp_; }
 
@@ -184,6 +194,22 @@ public:
     void onCurrencyPick(int index);
     // Numbering and checkout entry.
     void startCheckout();
+    // ---- what the goods detail window asks of the bill window it runs over ----
+    // The line area: the splitter's y, the line and footer grids' heights together, and the
+    // line grid's cursor row.
+    struct LineArea {
+        int top = 0, height = 0, cursorRow = -1;
+    };
+    LineArea lineArea() const;
+    // The currency chosen (货币单位框) and 小计 as the footer shows it.
+    std::string currencyName() const;
+    std::string subtotalText() const;
+    // Takes the lines the goods detail saved, shows their totals and footer hint, takes the keys
+    // back and enables the header controls and the toolbar again.
+    void takeLinesFromGoodsDetail();
+
+    // After a bill was posted: prints it when the settings say so and clears the form for the next.
+    void startNextBill();
     bool checkBillLines();
     // Held bills.
     void openGoodsDetail();
@@ -225,6 +251,8 @@ private:
     void buildControls();
     // The signals of the held-bill tables and of the history tab.
     void connectWorkflowAndHistory();
+    // Every edit of the header, party panel, lines and footer goes into the document.
+    void connectDocumentWrites();
     void appendHeldTableRow(const HeldTableRow& row);
     void removeHeldRowByNumber(rt::Grid& grid, const std::string& number);
     void startUp();
@@ -326,6 +354,7 @@ private:
     QPushButton* summaryButton_ = nullptr;       // 批量按钮
     QCheckBox* selectAllBox_ = nullptr;          // 选择框1
     rt::Timer* busyTimer_ = nullptr;             // 时钟1
+    rt::PrinterControl* printer_ = nullptr;      // 打印机1, made on the first receipt
 };
 
 }  // namespace bills

@@ -74,7 +74,7 @@ void BillWindow::onBillToolbarRightClick(int button, int, int) {
 }
 
 void BillWindow::onPrintBillMenu() {
-    module_.state.checkout.reconcileNote = footerGrid_->text(2, 1);
+    module_.document.checkout.reconcileNote = footerGrid_->text(2, 1);
     billModuleSlots().printBill(*this);
 }
 

@@ -59,16 +59,7 @@ std::string typeCodeOf(const BillModuleState& s) {
 
 }  // namespace
 
-HeldBillHeader BillWindow::heldBillHeader() {
-    HeldBillHeader h;
-    h.date = rt::parseDate(headerGrid_->text(0, 5)).value_or(rt::DateTime{});
-    h.party = headerGrid_->text(1, 1);
-    h.expiry = rt::parseDate(headerGrid_->text(1, 5)).value_or(rt::DateTime{});
-    h.deposit = rt::textToNumber(depositBox_->text().toStdString());
-    h.headerText = billHeaderToText();
-    h.maker = footerGrid_->text(1, 5);
-    return h;
-}
+HeldBillHeader BillWindow::heldBillHeader() { return heldBillHeaderOf(document()); }
 
 void BillWindow::startCheckout() {
     // 结账 and F7 do nothing while a posting runs.

@@ -98,23 +98,7 @@ void BillWindow::fillGridFromRowText(rt::Grid& grid) {
     }
 }
 
-std::string BillWindow::billHeaderToText() {
-    BillHeaderText h;
-    const int position = typeList_->current();
-    h.typePosition = std::to_string(position < 0 ? 0 : position);
-    h.party = headerGrid_->text(1, 1);
-    h.partyCode = partyPanel_->text(0, 1);
-    h.warehouse = headerGrid_->text(2, 1);
-    h.staff = headerGrid_->text(1, 3);
-    h.maker = footerGrid_->text(1, 5);
-    h.remark = footerGrid_->text(3, 1);
-    h.discount = footerGrid_->text(1, 3);
-    h.warehouseCode = module_.state.billWarehouseCode;
-    h.billDate = headerGrid_->text(0, 5);
-    h.associate = headerGrid_->text(2, 3);
-    h.freight = footerGrid_->text(0, 5);
-    return bills::billHeaderToText(h);
-}
+std::string BillWindow::billHeaderToText() { return bills::billHeaderToText(billHeaderTextOf(document())); }
 
 void BillWindow::onFooterEditEnded(int row, int col) {
     if (refuseSeparatorTyped(*footerGrid_, row, col)) return;

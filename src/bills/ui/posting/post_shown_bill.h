@@ -1,20 +1,11 @@
 #pragma once
-// The posting of the bill a bill window shows: its values are taken off the window once, the
-// posting runs on them without the window, and the window shows the outcome and makes itself
-// ready for the next bill.
-
-#include "bills/core/posting/post_bill.h"
+// The posting of the bill a bill window shows: the window writes the bill into the module's
+// document, the posting runs on the document without the window, and the window shows the
+// outcome and makes itself ready for the next bill.
 
 namespace bills {
 
 class BillWindow;
-
-// The bill as the window shows it, with the module's checkout amounts. The line text is made
-// from the line grid as it stands, so the kept bill holds the lines that were posted.
-posting::PostingBill billShownOn(BillWindow& window);
-
-// Where the window's module posts.
-posting::PostingPlaces postingPlacesOf(BillWindow& window);
 
 // The postBill slot: posts the bill shown and reports through billOperationOk. A call while a
 // posting runs does nothing, so a second click of the settle button, 结账 or F7 cannot post the
