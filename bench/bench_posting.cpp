@@ -125,11 +125,11 @@ PostingBill saleBill(int n) {
     b.amounts = {.due = 20000, .cash = 15000, .credit = 5000};
     for (int i = 0; i < kBillLines; ++i) {
         BillLine l;
-        l[col::kGoodsCode] = goodsCode((n * 37 + i * 499) % kGoods);
-        l[col::kFlags] = "0|0|0";
-        l[col::kBaseQuantity] = "1";
-        l[col::kBaseCost] = "5";
-        l[col::kAmount] = "10";
+        l[bills::kColGoodsCode] = goodsCode((n * 37 + i * 499) % kGoods);
+        l[bills::kColFlags] = "0|0|0";
+        l[bills::kColBaseQuantity] = "1";
+        l[bills::kColBaseCost] = "5";
+        l[bills::kColAmount] = "10";
         b.lines.push_back(l);
     }
     return b;

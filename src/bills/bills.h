@@ -1,13 +1,17 @@
 #pragma once
 // The bill module's public face: the one header other areas include. It opens the bill window of
-// a document group, registers the bill tables for the template folder, and holds the slots
+// a document group, registers the bill tables for the template folder, carries the bill document
+// and its posting (postBill), and holds the slots
 // through which the bill window reaches the windows and routines that settle, print and post a
 // bill and that enter its goods.
 
 #include <functional>
 #include <string>
 
+#include "bills/core/bill_document.h"
 #include "bills/core/bill_module_state.h"
+#include "bills/core/posting/module_posting.h"
+#include "bills/core/posting/post_bill.h"
 #include "bills/core/tables.h"
 #include "common/core/module_context.h"
 

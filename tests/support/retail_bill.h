@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bills/core/bill_document.h"
+#include "bills/bills.h"
 
 namespace testsupport {
 
@@ -57,7 +57,7 @@ inline bills::BillDocument retailBillDocument() {
     bills::BillDocument d;
     d.type = 1;
     d.group = 1;
-    d.title = "零售单";
+    d.title = "商品零售单";
     d.number = kRetailBillNumber;
     d.heldNumber = kRetailBillNumber;
     d.date = {2026, 3, 10, 0, 0, 0};

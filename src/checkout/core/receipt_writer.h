@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bills/core/bill_document.h"
+#include "bills/bills.h"
 #include "checkout/core/receipt_layout.h"
 
 namespace checkout {

@@ -6,14 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "bills/core/posting/module_posting.h"
-#include "bills/core/posting/post_bill.h"
-#include "bills/core/posting_fixture.h"
+#include "accounting/accounting.h"
+#include "bills/bills.h"
 #include "checkout/core/bill_print.h"
 #include "checkout/core/checkout_settlement.h"
 #include "checkout/core/receipt_writer.h"
 #include "printing/printing.h"
+#include "goods/goods.h"
+#include "partners/partners.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "support/bill_shop_tables.h"
 #include "support/retail_bill.h"
+#include "support/table_dump.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -49,21 +55,57 @@ public:
     }
 };
 
+constexpr const char* kPassword = "pw";
+
 class BillDocumentFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::setDataRoot(dir.str());
-        t.build();
-        for (const char* code : {"G1", "G2", "G3"}) t.addPlainGoods(code, "10", "100");
-        t.addHeld(bills::kSalesDocFolder, testsupport::kRetailBillNumber, 0);
+        for (const char* f : {goods::kGoodsFolder, partners::kCustomerFolder, partners::kSupplierFolder,
+                              accounting::kAccountingFolder, bills::kSalesDocFolder, bills::kPurchaseDocFolder,
+                              common::kReconcileFolder})
+            rt::createFolder(f);
+        ASSERT_TRUE(testsupport::makeTables(
+            fx, {&goods::goodsTable(), &partners::customerTable(), &partners::supplierTable(),
+                 &accounting::voucherLineTable(), &common::moneyInReconcileTable(), &common::moneyOutReconcileTable(),
+                 &bills::heldBillTable(), &bills::heldBillTableIn(bills::kPurchaseDocFolder)},
+            kPassword));
+        for (const char* code : {"G1", "G2", "G3"})
+            add(goods::goodsTable().programPath(),
+                {{goods::kGoodsCode, code}, {goods::kGoodsFlags, "0|0|0|0|0|0|0|0"}, {"K401数量", "10"},
+                 {"K401金额", "100"}, {goods::kGoodsTotalQuantity, "10"}, {goods::kGoodsTotalAmount, "100"}});
+        add(bills::heldBillTable().programPath(), {{bills::kHeldNumber, testsupport::kRetailBillNumber},
+                                                   {bills::kHeldState, "0"}});
+        fx.closeAll();
+        module.context.billGoodsFolder = goods::kGoodsFolder;
+        module.context.billCustomerFolder = partners::kCustomerFolder;
+        module.context.billSupplierFolder = partners::kSupplierFolder;
+        module.context.billAcctFolder = accounting::kAccountingFolder;
+        module.context.salesReconcilePath = common::moneyInReconcileTable().programPath();
         module.context.billUnitName = "立店";
-        module.context.billDbPassword = postingtest::kPassword;
+        module.context.billDbPassword = kPassword;
         module.context.billOperator = "张三";
         module.state.billDocFolder = bills::kSalesDocFolder;
     }
+    void TearDown() override { rt::setDataRoot(""); }
+
+    void add(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
+        ASSERT_TRUE(fx.open(path, kPassword)) << fx.lastError();
+        ASSERT_TRUE(fx.appendBlank());
+        std::vector<std::pair<std::string, rt::Value>> v;
+        for (const auto& [k, x] : values) v.emplace_back(k, rt::Value(x));
+        ASSERT_TRUE(fx.replace(v)) << fx.lastError();
+        fx.close(path);
+    }
+    // Every record of a table as text.
+    std::string dump(const std::string& path) {
+        rt::TableSession r;
+        if (!r.open(path, kPassword)) return "<" + r.lastError() + ">";
+        return testsupport::dump(r);
+    }
 
     testsupport::TempDir dir;
-    postingtest::PostingTables t;
+    rt::TableSession fx;
     bills::BillModule module;
 };
 
@@ -82,31 +124,21 @@ TEST_F(BillDocumentFlow, ARetailBillIsSettledPostedAndPrintedWithoutAWindow) {
     EXPECT_EQ(bill.checkout.cash, 3000);
     EXPECT_EQ(bill.checkout.receivable, 3000);
 
-    bills::posting::PostingPlaces places = bills::postingPlacesOf(module);
-    places.goodsFolder = goods::kGoodsFolder;
-    places.customerFolder = partners::kCustomerFolder;
-    places.supplierFolder = partners::kSupplierFolder;
-    places.accountingFolder = accounting::kAccountingFolder;
-    places.reconciliationFolder = common::kReconcileFolder;
-    places.backupFolder = "bak";
-    const bills::posting::PostingOutcome out = bills::posting::postBill(module.session, places, bill);
+    const bills::posting::PostingOutcome out =
+        bills::posting::postBill(module.session, bills::postingPlacesOf(module), bill);
     module.session.closeAll();
     ASSERT_TRUE(out.result.ok) << (out.result.notices.empty() ? "" : out.result.notices[0].text);
-    // Each line's goods left the warehouse, and the kept bill has the three lines.
-    EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G1", "K401数量"), "8");
-    EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G3", "K401数量"), "7");
-    const std::map<std::string, std::string> tables = t.dumpAll();
-    for (const char* name : {"商品G1", "商品G2", "商品G3"}) {
-        bool kept = false;
-        for (const auto& [path, records] : tables) kept = kept || records.find(name) != std::string::npos;
-        EXPECT_TRUE(kept) << name;
-    }
+    // Each line's goods left the warehouse, the cash sale has its vouchers, the held copy went.
+    const std::string goodsAfter = dump(goods::goodsTable().programPath());
+    for (const char* left : {"|8|", "|9|", "|7|"}) EXPECT_NE(goodsAfter.find(left), std::string::npos) << left;
+    EXPECT_NE(dump(accounting::voucherLineTable().programPath()).find("现金"), std::string::npos);
+    EXPECT_EQ(dump(bills::heldBillTable().programPath()), "");
 
     // The sheet: the title, and one printed line per bill line.
     const std::string settings = printing::printSettingsPath(module.state.billDocFolder);
     checkout::BillPrintJob job;
     ASSERT_TRUE(checkout::composeBillPrint(checkout::billPrintInput(bill, module), settings, job).ok);
-    EXPECT_EQ(job.title, "立店零售单");
+    EXPECT_EQ(job.title, "立店商品零售单");
     ASSERT_EQ(job.lines.size(), 4u);
     std::string sheet;
     for (const auto& row : job.lines)

@@ -10,8 +10,6 @@
 #include <string>
 
 #include "bills/bills.h"
-#include "bills/core/posting/kept_bill.h"
-#include "bills/core/posting/posting_bill.h"
 #include "checkout/checkout.h"
 #include "checkout/core/bill_print.h"
 #include "checkout/ui/bill_print_sheet.h"
@@ -20,26 +18,29 @@
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/printer_control.h"
+#include "runtime/ui/window.h"
 #include "support/bill_shop_tables.h"
 #include "support/retail_bill.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// What a posting writes of a bill, as one text: the kept header and lines, the posted amounts.
+// What a posting takes of a bill, as one text: every value of its posting view.
 std::string postedText(const bills::BillDocument& document) {
-    using namespace bills::posting;
-    const PostingBill b = postingBillOf(document);
-    std::string out = keptSummaryText(b) + "\n" + keptSettlementText(b) + "\n";
-    for (const auto& v : keptHeaderValues(b, 0)) out += v.text() + "|";
-    out += "\n";
-    for (const auto& line : keptLineValues(b)) {
-        for (const auto& v : line) out += v.text() + "|";
-        out += "\n";
-    }
-    return out + b.number + "|" + b.partyCode + "|" + b.warehouseCode + "|" + b.stockCost + "|" + b.heldNumber;
+    const bills::posting::PostingBill b = bills::posting::postingBillOf(document);
+    std::string out = std::to_string(b.type) + "|" + std::to_string(b.group) + "|" + b.number + "|" +
+                      rt::dateText(b.date) + "|" + rt::dateText(b.expiry) + "|" + b.party + "|" + b.partyCode + "|" +
+                      b.warehouse + "|" + b.warehouseCode + "|" + b.targetWarehouseCode + "|" + b.handler + "|" +
+                      b.associate + "|" + b.region + "|" + b.partyField10 + "|" + b.maker + "|" + b.remark + "|" +
+                      b.hint + "|" + b.subtotal + "|" + b.freight + "|" + b.discount + "|" + b.profit + "|" +
+                      b.commissionTotal + "|" + b.deposit + "|" + b.stockCost + "|" + b.reconcileNote + "|" +
+                      b.contentText + "|" + b.heldNumber + "|" + (b.points.allowed ? "points" : "-");
+    for (const auto& line : b.lines)
+        for (const std::string& cell : line) out += "|" + cell;
+    return out;
 }
 
 class BillDocumentWindow : public ::testing::Test {
@@ -86,6 +87,10 @@ protected:
 
     static void enterRetailBill(bills::BillWindow& bill, QWidget& w) {
         bills::BillModule& m = bills::billModuleOf(bill);
+        rt::ListBox& types = *rt::find<rt::ListBox>(&w, "单据类型框");
+        for (int i = 0; i < types.count(); ++i)
+            if (types.itemText(i) == "商品零售") types.setCurrent(i);
+        emit types.doubleClickedAt(types.current());
         rt::Grid& header = *rt::find<rt::Grid>(&w, "基本表");
         header.setText(0, 3, testsupport::kRetailBillNumber);
         header.setText(0, 5, rt::dateText({2026, 3, 10, 0, 0, 0}));
@@ -99,6 +104,8 @@ protected:
             lines.setRowTexts(lines.appendRow(), testsupport::retailBillLineCells(l));
         rt::find<rt::Grid>(&w, "窗底表")->setText(1, 5, "张三");
         rt::find<rt::Grid>(&w, "窗底表")->setText(1, 3, "1");
+        // An edit of a line cell recomputes the totals.
+        emit lines.cellEdited(lines.rowCount() - 1, bills::kColAmount);
     }
 
     testsupport::TempDir dir_;
@@ -109,12 +116,10 @@ TEST_F(BillDocumentWindow, TheBillEnteredThroughTheWindowPostsAndPrintsAsTheDocu
     ASSERT_TRUE(withRetailBill([&](bills::BillWindow& window) {
         bills::BillModule& m = bills::billModuleOf(window);
         ASSERT_EQ(m.state.currentBillType, 1);
-        window.computeBillTotals();
         const bills::BillDocument& shown = bills::billDocumentOf(window);
 
         bills::BillDocument built = testsupport::retailBillDocument();
-        built.title = shown.title;  // the window's caption for 零售
-        EXPECT_EQ(built.title, "零售单");
+        EXPECT_EQ(shown.title, built.title);
         EXPECT_EQ(shown.lines, built.lines);
         EXPECT_EQ(shown.subtotal, built.subtotal);
         windowPosted = postedText(shown);
