@@ -22,6 +22,20 @@ inline void makeBillShopFolders() {
     for (const char* f : {"spk", "khk", "gyk", "xsk", "cgk", "tck", "rsk", "dzk", "lsk"}) rt::createFolder(f);
 }
 
+// The context the main window's documents entry opens the bill module with, on those folders.
+inline common::ModuleContext billShopContext() {
+    common::ModuleContext ctx;
+    ctx.goodsFolder = "spk";
+    ctx.customerFolder = "khk";
+    ctx.salesDocFolder = "xsk";
+    ctx.purchaseDocFolder = "cgk";
+    ctx.commissionFolder = "tck";
+    ctx.hrFolder = "rsk";
+    ctx.accountingFolder = "hsk";
+    ctx.operatorName = "张三";
+    return ctx;
+}
+
 // The tables the bill window reads when it opens: warehouses, the customer folder, both held-bill
 // tables and the two reconciliation tables.
 inline std::vector<const common::TableDef*> billShopTables() {

@@ -39,15 +39,7 @@ protected:
     // The module of a group as the main window's documents entry opens it.
     bills::BillModule& fillModule(bills::BillGroup group, bool canChangeDiscount = false) {
         static const char* const kTypes[] = {"", "1/2/3/4", "5/6/7", "8/9/10/11/12"};
-        common::ModuleContext ctx;
-        ctx.goodsFolder = "spk";
-        ctx.customerFolder = "khk";
-        ctx.salesDocFolder = "xsk";
-        ctx.purchaseDocFolder = "cgk";
-        ctx.commissionFolder = "tck";
-        ctx.hrFolder = "rsk";
-        ctx.accountingFolder = "hsk";
-        ctx.operatorName = "张三";
+        common::ModuleContext ctx = testsupport::billShopContext();
         bills::fillBillModuleContext(module_.context, ctx, group, canChangeDiscount, kTypes[static_cast<int>(group)]);
         module_.context.billDbPassword = password_;
         module_.context.billMainDbPassword = settingsPassword_;

@@ -70,15 +70,7 @@ protected:
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             w->close();
         });
-        common::ModuleContext ctx;
-        ctx.goodsFolder = "spk";
-        ctx.customerFolder = "khk";
-        ctx.salesDocFolder = "xsk";
-        ctx.purchaseDocFolder = "cgk";
-        ctx.commissionFolder = "tck";
-        ctx.hrFolder = "rsk";
-        ctx.accountingFolder = "hsk";
-        ctx.operatorName = "张三";
+        common::ModuleContext ctx = testsupport::billShopContext();
         ctx.unitName = "示例商店";
         bills::openBillModule(ctx, bills::BillGroup::Sales, false, "1/2/3/4");
         rt::removeModalHook(hook);

@@ -90,15 +90,7 @@ protected:
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             w->close();
         });
-        common::ModuleContext ctx;
-        ctx.goodsFolder = "spk";
-        ctx.customerFolder = "khk";
-        ctx.salesDocFolder = "xsk";
-        ctx.purchaseDocFolder = "cgk";
-        ctx.commissionFolder = "tck";
-        ctx.hrFolder = "rsk";
-        ctx.accountingFolder = "hsk";
-        ctx.operatorName = "张三";
+        common::ModuleContext ctx = testsupport::billShopContext();
         bills::openBillModule(ctx, group, false, kTypes[static_cast<int>(group)]);
         rt::removeModalHook(hook);
         EXPECT_TRUE(ran);
