@@ -49,12 +49,12 @@ void openBillModule(const common::ModuleContext& ctx, BillGroup group, bool canC
 // The windows and routines the bill window hands a bill to. Each slot holds a stand-in until
 // its window is built; every slot runs with the bill window that asks, whose module is open.
 struct BillModuleSlots {
-    // CheckoutWindow ("结账"), not modal, owned by the bill window. Settling fills the module's
+    // CheckoutWindow ("结账"), not modal, owned by the bill window. Settling fills the document's
     // CheckoutAmounts and calls postBill; it closes once the posting succeeded.
     std::function<void(BillWindow& window)> openCheckout;
-    // Posts the bill shown with the module's CheckoutAmounts; reports through billOperationOk.
+    // Posts the bill shown with the document's CheckoutAmounts; reports through billOperationOk.
     std::function<void(BillWindow& window)> postBill;
-    // Prints the bill shown, with the module's reconcileNote.
+    // Prints the bill shown, with the document's reconcileNote.
     std::function<void(BillWindow& window)> printBill;
     // Prints the receipt of the bill shown.
     std::function<void(BillWindow& window)> printReceipt;

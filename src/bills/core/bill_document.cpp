@@ -33,9 +33,4 @@ BillHeaderText billHeaderTextOf(const BillDocument& bill) {
     return h;
 }
 
-BillLine fullBillLine(BillLine line) {
-    line.resize(kBillLineColumnCount);
-    return line;
-}
-
 }  // namespace bills

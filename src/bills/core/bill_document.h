@@ -119,7 +119,4 @@ std::string billDateText(const BillDocument& bill);
 // The twelve fields of the header text 基本 a held bill keeps of the document.
 BillHeaderText billHeaderTextOf(const BillDocument& bill);
 
-// A line padded or cut to the 38 line columns.
-BillLine fullBillLine(BillLine line);
-
 }  // namespace bills

@@ -204,13 +204,12 @@ void GoodsCopyWindow::copySingleGoods() {
         rt::messageBox("没有指定导入商品的名称", "", rt::kIconInformation);
         return;
     }
-    QLineEdit* category = editor_ ? rt::find<QLineEdit>(editor_, "分类框") : nullptr;
-    QLineEdit* code = editor_ ? rt::find<QLineEdit>(editor_, "编号框") : nullptr;
-    if (!category || !code) return;
+    if (!editor_) return;
+    const std::string category = editor_->categoryText(), code = editor_->codeText();
     PreparedCopy copy;
-    if (!common::showResult(prepareGoodsCopy(module_, textOf(codeBox_), textOf(category), copy))) return;
+    if (!common::showResult(prepareGoodsCopy(module_, textOf(codeBox_), category, copy))) return;
     const std::string name = textOf(newNameBox_);
-    if (!common::showResult(appendGoodsCopies(module_, copy, {{textOf(code), name, pinyinInitials(name)}}, textOf(category))))
+    if (!common::showResult(appendGoodsCopies(module_, copy, {{code, name, pinyinInitials(name)}}, category)))
         return;
     refreshNavigatorAndShowLast();
 }

@@ -249,6 +249,10 @@ void GoodsEditWindow::clearGoodsEditor() {
     summaryGrid_->setColCount(2);
 }
 
+std::string GoodsEditWindow::categoryText() const { return categoryBox_->text().toStdString(); }
+
+std::string GoodsEditWindow::codeText() const { return codeBox_->text().toStdString(); }
+
 void GoodsEditWindow::showGoods() {
     namePicker_->hide();
     unitPicker_->hide();

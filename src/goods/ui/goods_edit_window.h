@@ -52,6 +52,9 @@ public:
     ~GoodsEditWindow() override;
 
     void showGoods();
+    // The category path and the goods code as the editor shows them (分类框, 编号框).
+    std::string categoryText() const;
+    std::string codeText() const;
     void clearGoodsEditor();
     void newGoodsEntry();
     void saveNewGoods();
