@@ -40,25 +40,6 @@ bool ensureTable(rt::TableSession& s, const std::string& path, const std::vector
     return ok;
 }
 
-// One more than the highest 号 of the year's month in the voucher store; 1 for an empty month.
-int nextVoucherNumber(rt::TableSession& s, int year, int month) {
-    // The store runs to tens of thousands of lines: its fields are read by position, found once.
-    int yearPos = 0, monthPos = 0, numberPos = 0;
-    for (int i = 1; i <= s.fieldCount(); ++i) {
-        const std::string name = s.fieldName(i);
-        if (name == accounting::kYear) yearPos = i;
-        else if (name == accounting::kMonth) monthPos = i;
-        else if (name == accounting::kVoucherNumber) numberPos = i;
-    }
-    if (!yearPos || !monthPos || !numberPos) return 1;
-    const rt::Extreme top = s.maxWhere(
-        [&](const rt::Row& row) { return row.get(numberPos).number(); },
-        [&](const rt::Row& row) {
-            return row.get(yearPos).integer() == year && row.get(monthPos).integer() == month;
-        });
-    return top.found ? static_cast<int>(top.value) + 1 : 1;
-}
-
 // What one booking writes beyond the customer's own fields.
 struct Deposit {
     rt::DateTime date;
@@ -101,12 +82,14 @@ bool bookDeposit(PartnersModule& m, const Deposit& d, const std::string& docPath
         !s.append(common::RecordCodec<common::ReconciliationRecord>::values(rec)))
         return false;
 
-    if (!s.select(st.voucherStorePath())) return false;
+    const std::optional<int> number =
+        accounting::nextVoucherNumber(s, st.voucherStorePath(), st.partnersDbPassword, d.date.year, d.date.month);
+    if (!number) return false;
     accounting::VoucherLine line;
     line.year = d.date.year;
     line.month = d.date.month;
     line.day = d.date.day;
-    line.number = nextVoucherNumber(s, d.date.year, d.date.month);
+    line.number = *number;
     line.columnKind = "假";  // a plain line: neither account has columns
     line.summary = d.summary;
     line.maker = st.partnersOperatorName;
@@ -140,7 +123,7 @@ bool openBookingTables(PartnersModule& m, const std::string& docPath) {
         return false;
     return s.open(st.customerTablePath(), st.partnersDbPassword, customerIndexPaths(st.partnersCustomerFolder)) &&
            s.open(docPath, st.partnersDbPassword) && s.open(st.moneyInReconcilePath(), st.partnersDbPassword) &&
-           s.open(st.voucherStorePath(), st.partnersDbPassword);
+           accounting::prepareVoucherNumbers(s, st.voucherStorePath(), st.partnersDbPassword);
 }
 
 rt::TableTransaction bookingTransaction(PartnersModule& m, const std::string& docPath) {

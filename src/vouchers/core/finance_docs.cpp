@@ -471,17 +471,6 @@ bool amountsComplete(const FinanceDocForm& f, T type) {
 
 RuleResult saveFailed() { return RuleResult::failure(kFinanceSaveFailedMessage, NoticeIcon::Error); }
 
-int nextVoucherNumber(FinanceDocModule& m, int month) {
-    rt::TableSession& s = m.session;
-    if (!s.open(m.storePath(), m.password)) return 1;
-    const rt::Extreme top = s.maxWhere([](const rt::Row& r) { return r.number(accounting::kVoucherNumber); },
-                                       [month](const rt::Row& r) {
-                                           return rt::numEq(r.number(accounting::kMonth), month);
-                                       });
-    s.close(m.storePath());
-    return top.found ? static_cast<int>(top.value) + 1 : 1;
-}
-
 }  // namespace
 
 FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm& f) {
@@ -576,7 +565,10 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         out.result.notify(kFinanceSaveFailedMessage, NoticeIcon::Error);
         return out;
     }
-    const int voucherNumber = nextVoucherNumber(m, static_cast<int>(num(f.month)));
+    if (!accounting::prepareVoucherNumbers(s, m.storePath(), m.password)) {
+        out.result = saveFailed();
+        return out;
+    }
 
     if (!partnerPath.empty()) rt::copyFile(partnerPath, kPartnerTableBackup);
 
@@ -589,8 +581,15 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
             out.result = saveFailed();
             return out;
         }
+        const std::optional<int> voucherNumber = accounting::nextVoucherNumber(
+            s, m.storePath(), m.password, num(f.year) > 0 ? static_cast<int>(num(f.year)) : 0,
+            static_cast<int>(num(f.month)));
+        if (!voucherNumber) {
+            out.result = saveFailed();
+            return out;
+        }
         for (accounting::VoucherLine& l : posting.lines) {
-            l.number = voucherNumber;
+            l.number = *voucherNumber;
             if (!accounting::appendVoucherLine(s, m.storePath(), m.password, l)) {
                 out.result = saveFailed();
                 return out;
