@@ -5,6 +5,7 @@
 
 #include "accounting/core/accounting_context.h"
 #include "accounting/core/chart_presets.h"
+#include "accounting/core/sample_books.h"
 #include "accounting/core/tables.h"
 #include "accounting/core/voucher_numbers.h"
 

@@ -9,6 +9,7 @@
 #include "partners/core/card_password.h"
 #include "partners/core/close_all_on_exit.h"
 #include "partners/core/partner_accounts.h"
+#include "partners/core/partner_movement.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -82,14 +83,14 @@ bool bookDeposit(PartnersModule& m, const Deposit& d, const std::string& docPath
         !s.append(common::RecordCodec<common::ReconciliationRecord>::values(rec)))
         return false;
 
-    const std::optional<int> number =
+    const std::optional<int> voucherNumber =
         accounting::nextVoucherNumber(s, st.voucherStorePath(), st.partnersDbPassword, d.date.year, d.date.month);
-    if (!number) return false;
+    if (!voucherNumber) return false;
     accounting::VoucherLine line;
     line.year = d.date.year;
     line.month = d.date.month;
     line.day = d.date.day;
-    line.number = *number;
+    line.number = *voucherNumber;
     line.columnKind = "假";  // a plain line: neither account has columns
     line.summary = d.summary;
     line.maker = st.partnersOperatorName;
@@ -237,10 +238,15 @@ CardBooking openCard(PartnersModule& module, const CardOpening& o, const Voucher
     std::string number;
     if (!bookDeposit(module, {o.date, o.code, o.holder, kOpeningSummary, deposit}, docPath, appendLine, &number))
         return refused(failed);
-    if (!s.select(st.customerTablePath()) || !s.gotoRecord(customer->first) ||
-        !s.replace({{kCustomerCardNumber, rt::Value(o.cardNumber)},
-                    {kCustomerCardPassword, rt::Value(hash)},
-                    {kCustomerCardBalance, rt::Value(deposit)}}))
+    PartnerMovement move;
+    move.code = o.code;
+    move.moves = kMovesCardBalance;
+    move.change = [deposit](PartnerBalances stored) {
+        stored.cardBalance = deposit;  // a new card holds its opening deposit
+        return stored;
+    };
+    if (!applyPartnerMovement(tx, s, st.customerTablePath(), st.partnersDbPassword, move) ||
+        !s.replace({{kCustomerCardNumber, rt::Value(o.cardNumber)}, {kCustomerCardPassword, rt::Value(hash)}}))
         return refused(failed);
     if (!tx.commit()) return refused(failed);
     out.result = RuleResult::success();
@@ -273,9 +279,14 @@ CardBooking topUpCard(PartnersModule& module, const CardTopUp& t, const VoucherL
     const std::string holder = t.holder.empty() ? customer->second.name : t.holder;
     if (!bookDeposit(module, {t.date, t.code, holder, kTopUpSummary, *amount}, docPath, appendLine, &number))
         return refused(failed);
-    if (!s.select(st.customerTablePath()) || !s.gotoRecord(customer->first) ||
-        !s.replace({{kCustomerCardBalance, rt::Value(balance)}}))
-        return refused(failed);
+    PartnerMovement move;
+    move.code = t.code;
+    move.moves = kMovesCardBalance;
+    move.change = [balance](PartnerBalances stored) {
+        stored.cardBalance = balance;
+        return stored;
+    };
+    if (!applyPartnerMovement(tx, s, st.customerTablePath(), st.partnersDbPassword, move)) return refused(failed);
     if (!tx.commit()) return refused(failed);
     CardBooking out;
     out.result = RuleResult::success().notify(kTopUpDone, NoticeIcon::Information);

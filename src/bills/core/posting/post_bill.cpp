@@ -169,7 +169,7 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         };
 
         if (withPartner) {
-            common::RuleResult r = postPartnerAccount(session, files.partner, pw, stemOf(files.partnerIndex), bill);
+            common::RuleResult r = postPartnerAccount(tx, session, files.partner, pw, stemOf(files.partnerIndex), bill);
             if (!r.ok) fail(r, kPartnerFailed);
             if (ok) {
                 r = addReconciliationRecord(session, files.reconciliation, pw, bill);
