@@ -124,6 +124,7 @@ bool openBookingTables(PartnersModule& m, const std::string& docPath) {
         return false;
     return s.open(st.customerTablePath(), st.partnersDbPassword, customerIndexPaths(st.partnersCustomerFolder)) &&
            s.open(docPath, st.partnersDbPassword) && s.open(st.moneyInReconcilePath(), st.partnersDbPassword) &&
+           s.open(st.voucherStorePath(), st.partnersDbPassword) &&
            accounting::prepareVoucherNumbers(s, st.voucherStorePath(), st.partnersDbPassword);
 }
 

@@ -97,7 +97,7 @@ std::vector<VoucherLine> loadVoucherLines(VoucherModule& m, const std::string& n
     return lines;
 }
 
-std::string nextVoucherNumber(VoucherModule& m, const std::string& yearText, const std::string& monthText) {
+std::string newVoucherNumberText(VoucherModule& m, const std::string& yearText, const std::string& monthText) {
     double highest = m.numberList.empty() ? 0 : rt::textToNumber(m.numberList.back());
     const double year = rt::textToNumber(yearText), month = rt::textToNumber(monthText);
     const std::optional<int> next = accounting::nextVoucherNumber(m.session, m.storePath(), m.password,

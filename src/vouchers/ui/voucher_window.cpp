@@ -539,7 +539,7 @@ void VoucherWindow::newVoucher() {
     totals_->setText(0, 1, "");
     totals_->setText(0, 2, "");
     setText(signatures_[3], module_->acctOperator);
-    setText(numberBox_, nextVoucherNumber(*module_, yearBox_->text().toStdString(), selectedMonthText()));
+    setText(numberBox_, newVoucherNumberText(*module_, yearBox_->text().toStdString(), selectedMonthText()));
     clearRows();
     grid_->setCursor(1, 0);
     setCommandEnabled(VoucherCommand::Modify, false);
