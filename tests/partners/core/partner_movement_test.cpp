@@ -32,7 +32,9 @@ protected:
         rt::TableTransaction tx = s.transaction({path}, password_);
         EXPECT_TRUE(tx.active()) << tx.lastError();
         const bool ok = partners::applyPartnerMovement(tx, s, path, password_, m, after).ok;
-        if (ok) EXPECT_TRUE(tx.commit());
+        if (ok) {
+            EXPECT_TRUE(tx.commit());
+        }
         s.closeAll();
         return ok;
     }
