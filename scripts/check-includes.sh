@@ -46,7 +46,7 @@ while IFS= read -r file; do
         [ "$own" = runtime ] && fail "$file:$num: the runtime includes common: $inc"
         continue ;;
     esac
-    grep -qx "$target" <<<"$areas" || continue  # support/, test headers and the like
+    grep -qxF -- "$target" <<<"$areas" || continue  # support/, test headers and the like
     [ "$target" = "$own" ] && continue
     if [ "$own" = runtime ] || [ "$own" = common ]; then
       fail "$file:$num: $own includes the business area $target: $inc"

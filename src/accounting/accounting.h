@@ -5,7 +5,9 @@
 
 #include "accounting/core/accounting_context.h"
 #include "accounting/core/chart_presets.h"
+#include "accounting/core/sample_books.h"
 #include "accounting/core/tables.h"
+#include "accounting/core/voucher_numbers.h"
 
 namespace accounting {
 

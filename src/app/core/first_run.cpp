@@ -2,6 +2,7 @@
 
 #include "app/core/operator_records.h"
 #include "app/core/password_source.h"
+#include "accounting/accounting.h"
 #include "app/core/tables.h"
 #include "common/core/data_folders.h"
 #include "common/core/ini_keys.h"
@@ -127,10 +128,10 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
     if (!common::copyDirectory(templates + "\\xsk", underRoot("cgk")))
         return failWith(error, "无法建立进货单据文件夹 " + underRoot("cgk"));
 
-    if (!common::redateSampleData(password)) return failWith(error, "无法更新示例数据的日期");
+    if (!accounting::redateSampleData(password)) return failWith(error, "无法更新示例数据的日期");
     const std::string startIni = underRoot(std::string(kUserDataFolderName) + "\\lykt.ini");
     if (!common::writeIniKey(startIni, "", "开始", "打开", "1")) return failWith(error, "无法写入 " + startIni);
-    if (!common::initChartOfAccounts(password)) return failWith(error, "无法建立会计科目");
+    if (!accounting::initChartOfAccounts(password)) return failWith(error, "无法建立会计科目");
 
     // Last, so that a setup that stopped half-way runs again at the next start.
     if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());

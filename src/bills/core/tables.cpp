@@ -129,17 +129,6 @@ const common::TableDef& commissionPersonTable() {
     return def;
 }
 
-const common::TableDef& handlerStaffTable() {
-    static const common::TableDef def{kHrFolder, "jsyg.edb", {{kStaffName, K::Text, kStaffNameWidth}}};
-    return def;
-}
-
-const common::TableDef& employeeTable() {
-    static const common::TableDef def{
-        kHrFolder, "hmc.edb", {{kEmployeeFileNumber, K::Text, 20}, {kStaffName, K::Text, kStaffNameWidth}}};
-    return def;
-}
-
 const common::TableDef& addOnRatioTable() {
     static const common::TableDef def{kCommissionFolder,
                                       "fcbl.edb",
@@ -164,24 +153,11 @@ const common::TableDef& addOnLinkTable() {
     return def;
 }
 
-std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password) {
-    std::vector<std::string> names;
-    if (!rt::exists(path)) return names;
-    std::string error;
-    common::TableUse use(session, path, password, error);
-    if (!use) return names;
-    session.countWhere([&](const rt::Row& row) {
-        names.push_back(row.text(kStaffName));
-        return false;
-    });
-    return names;
-}
-
 void addTemplateTables() {
     // The roster's layout is designed by the shop and written by the HR area; it is not a template here.
     for (const common::TableDef* t :
          {&heldBillTable(), &heldBillTableIn(kPurchaseDocFolder), &common::moneyInReconcileTable(),
-          &common::moneyOutReconcileTable(), &commissionPersonTable(), &handlerStaffTable(), &addOnRatioTable(),
+          &common::moneyOutReconcileTable(), &commissionPersonTable(), &hr::handlerTable(), &addOnRatioTable(),
           &addOnLinkTable()})
         common::addTemplateTable({t->programPath(), t->fields});
 }

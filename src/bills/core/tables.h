@@ -11,6 +11,8 @@
 #include "common/core/reconciliation.h"
 #include "common/core/table_def.h"
 #include "common/core/table_store.h"
+#include "hr/hr.h"
+#include "partners/partners.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/table_database.h"
 
@@ -18,7 +20,7 @@ namespace bills {
 
 inline constexpr const char* kSalesDocFolder = "xsk";
 inline constexpr const char* kPurchaseDocFolder = "cgk";
-inline constexpr const char* kHrFolder = "rsk";
+inline constexpr const char* kHrFolder = hr::kHrFolder;
 inline constexpr const char* kCommissionFolder = "tck";
 
 inline constexpr int kBillNumberWidth = 30;
@@ -59,7 +61,9 @@ struct HeldBillRecord {
 };
 
 // ---- Kept bills <bill folder>\<year letters>spltt.edb and spltw.edb ---------------------------
-inline constexpr const char* kKeptHeaderFile = "spltt.edb";
+// A year's header file has the name of the card documents' year file in the goods folder; the
+// name is spelled once, by partners.
+inline constexpr const char* kKeptHeaderFile = partners::kCardDocFileSuffix;
 inline constexpr const char* kKeptLineFile = "spltw.edb";
 
 // Header fields, in table order.
@@ -113,18 +117,13 @@ std::vector<std::string> keptBillNumbers(rt::TableSession& session, const std::s
                                          const std::string& password);
 
 // ---- Staff lists in the HR folder ---------------------------------------------------------------
-inline constexpr const char* kStaffName = "姓名";
+inline constexpr const char* kStaffName = hr::kStaffName;
 inline constexpr const char* kCommissionScheme = "提成方案";
-inline constexpr const char* kEmployeeFileNumber = "档案编号";
-inline constexpr int kStaffNameWidth = 30;
+inline constexpr int kStaffNameWidth = hr::kStaffNameWidth;
 
 // rsk\tcyg.edb: the commission persons offered on sales bills.
 const common::TableDef& commissionPersonTable();
-// rsk\jsyg.edb: the handlers offered on purchase and warehouse bills.
-const common::TableDef& handlerStaffTable();
-// rsk\hmc.edb: the roster. Its further fields are designed by the shop; the bills read 姓名 only,
-// so only the fixed leading fields are defined here.
-const common::TableDef& employeeTable();
+// The handlers (jsyg.edb) and the roster (hmc.edb) of the same folder belong to HR.
 
 // ---- Business add-on settings in the commission folder ------------------------------------------
 inline constexpr const char* kAddOnReduction = "降低";
@@ -133,9 +132,6 @@ inline constexpr const char* kAddOnShare = "比例";
 const common::TableDef& addOnRatioTable();
 // tck\glyg.edb: associated person, linked staff member, share mode.
 const common::TableDef& addOnLinkTable();
-
-// The 姓名 of every record of a staff table in table order; empty when it is missing.
-std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password);
 
 // Adds the bill module's tables (held bills of both folders, reconciliation rows, staff lists and
 // add-on settings) to the template registry.

@@ -33,14 +33,4 @@ bool emptyFolderTables(const std::string& folderList, const std::string& tablePa
 // False when a file could not be deleted.
 bool deletePayrollFiles();
 
-// Gives freshly copied sample data dates of the current year: balances December of last year,
-// voucher lines today, the sample salary file this month. Missing sample tables and files are
-// skipped; false when one that exists cannot be changed.
-bool redateSampleData(const std::string& tablePassword);
-
-// Fills hsk\zzkm.edb and hsk\slkm.edb from the preset accounts of cspz.ini ([配置] 一级 and 明细),
-// each table emptied first. Entries with fewer than three items are skipped. A missing table is
-// skipped; false when one that exists cannot be rewritten.
-bool initChartOfAccounts(const std::string& tablePassword);
-
 }  // namespace common

@@ -15,6 +15,8 @@ namespace common {
 
 // The folder of the work tables: scratch space that any handler may empty or rebuild.
 inline constexpr const char* kWorkTableFolder = "lsk";
+// The work table the goods and partner queries write their result rows into.
+inline constexpr const char* kQueryWorkTable = "lsk\\lssjk.edb";
 
 struct TableDef {
     std::string folder;  // data folder under the data root ("spk"), or "lsk" for a work table

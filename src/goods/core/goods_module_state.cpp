@@ -37,7 +37,7 @@ void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     st.warehouseWorkTablePath = "lsk\\lscksz.edb";
     st.goodsCodeWorkTablePath = "lsk\\lsbhk.edb";
     st.copyWorkTablePath = "lsk\\ggylssjk.edb";
-    st.goodsWorkTablePath = "lsk\\lssjk.edb";
+    st.goodsWorkTablePath = common::kQueryWorkTable;
     st.goodsCommissionTablePath = commissionTable().programPath();
 }
 

@@ -9,6 +9,7 @@
 #include "partners/core/card_password.h"
 #include "partners/core/close_all_on_exit.h"
 #include "partners/core/partner_accounts.h"
+#include "partners/core/partner_movement.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -38,25 +39,6 @@ bool ensureTable(rt::TableSession& s, const std::string& path, const std::vector
     const bool ok = s.setPassword(password);
     s.close(path);
     return ok;
-}
-
-// One more than the highest 号 of the year's month in the voucher store; 1 for an empty month.
-int nextVoucherNumber(rt::TableSession& s, int year, int month) {
-    // The store runs to tens of thousands of lines: its fields are read by position, found once.
-    int yearPos = 0, monthPos = 0, numberPos = 0;
-    for (int i = 1; i <= s.fieldCount(); ++i) {
-        const std::string name = s.fieldName(i);
-        if (name == accounting::kYear) yearPos = i;
-        else if (name == accounting::kMonth) monthPos = i;
-        else if (name == accounting::kVoucherNumber) numberPos = i;
-    }
-    if (!yearPos || !monthPos || !numberPos) return 1;
-    const rt::Extreme top = s.maxWhere(
-        [&](const rt::Row& row) { return row.get(numberPos).number(); },
-        [&](const rt::Row& row) {
-            return row.get(yearPos).integer() == year && row.get(monthPos).integer() == month;
-        });
-    return top.found ? static_cast<int>(top.value) + 1 : 1;
 }
 
 // What one booking writes beyond the customer's own fields.
@@ -101,12 +83,14 @@ bool bookDeposit(PartnersModule& m, const Deposit& d, const std::string& docPath
         !s.append(common::RecordCodec<common::ReconciliationRecord>::values(rec)))
         return false;
 
-    if (!s.select(st.voucherStorePath())) return false;
+    const std::optional<int> voucherNumber =
+        accounting::nextVoucherNumber(s, st.voucherStorePath(), st.partnersDbPassword, d.date.year, d.date.month);
+    if (!voucherNumber) return false;
     accounting::VoucherLine line;
     line.year = d.date.year;
     line.month = d.date.month;
     line.day = d.date.day;
-    line.number = nextVoucherNumber(s, d.date.year, d.date.month);
+    line.number = *voucherNumber;
     line.columnKind = "假";  // a plain line: neither account has columns
     line.summary = d.summary;
     line.maker = st.partnersOperatorName;
@@ -140,7 +124,8 @@ bool openBookingTables(PartnersModule& m, const std::string& docPath) {
         return false;
     return s.open(st.customerTablePath(), st.partnersDbPassword, customerIndexPaths(st.partnersCustomerFolder)) &&
            s.open(docPath, st.partnersDbPassword) && s.open(st.moneyInReconcilePath(), st.partnersDbPassword) &&
-           s.open(st.voucherStorePath(), st.partnersDbPassword);
+           s.open(st.voucherStorePath(), st.partnersDbPassword) &&
+           accounting::prepareVoucherNumbers(s, st.voucherStorePath(), st.partnersDbPassword);
 }
 
 rt::TableTransaction bookingTransaction(PartnersModule& m, const std::string& docPath) {
@@ -254,10 +239,15 @@ CardBooking openCard(PartnersModule& module, const CardOpening& o, const Voucher
     std::string number;
     if (!bookDeposit(module, {o.date, o.code, o.holder, kOpeningSummary, deposit}, docPath, appendLine, &number))
         return refused(failed);
-    if (!s.select(st.customerTablePath()) || !s.gotoRecord(customer->first) ||
-        !s.replace({{kCustomerCardNumber, rt::Value(o.cardNumber)},
-                    {kCustomerCardPassword, rt::Value(hash)},
-                    {kCustomerCardBalance, rt::Value(deposit)}}))
+    PartnerMovement move;
+    move.code = o.code;
+    move.moves = kMovesCardBalance;
+    move.change = [deposit](PartnerBalances stored) {
+        stored.cardBalance = deposit;  // a new card holds its opening deposit
+        return stored;
+    };
+    if (!applyPartnerMovement(tx, s, st.customerTablePath(), st.partnersDbPassword, move) ||
+        !s.replace({{kCustomerCardNumber, rt::Value(o.cardNumber)}, {kCustomerCardPassword, rt::Value(hash)}}))
         return refused(failed);
     if (!tx.commit()) return refused(failed);
     out.result = RuleResult::success();
@@ -290,9 +280,14 @@ CardBooking topUpCard(PartnersModule& module, const CardTopUp& t, const VoucherL
     const std::string holder = t.holder.empty() ? customer->second.name : t.holder;
     if (!bookDeposit(module, {t.date, t.code, holder, kTopUpSummary, *amount}, docPath, appendLine, &number))
         return refused(failed);
-    if (!s.select(st.customerTablePath()) || !s.gotoRecord(customer->first) ||
-        !s.replace({{kCustomerCardBalance, rt::Value(balance)}}))
-        return refused(failed);
+    PartnerMovement move;
+    move.code = t.code;
+    move.moves = kMovesCardBalance;
+    move.change = [balance](PartnerBalances stored) {
+        stored.cardBalance = balance;
+        return stored;
+    };
+    if (!applyPartnerMovement(tx, s, st.customerTablePath(), st.partnersDbPassword, move)) return refused(failed);
     if (!tx.commit()) return refused(failed);
     CardBooking out;
     out.result = RuleResult::success().notify(kTopUpDone, NoticeIcon::Information);

@@ -306,22 +306,9 @@ bool copyAllPartners(PartnersModule& module, const std::string& tablePath) {
 std::vector<RosterEntry> rosterEntries(PartnersModule& module) {
     std::vector<RosterEntry> out;
     const PartnersModuleState& st = module.state;
-    rt::TableSession& s = module.session;
-    if (!rt::exists(st.rosterTablePath())) return out;
-    {
-        std::string error;
-        common::TableUse use(s, st.rosterTablePath(), st.partnersDbPassword, error);
-        if (!use) return out;
-        rt::createFolder(common::kWorkTableFolder);
-        if (s.sortTo(st.rosterWorkTablePath, "姓名") < 0) return out;
-    }
-    std::string error;
-    common::TableUse use(s, st.rosterWorkTablePath, st.partnersDbPassword, error);
-    if (!use) return out;
-    s.countWhere([&](const rt::Row& row) {
-        out.push_back({row.text("姓名"), row.text("档案编号")});
-        return false;
-    });
+    for (const hr::RosterEntry& e :
+         hr::rosterByName(module.session, st.rosterTablePath(), st.partnersDbPassword, st.rosterWorkTablePath))
+        out.push_back({e.name, e.fileNumber});
     return out;
 }
 

@@ -42,7 +42,7 @@ std::string PartnersModuleState::supplierSettingsPath() const {
     return partnersSupplierFolder.empty() ? "dycc.ini" : partnersSupplierFolder + "\\dycc.ini";
 }
 std::string PartnersModuleState::rosterTablePath() const {
-    return partnersHrFolder.empty() ? "hmc.edb" : partnersHrFolder + "\\hmc.edb";
+    return hr::rosterTable().pathIn(partnersHrFolder);
 }
 std::string PartnersModuleState::voucherStorePath() const {
     return accounting::voucherLineTable().pathIn(partnersAcctFolder);
@@ -63,7 +63,7 @@ void preparePartnersModule(PartnersModule& module, const common::ModuleContext& 
     st.partnersSupplierFolder = ctx.supplierFolder.empty() ? std::string(kSupplierFolder) : ctx.supplierFolder;
     st.programSettingsPath = rt::dataRoot() + "\\dycc.ini";
     if (!ctx.hrFolder.empty()) st.partnersHrFolder = ctx.hrFolder;
-    st.partnersYearDocPath = ctx.goodsFolder + "\\" + common::yearToLetters(year) + "spltt.edb";
+    st.partnersYearDocPath = cardDocumentTablePath(ctx.goodsFolder, year);
     // Only the customer window is handed sub-rights; the other windows leave them as they were.
     if (window == PartnerWindow::Customers) st.partnersSubRights = subRights;
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "common/core/module_context.h"
+#include "common/core/table_def.h"
+#include "hr/hr.h"
 #include "runtime/data/table_database.h"
 
 namespace partners {
@@ -33,13 +35,13 @@ struct PartnersModuleState {
     // The copies taken before a partner write, and the work table of the customer queries.
     std::string partnerBackupPath = "lsk\\bf1.edb";
     std::string accountBackupPath = "lsk\\bf2.edb";
-    std::string queryWorkTablePath = "lsk\\lssjk.edb";
+    std::string queryWorkTablePath = common::kQueryWorkTable;
     // The supplier and other-receivable lists show this copy of their table, and the roster
     // pickers read the roster through its sorted copy.
     std::string listWorkTablePath = "lsk\\lsbyk.edb";
     std::string rosterWorkTablePath = "lsk\\lsrsk.edb";
     // rsk\hmc.edb unless the context names another HR folder.
-    std::string partnersHrFolder = "rsk";
+    std::string partnersHrFolder = hr::kHrFolder;
     // The program folder's settings of the module ([客户编号设置] 是否自动), set by the entry.
     std::string programSettingsPath;
 

@@ -256,6 +256,13 @@ public:
     // the last one; fails (lastError) when no seek on the current index came first.
     bool seekNext();
 
+    // ---- Keyed extremes ----------------------------------------------------------------------
+    // The largest value of the number field `field` among the live records whose number fields
+    // `keys` hold the given whole numbers, without reading those records: one probe of a SQLite
+    // index on (keys..., field) that is made in the file the first time it is asked for (its
+    // build reads the table once). found == false when no record matches. The cursor stays.
+    Extreme highestWhereEqual(const std::vector<std::pair<std::string, long long>>& keys, const std::string& field);
+
     // ---- Scopes ----------------------------------------------------------------------------
     TableBatch batch();  // on the current table
     // Members already open in this session keep the password they were opened with; the others

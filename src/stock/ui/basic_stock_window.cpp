@@ -23,6 +23,7 @@
 #include "runtime/ui/timer.h"
 #include "runtime/ui/tree.h"
 #include "stock/core/basic_stock_rules.h"
+#include "stock/core/sheet_totals.h"
 #include "stock/core/stock_detail_text.h"
 #include "stock/ui/sheet_title_window.h"
 #include "stock/ui/stock_grid_format.h"
@@ -291,12 +292,10 @@ void BasicStockWindow::followWarehouseEdit(int row, int col) {
     // The other warehouses' share was taken from the stored values when the row was listed.
     if (col == kBasicQuantity)
         grid_->setText(row, kBasicTotalQuantity,
-                       rt::numberText(rt::textToNumber(grid_->text(row, kBasicQuantity)) +
-                                      rt::textToNumber(grid_->text(row, kBasicOtherQuantity))));
+                       totalText(grid_->text(row, kBasicQuantity), grid_->text(row, kBasicOtherQuantity)));
     else if (col == kBasicAmount)
         grid_->setText(row, kBasicTotalAmount,
-                       rt::numberText(rt::textToNumber(grid_->text(row, kBasicAmount)) +
-                                      rt::textToNumber(grid_->text(row, kBasicOtherAmount))));
+                       totalText(grid_->text(row, kBasicAmount), grid_->text(row, kBasicOtherAmount)));
 }
 
 void BasicStockWindow::onBasicWarehouseSelected() {

@@ -24,6 +24,8 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/timer.h"
+#include "stock/core/sheet_totals.h"
+#include "stock/core/stock_listing.h"
 #include "stock/core/stock_matrix_text.h"
 #include "stock/core/stock_sheet_rules.h"
 #include "stock/ui/sheet_title_window.h"
@@ -42,8 +44,6 @@ constexpr int kDataBackColor = 14612478;  // RGB(254, 247, 222)
 constexpr int kBusyPeriod = 500;
 // The docked sheet stands below the owner's own controls.
 constexpr int kDockedTop = 288, kDockedWidth = 800, kDockedHeight = 280;
-
-std::string averageText(double amount, double quantity) { return rt::numberText(rt::roundTo(amount / quantity, 2)); }
 
 }  // namespace
 
@@ -332,9 +332,7 @@ void StockSheetWindow::fillColumn(int column, const std::vector<std::string>& ce
 
 void StockSheetWindow::fillOthers(bool amounts) {
     rt::Grid& g = *grid_;
-    auto difference = [&](int r, int total, int here) {
-        return rt::numberText(rt::textToNumber(g.text(r, total)) - rt::textToNumber(g.text(r, here)));
-    };
+    auto difference = [&](int r, int total, int here) { return differenceText(g.text(r, total), g.text(r, here)); };
     for (int k = 0; k < dataRowCount(); ++k) {
         const int r = kFirstSheetDataRow + k;
         g.setText(r, kOtherQuantityColumn, difference(r, kTotalQuantityColumn, kQuantityColumn));
@@ -384,8 +382,7 @@ void StockSheetWindow::buildMatrix(const goods::GoodsRecord& goods) {
     } else {
         mergeDataRows(kAmountColumn, amount);
         mergeDataRows(kTotalAmountColumn, goods.managed[1]);
-        mergeDataRows(kOtherAmountColumn,
-                      rt::numberText(rt::textToNumber(goods.managed[1]) - rt::textToNumber(amount)));
+        mergeDataRows(kOtherAmountColumn, differenceText(goods.managed[1], amount));
         mergeDataRows(kAveragePriceColumn, "");
     }
     // 其他 = all warehouses less this one, row by row; a merged amount has its own already.
@@ -418,10 +415,9 @@ void StockSheetWindow::finishBuild() {
 
 void StockSheetWindow::updateAveragePrice() {
     if (keptPerCell(sheetFlags_, kAmountFlag) || grid_->rowCount() <= kFirstSheetDataRow + 1) return;
-    const double quantity = rt::textToNumber(grid_->text(lastRow(), kTotalQuantityColumn));
-    if (std::fabs(quantity) <= 1e-7) return;
-    grid_->setText(kFirstSheetDataRow, kAveragePriceColumn,
-                   averageText(rt::textToNumber(grid_->text(lastRow(), kTotalAmountColumn)), quantity));
+    const auto average =
+        averagePriceText(grid_->text(lastRow(), kTotalAmountColumn), grid_->text(lastRow(), kTotalQuantityColumn));
+    if (average) grid_->setText(kFirstSheetDataRow, kAveragePriceColumn, *average);
 }
 
 void StockSheetWindow::afterCellEdited(int row, int column) {
@@ -437,9 +433,7 @@ void StockSheetWindow::afterCellEdited(int row, int column) {
         // 合计 follows the typed figure: this warehouse's new one plus what the others hold.
         const auto merged = g.mergeAt(row, column);
         const int r = merged ? merged->row : row;
-        auto plus = [&](int x, int y) {
-            return rt::numberText(rt::textToNumber(g.text(r, x)) + rt::textToNumber(g.text(r, y)));
-        };
+        auto plus = [&](int x, int y) { return totalText(g.text(r, x), g.text(r, y)); };
         if (column == kQuantityColumn) g.setText(r, kTotalQuantityColumn, plus(kQuantityColumn, kOtherQuantityColumn));
         else g.setText(r, kTotalAmountColumn, plus(kAmountColumn, kOtherAmountColumn));
     }
@@ -569,9 +563,8 @@ void StockSheetWindow::refreshSourceRow() {
     source_->setCellWithKind(row, 7, grid_->cellWithKind(last, kAmountColumn));
     source_->setCellWithKind(row, 8, grid_->cellWithKind(last, kTotalQuantityColumn));
     source_->setCellWithKind(row, 10, grid_->cellWithKind(last, kTotalAmountColumn));
-    const double quantity = rt::textToNumber(grid_->text(last, kTotalQuantityColumn));
-    if (std::fabs(quantity) > 1e-7)
-        source_->setText(row, 11, averageText(rt::textToNumber(grid_->text(last, kTotalAmountColumn)), quantity));
+    const auto average = averagePriceText(grid_->text(last, kTotalAmountColumn), grid_->text(last, kTotalQuantityColumn));
+    if (average) source_->setText(row, 11, *average);
 }
 
 void StockSheetWindow::clearStockSheet() {

@@ -82,18 +82,6 @@ PartyList readPartners(FinanceDocModule& m, const std::string& path) {
     return out;
 }
 
-std::vector<std::string> namesOf(FinanceDocModule& m, const std::string& path, const char* field) {
-    std::vector<std::string> out;
-    rt::TableSession& s = m.session;
-    if (!rt::exists(path) || !s.open(path, m.password)) return out;
-    s.countWhere([&](const rt::Row& r) {
-        out.push_back(r.text(field));
-        return false;
-    });
-    s.close(path);
-    return out;
-}
-
 std::vector<std::string> chartDetails(FinanceDocModule& m, const std::string& path, const char* firstLevel) {
     std::vector<std::string> out;
     rt::TableSession& s = m.session;
@@ -150,8 +138,8 @@ std::string FinanceDocModule::supplierTablePath() const { return partners::suppl
 std::string FinanceDocModule::otherReceivableTablePath() const {
     return partners::otherReceivableTable().pathIn(supplierFolder);
 }
-std::string FinanceDocModule::employeeTablePath() const { return hrFolder + "\\" + kEmployeeTableFile; }
-std::string FinanceDocModule::handlerTablePath() const { return hrFolder + "\\" + kHandlerTableFile; }
+std::string FinanceDocModule::employeeTablePath() const { return hr::rosterTable().pathIn(hrFolder); }
+std::string FinanceDocModule::handlerTablePath() const { return hr::handlerTable().pathIn(hrFolder); }
 std::string FinanceDocModule::docTablePath(const std::string& yearText) const {
     return financeDocTablePath(docFolder, yearText);
 }
@@ -193,29 +181,18 @@ FinancePartyLists loadFinancePartyLists(FinanceDocModule& m) {
     lists.suppliers = orEmptyRows(readPartners(m, m.supplierTablePath()));
     lists.customers = orEmptyRows(readPartners(m, m.customerTablePath()));
     // The employees in name order, through a sorted work copy of the roster.
-    rt::TableSession& s = m.session;
     PartyList employees;
-    if (rt::exists(m.employeeTablePath()) && s.open(m.employeeTablePath(), m.password)) {
-        const bool sorted = s.sortTo(kSortedEmployeesTable, kEmployeeName) >= 0;
-        s.close(m.employeeTablePath());
-        if (sorted && s.open(kSortedEmployeesTable, m.password)) {
-            s.countWhere([&](const rt::Row& r) {
-                const std::string fileNo = r.text(kEmployeeFileNo);
-                employees.push_back({r.text(kEmployeeName), fileNo, fileNo});
-                return false;
-            });
-            s.close(kSortedEmployeesTable);
-        }
-    }
+    for (const hr::RosterEntry& e : hr::rosterByName(m.session, m.employeeTablePath(), m.password, kSortedEmployeesTable))
+        employees.push_back({e.name, e.fileNumber, e.fileNumber});
     lists.employees = orEmptyRows(std::move(employees));
     lists.otherReceivables = orEmptyRows(readPartners(m, m.otherReceivableTablePath()));
     return lists;
 }
 
 std::vector<std::string> loadHandlerNames(FinanceDocModule& m) {
-    std::vector<std::string> names = namesOf(m, m.handlerTablePath(), kEmployeeName);
+    std::vector<std::string> names = hr::staffNames(m.session, m.handlerTablePath(), m.password);
     if (!names.empty()) return names;
-    return namesOf(m, m.employeeTablePath(), kEmployeeName);
+    return hr::staffNames(m.session, m.employeeTablePath(), m.password);
 }
 
 std::vector<std::string> bankAccounts(FinanceDocModule& m) { return chartDetails(m, m.detailChartPath(), kBank); }
@@ -471,17 +448,6 @@ bool amountsComplete(const FinanceDocForm& f, T type) {
 
 RuleResult saveFailed() { return RuleResult::failure(kFinanceSaveFailedMessage, NoticeIcon::Error); }
 
-int nextVoucherNumber(FinanceDocModule& m, int month) {
-    rt::TableSession& s = m.session;
-    if (!s.open(m.storePath(), m.password)) return 1;
-    const rt::Extreme top = s.maxWhere([](const rt::Row& r) { return r.number(accounting::kVoucherNumber); },
-                                       [month](const rt::Row& r) {
-                                           return rt::numEq(r.number(accounting::kMonth), month);
-                                       });
-    s.close(m.storePath());
-    return top.found ? static_cast<int>(top.value) + 1 : 1;
-}
-
 }  // namespace
 
 FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm& f) {
@@ -576,7 +542,10 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         out.result.notify(kFinanceSaveFailedMessage, NoticeIcon::Error);
         return out;
     }
-    const int voucherNumber = nextVoucherNumber(m, static_cast<int>(num(f.month)));
+    if (!accounting::prepareVoucherNumbers(s, m.storePath(), m.password)) {
+        out.result = saveFailed();
+        return out;
+    }
 
     if (!partnerPath.empty()) rt::copyFile(partnerPath, kPartnerTableBackup);
 
@@ -589,31 +558,33 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
             out.result = saveFailed();
             return out;
         }
+        const std::optional<int> voucherNumber = accounting::nextVoucherNumber(
+            s, m.storePath(), m.password, num(f.year) > 0 ? static_cast<int>(num(f.year)) : 0,
+            static_cast<int>(num(f.month)));
+        if (!voucherNumber) {
+            out.result = saveFailed();
+            return out;
+        }
         for (accounting::VoucherLine& l : posting.lines) {
-            l.number = voucherNumber;
+            l.number = *voucherNumber;
             if (!accounting::appendVoucherLine(s, m.storePath(), m.password, l)) {
                 out.result = saveFailed();
                 return out;
             }
         }
         if (!partnerPath.empty()) {
-            if (!s.open(partnerPath, m.password)) {
-                out.result = saveFailed();
-                return out;
-            }
-            // 挂账金额 is a number for customers and a text for the other partners; it is written
-            // back in the kind the table holds.
-            const bool textBalance = s.fieldKind(kPartnerCredit) == rt::FieldKind::Text;
-            const double change = posting.balanceChange;
-            const std::string code = f.partyCode;
-            const int changed = s.replaceWhere(
-                [&code](const rt::Row& r) { return r.text(kPartnerCode) == code; },
-                {{kPartnerLastBill, rt::Value(f.number)},
-                 {kPartnerCredit, rt::ValueRoutine([change, textBalance](const rt::Row& r) {
-                      const double v = r.number(kPartnerCredit) + change;
-                      return textBalance ? rt::Value(rt::numberText(v)) : rt::Value(v);
-                  })}});
-            if (changed <= 0) {
+            // 挂账金额 is a number for customers and a text for the other partners; the rule
+            // writes it back in the kind the table holds.
+            partners::PartnerMovement move;
+            move.code = f.partyCode;
+            move.moves = partners::kMovesCredit;
+            move.change = [change = posting.balanceChange](partners::PartnerBalances stored) {
+                stored.credit += change;
+                return stored;
+            };
+            move.writesLastBill = true;
+            move.lastBill = f.number;
+            if (!partners::applyPartnerMovement(tx, s, partnerPath, m.password, move)) {
                 out.result = saveFailed();
                 return out;
             }

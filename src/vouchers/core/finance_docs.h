@@ -11,6 +11,7 @@
 
 #include "common/core/reconciliation.h"
 #include "common/core/rule_result.h"
+#include "hr/hr.h"
 #include "partners/partners.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/table_database.h"
@@ -44,9 +45,6 @@ struct FinanceDocModule {
     std::string docTablePath(const std::string& yearText) const;
 };
 
-// The roster files of the HR folder, read where they exist.
-inline constexpr const char* kEmployeeTableFile = "hmc.edb";
-inline constexpr const char* kHandlerTableFile = "jsyg.edb";
 // Copies taken before a save, in the program folder.
 inline constexpr const char* kDocTableBackup = "lsk\\cwtbf.edb";
 inline constexpr const char* kStoreBackup = "lsk\\cwhsbf.edb";
@@ -65,8 +63,6 @@ using partners::kPartnerCredit;
 using partners::kPartnerLastBill;
 using partners::kPartnerName;
 using partners::kPartnerShortcut;
-inline constexpr const char* kEmployeeName = "姓名";
-inline constexpr const char* kEmployeeFileNo = "档案编号";
 
 // ---- Types ---------------------------------------------------------------------------------------
 // The items of the type list, by position; 3 and 8 are separators.

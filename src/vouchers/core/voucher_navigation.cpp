@@ -97,19 +97,13 @@ std::vector<VoucherLine> loadVoucherLines(VoucherModule& m, const std::string& n
     return lines;
 }
 
-std::string nextVoucherNumber(VoucherModule& m, const std::string& yearText, const std::string& monthText) {
+std::string newVoucherNumberText(VoucherModule& m, const std::string& yearText, const std::string& monthText) {
     double highest = m.numberList.empty() ? 0 : rt::textToNumber(m.numberList.back());
     const double year = rt::textToNumber(yearText), month = rt::textToNumber(monthText);
-    std::string error;
-    common::TableUse use(m.session, m.storePath(), m.password, error);
-    if (use) {
-        const rt::Extreme top = m.session.maxWhere(
-            [](const rt::Row& r) { return r.number(accounting::kVoucherNumber); },
-            [&](const rt::Row& r) {
-                return sameNumber(r.number(accounting::kYear), year) && sameNumber(r.number(accounting::kMonth), month);
-            });
-        if (top.found) highest = std::max(highest, top.value);
-    }
+    const std::optional<int> next = accounting::nextVoucherNumber(m.session, m.storePath(), m.password,
+                                                                  static_cast<int>(std::lround(year)),
+                                                                  static_cast<int>(std::lround(month)));
+    if (next) highest = std::max(highest, static_cast<double>(*next - 1));
     return rt::numberText(std::floor(highest) + 1);
 }
 

@@ -30,7 +30,7 @@ std::vector<accounting::VoucherLine> loadVoucherLines(VoucherModule& module, con
 // The number a new voucher of that year and month proposes: one more than the larger of the
 // list's last number and the highest number in the store itself (other writers may have added
 // vouchers since the window opened). 1 for an empty month.
-std::string nextVoucherNumber(VoucherModule& module, const std::string& yearText, const std::string& monthText);
+std::string newVoucherNumberText(VoucherModule& module, const std::string& yearText, const std::string& monthText);
 
 // The index of the item that equals the text exactly; nullopt for an empty text or no match.
 std::optional<size_t> findVoucherNumber(const std::vector<std::string>& numberList, const std::string& text);

@@ -61,11 +61,8 @@ int gridColour(AmountColour c) {
     return rt::kGridDefaultColor;
 }
 
-AmountColour colourOfGrid(int bgr) {
-    if (bgr == kBlueRgb) return AmountColour::Blue;
-    if (bgr == kVioletRgb) return AmountColour::Violet;
-    return AmountColour::Black;
-}
+// A line shown without a colour of its own is read as black, the colour it is shown in.
+AmountColour shownColour(AmountColour c) { return c == AmountColour::Default ? AmountColour::Black : c; }
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 void setText(QLineEdit* box, const std::string& t) { box->setText(QString::fromStdString(t)); }
@@ -203,7 +200,7 @@ void VoucherWindow::buildControls() {
 
 void VoucherWindow::buildGrid() {
     grid_->setColCount(kGridColumnCount);
-    grid_->setRowCount(kHeaderRows);
+    clearRows();
     grid_->setFixedRows(kHeaderRows);
     grid_->setFixedCols(0);
     grid_->setText(0, kColSummary, "摘        要");
@@ -376,20 +373,26 @@ void VoucherWindow::showHeader(const VoucherHeader& h) {
 VoucherRows VoucherWindow::readRows() const {
     VoucherRows rows;
     for (int r = kHeaderRows; r < grid_->rowCount(); ++r) {
+        const size_t i = static_cast<size_t>(r - kHeaderRows);
         VoucherRow row;
+        if (i < rowKinds_.size()) {
+            row.colour = rowKinds_[i].colour;
+            row.mark = rowKinds_[i].mark;
+            row.allocationLocked = rowKinds_[i].allocationLocked;
+        }
+        row.colour = shownColour(row.colour);
         for (int c = 0; c < kFieldCount; ++c)
             if (c != kColSystemMade) row.cell(c) = grid_->text(r, c);
         row.systemMade = grid_->checked(r, kColSystemMade);
-        row.colour = colourOfGrid(grid_->foreColor(r, kColDebit));
-        const std::string mark = grid_->text(r, kColAllocation);
-        row.mark = mark == "1" ? AllocationMark::Picked : mark == "2" ? AllocationMark::Loaded : AllocationMark::None;
-        row.allocationLocked = grid_->readOnly(r, kColAllocation);
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
 void VoucherWindow::writeRow(int r, const VoucherRow& row) {
+    const size_t i = static_cast<size_t>(r - kHeaderRows);
+    if (rowKinds_.size() <= i) rowKinds_.resize(i + 1);
+    rowKinds_[i] = row;
     for (int c = 0; c < kFieldCount; ++c)
         if (c != kColSystemMade) grid_->setText(r, c, row.cell(c));
     grid_->setChecked(r, kColSystemMade, row.systemMade);
@@ -403,7 +406,13 @@ void VoucherWindow::writeRow(int r, const VoucherRow& row) {
 void VoucherWindow::writeRows(const VoucherRows& rows) {
     if (grid_->rowCount() != kHeaderRows + static_cast<int>(rows.size()))
         grid_->setRowCount(kHeaderRows + static_cast<int>(rows.size()));
+    rowKinds_.assign(rows.size(), VoucherRow{});
     for (size_t i = 0; i < rows.size(); ++i) writeRow(kHeaderRows + static_cast<int>(i), rows[i]);
+}
+
+void VoucherWindow::clearRows() {
+    grid_->setRowCount(kHeaderRows);
+    rowKinds_.clear();
 }
 
 void VoucherWindow::alignDataRow(int r) {
@@ -440,7 +449,7 @@ void VoucherWindow::selectMonth(int index) {
         changeVoucherYear();
         return;
     }
-    grid_->setRowCount(kHeaderRows);
+    clearRows();
     followBox_->hide();
     busy(true);
     setText(monthBox_, monthList_->itemText(index));
@@ -472,7 +481,7 @@ void VoucherWindow::loadVoucher(int index) {
     if (index < 0 || index >= numberList_->count()) return;
     module_->session.closeAll();
     followBox_->hide();
-    grid_->setRowCount(kHeaderRows);
+    clearRows();
     busy(true);
     // Allocations left from another voucher must not stand in for this one's.
     emptyAllocationFolder();
@@ -530,8 +539,8 @@ void VoucherWindow::newVoucher() {
     totals_->setText(0, 1, "");
     totals_->setText(0, 2, "");
     setText(signatures_[3], module_->acctOperator);
-    setText(numberBox_, nextVoucherNumber(*module_, yearBox_->text().toStdString(), selectedMonthText()));
-    grid_->setRowCount(kHeaderRows);
+    setText(numberBox_, newVoucherNumberText(*module_, yearBox_->text().toStdString(), selectedMonthText()));
+    clearRows();
     grid_->setCursor(1, 0);
     setCommandEnabled(VoucherCommand::Modify, false);
     setCommandEnabled(VoucherCommand::Save, true);
@@ -547,6 +556,8 @@ void VoucherWindow::insertVoucherRow() {
     if (!commandEnabled(VoucherCommand::InsertRow)) return;
     const int r = grid_->appendRow();
     alignDataRow(r);
+    rowKinds_.resize(static_cast<size_t>(r - kHeaderRows + 1));
+    rowKinds_.back() = VoucherRow{};  // a blank line: no colour, no marker, allocation locked
     grid_->setReadOnly({r, kColAllocation, 1, 1}, true);
     grid_->setFocus();
     grid_->setCursor(r, kColSummary);
@@ -556,6 +567,8 @@ void VoucherWindow::deleteVoucherRow() {
     const int r = grid_->cursorRow();
     if (r < kHeaderRows || !commandEnabled(VoucherCommand::DeleteRow)) return;
     grid_->deleteRow(r);
+    const size_t i = static_cast<size_t>(r - kHeaderRows);
+    if (i < rowKinds_.size()) rowKinds_.erase(rowKinds_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void VoucherWindow::balanceVoucher() {

@@ -84,9 +84,12 @@ private:
 
     VoucherHeader header() const;
     void showHeader(const VoucherHeader& h);
+    // The rows: texts as the grid holds them (the user edits them there), and what each row is
+    // (its amount colour, allocation marker and lock) from rowKinds_, never from the cells' looks.
     VoucherRows readRows() const;
     void writeRows(const VoucherRows& rows);
     void writeRow(int gridRow, const VoucherRow& row);
+    void clearRows();
     void alignDataRow(int gridRow);
     void showBalance(const struct BalanceOutcome& b);
     std::string selectedMonthText() const;
@@ -110,6 +113,7 @@ private:
     QLineEdit *monthBox_ = nullptr, *dayBox_ = nullptr, *numberBox_ = nullptr;
     QLabel *yearLabel_ = nullptr, *monthLabel_ = nullptr, *dayLabel_ = nullptr, *numberLabel_ = nullptr;
     rt::Grid* grid_ = nullptr;
+    VoucherRows rowKinds_;  // one per grid line below the header rows; only its kind fields count
     rt::Grid* totals_ = nullptr;
     std::array<QLineEdit*, 4> signatures_{};
     QWidget* attachmentPanel_ = nullptr;

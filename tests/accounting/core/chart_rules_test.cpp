@@ -6,6 +6,7 @@
 #include "accounting/core/chart_rules.h"
 #include "accounting/core/chart_store.h"
 #include "accounting_fixture.h"
+#include "accounting/core/sample_books.h"
 #include "common/core/data_folders.h"
 
 namespace accountingtest {
@@ -17,7 +18,7 @@ class ChartRulesTest : public AccountingFixture {};
 
 TEST_F(ChartRulesTest, FreshChartFromThePresetsListsTwelveAccountsInFileOrder) {
     writePresets();
-    ASSERT_TRUE(common::initChartOfAccounts(kPassword));
+    ASSERT_TRUE(accounting::initChartOfAccounts(kPassword));
     EXPECT_EQ(accountNames(), (std::vector<std::string>{"现金", "银行存款", "应收账款", "其他应收款", "存货", "营业成本",
                                                         "管理费用", "应付账款", "其他应付款", "储值金", "营业收入",
                                                         "营业外收入"}));

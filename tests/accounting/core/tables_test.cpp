@@ -5,6 +5,7 @@
 
 #include "accounting/core/tables.h"
 #include "accounting_fixture.h"
+#include "accounting/core/sample_books.h"
 #include "common/core/data_folders.h"
 #include "common/core/template_tables.h"
 
@@ -61,7 +62,7 @@ TEST(AccountingTables, AFreshDataFolderGetsThePresetsAndItsChartFromThem) {
     common::clearTemplatesForTests();
     ASSERT_TRUE(common::copyDirectory(templates.str() + "/ys", root.str()));
     ASSERT_TRUE(rt::exists(presetFilePath()));
-    ASSERT_TRUE(common::initChartOfAccounts(kPassword));
+    ASSERT_TRUE(accounting::initChartOfAccounts(kPassword));
     rt::TableSession s;
     common::TableStore<FirstLevelAccount> accounts(s, firstLevelAccountTable().programPath(), kPassword);
     const auto all = accounts.list();

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(SettingsWindowTest, AFreshDataFolderShowsThePresetChartAndProtectsIt) {
     writePresets();
-    ASSERT_TRUE(common::initChartOfAccounts(kPassword));
+    ASSERT_TRUE(accounting::initChartOfAccounts(kPassword));
     open();
     EXPECT_EQ(window_->caption(), "会计设置");
     auto* tabs = find<rt::TabControl>("会计设置选择夹");

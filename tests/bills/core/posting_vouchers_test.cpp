@@ -1,4 +1,4 @@
-// The voucher schemes of the document types and the voucher number of a month.
+// The voucher schemes of the document types.
 
 #include <gtest/gtest.h>
 
@@ -140,43 +140,6 @@ TEST(PostingVouchers, LinesCarryTheBillsDateSummaryAndSourceAndAreSystemMade) {
     EXPECT_EQ(pv[0].summary, "主仓库-备注");
     EXPECT_EQ(pv[1].summary, "支付运费");
     EXPECT_EQ(pv[2].summary, "采购免单抵扣，备注");
-}
-
-class VoucherNumber : public ::testing::Test {
-protected:
-    void SetUp() override {
-        rt::setDataRoot(dir.str());
-        rt::createFolder("hsk");
-        ASSERT_TRUE(db.createTable(store, accounting::voucherLineTable().fields));
-        ASSERT_TRUE(db.open(store, ""));
-        ASSERT_TRUE(db.setPassword("pw"));
-        ASSERT_TRUE(db.createIndex(std::string("hsk\\") + kVoucherMonthIndex, accounting::kMonth));
-        db.closeAll();
-    }
-    void add(int year, int month, int number) {
-        accounting::VoucherLine l;
-        l.year = year;
-        l.month = month;
-        l.number = number;
-        ASSERT_TRUE(accounting::appendVoucherLine(db, store, "pw", l));
-    }
-    testsupport::TempDir dir;
-    rt::TableSession db;
-    std::string store = "hsk\\pz.edb";
-};
-
-TEST_F(VoucherNumber, IsOneAboveTheLargestOfTheYearAndMonth) {
-    EXPECT_EQ(nextVoucherNumber(db, store, "pw", 2026, 3), 1);
-    add(2026, 3, 17);
-    add(2026, 3, 4);
-    add(2025, 3, 40);  // another year's March
-    add(2026, 4, 30);
-    add(2026, 3, 0);   // the opening amounts
-    EXPECT_EQ(nextVoucherNumber(db, store, "pw", 2026, 3), 18);
-    EXPECT_EQ(nextVoucherNumber(db, store, "pw", 2026, 4), 31);
-    EXPECT_EQ(nextVoucherNumber(db, store, "pw", 2026, 5), 1);
-    db.closeAll();
-    EXPECT_EQ(nextVoucherNumber(db, store, "wrong", 2026, 3), std::nullopt);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The keyed walk: seek a key, then step through the other records of that key in table order.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
+#include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
 #include "support/temp_dir.h"
 
@@ -82,6 +84,43 @@ TEST_F(KeyedWalk, WalksInsideATransactionAndSeesItsOwnWrites) {
     tx.rollback();
     ASSERT_TRUE(db.select(path));
     EXPECT_EQ(walk("month", 4), (std::vector<int>{1, 2}));
+}
+
+// The highest value within a run of whole-number keys comes from the compound index alone: it
+// follows deletes and appends, refuses what it cannot answer, and SQLite's plan for it is one
+// search of that index (a walk of the run would show as a scan or a temporary b-tree).
+TEST_F(KeyedWalk, HighestWithinKeysFollowsWritesAndSearchesOneIndex) {
+    auto highest = [&](int month) { return db.highestWhereEqual({{"M", month}}, "NO"); };
+    ASSERT_TRUE(db.open(path, ""));
+    EXPECT_TRUE(highest(3).found);
+    EXPECT_EQ(highest(3).value, 4);
+    EXPECT_EQ(highest(4).value, 2);
+    EXPECT_FALSE(highest(5).found);
+    ASSERT_EQ(db.deleteWhere([](const Row& r) { return r.integer("NO") == 4; }), 1);
+    EXPECT_EQ(highest(3).value, 3);
+    ASSERT_TRUE(db.append({5, 7, "q"}));
+    EXPECT_EQ(highest(5).value, 7);
+    EXPECT_TRUE(db.lastError().empty());
+    EXPECT_FALSE(db.highestWhereEqual({{"CODE", 1}}, "NO").found);
+    EXPECT_FALSE(db.lastError().empty());
+    EXPECT_FALSE(db.highestWhereEqual({{"M", 3}}, "MISSING").found);
+    EXPECT_FALSE(db.lastError().empty());
+    db.closeAll();
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(rt::nativePath(path).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* plan = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "EXPLAIN QUERY PLAN SELECT max(\"f2\") FROM \"data\" WHERE \"f1\"=3 AND \"__del\"=0",
+                                 -1, &plan, nullptr),
+              SQLITE_OK);
+    std::string steps;
+    while (sqlite3_step(plan) == SQLITE_ROW) steps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + ";";
+    sqlite3_finalize(plan);
+    sqlite3_close_v2(raw);
+    EXPECT_NE(steps.find("SEARCH"), std::string::npos) << steps;
+    EXPECT_NE(steps.find("INDEX kx_"), std::string::npos) << steps;
+    EXPECT_EQ(steps.find("SCAN"), std::string::npos) << steps;
+    EXPECT_EQ(steps.find("TEMP"), std::string::npos) << steps;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using vouchers::findVoucherNumber;
 using vouchers::loadVoucherLines;
-using vouchers::nextVoucherNumber;
+using vouchers::newVoucherNumberText;
 using vouchers::rebuildYearTable;
 using vouchers::selectMonth;
 
@@ -68,18 +68,18 @@ TEST_F(Navigation, SearchMatchesTheWholeItemOnly) {
 TEST_F(Navigation, NewNumberLooksAtTheStoreAsWellAsTheList) {
     rebuildYearTable(module_, "2026");
     selectMonth(module_, "3");
-    EXPECT_EQ(nextVoucherNumber(module_, "2026", "3"), "1");
+    EXPECT_EQ(newVoucherNumberText(module_, "2026", "3"), "1");
 
     for (int n = 1; n <= 5; ++n) addLine(line(2026, 3, n, 1, "现金", 1, 0));
     rebuildYearTable(module_, "2026");
     selectMonth(module_, "3");
-    EXPECT_EQ(nextVoucherNumber(module_, "2026", "3"), "6");
+    EXPECT_EQ(newVoucherNumberText(module_, "2026", "3"), "6");
 
     // A posting of another module while the window is open: the list lags, the number does not.
     addLine(line(2026, 3, 9, 1, "现金", 1, 0));
     addLine(line(2026, 4, 20, 1, "现金", 1, 0));
     EXPECT_EQ(module_.numberList.back(), "5");
-    EXPECT_EQ(nextVoucherNumber(module_, "2026", "3"), "10");
+    EXPECT_EQ(newVoucherNumberText(module_, "2026", "3"), "10");
 }
 
 TEST_F(Navigation, ChartGivesOneBlankEntryWhenEmpty) {

@@ -206,6 +206,26 @@ TEST_F(VoucherWindowTest, PickerFillsTheLineAndHeadsShowTheirDetails) {
     EXPECT_EQ(balanceText(), kBalancedText);
 }
 
+// What a line is (a group head, a plain line) is kept with the line, not in how its cells look:
+// a head painted black and its marker cell unlocked is still a head that the totals leave out.
+TEST_F(VoucherWindowTest, ALineKeepsItsKindWhateverItsCellsLookLike) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    addLineByShortcut("yh", "", "20");
+    const int head = addLineByShortcut("ys", "", "");
+    addDetailLine(0, "12.5");
+    addDetailLine(0, "7.5");
+    grid()->setForeColor({head, kColDebit, 1, 2}, kBlackRgb);
+    grid()->setReadOnly({head, kColAllocation, 1, 1}, false);
+
+    window_->runCommand(VoucherCommand::Balance);
+    EXPECT_EQ(grid()->text(head, kColDebit), "20");
+    EXPECT_EQ(grid()->foreColor(head, kColDebit), kBlueRgb);  // shown as a head again
+    EXPECT_TRUE(grid()->readOnly(head, kColAllocation));
+    EXPECT_EQ(find<rt::Grid>("合计表")->text(0, 1), "20");
+    EXPECT_EQ(balanceText(), kBalancedText);
+}
+
 TEST_F(VoucherWindowTest, SaveChecksBalanceMakerAndNumbersAgainstTheStore) {
     open();
     window_->runCommand(VoucherCommand::New);

@@ -212,7 +212,7 @@ std::vector<std::pair<std::string, std::string>> partyList(BillModule& module) {
     std::vector<std::pair<std::string, std::string>> parties;
     const bool sales = module.context.billGroup == BillGroup::Sales;
     const std::string path = sales ? partners::customerTable().pathIn(module.context.billCustomerFolder)
-                                   : module.context.billSupplierFolder + "\\gysz.edb";
+                                   : partners::supplierTable().pathIn(module.context.billSupplierFolder);
     if (!rt::exists(path)) return parties;
     std::string error;
     common::TableUse use(module.session, path, module.context.billDbPassword, error);

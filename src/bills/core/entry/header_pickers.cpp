@@ -49,8 +49,8 @@ common::RuleResult checkHandlerList(bool salesBill, const std::string& scheme, c
 
 std::vector<std::string> handlerChoices(rt::TableSession& session, const std::string& staffTablePath,
                                     const std::string& employeeTablePath, const std::string& password) {
-    std::vector<std::string> names = staffNames(session, staffTablePath, password);
-    if (names.empty()) names = staffNames(session, employeeTablePath, password);
+    std::vector<std::string> names = hr::staffNames(session, staffTablePath, password);
+    if (names.empty()) names = hr::staffNames(session, employeeTablePath, password);
     return names;
 }
 

@@ -30,7 +30,7 @@ bool visitRecords(rt::TableSession& session, const std::string& path, const std:
 }
 
 std::string supplierPath(const std::string& supplierFolder) {
-    return supplierFolder.empty() ? kSupplierTableFile : supplierFolder + "\\" + kSupplierTableFile;
+    return partners::supplierTable().pathIn(supplierFolder);
 }
 
 }  // namespace
@@ -73,33 +73,38 @@ std::optional<CustomerAccount> loadCustomerAccount(rt::TableSession& session, co
     bool found = false;
     std::string levelName;
     double points = 0;
-    // The panel shows the customer fields by position: row 0 fields 1, 4, 5, 6, 8 and row 1
-    // fields 9 to 12, in the odd columns.
+    // The panel shows, in the odd columns, row 0: code, level, last bill, card number, points;
+    // row 1: card balance, phone, region, credit.
     visitRecords(session, partners::customerTable().pathIn(customerFolder), password, [&](const rt::Row& row) {
         if (row.text(kPartyCodeField) != code) return false;
         found = true;
-        const int row0[] = {1, 4, 5, 6, 8};
-        for (int i = 0; i < 5; ++i) account.cells.push_back({0, 1 + 2 * i, row.get(row0[i]).text()});
-        const int row1[] = {9, 10, 11, 12};
-        for (int i = 0; i < 4; ++i) account.cells.push_back({1, 1 + 2 * i, row.get(row1[i]).text()});
-        levelName = row.get(4).text();
-        points = row.get(8).number();
-        account.lastBillNo = row.text(kPartyLastBillField);
+        const auto c = common::RecordCodec<partners::CustomerRecord>::read(row);
+        const std::string row0[] = {c.code, c.level, c.lastBillNo, c.cardNumber, rt::Value(c.points).text()};
+        for (int i = 0; i < 5; ++i) account.cells.push_back({0, 1 + 2 * i, row0[i]});
+        const std::string row1[] = {rt::Value(c.cardBalance).text(), c.phone, c.region, rt::Value(c.credit).text()};
+        for (int i = 0; i < 4; ++i) account.cells.push_back({1, 1 + 2 * i, row1[i]});
+        levelName = c.level;
+        points = c.points;
+        account.lastBillNo = c.lastBillNo;
         account.credit = row.text(kPartyCreditField);
         return true;
     });
     if (!found) return std::nullopt;
 
-    // Level fields 2 to 6 go to row 2, fields 9, 10 and 11 to column 11 of rows 0 to 2.
+    // Row 2 shows the level's free bill, discount allowed, discount, credit and amount; column 11
+    // of rows 0 to 2 its points permission and period.
     bool levelFound = false;
     visitRecords(session, partners::customerLevelTable().pathIn(customerFolder), password, [&](const rt::Row& row) {
-        if (row.get(1).text() != levelName) return false;
+        if (row.text(partners::kLevelName) != levelName) return false;
         levelFound = true;
-        for (int i = 0; i < 5; ++i) account.cells.push_back({2, 1 + 2 * i, row.get(2 + i).text()});
-        for (int i = 0; i < 3; ++i) account.cells.push_back({i, 11, row.get(9 + i).text()});
-        account.levelDiscount = row.get(4).text();
-        account.addOnRatio = boundedAddOnRatioText(row.text(partners::kLevelAddOnRatio));
-        account.pointsAllowed = row.get(9).text() == partners::kAllowed;
+        const auto l = common::RecordCodec<partners::CustomerLevelRecord>::read(row);
+        const std::string row2[] = {l.freeBill, l.discountAllowed, l.discount, l.credit, l.amount};
+        for (int i = 0; i < 5; ++i) account.cells.push_back({2, 1 + 2 * i, row2[i]});
+        const std::string column11[] = {l.points, rt::Value(l.start).text(), rt::Value(l.end).text()};
+        for (int i = 0; i < 3; ++i) account.cells.push_back({i, 11, column11[i]});
+        account.levelDiscount = l.discount;
+        account.addOnRatio = boundedAddOnRatioText(l.addOnRatio);
+        account.pointsAllowed = l.points == partners::kAllowed;
         return true;
     });
     if (!levelFound) {
@@ -110,9 +115,11 @@ std::optional<CustomerAccount> loadCustomerAccount(rt::TableSession& session, co
     if (account.pointsAllowed) {
         double paidPoints = 0, paidMoney = 0;
         visitRecords(session, partners::pointsRuleTable().pathIn(customerFolder), password, [&](const rt::Row& row) {
-            for (int i = 1; i <= 4; ++i) account.pointsRule.push_back(row.get(i).text());
-            paidPoints = row.number(partners::kPointsPaidPoints);
-            paidMoney = row.number(partners::kPointsPaidMoney);
+            const auto rule = common::RecordCodec<partners::PointsRuleRecord>::read(row);
+            for (double x : {rule.sales, rule.earned, rule.paidMoney, rule.paidPoints})
+                account.pointsRule.push_back(rt::Value(x).text());
+            paidPoints = rule.paidPoints;
+            paidMoney = rule.paidMoney;
             return true;
         });
         if (account.pointsRule.empty()) account.pointsRule.assign(4, "");

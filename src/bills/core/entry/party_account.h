@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "partners/partners.h"
 #include "runtime/data/table_database.h"
 
 namespace bills {
 
 // The party of a bill nobody chose; it has no code.
 inline constexpr const char* kDefaultParty = "默认";
-// The supplier table of the supplier folder, read by field name.
-inline constexpr const char* kSupplierTableFile = "gysz.edb";
-inline constexpr const char* kSupplierPhoneField = "联系电话";
-inline constexpr const char* kPartyNameField = "单位名称";
-inline constexpr const char* kPartyCodeField = "单位编号";
-inline constexpr const char* kPartyShortcutField = "快捷方式";
-inline constexpr const char* kPartyLastBillField = "上次单据号";
-inline constexpr const char* kPartyCreditField = "挂账金额";
+// The party tables belong to partners; the bill reads them by these field names.
+inline constexpr const char* kSupplierPhoneField = partners::kSupplierPhone;
+inline constexpr const char* kPartyNameField = partners::kPartnerName;
+inline constexpr const char* kPartyCodeField = partners::kPartnerCode;
+inline constexpr const char* kPartyShortcutField = partners::kPartnerShortcut;
+inline constexpr const char* kPartyLastBillField = partners::kPartnerLastBill;
+inline constexpr const char* kPartyCreditField = partners::kPartnerCredit;
 
 // One entry of a party list or of the type-ahead list.
 struct PartyEntry {

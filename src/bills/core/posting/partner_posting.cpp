@@ -9,12 +9,6 @@ namespace bills::posting {
 
 namespace {
 
-// The customer and supplier tables share the names of the fields a posting writes.
-using partners::kCustomerCardBalance;
-using partners::kCustomerCredit;
-using partners::kCustomerLastBill;
-using partners::kCustomerPoints;
-
 double money(double x) { return rt::roundTo(x, 2); }
 
 common::RuleResult silentFailure() {
@@ -59,31 +53,33 @@ bool needsPartnerAccount(const PostingBill& bill) {
     return bill.amounts.credit != 0 || bill.amounts.card != 0 || bill.amounts.points != 0;
 }
 
-common::RuleResult postPartnerAccount(rt::TableSession& session, const std::string& partnerPath,
+common::RuleResult postPartnerAccount(const rt::TableTransaction& tx, rt::TableSession& session,
+                                      const std::string& partnerPath,
                                       const std::string& password, const std::string& codeIndexStem,
                                       const PostingBill& bill) {
     // The walk-in party has no record; it may not leave a balance behind.
     if (bill.partyCode.empty()) return needsPartnerAccount(bill) ? silentFailure() : common::RuleResult::success();
-    if (!session.open(partnerPath, password) || !session.setIndex(codeIndexStem) ||
-        !session.seek(rt::Value(bill.partyCode)))
-        return silentFailure();
-    bool ok;
+    partners::PartnerMovement move;
+    move.code = bill.partyCode;
+    move.codeIndex = codeIndexStem;
+    move.writesLastBill = true;
+    move.lastBill = bill.number;
     if (bill.group == kSalesGroup) {
-        CustomerBalances before{session.read(kCustomerCredit).number(), session.read(kCustomerCardBalance).number(),
-                                session.read(kCustomerPoints).number()};
-        CustomerBalances after = customerBalancesAfter(before, bill);
-        ok = session.replace({{kCustomerCredit, rt::Value(after.credit)},
-                              {kCustomerCardBalance, rt::Value(after.card)},
-                              {kCustomerPoints, rt::Value(after.points)},
-                              {kCustomerLastBill, rt::Value(bill.number)}});
+        move.moves = partners::kMovesCredit | partners::kMovesCardBalance | partners::kMovesPoints;
+        move.change = [&bill](const partners::PartnerBalances& stored) {
+            const CustomerBalances after =
+                customerBalancesAfter({stored.credit, stored.cardBalance, stored.points}, bill);
+            return partners::PartnerBalances{after.credit, after.card, after.points};
+        };
     } else {
         // The supplier keeps its balance as the text it was typed as.
-        const double after = supplierCreditAfter(rt::textToNumber(session.read(kCustomerCredit).text()), bill);
-        const bool text = session.fieldKind(kCustomerCredit) == rt::FieldKind::Text;
-        ok = session.replace({{kCustomerCredit, text ? rt::Value(rt::numberText(after)) : rt::Value(after)},
-                              {kCustomerLastBill, rt::Value(bill.number)}});
+        move.moves = partners::kMovesCredit;
+        move.change = [&bill](partners::PartnerBalances stored) {
+            stored.credit = supplierCreditAfter(stored.credit, bill);
+            return stored;
+        };
     }
-    return ok ? common::RuleResult::success() : silentFailure();
+    return partners::applyPartnerMovement(tx, session, partnerPath, password, move);
 }
 
 std::vector<rt::Value> reconciliationValues(const PostingBill& bill) {

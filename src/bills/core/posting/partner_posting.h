@@ -29,9 +29,11 @@ double supplierCreditAfter(double before, const PostingBill& bill);
 bool needsPartnerAccount(const PostingBill& bill);
 
 // Updates the partner record found by its code through the index `codeIndexStem` of the partner
-// table (a member of the running transaction). A bill without a party code changes nothing unless
-// it needs an account. Fails with no message; the caller shows kPartnerFailed.
-common::RuleResult postPartnerAccount(rt::TableSession& session, const std::string& partnerPath,
+// table (a member of the running transaction tx), through partners::applyPartnerMovement. A bill
+// without a party code changes nothing unless it needs an account. Fails with no message; the
+// caller shows kPartnerFailed.
+common::RuleResult postPartnerAccount(const rt::TableTransaction& tx, rt::TableSession& session,
+                                      const std::string& partnerPath,
                                       const std::string& password, const std::string& codeIndexStem,
                                       const PostingBill& bill);
 

@@ -100,8 +100,10 @@ bool preparePostingTables(rt::TableSession& session, const PostingFiles& files, 
     if (!ok) why = session.lastError();
     ok = ok && ensureIndex(session, files.goods, password, in(folderOf(files.goods), kGoodsCodeIndex),
                            goods::kGoodsCode, why);
-    ok = ok && ensureIndex(session, files.vouchers, password, in(folderOf(files.vouchers), kVoucherMonthIndex),
-                           accounting::kMonth, why);
+    if (ok && !accounting::prepareVoucherNumbers(session, files.vouchers, password)) {
+        ok = false;
+        why = session.lastError();
+    }
     ok = ok && ensureIndex(session, files.keptHeader, password,
                            in(keptFolder, letters + kKeptNumberIndexSuffix), kKeptNumber, why);
     ok = ok && ensureIndex(session, files.held, password, in(folderOf(files.held), kHeldNumberIndex), kHeldNumber,
@@ -167,7 +169,7 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         };
 
         if (withPartner) {
-            common::RuleResult r = postPartnerAccount(session, files.partner, pw, stemOf(files.partnerIndex), bill);
+            common::RuleResult r = postPartnerAccount(tx, session, files.partner, pw, stemOf(files.partnerIndex), bill);
             if (!r.ok) fail(r, kPartnerFailed);
             if (ok) {
                 r = addReconciliationRecord(session, files.reconciliation, pw, bill);
@@ -182,7 +184,7 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         }
         if (ok) {
             std::optional<int> number =
-                nextVoucherNumber(session, files.vouchers, pw, bill.date.year, bill.date.month);
+                accounting::nextVoucherNumber(session, files.vouchers, pw, bill.date.year, bill.date.month);
             if (!number) {
                 fail(common::RuleResult::failure(session.lastError()), kVoucherFailed);
             } else {

@@ -141,30 +141,6 @@ std::vector<accounting::VoucherLine> billVoucherLines(const PostingBill& bill, i
     return out;
 }
 
-std::optional<int> nextVoucherNumber(rt::TableSession& session, const std::string& storePath,
-                                     const std::string& password, int year, int month) {
-    std::string stem = kVoucherMonthIndex;
-    stem = stem.substr(0, stem.find('.'));
-    if (!session.open(storePath, password) || !session.setIndex(stem)) return std::nullopt;
-    // Fields by position: the walk reads two fields of every line of the month.
-    int yearAt = 0, numberAt = 0;
-    for (int i = 1; i <= session.fieldCount(); ++i) {
-        const std::string name = session.fieldName(i);
-        if (name == accounting::kYear) yearAt = i;
-        if (name == accounting::kVoucherNumber) numberAt = i;
-    }
-    if (!yearAt || !numberAt) return std::nullopt;
-    int largest = 0;
-    bool ok = session.seek(rt::Value(month));
-    if (!ok && !session.lastError().empty()) return std::nullopt;
-    for (; ok; ok = session.seekNext()) {
-        if (std::fabs(session.read(yearAt).number() - year) < 1e-7)
-            largest = std::max(largest, session.read(numberAt).integer());
-    }
-    if (!session.lastError().empty()) return std::nullopt;
-    return largest + 1;
-}
-
 common::RuleResult postVouchers(rt::TableSession& session, const std::string& storePath, const std::string& password,
                                 const std::vector<accounting::VoucherLine>& lines) {
     for (const auto& line : lines) {

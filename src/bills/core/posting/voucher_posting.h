@@ -13,19 +13,10 @@
 
 namespace bills::posting {
 
-// The index of pz.edb on 月: the voucher number is read from the month's lines alone.
-inline constexpr const char* kVoucherMonthIndex = "pzyf.enx";
-
 // The lines of the bill's vouchers in the order they are appended: the payment voucher under
 // `number` and, for sales and customer returns, the cost voucher under number + 1. 智能补货
 // writes none. `maker` signs every line.
 std::vector<accounting::VoucherLine> billVoucherLines(const PostingBill& bill, int number, const std::string& maker);
-
-// 1 + the largest 号 among the lines of the year and month, 1 when there is none; nullopt when
-// the store cannot be read. Walks only the month's lines through kVoucherMonthIndex, which must
-// exist on the store.
-std::optional<int> nextVoucherNumber(rt::TableSession& session, const std::string& storePath,
-                                     const std::string& password, int year, int month);
 
 // Appends the lines to the store (a member of the running transaction). On a failure the
 // message is the table's error text; the caller adds "处理财务凭证失败".

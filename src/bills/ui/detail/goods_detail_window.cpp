@@ -275,7 +275,7 @@ void GoodsDetailWindow::startUp() {
     bill_.registerBillHotkeys(2);
 
     // The category tree, every item expanded so a category is one click away.
-    const std::string categoryPath = module_.context.billGoodsFolder + "\\spxl.edb";
+    const std::string categoryPath = goods::categoryTable().pathIn(module_.context.billGoodsFolder);
     if (module_.session.open(categoryPath, module_.context.billDbPassword)) {
         common::loadTreeFromTable(module_.session, *tree_, categoryPath);
         module_.session.close(categoryPath);
@@ -344,7 +344,7 @@ void GoodsDetailWindow::loadDetailHotkeyNames() {
 // ---- categories, shortcut and lookups ---------------------------------------------------------
 
 DetailTables GoodsDetailWindow::goodsTables() const {
-    return {module_.context.billGoodsFolder + "\\spkc.edb", module_.context.billDbPassword,
+    return {goods::goodsTable().pathIn(module_.context.billGoodsFolder), module_.context.billDbPassword,
             module_.state.billWarehouseCode};
 }
 
@@ -518,7 +518,7 @@ DetailLineContext GoodsDetailWindow::lineContext() {
     c.kit.commission.customerRegion = bill.party.region;
     c.kit.commission.hasAssociate = !bill.associate.empty();
     c.kit.commission.addOnReduction = state.addOnReduction;
-    setKitLookups(c.kit, module_.session, goodsTables(), module_.context.billCommissionFolder + "\\tcb.edb");
+    setKitLookups(c.kit, module_.session, goodsTables(), goods::commissionTable().pathIn(module_.context.billCommissionFolder));
     c.confirm = [](const common::Notice& q) {
         return rt::messageBox(q.text, q.title, rt::kButtonsYesNo + static_cast<int>(q.icon)) == rt::kYes;
     };

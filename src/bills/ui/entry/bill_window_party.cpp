@@ -138,7 +138,7 @@ void BillWindow::onPartyShortcutTyped(const std::string& text) {
     const int type = module_.state.currentBillType;
     std::string table;
     if (isSalesType(type)) table = partners::customerTable().pathIn(module_.context.billCustomerFolder);
-    else if (usesSuppliers(type)) table = module_.context.billSupplierFolder + "\\" + kSupplierTableFile;
+    else if (usesSuppliers(type)) table = partners::supplierTable().pathIn(module_.context.billSupplierFolder);
     if (!table.empty()) {
         for (const PartyEntry& e : partiesByShortcut(module_.session, table, module_.context.billDbPassword, text)) {
             const int i = changeList_->add(e.name);

@@ -80,10 +80,10 @@ void BillWindow::onHandlerButton() {
         }
     }
     const bool sales = isSalesType(module_.state.currentBillType);
-    const std::string staff = (sales ? commissionPersonTable() : handlerStaffTable()).pathIn(c.billHrFolder);
+    const std::string staff = (sales ? commissionPersonTable() : hr::handlerTable()).pathIn(c.billHrFolder);
     placeChangeList(handlerButton_, 3, 6);
     changeListMode_ = kHandlers;
-    for (const auto& name : handlerChoices(module_.session, staff, employeeTable().pathIn(c.billHrFolder), c.billDbPassword))
+    for (const auto& name : handlerChoices(module_.session, staff, hr::rosterTable().pathIn(c.billHrFolder), c.billDbPassword))
         changeList_->add(name);
     changeList_->add(kClearEntry);
     changeList_->show();

@@ -1,0 +1,19 @@
+#pragma once
+// Preparing the sample books a first run copies: their dates moved to the current year and the
+// chart of accounts filled from the presets of cspz.ini. Paths are under the data root.
+
+#include <string>
+
+namespace accounting {
+
+// Gives freshly copied sample data dates of the current year: balances December of last year,
+// voucher lines today, the sample salary file this month. Missing sample tables and files are
+// skipped; false when one that exists cannot be changed.
+bool redateSampleData(const std::string& tablePassword);
+
+// Fills the first-level and detail charts from the preset accounts of cspz.ini ([配置] 一级 and
+// 明细), each table emptied first. Entries with fewer than three items are skipped. A missing table is
+// skipped; false when one that exists cannot be rewritten.
+bool initChartOfAccounts(const std::string& tablePassword);
+
+}  // namespace accounting

@@ -1,0 +1,56 @@
+#include "hr/core/roster.h"
+
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+
+namespace hr {
+
+using K = rt::FieldKind;
+
+const common::TableDef& rosterTable() {
+    static const common::TableDef def{
+        kHrFolder, "hmc.edb", {{kEmployeeFileNumber, K::Text, 20}, {kStaffName, K::Text, kStaffNameWidth}}};
+    return def;
+}
+
+const common::TableDef& handlerTable() {
+    static const common::TableDef def{kHrFolder, "jsyg.edb", {{kStaffName, K::Text, kStaffNameWidth}}};
+    return def;
+}
+
+std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password) {
+    std::vector<std::string> names;
+    if (!rt::exists(path)) return names;
+    std::string error;
+    common::TableUse use(session, path, password, error);
+    if (!use) return names;
+    session.countWhere([&](const rt::Row& row) {
+        names.push_back(row.text(kStaffName));
+        return false;
+    });
+    return names;
+}
+
+std::vector<RosterEntry> rosterByName(rt::TableSession& session, const std::string& rosterPath,
+                                      const std::string& password, const std::string& workTablePath) {
+    std::vector<RosterEntry> out;
+    if (!rt::exists(rosterPath)) return out;
+    {
+        std::string error;
+        common::TableUse use(session, rosterPath, password, error);
+        if (!use) return out;
+        const std::string folder = workTablePath.substr(0, workTablePath.find_last_of("\\/"));
+        if (folder != workTablePath && !rt::isFolder(folder)) rt::createFolder(folder);
+        if (session.sortTo(workTablePath, kStaffName) < 0) return out;
+    }
+    std::string error;
+    common::TableUse use(session, workTablePath, password, error);
+    if (!use) return out;
+    session.countWhere([&](const rt::Row& row) {
+        out.push_back({row.text(kStaffName), row.text(kEmployeeFileNumber)});
+        return false;
+    });
+    return out;
+}
+
+}  // namespace hr

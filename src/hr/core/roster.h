@@ -1,0 +1,36 @@
+#pragma once
+// The roster tables of the HR folder and the reads other areas make of them.
+
+#include <string>
+#include <vector>
+
+#include "common/core/table_def.h"
+#include "runtime/data/table_database.h"
+
+namespace hr {
+
+inline constexpr const char* kHrFolder = "rsk";
+inline constexpr const char* kStaffName = "姓名";
+inline constexpr const char* kEmployeeFileNumber = "档案编号";
+inline constexpr int kStaffNameWidth = 30;
+
+// rsk\hmc.edb: the roster. Its further fields are designed by the shop, so only the fixed leading
+// fields are defined here; every reader asks for these by name.
+const common::TableDef& rosterTable();
+// rsk\jsyg.edb: the handlers offered on purchase and warehouse bills and on finance documents.
+const common::TableDef& handlerTable();
+
+struct RosterEntry {
+    std::string name, fileNumber;  // 姓名, 档案编号
+};
+
+// The 姓名 of every record of a staff table (the roster, the handlers, or another table of the HR
+// folder with a 姓名 field) in table order; empty when the table is missing or will not open.
+std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password);
+
+// The roster's people sorted by 姓名 in the table collation, through a sorted copy written to
+// `workTablePath` (a scratch table); empty when the roster is missing or will not open.
+std::vector<RosterEntry> rosterByName(rt::TableSession& session, const std::string& rosterPath,
+                                      const std::string& password, const std::string& workTablePath);
+
+}  // namespace hr

@@ -1,0 +1,53 @@
+// The reads other areas make of the HR roster tables.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hr/hr.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class RosterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::setDataRoot(dir.str());
+        rt::createFolder(hr::kHrFolder);
+        ASSERT_TRUE(db.createTable(roster, hr::rosterTable().fields));
+        ASSERT_TRUE(db.open(roster, ""));
+        ASSERT_TRUE(db.setPassword("pw"));
+        for (const auto& [file, name] : {std::pair{"003", "王五"}, {"001", "张三"}, {"002", "李四"}})
+            ASSERT_TRUE(db.append({rt::Value(file), rt::Value(name)}));
+        db.closeAll();
+    }
+    void TearDown() override { rt::setDataRoot(""); }
+    testsupport::TempDir dir;
+    rt::TableSession db;
+    std::string roster = hr::rosterTable().programPath();
+};
+
+TEST_F(RosterTest, NamesInTableOrderAndPeopleByName) {
+    EXPECT_EQ(hr::staffNames(db, roster, "pw"), (std::vector<std::string>{"王五", "张三", "李四"}));
+    const auto people = hr::rosterByName(db, roster, "pw", "lsk\\roster.edb");
+    ASSERT_EQ(people.size(), 3u);
+    // Sorted in the table collation (Chinese by pronunciation); each keeps their file number.
+    const std::vector<std::pair<std::string, std::string>> expected = {{"李四", "002"}, {"王五", "003"}, {"张三", "001"}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(people[i].name, expected[i].first);
+        EXPECT_EQ(people[i].fileNumber, expected[i].second);
+    }
+    EXPECT_FALSE(db.isOpen(roster));
+}
+
+TEST_F(RosterTest, AMissingOrLockedTableGivesNoOne) {
+    EXPECT_TRUE(hr::staffNames(db, hr::handlerTable().programPath(), "pw").empty());
+    EXPECT_TRUE(hr::rosterByName(db, hr::handlerTable().programPath(), "pw", "lsk\\roster.edb").empty());
+    EXPECT_TRUE(hr::staffNames(db, roster, "wrong").empty());
+    EXPECT_TRUE(hr::rosterByName(db, roster, "wrong", "lsk\\roster.edb").empty());
+}
+
+}  // namespace
