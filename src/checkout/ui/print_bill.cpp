@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "checkout/checkout.h"
+#include "checkout/checkout_windows.h"
 #include "checkout/ui/bill_print_sheet.h"
 #include "checkout/ui/checkout_window.h"
 #include "checkout/ui/receipt_print.h"

@@ -2,7 +2,7 @@
 // Bill and receipt printing from the bill window: what the two routines read of the window, and
 // the routines the bill module's printBill and printReceipt slots run.
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "checkout/core/bill_print.h"
 
 class QWidget;

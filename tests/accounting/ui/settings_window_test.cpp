@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "../core/accounting_fixture.h"
-#include "accounting/accounting.h"
+#include "accounting/accounting_windows.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/core/data_folders.h"
 #include "common/ui/grid_report.h"

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "accounting/accounting.h"
-#include "bills/bills.h"
-#include "checkout/checkout.h"
+#include "bills/bills_windows.h"
+#include "checkout/checkout_windows.h"
 #include "common/core/ini_keys.h"
 #include "common/core/reconciliation.h"
 #include "goods/goods.h"

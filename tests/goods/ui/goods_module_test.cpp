@@ -9,7 +9,7 @@
 #include "goods/ui/warehouse_window.h"
 #include "common/core/module_context.h"
 #include "common/ui/show_result.h"
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "goods_fixture.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/file_ops.h"

@@ -13,6 +13,7 @@
 #include "partners/ui/customer_window.h"
 #include "partners/ui/partner_lists.h"
 #include "partners/ui/partner_search.h"
+#include "partners/partners_windows.h"
 #include "partners/ui/partners_module.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"

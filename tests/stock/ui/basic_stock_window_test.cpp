@@ -18,7 +18,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
-#include "stock/stock.h"
+#include "stock/stock_windows.h"
 #include "stock/ui/basic_stock_window.h"
 
 namespace stocktest {
