@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
-#include <QTest>
 
 #include "app/core/app_version.h"
 #include "app/ui/main_window.h"

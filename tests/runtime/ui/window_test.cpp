@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -20,6 +19,7 @@
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
 #include "support/captured_failures.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -88,11 +88,11 @@ TEST(ModalWindow, HookTypesClosesAndTheRoutineReadsTheValueBack) {
         ownerWasDisabled = !owner.isEnabled();
         auto* ok = rt::find<QPushButton>(w, "确定");
         ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);  // empty box: a warning, the window stays
-        QTest::keyClicks(rt::find<QLineEdit>(w, "数量"), "15");
-        QTest::mouseClick(ok, Qt::LeftButton);  // answered No: stays open
+        drive::click(ok, Qt::LeftButton);  // empty box: a warning, the window stays
+        drive::type(rt::find<QLineEdit>(w, "数量"), "15");
+        drive::click(ok, Qt::LeftButton);  // answered No: stays open
         EXPECT_TRUE(w->isVisible());
-        QTest::mouseClick(ok, Qt::LeftButton);  // answered Yes: saves and closes
+        drive::click(ok, Qt::LeftButton);  // answered Yes: saves and closes
     });
 
     EXPECT_EQ(askQuantity(&owner), "15");
