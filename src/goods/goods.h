@@ -8,7 +8,7 @@
 #include "common/core/module_context.h"
 #include "goods/core/goods_matrix.h"
 #include "goods/core/goods_module_state.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_store.h"
 #include "goods/core/tables.h"
 

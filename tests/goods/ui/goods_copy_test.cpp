@@ -5,7 +5,7 @@
 
 #include "common/core/tree_table.h"
 #include "common/ui/show_result.h"
-#include "goods/core/goods_copy_logic.h"
+#include "goods/core/goods_copy_rules.h"
 #include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/core/goods_records.h"

@@ -7,7 +7,7 @@
 
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_module.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "common/ui/column_widths.h"
 #include "common/ui/shared_dialogs.h"

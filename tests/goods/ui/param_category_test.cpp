@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "common/core/tree_table.h"
-#include "goods/core/param_category_logic.h"
+#include "goods/core/param_category_rules.h"
 #include "goods/ui/param_category_window.h"
 #include "goods_fixture.h"
 #include "runtime/data/file_ops.h"

@@ -3,8 +3,11 @@
 #include "runtime/ui/grid.h"
 #include "support/ui_drive.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -2,6 +2,7 @@
 // window-supplied editors and template loading.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,8 +1,10 @@
 // Colours, keys and fonts at the API; hotkeys; the busy flag; the single running copy.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,6 +1,8 @@
 // The tree control: the content byte form, the pre-order index, selection causes, editing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 
