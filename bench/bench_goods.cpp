@@ -17,7 +17,7 @@
 #include "offscreen_main.h"
 #include "common/core/tree_table.h"
 #include "goods/core/goods_module_state.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/tables.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "runtime/data/file_ops.h"

@@ -43,12 +43,12 @@ function(_shopdesk_collect_links target out)
   set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 
-# Fails the configure step when target reaches a window library.
+# Fails the configure step when target reaches a window library, or any Qt library at all.
 function(shopdesk_forbid_windows target)
   set(_all)
   _shopdesk_collect_links(${target} _all)
   foreach(_l ${_all})
-    if(_l IN_LIST SHOPDESK_WINDOW_LIBRARIES OR _l MATCHES "_ui$")
+    if(_l IN_LIST SHOPDESK_WINDOW_LIBRARIES OR _l MATCHES "_ui$" OR _l MATCHES "^Qt[0-9]*::")
       message(FATAL_ERROR "${target} is a core library but links ${_l}: cores must build without windows")
     endif()
   endforeach()

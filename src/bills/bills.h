@@ -1,12 +1,9 @@
 #pragma once
-// The bill module's public face: the one header other areas include. It opens the bill window of
-// a document group, registers the bill tables for the template folder, carries the bill document
-// and its posting (postBill), and holds the slots
-// through which the bill window reaches the windows and routines that settle, print and post a
-// bill and that enter its goods.
-
-#include <functional>
-#include <string>
+// The bill module's public core: what other areas' rules and stores may include. It gives the bill
+// tables (registered for the template folder), the module a bill window runs on, the bill document
+// and its posting (postBill). Nothing here takes or returns a widget; the bill window, its entry
+// and the slots through which it reaches the windows and routines that settle, print and post a
+// bill are in bills/bills_windows.h.
 
 #include "bills/core/bill_document.h"
 #include "bills/core/bill_module_state.h"
@@ -14,58 +11,3 @@
 #include "bills/core/posting/post_bill.h"
 #include "bills/core/tables.h"
 #include "common/core/module_context.h"
-
-class QWidget;
-
-namespace rt {
-class PrinterControl;
-}
-
-namespace bills {
-
-class BillWindow;
-
-// What the windows and routines that a slot runs over a bill window reach of it: the window as
-// the parent of what they open, the module it runs on and the bill it shows. They read the bill
-// from the document, never from the window's controls.
-QWidget& billWindowWidget(BillWindow& window);
-BillModule& billModuleOf(BillWindow& window);
-// The bill shown, written into the module's document first.
-const BillDocument& billDocumentOf(BillWindow& window);
-// True while the window is still loading a history bill.
-bool billWindowBusy(BillWindow& window);
-// Turns the bill window's toolbar off while a window over it runs, and back on.
-void setBillToolbarEnabled(BillWindow& window, bool enabled);
-// The window's printer control ("打印机1"), on which its receipts print.
-rt::PrinterControl& billWindowPrinter(BillWindow& window);
-// The widget as a bill window, nullptr when it is none (a modal hook of a test gets a widget).
-BillWindow* asBillWindow(QWidget* widget);
-
-// Copies what the module needs from the context, prepares the work folder and runs the bill
-// window modally over the context's main window; returns when it has closed.
-void openBillModule(const common::ModuleContext& ctx, BillGroup group, bool canChangeDiscount,
-                    const std::string& allowedTypes);
-
-// The windows and routines the bill window hands a bill to. Each slot holds a stand-in until
-// its window is built; every slot runs with the bill window that asks, whose module is open.
-struct BillModuleSlots {
-    // CheckoutWindow ("结账"), not modal, owned by the bill window. Settling fills the document's
-    // CheckoutAmounts and calls postBill; it closes once the posting succeeded.
-    std::function<void(BillWindow& window)> openCheckout;
-    // Posts the bill shown with the document's CheckoutAmounts; reports through billOperationOk.
-    std::function<void(BillWindow& window)> postBill;
-    // Prints the bill shown, with the document's reconcileNote.
-    std::function<void(BillWindow& window)> printBill;
-    // Prints the receipt of the bill shown.
-    std::function<void(BillWindow& window)> printReceipt;
-    // BillPrintSettingsWindow ("打印设置"), not modal and without parent; the bill hotkeys are
-    // off while it runs and it gives them back (restoreHotkeysToBillWindow) when it closes.
-    std::function<void(BillWindow& window)> billPrintSettings;
-    // GoodsDetailWindow, modal over the module's host window, on the held bill just saved.
-    std::function<void(BillWindow& window)> openGoodsDetail;
-};
-BillModuleSlots& billModuleSlots();
-// Puts the stand-ins back into every slot (tests that swapped a slot call it when done).
-void restoreBillModuleStandIns();
-
-}  // namespace bills

@@ -1,25 +1,16 @@
 #pragma once
-// The goods area's public face: the one header other areas include. It opens the goods and stock
-// windows on a module context, registers the goods tables for the template folder, and gives
-// other areas the definitions of the goods tables they read (the goods table, warehouses).
-// The stock area, which runs inside the goods module, also finds here the module it is handed,
-// the goods listing and matrix routines it shares, and the slots through which the goods windows
-// open its windows.
-
-#include <functional>
-#include <string>
+// The goods area's public core: what other areas' rules and stores may include. It registers the
+// goods tables for the template folder and gives other areas the definitions of the goods tables
+// they read (the goods table, warehouses), the module the goods windows run on, and the goods
+// listing and matrix routines the stock area shares. Nothing here takes or returns a widget; the
+// windows, their entry and their slots are in goods/goods_windows.h.
 
 #include "common/core/module_context.h"
 #include "goods/core/goods_matrix.h"
 #include "goods/core/goods_module_state.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_store.h"
 #include "goods/core/tables.h"
-#include "goods/ui/goods_matrix.h"
-
-class QWidget;
-
-namespace rt { class Grid; }
 
 namespace goods {
 
@@ -38,41 +29,5 @@ enum class StockItem : int {
     BasicStock = 2,        // 基本参数商品库存编辑
     NavigatorByLimit = 3,  // the navigator listing goods against their stock limits
 };
-
-// Prepares the module on the context's goods folder and runs the window modally over
-// the context's main window (common::ownerWindow); returns when it has closed, with the module's tables closed again.
-void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item = StockItem::None);
-
-// ---- for the stock windows ----
-
-// The windows of the stock-editing area that the goods windows open. Each slot shows a small
-// notice until that area fills it (stock::installStockWindows). Every slot runs on the module of
-// the opening that asks, whose tables are open.
-struct StockWindowSlots {
-    // item: StockItem::Navigator, or StockItem::NavigatorByLimit for the list against stock limits.
-    // Modal over owner.
-    std::function<void(GoodsModule& module, QWidget* owner, StockItem item)> stockNavigator;
-    std::function<void(GoodsModule& module, QWidget* owner)> basicStock;
-    std::function<void(GoodsModule& module, QWidget* owner)> bundle;
-    // The single-goods stock sheet for the cursor row of the goods navigator's grid 导航表 (whose
-    // rows list the work table from row 2 on), docked into owner, not modal.
-    std::function<void(GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid)> stockSheet;
-    // The goods editor moved the navigator's cursor by step (-1 up, +1 down): the sheet docked
-    // into owner, if any, shows the goods of the new row.
-    std::function<void(QWidget* owner, int step)> stockSheetFollow;
-};
-StockWindowSlots& stockWindows();
-
-// Where "商品导入" in detail mode delivers its text: owner is the stock window that opened it,
-// targetSheet 1 the level-1 sheet, 2 the level-2 sheet. Empty until the stock area fills it.
-using DetailImportSlot = std::function<void(QWidget* owner, int targetSheet, const std::string& text)>;
-DetailImportSlot& detailImportSlot();
-
-// "商品导入" in detail mode, modal over owner: the chosen goods' detail (targetSheet 1), or that of
-// one parameter combination (2), goes to detailImportSlot with owner.
-void openGoodsDetailImport(GoodsModule& module, QWidget* owner, int targetSheet);
-
-// The goods category editor, modal over owner; true when it saved (the caller reloads its tree).
-bool openCategoryEditor(GoodsModule& module, QWidget* owner);
 
 }  // namespace goods

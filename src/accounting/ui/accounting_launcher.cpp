@@ -1,4 +1,4 @@
-#include "accounting/accounting.h"
+#include "accounting/accounting_windows.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/ui/shared_dialogs.h"
 

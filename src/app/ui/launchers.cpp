@@ -15,18 +15,20 @@
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
 #include "app/ui/tree_group_editor.h"
-#include "bills/bills.h"
-#include "checkout/checkout.h"
+#include "accounting/accounting_windows.h"
+#include "bills/bills_windows.h"
+#include "checkout/checkout_windows.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
-#include "partners/partners.h"
-#include "stock/stock.h"
+#include "goods/goods_windows.h"
+#include "partners/partners_windows.h"
+#include "stock/stock_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/make_control.h"
-#include "vouchers/vouchers.h"
+#include "vouchers/vouchers_windows.h"
 
 namespace app {
 
@@ -64,7 +66,6 @@ LauncherTable makeStandIns() {
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
         showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };
-    // Customers are built; suppliers and other receivables keep the stand-in until they are.
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
         // The two enums share their codes: 1 customers, 2 suppliers, 3 other receivables.
         partners::openPartnersModule(ctx, static_cast<partners::PartnerWindow>(static_cast<int>(type)),

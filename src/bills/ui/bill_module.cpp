@@ -1,6 +1,6 @@
 #include <QPointer>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/ui/detail/goods_detail_window.h"
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/posting/cash_checkout_stand_in.h"

@@ -1,4 +1,4 @@
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/ui/entry/bill_window.h"
 
 namespace bills {

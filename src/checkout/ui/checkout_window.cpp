@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "bills/bills.h"
-#include "checkout/checkout.h"
+#include "bills/bills_windows.h"
+#include "checkout/checkout_windows.h"
 #include "checkout/core/checkout_message.h"
 #include "checkout/core/checkout_settlement.h"
 #include "common/core/ini_keys.h"

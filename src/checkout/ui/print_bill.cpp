@@ -1,6 +1,11 @@
 #include "checkout/ui/print_bill.h"
 
-#include "checkout/checkout.h"
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "checkout/checkout_windows.h"
 #include "checkout/core/receipt_writer.h"
 #include "checkout/ui/bill_print_sheet.h"
 #include "checkout/ui/checkout_window.h"

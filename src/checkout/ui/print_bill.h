@@ -2,7 +2,7 @@
 // Bill and receipt printing from the bill window: the routines the bill module's printBill and
 // printReceipt slots run, on the bill window's document.
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "checkout/core/bill_print.h"
 
 namespace checkout {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/core/text_items.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/tables.h"
 #include "runtime/data/text_helpers.h"
 

@@ -7,7 +7,7 @@
 #include "common/core/tree_table.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/core/param_category_logic.h"
+#include "goods/core/param_category_rules.h"
 #include "goods/ui/param_category_window.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"

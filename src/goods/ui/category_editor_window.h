@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "goods/core/category_editor_logic.h"
+#include "goods/core/category_editor_rules.h"
 #include "goods/core/goods_module_state.h"
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 
 class QFrame;

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "goods/core/goods_copy_logic.h"
+#include "goods/core/goods_copy_rules.h"
 #include "goods/core/goods_module_state.h"
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 
 class QFrame;

@@ -17,7 +17,7 @@
 #include "common/ui/shared_dialogs.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_store.h"
 #include "goods/core/tables.h"
 #include "goods/ui/goods_copy_window.h"

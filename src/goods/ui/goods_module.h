@@ -4,7 +4,7 @@
 #include <string>
 
 #include "goods/core/goods_module_state.h"
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 
 class QWidget;
 

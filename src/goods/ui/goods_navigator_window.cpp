@@ -16,7 +16,7 @@
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/recategorise_window.h"
 #include "goods/ui/goods_module.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_records.h"
 #include "goods/core/tables.h"
 #include "runtime/ui/dialogs.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "goods/core/category_editor_logic.h"
+#include "goods/core/category_editor_rules.h"
 #include "goods/core/goods_module_state.h"
 #include "runtime/ui/window.h"
 

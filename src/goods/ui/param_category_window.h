@@ -7,7 +7,7 @@
 #include <string>
 
 #include "goods/core/goods_module_state.h"
-#include "goods/core/param_category_logic.h"
+#include "goods/core/param_category_rules.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;

@@ -7,7 +7,7 @@
 
 #include "common/ui/show_result.h"
 #include "goods/ui/goods_matrix.h"
-#include "goods/core/param_category_logic.h"
+#include "goods/core/param_category_rules.h"
 #include "goods/ui/param_category_window.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"

@@ -8,7 +8,7 @@
 #include "common/core/tree_table.h"
 #include "common/ui/tree_view_load.h"
 #include "goods/ui/goods_navigator_window.h"
-#include "goods/core/recategorise_logic.h"
+#include "goods/core/recategorise_rules.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"

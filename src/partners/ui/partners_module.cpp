@@ -1,6 +1,6 @@
 #include "partners/ui/partners_module.h"
 
-#include "partners/partners.h"
+#include "partners/partners_windows.h"
 #include "partners/ui/customer_window.h"
 #include "partners/ui/other_receivable_window.h"
 #include "partners/ui/stored_value_card_window.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The partners module's entry and the windows of it that are opened from elsewhere in the module
-// but built later; until then each slot says so.
+// The partners module's entry and the slots through which its windows open the stored-value card
+// list; the entry fills them (installPartnerWindows), and until then each slot says so.
 
 #include <functional>
 #include <memory>

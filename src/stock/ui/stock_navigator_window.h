@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 #include "stock/core/stock_listing.h"
 

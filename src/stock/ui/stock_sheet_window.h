@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 #include "stock/core/stock_detail_text.h"
 #include "stock/core/stock_sheet_layout.h"

@@ -1,6 +1,6 @@
-#include "stock/stock.h"
+#include "stock/stock_windows.h"
 
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "stock/ui/stock_sheet_request.h"
 #include "stock/ui/basic_stock_window.h"
 #include "stock/ui/bundle_window.h"

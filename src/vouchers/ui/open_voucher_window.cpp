@@ -4,7 +4,7 @@
 #include "common/ui/shared_dialogs.h"
 #include "vouchers/core/voucher_module.h"
 #include "vouchers/ui/voucher_window.h"
-#include "vouchers/vouchers.h"
+#include "vouchers/vouchers_windows.h"
 
 namespace vouchers {
 

@@ -7,10 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include "../core/accounting_fixture.h"
-#include "accounting/accounting.h"
+#include "accounting/accounting_windows.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/core/data_folders.h"
 #include "common/ui/grid_report.h"
@@ -21,6 +20,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/window.h"
+#include "support/ui_drive.h"
 
 namespace accountingtest {
 namespace {
@@ -250,7 +250,7 @@ TEST_F(SettingsWindowTest, F1OpensTheManualAtThePageTopic) {
     open();
     rt::clearLaunchedForTests();
     find<rt::TabControl>("会计设置选择夹")->setCurrentPage(1);
-    QTest::keyClick(window_.get(), Qt::Key_F1);
+    drive::key(window_.get(), Qt::Key_F1);
     ASSERT_EQ(rt::launchedForTests().size(), 1u);
     EXPECT_NE(rt::launchedForTests()[0].target.find("712.htm"), std::string::npos);
 }

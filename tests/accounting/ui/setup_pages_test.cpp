@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include "../core/setup_books_fixture.h"
 #include "accounting/ui/accounting_import_window.h"
@@ -19,6 +20,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "support/ui_drive.h"
 
 namespace accountingtest {
 namespace {
@@ -232,11 +234,11 @@ TEST_F(SetupPagesTest, ImportCopiesTheChartAndReloadsItOnClose) {
         window_->loadChartGrid();
     });
     rt::DialogScript script;
-    QTest::mouseClick(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
     auto* names = rt::find<rt::ListBox>(import, "核算单位列表");
     names->setCurrent(0);
     emit names->chosen(0);
-    QTest::mouseClick(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择一个被导入单位", "导入成功"}));
     import->destroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -253,7 +255,7 @@ TEST_F(SetupPagesTest, ImportCopiesTheChartAndReloadsItOnClose) {
     names = rt::find<rt::ListBox>(import, "核算单位列表");
     names->setCurrent(0);
     emit names->chosen(0);
-    QTest::mouseClick(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(import, "按钮1"), Qt::LeftButton);
     EXPECT_EQ(script.shownTexts().back(), "导入成功");
     EXPECT_EQ(fileBytes(module().ctx.unitFile("bbbj.ini")), "[利润表]\r\n");
     EXPECT_EQ(fileBytes(unitFile(accounting::firstLevelAccountTable())), chart);

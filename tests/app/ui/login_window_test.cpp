@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 
 #include "app/ui/login_window.h"
 #include "main_window_fixture.h"
@@ -13,6 +12,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
+#include "support/ui_drive.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ protected:
     void press(int n) {
         auto* b = rt::find<QPushButton>(window, "loginButtons" + std::to_string(n));
         ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
+        drive::click(b, Qt::LeftButton);
     }
     // Types a password and presses 登录; returns the messages shown.
     std::vector<std::string> tryLogin(const std::string& pw) {
@@ -67,7 +67,7 @@ TEST_F(LoginTest, TheAdministratorLogsInWithTheInitialPassword) {
     EXPECT_FALSE(login.loginRightFlags[0]);
     EXPECT_TRUE(login.loginRightFlags[1]);
     QApplication::processEvents();
-    QTest::qWait(1);
+    drive::wait(1);
     EXPECT_FALSE(window);  // the window closed itself
 }
 
@@ -143,12 +143,12 @@ TEST_F(LoginTest, KeysOAndBRunTheButtonsButLowerCaseDoesNot) {
     password()->setText(QString::fromStdString(app::initialAdminPassword()));
     {
         rt::DialogScript script;
-        QTest::keyClick(window, 'o');  // lower case: nothing
+        drive::key(window, 'o');  // lower case: nothing
         EXPECT_TRUE(script.shown().empty());
     }
     EXPECT_TRUE(login.loginName.empty());
     rt::DialogScript script;
-    QTest::keyClick(window, 'O');
+    drive::key(window, 'O');
     EXPECT_EQ(login.loginName, "yyy");
 }
 
@@ -173,7 +173,7 @@ namespace {
 TEST_F(LoginTest, TheModalLoginReturnsTheFilledContext) {
     rt::onModalShown("OperatorLoginWindow", [](QWidget* w) {
         rt::find<QLineEdit>(w, "编辑框2")->setText(QString::fromStdString(app::initialAdminPassword()));
-        QTest::keyClick(rt::find<QLineEdit>(w, "编辑框2"), Qt::Key_Return);  // Enter in the password box logs in
+        drive::key(rt::find<QLineEdit>(w, "编辑框2"), Qt::Key_Return);  // Enter in the password box logs in
     });
     app::runOperatorLogin(login);
     EXPECT_FALSE(login.exitRequested);

@@ -3,10 +3,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
-#include <QTest>
 
 #include "app/core/app_version.h"
 #include "app/ui/main_window.h"

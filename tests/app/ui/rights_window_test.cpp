@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 
 #include "app/ui/rights_window.h"
 #include "app/ui/tree_group_editor.h"
@@ -15,6 +14,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "runtime/ui/window.h"
+#include "support/ui_drive.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
     }
     std::vector<std::string> save() {
         rt::DialogScript script;
-        QTest::mouseClick(rt::find<QPushButton>(window, "按钮7"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(window, "按钮7"), Qt::LeftButton);
         return script.shownTexts();
     }
     void choose(const std::string& title) {
@@ -188,7 +188,7 @@ TEST_F(RightsTest, NoBackupNoSave) {
 
 TEST_F(RightsTest, RenamingAGroupInTheTreeEditorMovesItsOperators) {
     open();
-    QTest::mouseClick(rt::find<QPushButton>(window, "按钮6"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(window, "按钮6"), Qt::LeftButton);
     auto* editor = window->findChild<app::TreeGroupEditorWindow*>();
     ASSERT_NE(editor, nullptr);
     rt::Tree* t = editor->tree();
@@ -196,7 +196,7 @@ TEST_F(RightsTest, RenamingAGroupInTheTreeEditorMovesItsOperators) {
     t->setTitle(0, "店长");
     {
         rt::DialogScript script;
-        QTest::mouseClick(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"完成"});
     }
     editor->close();
@@ -221,7 +221,7 @@ TEST_F(RightsTest, TheOperatorKeepsHisOwnRightsAfterSavingAnotherGroup) {
         for (int i = 0; i < tree->itemCount(); ++i)
             if (tree->title(i) == "营业员") tree->setCurrent(i);
         rt::DialogScript script;
-        QTest::mouseClick(rt::find<QPushButton>(w, "按钮7"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(w, "按钮7"), Qt::LeftButton);
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"添加成功"});
         w->close();
     });

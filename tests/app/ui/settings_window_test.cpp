@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 
 #include "app/ui/settings_window.h"
 #include "common/core/ini_keys.h"
@@ -17,6 +16,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> click(const char* button) {
         rt::DialogScript script;
         if (std::string(button) == "其他设置按钮1") script.answerMessage(rt::kYes, "完成");
-        QTest::mouseClick(rt::find<QPushButton>(window, button), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(window, button), Qt::LeftButton);
         return script.shownTexts();
     }
     std::string ini(const std::string& section, const std::string& key) {
@@ -94,10 +94,10 @@ TEST_F(SettingsTest, AnEmptyCurrencyGridSavesTheYuan) {
     EXPECT_EQ(grid->text(2, 1), "7.1");
     for (int i = 0; i < 2; ++i) {
         grid->setCursor(1, 0);
-        QTest::mouseClick(get<QPushButton>("按钮11"), Qt::LeftButton);
+        drive::click(get<QPushButton>("按钮11"), Qt::LeftButton);
     }
     grid->setCursor(0, 0);  // the header is not a currency
-    QTest::mouseClick(get<QPushButton>("按钮11"), Qt::LeftButton);
+    drive::click(get<QPushButton>("按钮11"), Qt::LeftButton);
     EXPECT_EQ(grid->rowCount(), 1);
     click("其他设置按钮1");
     EXPECT_EQ(ini("金额控制", "货币名称"), "元");
@@ -136,7 +136,7 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndNeverAsDone) {
     ASSERT_TRUE(rt::createFolder(sc.iniPath()));  // a folder where the file should be
     for (const char* button : {"零售设置按钮", "其他设置按钮", "其他设置按钮1", "其他设置按钮2"}) {
         rt::DialogScript script;
-        QTest::mouseClick(get<QPushButton>(button), Qt::LeftButton);
+        drive::click(get<QPushButton>(button), Qt::LeftButton);
         ASSERT_EQ(script.shown().size(), 1u) << button;
         EXPECT_NE(script.shown()[0].text, "完成") << button;
         EXPECT_EQ(script.shown()[0].icon, rt::kIconError) << button;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "app/ui/tree_group_editor.h"
 #include "common/core/tree_table.h"
@@ -15,6 +14,7 @@
 #include "runtime/ui/tree.h"
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -76,14 +76,14 @@ TEST_F(TreeEditorTest, EditorAddsRenamesDeletesAndReloadsTheOwnerOnClose) {
     EXPECT_EQ(rt::find<QWidget>(editor, "标签2")->property("text").toString().toStdString(), "   公共参数分类设置");
 
     t->setCurrent(1);
-    QTest::mouseClick(rt::find<QPushButton>(editor, "同级按钮"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(editor, "同级按钮"), Qt::LeftButton);
     EXPECT_EQ(t->itemCount(), 4);
     EXPECT_EQ(t->title(t->current()), "新项目");
     EXPECT_EQ(t->level(t->current()), 2);
     t->setCurrent(0);
-    QTest::mouseClick(rt::find<QPushButton>(editor, "删除按钮"), Qt::LeftButton);  // the whole branch
+    drive::click(rt::find<QPushButton>(editor, "删除按钮"), Qt::LeftButton);  // the whole branch
     EXPECT_EQ(t->itemCount(), 0);
-    QTest::mouseClick(rt::find<QPushButton>(editor, "同级按钮"), Qt::LeftButton);  // no current item
+    drive::click(rt::find<QPushButton>(editor, "同级按钮"), Qt::LeftButton);  // no current item
     EXPECT_EQ(t->itemCount(), 1);
     EXPECT_EQ(t->current(), -1);  // added at the top, not selected
 
@@ -106,16 +106,16 @@ TEST_F(TreeEditorTest, TitlesAreCappedToTheirFieldAndAWiderOneIsRefused) {
     auto* box = t->findChild<QLineEdit*>();
     ASSERT_NE(box, nullptr);
     box->clear();
-    QTest::keyClicks(box, QString(45, QLatin1Char('x')));
+    drive::type(box, QString(45, QLatin1Char('x')));
     EXPECT_EQ(box->text().size(), 40);
     box->insert(QStringLiteral("汉"));  // two more bytes do not fit either
     EXPECT_EQ(box->text().size(), 40);
-    QTest::keyClick(box, Qt::Key_Return);
+    drive::key(box, Qt::Key_Return);
 
     t->setTitle(1, std::string(20, 'y') + "汉字汉字汉字汉字汉字汉");  // 42 bytes, set around the box
     {
         rt::DialogScript script;
-        QTest::mouseClick(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"标题最长40个字节（一个汉字占两个字节）"});
     }
     EXPECT_EQ(rows().at(1).title, "男士服装");

@@ -21,6 +21,7 @@
 #include "bills/core/posting/post_bill.h"
 #include "bills/core/posting_fixture.h"
 #include "runtime/data/text_helpers.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -158,8 +159,7 @@ TEST(PostingCrash, AKilledPostingLeavesEveryBillPostedWhollyOrNotAtAll) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     ASSERT_EQ(checkAllOrNothing(first), kBills);
 
-    const char* fixed = std::getenv("SHOPDESK_CRASH_SEED");
-    const unsigned base = fixed && *fixed ? static_cast<unsigned>(std::strtoul(fixed, nullptr, 10)) : 20261215u;
+    const unsigned base = testsupport::testSeed(20261215u, "SHOPDESK_CRASH_SEED");
     std::vector<int> posted(kBills + 1, 0);
     for (int run = 1; run <= kRuns; ++run) {
         const unsigned seed = base + static_cast<unsigned>(run);

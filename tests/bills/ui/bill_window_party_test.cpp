@@ -6,10 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/document_types.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../core/bills_fixture.h"
+#include "bills/bills_windows.h"
 #include "bills/ui/detail/goods_detail_window.h"
 #include "bills/ui/entry/bill_window.h"
 #include "common/core/tree_table.h"

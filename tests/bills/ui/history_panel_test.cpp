@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/ui/entry/bill_window.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "accounting/accounting.h"
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/core/bills_fixture.h"
 #include "bills/core/posting/posting_bill.h"
 #include "bills/ui/entry/bill_window.h"

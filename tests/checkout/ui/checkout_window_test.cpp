@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <functional>
 
 #include "accounting/accounting.h"
-#include "bills/bills.h"
-#include "checkout/checkout.h"
+#include "bills/bills_windows.h"
+#include "checkout/checkout_windows.h"
 #include "common/core/ini_keys.h"
 #include "common/core/reconciliation.h"
 #include "goods/goods.h"
@@ -29,6 +29,7 @@
 #include "runtime/ui/window.h"
 #include "support/bill_shop_tables.h"
 #include "support/temp_dir.h"
+#include "support/ui_drive.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
             ASSERT_NE(checkout, nullptr);
             // Focus moves the entry box, and only an active window gets focus events.
             checkout->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(checkout));
+            EXPECT_TRUE(drive::waitForActive(checkout));
             body(*bill, *checkout);
             ran = true;
             if (QWidget* left = rt::findTopLevelByTitle("结账")) left->close();
@@ -103,14 +104,14 @@ protected:
         box(w, field)->setFocus();
         QLineEdit* entry = box(w, "填数框");
         entry->selectAll();
-        QTest::keyClicks(entry, QString::fromUtf8(amount));
+        drive::type(entry, QString::fromUtf8(amount));
     }
     static void tender(QWidget& w, const char* amount) {
         QLineEdit* t = box(w, "收现框");
         t->selectAll();
-        QTest::keyClicks(t, QString::fromUtf8(amount));
+        drive::type(t, QString::fromUtf8(amount));
     }
-    static void enterInTender(QWidget& w) { QTest::keyClick(box(w, "收现框"), Qt::Key_Return); }
+    static void enterInTender(QWidget& w) { drive::key(box(w, "收现框"), Qt::Key_Return); }
 
     testsupport::TempDir dir_;
     rt::TableSession fx_;
@@ -139,11 +140,11 @@ TEST_F(CheckoutWindowTest, WalkInRetailSaleSplitsChangesAndSettles) {
         EXPECT_EQ(text(w, "结账现收金额"), "90");
         EXPECT_EQ(text(w, "实际金额1"), "90");
 
-        QTest::keyClick(box(w, "填数框"), Qt::Key_Return);  // back to the cash tendered
+        drive::key(box(w, "填数框"), Qt::Key_Return);  // back to the cash tendered
         tender(w, "100");
         EXPECT_EQ(text(w, "找零框"), "10");
         EXPECT_EQ(text(w, "实收框"), "100");
-        QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
         ASSERT_EQ(posting_.calls, 1);
         EXPECT_EQ(posting_.last.receivable, 10000);
         EXPECT_EQ(posting_.last.cash, 9000);
@@ -165,21 +166,21 @@ TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) 
             EXPECT_EQ(text(w, "结账现收金额"), "70");
             EXPECT_EQ(text(w, "实际金额"), "100");
 
-            QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
-            QTest::mouseClick(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
             EXPECT_EQ(printed_, 2);
             EXPECT_EQ(printedNote_, "\r\n上次单据号：，上次应收账：0元，应收账累计：0元，\r\n");
             EXPECT_EQ(posting_.calls, 0);
 
             posting_.succeed = false;
-            QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
             EXPECT_EQ(posting_.calls, 1);
             EXPECT_TRUE(w.isVisible());
             EXPECT_EQ(text(w, "结账现收金额"), "70");
             EXPECT_EQ(text(w, "结账定金金额"), "30");
 
             posting_.succeed = true;
-            QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
             EXPECT_EQ(posting_.calls, 2);
             EXPECT_EQ(posting_.last.receivable, 10000);
             EXPECT_EQ(posting_.last.cash, 7000);
@@ -198,7 +199,7 @@ TEST_F(CheckoutWindowTest, PartsThatDoNotAddUpOrAShortTenderPostNothing) {
             box(w, "结账现收金额")->setText("100");
             rt::DialogScript script;
             script.answerMessage(rt::kOk, "付款合计与应收金额不符");
-            QTest::mouseClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
             EXPECT_EQ(posting_.calls, 0);
             EXPECT_TRUE(w.isVisible());
         }
@@ -254,21 +255,21 @@ TEST_F(CheckoutWindowTest, EntryBoxWalksTheFieldsAndTheMessageFollowsTheCredit) 
             typeInto(w, "结账现收金额", "40");
             EXPECT_EQ(text(w, "结账挂账金额"), "60");
             QLineEdit* entry = box(w, "填数框");
-            QTest::keyClick(entry, Qt::Key_Up);
+            drive::key(entry, Qt::Key_Up);
             EXPECT_EQ(entry->geometry(), box(w, "结账赠送金额")->geometry());
-            QTest::keyClick(entry, Qt::Key_Up);
+            drive::key(entry, Qt::Key_Up);
             EXPECT_EQ(entry->geometry(), box(w, "结账挂账金额")->geometry());
             EXPECT_EQ(entry->text(), "60");
             // Enter leaves the entry box for the cash tendered; Right goes back to the gift.
-            QTest::keyClick(entry, Qt::Key_Return);
+            drive::key(entry, Qt::Key_Return);
             EXPECT_TRUE(box(w, "收现框")->hasFocus());
             EXPECT_FALSE(entry->isVisible());
-            QTest::keyClick(box(w, "收现框"), Qt::Key_Right);
+            drive::key(box(w, "收现框"), Qt::Key_Right);
             EXPECT_TRUE(entry->isVisible());
             EXPECT_EQ(entry->geometry(), box(w, "结账赠送金额")->geometry());
             // Settling at once, by Enter on the button: the note shows the balance with the new credit.
             rt::find<QPushButton>(&w, "结帐按钮")->setFocus();
-            QTest::keyClick(rt::find<QPushButton>(&w, "结帐按钮"), Qt::Key_Return);
+            drive::key(rt::find<QPushButton>(&w, "结帐按钮"), Qt::Key_Return);
             ASSERT_EQ(posting_.calls, 1);
             EXPECT_EQ(posting_.last.credit, 6000);
             EXPECT_EQ(posting_.last.reconcileNote, "\r\n上次单据号：XS0001，上次应收账：200元，应收账累计：260元，\r\n");
@@ -289,10 +290,10 @@ TEST_F(CheckoutWindowTest, DetailPaneToggles) {
         auto* toggle = rt::find<QPushButton>(&w, "按钮2");
         auto* pane = rt::find<QWidget>(&w, "外形框2");
         EXPECT_EQ(w.width(), pane->geometry().right() + 1 + 8);
-        QTest::mouseClick(toggle, Qt::LeftButton);
+        drive::click(toggle, Qt::LeftButton);
         EXPECT_EQ(toggle->text(), "<");
         EXPECT_EQ(w.width(), toggle->geometry().right() + 1 + 16);
-        QTest::mouseClick(toggle, Qt::LeftButton);
+        drive::click(toggle, Qt::LeftButton);
         EXPECT_EQ(toggle->text(), ">");
         EXPECT_EQ(w.width(), pane->geometry().right() + 1 + 8);
     });
@@ -352,7 +353,7 @@ TEST_F(CheckoutPostingTest, AWalkInSaleAppendsOneReconciliationRow) {
         bills::BillGroup::Sales, 1, "100",
         [&](bills::BillWindow& bill, QWidget& w) {
             typeInto(w, "结账现收金额", "50");
-            QTest::keyClick(box(w, "填数框"), Qt::Key_Return);
+            drive::key(box(w, "填数框"), Qt::Key_Return);
             tender(w, "100");
             rt::DialogScript script;
             enterInTender(w);

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "bills/bills.h"
-#include "checkout/checkout.h"
+#include "bills/bills_windows.h"
+#include "checkout/checkout_windows.h"
 #include "common/core/reconciliation.h"
 #include "goods/goods.h"
 #include "partners/partners.h"

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <filesystem>
 
 #include "common/core/grid_print_page.h"
@@ -14,6 +13,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/print_sink.h"
 #include "support/temp_dir.h"
+#include "support/ui_drive.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         rt::find<QLineEdit>(w, box)->setText(text);
     }
     static void click(QWidget* w, const char* button) {
-        QTest::mouseClick(rt::find<QPushButton>(w, button), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(w, button), Qt::LeftButton);
     }
     std::vector<int> gridWidths() const {
         std::vector<int> out;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "goods/core/category_editor_logic.h"
-#include "goods/core/goods_copy_logic.h"
-#include "goods/core/param_category_logic.h"
+#include "goods/core/category_editor_rules.h"
+#include "goods/core/goods_copy_rules.h"
+#include "goods/core/param_category_rules.h"
 
 namespace {
 

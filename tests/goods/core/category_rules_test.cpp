@@ -6,8 +6,8 @@
 #include "catalogue_fixture.h"
 #include "common/core/table_def.h"
 #include "common/core/tree_table.h"
-#include "goods/core/category_editor_logic.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/category_editor_rules.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "runtime/data/text_helpers.h"
 
 namespace cataloguetest {

@@ -5,7 +5,7 @@
 
 #include "catalogue_fixture.h"
 #include "common/core/table_def.h"
-#include "goods/core/goods_copy_logic.h"
+#include "goods/core/goods_copy_rules.h"
 #include "runtime/data/text_helpers.h"
 
 namespace cataloguetest {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_records.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "catalogue_fixture.h"
 #include "common/core/table_def.h"
-#include "goods/core/param_category_logic.h"
+#include "goods/core/param_category_rules.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 

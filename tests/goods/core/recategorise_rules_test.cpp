@@ -5,7 +5,7 @@
 #include <set>
 
 #include "catalogue_fixture.h"
-#include "goods/core/recategorise_logic.h"
+#include "goods/core/recategorise_rules.h"
 
 namespace cataloguetest {
 namespace {

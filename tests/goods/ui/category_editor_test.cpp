@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <QTest>
 
 #include "goods/ui/category_editor_window.h"
 #include "goods_fixture.h"
@@ -9,6 +8,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace goodstest {
@@ -44,7 +44,7 @@ protected:
     void click(QWidget* w, const char* name) {
         auto* b = rt::find<QPushButton>(w, name);
         ASSERT_NE(b, nullptr) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
+        drive::click(b, Qt::LeftButton);
     }
     void select(goods::CategoryEditorWindow& w, int item) { rt::find<rt::Tree>(&w, "分类设置框")->setCurrent(item); }
 };

@@ -2,11 +2,10 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "common/core/tree_table.h"
 #include "common/ui/show_result.h"
-#include "goods/core/goods_copy_logic.h"
+#include "goods/core/goods_copy_rules.h"
 #include "goods/ui/goods_copy_window.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/core/goods_records.h"
@@ -15,6 +14,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace goodstest {
@@ -88,13 +88,13 @@ void GoodsCopyTest::copyPerBrandAndCheck(const std::vector<std::string>& codes) 
     navigator.showCategoryGoods(1);
     goods::GoodsCopyWindow w(module(), nullptr, &navigator, goods::GoodsCopyWindow::kCopyMode);
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3101");
-    QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
-    QTest::mouseClick(rt::find<QPushButton>(&w, "按钮3"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(&w, "按钮3"), Qt::LeftButton);
     auto* brands = rt::find<rt::CheckedListBox>(&w, "品牌框");
     for (const char* b : {"A", "B", "C"}) brands->add(b);
     brands->setChecked(0, true);
     brands->setChecked(1, true);
-    QTest::mouseClick(rt::find<QPushButton>(&w, "按钮5"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(&w, "按钮5"), Qt::LeftButton);
 
     auto all = goodsByCode();
     ASSERT_TRUE(all.count(codes[0]) && all.count(codes[1]));
@@ -128,7 +128,7 @@ TEST_F(GoodsCopyTest, DetailModeHandsOverTheChosenValuesDescription) {
     goods::GoodsCopyWindow w(module(), nullptr, nullptr, goods::GoodsCopyWindow::kDetailMode, 2,
                              [&](int target, const std::string& text) { handed.emplace_back(target, text); });
     rt::find<QLineEdit>(&w, "编号查找框")->setText("3201");
-    QTest::mouseClick(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
     auto* param1 = rt::find<rt::ComboBox>(&w, "组合框1");
     auto* param2 = rt::find<rt::ComboBox>(&w, "组合框2");
     EXPECT_EQ(param1->items(), (std::vector<std::string>{"颜色", "尺码"}));

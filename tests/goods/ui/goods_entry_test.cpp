@@ -3,12 +3,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_module.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "common/ui/column_widths.h"
 #include "common/ui/shared_dialogs.h"
@@ -20,6 +19,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "common/core/tree_table.h"
+#include "support/ui_drive.h"
 
 namespace goodstest {
 namespace {
@@ -327,7 +327,7 @@ TEST_F(GoodsEntryTest, IdentifyingBoxesAreCappedInGbkBytes) {
         // Typed one by one, Chinese characters take two bytes each: the one after the width is refused.
         for (int i = 0; i <= b.bytes / 2; ++i) edit->insert(QString::fromUtf8("商"));
         EXPECT_EQ(edit->text(), QString::fromUtf8("商").repeated(b.bytes / 2));
-        QTest::keyClicks(edit, QStringLiteral("x"));
+        drive::type(edit, QStringLiteral("x"));
         EXPECT_EQ(edit->text().size(), b.bytes / 2);
         // A paste that would not fit is refused whole.
         edit->clear();
@@ -533,7 +533,7 @@ TEST_F(GoodsStockHooksTest, TheListPrintsAndItsSettingsOpenWithTheNavigatorsSect
     std::string shownTitle;
     rt::onModalShown("打印设置", [&](QWidget* w) {
         shownTitle = rt::find<QLineEdit>(w, "修改标题")->text().toStdString();
-        QTest::mouseClick(rt::find<QPushButton>(w, "恢复列宽默认值"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(w, "恢复列宽默认值"), Qt::LeftButton);
         w->close();
     });
     grid().setColumnWidth(0, 300);

@@ -2,14 +2,13 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "goods/ui/goods_module.h"
 #include "goods/core/goods_records.h"
 #include "goods/ui/warehouse_window.h"
 #include "common/core/module_context.h"
 #include "common/ui/show_result.h"
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "goods_fixture.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/file_ops.h"
@@ -18,6 +17,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "goods/ui/goods_navigator_window.h"
+#include "support/ui_drive.h"
 
 namespace goodstest {
 namespace {
@@ -61,9 +61,9 @@ TEST_F(GoodsModuleTest, WarehouseWindowAddsTheFirstWarehouses) {
         auto* code = rt::find<QLineEdit>(w, "仓库编号框");
         auto* name = rt::find<QLineEdit>(w, "仓库名称框");
         for (const char* n : {"总库", "东库"}) {
-            QTest::mouseClick(rt::find<QPushButton>(w, "新建仓库"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(w, "新建仓库"), Qt::LeftButton);
             name->setText(QString::fromUtf8(n));
-            QTest::mouseClick(rt::find<QPushButton>(w, "保存仓库"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(w, "保存仓库"), Qt::LeftButton);
         }
         EXPECT_EQ(grid->rowCount(), 3);
         EXPECT_EQ(grid->text(2, 0), "402");

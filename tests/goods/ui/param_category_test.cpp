@@ -2,16 +2,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "common/core/tree_table.h"
-#include "goods/core/param_category_logic.h"
+#include "goods/core/param_category_rules.h"
 #include "goods/ui/param_category_window.h"
 #include "goods_fixture.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace goodstest {
@@ -49,7 +49,7 @@ protected:
         tree_->setCurrent(item);
         window_->onCategorySelected(rt::Tree::ByMouse);
     }
-    void click(const char* name) { QTest::mouseClick(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
+    void click(const char* name) { drive::click(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
     void typeName(const char* text) { rt::find<QLineEdit>(window_.get(), "部门编辑框")->setText(QString::fromUtf8(text)); }
     // Types into the name box one character at a time, the way a user fills it.
     void typeNameByKeys(const char* text) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "goods/ui/goods_matrix.h"
 #include "goods/ui/param_pages.h"
@@ -11,6 +10,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace goods {
@@ -50,7 +50,7 @@ protected:
         pages_ = std::make_unique<ParamPages>(b);
     }
     void type(const char* text) { pages_->entryBox()->setText(QString::fromUtf8(text)); }
-    void click(const char* name) { QTest::mouseClick(page_.findChild<QPushButton*>(QString::fromUtf8(name)), Qt::LeftButton); }
+    void click(const char* name) { drive::click(page_.findChild<QPushButton*>(QString::fromUtf8(name)), Qt::LeftButton); }
     std::vector<std::string> titles(const rt::Tree& t) {
         std::vector<std::string> out;
         for (int i = 0; i < t.itemCount(); ++i) out.push_back(t.title(i));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <QTest>
 
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/recategorise_window.h"
@@ -9,6 +8,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace goodstest {
@@ -49,7 +49,7 @@ protected:
         left_->setCurrent(item);
         window_->loadCategoryGoods(rt::Tree::ByMouse);
     }
-    void click(const char* name) { QTest::mouseClick(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
+    void click(const char* name) { drive::click(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
 
     std::unique_ptr<goods::RecategoriseWindow> window_;
     rt::Tree* left_ = nullptr;

@@ -4,12 +4,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "goods/ui/warehouse_window.h"
 #include "goods_fixture.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
+#include "support/ui_drive.h"
 
 namespace goodstest {
 namespace {
@@ -27,7 +27,7 @@ protected:
         GoodsFixture::TearDown();
     }
     QLineEdit* box(const char* name) { return rt::find<QLineEdit>(window_.get(), name); }
-    void click(const char* name) { QTest::mouseClick(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
+    void click(const char* name) { drive::click(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
 
     std::unique_ptr<goods::WarehouseWindow> window_;
 };

@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 
 #include "../core/supplier_folder_fixture.h"
@@ -20,6 +19,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/printer_control.h"
+#include "support/ui_drive.h"
 
 namespace partnerstest {
 namespace {
@@ -37,7 +37,7 @@ protected:
         return std::shared_ptr<partners::PartnersModule>(&module_, [](partners::PartnersModule*) {});
     }
     static QLineEdit* box(QWidget* w, const char* name) { return rt::find<QLineEdit>(w, name); }
-    static void click(QWidget* w, const char* name) { QTest::mouseClick(rt::find<QPushButton>(w, name), Qt::LeftButton); }
+    static void click(QWidget* w, const char* name) { drive::click(rt::find<QPushButton>(w, name), Qt::LeftButton); }
     Fields customerFields(const std::string& code) {
         for (const auto& c : records(customerPath()))
             if (c.at("单位编号") == code) return c;

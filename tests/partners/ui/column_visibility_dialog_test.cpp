@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTest>
 
 #include "../core/partners_fixture.h"
 #include "partners/ui/column_visibility_dialog.h"
@@ -15,6 +14,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
+#include "support/ui_drive.h"
 
 namespace partnerstest {
 namespace {
@@ -44,7 +44,7 @@ protected:
             opened = true;
             auto* dialog = static_cast<partners::ColumnVisibilityWindow*>(w);
             act(*dialog, *rt::find<rt::CheckedListBox>(dialog, "选择列表框"));
-            QTest::mouseClick(rt::find<QPushButton>(dialog, "保存按钮"), Qt::LeftButton);
+            drive::click(rt::find<QPushButton>(dialog, "保存按钮"), Qt::LeftButton);
         });
         window_->onCustomerToolbar(static_cast<int>(CustomerButton::Columns));
         rt::clearModalHooks();
@@ -90,12 +90,12 @@ TEST_F(ColumnVisibilityDialogTest, SelectAllAndDefaultSetTheLines) {
     adjustColumns([](partners::ColumnVisibilityWindow& dialog, rt::CheckedListBox& lines) {
         auto* all = rt::find<QCheckBox>(&dialog, "全部选择框");
         auto* defaults = rt::find<QCheckBox>(&dialog, "默认选择框");
-        QTest::mouseClick(all, Qt::LeftButton);
+        drive::click(all, Qt::LeftButton);
         EXPECT_EQ(lines.checkedIndexes().size(), 15u);
-        QTest::mouseClick(defaults, Qt::LeftButton);
+        drive::click(defaults, Qt::LeftButton);
         EXPECT_FALSE(all->isChecked());
         EXPECT_EQ(lines.checkedIndexes().size(), 11u);
-        QTest::mouseClick(all, Qt::LeftButton);
+        drive::click(all, Qt::LeftButton);
     });
     // Every hidden column comes back with its re-show width; the others keep theirs.
     EXPECT_EQ(storedWidths(), "75,207,70,71,85,65,187,59,67,95,55,67,69,60,30");

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTest>
 
 #include "../core/partners_fixture.h"
 #include "partners/ui/customer_query_window.h"
@@ -13,6 +12,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
+#include "support/ui_drive.h"
 
 namespace partnerstest {
 namespace {
@@ -77,7 +77,7 @@ TEST_F(CustomerQueryWindowTest, TypingListsTheShortcutsThatBeginWithTheTextAndAP
     EXPECT_TRUE(column(results(), 0).empty());
     box->setText("zsf");
     ASSERT_EQ(column(results(), 0), std::vector<std::string>{"800003"});
-    QTest::keyClick(box, Qt::Key_Return);
+    drive::key(box, Qt::Key_Return);
     EXPECT_EQ(results().cursorRow(), 1);
 
     query_->pickCustomer(1);

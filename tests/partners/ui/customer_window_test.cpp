@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 
 #include "../core/partners_fixture.h"
@@ -13,6 +12,7 @@
 #include "partners/ui/customer_window.h"
 #include "partners/ui/partner_lists.h"
 #include "partners/ui/partner_search.h"
+#include "partners/partners_windows.h"
 #include "partners/ui/partners_module.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
@@ -20,6 +20,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/timer.h"
+#include "support/ui_drive.h"
 
 namespace partnerstest {
 namespace {
@@ -187,7 +188,7 @@ TEST_F(CustomerWindowTest, NewReservesTheNextCodeAndTheEditorAddsTheCustomerToTh
     withEditor(partners::CustomerButton::New, [&](partners::CustomerEditWindow& e) {
         EXPECT_EQ(cell(e, 1), "800003");
         setCell(e, 2, "安心");
-        QTest::mouseClick(rt::find<QPushButton>(&e, "按钮1"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(&e, "按钮1"), Qt::LeftButton);
         EXPECT_EQ(cell(e, 14), "ax");
         setCell(e, 4, "批发");
         setCell(e, 12, "350.25");

@@ -4,12 +4,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "../core/partners_fixture.h"
 #include "partners/ui/points_rule_window.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/make_control.h"
+#include "support/ui_drive.h"
 
 namespace partnerstest {
 namespace {
@@ -24,9 +24,9 @@ TEST_F(PointsRuleWindowTest, SavingTwiceKeepsOneRecordAndTheWindowShowsIt) {
     for (int i = 0; i < 4; ++i) rt::find<QLineEdit>(window.get(), boxes[i])->setText(typed[i]);
     {
         rt::DialogScript script;
-        QTest::mouseClick(rt::find<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
         rt::find<QLineEdit>(window.get(), "编辑框4")->setText("20");
-        QTest::mouseClick(rt::find<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
         EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存完成", "保存完成"}));
     }
     EXPECT_EQ(rows(partners::pointsRuleTable().programPath()),

@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "../core/partners_fixture.h"
 #include "goods/goods.h"
@@ -14,6 +13,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
+#include "support/ui_drive.h"
 
 namespace partnerstest {
 namespace {
@@ -27,7 +27,7 @@ protected:
     }
     QLineEdit* box(const char* name) { return rt::find<QLineEdit>(window_.get(), name); }
     rt::Grid* grid() { return rt::find<rt::Grid>(window_.get(), "区域设置高级表"); }
-    void click(const char* name) { QTest::mouseClick(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
+    void click(const char* name) { drive::click(rt::find<QPushButton>(window_.get(), name), Qt::LeftButton); }
     std::string commissionPath() const { return goods::commissionTable().programPath(); }
     void addRatioList(const std::string& ratios) {
         goods::CommissionRecord r;

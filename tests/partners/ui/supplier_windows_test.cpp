@@ -9,6 +9,7 @@
 
 #include "../core/supplier_folder_fixture.h"
 #include "partners/ui/other_receivable_window.h"
+#include "partners/partners_windows.h"
 #include "partners/ui/partners_module.h"
 #include "partners/ui/supplier_category_window.h"
 #include "partners/ui/supplier_window.h"

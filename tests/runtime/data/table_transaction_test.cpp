@@ -20,6 +20,7 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
 #include "support/temp_dir.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -351,7 +352,9 @@ void killCommitsAtRandom(const std::vector<std::string>& paths, int trials,
         ASSERT_TRUE(tx.commit());
         commitUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     }
-    std::mt19937 rng(std::random_device{}());
+    const unsigned seed = testsupport::testSeed(20261215u);
+    SCOPED_TRACE(testsupport::seedTrace(seed));
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<long> delay(0, commitUs + commitUs / 4 + 1);
     int changed = 0, unchanged = 0;
     for (int trial = 1; trial <= trials; ++trial) {

@@ -3,11 +3,11 @@
 
 #include <QBuffer>
 #include <QLineEdit>
-#include <QTest>
 #include <QToolButton>
 
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -40,10 +40,10 @@ TEST(ToolBar, SeparatorsCountInTheIndexes) {
     bar.show();
     auto* printButton = qobject_cast<QToolButton*>(bar.widgetForAction(bar.actionAt(4)));
     ASSERT_NE(printButton, nullptr);
-    QTest::mouseClick(printButton, Qt::LeftButton);
+    drive::click(printButton, Qt::LeftButton);
     std::vector<std::tuple<int, int, int>> right;
     QObject::connect(&bar, &rt::ToolBar::buttonRightClicked, [&](int i, int x, int y) { right.emplace_back(i, x, y); });
-    QTest::mouseClick(printButton, Qt::RightButton, {}, QPoint(3, 4));
+    drive::click(printButton, Qt::RightButton, {}, QPoint(3, 4));
     EXPECT_EQ(clicks, (std::vector<int>{2, 4}));
     ASSERT_EQ(right.size(), 1u);
     EXPECT_EQ(right[0], std::make_tuple(4, 3, 4));
@@ -96,7 +96,7 @@ TEST(StandardControls, HyperlinkOpensThroughTheLauncherOnClick) {
     link.setAddress("http://www.example.com");
     link.resize(200, 20);
     link.show();
-    QTest::mouseClick(&link, Qt::LeftButton);
+    drive::click(&link, Qt::LeftButton);
     ASSERT_EQ(rt::launchedForTests().size(), 1u);
     EXPECT_EQ(rt::launchedForTests()[0].kind, rt::LaunchRequest::Url);
     EXPECT_EQ(rt::launchedForTests()[0].target, "http://www.example.com");

@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -15,6 +14,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/test_mode.h"
 #include "support/captured_failures.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -196,7 +196,7 @@ TEST(MessageBoxWindow, EscapeMeansCancelOrOkAndAYesNoBoxNeedsAButton) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             shownText = box->text();
-            QTest::keyClick(box, Qt::Key_Escape);
+            drive::key(box, Qt::Key_Escape);
             box->close();  // the title bar's close button
             stillOpenAfterEscape = box->isVisible();
             if (stillOpenAfterEscape)

@@ -1,13 +1,16 @@
 // The grid on screen: cursor rules, edit permissions, in-place editors and the
 // events callers connect to, driven with QTest under the offscreen platform.
 #include "runtime/ui/grid.h"
+#include "support/ui_drive.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -26,10 +29,10 @@ struct ShownGrid {
         }
         g.resize(400, 300);
         g.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&g));
+        EXPECT_TRUE(drive::waitForExposed(&g));
     }
     QPoint centre(int r, int c) { return g.visualRect(g.gridModel().index(r, c)).center(); }
-    void click(int r, int c) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, centre(r, c)); }
+    void click(int r, int c) { drive::click(g.viewport(), Qt::LeftButton, {}, centre(r, c)); }
     // The open editor; closed ones linger hidden until their deferred delete.
     template <class T = QLineEdit> T* editor() {
         for (T* w : g.viewport()->findChildren<T*>())
@@ -40,7 +43,7 @@ struct ShownGrid {
     QLineEdit* lineEditor() { return editor<QLineEdit>(); }
     // Enter in an editor commits through a queued call.
     static void press(QWidget* editor, Qt::Key key) {
-        QTest::keyClick(editor, key);
+        drive::key(editor, key);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -90,7 +93,7 @@ TEST(GridCursor, EveryCursorChangeIsReported) {
     s.g.setCursor(1, 1);                 // from code
     s.g.setCursor(1, 1);                 // no change, no event
     s.click(2, 1);                       // by mouse, same column
-    QTest::keyClick(&s.g, Qt::Key_Right);
+    drive::key(&s.g, Qt::Key_Right);
     ASSERT_EQ(moved.count(), 3);
     EXPECT_EQ(moved.at(1), (QList<QVariant>{2, 1}));
     EXPECT_EQ(moved.at(2), (QList<QVariant>{2, 2}));
@@ -113,9 +116,9 @@ TEST(GridCursor, UserCannotPutTheCursorOnTitlesAndFocusKeepsNone) {
     EXPECT_EQ(s.g.cursor(), (rt::GridCell{-1, -1}));
     EXPECT_EQ(moved.count(), 0);
     s.click(1, 2);
-    QTest::keyClick(&s.g, Qt::Key_Up);    // up into the header: stays
-    QTest::keyClick(&s.g, Qt::Key_Left);
-    QTest::keyClick(&s.g, Qt::Key_Left);  // left into the fixed column: stays
+    drive::key(&s.g, Qt::Key_Up);    // up into the header: stays
+    drive::key(&s.g, Qt::Key_Left);
+    drive::key(&s.g, Qt::Key_Left);  // left into the fixed column: stays
     EXPECT_EQ(s.g.cursor(), (rt::GridCell{1, 1}));
     EXPECT_EQ(s.g.currentIndex(), s.g.gridModel().index(1, 1));
     EXPECT_EQ(moved.count(), 2);
@@ -146,7 +149,7 @@ TEST(GridEditing, PermissionsCombine) {
         EXPECT_EQ(bool(s.g.gridModel().flags(s.g.gridModel().index(k.row, k.col)) & Qt::ItemIsEditable), k.editable)
             << k.name;
         s.g.setCursor(k.row, k.col);
-        QTest::keyClick(&s.g, Qt::Key_F2);
+        drive::key(&s.g, Qt::Key_F2);
         EXPECT_EQ(s.lineEditor() != nullptr, k.editable) << k.name;
     }
 }
@@ -176,22 +179,22 @@ TEST(GridEditing, TypedEditReportsEachStepAndKeepsRawText) {
     QSignalSpy chars(&s.g, &rt::Grid::charTyped);
 
     s.g.setCursor(1, 1);
-    QTest::keyClick(&s.g, Qt::Key_F2);
+    drive::key(&s.g, Qt::Key_F2);
     QLineEdit* editor = s.lineEditor();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, "a5");      // a numeric cell takes numbers only
+    drive::type(editor, "a5");      // a numeric cell takes numbers only
     ShownGrid::press(editor, Qt::Key_Return);
     EXPECT_EQ(s.g.text(1, 1), "5");
     EXPECT_EQ(s.g.displayText(1, 1), "5.00");
     EXPECT_EQ(log, (std::vector<std::string>{"start 1,1", "typing 5", "edited", "end 1,1"}));
 
     log.clear();
-    QTest::keyClick(&s.g, Qt::Key_F2);
+    drive::key(&s.g, Qt::Key_F2);
     ASSERT_NE(s.lineEditor(), nullptr);
     ShownGrid::press(s.lineEditor(), Qt::Key_Escape);
     EXPECT_EQ(log, (std::vector<std::string>{"start 1,1", "end 1,1"})) << "an abandoned edit changes nothing";
 
-    QTest::keyClick(&s.g, Qt::Key_Return);
+    drive::key(&s.g, Qt::Key_Return);
     ASSERT_GE(chars.count(), 1);
     EXPECT_EQ(chars.last().at(0).toInt(), 13);
 }
@@ -204,10 +207,10 @@ TEST(GridEditing, UserEditOfATotalledColumnUpdatesTheTotal) {
     s.g.setColumnTotal(2, 1, 3, 4);
     EXPECT_EQ(s.g.displayText(4, 2), "3.00");
     s.g.setCursor(2, 2);
-    QTest::keyClick(&s.g, Qt::Key_F2);
+    drive::key(&s.g, Qt::Key_F2);
     ASSERT_NE(s.lineEditor(), nullptr);
     s.lineEditor()->clear();
-    QTest::keyClicks(s.lineEditor(), "10.5");
+    drive::type(s.lineEditor(), "10.5");
     ShownGrid::press(s.lineEditor(), Qt::Key_Return);
     EXPECT_EQ(s.g.text(4, 2), "12.5");
     EXPECT_EQ(s.g.gridModel().data(s.g.gridModel().index(4, 2), Qt::DisplayRole).toString(), "12.50");
@@ -218,7 +221,7 @@ TEST(GridKinds, DateCellsStoreDateText) {
     s.g.setColumnKind(1, rt::CellKind::Date);
     s.g.setText(1, 1, "2024年4月5日");
     s.g.setCursor(1, 1);
-    QTest::keyClick(&s.g, Qt::Key_F2);
+    drive::key(&s.g, Qt::Key_F2);
     auto* box = s.editor<QDateEdit>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->date(), QDate(2024, 4, 5));
@@ -233,7 +236,7 @@ TEST(GridEditing, TypingOnAReadOnlyGridOnlyReportsTheCharacter) {
     s.g.setEditable(false);
     s.g.setCursor(1, 0);
     QSignalSpy chars(&s.g, &rt::Grid::charTyped);
-    QTest::keyClicks(&s.g, "9");
+    drive::type(&s.g, "9");
     EXPECT_EQ(s.g.cursor(), (rt::GridCell{1, 0})) << "no jump to the row starting with 9";
     ASSERT_EQ(chars.count(), 1);
     EXPECT_EQ(chars.at(0).at(0).toInt(), int('9'));
@@ -243,10 +246,10 @@ TEST(GridEditing, EditStartingCanVeto) {
     ShownGrid s;
     QObject::connect(&s.g, &rt::Grid::editStarting, [](int, int c, bool* cancel) { *cancel = c == 2; });
     s.g.setCursor(1, 2);
-    QTest::keyClick(&s.g, Qt::Key_F2);
+    drive::key(&s.g, Qt::Key_F2);
     EXPECT_EQ(s.lineEditor(), nullptr);
     s.g.setCursor(1, 1);
-    QTest::keyClick(&s.g, Qt::Key_F2);
+    drive::key(&s.g, Qt::Key_F2);
     EXPECT_NE(s.lineEditor(), nullptr);
 }
 
@@ -264,7 +267,7 @@ TEST(GridKinds, DropDownInputKinds) {
         // The list is shared and filled for the column at every edit start.
         QObject::connect(&s.g, &rt::Grid::editStarting, [&](int, int, bool*) { s.g.setDropDownItems({"甲", "乙"}); });
         s.g.setCursor(1, 1);
-        QTest::keyClick(&s.g, Qt::Key_F2);
+        drive::key(&s.g, Qt::Key_F2);
         auto* box = s.editor<QComboBox>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->isEditable(), k.inputKind == rt::kDropDownFree);
@@ -297,7 +300,7 @@ TEST(GridKinds, CheckCellsToggleAndReport) {
     EXPECT_EQ(changed.count(), 2);
 
     s.g.setCursor(2, 1);
-    QTest::keyClick(&s.g, Qt::Key_Space);
+    drive::key(&s.g, Qt::Key_Space);
     EXPECT_TRUE(s.g.checked(2, 1));
     s.g.setChecked(2, 1, false);         // a program change is a value change too
     s.g.setChecked(2, 1, false);         // but not when nothing changes
@@ -318,14 +321,14 @@ TEST(GridEvents, MouseWheelKeysAndResizeAreReported) {
     EXPECT_EQ(activated.at(0), (QList<QVariant>{2, 3}));
 
     s.g.setReadOnly({2, 0, 1, 4}, true);   // no editor gets in the way
-    QTest::mouseDClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(2, 1));
+    drive::doubleClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(2, 1));
     ASSERT_EQ(doubled.count(), 1);
     EXPECT_EQ(doubled.at(0).at(0).toInt(), 2);
     EXPECT_EQ(doubled.at(0).at(1).toInt(), 1);
 
     s.g.setCursor(1, 1);
     for (auto key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Delete})
-        QTest::keyClick(&s.g, key);
+        drive::key(&s.g, key);
     std::vector<int> codes;
     for (const auto& k : keys)
         codes.push_back(k.at(0).toInt());

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTest>
 
 #include "runtime/ui/lists.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -17,16 +17,16 @@ TEST(EventOrigin, ListCurrentFromCodeIsSilentAUserChoiceIsNot) {
         list.add(s);
     list.resize(200, 200);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(drive::waitForExposed(&list));
     std::vector<int> chosen;
     QObject::connect(&list, &rt::ListBox::chosen, [&](int i) { chosen.push_back(i); });
 
     list.setCurrent(2);
     EXPECT_EQ(list.current(), 2);
     EXPECT_TRUE(chosen.empty());
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 1));  // same item again
-    QTest::keyClick(&list, Qt::Key_Down);
+    drive::click(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 1));
+    drive::click(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 1));  // same item again
+    drive::key(&list, Qt::Key_Down);
     list.setCurrent(-1);
     EXPECT_EQ((std::vector<int>{1, 1, 2}), chosen);
     EXPECT_EQ(list.current(), -1);
@@ -51,7 +51,7 @@ TEST(EventOrigin, ComboChosenEvenForTheSameItemAndTextChangedAlsoFromCode) {
     combo.setEditable(true);
     combo.setText("欧元");
     EXPECT_EQ(combo.text(), "欧元");
-    QTest::keyClicks(combo.lineEdit(), "X");
+    drive::type(combo.lineEdit(), "X");
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[0], "美元");
     EXPECT_EQ(texts[1], "欧元");
@@ -65,7 +65,7 @@ TEST(EventOrigin, ComboKeyboardChoiceFiresChosen) {
     combo.show();
     std::vector<int> chosen;
     QObject::connect(&combo, &rt::ComboBox::chosen, [&](int i) { chosen.push_back(i); });
-    QTest::keyClick(&combo, Qt::Key_Down);
+    drive::key(&combo, Qt::Key_Down);
     EXPECT_EQ(chosen, std::vector<int>{1});
     int opened = 0;
     QObject::connect(&combo, &rt::ComboBox::dropDownAboutToOpen, [&] { ++opened; });
@@ -118,12 +118,12 @@ TEST(Lists, CheckedListTicksAndRemovesTicked) {
 
     list.resize(200, 200);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(drive::waitForExposed(&list));
     std::vector<std::pair<int, bool>> clicks;
     QObject::connect(&list, &rt::CheckedListBox::clickedAt, [&](int i) { clicks.emplace_back(i, list.checked(i)); });
     // Clicking the tick box toggles it; the event sees the new state.
     const QRect r = list.visualItemRect(list.item(1));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+    drive::click(list.viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].first, 1);
     EXPECT_EQ(clicks[0].second, list.checked(1));

@@ -2,13 +2,14 @@
 // window-supplied editors and template loading.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTest>
 
 #include "runtime/ui/report_sheet_view.h"
 #include "support/temp_dir.h"
+#include "support/ui_drive.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void typeInto(ReportSheetView& view, int row, int col, const QString& text) {
     if (line) {
         line->selectAll();
         line->insert(text);   // QTest types ASCII only
-        QTest::keyClick(line, Qt::Key_Return);
+        drive::key(line, Qt::Key_Return);
         QCoreApplication::processEvents();   // the delegate commits on a queued call
     }
 }
@@ -60,7 +61,7 @@ TEST(ReportSheetView, ShowsTheSheetAndReportsEveryCursorMove) {
     EXPECT_EQ(moved[0][0].toInt(), 2);
     EXPECT_EQ(moved[0][1].toInt(), 2);
     EXPECT_EQ(view.sheet().cursorRow(), 2);
-    QTest::keyClick(view.viewport(), Qt::Key_Left);
+    drive::key(view.viewport(), Qt::Key_Left);
     ASSERT_EQ(moved.count(), 2);
     EXPECT_EQ(moved[1][1].toInt(), 1);
     view.setCursor(0, 0);

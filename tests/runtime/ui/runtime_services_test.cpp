@@ -1,14 +1,15 @@
 // Colours, keys and fonts at the API; hotkeys; the busy flag; the single running copy.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "runtime/ui/timer.h"
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -118,8 +120,8 @@ TEST(Hotkeys, RegisteredKeyReachesItsLabelOnceEvenFromAModalChild) {
     } counter(&keysInChild);
     edit->installEventFilter(&counter);
     rt::onModalShown("子窗口", [&](QWidget* w) {
-        QTest::keyClick(edit, Qt::Key_F1);
-        QTest::keyClick(edit, Qt::Key_F1, Qt::ShiftModifier);  // other modifiers: not the hotkey
+        drive::key(edit, Qt::Key_F1);
+        drive::key(edit, Qt::Key_F1, Qt::ShiftModifier);  // other modifiers: not the hotkey
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, QString(), true);
         QApplication::sendEvent(edit, &repeat);  // auto-repeat is swallowed without feedback
         w->close();
@@ -131,7 +133,7 @@ TEST(Hotkeys, RegisteredKeyReachesItsLabelOnceEvenFromAModalChild) {
 
     EXPECT_FALSE(rt::unregisterHotkey(&other, id));  // only the owner can give it up
     EXPECT_TRUE(rt::unregisterHotkey(&bill, id));
-    QTest::keyClick(edit, Qt::Key_F1);
+    drive::key(edit, Qt::Key_F1);
     EXPECT_EQ(feedback.size(), 1u);
     EXPECT_EQ(keysInChild, 2);
     // The key can move to another owner; an owner's end drops its keys.

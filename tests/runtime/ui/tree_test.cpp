@@ -1,14 +1,16 @@
 // The tree control: the content byte form, the pre-order index, selection causes, editing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <functional>
 #include <tuple>
 
 #include "runtime/ui/tree.h"
+#include "support/ui_drive.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -98,13 +100,13 @@ TEST(Tree, SelectionChangeCarriesItsCause) {
     tree.expandAll();
     tree.resize(300, 300);
     tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(drive::waitForExposed(&tree));
     CauseSpy spy(tree);
 
     tree.setCurrent(1);
     const QRect r = tree.visualItemRect(tree.treeItem(3));
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
-    QTest::keyClick(&tree, Qt::Key_Down);
+    drive::click(tree.viewport(), Qt::LeftButton, {}, r.center());
+    drive::key(&tree, Qt::Key_Down);
     tree.setCurrent(-1);
 
     const std::vector<std::pair<int, int>> expected{{1, 0}, {3, 1}, {4, 2}, {-1, 0}};
@@ -149,7 +151,7 @@ TEST(Tree, InPlaceEditReportsTextAndWhetherItWasAccepted) {
     tree.setContent(sampleContent());
     tree.expandAll();
     tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(drive::waitForExposed(&tree));
     std::vector<std::tuple<int, std::string, bool>> ends;
     QObject::connect(&tree, &rt::Tree::editFinished,
                      [&](int item, const std::string& text, bool accepted) { ends.emplace_back(item, text, accepted); });
@@ -164,7 +166,7 @@ TEST(Tree, InPlaceEditReportsTextAndWhetherItWasAccepted) {
         auto* editor = tree.viewport()->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         editor->setText(c.accepted ? "零食" : "作废");
-        QTest::keyClick(editor, static_cast<Qt::Key>(c.key));
+        drive::key(editor, static_cast<Qt::Key>(c.key));
         QCoreApplication::processEvents();  // Enter commits through a queued call
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
         EXPECT_EQ(tree.title(1), c.title);
@@ -224,7 +226,7 @@ TEST(Tree, InPlaceEditWithANulRevertsTheTitle) {
     tree.setContent(sampleContent());
     tree.expandAll();
     tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(drive::waitForExposed(&tree));
     std::vector<std::tuple<int, std::string, bool>> ends;
     QObject::connect(&tree, &rt::Tree::editFinished,
                      [&](int item, const std::string& text, bool accepted) { ends.emplace_back(item, text, accepted); });
@@ -232,7 +234,7 @@ TEST(Tree, InPlaceEditWithANulRevertsTheTitle) {
     auto* editor = tree.viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText(QString::fromStdString(std::string("零\0食", 7)));
-    QTest::keyClick(editor, Qt::Key_Return);
+    drive::key(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(tree.title(1), "食品");
     ASSERT_EQ(ends.size(), 1u);

@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <memory>
 
 #include "../core/stock_listing_fixture.h"
@@ -18,8 +17,9 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
-#include "stock/stock.h"
+#include "stock/stock_windows.h"
 #include "stock/ui/basic_stock_window.h"
+#include "support/ui_drive.h"
 
 namespace stocktest {
 namespace {
@@ -136,7 +136,7 @@ TEST_F(BasicStockWindowTest, TheCategoryEditorEmptiesTheGridSoASaveAfterItIsRefu
         opened = true;
         editor->close();
     });
-    QTest::mouseClick(rt::find<QPushButton>(window_.get(), "按钮3"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(window_.get(), "按钮3"), Qt::LeftButton);
     EXPECT_TRUE(opened);
     EXPECT_EQ(grid().rowCount(), 2);
     const std::string before = fileBytes(goodsPath());
@@ -155,18 +155,18 @@ TEST_F(BasicStockWindowTest, TheDetailPanelShowsTheCursorRowsDetailAndAddWritesI
     rt::find<rt::RichEdit>(window_.get(), "超级编辑框1")->setText("麻");
     {
         rt::DialogScript script;
-        QTest::mouseClick(rt::find<QPushButton>(window_.get(), "按钮13"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(window_.get(), "按钮13"), Qt::LeftButton);
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"完成"});
     }
     EXPECT_EQ(grid().text(2, 14), "d:\\b.png※麻※※※※描述1|描述2|描述3  ");
     rt::find<rt::RichEdit>(window_.get(), "超级编辑框1")->setText("棉※");
     {
         rt::DialogScript script;
-        QTest::mouseClick(rt::find<QPushButton>(window_.get(), "按钮13"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(window_.get(), "按钮13"), Qt::LeftButton);
         EXPECT_EQ(script.shown().size(), 1u);
     }
     EXPECT_EQ(grid().text(2, 14), "d:\\b.png※麻※※※※描述1|描述2|描述3  ");
-    QTest::mouseClick(rt::find<QPushButton>(window_.get(), "按钮2"), Qt::LeftButton);
+    drive::click(rt::find<QPushButton>(window_.get(), "按钮2"), Qt::LeftButton);
     EXPECT_TRUE(panel->isHidden());
 }
 

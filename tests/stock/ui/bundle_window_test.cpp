@@ -16,7 +16,7 @@
 #include "runtime/ui/tree.h"
 #include "stock/core/bundle_composition.h"
 #include "stock/core/bundle_matrix.h"
-#include "stock/stock.h"
+#include "stock/stock_windows.h"
 #include "stock/ui/bundle_window.h"
 #include "runtime/ui/app_runtime.h"
 #include "support/ui_test.h"

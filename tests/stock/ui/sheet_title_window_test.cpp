@@ -2,12 +2,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "stock/ui/sheet_title_window.h"
+#include "support/ui_drive.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(SheetTitleWindowTest, TheTabsTakeTheTitlesAsTyped) {
         EXPECT_EQ(rt::find<QLineEdit>(w, "编辑框3")->text(), "描述3");
         type(w, "编辑框1", " 材质 ");
         type(w, "编辑框2", "");
-        QTest::mouseClick(rt::find<QPushButton>(w, "按钮1"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(w, "按钮1"), Qt::LeftButton);
         EXPECT_FALSE(w->isVisible());
     });
     EXPECT_EQ(titles(), (std::vector<std::string>{" 材质 ", "", "描述3"}));
@@ -53,7 +53,7 @@ TEST_F(SheetTitleWindowTest, ASeparatorIsRefusedAndTheFrameDiscardsTheEdits) {
     script.answerMessage(rt::kOk, "不能含有");
     open([&](QWidget* w) {
         type(w, "编辑框2", "产地|年份");
-        QTest::mouseClick(rt::find<QPushButton>(w, "按钮1"), Qt::LeftButton);
+        drive::click(rt::find<QPushButton>(w, "按钮1"), Qt::LeftButton);
         EXPECT_TRUE(w->isVisible());
     });
     EXPECT_EQ(script.shown().size(), 1u);

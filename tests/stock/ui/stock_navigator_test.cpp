@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include <QTest>
 
 #include "../core/stock_listing_fixture.h"
 #include "common/ui/kit_facade.h"
@@ -18,6 +17,7 @@
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
 #include "stock/ui/stock_navigator_window.h"
+#include "support/ui_drive.h"
 
 namespace stocktest {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(StockNavigatorTest, F1OpensTheStockHelpTopic) {
     ASSERT_TRUE(rt::createFolder("软件说明\\仓库说明"));
     ASSERT_TRUE(rt::writeAll("软件说明\\仓库说明\\2.htm", "x"));
     rt::clearLaunchedForTests();
-    QTest::keyClick(window_.get(), Qt::Key_F1);
+    drive::key(window_.get(), Qt::Key_F1);
     ASSERT_EQ(rt::launchedForTests().size(), 1u);
     EXPECT_NE(rt::launchedForTests()[0].target.find("2.htm"), std::string::npos);
 }

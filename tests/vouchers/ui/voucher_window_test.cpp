@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <filesystem>
 #include <QLineEdit>
-#include <QTest>
 
 #include "../core/books_fixture.h"
 #include "common/core/manual.h"
@@ -18,6 +17,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "support/ui_drive.h"
 #include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_save.h"
 #include "vouchers/ui/cost_allocation_window.h"
@@ -391,23 +391,23 @@ TEST_F(VoucherWindowTest, ArrowKeysLeaveTheFollowBoxAndEnterUnderAnEmptyRowLists
         ASSERT_FALSE(follow->isHidden());
     };
     editAt(2);
-    QTest::keyClick(follow, Qt::Key_Up);  // the first line: nowhere to go
+    drive::key(follow, Qt::Key_Up);  // the first line: nowhere to go
     EXPECT_EQ(grid()->cursor(), (rt::GridCell{2, kColAccount}));
     EXPECT_FALSE(follow->isHidden());
-    QTest::keyClick(follow, Qt::Key_Down);
+    drive::key(follow, Qt::Key_Down);
     EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColAccount}));
     EXPECT_TRUE(follow->isHidden());
 
     editAt(3);
-    QTest::keyClick(follow, Qt::Key_Down);  // the last row
+    drive::key(follow, Qt::Key_Down);  // the last row
     EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColAccount}));
     // Row 2 is empty, so nothing may be started under it.
-    QTest::keyClick(follow, Qt::Key_Return);
+    drive::key(follow, Qt::Key_Return);
     EXPECT_TRUE(find<rt::ListBox>("科目列表框")->isHidden());
-    QTest::keyClick(follow, Qt::Key_Left);
+    drive::key(follow, Qt::Key_Left);
     EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColSummary}));
     editAt(3);
-    QTest::keyClick(follow, Qt::Key_Right);
+    drive::key(follow, Qt::Key_Right);
     EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColDetail}));
 }
 

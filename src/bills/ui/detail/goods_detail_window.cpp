@@ -18,7 +18,7 @@
 #include "common/ui/busy_window.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "goods/goods.h"
+#include "goods/goods_windows.h"
 #include "printing/printing.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"

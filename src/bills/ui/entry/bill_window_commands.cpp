@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/ui/entry/bill_window.h"

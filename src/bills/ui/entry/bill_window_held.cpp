@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/bill_numbering.h"
 #include "bills/core/entry/checkout_entry.h"

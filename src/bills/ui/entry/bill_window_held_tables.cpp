@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/held_bills.h"
 #include "common/ui/show_result.h"

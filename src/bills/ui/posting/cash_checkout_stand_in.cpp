@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/ui/entry/bill_window.h"
 #include "runtime/ui/make_control.h"
 

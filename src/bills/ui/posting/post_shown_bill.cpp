@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "bills/bills.h"
+#include "bills/bills_windows.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/posting/module_posting.h"
 #include "bills/ui/entry/bill_window.h"

@@ -1,12 +1,12 @@
-#include "goods/core/goods_copy_logic.h"
+#include "goods/core/goods_copy_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/core/table_def.h"
 #include "common/core/text_items.h"
-#include "goods/core/category_editor_logic.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/category_editor_rules.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"

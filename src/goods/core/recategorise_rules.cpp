@@ -1,8 +1,8 @@
-#include "goods/core/recategorise_logic.h"
+#include "goods/core/recategorise_rules.h"
 
 #include <algorithm>
 
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/tables.h"
 #include "runtime/data/file_ops.h"
 

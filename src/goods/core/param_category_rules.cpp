@@ -1,4 +1,4 @@
-#include "goods/core/param_category_logic.h"
+#include "goods/core/param_category_rules.h"
 
 #include "common/core/table_def.h"
 #include "common/core/text_items.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The stock area's public face: stock editing and bundles run inside the goods module, on the
-// module each goods opening hands them; the goods windows reach them through the slots this area
-// fills.
+// The stock area's public windows; only window code and the application include it. Stock editing
+// and bundles run inside the goods module, on the module each goods opening hands them; the goods
+// windows reach them through the slots this area fills. The area's core offers other areas
+// nothing, so it has no core header.
 
 namespace stock {
 

@@ -1,11 +1,11 @@
-#include "goods/core/category_editor_logic.h"
+#include "goods/core/category_editor_rules.h"
 
 #include <algorithm>
 #include <set>
 
 #include "common/core/table_def.h"
 #include "common/core/tree_table.h"
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/tables.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"

@@ -1,4 +1,4 @@
-#include "goods/core/goods_navigator_logic.h"
+#include "goods/core/goods_navigator_rules.h"
 
 #include "common/core/text_items.h"
 #include "goods/core/tables.h"

@@ -1,0 +1,16 @@
+#pragma once
+// The accounting area's public windows; only window code and the application include it: the
+// entry that loads an accounting window.
+
+#include "accounting/accounting.h"
+
+namespace accounting {
+
+// Window types of the accounting module that this area opens.
+inline constexpr int kSettingsWindowType = 4;  // 会计设置
+
+// Loads the accounting window of the type on accountingContext(), not modal, owned by the host
+// window; true when the type is one of this area's windows, false (nothing opened) otherwise.
+bool loadAccountingWindow(int type);
+
+}  // namespace accounting

@@ -1,0 +1,55 @@
+#pragma once
+// The goods area's public windows: what takes or returns a widget. Only window code and the
+// application include it. It opens the goods and stock windows on a module context, puts the goods
+// matrices on a grid, and holds the slots through which the goods windows open the windows of the
+// stock area, which runs inside the goods module.
+
+#include <functional>
+#include <string>
+
+#include "goods/goods.h"
+#include "goods/ui/goods_matrix.h"
+
+class QWidget;
+
+namespace rt { class Grid; }
+
+namespace goods {
+
+// Prepares the module on the context's goods folder and runs the window modally over
+// the context's main window (common::ownerWindow); returns when it has closed, with the module's tables closed again.
+void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, StockItem item = StockItem::None);
+
+// ---- for the stock windows ----
+
+// The windows of the stock-editing area that the goods windows open. Each slot shows a small
+// notice until that area fills it (stock::installStockWindows). Every slot runs on the module of
+// the opening that asks, whose tables are open.
+struct StockWindowSlots {
+    // item: StockItem::Navigator, or StockItem::NavigatorByLimit for the list against stock limits.
+    // Modal over owner.
+    std::function<void(GoodsModule& module, QWidget* owner, StockItem item)> stockNavigator;
+    std::function<void(GoodsModule& module, QWidget* owner)> basicStock;
+    std::function<void(GoodsModule& module, QWidget* owner)> bundle;
+    // The single-goods stock sheet for the cursor row of the goods navigator's grid 导航表 (whose
+    // rows list the work table from row 2 on), docked into owner, not modal.
+    std::function<void(GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid)> stockSheet;
+    // The goods editor moved the navigator's cursor by step (-1 up, +1 down): the sheet docked
+    // into owner, if any, shows the goods of the new row.
+    std::function<void(QWidget* owner, int step)> stockSheetFollow;
+};
+StockWindowSlots& stockWindows();
+
+// Where "商品导入" in detail mode delivers its text: owner is the stock window that opened it,
+// targetSheet 1 the level-1 sheet, 2 the level-2 sheet. Empty until the stock area fills it.
+using DetailImportSlot = std::function<void(QWidget* owner, int targetSheet, const std::string& text)>;
+DetailImportSlot& detailImportSlot();
+
+// "商品导入" in detail mode, modal over owner: the chosen goods' detail (targetSheet 1), or that of
+// one parameter combination (2), goes to detailImportSlot with owner.
+void openGoodsDetailImport(GoodsModule& module, QWidget* owner, int targetSheet);
+
+// The goods category editor, modal over owner; true when it saved (the caller reloads its tree).
+bool openCategoryEditor(GoodsModule& module, QWidget* owner);
+
+}  // namespace goods

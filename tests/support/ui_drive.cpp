@@ -1,0 +1,55 @@
+#include "support/ui_drive.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+namespace drive {
+
+namespace {
+
+bool present(QWidget* control, const char* what) {
+    if (control) return true;
+    ADD_FAILURE() << what << ": no control";
+    return false;
+}
+
+}  // namespace
+
+void click(QWidget* control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
+    if (present(control, "click")) QTest::mouseClick(control, button, modifiers, pos);
+}
+
+void click(QWidget* root, const std::string& objectName) {
+    QWidget* control = find<QWidget>(root, objectName);
+    if (!control) {
+        ADD_FAILURE() << "click: no control named " << objectName;
+        return;
+    }
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void doubleClick(QWidget* control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
+    if (present(control, "double-click")) QTest::mouseDClick(control, button, modifiers, pos);
+}
+
+void key(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (present(control, "key")) QTest::keyClick(control, key, modifiers);
+}
+
+void key(QWidget* control, char key, Qt::KeyboardModifiers modifiers) {
+    if (present(control, "key")) QTest::keyClick(control, key, modifiers);
+}
+
+void type(QWidget* control, const QString& text) {
+    if (present(control, "type")) QTest::keyClicks(control, text);
+}
+
+void wait(int ms) { QTest::qWait(ms); }
+
+bool waitForExposed(QWidget* window) { return present(window, "wait for exposed") && QTest::qWaitForWindowExposed(window); }
+
+bool waitForActive(QWidget* window) { return present(window, "wait for active") && QTest::qWaitForWindowActive(window); }
+
+}  // namespace drive
