@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "bills/bills.h"
-#include "checkout/checkout.h"
+#include "bills/bills_windows.h"
+#include "checkout/checkout_windows.h"
 #include "checkout/core/bill_print.h"
 #include "checkout/ui/bill_print_sheet.h"
 #include "checkout/ui/receipt_print.h"
