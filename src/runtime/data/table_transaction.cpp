@@ -20,8 +20,10 @@ void fixCursorAfterRebuild(OpenTable& t) {
         t.moveOff(OpenTable::Pos::PastEnd);
 }
 
-// Gives the member tables their own connections back. After a rollback their cursors rewind,
-// because positions taken inside the transaction may name records that no longer exist.
+// Gives the member tables their own connections back. After a commit a member keeps its
+// structure and the positions the transaction kept exact: nothing is read again. After a rollback
+// the positions are dropped and the cursors rewind, because positions taken inside the
+// transaction may name records that no longer exist.
 void finishTransaction(SessionState& s, bool rolledBack) {
     std::vector<std::string> keys;
     for (const auto& m : s.tx->members)
@@ -33,30 +35,42 @@ void finishTransaction(SessionState& s, bool rolledBack) {
         OpenTable& t = *it->second;
         std::string why;
         t.invalidate();
+        RowIndex kept;
+        const bool keep = !rolledBack && t.rowsValid;
+        if (keep)
+            kept = std::move(t.rows);
+        t.rows.clear();
+        t.rowsValid = false;
         bool ok;
         if (!t.own) {
-            ok = reopenTable(t, why);
+            ok = reopenTable(t, why);  // opened inside the transaction
         } else {
             t.conn = t.own.get();
             t.schema = "main";
-            TableMeta fresh;
-            ok = loadMeta(*t.conn, "main", fresh, why);
-            if (ok) {
-                t.meta = std::move(fresh);
-                if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
-                    t.activeIndex = -1;
-                ok = t.readDataVersion(t.dataVersion) && t.rebuildRows(why);
+            // The version as of the commit: the own connection counts the transaction's commit
+            // as someone else's, and must not read the file again for it.
+            ok = t.readDataVersion(t.dataVersion);
+            if (rolledBack && ok) {
+                TableMeta fresh;
+                ok = loadMeta(*t.conn, "main", fresh, why);
+                if (ok)
+                    t.meta = std::move(fresh);
             }
+            if (ok && t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+                t.activeIndex = -1;
         }
         if (!ok) {
             t.broken = why.empty() ? "事务结束后无法重新打开" : why;
             continue;
         }
+        t.seekSql.clear();
+        if (keep) {
+            t.rows = std::move(kept);
+            t.rowsValid = true;
+        }
         if (rolledBack) {
-            if (t.rows.empty())
+            if (!moveToFront(t, why))
                 t.moveOff(OpenTable::Pos::PastEnd);
-            else
-                t.moveTo(t.rows.front());
         } else {
             fixCursorAfterRebuild(t);
         }
@@ -83,9 +97,10 @@ void undoBatch(OpenTable& t, bool outermost) {
         t.conn->exec("ROLLBACK TO batch", ignore);
         t.conn->exec("RELEASE batch", ignore);
     }
-    t.cache.reset();
-    if (t.rebuildRows(ignore))
-        fixCursorAfterRebuild(t);
+    t.invalidate();
+    t.rows.clear();
+    t.rowsValid = false;  // taken again when asked for
+    fixCursorAfterRebuild(t);
 }
 }  // namespace
 
@@ -302,7 +317,14 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
         if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
             t.activeIndex = -1;
         t.invalidate();
-        t.rowsValid = false;  // rebuilt through the transaction, which sees the latest commit
+        t.seekSql.clear();
+        // The positions still hold when nobody committed to the file since they were taken: the
+        // transaction's lock now keeps it so, and its inserts and deletes keep them exact.
+        std::uint32_t now = 0;
+        if (t.rowsValid && !(t.counterKnown && t.own && t.own->readChangeCounter(now) && now == t.counter)) {
+            t.rows.clear();
+            t.rowsValid = false;
+        }
     }
     s_->tx = std::move(state);
     tx.session_ = this;
