@@ -361,12 +361,14 @@ std::string fileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The super-journal a member's rollback journal names in its tail (the name, its length, a
-// checksum and the journal magic), empty when it names none.
+// The super-journal a member's hot rollback journal names in its tail (the name, its length, a
+// checksum and the journal magic), empty when it names none. A journal whose header is still
+// zero was killed before it was synced: the member file was not touched yet, nothing will ever
+// roll it back, and the name in it holds nothing.
 std::string superJournalNamedBy(const std::string& journal) {
     const std::string j = fileBytes(journal);
     static const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    if (j.size() < 20 || std::memcmp(j.data() + j.size() - 8, magic, 8) != 0)
+    if (j.size() < 20 || j[0] == 0 || std::memcmp(j.data() + j.size() - 8, magic, 8) != 0)
         return {};
     auto byte = [&](size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(j[k])); };
     const size_t at = j.size() - 16;
