@@ -138,7 +138,7 @@ void appendRowsOneByOneToAShownGrid(benchmark::State& state) {
     const int rows = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = shownGrid(6);
+        auto g = shownGrid(int(state.range(1)));
         state.ResumeTiming();
         for (int r = 0; r < rows; ++r)
             g->appendRow();
@@ -148,7 +148,8 @@ void appendRowsOneByOneToAShownGrid(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(appendRowsOneByOneToAShownGrid)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// 20 columns is what a real list has.
+BENCHMARK(appendRowsOneByOneToAShownGrid)->Args({10000, 6})->Args({40000, 6})->Args({40000, 20})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One edit in a 10k-row totalled column, then the total read back.
 void totalAfterOneEdit(benchmark::State& state) {

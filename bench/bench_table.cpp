@@ -137,6 +137,44 @@ void BM_RawOpenReadClose(benchmark::State& st) {
     }
 }
 
+// A table another connection has just written, opened by a fresh session and read: the open
+// must not cost more for a bigger table.
+void BM_OpenAfterOtherWrite(benchmark::State& st) {
+    const std::string& p = bigTable();
+    TableSession writer;
+    writer.open(p, "bench");
+    int n = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        writer.replace({{"F03", Value(++n % 100)}});
+        st.ResumeTiming();
+        TableSession db;
+        db.open(p, "bench");
+        benchmark::DoNotOptimize(db.read("F01").text());
+        db.close();
+    }
+}
+
+void BM_RawOpenAfterOtherWrite(benchmark::State& st) {
+    const std::string& p = bigTable();
+    TableSession writer;
+    writer.open(p, "bench");
+    int n = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        writer.replace({{"F03", Value(++n % 100)}});
+        st.ResumeTiming();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM data WHERE __del=0 ORDER BY __rid LIMIT 1", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+}
+
 // ---- Scans ----------------------------------------------------------------------------------
 
 void BM_RawScan(benchmark::State& st) {
@@ -425,25 +463,36 @@ void BM_Tx8Files(benchmark::State& st) {
 }
 
 // Collects real time per benchmark so the goals and ratios can be printed after the run.
+// Every repetition is kept, so the summary gives the median of them, not the last one.
 class Collect : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ms;  // per iteration
+    std::map<std::string, std::vector<double>> ms;  // per iteration, one per repetition
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime() / (r.time_unit == benchmark::kMillisecond   ? 1.0
-                                                                    : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                                                             : 1e6);
+                ms[r.benchmark_name()].push_back(r.GetAdjustedRealTime() /
+                                                 (r.time_unit == benchmark::kMillisecond   ? 1.0
+                                                  : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                                                                           : 1e6));
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return -1.0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using benchmark::kMillisecond;
     benchmark::RegisterBenchmark("open_close_1000", BM_Open1000)->Unit(kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("open_read_close", BM_OpenReadClose)->Unit(benchmark::kMicrosecond)->Repetitions(1);
+    benchmark::RegisterBenchmark("open_read_close", BM_OpenReadClose)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("open_after_other_write_100k", BM_OpenAfterOtherWrite)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("raw_open_after_other_write_100k", BM_RawOpenAfterOtherWrite)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("raw_open_read_close", BM_RawOpenReadClose)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("raw_scan_100k", BM_RawScan)->Unit(kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("walk_read_100k", BM_WalkRead)->Unit(kMillisecond)->Iterations(5);
@@ -469,9 +518,9 @@ int main(int argc, char** argv) {
 
     auto get = [&](const char* name) {
         // Reported names carry the run settings ("name/iterations:3").
-        for (const auto& [key, value] : rep.ms)
+        for (const auto& [key, values] : rep.ms)
             if (key == name || key.rfind(std::string(name) + "/", 0) == 0)
-                return value;
+                return median(values);
         return -1.0;
     };
     std::printf("\nFigure                                   measured      goal\n");
@@ -518,6 +567,10 @@ int main(int argc, char** argv) {
                 get("delete_current_all_100k") / get("raw_delete_marks_100k"));
     std::printf("open + read one record + close                %6.3f ms  goal <= 0.2 ms (raw %.3f ms)\n",
                 get("open_read_close"), get("raw_open_read_close"));
+    std::printf("open after another connection's write, 100k    %6.3f ms  raw %.3f ms  %5.2fx  goal <= 2x\n",
+                get("open_after_other_write_100k"), get("raw_open_after_other_write_100k"),
+                get("open_after_other_write_100k") / get("raw_open_after_other_write_100k"));
+    std::printf("(medians over --benchmark_repetitions)\n");
     std::filesystem::remove_all(folder());
     return 0;
 }

@@ -63,6 +63,8 @@ int startProgram(int argc, char** argv) {
         }
         rt::setDataRoot(options.dataRoot);
     }
+    // A multi-file commit killed early leaves a super-journal that no later open removes.
+    rt::removeOrphanSuperJournals(rt::dataRoot());
     // The templates ship beside the program; a data folder given on the command line has none.
     setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     installWorkPump();

@@ -88,6 +88,12 @@ void setScratchFolders(const std::vector<std::string>& programFolders);
 // True when the program path lies in one of the scratch folders.
 bool isScratchPath(const std::string& programPath);
 
+// Removes the super-journals below `folder` (a native path) that a multi-file commit killed
+// before its end left behind, once no hot journal names them any more; a super-journal whose
+// member files another connection holds is left alone. Called when the data folder opens.
+// Returns how many it removed.
+int removeOrphanSuperJournals(const std::string& folder);
+
 // One SQLite transaction around the calls on one table. Commits at commit(); destroying it
 // uncommitted rolls back every change made through it. It must not outlive its session, and the
 // table's file cannot be replaced or deleted while it is open.

@@ -211,7 +211,11 @@ struct OpenTable {
     std::string schema = "main"; // schema inside `conn`
     TableMeta meta;
 
-    RowIndex rows;                // live records in table order
+    // Live records in table order. Built only when something asks for a record number, a count
+    // or the k-th record (ensureRows); moves, seeks, reads and writes work by record id without
+    // them, so opening and writing a big table costs the same as a small one. Once built, writes
+    // through this handle keep them exact.
+    RowIndex rows;
     bool rowsValid = false;
     sqlite3_int64 dataVersion = -1;
     // The file's change counter as of the positions and the read-ahead. Every commit of any
@@ -238,13 +242,21 @@ struct OpenTable {
         rowid = id;
         slot = at;
         checked = confirmed;
+        cameFrom = 0;
+        stepDir = 0;
     }
     void moveOff(Pos where) {
         pos = where;
         slot = -1;
         checked = false;
+        cameFrom = 0;
+        stepDir = 0;
     }
-    // 0-based position of the current record, cheap while a walk keeps it.
+    // Set by next/previous: the record the cursor stepped from and the direction, so the
+    // read-ahead can tell a walk (read a longer block) from a jump (read a short one).
+    RowId cameFrom = 0;
+    int stepDir = 0;
+    // 0-based position of the current record, cheap while a walk keeps it. Needs the positions.
     int currentPosition() const {
         if (slot >= 0 && slot < rows.size() && rows.at(slot) == rowid)
             return slot;
@@ -280,8 +292,9 @@ struct OpenTable {
     // PRAGMA data_version, and the change counter read under the same lock.
     bool readDataVersion(sqlite3_int64& out);
     bool readCounter(std::uint32_t& out);  // without a lock
-    int positionOf(RowId id) const { return rows.rank(id); }  // 0-based index of the first live record >= id
-    bool isLive(RowId id) const { return rows.contains(id); }
+    int positionOf(RowId id) const { return rows.rank(id); }  // 0-based index of the first live record >= id; needs the positions
+    // From the positions when they are built, else one lookup by id.
+    bool isLive(RowId id);
     // Drops every decoded record: the table changed in a way a single record's mark cannot say.
     void invalidate() {
         cache.reset();
@@ -370,6 +383,15 @@ const Value* currentValue(OpenTable& t, int field, std::string& why);      // on
 // Brings the positions up to date when another program committed since they were taken (one
 // lock-free read of the change counter when it did not).
 bool freshPositions(OpenTable& t, std::string& why);
+// Builds the positions when they are not built yet (freshPositions first when they must reflect
+// another program's commits).
+bool ensureRows(OpenTable& t, std::string& why);
+// The first (or last) live record by id, 0 when the table has none; false on a read error.
+bool endRecord(OpenTable& t, bool front, RowId& id, std::string& why);
+// Puts the cursor on the first live record, or past the end of an empty table.
+bool moveToFront(OpenTable& t, std::string& why);
+// The nearest live record after (or before) `from` by id, 0 when there is none.
+bool stepRecord(OpenTable& t, RowId from, bool forward, RowId& id, std::string& why);
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why);
 
 // ---- Helpers of the session's source files ---------------------------------------------------
@@ -513,7 +535,10 @@ bool scanTable(SessionState& s, OpenTable& t, RowId from, bool deleted, F&& fn, 
         return false;
     StmtUse use(st);
     sqlite3_bind_int64(st, 1, from);
-    int number = deleted ? 0 : t.positionOf(from) + 1;
+    // A walk from the start counts its own record numbers; one from the middle needs the positions.
+    if (!deleted && from > 0 && !ensureRows(t, why))
+        return false;
+    int number = deleted ? 0 : from > 0 ? t.positionOf(from) + 1 : 1;
     RoutineScope routine(s);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

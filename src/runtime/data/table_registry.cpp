@@ -78,7 +78,6 @@ bool OpenTable::rebuildRows(std::string& why) {
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW)
         live.push_back(sqlite3_column_int64(s, 0));
-    invalidate();
     if (rc != SQLITE_DONE) {
         why = conn->errorText();
         rows.clear();
@@ -90,6 +89,20 @@ bool OpenTable::rebuildRows(std::string& why) {
     return true;
 }
 
+bool OpenTable::isLive(RowId id) {
+    if (rowsValid)
+        return rows.contains(id);
+    if (!conn)
+        return false;
+    std::string why;
+    sqlite3_stmt* s = conn->prepare("SELECT 1 FROM " + table() + " WHERE \"__rid\"=? AND \"__del\"=0", why);
+    if (!s)
+        return false;
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, id);
+    return sqlite3_step(s) == SQLITE_ROW;
+}
+
 bool OpenTable::refresh(std::string& why, bool light) {
     if (!broken.empty()) {
         why = broken;
@@ -98,38 +111,34 @@ bool OpenTable::refresh(std::string& why, bool light) {
     if (!conn && !reopenTable(*this, why))
         return false;
     const std::uint64_t epoch = Registry::instance().epoch;
-    if (light && rowsValid && seenEpoch == epoch)
+    if (light && seenEpoch == epoch)
         return true;
     seenEpoch = epoch;
-    if (inTransaction() || (batchDepth > 0 && batchChecked && rowsValid)) {
-        // Nobody else can commit to a file while this connection holds its transaction open
-        // (a batch holds its read lock from its first check on).
-        if (!rowsValid && !rebuildRows(why))
-            return false;
+    // Nobody else can commit to a file while this connection holds its transaction open (a batch
+    // holds its read lock from its first check on).
+    if (inTransaction() || (batchDepth > 0 && batchChecked))
         return true;
-    }
     sqlite3_int64 v = -1;
     if (!readDataVersion(v)) {
         why = conn->errorText();
         return false;
     }
     batchChecked = batchDepth > 0;
-    if (v == dataVersion && rowsValid)
+    if (v == dataVersion)
         return true;
-    bool external = v != dataVersion;
-    if (external) {
-        // Another connection committed: the structure may have changed too (a renamed field).
-        TableMeta fresh;
-        if (!loadMeta(*conn, schema, fresh, why))
-            return false;
-        meta = std::move(fresh);
-        if (activeIndex >= static_cast<int>(meta.indexes.size()))
-            activeIndex = -1;
-    }
-    if (!rebuildRows(why))
+    // Another connection committed: the structure may have changed too (a renamed field), and
+    // the positions are taken again only when something asks for them.
+    TableMeta fresh;
+    if (!loadMeta(*conn, schema, fresh, why))
         return false;
+    meta = std::move(fresh);
+    if (activeIndex >= static_cast<int>(meta.indexes.size()))
+        activeIndex = -1;
+    rows.clear();
+    rowsValid = false;
+    invalidate();
     dataVersion = v;
-    if (external && pos == Pos::Record && !isLive(rowid))
+    if (pos == Pos::Record && !isLive(rowid))
         moveOff(Pos::PastEnd);
     return true;
 }
@@ -176,12 +185,14 @@ bool fileIdentity(OpenTable& t, std::uint64_t out[5]) {
 
 bool reopenTable(OpenTable& t, std::string& why) {
     t.invalidate();
+    t.rows.clear();
     t.rowsValid = false;
     auto conn = std::make_unique<Conn>();
     if (!conn->open(t.native, why))
         return false;
-    // One read transaction for the structure, the version and the positions: they agree with
-    // each other, and the file is locked and checked once instead of per statement.
+    // One read transaction for the structure and the version: they agree with each other, and
+    // the file is locked and checked once instead of per statement. The positions wait until
+    // something needs them, so the open costs the same at any size of the table.
     if (!conn->exec("BEGIN", why))
         return false;
     std::string ignore;
@@ -203,8 +214,44 @@ bool reopenTable(OpenTable& t, std::string& why) {
     if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
         t.activeIndex = -1;
     bool ok = t.readDataVersion(t.dataVersion);
-    // Inside the read transaction the committed file cannot change, so its identity and commit
-    // counter say whether the positions taken at an earlier open still hold.
+    t.conn->exec("COMMIT", ignore);
+    if (!ok) {
+        if (why.empty())
+            why = t.conn->errorText();
+        return false;
+    }
+    t.seenEpoch = Registry::instance().epoch;
+    t.broken.clear();
+    return true;
+}
+
+bool ensureRows(OpenTable& t, std::string& why) {
+    if (t.rowsValid)
+        return true;
+    if (!t.conn && !reopenTable(t, why))
+        return false;
+    if (t.holdsFile() || !sqlite3_get_autocommit(t.conn->db()))
+        return t.rebuildRows(why);  // the running transaction, batch or savepoint already agrees with itself
+    // One read transaction for the version, the file's identity and the positions.
+    if (!t.conn->exec("BEGIN", why))
+        return false;
+    std::string ignore;
+    sqlite3_int64 v = -1;
+    bool ok = t.readDataVersion(v);
+    if (ok && v != t.dataVersion) {
+        // Committed meanwhile by another program: what refresh would have found.
+        TableMeta fresh;
+        ok = loadMeta(*t.conn, t.schema, fresh, why);
+        if (ok) {
+            t.meta = std::move(fresh);
+            if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+                t.activeIndex = -1;
+            t.invalidate();
+            t.dataVersion = v;
+        }
+    }
+    // The file's identity and commit counter say whether positions taken at an earlier open of
+    // it still hold: most tables are opened again and again unchanged.
     Registry::RowsSnapshot snap;
     bool known = ok && fileIdentity(t, snap.identity);
     const Registry::RowsSnapshot* old = known ? Registry::instance().snapshot(t.key) : nullptr;
@@ -224,7 +271,49 @@ bool reopenTable(OpenTable& t, std::string& why) {
             why = t.conn->errorText();
         return false;
     }
-    t.broken.clear();
+    if (t.pos == OpenTable::Pos::Record && !t.rows.contains(t.rowid))
+        t.moveOff(OpenTable::Pos::PastEnd);
+    return true;
+}
+
+bool endRecord(OpenTable& t, bool front, RowId& id, std::string& why) {
+    id = 0;
+    if (t.rowsValid) {
+        if (!t.rows.empty())
+            id = front ? t.rows.front() : t.rows.back();
+        return true;
+    }
+    sqlite3_stmt* s = t.conn->prepare("SELECT \"__rid\" FROM " + t.table() + " WHERE \"__del\"=0 ORDER BY \"__rid\"" +
+                                          (front ? "" : " DESC") + " LIMIT 1",
+                                      why);
+    if (!s)
+        return false;
+    StmtUse use(s);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        id = sqlite3_column_int64(s, 0);
+    else if (rc != SQLITE_DONE) {
+        why = t.conn->errorText();
+        return false;
+    }
+    return true;
+}
+
+bool stepRecord(OpenTable& t, RowId from, bool forward, RowId& id, std::string& why) {
+    id = 0;
+    sqlite3_stmt* s = t.conn->prepare(std::string("SELECT ") + (forward ? "min" : "max") + "(\"__rid\") FROM " +
+                                          t.table() + " WHERE \"__del\"=0 AND \"__rid\"" + (forward ? ">" : "<") + "?",
+                                      why);
+    if (!s)
+        return false;
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, from);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        why = t.conn->errorText();
+        return false;
+    }
+    if (sqlite3_column_type(s, 0) != SQLITE_NULL)
+        id = sqlite3_column_int64(s, 0);
     return true;
 }
 

@@ -138,14 +138,27 @@ bool refetchRecord(OpenTable& t, size_t k, std::string& why) {
 bool checkUnchanged(OpenTable& t, std::string& why) {
     if (t.checked)
         return true;
+    const sqlite3_int64 before = t.dataVersion;
     if (!freshPositions(t, why))
         return false;
-    if (t.pos != OpenTable::Pos::Record || !t.isLive(t.rowid)) {
+    if (t.pos != OpenTable::Pos::Record || (t.dataVersion != before && !t.isLive(t.rowid))) {
         why = "当前记录已不存在";
         return false;
     }
     t.checked = true;
     return true;
+}
+
+// Whether the current record is live as far as this handle knows: from the positions, from a
+// read-ahead block (which holds live records only, and marks the ones written since), or else by
+// one lookup.
+bool knownLive(OpenTable& t) {
+    if (t.rowsValid)
+        return t.rows.contains(t.rowid);
+    long k = t.ahead.find(t.rowid);
+    if (k >= 0 && !t.ahead.stale[static_cast<size_t>(k)])
+        return true;
+    return t.isLive(t.rowid);
 }
 
 }  // namespace
@@ -167,7 +180,7 @@ const Value* currentValue(OpenTable& t, int field, std::string& why) {
     const size_t f = static_cast<size_t>(field);
     if (t.cache && t.cacheRowid == t.rowid)
         return &(*t.cache)[f];
-    if (!t.checked && !t.isLive(t.rowid)) {
+    if (!t.checked && !knownLive(t)) {
         why = "当前记录已删除";
         return nullptr;
     }
@@ -198,15 +211,12 @@ const Value* currentValue(OpenTable& t, int field, std::string& why) {
     int span = kFirstSpan;
     if (k >= 0) {
         span = a.span;
-    } else if (!a.ids.empty()) {
+    } else if (!a.ids.empty() && t.stepDir != 0) {
         const bool ascending = a.ids.size() < 2 || a.ids.front() < a.ids.back();
-        const int at = t.currentPosition();
-        const int count = t.rows.size();
-        if (ascending ? at > 0 && t.rows.at(at - 1) == a.ids.back()
-                      : at + 1 < count && t.rows.at(at + 1) == a.ids.back()) {
+        if (t.cameFrom == a.ids.back() && (ascending ? t.stepDir > 0 : t.stepDir < 0)) {
             backwards = !ascending;
             span = std::min(a.span * 2, kLongestSpan);
-        } else if (ascending && at + 1 < count && t.rows.at(at + 1) == a.ids.front()) {
+        } else if (ascending && t.stepDir < 0 && t.cameFrom == a.ids.front()) {
             backwards = true;  // stepping back from the start of a block read forwards
         }
     }
@@ -237,7 +247,7 @@ bool needLiveRecord(OpenTable& t, std::string& why) {
         why = "没有当前记录";
         return false;
     }
-    if (!t.isLive(t.rowid)) {
+    if (!knownLive(t)) {
         why = "当前记录已删除";
         return false;
     }
@@ -284,7 +294,8 @@ bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std
         return false;
     }
     id = sqlite3_last_insert_rowid(t.conn->db());
-    t.rows.add(id);
+    if (t.rowsValid)
+        t.rows.add(id);
     return true;
 }
 
@@ -413,6 +424,18 @@ void applyIndexFiles(OpenTable& t, const std::vector<std::string>& indexFiles) {
 
 bool validName(const std::string& name) { return !name.empty() && name.rfind("__", 0) != 0; }
 
+// Puts the cursor on the first live record, or past the end of an empty table.
+bool moveToFront(OpenTable& t, std::string& why) {
+    RowId id = 0;
+    if (!endRecord(t, true, id, why))
+        return false;
+    if (id == 0)
+        t.moveOff(OpenTable::Pos::PastEnd);
+    else
+        t.moveTo(id, t.rowsValid ? 0 : -1);
+    return true;
+}
+
 }  // namespace detail
 
 // ---- Session ---------------------------------------------------------------------------------
@@ -462,10 +485,8 @@ bool TableSession::open(const std::string& path, const std::string& password,
             applyIndexFiles(*t, indexFiles);
         s_->current = t;
         t->cache.reset();
-        if (t->rows.empty())
-            t->moveOff(OpenTable::Pos::PastEnd);
-        else
-            t->moveTo(t->rows.front());
+        if (!moveToFront(*t, why))
+            return c.fail(native, why);
         return true;
     }
     struct stat st;
@@ -484,8 +505,7 @@ bool TableSession::open(const std::string& path, const std::string& password,
             return c.fail(native, why);
         if (!passwordMatches(t->meta, password))
             return c.fail(native, "密码错误");
-        if (!t->rebuildRows(why))
-            return c.fail(native, why);
+        t->wanted.assign(t->meta.fields.size(), 0);
     } else if (!reopenTable(*t, why)) {
         return c.fail(native, why);
     }
@@ -494,10 +514,8 @@ bool TableSession::open(const std::string& path, const std::string& password,
     Registry::instance().add(raw);
     s_->tables.emplace(key, std::move(t));
     s_->current = raw;
-    if (raw->rows.empty())
-        raw->moveOff(OpenTable::Pos::PastEnd);
-    else
-        raw->moveTo(raw->rows.front());
+    if (!moveToFront(*raw, why))
+        return c.fail(native, why);
     return true;
 }
 
@@ -551,13 +569,24 @@ bool freshPositions(Call& c, OpenTable* t) {
     return freshPositions(*t, why) || c.fail(t, why);
 }
 
+bool positions(Call& c, OpenTable* t) {
+    std::string why;
+    return (freshPositions(*t, why) && ensureRows(*t, why)) || c.fail(t, why);
+}
+
 // The live record at the front or the back of the table; past the end when it has none.
-bool moveToEnd(OpenTable& t, bool front) {
-    if (t.rows.empty()) {
+bool moveToEnd(Call& c, OpenTable& t, bool front) {
+    RowId id = 0;
+    std::string why;
+    if (!endRecord(t, front, id, why)) {
+        t.moveOff(OpenTable::Pos::PastEnd);
+        return c.fail(&t, why);
+    }
+    if (id == 0) {
         t.moveOff(OpenTable::Pos::PastEnd);
         return false;
     }
-    t.moveTo(front ? t.rows.front() : t.rows.back(), front ? 0 : t.rows.size() - 1, true);
+    t.moveTo(id, t.rowsValid ? (front ? 0 : t.rows.size() - 1) : -1, true);
     return true;
 }
 }  // namespace
@@ -568,7 +597,7 @@ bool TableSession::first() {
     if (!t || !freshPositions(c, t))
         return false;
     t->cache.reset();
-    return moveToEnd(*t, true);
+    return moveToEnd(c, *t, true);
 }
 
 bool TableSession::last() {
@@ -576,8 +605,30 @@ bool TableSession::last() {
     OpenTable* t = c.table();
     if (!t || !freshPositions(c, t))
         return false;
-    return moveToEnd(*t, false);
+    return moveToEnd(c, *t, false);
 }
+
+namespace {
+// The live record next to `from` in table order when both stand in the read-ahead block (which
+// holds consecutive live records), else 0. A record written since the block was read is not
+// trusted: it may have been deleted.
+RowId blockNeighbour(OpenTable& t, RowId from, bool forward) {
+    if (!from)
+        return 0;
+    const ReadAhead& a = t.ahead;
+    long k = t.ahead.find(from);
+    if (k < 0)
+        return 0;
+    const size_t at = static_cast<size_t>(k);
+    for (size_t j : {at + 1, at - 1}) {
+        if (j >= a.ids.size() || a.stale[j])
+            continue;
+        if (forward ? a.ids[j] > from : a.ids[j] < from)
+            return a.ids[j];
+    }
+    return 0;
+}
+}  // namespace
 
 bool TableSession::next() {
     Call c(*s_, "移到下一记录", true);
@@ -586,6 +637,33 @@ bool TableSession::next() {
         return false;
     if (t->pos == OpenTable::Pos::PastEnd)
         return false;
+    const RowId from = t->pos == OpenTable::Pos::Record ? t->rowid : 0;
+    if (!t->rowsValid) {
+        // By record id: the next live record is the next one of the read-ahead block when the
+        // cursor stands in it, else one lookup.
+        RowId id = 0;
+        std::string why;
+        id = blockNeighbour(*t, from, true);
+        if (id == 0 && !stepRecord(*t, from, true, id, why))
+            return c.fail(t, why);
+        if (id == 0) {
+            // At the end, another program may have appended since.
+            if (!freshPositions(c, t))
+                return false;
+            if (!t->rowsValid && !stepRecord(*t, from, true, id, why))
+                return c.fail(t, why);
+        }
+        if (!t->rowsValid) {
+            if (id == 0) {
+                t->moveOff(OpenTable::Pos::PastEnd);
+                return false;
+            }
+            t->moveTo(id);
+            t->cameFrom = from;
+            t->stepDir = 1;
+            return true;
+        }
+    }
     // The first live record after the current one, which may itself be deleted by now.
     auto following = [t] {
         if (t->pos != OpenTable::Pos::Record)
@@ -597,7 +675,7 @@ bool TableSession::next() {
     int at = following();
     // At the end, another program may have appended since the positions were taken.
     if (at >= t->rows.size()) {
-        if (!freshPositions(c, t))
+        if (!positions(c, t))
             return false;
         at = following();
     }
@@ -606,6 +684,8 @@ bool TableSession::next() {
         return false;
     }
     t->moveTo(t->rows.at(at), at);
+    t->cameFrom = from;
+    t->stepDir = 1;
     return true;
 }
 
@@ -616,10 +696,34 @@ bool TableSession::previous() {
         return false;
     if (t->pos == OpenTable::Pos::BeforeFirst)
         return false;
+    const RowId from = t->pos == OpenTable::Pos::Record ? t->rowid : 0;
+    if (!t->rowsValid) {
+        RowId id = 0;
+        std::string why;
+        id = blockNeighbour(*t, from, false);
+        if (id == 0 && (from ? !stepRecord(*t, from, false, id, why) : !endRecord(*t, false, id, why)))
+            return c.fail(t, why);
+        if (id == 0) {
+            if (!freshPositions(c, t))
+                return false;
+            if (!t->rowsValid && (from ? !stepRecord(*t, from, false, id, why) : !endRecord(*t, false, id, why)))
+                return c.fail(t, why);
+        }
+        if (!t->rowsValid) {
+            if (id == 0) {
+                t->moveOff(OpenTable::Pos::BeforeFirst);
+                return false;
+            }
+            t->moveTo(id);
+            t->cameFrom = from;
+            t->stepDir = -1;
+            return true;
+        }
+    }
     auto preceding = [t] { return t->pos == OpenTable::Pos::Record ? t->currentPosition() - 1 : t->rows.size() - 1; };
     int at = preceding();
     if (at < 0) {
-        if (!freshPositions(c, t))
+        if (!positions(c, t))
             return false;
         at = preceding();
     }
@@ -628,6 +732,8 @@ bool TableSession::previous() {
         return false;
     }
     t->moveTo(t->rows.at(at), at);
+    t->cameFrom = from;
+    t->stepDir = -1;
     return true;
 }
 
@@ -644,7 +750,7 @@ bool TableSession::isBeforeFirst() const {
 bool TableSession::gotoRecord(int n) {
     Call c(*s_, "定位记录", true);
     OpenTable* t = c.table();
-    if (!t || !freshPositions(c, t))
+    if (!t || !positions(c, t))
         return false;
     if (n < 1 || n > t->rows.size()) {
         t->moveOff(OpenTable::Pos::PastEnd);
@@ -657,8 +763,13 @@ bool TableSession::gotoRecord(int n) {
 int TableSession::recordNumber() {
     Call c(*s_, "取记录号", true);
     OpenTable* t = c.table();
+    std::string why;
     if (!t)
         return 0;
+    if (!ensureRows(*t, why)) {
+        c.fail(t, why);
+        return 0;
+    }
     switch (t->pos) {
     case OpenTable::Pos::PastEnd: return t->rows.size() + 1;
     case OpenTable::Pos::BeforeFirst: return 0;
@@ -670,6 +781,11 @@ int TableSession::recordNumber() {
 int TableSession::recordCount() {
     Call c(*s_, "取记录数", true);
     OpenTable* t = c.table();
+    std::string why;
+    if (t && !ensureRows(*t, why)) {
+        c.fail(t, why);
+        return 0;
+    }
     return t ? t->rows.size() : 0;
 }
 
@@ -1025,7 +1141,9 @@ int markWhere(SessionState& s, const char* op, const ConditionRoutine& cond, boo
             return -1;
         }
     }
-    if (deleting) {
+    if (!t->rowsValid) {
+        // Nothing to keep current: the positions are taken when asked for.
+    } else if (deleting) {
         for (RowId id : hits)
             t->rows.remove(id);
     } else {
@@ -1051,7 +1169,8 @@ bool TableSession::deleteCurrent() {
         return c.fail(t, why);
     if (!setMarked(*t, {t->rowid}, true, why))
         return c.fail(t, why);
-    t->rows.remove(t->rowid);
+    if (t->rowsValid)
+        t->rows.remove(t->rowid);
     t->cache.reset();
     t->ahead.forget(t->rowid);
     t->checked = false;  // the next read says the record is deleted
@@ -1079,7 +1198,8 @@ bool TableSession::empty() {
     std::string why;
     if (!t->conn->exec("DELETE FROM " + t->table(), why))
         return c.fail(t, why);
-    t->rows.clear();
+    t->rows.assign({});
+    t->rowsValid = true;
     t->cache.reset();
     t->moveOff(OpenTable::Pos::PastEnd);
     return true;
@@ -1092,8 +1212,14 @@ int TableSession::countWhere(const ConditionRoutine& cond) {
     OpenTable* t = c.table();
     if (!t)
         return -1;
-    if (!cond)
+    if (!cond) {
+        std::string why;
+        if (!ensureRows(*t, why)) {
+            c.fail(t, why);
+            return -1;
+        }
         return static_cast<int>(t->rows.size());
+    }
     int n = 0;
     std::string why;
     if (!scanTable(*s_, *t, 0, false,

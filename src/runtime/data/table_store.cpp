@@ -222,6 +222,40 @@ const IndexMeta* TableMeta::index(std::string_view stem) const {
     return nullptr;
 }
 
+namespace {
+// The record table must hold the record id, the delete mark and one column per listed field, in
+// that order: a file whose record table was dropped or lost columns, or whose structure lists a
+// field more, would otherwise open and then fail on every read with SQLite's own words.
+bool dataLayoutMatches(Conn& conn, const std::string& schema, const TableMeta& meta, std::string& why) {
+    sqlite3_stmt* s = conn.prepare("PRAGMA " + quoteId(schema) + ".table_info(\"data\")", why);
+    if (!s)
+        return false;
+    StmtUse use(s);
+    std::vector<std::string> want{"__rid", "__del"};
+    for (size_t i = 0; i < meta.fields.size(); ++i)
+        want.push_back("f" + std::to_string(i + 1));
+    size_t n = 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(s, 1);
+        if (n >= want.size() || !name || want[n] != reinterpret_cast<const char*>(name)) {
+            why = "文件已损坏";
+            return false;
+        }
+        ++n;
+    }
+    if (rc != SQLITE_DONE) {
+        why = conn.errorText();
+        return false;
+    }
+    if (n != want.size()) {
+        why = "文件已损坏";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why) {
     meta = TableMeta{};
     sqlite3_stmt* s = conn.prepare(
@@ -297,6 +331,8 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
             why = "文件已损坏";
             return false;
         }
+    if (!dataLayoutMatches(conn, schema, meta, why))
+        return false;
     meta.rebuildNames();
     return true;
 }

@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include <sqlite3.h>
 
@@ -20,8 +24,10 @@ void fixCursorAfterRebuild(OpenTable& t) {
         t.moveOff(OpenTable::Pos::PastEnd);
 }
 
-// Gives the member tables their own connections back. After a rollback their cursors rewind,
-// because positions taken inside the transaction may name records that no longer exist.
+// Gives the member tables their own connections back. After a commit a member keeps its
+// structure and the positions the transaction kept exact: nothing is read again. After a rollback
+// the positions are dropped and the cursors rewind, because positions taken inside the
+// transaction may name records that no longer exist.
 void finishTransaction(SessionState& s, bool rolledBack) {
     std::vector<std::string> keys;
     for (const auto& m : s.tx->members)
@@ -33,30 +39,42 @@ void finishTransaction(SessionState& s, bool rolledBack) {
         OpenTable& t = *it->second;
         std::string why;
         t.invalidate();
+        RowIndex kept;
+        const bool keep = !rolledBack && t.rowsValid;
+        if (keep)
+            kept = std::move(t.rows);
+        t.rows.clear();
+        t.rowsValid = false;
         bool ok;
         if (!t.own) {
-            ok = reopenTable(t, why);
+            ok = reopenTable(t, why);  // opened inside the transaction
         } else {
             t.conn = t.own.get();
             t.schema = "main";
-            TableMeta fresh;
-            ok = loadMeta(*t.conn, "main", fresh, why);
-            if (ok) {
-                t.meta = std::move(fresh);
-                if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
-                    t.activeIndex = -1;
-                ok = t.readDataVersion(t.dataVersion) && t.rebuildRows(why);
+            // The version as of the commit: the own connection counts the transaction's commit
+            // as someone else's, and must not read the file again for it.
+            ok = t.readDataVersion(t.dataVersion);
+            if (rolledBack && ok) {
+                TableMeta fresh;
+                ok = loadMeta(*t.conn, "main", fresh, why);
+                if (ok)
+                    t.meta = std::move(fresh);
             }
+            if (ok && t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+                t.activeIndex = -1;
         }
         if (!ok) {
             t.broken = why.empty() ? "事务结束后无法重新打开" : why;
             continue;
         }
+        t.seekSql.clear();
+        if (keep) {
+            t.rows = std::move(kept);
+            t.rowsValid = true;
+        }
         if (rolledBack) {
-            if (t.rows.empty())
+            if (!moveToFront(t, why))
                 t.moveOff(OpenTable::Pos::PastEnd);
-            else
-                t.moveTo(t.rows.front());
         } else {
             fixCursorAfterRebuild(t);
         }
@@ -83,9 +101,10 @@ void undoBatch(OpenTable& t, bool outermost) {
         t.conn->exec("ROLLBACK TO batch", ignore);
         t.conn->exec("RELEASE batch", ignore);
     }
-    t.cache.reset();
-    if (t.rebuildRows(ignore))
-        fixCursorAfterRebuild(t);
+    t.invalidate();
+    t.rows.clear();
+    t.rowsValid = false;  // taken again when asked for
+    fixCursorAfterRebuild(t);
 }
 }  // namespace
 
@@ -302,11 +321,127 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
         if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
             t.activeIndex = -1;
         t.invalidate();
-        t.rowsValid = false;  // rebuilt through the transaction, which sees the latest commit
+        t.seekSql.clear();
+        // The positions still hold when nobody committed to the file since they were taken: the
+        // transaction's lock now keeps it so, and its inserts and deletes keep them exact.
+        std::uint32_t now = 0;
+        if (t.rowsValid && !(t.counterKnown && t.own && t.own->readChangeCounter(now) && now == t.counter)) {
+            t.rows.clear();
+            t.rowsValid = false;
+        }
     }
     s_->tx = std::move(state);
     tx.session_ = this;
     return tx;
+}
+
+}  // namespace rt
+
+// ---- Super-journals left by a killed commit ---------------------------------------------------
+
+namespace rt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// SQLite names a super-journal after the transaction's main file: "<file>-mj" and nine hex digits.
+bool isSuperJournalName(const std::string& name) {
+    const size_t at = name.rfind("-mj");
+    if (at == std::string::npos || name.size() - at != 12)
+        return false;
+    for (size_t i = at + 3; i < name.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The super-journal a member's hot rollback journal names in its tail (the name, its length, a
+// checksum and the journal magic), empty when it names none. A journal whose header is still
+// zero was killed before it was synced: the member file was not touched yet, nothing will ever
+// roll it back, and the name in it holds nothing.
+std::string superJournalNamedBy(const std::string& journal) {
+    const std::string j = fileBytes(journal);
+    static const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (j.size() < 20 || j[0] == 0 || std::memcmp(j.data() + j.size() - 8, magic, 8) != 0)
+        return {};
+    auto byte = [&](size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(j[k])); };
+    const size_t at = j.size() - 16;
+    const std::uint32_t len = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    if (len == 0 || len > at)
+        return {};
+    std::string name = j.substr(at - len, len);
+    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+    return name;
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+    std::error_code ec1, ec2;
+    return fs::weakly_canonical(a, ec1) == fs::weakly_canonical(b, ec2) && !ec1 && !ec2;
+}
+
+// Opens a member file the way any later open would, which rolls back its hot journal, and tells
+// whether nobody holds it: a running commit keeps every member locked until it ends.
+bool memberIsFree(const std::string& file) {
+    sqlite3* db = nullptr;
+    bool free = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    if (free) {
+        sqlite3_busy_timeout(db, 0);
+        free = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (free)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return free;
+}
+
+}  // namespace
+
+int removeOrphanSuperJournals(const std::string& folder) {
+    std::vector<std::string> supers;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 4)
+            it.disable_recursion_pending();  // table folders sit a few levels down at most
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && isSuperJournalName(it->path().filename().string()))
+            supers.push_back(it->path().string());
+    }
+    int removed = 0;
+    const std::string suffix = "-journal";
+    for (const auto& super : supers) {
+        // The super-journal lists its members' journals, each ended by a NUL.
+        const std::string list = fileBytes(super);
+        std::vector<std::string> journals;
+        for (size_t start = 0; start < list.size();) {
+            size_t end = list.find('\0', start);
+            if (end == std::string::npos)
+                end = list.size();
+            std::string name = list.substr(start, end - start);
+            if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                journals.push_back(std::move(name));
+            start = end + 1;
+        }
+        bool keep = false;
+        for (const auto& journal : journals) {
+            const std::string member = journal.substr(0, journal.size() - suffix.size());
+            if (fs::is_regular_file(member, ec) && !memberIsFree(member))
+                keep = true;
+        }
+        if (keep || !fs::exists(super, ec))
+            continue;  // a commit still runs, or rolling a member back removed it already
+        for (const auto& journal : journals)
+            if (fs::is_regular_file(journal, ec) && samePath(superJournalNamedBy(journal), super))
+                keep = true;
+        if (!keep && fs::remove(super, ec))
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace rt

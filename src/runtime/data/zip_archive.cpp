@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "runtime/data/dir_listing.h"
@@ -151,7 +152,11 @@ class ShapeCheck {
 public:
     explicit ShapeCheck(std::string base) : base_(std::move(base)) {}
 
+    // False for a name the archive already gave, in any case: unpacked in turn, the last copy
+    // would silently win over the first.
     bool add(const std::string& rel, bool folder) {
+        if (!named_.insert(asciiLower(rel)).second)
+            return false;
         size_t slash = 0;
         while ((slash = rel.find('/', slash)) != std::string::npos) {
             if (!note(rel.substr(0, slash), true))
@@ -174,6 +179,7 @@ private:
     }
     std::string base_;
     std::map<std::string, bool> kinds_;  // folded relative name -> folder
+    std::set<std::string> named_;        // folded names of the entries so far
 };
 
 bool tooExpanded(uint64_t size, uint64_t packed, const ZipLimits& limits) {

@@ -396,10 +396,14 @@ private:
         std::uint32_t style = 0;
         std::uint8_t flags = 0;   // kChecked | kLocked | kInMerge
     };
+    // A row appended and never written holds no cells: a list of many columns is filled one
+    // appended row at a time, and a blank row costs nothing until a cell of it is set.
     struct Row {
-        std::vector<Cell> cells;
+        std::vector<Cell> cells;  // empty, or one per column
         int height = -1;          // -1: default
     };
+    std::vector<Cell>& cellsOf(int r);  // the row's cells, made when it has none
+    const Cell& cellAt(int r, int c) const;  // inside the grid; a blank cell for a row without cells
     // kInMerge marks cells that may lie in a merge, so most cells skip the merge search.
     static constexpr std::uint8_t kChecked = 1, kLocked = 2, kInMerge = 4;
     void markMergedCells(const GridRange& m);

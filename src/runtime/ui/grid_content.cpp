@@ -79,7 +79,7 @@ std::string GridModel::toJson() const {
         if (row.height >= 0)
             heights.append(QJsonArray{r, row.height});
         for (int c = 0; c < cols_; ++c) {
-            const Cell& cl = row.cells[size_t(c)];
+            const Cell& cl = cellAt(r, c);
             int flags = cl.flags & (kChecked | kLocked);
             if (cl.text.empty() && cl.style == 0 && flags == 0)
                 continue;

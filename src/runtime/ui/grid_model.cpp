@@ -188,17 +188,26 @@ bool GridModel::mayEdit(int r, int c) const {
 
 // ---- shape ---------------------------------------------------------------------------
 
-GridModel::Row GridModel::blankRow() const {
-    Row row;
-    row.cells.resize(size_t(cols_));
-    return row;
+GridModel::Row GridModel::blankRow() const { return Row{}; }
+
+std::vector<GridModel::Cell>& GridModel::cellsOf(int r) {
+    auto& cells = rows_[size_t(r)].cells;
+    if (cells.size() != size_t(cols_))
+        cells.resize(size_t(cols_));
+    return cells;
+}
+
+const GridModel::Cell& GridModel::cellAt(int r, int c) const {
+    static const Cell blank;
+    const auto& cells = rows_[size_t(r)].cells;
+    return cells.empty() ? blank : cells[size_t(c)];
 }
 
 GridModel::Cell* GridModel::cell(int r, int c) {
-    return inside(r, c) ? &rows_[size_t(r)].cells[size_t(c)] : nullptr;
+    return inside(r, c) ? &cellsOf(r)[size_t(c)] : nullptr;
 }
 const GridModel::Cell* GridModel::cell(int r, int c) const {
-    return inside(r, c) ? &rows_[size_t(r)].cells[size_t(c)] : nullptr;
+    return inside(r, c) ? &cellAt(r, c) : nullptr;
 }
 
 void GridModel::setRows(int n) {
@@ -210,9 +219,7 @@ void GridModel::setRows(int n) {
         // enough for each would copy every row on every append.
         if (size_t(n) > rows_.capacity())
             rows_.reserve(std::max(size_t(n), rows_.capacity() * 2));
-        Row blank = blankRow();
-        for (int i = old; i < n; ++i)
-            rows_.push_back(blank);
+        rows_.resize(size_t(n));
         endInsertRows();
         for (int i = old; i < n; ++i)
             applyFormulasToRow(i);
@@ -236,7 +243,8 @@ void GridModel::setCols(int n) {
     // Between the model's begin and end calls, so views see the columns come or go at once.
     auto resizeColumns = [this, n] {
         for (auto& row : rows_)
-            row.cells.resize(size_t(n));
+            if (!row.cells.empty())
+                row.cells.resize(size_t(n));
         columns_.resize(size_t(n));
         cols_ = n;
     };
@@ -281,7 +289,8 @@ void GridModel::insertColAt(int c) {
     c = std::clamp(c, 0, cols_);
     beginInsertColumns({}, c, c);
     for (auto& row : rows_)
-        row.cells.insert(row.cells.begin() + c, Cell{});
+        if (!row.cells.empty())
+            row.cells.insert(row.cells.begin() + c, Cell{});
     columns_.insert(columns_.begin() + c, Column{});
     ++cols_;
     endInsertColumns();
@@ -293,7 +302,8 @@ void GridModel::removeColAt(int c) {
         return;
     beginRemoveColumns({}, c, c);
     for (auto& row : rows_)
-        row.cells.erase(row.cells.begin() + c);
+        if (!row.cells.empty())
+            row.cells.erase(row.cells.begin() + c);
     columns_.erase(columns_.begin() + c);
     --cols_;
     endRemoveColumns();
@@ -384,7 +394,7 @@ void GridModel::setRowTexts(int r, const std::vector<std::string>& texts) {
     if (r < 0 || r >= rows() || texts.empty())
         return;
     int n = std::min(int(texts.size()), cols_);
-    auto& cells = rows_[size_t(r)].cells;
+    auto& cells = cellsOf(r);
     for (int c = 0; c < n; ++c)
         cells[size_t(c)].text = texts[size_t(c)];
     applyFormulasToRow(r);
@@ -476,7 +486,7 @@ void GridModel::updateStyle(const GridRange& range, const std::function<void(Sty
     // Most ranges hold a handful of distinct styles; map each once.
     std::vector<std::int64_t> mapped(styles_.size(), -1);
     for (int r = r0; r <= r1; ++r) {
-        auto& cells = rows_[size_t(r)].cells;
+        auto& cells = cellsOf(r);
         for (int c = c0; c <= c1; ++c) {
             std::uint32_t id = cells[size_t(c)].style;
             if (id >= mapped.size())
@@ -549,7 +559,7 @@ bool GridModel::merge(const GridRange& range) {
 void GridModel::unmergeAll() {
     for (const auto& m : merges_)
         for (int r = m.row; r <= m.lastRow() && r < rows(); ++r)
-            for (int c = m.col; c <= m.lastCol() && c < cols_; ++c)
+            for (int c = m.col; c <= m.lastCol() && c < cols_ && !rows_[size_t(r)].cells.empty(); ++c)
                 rows_[size_t(r)].cells[size_t(c)].flags &= std::uint8_t(~kInMerge);
     merges_.clear();
 }
@@ -557,7 +567,7 @@ void GridModel::unmergeAll() {
 void GridModel::markMergedCells(const GridRange& m) {
     for (int r = std::max(m.row, 0); r <= m.lastRow() && r < rows(); ++r)
         for (int c = std::max(m.col, 0); c <= m.lastCol() && c < cols_; ++c)
-            rows_[size_t(r)].cells[size_t(c)].flags |= kInMerge;
+            cellsOf(r)[size_t(c)].flags |= kInMerge;
 }
 
 std::optional<GridRange> GridModel::mergeAt(int r, int c) const {
@@ -627,9 +637,9 @@ void GridModel::flushTotals() const {
             int last = std::min(t.lastRow, rows() - 1);
             for (int r = std::max(t.firstRow, 0); r <= last; ++r)
                 if (r != t.targetRow)
-                    sum += rt::textToNumber(rows_[size_t(r)].cells[size_t(t.col)].text);
+                    sum += rt::textToNumber(cellAt(r, t.col).text);
             std::string s = rt::numberText(sum);
-            auto& target = self->rows_[size_t(t.targetRow)].cells[size_t(t.col)].text;
+            auto& target = self->cellsOf(t.targetRow)[size_t(t.col)].text;
             if (target != s) {
                 target = s;
                 self->applyFormulasToRow(t.targetRow);
@@ -675,7 +685,7 @@ void GridModel::applyFormulasToRow(int r) {
     if (formulas_.empty() || r < fixedRows || r >= rows() || inFormula_)
         return;
     inFormula_ = true;
-    auto& cells = rows_[size_t(r)].cells;
+    auto& cells = cellsOf(r);
     for (const auto& f : formulas_) {
         const std::string& ta = cells[size_t(f.a)].text;
         const std::string& tb = cells[size_t(f.b)].text;

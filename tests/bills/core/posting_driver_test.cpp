@@ -115,10 +115,10 @@ TEST_F(PostingDriver, APurchaseReachesTheSupplierStockVouchersAndKeptBills) {
                       bills::kKeptQuantity),
               "10");
     EXPECT_EQ(t.dump(bills::heldBillTableIn(bills::kPurchaseDocFolder).programPath()), "");
-    // The visible copies are taken, under their names.
+    // No copies are taken: the transaction is the undo.
     for (const char* copy : {"bak\\gyk\\gysz.edb", "bak\\dzk\\gjzdz.edb", "bak\\spk\\spck.edb", "bak\\hsk\\pz.edb",
-                             "bak\\xsk\\lszdt.edb", "bak\\xsk\\bjbfspltt.edb", "bak\\xsk\\bjbfspltw.edb"})
-        EXPECT_TRUE(rt::exists(copy)) << copy;
+                             "bak\\xsk\\lszdt.edb", "bak\\xsk\\bjbfspltt.edb", "bak\\xsk\\bjbfspltw.edb", "bak\\gyk"})
+        EXPECT_FALSE(rt::exists(copy)) << copy;
 }
 
 TEST_F(PostingDriver, APostingChangesNoTableButItsMembers) {

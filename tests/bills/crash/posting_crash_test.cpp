@@ -1,5 +1,5 @@
 // A child process posts three bills and is killed with SIGKILL at a seeded random point: at one
-// of the posting's steps or after a random delay that may fall into a copy, a step or the commit.
+// of the posting's steps or after a random delay that may fall into a step or the commit.
 // After every kill each bill is posted wholly or not at all, and in order.
 //
 // Set SHOPDESK_CRASH_SEED to repeat a failed run: its seed is printed with the failure.
@@ -20,6 +20,7 @@
 
 #include "bills/core/posting/post_bill.h"
 #include "bills/core/posting_fixture.h"
+#include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
 #include "support/test_seed.h"
 
@@ -30,7 +31,7 @@ using postingtest::kPassword;
 
 constexpr int kBills = 3;
 constexpr int kRuns = 200;
-constexpr int kPointsPerBill = 8;
+constexpr int kPointsPerBill = 7;
 
 std::string number(int i) { return "LS260310t" + std::to_string(i); }
 
@@ -174,6 +175,10 @@ TEST(PostingCrash, AKilledPostingLeavesEveryBillPostedWhollyOrNotAtAll) {
         else
             delayUs = static_cast<long>(rng() % static_cast<unsigned long>(childUs + 1));
         postInChild(root, killAt, delayUs);
+        // Opening the folder again removes what a kill early in a commit left, and only that.
+        rt::removeOrphanSuperJournals(root);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+            EXPECT_EQ(e.path().filename().string().find("-mj"), std::string::npos) << e.path();
         const int k = checkAllOrNothing(root);
         if (::testing::Test::HasFailure()) return;
         ++posted[k];

@@ -250,6 +250,49 @@ TEST(TableFiles, AFileThatLostAColumnFailsInsteadOfReadingItsName) {
     EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
 }
 
+// A record table that does not match the listed fields is found at the open, whether the table
+// is opened on its own or inside a transaction, and named as a damaged file instead of failing
+// later with SQLite's words.
+TEST(TableFiles, ARecordTableThatDoesNotMatchItsFieldsIsADamagedFile) {
+    testsupport::TempDir dir;
+    std::string base = dir.file("base.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(base, {{"A", FieldKind::Text, 8}, {"B", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(base, ""));
+        ASSERT_TRUE(db.append({"a", "b"}));
+    }
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"record table dropped", "DROP TABLE data;"},
+        {"last column dropped", "ALTER TABLE data DROP COLUMN f2;"},
+        {"a field listed more", "INSERT INTO __meta(key,pos,name,kind,width) VALUES('field',2,'C',10,8);"},
+        {"a column renamed", "ALTER TABLE data RENAME COLUMN f1 TO x;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.file("damaged.edb");
+        std::filesystem::copy_file(base, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(rawSql(path, c.sql), "");
+        {
+            TableSession s;
+            EXPECT_FALSE(s.open(path, ""));
+            EXPECT_NE(s.lastError().find("damaged.edb"), std::string::npos) << s.lastError();
+            EXPECT_NE(s.lastError().find("文件已损坏"), std::string::npos) << s.lastError();
+            EXPECT_EQ(s.lastError().find("no such"), std::string::npos) << s.lastError();
+        }
+        {
+            TableSession s;
+            auto tx = s.transaction({path});
+            EXPECT_FALSE(tx.active());
+            EXPECT_NE(tx.lastError().find("文件已损坏"), std::string::npos) << tx.lastError();
+        }
+    }
+}
+
 TEST(TableFiles, AFileLeftInWalModeIsOpenedWithARollbackJournal) {
     testsupport::TempDir dir;
     std::string path = dir.file("w.edb");

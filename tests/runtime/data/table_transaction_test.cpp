@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <random>
@@ -300,6 +301,17 @@ private:
     std::filesystem::path path_;
 };
 
+// The super-journals below a folder, by file name.
+std::vector<std::string> superJournals(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.find("-mj") != std::string::npos)
+            out.push_back(name);
+    }
+    return out;
+}
+
 std::vector<std::string> crashTables(const CrashDir& dir, int count) {
     std::vector<std::string> paths;
     TableSession db;
@@ -402,6 +414,57 @@ TEST(TableTransactionCrash, AKilledCommitLeavesAllOrNothing) {
         }
     }
     killCommitsAtRandom(paths, 50, [](int) {});
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    // Kills early in a commit leave super-journals that nothing names; opening the data folder
+    // removes them, and the tables still agree.
+    rt::removeOrphanSuperJournals(dir.str());
+    EXPECT_EQ(superJournals(dir.str()), std::vector<std::string>{});
+    TableSession s;
+    std::vector<int> n;
+    for (const auto& p : paths) {
+        ASSERT_TRUE(s.open(p, "")) << s.lastError();
+        n.push_back(s.recordCount());
+    }
+    EXPECT_EQ(n, std::vector<int>(paths.size(), n[0]));
+}
+
+// A super-journal is removed only once nothing needs it: not while another connection holds its
+// member files (a commit may still be running), and never a file that merely looks alike.
+TEST(TableTransactionCrash, ASuperJournalIsRemovedOnlyWhenNoMemberNeedsIt) {
+    testsupport::TempDir dir;
+    std::vector<std::string> paths;
+    {
+        TableSession db;
+        for (const char* name : {"a.edb", "b.edb"}) {
+            paths.push_back(dir.file(name));
+            ASSERT_TRUE(db.createTable(paths.back(), {{"N", FieldKind::Int32}}));
+        }
+    }
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    const std::string super = paths[0] + "-mj1A2B3C9D4";
+    write(super, paths[0] + "-journal" + std::string(1, '\0') + paths[1] + "-journal" + std::string(1, '\0'));
+    const std::string lookalike = dir.file("notes-mjournal.txt");
+    write(lookalike, "x");
+    {
+        TableSession other;
+        auto tx = other.transaction(paths);
+        ASSERT_TRUE(tx.active()) << tx.lastError();
+        ASSERT_TRUE(other.open(paths[1], ""));
+        ASSERT_TRUE(other.append({1}));
+        EXPECT_EQ(rt::removeOrphanSuperJournals(dir.str()), 0);
+        EXPECT_TRUE(std::filesystem::exists(super));
+        ASSERT_TRUE(tx.commit()) << tx.lastError();
+    }
+    EXPECT_EQ(rt::removeOrphanSuperJournals(dir.str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(super));
+    EXPECT_TRUE(std::filesystem::exists(lookalike));
+    TableSession s;
+    ASSERT_TRUE(s.open(paths[1], ""));
+    EXPECT_EQ(s.recordCount(), 1);
 }
 
 // An outside tool may leave a table file in WAL mode. Such a member would commit on its own,

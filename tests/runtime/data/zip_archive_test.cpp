@@ -167,6 +167,10 @@ TEST_F(ZipArchiveTest, HostileArchivesAreRefusedWhole) {
         {"a file and a file under it", {{"ok.txt", "1"}, {"a", "x"}, {"a/b", "y"}}, {}},
         {"a file under a file, listed first", {{"ok.txt", "1"}, {"a/b", "y"}, {"a", "x"}}, {}},
         {"a folder entry and a file, in another case", {{"ok.txt", "1"}, {"A/", ""}, {"a", "x"}}, {}},
+        // One name twice, spelt so that the packer lets it in: the last copy would win.
+        {"one name twice, once behind ./", {{"ok.txt", "1"}, {"dup.txt", "first"}, {"./dup.txt", "second"}}, {}},
+        {"one name twice, in another case", {{"ok.txt", "1"}, {"dup.txt", "first"}, {"DUP.txt", "second"}}, {}},
+        {"one name twice, once with backslashes", {{"ok.txt", "1"}, {"d/e.txt", "first"}, {"d\\e.txt", "second"}}, {}},
         // Megabytes of zeros pack a thousand to one: in one entry, or spread over entries each
         // too small to be checked alone.
         {"one entry expanding too far", {{"ok.txt", "1"}, {"zeros", std::string(3 << 20, '\0')}}, {}},

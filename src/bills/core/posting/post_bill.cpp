@@ -1,5 +1,11 @@
 #include "bills/core/posting/post_bill.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,6 +20,7 @@
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace bills::posting {
 
@@ -50,13 +57,39 @@ bool ensureIndex(rt::TableSession& session, const std::string& table, const std:
     return ok;
 }
 
-// The copy of a table file (and its memo file) under bak\; a missing source leaves the target.
-void backUp(const std::string& backupFolder, const std::string& source, const std::string& subfolder,
-            const std::string& name) {
-    if (!rt::exists(source)) return;
-    const std::string folder = in(backupFolder, subfolder);
-    rt::createFolder(folder);
-    rt::copyTableFiles(source, in(folder, name));
+// The table files whose indexes this process has made sure of. An index once made stays with
+// its file, so a file is looked at again only when another file stands at its path: one is known
+// by its inode and its birth time, which a restore or a re-created file cannot share with it.
+class PreparedFiles {
+public:
+    bool has(const std::string& table) {
+        std::lock_guard lock(mutex_);
+        const auto id = identity(table);
+        auto it = done_.find(table);
+        return id && it != done_.end() && it->second == *id;
+    }
+    void add(const std::string& table) {
+        std::lock_guard lock(mutex_);
+        if (const auto id = identity(table)) done_[table] = *id;
+    }
+
+private:
+    using Identity = std::array<unsigned long long, 4>;
+    static std::optional<Identity> identity(const std::string& table) {
+        struct statx st;
+        if (::statx(AT_FDCWD, rt::nativePath(table).c_str(), 0, STATX_INO | STATX_BTIME, &st) != 0 ||
+            !(st.stx_mask & STATX_BTIME))
+            return std::nullopt;  // without a birth time the file is looked at every time
+        return Identity{(static_cast<unsigned long long>(st.stx_dev_major) << 32) | st.stx_dev_minor, st.stx_ino,
+                        static_cast<unsigned long long>(st.stx_btime.tv_sec), st.stx_btime.tv_nsec};
+    }
+    std::mutex mutex_;
+    std::map<std::string, Identity> done_;
+};
+
+PreparedFiles& preparedFiles() {
+    static PreparedFiles files;
+    return files;
 }
 
 common::RuleResult stepFailure(const common::RuleResult& step, const char* message) {
@@ -90,26 +123,45 @@ PostingFiles postingFiles(const PostingPlaces& places, const PostingBill& bill) 
     return f;
 }
 
+std::vector<PostingIndex> postingIndexes(const PostingFiles& files) {
+    const std::string keptFolder = folderOf(files.keptHeader);
+    const std::string letters = fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
+                                                                      std::string(kKeptHeaderFile).size());
+    std::vector<PostingIndex> out = {
+        {files.goods, in(folderOf(files.goods), kGoodsCodeIndex), goods::kGoodsCode},
+        {files.keptHeader, in(keptFolder, letters + kKeptNumberIndexSuffix), kKeptNumber},
+        {files.held, in(folderOf(files.held), kHeldNumberIndex), kHeldNumber},
+    };
+    if (!files.partner.empty()) out.push_back({files.partner, files.partnerIndex, partners::kCustomerCode});
+    return out;
+}
+
 bool preparePostingTables(rt::TableSession& session, const PostingFiles& files, const std::string& password,
                           std::string* error) {
     std::string why;
     const std::string keptFolder = folderOf(files.keptHeader);
     const std::string letters = fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
                                                                       std::string(kKeptHeaderFile).size());
-    bool ok = ensureKeptBillTables(session, keptFolder, letters, password);
-    if (!ok) why = session.lastError();
-    ok = ok && ensureIndex(session, files.goods, password, in(folderOf(files.goods), kGoodsCodeIndex),
-                           goods::kGoodsCode, why);
-    if (ok && !accounting::prepareVoucherNumbers(session, files.vouchers, password)) {
-        ok = false;
-        why = session.lastError();
+    // The year's kept-bill tables are made when the year's first bill is posted; every index the
+    // posting seeks through is made when its table is first seen, not on every posting.
+    bool ok = preparedFiles().has(files.keptHeader) && preparedFiles().has(files.keptLines);
+    if (!ok) {
+        ok = ensureKeptBillTables(session, keptFolder, letters, password);
+        if (!ok) why = session.lastError();
     }
-    ok = ok && ensureIndex(session, files.keptHeader, password,
-                           in(keptFolder, letters + kKeptNumberIndexSuffix), kKeptNumber, why);
-    ok = ok && ensureIndex(session, files.held, password, in(folderOf(files.held), kHeldNumberIndex), kHeldNumber,
-                           why);
-    if (ok && !files.partner.empty())
-        ok = ensureIndex(session, files.partner, password, files.partnerIndex, partners::kCustomerCode, why);
+    for (const auto& ix : postingIndexes(files)) {
+        if (!ok) break;
+        if (preparedFiles().has(ix.table)) continue;
+        ok = ensureIndex(session, ix.table, password, ix.indexFile, ix.field, why);
+        if (ok) preparedFiles().add(ix.table);
+    }
+    if (ok) preparedFiles().add(files.keptLines);
+    // The voucher numbers' index on (年, 月, 号) is made once per store file as well.
+    if (ok && !preparedFiles().has(files.vouchers)) {
+        ok = accounting::prepareVoucherNumbers(session, files.vouchers, password);
+        if (!ok) why = session.lastError();
+        else preparedFiles().add(files.vouchers);
+    }
     if (!ok && error) *error = why;
     return ok;
 }
@@ -130,20 +182,9 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         return out;
     }
 
-    // The visible copies under bak\ are taken first: the transaction refuses file operations on
-    // its members. Nothing restores from them; the transaction undoes a failed posting.
-    const std::string& bak = places.backupFolder;
-    if (withPartner) {
-        backUp(bak, files.partner, bill.group == kSalesGroup ? "khk" : "gyk", fileOf(files.partner));
-        backUp(bak, in(places.reconciliationFolder, common::moneyInReconcileTable().file), "dzk", "spzdz.edb");
-        backUp(bak, in(places.reconciliationFolder, common::moneyOutReconcileTable().file), "dzk", "gjzdz.edb");
-    }
-    backUp(bak, files.goods, "spk", "spck.edb");
-    backUp(bak, files.vouchers, "hsk", fileOf(files.vouchers));
-    backUp(bak, files.held, "xsk", fileOf(files.held));
-    backUp(bak, files.keptHeader, "xsk", fileOf(files.keptHeader));
-    backUp(bak, files.keptLines, "xsk", fileOf(files.keptLines));
-    pass(PostingPoint::BackupsTaken);
+    // No copies are taken under bak\: the transaction is the undo of a failed posting, and
+    // copies of whole files would cost more the bigger the books grow.
+    pass(PostingPoint::TablesPrepared);
 
     std::vector<std::string> members;
     if (withPartner) members = {files.partner, files.reconciliation};
@@ -216,13 +257,6 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     }
     closeMembers();
     pass(PostingPoint::Committed);
-
-    // The partner data as it stood after the last posted bill; nothing reads it back.
-    if (bill.group == kSalesGroup)
-        rt::copyDirectory(places.customerFolder, in(bak, "khk"));
-    else if (bill.type != kTransfer && bill.type != kLoss && bill.type != kOverflow)
-        rt::copyDirectory(places.supplierFolder, in(bak, "gyk"));
-    pass(PostingPoint::FolderCopied);
     out.result = common::RuleResult::success();
     return out;
 }

@@ -40,8 +40,8 @@ struct PostingFiles {
 PostingFiles postingFiles(const PostingPlaces& places, const PostingBill& bill);
 
 // Points a posting passes, for the tests that stop it there.
-enum class PostingPoint { BackupsTaken, TransactionOpen, PartnerPosted, StockPosted, VouchersPosted, BillKept,
-                          Committed, FolderCopied };
+enum class PostingPoint { TablesPrepared, TransactionOpen, PartnerPosted, StockPosted, VouchersPosted, BillKept,
+                          Committed };
 using PostingProbe = std::function<void(PostingPoint)>;
 
 struct PostingOutcome {
@@ -50,8 +50,7 @@ struct PostingOutcome {
 };
 
 // Posts the bill. Nothing is shown here: the caller shows the outcome's notices once the
-// transaction is closed. The bak\ copies are taken before the transaction opens and the partner
-// folder copy after the commit.
+// transaction is closed. It takes no copies of its tables: the transaction undoes a failed posting.
 PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const PostingBill& bill,
                         const PostingProbe& probe = {});
 
@@ -63,8 +62,16 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
 // (created empty with the table password when missing) and the index files on the goods code,
 // the voucher month, the party code and the bill numbers. Runs before the transaction, which may
 // neither create a member nor scan. False with the session's error text in *error.
+// A table already seen by this process (and not put in place since) is not looked at again.
 bool preparePostingTables(rt::TableSession& session, const PostingFiles& files, const std::string& password,
                           std::string* error = nullptr);
+
+// One index a posting seeks through: the table, its index file and the field. Every index a step of
+// the posting needs is listed here, so that it is made once, before any transaction.
+struct PostingIndex {
+    std::string table, indexFile, field;
+};
+std::vector<PostingIndex> postingIndexes(const PostingFiles& files);
 
 // Keeps a second posting from starting while one runs: the settle button, 结账 and F7 all go
 // through one flag of the bill module.
