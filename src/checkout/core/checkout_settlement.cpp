@@ -1,17 +1,25 @@
 #include "checkout/core/checkout_settlement.h"
 
+#include <iterator>
+#include <utility>
+
 namespace checkout {
 
 common::RuleResult settlementAmounts(const SettlementFields& fields, Fen total, const std::string& note,
                                      bills::CheckoutAmounts& amounts) {
     bills::CheckoutAmounts a;
-    a.points = fenOfText(fields.points);
-    a.card = fenOfText(fields.card);
-    a.credit = fenOfText(fields.credit);
-    a.gift = fenOfText(fields.gift);
-    a.cash = fenOfText(fields.cash);
+    Fen deposit = 0;
+    const std::pair<const std::string*, Fen*> parts[] = {{&fields.points, &a.points}, {&fields.card, &a.card},
+                                                         {&fields.credit, &a.credit}, {&fields.gift, &a.gift},
+                                                         {&fields.deposit, &deposit}, {&fields.cash, &a.cash}};
+    const char* const boxes[] = {"积分支付", "储卡支付", "挂账金额", "赠送金额", "定金抵扣", "现收金额"};
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        const common::MoneyReading read = common::readMoneyBox(*parts[i].first, boxes[i]);
+        if (!read) return common::RuleResult::failure(read.refusal, common::NoticeIcon::Warning);
+        *parts[i].second = *read.fen;
+    }
     // Parts that do not cover the total exactly would book money never taken, or taken twice.
-    if (a.points + a.card + a.credit + a.gift + a.cash + fenOfText(fields.deposit) != total)
+    if (a.points + a.card + a.credit + a.gift + a.cash + deposit != total)
         return common::RuleResult::failure(kPartsDoNotAddUp, common::NoticeIcon::Warning);
     a.receivable = total;
     a.reconcileNote = note;

@@ -14,6 +14,7 @@
 #include "checkout/core/checkout_message.h"
 #include "checkout/core/checkout_settlement.h"
 #include "common/core/ini_keys.h"
+#include "common/core/points_period.h"
 #include "common/core/text_items.h"
 #include "common/ui/show_result.h"
 #include "printing/printing.h"
@@ -111,7 +112,7 @@ void CheckoutWindow::buildControls() {
                        static_cast<QWidget*>(changeBox_)})
         w->setFont(big);
     tenderBox_->raise();
-    auto* decimal = new QRegularExpressionValidator(QRegularExpression(R"(-?\d*(\.\d*)?)"), this);
+    auto* decimal = new QRegularExpressionValidator(QRegularExpression(R"(-?\d{0,13}(\.\d{0,2})?)"), this);
     tenderBox_->setValidator(decimal);
     receivedBox_->setValidator(decimal);
 
@@ -186,7 +187,12 @@ void CheckoutWindow::onCheckoutCreated() {
     in.pointsValue = fenOfText(panelText(1, 9));
     in.creditAllowed = common::trimSpaces(panelText(2, 7)) == "可";
     in.creditLimit = fenOfText(panelText(2, 9));
-    in.pointsAllowed = common::trimSpaces(panelText(0, 11)) == "可";
+    // Points pay only within the level's points period, the days on which the posting takes them.
+    const rt::Grid* basic = rt::find<rt::Grid>(&bill, "基本表");
+    auto dateIn = [](const std::string& t) { return rt::parseDate(common::trimSpaces(t)).value_or(rt::DateTime{}); };
+    in.pointsAllowed = common::trimSpaces(panelText(0, 11)) == "可" &&
+                       common::withinPointsPeriod(dateIn(panelText(1, 11)), dateIn(panelText(2, 11)),
+                                                  dateIn(basic ? basic->text(0, 5) : std::string()));
     in.giftLimit = fenOfText(common::readIniKey(context.shopSettingsPath(), context.billMainDbPassword, "金额控制",
                                                 "抹尾限额", kDefaultGiftLimit));
     lastBillNumber_ = controlText("上次单据框");
@@ -286,7 +292,10 @@ void CheckoutWindow::onEntryTextChanged() {
 void CheckoutWindow::applyTypedAmount() {
     const std::string text = textOf(entryBox_);
     if (text.empty()) return;
-    const TypedAmount typed = checkout::applyTypedAmount(split_, activeField_, fenOfText(text));
+    // Only an amount the money reader takes reaches the split; anything else leaves it as it is.
+    const std::optional<Fen> fen = common::parseMoney(text);
+    if (!fen) return;
+    const TypedAmount typed = checkout::applyTypedAmount(split_, activeField_, *fen);
     if (!typed.applied) {
         typedAmount_ = 0;
         return;

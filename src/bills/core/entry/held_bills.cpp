@@ -1,6 +1,7 @@
 #include "bills/core/entry/held_bills.h"
 
 #include <cmath>
+#include <optional>
 
 #include "bills/core/entry/bill_numbering.h"
 #include "bills/core/entry/document_types.h"
@@ -16,6 +17,13 @@ using common::NoticeIcon;
 using common::RuleResult;
 
 RuleResult refused() { return RuleResult::failure(kNumberRefusedMessage, NoticeIcon::Question); }
+
+// A hand-typed number wider than the number fields would be cut in the tables and no longer
+// match the bill that shows it; it is refused before anything is written.
+std::optional<RuleResult> tooWideNumber(const std::string& shown) {
+    if (auto refusal = common::widthRefusal(kKeptNumber, shown, kBillNumberWidth)) return RuleResult::failure(*refusal);
+    return std::nullopt;
+}
 
 common::TableStore<HeldBillRecord> heldStore(BillModule& m) {
     return common::TableStore<HeldBillRecord>(m.session, m.state.heldBillTablePath, m.context.billDbPassword);
@@ -67,6 +75,7 @@ std::optional<std::string> newBillNumber(BillModule& module, const std::string& 
 
 RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const std::string& typeCode,
                             const BillDateTexts& date, const rt::DateTime& billDate) {
+    if (auto refusal = tooWideNumber(cells.shown)) return *refusal;
     const std::string& pw = module.context.billDbPassword;
     auto number = checkoutBillNumber(
         module.state.autoBillNumber, cells.held, cells.shown,
@@ -80,6 +89,7 @@ RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const st
 
 RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
                                 const std::string& typeCode, const BillDateTexts& date) {
+    if (auto refusal = tooWideNumber(cells.shown)) return *refusal;
     const HeldNumberPlan plan = planHeldBillNumber(
         module.state.autoBillNumber, cells.held, cells.shown, typeCode,
         [&] { return newBillNumber(module, typeCode, date, header.date); },

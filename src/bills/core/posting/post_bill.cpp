@@ -122,6 +122,14 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     const bool withPartner = !files.partner.empty();
     const std::string& pw = places.password;
 
+    if (auto refusal = common::widthRefusal(kKeptNumber, bill.number, kBillNumberWidth)) {
+        out.result = common::RuleResult::failure(*refusal);
+        return out;
+    }
+    if (bill.amounts.points != 0 && !pointsCount(bill)) {
+        out.result = common::RuleResult::failure(kPointsOutsidePeriod);
+        return out;
+    }
     std::string why;
     if (!preparePostingTables(session, files, pw, &why)) {
         out.result = common::RuleResult::failure(why.empty() ? std::string(kKeepFailed) : why);
