@@ -459,6 +459,11 @@ bool amountsComplete(const FinanceDocForm& f, T type) {
     return *a > kTolerance || *e > kTolerance;
 }
 
+// The document's 综合 field: handler, preparer, remark and type joined by "$".
+std::string docSummaryOf(const FinanceDocForm& f, T type) {
+    return f.handler + "$" + f.preparer + "$" + f.remark + "$" + std::to_string(static_cast<int>(type));
+}
+
 RuleResult saveFailed() { return RuleResult::failure(kFinanceSaveFailedMessage, NoticeIcon::Error); }
 
 int nextVoucherNumber(FinanceDocModule& m, int month) {
@@ -525,6 +530,17 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         return out;
     }
 
+    // The summaries are made from the remark; one wider than its field would be cut in the books.
+    for (const accounting::VoucherLine& l : postingFor(m, f, *type).lines) {
+        if (auto refusal = common::widthRefusal(accounting::kVoucherSummary, l.summary, accounting::kSummaryWidth)) {
+            out.result = RuleResult::failure(*refusal);
+            return out;
+        }
+    }
+    if (auto refusal = common::widthRefusal(kFinanceDocSummary, docSummaryOf(f, *type), kFinanceDocSummaryWidth)) {
+        out.result = RuleResult::failure(*refusal);
+        return out;
+    }
     const std::string docPath = m.docTablePath(f.year);
     if (rt::exists(docPath)) {
         common::TableStore<FinanceDocRecord> docs(s, docPath, m.password);
@@ -627,9 +643,7 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
             out.result = saveFailed();
             return out;
         }
-        const FinanceDocRecord record{f.date, f.number, f.partyName, num(f.amount), f.text,
-                                      f.handler + "$" + f.preparer + "$" + f.remark + "$" +
-                                          std::to_string(static_cast<int>(*type))};
+        const FinanceDocRecord record{f.date, f.number, f.partyName, num(f.amount), f.text, docSummaryOf(f, *type)};
         common::TableStore<FinanceDocRecord> docs(s, docPath, m.password);
         if (!docs.append(record)) {
             out.result = RuleResult::failure(docs.lastError());

@@ -75,7 +75,6 @@ std::optional<std::string> newBillNumber(BillModule& module, const std::string& 
 
 RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const std::string& typeCode,
                             const BillDateTexts& date, const rt::DateTime& billDate) {
-    if (auto refusal = tooWideNumber(cells.shown)) return *refusal;
     const std::string& pw = module.context.billDbPassword;
     auto number = checkoutBillNumber(
         module.state.autoBillNumber, cells.held, cells.shown,
@@ -83,17 +82,20 @@ RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const st
         [&](const std::string& n) { return billNumberTaken(module.session, {module.state.keptHeaderTable}, pw, n); },
         [&](const std::string& n) { return billNumberTaken(module.session, {module.state.heldBillTablePath}, pw, n); });
     if (!number) return RuleResult::failure(kCheckoutNumberMessage, NoticeIcon::Question);
+    if (auto refusal = tooWideNumber(*number)) return *refusal;
     cells.shown = *number;
     return RuleResult::success();
 }
 
 RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
                                 const std::string& typeCode, const BillDateTexts& date) {
-    if (auto refusal = tooWideNumber(cells.shown)) return *refusal;
     const HeldNumberPlan plan = planHeldBillNumber(
         module.state.autoBillNumber, cells.held, cells.shown, typeCode,
         [&] { return newBillNumber(module, typeCode, date, header.date); },
         [&](const std::string& n) { return takenByAnotherBill(module, n, cells.held); });
+    // The number with its type code in front is what the tables keep.
+    if (plan.action == HeldNumberAction::Append || plan.action == HeldNumberAction::Renumber)
+        if (auto refusal = tooWideNumber(plan.number)) return *refusal;
     auto store = heldStore(module);
     switch (plan.action) {
     case HeldNumberAction::Keep:

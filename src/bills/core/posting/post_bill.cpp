@@ -122,7 +122,11 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     const bool withPartner = !files.partner.empty();
     const std::string& pw = places.password;
 
-    if (auto refusal = common::widthRefusal(kKeptNumber, bill.number, kBillNumberWidth)) {
+    // The number is matched in the kept tables and the remark is the summary of every voucher
+    // line: a value cut to its field would no longer be the bill's.
+    auto refusal = common::widthRefusal(kKeptNumber, bill.number, kBillNumberWidth);
+    if (!refusal) refusal = common::widthRefusal(accounting::kVoucherSummary, bill.remark, accounting::kSummaryWidth);
+    if (refusal) {
         out.result = common::RuleResult::failure(*refusal);
         return out;
     }
