@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/data/text_helpers.h"
 
@@ -41,10 +42,12 @@ std::string fitReceiptColumn(std::string_view text, int width) {
 
 int widthEntry(const std::vector<std::string>& widths, size_t index0) {
     if (index0 >= widths.size()) return 0;
-    // Held before the conversion: a cast of a number beyond int is undefined.
+    // Held to int before the conversion: a cast of a number beyond int is undefined.
     const double x = std::trunc(rt::textToNumber(widths[index0]));
-    if (!std::isfinite(x) || x <= 0) return 0;
-    return x >= kMaxReceiptPad ? kMaxReceiptPad : static_cast<int>(x);
+    if (!std::isfinite(x)) return 0;
+    if (x >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (x <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(x);
 }
 
 std::string layoutReceiptRow(const ReceiptTexts& texts, ReceiptWidths& usedWidths,

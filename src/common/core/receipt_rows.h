@@ -32,8 +32,8 @@ std::string padReceiptRow(const ReceiptTexts& texts, const ReceiptWidths& usedWi
 std::string joinReceiptColumns(const ReceiptTexts& texts, const std::vector<std::string>& widths,
                                int extra, bool withFourth);
 
-// A width list entry as an integer: the text's number truncated towards zero, held to
-// 0..kMaxReceiptPad.
+// A width list entry as an integer: the text's number truncated towards zero, held to the range
+// of int (column widths of grids use it too; a receipt column holds it to kMaxReceiptPad).
 int widthEntry(const std::vector<std::string>& widths, size_t index0);
 
 }  // namespace common

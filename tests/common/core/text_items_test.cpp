@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/core/receipt_rows.h"
 #include "common/core/text_items.h"
 #include "common/core/year_letters.h"
@@ -85,9 +87,10 @@ TEST(ReceiptRows, NumbersFromTheSettingsFileAreHeldToTheMostAColumnPads) {
     const int most = common::kMaxReceiptPad;
     const std::vector<std::string> widths = {"5.5e42", "-7", "100000000", "abc"};
     EXPECT_EQ(common::widthEntry(widths, 0), 0);     // an exponent is no width (and never a cast beyond int)
-    EXPECT_EQ(common::widthEntry({"5500000000000000000000000000000000000000000"}, 0), most);
-    EXPECT_EQ(common::widthEntry(widths, 1), 0);
-    EXPECT_EQ(common::widthEntry(widths, 2), most);
+    EXPECT_EQ(common::widthEntry({"5500000000000000000000000000000000000000000"}, 0), INT_MAX);
+    EXPECT_EQ(common::widthEntry({"-5500000000000000000000000000000000000000000"}, 0), INT_MIN);
+    EXPECT_EQ(common::widthEntry(widths, 1), -7);
+    EXPECT_EQ(common::widthEntry(widths, 2), 100000000);
     EXPECT_EQ(common::widthEntry(widths, 3), 0);
     // A gap of 2147483647 overflowed the padding; one of 100000000 filled 300 MB with blanks.
     EXPECT_EQ(common::padReceiptColumn("a", 2, 2147483647).size(), static_cast<size_t>(most + 2));
