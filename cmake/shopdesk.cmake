@@ -98,6 +98,8 @@ function(shopdesk_tests name dir)
   if(T_CORE)
     target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} test_support_core GTest::gtest GTest::gmock)
     shopdesk_forbid_windows(${name})
+    # The Qt-free binaries carry the label "core" and are built together by the target core_tests.
+    set_property(GLOBAL APPEND PROPERTY SHOPDESK_CORE_TESTS ${name})
   else()
     target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} test_support GTest::gtest GTest::gmock)
   endif()
@@ -105,4 +107,7 @@ function(shopdesk_tests name dir)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOPDESK_TEST_MODE=1"
     TIMEOUT 900)
+  if(T_CORE)
+    set_tests_properties(${name} PROPERTIES LABELS core)
+  endif()
 endfunction()

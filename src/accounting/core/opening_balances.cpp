@@ -3,9 +3,11 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "accounting/core/chart_rules.h"
 #include "accounting/core/tables.h"
+#include "common/core/money.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
@@ -28,6 +30,14 @@ enum VoucherPos : int {
 };
 
 double num(const std::string& text) { return rt::textToNumber(text); }
+
+// The refusal for an amount box that holds no amount; nullopt when all three do (empty is 0).
+std::optional<common::RuleResult> amountRefusal(const std::string& debit, const std::string& credit,
+                                                const std::string& balance) {
+    for (const auto& [text, box] : {std::pair{&debit, "借方金额"}, std::pair{&credit, "贷方金额"}, std::pair{&balance, "余额"}})
+        if (const auto read = common::readMoneyBox(*text, box); !read) return common::RuleResult::failure(read.refusal);
+    return std::nullopt;
+}
 std::string text(double x) { return rt::numberText(x); }
 
 struct PeriodNumbers {
@@ -189,6 +199,7 @@ RuleResult addOpeningAmounts(AccountingModule& module, OpeningMode mode, const O
     // The header, the totals row and a row below the shorter half hold no account of the side.
     if (row < 0 || row >= static_cast<int>(grid.rows.size()) || grid.rows[row][half].account.empty())
         return RuleResult::failure("请选择科目名称");
+    if (auto refusal = amountRefusal(debit, credit, balance)) return *refusal;
     const double d = num(debit), c = num(credit), b = num(balance);
     const double expected = side == OpeningSide::Asset ? d - c : c - d;
     if (std::fabs(expected - b) > kAmountTolerance) return RuleResult::failure("借贷余不相等，请修改");
@@ -338,6 +349,7 @@ RuleResult saveDetailBalance(AccountingModule& module, OpeningMode mode, const O
     if (period.year.empty() || period.month.empty()) return RuleResult::failure("请填写上年（月）余额时间");
     if (account.empty()) return RuleResult::failure("请选择总账科目名称");
     if (detail.empty()) return RuleResult::failure("请选择明细科目名称");
+    if (auto refusal = amountRefusal(debit, credit, balance)) return *refusal;
     const double d = num(debit), c = num(credit), b = num(balance);
     const double expected = direction == kAssetDirection ? d - c : c - d;
     if (std::fabs(expected - b) > kAmountTolerance) return RuleResult::failure("数据填列错误");

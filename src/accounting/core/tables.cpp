@@ -124,7 +124,8 @@ const common::TableDef& voucherLineTable() {
                                           {kReviewer, K::Text, 20},
                                           {kMaker, K::Text, 20},
                                           {kBalance, K::Double, 0},
-                                          {kReconcileNote, K::Text, 60},
+                                          // A memo: financial documents keep their whole text here.
+                                          {kReconcileNote, K::Memo, 0},
                                           {kSourceDocNo, K::Text, 30},
                                           {kSourceTag, K::Text, 40},
                                           {kSystemMade, K::Logical, 0},
@@ -137,7 +138,12 @@ bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, 
     std::string why;
     {
         common::TableUse use(session, storePath, password, why);
-        if (use && session.append(common::RecordCodec<VoucherLine>::values(line))) return true;
+        // A store written by an older version keeps the note in a 60-byte text field, which
+        // would cut a financial document's text; it becomes a memo before the first line.
+        const bool noteFits = use && (!session.hasField(kReconcileNote) ||
+                                      session.fieldKind(kReconcileNote) != rt::FieldKind::Text ||
+                                      session.widenToMemo(kReconcileNote));
+        if (noteFits && session.append(common::RecordCodec<VoucherLine>::values(line))) return true;
         if (why.empty()) why = session.lastError();
     }
     if (error) *error = why;

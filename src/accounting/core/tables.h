@@ -155,7 +155,8 @@ struct VoucherLine {
 };
 
 // Appends one line to the voucher store held open (or opened) in the session; every writer of
-// pz.edb goes through here. False, with the session's error in *error, when the append fails.
+// pz.edb goes through here. A store whose note field is still a text field gets a memo field
+// first. False, with the session's error in *error, when the append fails.
 bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, const std::string& password,
                        const VoucherLine& line, std::string* error = nullptr);
 

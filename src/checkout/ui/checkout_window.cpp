@@ -14,6 +14,7 @@
 #include "checkout/core/checkout_message.h"
 #include "checkout/core/checkout_settlement.h"
 #include "common/core/ini_keys.h"
+#include "common/core/points_period.h"
 #include "common/core/text_items.h"
 #include "common/ui/show_result.h"
 #include "printing/printing.h"
@@ -126,7 +127,7 @@ void CheckoutWindow::buildControls() {
                        static_cast<QWidget*>(changeBox_)})
         w->setFont(big);
     tenderBox_->raise();
-    auto* decimal = new QRegularExpressionValidator(QRegularExpression(R"(-?\d*(\.\d*)?)"), this);
+    auto* decimal = new QRegularExpressionValidator(QRegularExpression(R"(-?\d{0,13}(\.\d{0,2})?)"), this);
     tenderBox_->setValidator(decimal);
     receivedBox_->setValidator(decimal);
 
@@ -284,7 +285,10 @@ void CheckoutWindow::onEntryTextChanged() {
 void CheckoutWindow::applyTypedAmount() {
     const std::string text = textOf(entryBox_);
     if (text.empty()) return;
-    const TypedAmount typed = checkout::applyTypedAmount(split_, activeField_, fenOfText(text));
+    // Only an amount the money reader takes reaches the split; anything else leaves it as it is.
+    const std::optional<Fen> fen = common::parseMoney(text);
+    if (!fen) return;
+    const TypedAmount typed = checkout::applyTypedAmount(split_, activeField_, *fen);
     if (!typed.applied) {
         typedAmount_ = 0;
         return;

@@ -8,7 +8,62 @@ namespace common {
 
 Fen toFen(double yuan) {
     if (!std::isfinite(yuan)) return 0;
+    // Held before the conversion: llround of a value beyond 64 bits is undefined.
+    const double bound = static_cast<double>(kMoneyBoundFen) / 100.0;
+    if (yuan >= bound) return kMoneyBoundFen;
+    if (yuan <= -bound) return -kMoneyBoundFen;
     return static_cast<Fen>(std::llround(rt::roundTo(yuan, 2) * 100.0));
+}
+
+std::optional<Fen> parseMoney(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    Fen whole = 0, cents = 0;
+    int digits = 0, places = 0;
+    bool point = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return std::nullopt;
+        if (point) {
+            if (++places > 2) return std::nullopt;
+            cents = cents * 10 + (c - '0');
+        } else {
+            whole = whole * 10 + (c - '0');
+            // Checked on every digit, so the sum never leaves 64 bits however long the text.
+            if (whole > kMoneyBoundFen / 100) return std::nullopt;
+        }
+        ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (places == 1) cents *= 10;
+    const Fen fen = whole * 100 + cents;
+    if (fen > kMoneyBoundFen) return std::nullopt;
+    return negative ? -fen : fen;
+}
+
+MoneyReading readMoneyBox(std::string_view text, const std::string& box, MoneyRule rule) {
+    MoneyReading r;
+    const bool empty = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    const std::optional<Fen> fen = empty ? std::optional<Fen>(0) : parseMoney(text);
+    if (!fen) {
+        r.refusal = box + "须是金额：最多两位小数，不超过" + fenText(kMoneyBoundFen) + "元";
+    } else if (rule == MoneyRule::AboveZero && *fen <= 0) {
+        r.refusal = box + "须大于0";
+    } else if (rule == MoneyRule::NotNegative && *fen < 0) {
+        r.refusal = box + "不能小于0";
+    } else {
+        r.fen = fen;
+    }
+    return r;
 }
 
 std::string fenText(Fen fen) {

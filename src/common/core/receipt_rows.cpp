@@ -1,12 +1,22 @@
 #include "common/core/receipt_rows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/data/text_helpers.h"
 
 namespace common {
 
+namespace {
+
+int heldPad(int x) { return std::clamp(x, 0, kMaxReceiptPad); }
+
+}  // namespace
+
 std::string padReceiptColumn(std::string_view text, int width, int extra) {
+    width = heldPad(width);
+    extra = heldPad(extra);
     std::string out = rt::toHalfWidth(text);
     const int n = rt::gbkLength(out);
     int spaces = extra + (n < width ? width - n : 0);
@@ -32,7 +42,12 @@ std::string fitReceiptColumn(std::string_view text, int width) {
 
 int widthEntry(const std::vector<std::string>& widths, size_t index0) {
     if (index0 >= widths.size()) return 0;
-    return static_cast<int>(std::trunc(rt::textToNumber(widths[index0])));
+    // Held to int before the conversion: a cast of a number beyond int is undefined.
+    const double x = std::trunc(rt::textToNumber(widths[index0]));
+    if (!std::isfinite(x)) return 0;
+    if (x >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (x <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(x);
 }
 
 std::string layoutReceiptRow(const ReceiptTexts& texts, ReceiptWidths& usedWidths,

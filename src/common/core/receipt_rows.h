@@ -12,7 +12,12 @@ namespace common {
 using ReceiptTexts = std::array<std::string, 4>;
 using ReceiptWidths = std::array<int, 4>;
 
-// Half-width text padded to width (plus extra spaces), never cut, made even.
+// The most a column width or gap from a settings file pads: a receipt is a few dozen bytes wide,
+// and a larger number would only fill the paper (or memory) with blanks.
+inline constexpr int kMaxReceiptPad = 200;
+
+// Half-width text padded to width (plus extra spaces), never cut, made even. Width and extra
+// count from 0 to kMaxReceiptPad each.
 std::string padReceiptColumn(std::string_view text, int width, int extra);
 // Half-width text of exactly width bytes: padded, or cut at the last whole character.
 std::string fitReceiptColumn(std::string_view text, int width);
@@ -27,7 +32,8 @@ std::string padReceiptRow(const ReceiptTexts& texts, const ReceiptWidths& usedWi
 std::string joinReceiptColumns(const ReceiptTexts& texts, const std::vector<std::string>& widths,
                                int extra, bool withFourth);
 
-// A width list entry as an integer: the text's number truncated towards zero.
+// A width list entry as an integer: the text's number truncated towards zero, held to the range
+// of int (column widths of grids use it too; a receipt column holds it to kMaxReceiptPad).
 int widthEntry(const std::vector<std::string>& widths, size_t index0);
 
 }  // namespace common

@@ -32,6 +32,7 @@ struct RecordCodec;
 
 // Makes a table current for one call, opening it only when the session does not hold it open
 // (and closing it again afterwards). On failure *error gets the session's error text.
+// It keeps its own copy of the path: callers hand it temporaries, and the destructor closes by it.
 class TableUse {
 public:
     TableUse(rt::TableSession& session, const std::string& path, const std::string& password, std::string& error)
@@ -53,7 +54,7 @@ public:
 
 private:
     rt::TableSession& session_;
-    const std::string& path_;
+    const std::string path_;
     bool ok_ = false, opened_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "accounting/accounting.h"
+#include "common/core/money.h"
 #include "partners/core/close_all_on_exit.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -127,6 +128,8 @@ CustomerWrite addCustomer(PartnersModule& module, const CustomerForm& form) {
     CustomerWrite out;
     if (form.code.empty() || form.name.empty()) return {RuleResult::failure(kMissingCodeOrName), {}};
     if (auto refusal = refusalForIdentity(form)) return {RuleResult::failure(*refusal), {}};
+    if (auto credit = common::readMoneyBox(form.credit, "挂账金额"); !credit)
+        return {RuleResult::failure(credit.refusal), {}};
     const std::optional<CustomerLevelRecord> level =
         form.level.empty() ? std::nullopt : findLevel(module, form.level);
     if (!level || level->credit.empty()) return {RuleResult::failure(kMissingCreditFlag), {}};
@@ -167,6 +170,8 @@ CustomerWrite modifyCustomer(PartnersModule& module, const std::string& listedCo
     if (form.level.empty()) return {RuleResult::failure(kMissingLevel, NoticeIcon::Error), {}};
     if (form.code.empty() || form.name.empty()) return {RuleResult::failure(kMissingCodeOrName), {}};
     if (auto refusal = refusalForIdentity(form)) return {RuleResult::failure(*refusal), {}};
+    if (auto credit = common::readMoneyBox(form.credit, "挂账金额"); !credit)
+        return {RuleResult::failure(credit.refusal), {}};
     const std::optional<CustomerLevelRecord> level = findLevel(module, form.level);
     if (!backUpTables(module)) return {RuleResult::failure(kModifyBackupFailed), {}};
 

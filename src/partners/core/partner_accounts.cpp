@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "accounting/accounting.h"
+#include "common/core/money.h"
 #include "common/core/text_items.h"
 #include "partners/core/close_all_on_exit.h"
 #include "partners/core/customer_rules.h"
@@ -224,20 +225,9 @@ OtherReceivableRecord withOtherReceivableForm(OtherReceivableRecord r, const Oth
 }  // namespace
 
 std::optional<double> readAmount(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
-    std::string_view s = t;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
-    int digits = 0, dots = 0;
-    for (char c : s) {
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c == '.') ++dots;
-        else return std::nullopt;
-    }
-    if (digits == 0 || dots > 1) return std::nullopt;
-    double v = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return t.front() == '-' ? -v : v;
+    const auto fen = common::parseMoney(text);
+    if (!fen) return std::nullopt;
+    return common::fenToYuan(*fen);
 }
 
 PartnerWrite<SupplierRecord> addSupplier(PartnersModule& module, const SupplierForm& form,

@@ -69,7 +69,7 @@ struct RosterEntry {
 // The roster sorted by 姓名; none when the roster does not exist.
 std::vector<RosterEntry> rosterEntries(PartnersModule& module);
 
-// A typed amount: nullopt for an empty text or one that is no number.
+// A typed amount (common::parseMoney): nullopt for an empty text or one that is no amount.
 std::optional<double> readAmount(const std::string& text);
 
 inline constexpr const char* kEmptyPartnerName = "*内容不能为空";

@@ -249,6 +249,9 @@ public:
     bool createTable(const std::string& path, const std::vector<FieldDef>& fields);
     bool setPassword(const std::string& password);  // on the current table; "" removes it
     bool renameField(const std::string& oldName, const std::string& newName);
+    // Turns a Text field of the current table into a Memo field, so that it keeps whole texts
+    // from then on; its stored values stay as they are. A Memo field already is one: true.
+    bool widenToMemo(const std::string& field);
 
     // ---- Indexes (never change navigation order or record numbers) ------------------------
     bool createIndex(const std::string& enxPath, const std::string& field);

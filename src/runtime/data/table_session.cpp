@@ -1420,6 +1420,37 @@ bool TableSession::renameField(const std::string& oldName, const std::string& ne
     return true;
 }
 
+bool TableSession::widenToMemo(const std::string& field) {
+    Call c(*s_, "更改字段类型");
+    OpenTable* t = c.tableToWrite();
+    if (!t)
+        return false;
+    int i = fieldNamed(c, t, field);
+    if (i < 0)
+        return false;
+    FieldMeta& f = t->meta.fields[i];
+    if (f.kind == FieldKind::Memo)
+        return true;
+    if (f.kind != FieldKind::Text)
+        return c.fail(t, "字段“" + field + "”不是文本字段");
+    // Text and memo values are stored alike; only the field's kind in the structure changes.
+    std::string why;
+    sqlite3_stmt* st = t->conn->prepare("UPDATE " + quoteId(t->schema) +
+                                            ".\"__meta\" SET \"kind\"=?,\"width\"=0 WHERE \"key\"='field' AND \"pos\"=?",
+                                        why);
+    if (!st)
+        return c.fail(t, why);
+    StmtUse use(st);
+    sqlite3_bind_int(st, 1, static_cast<int>(FieldKind::Memo));
+    sqlite3_bind_int(st, 2, i);
+    if (sqlite3_step(st) != SQLITE_DONE)
+        return c.fail(t, t->conn->errorText());
+    f.kind = FieldKind::Memo;
+    f.width = 0;
+    writeMemoMarker(t->native);
+    return true;
+}
+
 // ---- Indexes -------------------------------------------------------------------------------------
 
 bool TableSession::createIndex(const std::string& enxPath, const std::string& field) {

@@ -422,7 +422,9 @@ std::string numberText(float x) {
 
 double textToNumber(std::string_view text) {
     std::string_view s = trimBlanks(text);
-    if (!isDecimalNumber(s)) return 0;
+    // Plain decimals only: nothing this program writes has an exponent, and a typed "1e309" or
+    // "1e30" would otherwise read as 0 or as a number no field can hold.
+    if (!isDecimalNumber(s) || s.find_first_of("eE") != std::string_view::npos) return 0;
     bool negative = false;
     if (s.front() == '+' || s.front() == '-') {
         negative = s.front() == '-';

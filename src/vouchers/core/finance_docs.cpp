@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "accounting/accounting.h"
+#include "common/core/money.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
@@ -40,22 +41,11 @@ constexpr const char* kOtherIncomeAccount = "营业外收入";
 constexpr const char* kExpenseAccount = "管理费用";
 constexpr double kTolerance = 1e-7;
 
-// The whole trimmed text as a decimal number; nullopt for an empty or non-numeric text.
+// The amount typed in a box; nullopt for an empty text or one that is no amount.
 std::optional<double> numberIn(const std::string& text) {
-    std::string_view s = text;
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    if (s.empty()) return std::nullopt;
-    bool negative = false;
-    if (s.front() == '+' || s.front() == '-') {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s.front())) || s.front() == '.')) return std::nullopt;
-    double v = 0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return negative ? -v : v;
+    const auto fen = common::parseMoney(text);
+    if (!fen) return std::nullopt;
+    return common::fenToYuan(*fen);
 }
 
 double num(const std::string& text) { return rt::textToNumber(text); }
@@ -446,6 +436,11 @@ bool amountsComplete(const FinanceDocForm& f, T type) {
     return *a > kTolerance || *e > kTolerance;
 }
 
+// The document's 综合 field: handler, preparer, remark and type joined by "$".
+std::string docSummaryOf(const FinanceDocForm& f, T type) {
+    return f.handler + "$" + f.preparer + "$" + f.remark + "$" + std::to_string(static_cast<int>(type));
+}
+
 RuleResult saveFailed() { return RuleResult::failure(kFinanceSaveFailedMessage, NoticeIcon::Error); }
 
 }  // namespace
@@ -476,6 +471,12 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         out.result = RuleResult::failure(kChooseBalanceMessage);
         return out;
     }
+    for (const auto& [text, box] : {std::pair{&f.amount, "实际发生金额"}, std::pair{&f.expense, "费用金额"}}) {
+        if (const auto read = common::readMoneyBox(*text, box); !read) {
+            out.result = RuleResult::failure(read.refusal);
+            return out;
+        }
+    }
     if (!amountsComplete(f, *type) || f.partyName.empty()) {
         out.result = RuleResult::failure(kIncompleteMessage);
         return out;
@@ -495,6 +496,17 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         return out;
     }
 
+    // The summaries are made from the remark; one wider than its field would be cut in the books.
+    for (const accounting::VoucherLine& l : postingFor(m, f, *type).lines) {
+        if (auto refusal = common::widthRefusal(accounting::kVoucherSummary, l.summary, accounting::kSummaryWidth)) {
+            out.result = RuleResult::failure(*refusal);
+            return out;
+        }
+    }
+    if (auto refusal = common::widthRefusal(kFinanceDocSummary, docSummaryOf(f, *type), kFinanceDocSummaryWidth)) {
+        out.result = RuleResult::failure(*refusal);
+        return out;
+    }
     const std::string docPath = m.docTablePath(f.year);
     if (rt::exists(docPath)) {
         common::TableStore<FinanceDocRecord> docs(s, docPath, m.password);
@@ -602,9 +614,7 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
             out.result = saveFailed();
             return out;
         }
-        const FinanceDocRecord record{f.date, f.number, f.partyName, num(f.amount), f.text,
-                                      f.handler + "$" + f.preparer + "$" + f.remark + "$" +
-                                          std::to_string(static_cast<int>(*type))};
+        const FinanceDocRecord record{f.date, f.number, f.partyName, num(f.amount), f.text, docSummaryOf(f, *type)};
         common::TableStore<FinanceDocRecord> docs(s, docPath, m.password);
         if (!docs.append(record)) {
             out.result = RuleResult::failure(docs.lastError());

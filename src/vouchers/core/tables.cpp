@@ -76,7 +76,7 @@ const common::TableDef& financeDocTable() {
                                           {kFinanceDocParty, K::Text, accounting::kAccountNameWidth},
                                           {kFinanceDocAmount, K::Double, 0},
                                           {kFinanceDocText, K::Memo, 0},
-                                          {kFinanceDocSummary, K::Text, 254},
+                                          {kFinanceDocSummary, K::Text, kFinanceDocSummaryWidth},
                                       }};
     return def;
 }

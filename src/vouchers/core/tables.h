@@ -44,6 +44,7 @@ inline constexpr const char* kFinanceDocParty = "单位名";
 inline constexpr const char* kFinanceDocAmount = "金额";
 inline constexpr const char* kFinanceDocText = "内容";
 inline constexpr const char* kFinanceDocSummary = "综合";
+inline constexpr int kFinanceDocSummaryWidth = 254;
 inline constexpr int kFinanceDocNumberWidth = 30;
 
 // The fields of every year's table; the file name is the year's (financeDocTablePath).

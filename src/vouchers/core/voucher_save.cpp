@@ -1,7 +1,9 @@
 #include "vouchers/core/voucher_save.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "common/core/money.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -111,6 +113,15 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
 
     out.result = checkVoucherHeader(h, m.acctOperator);
     if (!out.result) return out;
+    for (const VoucherRow& r : rows) {
+        if (!r.used()) continue;
+        for (const auto& [col, box] : {std::pair{kColDebit, "借方金额"}, std::pair{kColCredit, "贷方金额"}}) {
+            if (const auto read = common::readMoneyBox(r.cell(col), box); !read) {
+                out.result = RuleResult::failure(read.refusal);
+                return out;
+            }
+        }
+    }
     out.checked = true;
     out.balance = balanceVoucher(rows);
     if (!out.balance.balanced) {

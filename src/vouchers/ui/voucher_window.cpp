@@ -188,9 +188,9 @@ void VoucherWindow::buildControls() {
     connect(followBox_, &QLineEdit::textChanged, this, [this] { onFollowBoxTextChanged(); });
     accountList_ = rt::makeControl<rt::ListBox>(grid_, "科目列表框", {0, 0, 80, 160});
     accountList_->hide();
-    connect(accountList_, &rt::ListBox::charTyped, this, [this](int ch) {
-        if (ch == rt::kVkReturn) pickFromAccountList();
-    });
+    // Enter is taken in the event filter, not from charTyped: the list would pass the key on to
+    // the grid, whose own Enter starts account entry again and clears the pick.
+    accountList_->installEventFilter(this);
     connect(accountList_, &rt::ListBox::doubleClickedAt, this, [this](int) { pickFromAccountList(); });
     QWidget* holder = rt::makeControl<QWidget>(this, "图片框2", {0, 0, 1, 1});
     holder->hide();
@@ -777,6 +777,11 @@ void VoucherWindow::pickFromAccountList() {
 }
 
 bool VoucherWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == accountList_ && event->type() == QEvent::KeyPress &&
+        rt::vkFromEvent(static_cast<QKeyEvent*>(event)) == rt::kVkReturn) {
+        pickFromAccountList();
+        return true;
+    }
     if (watched == followBox_) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);

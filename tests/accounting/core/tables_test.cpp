@@ -8,6 +8,7 @@
 #include "accounting/core/sample_books.h"
 #include "common/core/data_folders.h"
 #include "common/core/template_tables.h"
+#include "runtime/data/text_helpers.h"
 
 namespace accountingtest {
 namespace {
@@ -105,6 +106,41 @@ TEST_F(VoucherStoreTest, AppendWritesEveryFieldAndReportsAFailure) {
     EXPECT_FALSE(appendVoucherLine(s, ctx_.voucherStorePath, "wrong", line, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(all<VoucherLine>().size(), 1u);
+}
+
+TEST_F(VoucherStoreTest, AFinanceDocumentsWholeTextComesBackFromTheStoreAlsoFromAnOlderOne) {
+    // A financial document's text: some 300 GBK bytes, five times the old 60-byte note field.
+    std::string text;
+    for (int i = 0; i < 15; ++i) text += "收到客户甲公司货款，";
+    ASSERT_GT(rt::gbkLength(text), 250);
+    VoucherLine line;
+    line.year = 2025;
+    line.month = 8;
+    line.firstLevel = line.posted = "现金";
+    line.reconcileNote = text;
+
+    rt::TableSession s;
+    ASSERT_TRUE(appendVoucherLine(s, ctx_.voucherStorePath, kPassword, line));
+    ASSERT_EQ(all<VoucherLine>().size(), 1u);
+    EXPECT_EQ(all<VoucherLine>()[0].reconcileNote, text);
+
+    // A store made by an older version, whose note is a 60-byte text field, keeps its lines and
+    // takes the whole text from the next line on.
+    std::vector<rt::FieldDef> old = voucherLineTable().fields;
+    for (auto& f : old)
+        if (f.name == kReconcileNote) f = {kReconcileNote, rt::FieldKind::Text, 60};
+    makeTable(ctx_.voucherStorePath, old);
+    VoucherLine earlier = line;
+    earlier.reconcileNote = "旧的对账摘要";
+    add(earlier);
+    ASSERT_TRUE(appendVoucherLine(s, ctx_.voucherStorePath, kPassword, line));
+    const auto lines = all<VoucherLine>();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].reconcileNote, "旧的对账摘要");
+    EXPECT_EQ(lines[1].reconcileNote, text);
+    ASSERT_TRUE(s.open(ctx_.voucherStorePath, kPassword));
+    EXPECT_EQ(s.fieldKind(kReconcileNote), rt::FieldKind::Memo);
+    s.close(ctx_.voucherStorePath);
 }
 
 }  // namespace

@@ -290,5 +290,22 @@ TEST_F(CheckoutEntryTest, HandNumberTakenByAKeptBillIsRefused) {
     EXPECT_EQ(bills::startCheckout(m, cells, request("CG")).result.message(), "没有单据编号或编号重复。");
 }
 
+TEST_F(CheckoutEntryTest, AHandNumberWiderThanItsFieldIsRefusedBeforeAnyWrite) {
+    auto& m = open(bills::BillGroup::Purchases, false, bills::kPurchase);
+    // 28 typed bytes fit; with the type code in front they are 30, one more is too wide.
+    const std::string fits(28, '7');
+    const std::string message = "单据号最长30个字节（一个汉字占两个字节）";
+    BillNumberCells tooWide{"", fits + "8"};
+    EXPECT_EQ(bills::saveHeaderAsHeldBill(m, tooWide, header(), "CG", date_).message(), message);
+    EXPECT_TRUE(held().empty());
+    BillNumberCells checkout{"", "CG" + fits + "8"};
+    EXPECT_EQ(bills::startCheckout(m, checkout, request("CG")).result.message(), message);
+    EXPECT_TRUE(held().empty());
+    BillNumberCells ok{"", fits};
+    ASSERT_TRUE(bills::saveHeaderAsHeldBill(m, ok, header(), "CG", date_).ok);
+    ASSERT_EQ(held().size(), 1u);
+    EXPECT_EQ(held()[0].number, "CG" + fits);
+}
+
 }  // namespace
 }  // namespace billstest

@@ -256,6 +256,56 @@ TEST_F(PostingDriver, ASaleFindsTheCustomerByCodeAndTakesTwoVoucherNumbers) {
     EXPECT_EQ(o.voucherNumber, 7);  // 5 and 6 went to the first sale
 }
 
+TEST_F(PostingDriver, ABillThatWouldBeCutOrPaidWithPointsThatDoNotCountIsRefusedBeforeAnyWrite) {
+    // 20 of the 50 paid with points; the level allows points from March 1st to 31st.
+    auto withPoints = [this] {
+        PostingBill b = retail();
+        b.amounts = {.due = 5000, .cash = 3000, .points = 2000};
+        b.points.allowed = true;
+        b.points.periodStart = {2026, 3, 1, 0, 0, 0};
+        b.points.periodEnd = {2026, 3, 31, 0, 0, 0};
+        b.points.paidYuan = 1;
+        b.points.paidPoints = 1;
+        return b;
+    };
+    const struct {
+        const char* name;
+        std::function<void(PostingBill&)> change;
+        std::string message;
+    } cases[] = {
+        {"after the period", [](PostingBill& b) { b.date = {2026, 4, 1, 0, 0, 0}; }, kPointsOutsidePeriod},
+        {"before the period", [](PostingBill& b) { b.date = {2026, 2, 28, 0, 0, 0}; }, kPointsOutsidePeriod},
+        {"no points for the level", [](PostingBill& b) { b.points.allowed = false; }, kPointsOutsidePeriod},
+        {"number wider than its field", [](PostingBill& b) { b.number = b.heldNumber = "LS260310" + std::string(23, 'x'); },
+         "单据号最长30个字节（一个汉字占两个字节）"},
+        {"remark wider than a voucher summary", [](PostingBill& b) { b.remark = std::string(41, 'r') + "备注备注备注备注备注备注备注备注备注备注"; },
+         "摘要最长80个字节（一个汉字占两个字节）"},
+    };
+    const std::vector<std::string> tables = {partners::customerTable().programPath(), t.goodsPath(),
+                                             accounting::voucherLineTable().programPath(),
+                                             common::moneyInReconcileTable().programPath()};
+    std::vector<std::string> before;
+    for (const auto& p : tables) before.push_back(t.dump(p));
+    for (const auto& c : cases) {
+        PostingBill b = withPoints();
+        c.change(b);
+        const PostingOutcome o = post(b, bills::kSalesDocFolder);
+        EXPECT_FALSE(o.result.ok) << c.name;
+        EXPECT_EQ(o.result.message(), c.message) << c.name;
+        for (size_t i = 0; i < tables.size(); ++i) EXPECT_EQ(t.dump(tables[i]), before[i]) << c.name << " " << tables[i];
+    }
+    // Inside the period, on its last day, the points paid come off the customer's points.
+    t.addCustomer("K002", "丁商行", 0, 0, 50);
+    PostingBill b = withPoints();
+    b.partyCode = "K002";
+    b.party = "丁商行";
+    b.date = {2026, 3, 31, 0, 0, 0};
+    ASSERT_TRUE(post(b, bills::kSalesDocFolder).result.ok);
+    EXPECT_EQ(t.field(partners::customerTable().programPath(), partners::kCustomerCode, "K002",
+                      partners::kCustomerPoints),
+              "30");
+}
+
 }  // namespace
 
 namespace {

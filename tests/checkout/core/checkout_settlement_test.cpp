@@ -37,6 +37,32 @@ TEST(CheckoutSettlement, PostsOnlyPartsThatAddUpToTheTotal) {
     bills::CheckoutAmounts a;
     ASSERT_TRUE(checkout::settlementAmounts({"1.5", "2", "3.25", "0.25", "0", "93"}, 10000, "", a));
     EXPECT_EQ(a.points, 150);
+}
+
+TEST(CheckoutSettlement, RefusesAPartThatIsNoAmountAndNamesItsBox) {
+    struct Case {
+        SettlementFields fields;
+        checkout::Fen total;
+        const char* box;
+    };
+    // Each would have added up once rounded or read through an exponent.
+    const Case cases[] = {
+        {{"0", "0", "0", "0", "0", "99.999"}, 10000, "现收金额"},
+        {{"0", "0", "1e2", "0", "0", "0"}, 10000, "挂账金额"},
+        {{"100000000000000000", "0", "0", "0", "0", "-99999999999900"}, 10000, "积分支付"},
+        {{"0", "0.001", "0", "0", "0", "100"}, 10000, "储卡支付"},
+    };
+    for (const auto& c : cases) {
+        bills::CheckoutAmounts amounts;
+        amounts.cash = -1;
+        const common::RuleResult r = checkout::settlementAmounts(c.fields, c.total, "", amounts);
+        EXPECT_FALSE(r.ok) << c.box;
+        EXPECT_EQ(r.message().rfind(c.box, 0), 0u) << r.message();
+        EXPECT_EQ(amounts.cash, -1) << c.box;
+    }
+    bills::CheckoutAmounts a;
+    ASSERT_TRUE(checkout::settlementAmounts({"1.5", "2", "3.25", "0.25", "0", "93"}, 10000, "", a));
+    EXPECT_EQ(a.points, 150);
     EXPECT_EQ(a.card, 200);
     EXPECT_EQ(a.credit, 325);
     EXPECT_EQ(a.gift, 25);

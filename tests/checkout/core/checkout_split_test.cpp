@@ -181,4 +181,28 @@ TEST(CheckoutSplit, ChangeAndCurrencies) {
     EXPECT_EQ(checkTendered(yuan(100), *one, yuan(100)).outcome, TenderCheck::Outcome::exact);
 }
 
+TEST(CheckoutSplit, TextsOfAnySizeReachTheSplitWithinTheMoneyBound) {
+    const std::string huge(30, '9');
+    EXPECT_EQ(fenOfText(huge), common::kMoneyBoundFen);
+    EXPECT_EQ(fenOfText("-" + huge), -common::kMoneyBoundFen);
+    EXPECT_EQ(fenOfText("1e309"), 0);
+    EXPECT_EQ(fenOfText("1e3"), 0);
+    // The panel's balances at their extremes: every bound and sum stays exact.
+    CheckoutInputs in = walkIn(1, fenOfText(huge));
+    in.freight = fenOfText(huge);
+    in.creditAllowed = true;
+    in.creditLimit = fenOfText(huge);
+    in.creditBalance = fenOfText("-" + huge);
+    in.cardBalance = fenOfText(huge);
+    in.pointsAllowed = true;
+    in.pointsValue = fenOfText(huge);
+    in.giftLimit = fenOfText(huge);
+    CheckoutSplit s = openCheckoutSplit(in);
+    EXPECT_TRUE(s.addsUp());
+    for (int field : {kPoints, kCard, kCredit, kGift, kCash}) {
+        applyTypedAmount(s, field, common::kMoneyBoundFen);
+        EXPECT_TRUE(s.addsUp()) << field;
+    }
+}
+
 }  // namespace

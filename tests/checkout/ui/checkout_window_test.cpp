@@ -157,6 +157,35 @@ TEST_F(CheckoutWindowTest, WalkInRetailSaleSplitsChangesAndSettles) {
     });
 }
 
+TEST_F(CheckoutWindowTest, PointsPayOnlyWithinTheLevelsPointsPeriod) {
+    // A customer with points worth 30 whose level allows points in March 2026.
+    auto customer = [](const std::string& billDate) {
+        return [billDate](bills::BillWindow& bill) {
+            QWidget& w = bills::billWindowWidget(bill);
+            rt::find<rt::Grid>(&w, "基本表")->setText(0, 5, billDate);
+            rt::Grid* panel = rt::find<rt::Grid>(&w, "查询表");
+            panel->setText(1, 9, "30");
+            panel->setText(0, 11, "可");
+            panel->setText(1, 11, "2026-03-01");
+            panel->setText(2, 11, "2026-03-31");
+        };
+    };
+    const struct {
+        const char* date;
+        bool open;
+    } cases[] = {{"2026-03-31", true}, {"2026-04-01", false}, {"2026-02-28", false}, {"", false}};
+    for (const auto& c : cases) {
+        withCheckout(
+            bills::BillGroup::Sales, 1, "100",
+            [&](bills::BillWindow&, QWidget& w) {
+                EXPECT_EQ(text(w, "结账积分金额"), c.open ? "30" : "0") << c.date;
+                EXPECT_EQ(box(w, "结账积分金额")->isReadOnly(), !c.open) << c.date;
+                EXPECT_EQ(text(w, "结账现收金额"), c.open ? "70" : "100") << c.date;
+            },
+            customer(c.date));
+    }
+}
+
 TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) {
     withCheckout(
         bills::BillGroup::Sales, 2, "100",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/core/receipt_rows.h"
 #include "common/core/text_items.h"
 #include "common/core/year_letters.h"
@@ -79,6 +81,24 @@ TEST(ReceiptRows, HeaderAndGoodsRowsLineUp) {
     EXPECT_EQ(common::fitReceiptColumn("a衬衫", 4), "a衬 ");
     EXPECT_EQ(common::joinReceiptColumns({"a", "b", "c", "d"}, {"2", "2", "2", "2"}, 1, false), "a   b   c   ");
     EXPECT_EQ(common::joinReceiptColumns({"a", "b", "c", "d"}, {"2", "2", "2", "2"}, 1, true), "a   b   c   d   ");
+}
+
+TEST(ReceiptRows, NumbersFromTheSettingsFileAreHeldToTheMostAColumnPads) {
+    const int most = common::kMaxReceiptPad;
+    const std::vector<std::string> widths = {"5.5e42", "-7", "100000000", "abc"};
+    EXPECT_EQ(common::widthEntry(widths, 0), 0);     // an exponent is no width (and never a cast beyond int)
+    EXPECT_EQ(common::widthEntry({"5500000000000000000000000000000000000000000"}, 0), INT_MAX);
+    EXPECT_EQ(common::widthEntry({"-5500000000000000000000000000000000000000000"}, 0), INT_MIN);
+    EXPECT_EQ(common::widthEntry(widths, 1), -7);
+    EXPECT_EQ(common::widthEntry(widths, 2), 100000000);
+    EXPECT_EQ(common::widthEntry(widths, 3), 0);
+    // A gap of 2147483647 overflowed the padding; one of 100000000 filled 300 MB with blanks.
+    EXPECT_EQ(common::padReceiptColumn("a", 2, 2147483647).size(), static_cast<size_t>(most + 2));
+    EXPECT_EQ(common::padReceiptColumn("a", 100000000, 0).size(), static_cast<size_t>(most));
+    EXPECT_EQ(common::padReceiptColumn("ab", 2, -5), "ab");
+    common::ReceiptWidths used{};
+    // 1 + 200 made even, twice; 1 + 199 + 200; the last column takes no gap: 1 made even.
+    EXPECT_EQ(common::layoutReceiptRow({"a", "b", "c", "d"}, used, widths, 100000000).size(), 202u + 202 + 400 + 2);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST_F(CustomerRulesTest, AddStoresTheLevelDiscountAndAppendsTheDetailAccount) {
 }
 
 TEST_F(CustomerRulesTest, AddRefusalsWriteNothing) {
+    const std::string kCreditRefusal = "挂账金额须是金额：最多两位小数，不超过1000000000000元";
     addCustomer(customer("800001", "甲"));
     const struct {
         CustomerForm form;
@@ -63,6 +64,10 @@ TEST_F(CustomerRulesTest, AddRefusalsWriteNothing) {
         {form("800001", "丙", "零售"), "编号重复，请修改"},
         {form("800002", "甲", "零售"), "名称重复，请修改"},
         {form("800002", std::string(41, 'x'), "零售"), "单位名称最长40个字节（一个汉字占两个字节）"},
+        {form("800002", "丙", "零售", std::string(30, '9')), kCreditRefusal},
+        {form("800002", "丙", "零售", "1e30"), kCreditRefusal},
+        {form("800002", "丙", "零售", "12.345"), kCreditRefusal},
+        {form("800002", "丙", "零售", "十元"), kCreditRefusal},
     };
     const std::string customersBefore = bytes(customerPath()), accountsBefore = bytes(accountPath());
     for (const auto& c : cases) {
@@ -167,6 +172,7 @@ TEST_F(CustomerRulesTest, ModifyRefusals) {
         {"800009", form("800009", "甲", "零售"), "编号不存在，请修改"},
         {"800001", form("800003", "甲", "零售"), "编号重复，请修改"},
         {"800001", form("800001", "乙", "零售"), "名称重复，请修改"},
+        {"800001", form("800001", "甲", "零售", "1e30"), "挂账金额须是金额：最多两位小数，不超过1000000000000元"},
     };
     const std::string before = bytes(customerPath());
     for (const auto& c : cases) {

@@ -216,9 +216,11 @@ TEST(TextNumbers, TextToNumberNeedsTheWholeTextToBeANumber) {
         {"A0111", 0}, {"12abc", 0}, {"", 0}, {" 1", 1}, {"1.", 1}, {".5", 0.5},
         {"１２", 0},                 // full-width digits
         {"1,234.50", 0},             // money text is not a number
-        {"  -3.25\t", -3.25}, {"+7", 7}, {"1e3", 1000}, {"2.5E-1", 0.25},
+        {"  -3.25\t", -3.25}, {"+7", 7},
+        {"1e3", 0}, {"2.5E-1", 0}, {"1e309", 0}, {"1E30", 0},  // no exponents: only plain decimals
         {".", 0}, {"-", 0}, {"1e", 0}, {"e5", 0}, {"1 2", 0}, {"0x10", 0}, {"inf", 0}, {"nan", 0},
-        {"1e999", 0},                // out of range is not a number we can hold
+        {"1e999", 0},
+        {"1000000000000000000000000000000", 1e30},  // plain digits read as they are
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::textToNumber(c.text), c.value) << c.text;
     EXPECT_FALSE(std::signbit(rt::textToNumber("-0")));

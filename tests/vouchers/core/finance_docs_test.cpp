@@ -196,7 +196,8 @@ TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
     addLine(2025, 1, 3);
     addLine(2024, 2, 9);
     FinanceDocForm f = supplierPayment("800");
-    f.text = "付款说明";
+    // A document's text runs to some 300 bytes; every line keeps all of it.
+    for (int i = 0; i < 20; ++i) f.text += "付款说明：";
     const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
     ASSERT_TRUE(out.saved) << out.result.message();
     EXPECT_EQ(out.result.message(), kFinanceSavedMessage);
@@ -220,7 +221,7 @@ TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
         EXPECT_EQ(l.columnKind, "");
         EXPECT_EQ(l.maker, financetest::kOperator);
         EXPECT_EQ(l.sourceDocNo, "FH250109t1");
-        EXPECT_EQ(l.reconcileNote, "付款说明");
+        EXPECT_EQ(l.reconcileNote, f.text);
         EXPECT_EQ(l.year, 2025);
     }
     EXPECT_EQ(debit.lineNo, 1);
@@ -315,6 +316,8 @@ TEST_F(FinanceDocs, LoanClaimPaidOutAndWithoutCash) {
 }
 
 TEST_F(FinanceDocs, RefusalsComeBeforeAnyWrite) {
+    static const std::string kAmountRefusal = "实际发生金额须是金额：最多两位小数，不超过1000000000000元";
+    static const std::string kExpenseRefusal = "费用金额须是金额：最多两位小数，不超过1000000000000元";
     addCustomer("800001", "甲", "a", 500);
     addCustomer("800002", "乙", "b", 500);
     FinanceDocForm good = form("收货款", 2025, 1, 9);
@@ -325,13 +328,24 @@ TEST_F(FinanceDocs, RefusalsComeBeforeAnyWrite) {
     struct Case {
         const char* what;
         std::function<void(FinanceDocForm&)> change;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"no type", [](FinanceDocForm& f) { f.typeText.clear(); }, kNothingToSaveMessage},
         {"separator", [](FinanceDocForm& f) { f.typeText = kTypeSeparator; }, kChooseTypeMessage},
         {"unknown type", [](FinanceDocForm& f) { f.typeText = "随便"; }, kChooseTypeMessage},
         {"no number", [](FinanceDocForm& f) { f.number.clear(); }, kFillInNumberMessage},
-        {"amount no number", [](FinanceDocForm& f) { f.amount = "12元"; }, kIncompleteMessage},
+        {"amount no number", [](FinanceDocForm& f) { f.amount = "12元"; }, kAmountRefusal},
+        {"amount with an exponent", [](FinanceDocForm& f) { f.amount = "1e30"; }, kAmountRefusal},
+        {"amount of 30 digits", [](FinanceDocForm& f) { f.amount = std::string(30, '9'); }, kAmountRefusal},
+        {"amount below a fen", [](FinanceDocForm& f) { f.amount = "0.001"; }, kAmountRefusal},
+        {"expense no amount", [](FinanceDocForm& f) { f.expense = "1.005"; }, kExpenseRefusal},
+        {"zero fen", [](FinanceDocForm& f) { f.amount = "0.00"; }, kIncompleteMessage},
+        {"remark wider than the summary",
+         [](FinanceDocForm& f) {
+             f.typeText = "其他收入";
+             f.remark = std::string(67, 'r');  // with "收到其他款项。" in front: 81 bytes
+         },
+         "摘要最长80个字节（一个汉字占两个字节）"},
         {"negative amount", [](FinanceDocForm& f) { f.amount = "-5"; }, kIncompleteMessage},
         {"zero amount", [](FinanceDocForm& f) { f.amount = "0"; }, kIncompleteMessage},
         {"empty amount", [](FinanceDocForm& f) { f.amount.clear(); }, kIncompleteMessage},

@@ -411,6 +411,26 @@ TEST_F(VoucherWindowTest, ArrowKeysLeaveTheFollowBoxAndEnterUnderAnEmptyRowLists
     EXPECT_EQ(grid()->cursor(), (rt::GridCell{3, kColDetail}));
 }
 
+TEST_F(VoucherWindowTest, EnterInTheAccountListKeepsThePickedAccount) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    window_->runCommand(VoucherCommand::InsertRow);
+    const int r = grid()->rowCount() - 1;
+    grid()->setCursor(r, kColAccount);
+    window_->editVoucherCell();
+    auto* follow = find<QLineEdit>("跟随框");
+    auto* list = find<rt::ListBox>("科目列表框");
+    QTest::keyClicks(follow, "xj");
+    QTest::keyClick(follow, Qt::Key_Return);
+    ASSERT_FALSE(list->isHidden());
+    // The key goes to the list as a user presses it; it must not reach the grid after the pick.
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(grid()->text(r, kColAccount), "现金");
+    EXPECT_EQ(grid()->text(r, kColDirection), "真");
+    EXPECT_FALSE(grid()->text(r, kColKind).empty());
+}
+
 TEST_F(VoucherWindowTest, HelpOpensItsManualPageAndSettingsOpenWithoutBlocking) {
     open();
     const std::string page = rt::helpPagePath(common::kManualFile, "72");

@@ -1,6 +1,7 @@
 #include "bills/core/entry/held_bills.h"
 
 #include <cmath>
+#include <optional>
 
 #include "bills/core/entry/bill_numbering.h"
 #include "bills/core/entry/document_types.h"
@@ -27,6 +28,13 @@ using common::NoticeIcon;
 using common::RuleResult;
 
 RuleResult refused() { return RuleResult::failure(kNumberRefusedMessage, NoticeIcon::Question); }
+
+// A hand-typed number wider than the number fields would be cut in the tables and no longer
+// match the bill that shows it; it is refused before anything is written.
+std::optional<RuleResult> tooWideNumber(const std::string& shown) {
+    if (auto refusal = common::widthRefusal(kKeptNumber, shown, kBillNumberWidth)) return RuleResult::failure(*refusal);
+    return std::nullopt;
+}
 
 common::TableStore<HeldBillRecord> heldStore(BillModule& m) {
     return common::TableStore<HeldBillRecord>(m.session, m.state.heldBillTablePath, m.context.billDbPassword);
@@ -85,6 +93,7 @@ RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const st
         [&](const std::string& n) { return billNumberTaken(module.session, {module.state.keptHeaderTable}, pw, n); },
         [&](const std::string& n) { return billNumberTaken(module.session, {module.state.heldBillTablePath}, pw, n); });
     if (!number) return RuleResult::failure(kCheckoutNumberMessage, NoticeIcon::Question);
+    if (auto refusal = tooWideNumber(*number)) return *refusal;
     cells.shown = *number;
     return RuleResult::success();
 }
@@ -95,6 +104,9 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
         module.state.autoBillNumber, cells.held, cells.shown, typeCode,
         [&] { return newBillNumber(module, typeCode, date, header.date); },
         [&](const std::string& n) { return takenByAnotherBill(module, n, cells.held); });
+    // The number with its type code in front is what the tables keep.
+    if (plan.action == HeldNumberAction::Append || plan.action == HeldNumberAction::Renumber)
+        if (auto refusal = tooWideNumber(plan.number)) return *refusal;
     auto store = heldStore(module);
     switch (plan.action) {
     case HeldNumberAction::Keep:

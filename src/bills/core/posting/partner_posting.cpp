@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/core/points_period.h"
 #include "partners/partners.h"
 #include "runtime/data/text_helpers.h"
 
@@ -17,20 +18,16 @@ common::RuleResult silentFailure() {
     return r;
 }
 
-// The last day of the period counts; a period without a first day starts at any date, one
-// without a last day earns and spends nothing.
-bool withinPointsPeriod(const PointsTerms& t, const rt::DateTime& date) {
-    if (t.periodEnd.isNull() || date.isNull()) return false;
-    if (!t.periodStart.isNull() && rt::daysBetween(t.periodStart, date) < 0) return false;
-    return rt::daysBetween(date, t.periodEnd) >= 0;
-}
-
 }  // namespace
+
+bool pointsCount(const PostingBill& bill) {
+    return bill.points.allowed && common::withinPointsPeriod(bill.points.periodStart, bill.points.periodEnd, bill.date);
+}
 
 CustomerBalances customerBalancesAfter(const CustomerBalances& before, const PostingBill& bill) {
     const PostingAmounts& a = bill.amounts;
     double spent = 0, earned = 0;
-    if (bill.points.allowed && withinPointsPeriod(bill.points, bill.date)) {
+    if (pointsCount(bill)) {
         if (bill.points.paidYuan > 1e-7) spent = money(bill.points.paidPoints * yuan(a.points) / bill.points.paidYuan);
         if (bill.points.perYuan > 1e-7)
             earned = money(bill.points.earned * rt::textToNumber(bill.subtotal) / bill.points.perYuan);

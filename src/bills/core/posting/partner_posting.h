@@ -13,6 +13,14 @@ namespace bills::posting {
 
 inline constexpr const char* kPartnerFailed = "处理往来数据失败,可能没有设置供销单位";
 
+// Refused before anything is written: a points payment on a bill whose points do not count
+// would be booked while the customer keeps the points.
+inline constexpr const char* kPointsOutsidePeriod = "单据日期不在会员级别的积分期内，不能用积分付款";
+
+// Whether the bill's points count: the level allows points and the bill date lies within the
+// level's points period. Only then does a points payment take points off the customer.
+bool pointsCount(const PostingBill& bill);
+
 // A customer's balances before and after a bill.
 struct CustomerBalances {
     double credit = 0, card = 0, points = 0;

@@ -176,6 +176,18 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     const bool withPartner = !files.partner.empty();
     const std::string& pw = places.password;
 
+    // The number is matched in the kept tables and the remark is the summary of every voucher
+    // line: a value cut to its field would no longer be the bill's.
+    auto refusal = common::widthRefusal(kKeptNumber, bill.number, kBillNumberWidth);
+    if (!refusal) refusal = common::widthRefusal(accounting::kVoucherSummary, bill.remark, accounting::kSummaryWidth);
+    if (refusal) {
+        out.result = common::RuleResult::failure(*refusal);
+        return out;
+    }
+    if (bill.amounts.points != 0 && !pointsCount(bill)) {
+        out.result = common::RuleResult::failure(kPointsOutsidePeriod);
+        return out;
+    }
     std::string why;
     if (!preparePostingTables(session, files, pw, &why)) {
         out.result = common::RuleResult::failure(why.empty() ? std::string(kKeepFailed) : why);
