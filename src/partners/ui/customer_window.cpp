@@ -206,11 +206,15 @@ void CustomerWindow::deleteCustomer() {
 
 void CustomerWindow::onResized(int width, int height) {
     if (!grid_) return;
-    const int barHeight = customerBar_->sizeHint().height();
+    // The setup bar sits at the left; the customer bar's buttons start after it, towards the
+    // right edge, so the two never cover each other.
+    const QSize setup = setupBar_->sizeHint();
+    customerBar_->setIndent(0);
+    const int buttons = customerBar_->sizeHint().width();
+    customerBar_->setIndent(std::max(setup.width() + 8, width - buttons));
+    const int barHeight = std::max(customerBar_->sizeHint().height(), setup.height());
     customerBar_->setGeometry(0, 0, width, barHeight);
-    const int setupHeight = setupBar_->sizeHint().height();
-    setupBar_->setGeometry(0, barHeight - setupHeight, setupBar_->sizeHint().width(), setupHeight);
-    customerBar_->setIndent(std::max(0, width - 420));
+    setupBar_->setGeometry(0, 0, setup.width(), barHeight);
     setupBar_->raise();
     grid_->setGeometry(4, barHeight + 4, std::max(0, width - 8), std::max(0, height - barHeight - 12));
 }

@@ -103,6 +103,7 @@ void GoodsDetailWindow::buildControls() {
 
     lineBox_ = rt::makeControl<QGroupBox>(this, "单据编辑框", QRect(0, 52, 640, 380));
     lineGrid_ = new rt::Grid(lineBox_, "单据编辑表");
+    lineGrid_->setDeleteKeyClearsCell(false);   // Delete removes the line (keyDown below)
     lineGrid_->setGeometry(8, 8, 624, 364);
 
     navPanel_ = rt::makeControl<QWidget>(this, "处理图片框", QRect(660, 52, 240, 420));
