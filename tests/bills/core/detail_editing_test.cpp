@@ -191,6 +191,35 @@ TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
 
 }
 
+// A colour-and-size line without its cell cannot go into the bill; the warning names the line
+// and the column it waits in. Plain lines never wait.
+TEST(DetailWaitingCells, TheFirstMatrixLineWithoutItsCellIsNamed) {
+    BillLine plain = filledLine();
+    BillLine chosen = filledLine(detailtest::kMatrixFlags);
+    chosen[kColColour] = "红";
+    chosen[kColSize] = "L";
+    BillLine noSize = chosen;
+    noSize[kColSize].clear();
+    noSize[kColGoodsName] = "衬衫";
+    BillLine nothing = filledLine(detailtest::kMatrixFlags);
+    struct Case { const char* name; std::vector<BillLine> lines; int index, column; } cases[] = {
+        {"no lines", {}, -1, -1},
+        {"plain and complete", {plain, chosen}, -1, -1},
+        {"size missing", {plain, chosen, noSize, nothing}, 2, kColSize},
+        {"nothing chosen", {nothing, noSize}, 0, kColColour},
+    };
+    for (const auto& c : cases) {
+        const WaitingCell w = firstLineWithoutCell(c.lines);
+        EXPECT_EQ(w.index, c.index) << c.name;
+        EXPECT_EQ(w.column, c.column) << c.name;
+        EXPECT_EQ(w.result.ok, c.index < 0) << c.name;
+    }
+    const WaitingCell w = firstLineWithoutCell({plain, noSize});
+    ASSERT_EQ(w.result.notices.size(), 1u);
+    EXPECT_EQ(w.result.notices[0].text, std::string("第2行 衬衫 ") + kNoCellChosenMessage);
+    EXPECT_EQ(w.result.notices[0].icon, common::NoticeIcon::Warning);
+}
+
 TEST(DetailLineDetailsText, NeedsExactlySixItems) {
     const auto d = parseLineDetails("pic.jpg※一※二※三※四※甲|乙|丙");
     ASSERT_TRUE(d);

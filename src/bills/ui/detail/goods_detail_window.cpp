@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
+#include "bills/core/detail/detail_goods.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/header_pickers.h"
 #include "bills/ui/entry/bill_window.h"
@@ -551,6 +553,18 @@ void GoodsDetailWindow::takeBuiltLine(std::vector<BillLine>& lines, const LineBu
     }
     if (focusGrid) lineGrid_->setFocus();
     if (built.cursorColumn >= 0) lineGrid_->setCursor(row, built.cursorColumn);
+    // A colour-and-size goods waits for its cell: its colour list opens at once.
+    if (focusGrid && !built.complete && built.cursorColumn == kColColour) askForCell(row, kColColour);
+}
+
+// Puts the cursor on the colour or size cell of a line and opens its list of choices.
+void GoodsDetailWindow::askForCell(int row, int column) {
+    if (row < 1 || row >= lineGrid_->rowCount()) return;
+    lineGrid_->setFocus();
+    lineGrid_->setCursor(row, column);
+    QTimer::singleShot(0, lineGrid_, [grid = lineGrid_, row, column] {
+        if (grid->cursor() == rt::GridCell{row, column}) grid->edit(grid->gridModel().index(row, column));
+    });
 }
 
 void GoodsDetailWindow::showDetailTotal() { totalLabel_->setText(qs(rt::numberText(detailTotal(gridLines())))); }
@@ -626,6 +640,11 @@ void GoodsDetailWindow::onLineEditEnded(int row, int col) {
         quickEdit_->setFocus();
     }
     busyTimer_->setPeriod(0);
+    // A colour chosen, the size is asked next.
+    if (col == kColColour && done.build.row >= 0 && row < lineGrid_->rowCount() &&
+        !lineGrid_->text(row, kColColour).empty() && lineGrid_->text(row, kColSize).empty() &&
+        isMatrixGoods(lineGrid_->text(row, kColFlags)))
+        askForCell(row, kColSize);
 }
 
 void GoodsDetailWindow::onLineWheel(int delta) {
@@ -678,6 +697,14 @@ void GoodsDetailWindow::onBarcodeQuery() {
 
 void GoodsDetailWindow::saveDetailLines() {
     totalLabel_->setFocus();  // ends a cell edit in progress
+    // A colour-and-size line without its cell would enter the bill with no stock cell and no
+    // price: the user is told which line waits and taken to it.
+    const WaitingCell waiting = firstLineWithoutCell(gridLines());
+    if (waiting.index >= 0) {
+        common::showResult(waiting.result);
+        askForCell(waiting.index + 1, waiting.column);
+        return;
+    }
     const std::string text = linesToRowText(gridLines());
     auto* held = billControl<QLineEdit>(bill_, "正在编辑单据框");
     const common::RuleResult saved = bills::saveDetailLines(module_.session, module_.state.heldBillTablePath,
