@@ -9,21 +9,32 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
-#include "../app/ui/main_window_fixture.h"
+#include "../app/core/first_run_fixture.h"
+#include "accounting/accounting.h"
+#include "app/ui/login_window.h"
+#include "bills/bills.h"
+#include "goods/goods.h"
+#include "partners/partners.h"
+#include "support/ui_test.h"
 #include "app/core/app_version.h"
 #include "app/ui/launchers.h"
 #include "app/ui/main_window.h"
@@ -95,6 +106,14 @@ std::vector<QWidget*> reachableControls(QWidget* window) {
     for (QWidget* c : window->findChildren<QWidget*>()) {
         if (c->window() != window || !c->isVisible() || !c->isEnabled()) continue;
         if (c->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        // Frames, boxes and plain panels only hold or outline other controls: what counts is
+        // that the controls in them are reached.
+        const QMetaObject* kind = c->metaObject();
+        if (kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject || qobject_cast<QGroupBox*>(c) ||
+            qobject_cast<QStackedWidget*>(c) || qobject_cast<QSplitter*>(c))
+            continue;
+        // A label without text is a picture or a background, drawn under what stands on it.
+        if (auto* label = qobject_cast<QLabel*>(c); label && label->text().isEmpty()) continue;
         const bool named = !c->objectName().isEmpty() && !c->objectName().startsWith(QStringLiteral("qt_"));
         const bool toolButton = qobject_cast<QToolButton*>(c) && qobject_cast<rt::ToolBar*>(c->parentWidget());
         if (named || toolButton) out.push_back(c);
@@ -105,7 +124,6 @@ std::vector<QWidget*> reachableControls(QWidget* window) {
 // What a person would find wrong with the window as it stands.
 std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTitle) {
     std::vector<std::string> faults;
-    QApplication::processEvents();
     const std::string name = window->metaObject()->className();
     const QString title = window->windowTitle();
     if (title.isEmpty() || title == QGuiApplication::applicationDisplayName() ||
@@ -122,6 +140,10 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         if (hit != c && !(hit && c->isAncestorOf(hit)))
             faults.push_back(name + ": " + describe(c) + " is not reached by a click at its centre (" +
                              (hit ? describe(hit) : std::string("nothing")) + " is there)");
+    }
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisible()) continue;
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_"))) continue;
         QString text;
         const int room = captionRoom(c, &text);
         if (room >= 0 && !text.isEmpty() && captionWidth(QFontMetrics(c->font()), text) > room)
@@ -149,10 +171,23 @@ void closeChecked(QWidget* w) {
     else w->close();
 }
 
-class EveryWindow : public apptest::SetUpRoot {
+// A data folder after first-run setup from the templates of every area, as the build writes them.
+class EveryWindow : public apptest::FirstRunFixture {
 protected:
     void SetUp() override {
-        apptest::SetUpRoot::SetUp();
+        apptest::FirstRunFixture::SetUp();
+        common::clearTemplatesForTests();
+        app::addTemplateTables();
+        goods::addTemplateTables();
+        accounting::addTemplateTables();
+        partners::addTemplateTables();
+        partners::addSupplierFolderTemplateTables();
+        bills::addTemplateTables();
+        std::string error;
+        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
+        common::clearTemplatesForTests();
+        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        app::restoreStandInLaunchers();
         rt::installFontSubstitutes();
         app::connectModuleDialogs();
         app::launchers().runLoginWindow = [](app::LoginContext& login) {
@@ -171,13 +206,18 @@ protected:
             main_->setAttribute(Qt::WA_DeleteOnClose, false);
             delete main_.data();
         }
-        apptest::SetUpRoot::TearDown();
+        app::restoreStandInLaunchers();
+        apptest::FirstRunFixture::TearDown();
     }
     common::ModuleContext module() { return app::moduleContext(ctx, main_); }
 
     // Checks a window that a person sees open, records it under its class name and, when a
     // follow-up is given for that class, runs it before the window closes.
-    void inspect(QWidget* w) {
+    void inspect(QWidget* window) {
+        QPointer<QWidget> guard(window);
+        QApplication::processEvents();   // laid out and placed as a person sees it
+        if (!guard || !guard->isVisible()) return;
+        QWidget* w = guard.data();
         const std::string cls = w->metaObject()->className();
         const std::string shortName = cls.substr(cls.rfind(':') == std::string::npos ? 0 : cls.rfind(':') + 1);
         seen_.insert(shortName);
@@ -198,8 +238,11 @@ protected:
     // The windows that an opening left open without a modal loop: checked, then closed.
     void inspectOpenWindows(const std::set<QWidget*>& before) {
         QApplication::processEvents();
+        std::vector<QPointer<QWidget>> opened;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !before.count(w) && w != main_) inspect(w);
+            if (w->isVisible() && !before.count(w) && w != main_ && w->windowType() != Qt::Popup) opened.emplace_back(w);
+        for (const auto& w : opened)
+            if (w) inspect(w);
     }
     static std::set<QWidget*> openWindows() {
         std::set<QWidget*> s;
@@ -220,6 +263,7 @@ protected:
         rt::DialogScript script;
         opening();
         inspectOpenWindows(before);
+        for (const auto& box : script.shown()) messages_.push_back(box.text);
         for (const auto& box : script.shown())
             if (box.kind == rt::DialogKind::Message &&
                 (box.windowTitle.empty() || box.windowTitle == mainTitle_ ||
@@ -232,6 +276,7 @@ protected:
     std::vector<int> hooks_;
     std::set<std::string> seen_;
     std::vector<std::string> faults_;
+    std::vector<std::string> messages_;   // every message shown on the way, for the failure report
     std::map<std::string, std::function<void(QWidget*)>> followUps_;
 };
 
@@ -250,6 +295,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
                       "BillWindow"});
     inspect(main_);
 
+    // The small shop: its warehouse is made in the warehouse window, as a person makes it.
+    followUps_["WarehouseWindow"] = [](QWidget* w) {
+        rt::find<QLineEdit>(w, "仓库编号框")->setText("401");
+        rt::find<QLineEdit>(w, "仓库名称框")->setText("总仓");
+        QTest::mouseClick(rt::find<QPushButton>(w, "保存仓库"), Qt::LeftButton);
+    };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
 
@@ -284,7 +335,8 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
         open(o.open);
-        for (const auto& w : o.windows) EXPECT_TRUE(seen_.count(w)) << o.name << " did not open " << w;
+        for (const auto& w : o.windows)
+            EXPECT_TRUE(seen_.count(w)) << o.name << " did not open " << w << "; messages so far:\n" << joined(messages_);
     }
     EXPECT_FALSE(seen_.count("SalesRegionWindow")) << "a click on 新建 opened the sales regions";
     EXPECT_TRUE(faults_.empty()) << "on a screen of " << rectText(QGuiApplication::primaryScreen()->availableGeometry())

@@ -265,7 +265,8 @@ TEST(DialogText, IconsFollowTheKindOfMessage) {
     };
     for (const auto& c : cases) {
         rt::DialogScript script;
-        if (c.flags & 0x0F) script.answerMessage(rt::kOk);
+        if ((c.flags & 0x0F) == rt::kButtonsYesNo) script.answerMessage(rt::kYes);
+        else if (c.flags & 0x0F) script.answerMessage(rt::kOk);
         rt::messageBox("保存完成", "", c.flags);
         ASSERT_EQ(script.shown().size(), 1u) << c.name;
         EXPECT_EQ(script.shown()[0].shownIcon, c.shown) << c.name;

@@ -385,6 +385,8 @@ TEST(GridEditing, TypingReplacesAndF2OrDoubleClickEditsAtTheEnd) {
     auto typeKey = [](ShownGrid& s) { QTest::keyClick(&s.g, Qt::Key_3); };
     auto f2 = [](ShownGrid& s) { QTest::keyClick(&s.g, Qt::Key_F2); };
     auto doubleClick = [](ShownGrid& s) {
+        // As the window system delivers it: press, release, then the second press as a double click.
+        QTest::mouseClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(1, 1));
         QTest::mouseDClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(1, 1));
     };
     auto nothing = [](QLineEdit*) {};

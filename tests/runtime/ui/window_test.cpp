@@ -382,6 +382,8 @@ TEST(WindowRunTime, AWindowPlacedPartlyOffTheScreenIsMovedInside) {
         w.loadWindow(nullptr, false);
         QApplication::processEvents();
         EXPECT_TRUE(area.contains(w.frameGeometry())) << c.name;
-        if (c.keepsSize) EXPECT_EQ(w.size(), c.placed.size()) << c.name;
+        if (c.keepsSize) {
+            EXPECT_EQ(w.size(), c.placed.size()) << c.name;
+        }
     }
 }

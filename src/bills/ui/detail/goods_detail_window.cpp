@@ -563,7 +563,8 @@ void GoodsDetailWindow::askForCell(int row, int column) {
     lineGrid_->setFocus();
     lineGrid_->setCursor(row, column);
     QTimer::singleShot(0, lineGrid_, [grid = lineGrid_, row, column] {
-        if (grid->cursor() == rt::GridCell{row, column}) grid->edit(grid->gridModel().index(row, column));
+        if (grid->cursor() == rt::GridCell{row, column})
+            static_cast<QAbstractItemView*>(grid)->edit(grid->gridModel().index(row, column));   // as F2 would
     });
 }
 

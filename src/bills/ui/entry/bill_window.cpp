@@ -249,10 +249,11 @@ void BillWindow::buildControls() {
     connect(headerGrid_, &rt::Grid::editEnded, this, [this](int row, int col) { onHeaderEditEnded(row, col); });
 
     sidePanel_ = rt::makeControl<QWidget>(this, "处理面板", {kDesignWidth - 182, kBannerHeight + 132, 180, 500});
-    rt::makeControl<QLabel>(sidePanel_, "起标签", {2, 2, 16, 20}, "起");
-    historyFrom_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框1", {20, 2, 156, 22});
-    rt::makeControl<QLabel>(sidePanel_, "止标签", {2, 26, 16, 20}, "止");
-    historyTo_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框2", {20, 26, 156, 22});
+    // The panel's toggle button lies over its top left corner: the date row starts beside it.
+    rt::makeControl<QLabel>(sidePanel_, "起标签", {20, 2, 16, 20}, "起");
+    historyFrom_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框1", {38, 2, 138, 22});
+    rt::makeControl<QLabel>(sidePanel_, "止标签", {20, 26, 16, 20}, "止");
+    historyTo_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框2", {38, 26, 138, 22});
     keptTypeList_ = rt::makeControl<rt::CheckedListBox>(sidePanel_, "草稿类别选择框", {2, 52, 176, 80});
     importPicture_ = rt::makeControl<rt::PictureBox>(sidePanel_, "导入图片", {2, 134, 176, 20});
     keptResultList_ = rt::makeControl<rt::CheckedListBox>(sidePanel_, "查询结果框", {2, 156, 176, 120});

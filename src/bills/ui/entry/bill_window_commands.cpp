@@ -174,15 +174,7 @@ void BillWindow::onBillWindowResized() {
         sidePanelToggle_->move(W - sidePanelToggle_->width(), sidePanel_->y());
         sidePanelToggle_->setText("《");
     }
-    QWidget* picture = importPicture_;
-    keptResultList_->setGeometry(keptResultList_->x(), picture->y() + picture->height() + 2, keptResultList_->width(),
-                                 std::max(0, sidePanel_->height() - (picture->y() + picture->height() + 2) - 30));
-    QWidget* conditions = heldTypeList_;
-    heldResultList_->setGeometry(heldResultList_->x(), conditions->y() + conditions->height() + 2,
-                                 heldResultList_->width(),
-                                 std::max(0, sidePanel_->height() - (conditions->y() + conditions->height() + 2) - 28));
-    summaryButton_->move(summaryButton_->x(), keptResultList_->y() + keptResultList_->height() - 22);
-    selectAllBox_->move(selectAllBox_->x(), summaryButton_->y());
+    layoutSidePanelLists(30);
     applyNumberDisplayMode(*lineGrid_);
 
     inPeriodGrid_->resize(std::max(0, W / 2 - inPeriodGrid_->x()), inPeriodGrid_->height());
@@ -207,6 +199,21 @@ void BillWindow::onBillWindowResized() {
     warehouseList_->setGeometry(listRect);
 }
 
+// The side panel's two lists and the button row under the first. The kept-bill list ends above
+// the held-bill block when that is shown, so neither covers the other, and its buttons sit under
+// it rather than over its last rows.
+void BillWindow::layoutSidePanelLists(int bottomGap) {
+    const int keptTop = importPicture_->y() + importPicture_->height() + 2;
+    int keptBottom = sidePanel_->height() - bottomGap;
+    if (heldTypeList_->isVisibleTo(sidePanel_)) keptBottom = std::min(keptBottom, heldTypeList_->y() - 4 - summaryButton_->height());
+    keptResultList_->setGeometry(keptResultList_->x(), keptTop, keptResultList_->width(), std::max(0, keptBottom - keptTop));
+    const int conditionsBottom = heldTypeList_->y() + heldTypeList_->height();
+    heldResultList_->setGeometry(heldResultList_->x(), conditionsBottom + 2, heldResultList_->width(),
+                                 std::max(0, sidePanel_->height() - conditionsBottom - 2 - 28));
+    summaryButton_->move(summaryButton_->x(), keptResultList_->y() + keptResultList_->height() + 2);
+    selectAllBox_->move(selectAllBox_->x(), summaryButton_->y());
+}
+
 void BillWindow::onBillSplitterDragged(int position) {
     const int W = width(), H = height();
     const int B = banner_->height();
@@ -218,16 +225,9 @@ void BillWindow::onBillSplitterDragged(int position) {
     inPeriodGrid_->resize(inPeriodGrid_->width(), std::max(0, position - inPeriodGrid_->y() - 8));
     expiredGrid_->resize(expiredGrid_->width(), std::max(0, position - expiredGrid_->y() - 8));
     sidePanel_->setGeometry(sidePanel_->x(), lineGrid_->y(), sidePanel_->width(), H - lineGrid_->y());
-    const int pictureBottom = importPicture_->y() + importPicture_->height();
-    keptResultList_->setGeometry(keptResultList_->x(), pictureBottom + 2, keptResultList_->width(),
-                                 std::max(0, sidePanel_->height() - pictureBottom - 2 - 30 - summaryButton_->height()));
-    const int conditionsBottom = heldTypeList_->y() + heldTypeList_->height();
-    heldResultList_->setGeometry(heldResultList_->x(), conditionsBottom + 2, heldResultList_->width(),
-                                 std::max(0, sidePanel_->height() - conditionsBottom - 2 - 28));
+    layoutSidePanelLists(30 + summaryButton_->height());
     awaitingGrid_->resize(awaitingGrid_->width(), inPeriodGrid_->height());
     returnedGrid_->resize(returnedGrid_->width(), inPeriodGrid_->height());
-    summaryButton_->move(summaryButton_->x(), keptResultList_->y() + keptResultList_->height());
-    selectAllBox_->move(selectAllBox_->x(), summaryButton_->y());
     sidePanelToggle_->move(sidePanelToggle_->x(), lineGrid_->y());
 }
 
