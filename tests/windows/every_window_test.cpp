@@ -33,6 +33,7 @@
 #include "app/ui/login_window.h"
 #include "bills/bills.h"
 #include "goods/goods.h"
+#include "goods/ui/goods_navigator_window.h"
 #include "partners/partners.h"
 #include "support/ui_test.h"
 #include "app/core/app_version.h"
@@ -289,7 +290,7 @@ std::string joined(const std::vector<std::string>& lines) {
 // The program's windows. Each opening names the windows it must bring up; modal ones are checked
 // by the hooks as they open, the others once the opening has returned.
 TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
-    hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "StockNavigatorWindow", "BasicStockWindow",
+    hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "GoodsEditWindow", "StockNavigatorWindow", "BasicStockWindow",
                       "BundleWindow", "CustomerEditWindow", "SalesRegionWindow", "CustomerLevelWindow",
                       "PointsRuleWindow", "SupplierCategoryWindow", "GeneralSettingsWindow", "RightsWindow",
                       "BillWindow"});
@@ -300,6 +301,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         rt::find<QLineEdit>(w, "仓库编号框")->setText("401");
         rt::find<QLineEdit>(w, "仓库名称框")->setText("总仓");
         QTest::mouseClick(rt::find<QPushButton>(w, "保存仓库"), Qt::LeftButton);
+    };
+    // The goods editor, as 新建 in the goods navigator opens it for goods outside any category.
+    followUps_["GoodsNavigatorWindow"] = [](QWidget* w) {
+        rt::DialogScript answers;
+        answers.answerMessage(rt::kYes, "没有选择分类");
+        static_cast<goods::GoodsNavigatorWindow*>(w)->newGoods();
     };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
@@ -313,7 +320,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"仓库设置", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Warehouses, goods::StockItem::None); },
          {"WarehouseWindow"}},
         {"商品编辑", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::GoodsEntry, goods::StockItem::None); },
-         {"GoodsNavigatorWindow"}},
+         {"GoodsNavigatorWindow", "GoodsEditWindow"}},
         {"库存编辑导航", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::Navigator); },
          {"StockNavigatorWindow"}},
         {"基本库存", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::BasicStock); },

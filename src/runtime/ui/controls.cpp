@@ -177,9 +177,11 @@ void ToolBar::setIndent(int px) {
         insertWidget(all.isEmpty() ? nullptr : all.front(), indent_);
     }
     indent_->setFixedSize(px, 1);
+    for (QAction* a : actions())
+        if (widgetForAction(a) == indent_) a->setVisible(px > 0);   // no spacing is left for none
 }
 
-int ToolBar::indent() const { return indent_ ? indent_->width() : 0; }
+int ToolBar::indent() const { return indent_ && indent_->isVisibleTo(this) ? indent_->width() : 0; }
 
 void ToolBar::mousePressEvent(QMouseEvent* event) { QToolBar::mousePressEvent(event); }
 
