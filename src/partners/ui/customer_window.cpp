@@ -18,6 +18,7 @@
 #include "partners/ui/partners_module.h"
 #include "partners/ui/points_rule_window.h"
 #include "partners/ui/sales_region_window.h"
+#include "partners/ui/tool_bar_row.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -209,9 +210,7 @@ void CustomerWindow::onResized(int width, int height) {
     // The setup bar sits at the left; the customer bar's buttons start after it, towards the
     // right edge, so the two never cover each other.
     const QSize setup = setupBar_->sizeHint();
-    customerBar_->setIndent(0);
-    const int buttons = customerBar_->sizeHint().width();
-    customerBar_->setIndent(std::max(setup.width() + 8, width - buttons));
+    customerBar_->setIndent(toolBarIndent(*customerBar_, width, width - 420, setup.width() + 8));
     const int barHeight = std::max(customerBar_->sizeHint().height(), setup.height());
     customerBar_->setGeometry(0, 0, width, barHeight);
     setupBar_->setGeometry(0, 0, setup.width(), barHeight);
