@@ -257,7 +257,11 @@ protected:
         ASSERT_NE(tb, nullptr) << bar;
         QWidget* b = tb->widgetForAction(tb->actionAt(index));
         ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        // The click lands on whatever lies on top at that point, as a person's does.
+        const QPoint at = b->mapTo(window, b->rect().center());
+        QWidget* target = window->childAt(at);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
     }
     void open(const std::function<void()>& opening) {
         const auto before = openWindows();
