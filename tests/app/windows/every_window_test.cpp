@@ -28,23 +28,18 @@
 #include <set>
 #include <sstream>
 
-#include "../app/core/first_run_fixture.h"
-#include "accounting/accounting.h"
-#include "app/ui/login_window.h"
-#include "bills/bills.h"
-#include "goods/goods.h"
-#include "goods/ui/goods_navigator_window.h"
-#include "partners/partners.h"
-#include "support/ui_test.h"
-#include "app/core/app_version.h"
+#include "../core/first_run_fixture.h"
+#include "app/core/tables.h"
 #include "app/ui/launchers.h"
+#include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
-#include "app/ui/module_dispatch.h"
+#include "goods/goods.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/window.h"
+#include "support/ui_test.h"
 
 namespace {
 
@@ -178,12 +173,7 @@ protected:
     void SetUp() override {
         apptest::FirstRunFixture::SetUp();
         common::clearTemplatesForTests();
-        app::addTemplateTables();
-        goods::addTemplateTables();
-        accounting::addTemplateTables();
-        partners::addTemplateTables();
-        partners::addSupplierFolderTemplateTables();
-        bills::addTemplateTables();
+        app::addEveryAreaTemplateTables();
         std::string error;
         ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
         common::clearTemplatesForTests();
@@ -310,7 +300,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     followUps_["GoodsNavigatorWindow"] = [](QWidget* w) {
         rt::DialogScript answers;
         answers.answerMessage(rt::kYes, "没有选择分类");
-        static_cast<goods::GoodsNavigatorWindow*>(w)->newGoods();
+        QTest::mouseClick(rt::find<QPushButton>(w, "goodsNavigatorButtons1"), Qt::LeftButton);
     };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
