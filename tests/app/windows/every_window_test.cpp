@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -212,6 +213,8 @@ protected:
         const std::string cls = w->metaObject()->className();
         const std::string shortName = cls.substr(cls.rfind(':') == std::string::npos ? 0 : cls.rfind(':') + 1);
         seen_.insert(shortName);
+        if (const char* shots = std::getenv("SHOPDESK_CHECK_SHOTS"))
+            w->grab().save(QString::fromStdString(std::string(shots) + "/" + shortName + ".png"));
         for (const auto& f : windowFaults(w, mainTitle_)) faults_.push_back(f);
         auto next = followUps_.find(shortName);
         if (next != followUps_.end()) {

@@ -169,6 +169,48 @@ TEST_F(DetailEditTest, ColourThenSizeCompletesAMatrixLine) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+// A colour-and-size goods sells a cell at that cell's price when it keeps one per cell, and at
+// its one 标价 when it has only that.
+TEST(DetailCellPrice, TheCellsPriceOrTheGoodsOnePrice) {
+    const struct {
+        const char* flags;
+        const char* price;
+        int r, c;
+        const char* expected;
+    } cases[] = {
+        {"2|1|1|1|1|0|0|0", "11!12&21!22", 2, 1, "21"},
+        {"2|1|1|1|1|0|0|0", "88", 2, 2, "88"},       // one price for every cell
+        {"2|1|0|1|1|0|0|0", "11!12&21!22", 2, 1, "11!12&21!22"},  // not kept per cell: the text as it is
+        {"2|1|1|1|1|0|0|0", "11!12&21!", 2, 2, ""},  // a cell without a price stays empty
+        {"2|1|1", "88", 1, 2, "88"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(cellPrice(k.flags, k.price, k.r, k.c), k.expected) << k.flags << " " << k.price;
+}
+
+TEST_F(DetailEditTest, AMatrixGoodsWithOnePriceSellsEveryCellAtIt) {
+    addGoods({{goods::kGoodsCode, "M2"},
+              {goods::kGoodsName, "外套"},
+              {goods::kGoodsCategory, "鞋"},
+              {goods::kGoodsFlags, "2|1|1|1|1|0|0|0"},
+              {goods::kGoodsUnits, "件"},
+              {goods::kGoodsHeader, "红!蓝&S!M"},
+              {goods::kGoodsContent, "S!M! &S!M! & "},
+              {goods::kGoodsPrice, "88"},
+              {goods::kGoodsTotalQuantity, "1!2!3&3!0!3&4!2!6"},
+              {goods::kGoodsTotalAmount, "5!6!11&10!0!10&15!6!21"},
+              {goods::stockQuantityField("401"), "1!2!3&3!0!3&4!2!6"},
+              {goods::stockAmountField("401"), "5!6!11&10!0!10&15!6!21"}});
+    DetailLineContext c = context();
+    std::vector<BillLine> lines;
+    ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", "M2", 1).goods, c).result.ok);
+    lines[0][kColColour] = "蓝";
+    finishCellEdit(lines, 0, kColColour, c);
+    lines[0][kColSize] = "M";
+    ASSERT_EQ(finishCellEdit(lines, 0, kColSize, c).build.row, 0);
+    EXPECT_EQ(lines[0][kColBasePrice], "88");
+}
+
 TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
     std::vector<BillLine> lines{filledLine()};
     lines[0][kColUnits] = "双!1&箱!12";

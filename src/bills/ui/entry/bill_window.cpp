@@ -146,13 +146,14 @@ void BillWindow::buildControls() {
     associateButton_ = pickerButton(items, "关联按钮");
     partyShortcutBox_ = rt::makeControl<QLineEdit>(items, "单位快捷框", {0, 0, 120, 22});
     partyShortcutBox_->hide();
-    stampBox_ = rt::makeControl<QWidget>(items, "审核图片框", {760, 4, 230, 90});
-    rt::makeControl<QLabel>(stampBox_, "财务审核", {0, 0, 70, 18}, "财务审核");
-    rt::makeControl<QLabel>(stampBox_, "仓库验收", {76, 0, 70, 18}, "仓库验收");
-    rt::makeControl<QLabel>(stampBox_, "执行提示", {152, 0, 70, 18}, "执行提示");
-    financeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "财务图章", {0, 20, 72, 26});
-    warehouseStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "仓库图章", {76, 20, 72, 26});
-    executeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "执行图章", {152, 20, 72, 26});
+    // Placed at the page's right end by layoutHeaderColumns.
+    stampBox_ = rt::makeControl<QWidget>(items, "审核图片框", {760, 4, 184, 48});
+    rt::makeControl<QLabel>(stampBox_, "财务审核", {0, 0, 60, 18}, "财务审核");
+    rt::makeControl<QLabel>(stampBox_, "仓库验收", {62, 0, 60, 18}, "仓库验收");
+    rt::makeControl<QLabel>(stampBox_, "执行提示", {124, 0, 60, 18}, "执行提示");
+    financeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "财务图章", {0, 20, 60, 26});
+    warehouseStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "仓库图章", {62, 20, 60, 26});
+    executeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "执行图章", {124, 20, 60, 26});
     connect(typeButton_, &QPushButton::clicked, this, [this] { onTypeButton(); });
     connect(partyButton_, &QPushButton::clicked, this, [this] { onPartyButton(); });
     connect(warehouseButton_, &QPushButton::clicked, this, [this] { onWarehouseButton(); });

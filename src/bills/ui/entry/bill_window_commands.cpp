@@ -1,6 +1,7 @@
 // The bill window's commands (toolbar, menus, hotkeys, grid events) and its layout.
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,10 +249,20 @@ void BillWindow::applyNumberDisplayMode(rt::Grid& grid) {
 }
 
 void BillWindow::layoutHeaderColumns() {
-    const float a = static_cast<float>(headerGrid_->width()) / 12.4f;
-    const int narrow = static_cast<int>(a), wide = static_cast<int>(3 * a);
-    for (rt::Grid* g : {headerGrid_, footerGrid_})
+    // The stamps stand at the right end of the page, beside the header grid and never on its
+    // date cells: the grid gives up the room they take.
+    const int stampLeft = std::max(0, tabs_->width() - stampBox_->width() - 12);
+    stampBox_->move(stampLeft, stampBox_->y());
+    if (headerGrid_->x() + headerGrid_->width() > stampLeft - 4)
+        headerGrid_->resize(std::max(0, stampLeft - 4 - headerGrid_->x()), headerGrid_->height());
+    // The caption columns are as wide as their longest caption, even on a narrow window.
+    const int captionRoom = QFontMetrics(footerGrid_->font()).horizontalAdvance(QStringLiteral("往来对账提示：")) + 10;
+    for (rt::Grid* g : {headerGrid_, footerGrid_}) {
+        const float a = static_cast<float>(g->width()) / 12.4f;
+        const int narrow = std::max(static_cast<int>(a), captionRoom);
+        const int wide = std::max(0, (static_cast<int>(12 * a) - 3 * narrow) / 3);
         for (int c = 0; c < 6; ++c) g->setColumnWidth(c, c % 2 == 0 ? narrow : wide);
+    }
     const int panel = static_cast<int>(static_cast<float>(partyPanel_->width()) / 12.4f);
     for (int c = 0; c < 12; ++c) partyPanel_->setColumnWidth(c, panel);
 }
@@ -273,7 +284,7 @@ void BillWindow::placeHeaderPickers() {
     typeList_->setGeometry(tabs_->x() + typeButton_->x() + typeButton_->width() - h.columnWidth(1),
                            typeButton_->y() + typeButton_->height() + tabs_->y() + 6, h.columnWidth(1),
                            typeList_->height());
-    frame1_->setGeometry(h.x(), frame1_->y(), 3 * (f.columnWidth(0) + f.columnWidth(1)), frame1_->height());
+    frame1_->setGeometry(h.x(), frame1_->y(), 3 * (h.columnWidth(0) + h.columnWidth(1)), frame1_->height());
     frame2_->setGeometry(frame1_->x(), frame1_->y(), std::max(0, frame1_->width() - 2), frame2_->height());
 }
 
