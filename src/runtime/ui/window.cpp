@@ -61,6 +61,12 @@ void Window::loadWindow(QWidget* owner, bool modal) {
     placeAtStart();
 
     if (!modal) {
+        // Transient for its owner before it is first mapped, so a window manager keeps it above
+        // the owner whatever else comes and goes in front.
+        if (owner_ && owner_->windowHandle()) {
+            winId();
+            if (windowHandle()) windowHandle()->setTransientParent(owner_->windowHandle());
+        }
         show();
         if (owner_ && windowHandle() && owner_->windowHandle())
             windowHandle()->setTransientParent(owner_->windowHandle());
