@@ -147,7 +147,8 @@ void GoodsEditWindow::buildControls() {
     for (const char* item : kManagedItems) managedList_->add(item);
     parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 200});
     summaryGrid_ = new rt::Grid(params, "总数量表");
-    summaryGrid_->setGeometry(4, 210, 386, 260);
+    // Below the 填写参数 row of the parameter pages, which would cover its title row.
+    summaryGrid_->setGeometry(4, 232, 386, 240);
     summaryGrid_->setEditable(false);
     auto* stock = button(params, "同级按钮1", "编辑库存", 4, 476, 90);
 

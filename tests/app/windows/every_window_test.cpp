@@ -287,7 +287,7 @@ std::string joined(const std::vector<std::string>& lines) {
 // The program's windows. Each opening names the windows it must bring up; modal ones are checked
 // by the hooks as they open, the others once the opening has returned.
 TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
-    hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "GoodsEditWindow", "StockNavigatorWindow", "BasicStockWindow",
+    hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "StockNavigatorWindow", "BasicStockWindow",
                       "BundleWindow", "CustomerEditWindow", "SalesRegionWindow", "CustomerLevelWindow",
                       "PointsRuleWindow", "SupplierCategoryWindow", "GeneralSettingsWindow", "RightsWindow",
                       "BillWindow"});
@@ -301,9 +301,19 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     };
     // The goods editor, as 新建 in the goods navigator opens it for goods outside any category.
     followUps_["GoodsNavigatorWindow"] = [](QWidget* w) {
+        // Its 分类设置 button opens the category tree editor first.
+        QTest::mouseClick(rt::find<QPushButton>(w, "goodsNavigatorButtons7"), Qt::LeftButton);
         rt::DialogScript answers;
         answers.answerMessage(rt::kYes, "没有选择分类");
         QTest::mouseClick(rt::find<QPushButton>(w, "goodsNavigatorButtons1"), Qt::LeftButton);
+    };
+    // The editor's 设置计量 opens the unit window beside it.
+    followUps_["GoodsEditWindow"] = [this](QWidget* w) {
+        auto* units = rt::find<QPushButton>(w, "按钮8");
+        ASSERT_NE(units, nullptr);
+        const auto before = openWindows();
+        QTest::mouseClick(units, Qt::LeftButton);
+        inspectOpenWindows(before);
     };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
@@ -317,7 +327,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"仓库设置", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Warehouses, goods::StockItem::None); },
          {"WarehouseWindow"}},
         {"商品编辑", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::GoodsEntry, goods::StockItem::None); },
-         {"GoodsNavigatorWindow", "GoodsEditWindow"}},
+         {"GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "PublicParamWindow"}},
         {"库存编辑导航", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::Navigator); },
          {"StockNavigatorWindow"}},
         {"基本库存", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::BasicStock); },
