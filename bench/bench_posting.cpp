@@ -316,7 +316,7 @@ void BM_RawPostingFloor(benchmark::State& state) {
         run(reconcile);
         for (const auto& l : b.lines) {
             for (int k = 1; k <= 4; ++k) sqlite3_bind_text(stock, k, "999999", -1, SQLITE_STATIC);
-            sqlite3_bind_text(stock, 5, l[col::kGoodsCode].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stock, 5, l[bills::kColGoodsCode].c_str(), -1, SQLITE_TRANSIENT);
             run(stock);
         }
         for (int k = 0; k < sh.voucherRowsPerBill; ++k) run(voucher);

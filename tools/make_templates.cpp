@@ -1,17 +1,14 @@
 // Writes the template folder ys/ from the table definitions in code. The build runs it after
 // linking the program, so the templates that first-run setup copies always match the code.
 //
-// Each area adds its tables with its own add...TemplateTables() call below.
+// Each area adds its tables with its own add...TemplateTables() call, all made by
+// app::addEveryAreaTemplateTables().
 #include <cstdio>
 #include <string>
 
-#include "accounting/accounting.h"
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
-#include "bills/bills.h"
 #include "common/core/template_tables.h"
-#include "goods/goods.h"
-#include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 
 int main(int argc, char** argv) {
@@ -19,12 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: shopdesk_templates OUTPUT_FOLDER\n");
         return 2;
     }
-    app::addTemplateTables();
-    goods::addTemplateTables();
-    accounting::addTemplateTables();
-    partners::addTemplateTables();
-    partners::addSupplierFolderTemplateTables();
-    bills::addTemplateTables();
+    app::addEveryAreaTemplateTables();
 
     const std::string folder = argv[1];
     // A fresh folder each time, so a table dropped from the code leaves the templates too.

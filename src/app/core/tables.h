@@ -74,6 +74,8 @@ std::string groupTreeTablePath();
 
 // Adds the templates the application core needs to the template registry.
 void addTemplateTables();
+// The tables of every area, as the template folder the build writes holds them.
+void addEveryAreaTemplateTables();
 
 }  // namespace app
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -177,7 +178,15 @@ void CheckoutWindow::buildControls() {
     connect(detailButton_, &QPushButton::clicked, this, [this] { toggleCheckoutDetail(); });
     connect(settleButton_, &QPushButton::clicked, this, [this] { settleCheckout(); });
     connect(printBillButton_, &QPushButton::clicked, this, [this] { printCheckoutBill(); });
-    connect(printReceiptButton_, &QPushButton::clicked, this, [this] { receiptPrinter()(*this); });
+    connect(printReceiptButton_, &QPushButton::clicked, this, [this] {
+        QPointer<CheckoutWindow> self(this);
+        receiptPrinter()(*this);
+        // The receipt's messages are over; the checkout stays the window in front of the bill.
+        if (self && self->isVisible()) {
+            self->raise();
+            self->activateWindow();
+        }
+    });
 }
 
 void CheckoutWindow::onCheckoutCreated() {

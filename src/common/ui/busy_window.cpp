@@ -31,7 +31,8 @@ std::string busyWindowClassName(BusyModule module) {
 
 BusyWindow::BusyWindow(BusyModule module, QWidget* owner) : rt::Window(owner), module_(module) {
     setObjectName(QString::fromStdString(busyWindowClassName(module)));
-    setCaption("");
+    // The window manager shows a title even on this bare strip: it tells what the strip is.
+    setCaption("正在处理，请稍候");
     setWindowFlag(Qt::Tool, true);
     setGeometry(50, 50, 500, 30);
     timer_ = rt::makeControl<rt::Timer>(this, "本地时钟");

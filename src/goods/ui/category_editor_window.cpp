@@ -34,7 +34,8 @@ bool CategoryEditorWindow::saveModel() {
 }
 
 CategoryEditorWindow::CategoryEditorWindow(GoodsModule& module, QWidget* owner) : rt::Window(owner), module_(module) {
-    setCaption("");
+    // The skin draws no caption bar, but the window manager shows the title: it names the window.
+    setCaption("商品分类设置");
     resize(443, 483);
     tree_ = rt::makeControl<rt::Tree>(this, "分类设置框", {16, 90, width() - 32, height() - 90 - 40 - 24});
 

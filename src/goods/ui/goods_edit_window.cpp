@@ -103,7 +103,8 @@ GoodsEditWindow::~GoodsEditWindow() = default;
 
 void GoodsEditWindow::buildControls() {
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "商品录入条", {0, 0, 800, 30});
-    const char* captions[] = {"录入向导", "新建(&N)", "保存(&N)", "修改(&M)", "删除(&D)", "录入向导", "查找(&F)",
+    // Item 5 only divides the bar: drawn as a separator, it keeps its place in the numbering.
+    const char* captions[] = {"录入向导", "新建(&N)", "保存(&N)", "修改(&M)", "删除(&D)", nullptr, "查找(&F)",
                               "导入(&I)", nullptr,   "上一条",   "下一条",   nullptr,    "库存(&C)"};
     for (const char* c : captions) {
         if (c) toolbar_->addButton(c);
@@ -146,7 +147,8 @@ void GoodsEditWindow::buildControls() {
     for (const char* item : kManagedItems) managedList_->add(item);
     parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 200});
     summaryGrid_ = new rt::Grid(params, "总数量表");
-    summaryGrid_->setGeometry(4, 210, 386, 260);
+    // Below the 填写参数 row of the parameter pages, which would cover its title row.
+    summaryGrid_->setGeometry(4, 232, 386, 240);
     summaryGrid_->setEditable(false);
     auto* stock = button(params, "同级按钮1", "编辑库存", 4, 476, 90);
 

@@ -31,7 +31,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int x, 
 }  // namespace
 
 WarehouseWindow::WarehouseWindow(GoodsModule& module, QWidget* parent) : rt::Window(parent), module_(module) {
-    setCaption("");
+    // The skin draws no caption bar, but the window manager shows the title: it names the window.
+    setCaption("增减仓库设置");
     resize(531, 367);
     label(this, "标题标签", "增减仓库设置", 52, 8, 427, 32)->setAlignment(Qt::AlignCenter);
     grid_ = new rt::Grid(this, "仓库表");

@@ -18,6 +18,7 @@
 #include "partners/ui/partners_module.h"
 #include "partners/ui/points_rule_window.h"
 #include "partners/ui/sales_region_window.h"
+#include "partners/ui/tool_bar_row.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -206,11 +207,13 @@ void CustomerWindow::deleteCustomer() {
 
 void CustomerWindow::onResized(int width, int height) {
     if (!grid_) return;
-    const int barHeight = customerBar_->sizeHint().height();
+    // The setup bar sits at the left; the customer bar's buttons start after it, towards the
+    // right edge, so the two never cover each other.
+    const QSize setup = setupBar_->sizeHint();
+    customerBar_->setIndent(toolBarIndent(*customerBar_, width, width - 420, setup.width() + 8));
+    const int barHeight = std::max(customerBar_->sizeHint().height(), setup.height());
     customerBar_->setGeometry(0, 0, width, barHeight);
-    const int setupHeight = setupBar_->sizeHint().height();
-    setupBar_->setGeometry(0, barHeight - setupHeight, setupBar_->sizeHint().width(), setupHeight);
-    customerBar_->setIndent(std::max(0, width - 420));
+    setupBar_->setGeometry(0, 0, setup.width(), barHeight);
     setupBar_->raise();
     grid_->setGeometry(4, barHeight + 4, std::max(0, width - 8), std::max(0, height - barHeight - 12));
 }

@@ -13,6 +13,7 @@
 #include "partners/ui/partner_lists.h"
 #include "partners/ui/partner_panel.h"
 #include "partners/ui/supplier_window.h"
+#include "partners/ui/tool_bar_row.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -263,7 +264,7 @@ void OtherReceivableWindow::onResized(int width, int height) {
     if (!grid_) return;
     const int barHeight = toolbar_->sizeHint().height();
     toolbar_->setGeometry(0, 0, width, barHeight);
-    toolbar_->setIndent(std::max(0, width - 280));
+    toolbar_->setIndent(toolBarIndent(*toolbar_, width, width - 280));
     const int top = barHeight + 8;
     grid_->setGeometry(8, top, std::max(0, width - 16), std::max(0, height - top - 8));
     placePartnerPanel(*panel_, *closePanel_, width, height);

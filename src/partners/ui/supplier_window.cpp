@@ -17,6 +17,7 @@
 #include "partners/ui/partner_lists.h"
 #include "partners/ui/partner_panel.h"
 #include "partners/ui/supplier_category_window.h"
+#include "partners/ui/tool_bar_row.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -274,7 +275,7 @@ void SupplierWindow::onResized(int width, int height) {
     if (!grid_) return;
     const int barHeight = toolbar_->sizeHint().height();
     toolbar_->setGeometry(0, 0, width, barHeight);
-    toolbar_->setIndent(std::max(0, width - 360));
+    toolbar_->setIndent(toolBarIndent(*toolbar_, width, width - 360));
     const int top = barHeight + 8;
     categoryTree_->setGeometry(0, top, categoryTree_->width(), std::max(0, height - barHeight - 8));
     grid_->setGeometry(categoryTree_->width() + 8, top, std::max(0, width - 16 - categoryTree_->width()),

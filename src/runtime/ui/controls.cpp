@@ -1,5 +1,7 @@
 #include "runtime/ui/controls.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
@@ -79,6 +81,7 @@ int ToolBar::addButton(const std::string& caption, const QIcon& icon) {
     if (QWidget* button = widgetForAction(a)) {
         button->installEventFilter(this);
         button->setProperty("rtToolIndex", index);
+        button->setFocusPolicy(Qt::TabFocus);   // a keyboard path to every button: Tab, then Space
     }
     return index;
 }
@@ -161,11 +164,24 @@ void ToolBar::enableAll() {
             items_[i]->setEnabled(true);
 }
 
+// The bar's layout ignores contents margins, so the indent is an empty item of that width in
+// front of the first button. It is no item of the bar's own: indexes do not count it.
 void ToolBar::setIndent(int px) {
-    QMargins m = contentsMargins();
-    m.setLeft(px);
-    setContentsMargins(m);
+    px = std::max(0, px);
+    if (!indent_) {
+        if (px == 0)
+            return;
+        indent_ = new QWidget(this);
+        indent_->setFocusPolicy(Qt::NoFocus);
+        const QList<QAction*> all = actions();
+        insertWidget(all.isEmpty() ? nullptr : all.front(), indent_);
+    }
+    indent_->setFixedSize(px, 1);
+    for (QAction* a : actions())
+        if (widgetForAction(a) == indent_) a->setVisible(px > 0);   // no spacing is left for none
 }
+
+int ToolBar::indent() const { return indent_ && indent_->isVisibleTo(this) ? indent_->width() : 0; }
 
 void ToolBar::mousePressEvent(QMouseEvent* event) { QToolBar::mousePressEvent(event); }
 

@@ -43,7 +43,9 @@ public:
     bool click(int index);        // as a user's click; false for a separator or a disabled button
     bool rightClick(int index, int x, int y);
     void enableAll();
+    // Empty space in front of the first button, in pixels (0 removes it).
     void setIndent(int px);
+    int indent() const;
     QAction* actionAt(int index) const;
 
 signals:

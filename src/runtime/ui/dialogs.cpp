@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QRegularExpression>
 
 #include "runtime/ui/fonts.h"
@@ -208,10 +211,12 @@ std::string chosenPath(DialogScript& script, const DialogRecord& r) {
     return a.code == kOk ? a.text : std::string();
 }
 
+// A box belongs to the window the user is working in: that window comes back to the front when
+// the box closes, even when it is a non-modal window over a modal one.
 QWidget* dialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return QApplication::activeModalWidget();
 }
 
 }  // namespace
@@ -257,9 +262,17 @@ void setUpBox(ButtonsOnlyBox& box, const std::string& text, const std::string& t
               bool topMost, const std::vector<BoxButton>& list) {
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(boxTitle(title, icon));
+    // The title bar shows the whole title: a short message would otherwise make the box too
+    // narrow for it (the bar's own buttons take room too).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int need = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 140;
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     switch (icon) {
     case kIconError: box.setIcon(QMessageBox::Critical); break;
-    case kIconQuestion: box.setIcon(QMessageBox::Question); break;
+    // A box with only an OK button asks nothing: it tells, with the information icon.
+    case kIconQuestion: box.setIcon(known == kButtonsOk ? QMessageBox::Information : QMessageBox::Question); break;
     case kIconWarning: box.setIcon(QMessageBox::Warning); break;
     case kIconInformation: box.setIcon(QMessageBox::Information); break;
     default: break;
@@ -280,6 +293,16 @@ void setUpBox(ButtonsOnlyBox& box, const std::string& text, const std::string& t
         box.setEscapeButton(QMessageBox::Ok);
     } else {
         box.setEscapeButton(QMessageBox::Cancel);
+    }
+}
+
+int shownIconCode(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Critical: return kIconError;
+    case QMessageBox::Question: return kIconQuestion;
+    case QMessageBox::Warning: return kIconWarning;
+    case QMessageBox::Information: return kIconInformation;
+    default: return 0;
     }
 }
 
@@ -320,6 +343,9 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
             r.windowTitle = box.windowTitle().toStdString();
             for (const auto& b : list)
                 r.buttonTexts.push_back(box.button(b.qt)->text().toStdString());
+            r.shownIcon = shownIconCode(box.icon());
+            if (QWidget* owner = dialogParent())
+                r.ownerTitle = owner->windowTitle().toStdString();
         }
         return script->answer(r, DialogAnswer{negativeCode(known), {}, 0}, known == kButtonsOk).code;
     }

@@ -73,6 +73,8 @@ struct DialogRecord {
     // window's title, and the buttons' texts in their order.
     std::string windowTitle;
     std::vector<std::string> buttonTexts;
+    int shownIcon = 0;        // the icon drawn: a question icon in an OK-only box shows as information
+    std::string ownerTitle;   // the title of the window the box belongs to ("" none)
     DialogAnswer answer;  // what the program got back
     bool scripted = false;  // answered by a queued expectation (false: automatic or failure)
 };

@@ -7,8 +7,10 @@
 #include "runtime/ui/grid_delegate.h"
 #include "runtime/ui/keys.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QWheelEvent>
@@ -18,6 +20,15 @@
 namespace rt {
 
 namespace {
+
+// The text box of an in-place editor: a line editor itself or the one inside an editable list.
+QLineEdit* editorLine(QWidget* editor) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line;
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        return box->lineEdit();
+    return nullptr;
+}
 
 } // namespace
 
@@ -411,9 +422,20 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (cancel)
         return false;
     editStartText_ = model_->text(index.row(), index.column());
+    // As in a spreadsheet: a typed key replaces the cell's text, F2 or a double click edits it
+    // with the cursor at its end. The delegate selects the text before the key reaches it.
+    typedEdit_ = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
     bool opened = QTableView::edit(index, trigger, event);
-    if (opened)
+    const bool typed = typedEdit_;
+    typedEdit_ = false;
+    if (opened) {
         editing_ = index;
+        if (!typed)
+            if (QLineEdit* line = editorLine(indexWidget(index))) {
+                line->deselect();
+                line->end(false);
+            }
+    }
     return opened;
 }
 
@@ -455,6 +477,11 @@ void Grid::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
+        if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier && deleteClearsCell_) {
+            clearCursorCellByUser();
+            e->accept();
+            return;
+        }
     }
     QTableView::keyPressEvent(e);
 }
@@ -475,7 +502,34 @@ void Grid::mousePressEvent(QMouseEvent* e) {
     QModelIndex at = indexAt(e->position().toPoint());
     pressRow_ = at.isValid() ? at.row() : -1;
     pressCol_ = at.isValid() ? at.column() : -1;
+    const GridCell before = cursor_;
     QTableView::mousePressEvent(e);
+    // A click on the cell that already holds the cursor is a choice of that cell all the same:
+    // callers refill what belongs to the chosen row just as after a move.
+    if (e->button() == Qt::LeftButton && at.isValid() && before == cursor_ &&
+        cursor_ == GridCell{at.row(), at.column()})
+        emit cursorMoved(cursor_.row, cursor_.col);
+}
+
+void Grid::setDeleteKeyClearsCell(bool on) { deleteClearsCell_ = on; }
+
+// Delete on a cell that may be edited empties it as an edit of the user's would: the same
+// start, change and end signals, so windows recount what depends on the cell.
+void Grid::clearCursorCellByUser() {
+    const int r = cursor_.row, c = cursor_.col;
+    if (!model_->inside(r, c) || !model_->mayEdit(r, c) || model_->text(r, c).empty())
+        return;
+    const CellKind kind = cellKind(r, c);
+    if (kind == CellKind::Check || kind == CellKind::Button || kind == CellKind::Activate ||
+        kind == CellKind::Picture)
+        return;
+    bool cancel = false;
+    emit editStarting(r, c, &cancel);
+    if (cancel || !model_->inside(r, c))
+        return;
+    setText(r, c, "");
+    emit cellEdited(r, c);
+    emit editEnded(r, c);
 }
 
 void Grid::mouseReleaseEvent(QMouseEvent* e) {

@@ -189,6 +189,10 @@ public:
     // Locks or unlocks the cursor cell; the state stays with that cell.
     void allowEditCursorCell(bool on);
     bool cellEditable(int row, int col) const;        // every rule above together
+    // The Delete key empties an editable cursor cell (as an edit: editStarting, cellEdited,
+    // editEnded). A window whose Delete means something else turns this off; keyDown(46) fires
+    // either way.
+    void setDeleteKeyClearsCell(bool on);
 
     // ---- sizes (pixels) ----
     int columnWidth(int col) const;
@@ -285,6 +289,7 @@ private:
     void moveCursorTo(int row, int col);
     void syncViewToCursor();
     void toggleCheck(int row, int col);
+    void clearCursorCellByUser();
 
     GridModel* model_ = nullptr;
     GridPrintSettings print_;
@@ -294,6 +299,8 @@ private:
     int pressRow_ = -1, pressCol_ = -1;
     QPersistentModelIndex editing_;
     std::string editStartText_;
+    bool typedEdit_ = false;          // the edit being opened starts with a typed key
+    bool deleteClearsCell_ = true;
 };
 
 // ---------------------------------------------------------------------------

@@ -69,6 +69,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         if (box->isEditable()) {
             box->setCurrentIndex(i);
             box->setEditText(text);
+            // A typed key that opens the editor replaces the text, as it does in a plain cell.
+            if (grid_->typedEdit_ && box->lineEdit())
+                box->lineEdit()->selectAll();
         } else {
             box->setCurrentIndex(i);
         }

@@ -424,7 +424,22 @@ bool renderSheet(const ReportSheet& sheet, QPagedPaintDevice& device, int copies
     return p.end();
 }
 
+namespace {
+// Print files hold the shop's figures: like every data file they are for their owner alone.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Creates (or empties) the file a PDF writer is about to write, readable by its owner only; the
+// writer truncates it and keeps the mode.
+void preparePrivateFile(const std::string& path) {
+    const QString native = qs(nativePath(path));
+    QFile f(native);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly)) f.close();
+    QFile::setPermissions(native, kOwnerOnly);
+}
+}  // namespace
+
 bool renderSheetToPdf(const ReportSheet& sheet, const std::string& path) {
+    preparePrivateFile(path);
     QPdfWriter writer(qs(nativePath(path)));
     writer.setResolution(600);
     writer.setTitle(qs(sheet.title()));
@@ -569,7 +584,7 @@ std::string newPdfJobFile(const std::string& folder, const std::string& jobName)
         const QString native = qs(nativePath(candidate));
         // Created only when new: a name another job (or program) holds is never written over.
         QFile f(native);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return candidate;
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) return candidate;
         if (!QFileInfo::exists(native)) return {};
     }
     return {};
@@ -585,6 +600,7 @@ bool PdfSink::printSheet(const ReportSheet& sheet, int copies, const std::string
     const std::string name = jobName.empty() ? sheet.title() : jobName;
     if (!takeJobFile(name)) return false;
     bool ok;
+    preparePrivateFile(path_);
     {
         QPdfWriter writer(qs(nativePath(path_)));
         writer.setResolution(600);
@@ -602,6 +618,7 @@ bool PdfSink::previewSheet(const ReportSheet& sheet, const std::string& jobName)
 
 std::unique_ptr<ReceiptDevice> PdfSink::openReceipt(const std::string& documentName, const ReceiptPaper& paper) {
     if (!takeJobFile(documentName)) return nullptr;
+    preparePrivateFile(path_);
     auto writer = std::make_unique<QPdfWriter>(qs(nativePath(path_)));
     writer->setResolution(600);
     writer->setTitle(qs(documentName));

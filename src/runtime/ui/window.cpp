@@ -61,6 +61,12 @@ void Window::loadWindow(QWidget* owner, bool modal) {
     placeAtStart();
 
     if (!modal) {
+        // Transient for its owner before it is first mapped, so a window manager keeps it above
+        // the owner whatever else comes and goes in front.
+        if (owner_ && owner_->windowHandle()) {
+            winId();
+            if (windowHandle()) windowHandle()->setTransientParent(owner_->windowHandle());
+        }
         show();
         if (owner_ && windowHandle() && owner_->windowHandle())
             windowHandle()->setTransientParent(owner_->windowHandle());
@@ -202,6 +208,42 @@ void Window::resizeEvent(QResizeEvent* event) {
 void Window::showEvent(QShowEvent* event) {
     announceCreated();
     QWidget::showEvent(event);
+    keepInsideScreen();
+    // The window manager's frame is known only once the window is mapped.
+    QPointer<Window> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->isVisible())
+            self->keepInsideScreen();
+    });
+}
+
+// Wherever a window was placed, it lies wholly on its screen's free area: moved inside, keeping
+// its size where it fits, and cut to the area where it does not.
+void Window::keepInsideScreen() {
+    if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry(), inner = geometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
+    const QSize size = inner.size().boundedTo(room);
+    if (size != inner.size())
+        resize(size);
+    QRect f(frame.topLeft(), size.grownBy(m));
+    if (f.right() > area.right())
+        f.moveRight(area.right());
+    if (f.bottom() > area.bottom())
+        f.moveBottom(area.bottom());
+    if (f.left() < area.left())
+        f.moveLeft(area.left());
+    if (f.top() < area.top())
+        f.moveTop(area.top());
+    if (f.topLeft() != frame.topLeft())
+        move(f.topLeft());   // a window's position is its frame's
 }
 
 void Window::hideEvent(QHideEvent* event) {

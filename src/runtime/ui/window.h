@@ -68,6 +68,7 @@ protected:
 
 private:
     void placeAtStart();
+    void keepInsideScreen();
     void announceCreated();
     bool createdAnnounced_ = false;
     bool destroyAnnounced_ = false;

@@ -1,5 +1,7 @@
 #include "stock/core/stock_listing.h"
 
+#include <cmath>
+
 #include "common/core/text_items.h"
 #include "runtime/data/text_helpers.h"
 
@@ -133,9 +135,11 @@ std::vector<NavigatorStockRow> navigatorStockRows(rt::TableSession& s, const std
 }
 
 StockMark stockMarkOf(double q, double u, double l) {
-    if (q - u > 1e-7) return StockMark::Over;
-    if (q - l >= -1e-7) return StockMark::Normal;
-    return StockMark::Short;
+    // A limit of 0 is one nobody set: a goods is over or short only against a limit it has.
+    const bool hasUpper = std::abs(u) > 1e-7, hasLower = std::abs(l) > 1e-7;
+    if (hasUpper && q - u > 1e-7) return StockMark::Over;
+    if (hasLower && q - l < -1e-7) return StockMark::Short;
+    return StockMark::Normal;
 }
 
 int stockMarkColour(StockMark mark) {

@@ -70,7 +70,8 @@ struct NavigatorStockRow {
 std::vector<NavigatorStockRow> navigatorStockRows(rt::TableSession& session, const std::string& workTablePath,
                                                   const WarehousePair& pair);
 
-// How a goods stands against its limits, from its total quantity q and limits u and l.
+// How a goods stands against its limits, from its total quantity q and limits u and l; a limit of
+// 0 is not set, and nothing is over or short against it.
 enum class StockMark { Normal, Short, Over };
 StockMark stockMarkOf(double quantity, double upperLimit, double lowerLimit);
 // The row text colour of a mark, 0x00BBGGRR.

@@ -69,7 +69,8 @@ StockNavigatorWindow::StockNavigatorWindow(goods::GoodsModule& module, int navig
     for (int i = 0; i < 3; ++i) {
         legend_.push_back(legendSwatch(this, names[i], 16 + 56 * i, colours[i]));
         const std::string labelName = std::string("stockNavigatorLegend") + std::to_string(i + 1);
-        rt::makeControl<QLabel>(this, labelName.c_str(), {42 + 56 * i, 48, 30, 16}, labels[i]);
+        auto* label = rt::makeControl<QLabel>(this, labelName.c_str(), {42 + 56 * i, 48, 30, 16}, labels[i]);
+        label->setStyleSheet(QStringLiteral("color: white;"));   // over the dark header band
     }
 
     auto widths = common::restoreColumnWidths(iniPathOf(module_), caption(), common::kColumnWidthKey,

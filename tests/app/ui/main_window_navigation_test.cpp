@@ -74,8 +74,10 @@ TEST_F(MainWindowTest, CreationEndsWithTheCaptionTheLoginLabelAndModuleOne) {
 TEST_F(MainWindowTest, ResizeLaysTheItemsOutForTheNewSize) {
     window = new app::MainWindow(ctx);
     window->createDrawnItems();
-    window->resize(801, 600);
     window->show();
+    QApplication::processEvents();
+    // Resized by the user once shown (a window is fitted to the screen only as it opens).
+    window->resize(801, 600);
     QApplication::processEvents();
     auto* kit = window->surface();
     ASSERT_EQ(window->width(), 801);

@@ -64,6 +64,17 @@ TEST_F(BillSettings, DirectStockInIsRefusedOnlyInThePurchaseGroup) {
     EXPECT_EQ(bills::fixedWarehouseFor(module_, bills::kRetail).first, "门店");
 }
 
+// The bill shows the warehouse its stock comes from: the listed warehouse of the code the settings
+// fix, whatever name the settings keep beside it.
+TEST_F(BillSettings, TheFixedWarehouseShowsTheNameOfTheWarehouseItsCodeNames) {
+    fillModule(BillGroup::Sales);
+    bills::loadBillSettings(module_);
+    module_.state.billWarehouses = {{"402", "门店"}, {"401", "总仓"}};
+    EXPECT_EQ(bills::fixedWarehouseFor(module_, bills::kRetail), (std::pair<std::string, std::string>{"总仓", "401"}));
+    module_.state.billWarehouses = {{"402", "门店"}};
+    EXPECT_EQ(bills::fixedWarehouseFor(module_, bills::kRetail), (std::pair<std::string, std::string>{"主仓库", "401"}));
+}
+
 TEST_F(BillSettings, CurrenciesStartOnTheLastOneAtPar) {
     fillModule(BillGroup::Sales);
     EXPECT_EQ(bills::loadCurrencies(module_), "元");

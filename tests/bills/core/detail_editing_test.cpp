@@ -169,6 +169,48 @@ TEST_F(DetailEditTest, ColourThenSizeCompletesAMatrixLine) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+// A colour-and-size goods sells a cell at that cell's price when it keeps one per cell, and at
+// its one 标价 when it has only that.
+TEST(DetailCellPrice, TheCellsPriceOrTheGoodsOnePrice) {
+    const struct {
+        const char* flags;
+        const char* price;
+        int r, c;
+        const char* expected;
+    } cases[] = {
+        {"2|1|1|1|1|0|0|0", "11!12&21!22", 2, 1, "21"},
+        {"2|1|1|1|1|0|0|0", "88", 2, 2, "88"},       // one price for every cell
+        {"2|1|0|1|1|0|0|0", "11!12&21!22", 2, 1, "11!12&21!22"},  // not kept per cell: the text as it is
+        {"2|1|1|1|1|0|0|0", "11!12&21!", 2, 2, ""},  // a cell without a price stays empty
+        {"2|1|1", "88", 1, 2, "88"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(cellPrice(k.flags, k.price, k.r, k.c), k.expected) << k.flags << " " << k.price;
+}
+
+TEST_F(DetailEditTest, AMatrixGoodsWithOnePriceSellsEveryCellAtIt) {
+    addGoods({{goods::kGoodsCode, "M2"},
+              {goods::kGoodsName, "外套"},
+              {goods::kGoodsCategory, "鞋"},
+              {goods::kGoodsFlags, "2|1|1|1|1|0|0|0"},
+              {goods::kGoodsUnits, "件"},
+              {goods::kGoodsHeader, "红!蓝&S!M"},
+              {goods::kGoodsContent, "S!M! &S!M! & "},
+              {goods::kGoodsPrice, "88"},
+              {goods::kGoodsTotalQuantity, "1!2!3&3!0!3&4!2!6"},
+              {goods::kGoodsTotalAmount, "5!6!11&10!0!10&15!6!21"},
+              {goods::stockQuantityField("401"), "1!2!3&3!0!3&4!2!6"},
+              {goods::stockAmountField("401"), "5!6!11&10!0!10&15!6!21"}});
+    DetailLineContext c = context();
+    std::vector<BillLine> lines;
+    ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", "M2", 1).goods, c).result.ok);
+    lines[0][kColColour] = "蓝";
+    finishCellEdit(lines, 0, kColColour, c);
+    lines[0][kColSize] = "M";
+    ASSERT_EQ(finishCellEdit(lines, 0, kColSize, c).build.row, 0);
+    EXPECT_EQ(lines[0][kColBasePrice], "88");
+}
+
 TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
     std::vector<BillLine> lines{filledLine()};
     lines[0][kColUnits] = "双!1&箱!12";
@@ -189,6 +231,35 @@ TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
     EXPECT_EQ(finishCellEdit(lines, 0, kColSize, context()).build.result.message(), kSeparatorRefusal);
     EXPECT_EQ(lines[0][kColSize], "综合");  // a goods without sizes keeps the general one
 
+}
+
+// A colour-and-size line without its cell cannot go into the bill; the warning names the line
+// and the column it waits in. Plain lines never wait.
+TEST(DetailWaitingCells, TheFirstMatrixLineWithoutItsCellIsNamed) {
+    BillLine plain = filledLine();
+    BillLine chosen = filledLine(detailtest::kMatrixFlags);
+    chosen[kColColour] = "红";
+    chosen[kColSize] = "L";
+    BillLine noSize = chosen;
+    noSize[kColSize].clear();
+    noSize[kColGoodsName] = "衬衫";
+    BillLine nothing = filledLine(detailtest::kMatrixFlags);
+    struct Case { const char* name; std::vector<BillLine> lines; int index, column; } cases[] = {
+        {"no lines", {}, -1, -1},
+        {"plain and complete", {plain, chosen}, -1, -1},
+        {"size missing", {plain, chosen, noSize, nothing}, 2, kColSize},
+        {"nothing chosen", {nothing, noSize}, 0, kColColour},
+    };
+    for (const auto& c : cases) {
+        const WaitingCell w = firstLineWithoutCell(c.lines);
+        EXPECT_EQ(w.index, c.index) << c.name;
+        EXPECT_EQ(w.column, c.column) << c.name;
+        EXPECT_EQ(w.result.ok, c.index < 0) << c.name;
+    }
+    const WaitingCell w = firstLineWithoutCell({plain, noSize});
+    ASSERT_EQ(w.result.notices.size(), 1u);
+    EXPECT_EQ(w.result.notices[0].text, std::string("第2行 衬衫 ") + kNoCellChosenMessage);
+    EXPECT_EQ(w.result.notices[0].icon, common::NoticeIcon::Warning);
 }
 
 TEST(DetailLineDetailsText, NeedsExactlySixItems) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ui_drive.h"
 #include "../core/bills_fixture.h"
 #include "bills/bills_windows.h"
 #include "bills/ui/detail/goods_detail_window.h"
@@ -347,6 +350,76 @@ TEST_F(DetailWindowTest, ColourAndSizeAreChosenInTheLineGrid) {
     EXPECT_EQ(lines_->text(1, kColDiscount), "1");
     lines_->setCursor(1, kColUnitPrice);
     EXPECT_FALSE(lines_->cellEditable(1, kColUnitPrice));
+}
+
+// As a person does it, with keys: a colour-and-size goods picked by name opens its colour list,
+// then its size list; its price is that of the chosen cell. A "3" typed on a quantity of 1 leaves
+// 3, and the amount follows.
+TEST_F(DetailWindowTest, AColourAndSizeLineAsksForItsCellAndATypedQuantityReplacesTheOld) {
+    openDetail();
+    detail_->show();
+    ASSERT_TRUE(drive::waitForExposed(detail_.get()));
+    auto openList = [&]() -> QComboBox* {
+        QApplication::processEvents();
+        for (auto* box : lines_->viewport()->findChildren<QComboBox*>())
+            if (box->isVisible()) return box;
+        return nullptr;
+    };
+    auto choose = [&](QComboBox* box, const char* text) {
+        box->setCurrentIndex(box->findText(QString::fromUtf8(text)));
+        drive::key(box, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    lookup(3, "衬衫");
+    ASSERT_EQ(lines_->rowCount(), 2);
+    QComboBox* colours = openList();
+    ASSERT_NE(colours, nullptr) << "the colour list opens by itself";
+    EXPECT_EQ(lines_->cursor(), (rt::GridCell{1, kColColour}));
+    choose(colours, "蓝");
+    EXPECT_EQ(lines_->text(1, kColColour), "蓝");
+    QComboBox* sizes = openList();
+    ASSERT_NE(sizes, nullptr) << "then the size list";
+    EXPECT_EQ(lines_->cursor(), (rt::GridCell{1, kColSize}));
+    choose(sizes, "S");
+    EXPECT_EQ(lines_->text(1, kColActualCode), "M121");
+    EXPECT_EQ(lines_->text(1, kColBasePrice), "21");
+    lines_->setText(1, kColQuantity, "1");
+    lines_->setFocus();
+    lines_->setCursor(1, kColQuantity);
+    drive::key(lines_, Qt::Key_3);
+    QComboBox* quantity = openList();
+    ASSERT_NE(quantity, nullptr);
+    EXPECT_EQ(quantity->currentText().toStdString(), "3");
+    drive::key(quantity, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(lines_->text(1, kColQuantity), "3");
+    EXPECT_EQ(lines_->text(1, kColAmount), "63");
+    EXPECT_EQ(rt::find<QLabel>(detail_.get(), "合计标签")->text().toStdString(), "63");
+
+    // Delete keeps its meaning here: it removes the line, it does not empty the cell.
+    lines_->setFocus();
+    lines_->setCursor(1, kColQuantity);
+    drive::key(lines_, Qt::Key_Delete);
+    EXPECT_EQ(lines_->rowCount(), 1);
+}
+
+// A colour-and-size line whose cell is not chosen is not saved into the bill without a word: the
+// window says which line waits and stays open on it.
+TEST_F(DetailWindowTest, ALineWaitingForItsCellIsNotSaved) {
+    openDetail();
+    lookup(4, "B1");
+    lookup(3, "衬衫");
+    ASSERT_EQ(lines_->rowCount(), 3);
+    detail_->show();
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, kNoCellChosenMessage);
+    detail_->saveDetailLines();
+    EXPECT_TRUE(detail_->isVisible());
+    EXPECT_EQ(heldContent(), "");
+    EXPECT_EQ(lines_->cursor(), (rt::GridCell{2, kColColour}));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, std::string("第2行 衬衫 ") + kNoCellChosenMessage);
 }
 
 TEST_F(DetailWindowTest, TheDetailsPanelShowsAPictureOnlyFromTheDataFolder) {

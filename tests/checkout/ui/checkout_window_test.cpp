@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <functional>
 
 #include "accounting/accounting.h"
 #include "bills/bills_windows.h"
 #include "checkout/checkout_windows.h"
+#include "checkout/ui/checkout_window.h"
 #include "common/core/ini_keys.h"
 #include "common/core/reconciliation.h"
 #include "goods/goods.h"
@@ -325,6 +327,24 @@ TEST_F(CheckoutWindowTest, DetailPaneToggles) {
         drive::click(toggle, Qt::LeftButton);
         EXPECT_EQ(toggle->text(), ">");
         EXPECT_EQ(w.width(), pane->geometry().right() + 1 + 8);
+    });
+}
+
+// The receipt's messages come and go; the checkout stays the window in front of the bill.
+TEST_F(CheckoutWindowTest, TheCheckoutStaysInFrontOfTheBillAfterTheReceipt) {
+    withCheckout(bills::BillGroup::Sales, 1, "10", [&](bills::BillWindow& bill, QWidget& w) {
+        QWidget& billWidget = bills::billWindowWidget(bill);
+        ASSERT_NE(w.windowHandle(), nullptr);
+        EXPECT_EQ(w.windowHandle()->transientParent(), billWidget.windowHandle());
+        const auto kept = checkout::CheckoutWindow::receiptPrinter();
+        checkout::CheckoutWindow::receiptPrinter() = [&](checkout::CheckoutWindow&) {
+            billWidget.activateWindow();   // as a message box closing over the bill leaves it
+            drive::waitForActive(&billWidget);
+        };
+        drive::click(rt::find<QPushButton>(&w, "按钮3"), Qt::LeftButton);
+        checkout::CheckoutWindow::receiptPrinter() = kept;
+        EXPECT_TRUE(drive::waitForActive(&w));
+        EXPECT_EQ(QApplication::activeWindow(), &w);
     });
 }
 

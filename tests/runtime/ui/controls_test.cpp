@@ -1,6 +1,7 @@
 // Standard controls: tool bar indexes, status parts, tab pages, links, pictures, menus, texts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLineEdit>
 #include <QToolButton>
@@ -11,6 +12,37 @@
 #include "support/ui_test.h"
 
 namespace {
+
+// The indent is room in front of the first button: the buttons move right, a click at a
+// button's centre still reaches that button, and the indexes do not count the indent.
+TEST(ToolBar, AnIndentMovesTheButtonsAndKeepsTheirIndexes) {
+    QWidget window;
+    window.resize(600, 60);
+    rt::ToolBar bar(&window);
+    bar.setGeometry(0, 0, 600, 40);
+    bar.addButton("新建");
+    bar.addSeparatorItem();
+    bar.addButton("修改");
+    window.show();
+    ASSERT_TRUE(drive::waitForExposed(&window));
+    auto button = [&](int i) { return bar.widgetForAction(bar.actionAt(i)); };
+    const int plainX = button(0)->x();
+    bar.setIndent(300);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.indent(), 300);
+    EXPECT_GE(button(0)->x(), plainX + 300);
+    EXPECT_GT(button(2)->x(), button(0)->x());
+    EXPECT_EQ(bar.itemCount(), 3);
+    EXPECT_EQ(bar.caption(2), "修改");
+    std::vector<int> clicked;
+    QObject::connect(&bar, &rt::ToolBar::buttonClicked, [&](int i) { clicked.push_back(i); });
+    drive::click(button(0), Qt::LeftButton, {}, button(0)->rect().center());
+    EXPECT_EQ(window.childAt(button(2)->mapTo(&window, button(2)->rect().center())), button(2));
+    EXPECT_EQ(clicked, std::vector<int>{0});
+    bar.setIndent(0);
+    QApplication::processEvents();
+    EXPECT_EQ(button(0)->x(), plainX);
+}
 
 TEST(ToolBar, SeparatorsCountInTheIndexes) {
     rt::ToolBar bar;

@@ -252,6 +252,45 @@ TEST(DialogText, BoxesShowChineseButtonsAndATitleOfTheirOwn) {
     EXPECT_EQ(script.shown()[1].windowTitle, "盘点");
 }
 
+// The icon follows what the box is: one that asks has the question icon, one that only tells
+// (an OK button alone) never does, whatever code the caller passed.
+TEST(DialogText, IconsFollowTheKindOfMessage) {
+    struct Case { const char* name; int flags; int shown; } cases[] = {
+        {"a question", rt::kButtonsYesNo + rt::kIconQuestion, rt::kIconQuestion},
+        {"ok/cancel question", rt::kButtonsOkCancel + rt::kIconQuestion, rt::kIconQuestion},
+        {"a report with a question code", rt::kButtonsOk + rt::kIconQuestion, rt::kIconInformation},
+        {"information", rt::kIconInformation, rt::kIconInformation},
+        {"warning", rt::kIconWarning, rt::kIconWarning},
+        {"error", rt::kIconError, rt::kIconError},
+    };
+    for (const auto& c : cases) {
+        rt::DialogScript script;
+        if ((c.flags & 0x0F) == rt::kButtonsYesNo) script.answerMessage(rt::kYes);
+        else if (c.flags & 0x0F) script.answerMessage(rt::kOk);
+        rt::messageBox("保存完成", "", c.flags);
+        ASSERT_EQ(script.shown().size(), 1u) << c.name;
+        EXPECT_EQ(script.shown()[0].shownIcon, c.shown) << c.name;
+    }
+}
+
+// A box belongs to the window the user works in, also when that is a non-modal window over a
+// modal one, so that window is the one in front when the box closes.
+TEST(DialogText, ABoxBelongsToTheActiveWindowNotTheModalOneBehindIt) {
+    QWidget modal;
+    modal.setWindowTitle("单据");
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QWidget over(&modal, Qt::Window);
+    over.setWindowTitle("结账");
+    over.show();
+    QApplication::setActiveWindow(&over);
+    ASSERT_EQ(QApplication::activeWindow(), &over);
+    rt::DialogScript script;
+    rt::messageBox("已打印到文件");
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].ownerTitle, "结账");
+}
+
 // The same boxes shown for real, outside script mode.
 TEST(DialogText, RealBoxesShowTheSameTitleAndButtons) {
     struct RealDialogs {

@@ -1,5 +1,5 @@
 // The grid on screen: cursor rules, edit permissions, in-place editors and the
-// events callers connect to, driven with QTest under the offscreen platform.
+// events callers connect to, driven by real key and mouse events under the offscreen platform.
 #include "runtime/ui/grid.h"
 #include "support/ui_drive.h"
 
@@ -374,3 +374,88 @@ TEST(GridSizes, ZeroHidesColumnsAndRows) {
 }
 
 } // namespace
+
+// Typing on a cell replaces its text, in a plain cell and in a drop-down cell alike; F2 and a
+// double click keep the text with the cursor at its end, where Backspace and Ctrl+A work.
+TEST(GridEditing, TypingReplacesAndF2OrDoubleClickEditsAtTheEnd) {
+    struct Case {
+        const char* name;
+        rt::CellKind kind;
+        std::function<void(ShownGrid&)> open;
+        std::function<void(QLineEdit*)> type;
+        const char* result;
+    };
+    auto typeKey = [](ShownGrid& s) { drive::key(&s.g, Qt::Key_3); };
+    auto f2 = [](ShownGrid& s) { drive::key(&s.g, Qt::Key_F2); };
+    auto doubleClick = [](ShownGrid& s) {
+        // As the window system delivers it: press, release, then the second press as a double click.
+        drive::click(s.g.viewport(), Qt::LeftButton, {}, s.centre(1, 1));
+        drive::doubleClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(1, 1));
+    };
+    auto nothing = [](QLineEdit*) {};
+    auto add7 = [](QLineEdit* e) { drive::key(e, Qt::Key_7); };
+    auto backspace = [](QLineEdit* e) { drive::key(e, Qt::Key_Backspace); };
+    auto selectAllAnd5 = [](QLineEdit* e) {
+        drive::key(e, Qt::Key_A, Qt::ControlModifier);
+        drive::key(e, Qt::Key_5);
+    };
+    const std::vector<Case> cases = {
+        {"typed into a text cell", rt::CellKind::Text, typeKey, nothing, "3"},
+        {"typed into a numeric cell", rt::CellKind::Numeric, typeKey, nothing, "3"},
+        {"typed into a drop-down cell", rt::CellKind::DropDown, typeKey, nothing, "3"},
+        {"typed, then more", rt::CellKind::DropDown, typeKey, add7, "37"},
+        {"F2 then a key", rt::CellKind::Numeric, f2, add7, "127"},
+        {"F2 in a drop-down", rt::CellKind::DropDown, f2, add7, "127"},
+        {"double click then a key", rt::CellKind::Text, doubleClick, add7, "127"},
+        {"F2 then Backspace", rt::CellKind::DropDown, f2, backspace, "1"},
+        {"F2 then Ctrl+A", rt::CellKind::DropDown, f2, selectAllAnd5, "5"},
+    };
+    for (const auto& k : cases) {
+        ShownGrid s;
+        s.g.setColumnKind(1, k.kind);
+        s.g.setText(1, 1, "12");
+        s.g.setCursor(1, 1);
+        s.g.setFocus();
+        k.open(s);
+        QLineEdit* line = s.lineEditor();
+        ASSERT_NE(line, nullptr) << k.name;
+        k.type(line);
+        ShownGrid::press(line, Qt::Key_Return);
+        EXPECT_EQ(s.g.text(1, 1), k.result) << k.name;
+    }
+}
+
+TEST(GridEditing, DeleteEmptiesAnEditableCellUnlessTheWindowGivesItAnotherMeaning) {
+    ShownGrid s;
+    s.g.setText(1, 1, "12");
+    s.g.setText(2, 1, "12");
+    s.g.setReadOnly({2, 1, 1, 1}, true);
+    QSignalSpy edited(&s.g, &rt::Grid::cellEdited);
+    QSignalSpy keys(&s.g, &rt::Grid::keyDown);
+    s.g.setCursor(1, 1);
+    drive::key(&s.g, Qt::Key_Delete);
+    EXPECT_EQ(s.g.text(1, 1), "");
+    EXPECT_EQ(edited.count(), 1);
+    s.g.setCursor(2, 1);
+    drive::key(&s.g, Qt::Key_Delete);
+    EXPECT_EQ(s.g.text(2, 1), "12") << "a read-only cell keeps its text";
+
+    s.g.setText(1, 1, "12");
+    s.g.setDeleteKeyClearsCell(false);
+    s.g.setCursor(1, 1);
+    drive::key(&s.g, Qt::Key_Delete);
+    EXPECT_EQ(s.g.text(1, 1), "12");
+    EXPECT_EQ(keys.count(), 3) << "the key is reported every time";
+}
+
+TEST(GridCursor, ClickOnTheCurrentCellIsReportedAsAMove) {
+    ShownGrid s;
+    QSignalSpy moved(&s.g, &rt::Grid::cursorMoved);
+    s.click(2, 1);
+    ASSERT_EQ(moved.count(), 1);
+    s.click(2, 1);
+    ASSERT_EQ(moved.count(), 2);
+    EXPECT_EQ(moved.at(1), (QList<QVariant>{2, 1}));
+    s.g.setCursor(2, 1);
+    EXPECT_EQ(moved.count(), 2) << "code that sets the same cell again moves nothing";
+}

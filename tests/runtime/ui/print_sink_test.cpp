@@ -263,6 +263,16 @@ TEST(PrintJobFiles, EachJobGetsANewSafeNameAndNothingIsOverwritten) {
     EXPECT_NE(perJob.path(), first);
     EXPECT_GT(QFileInfo(QString::fromStdString(rt::nativePath(first))).size(), 0);
     EXPECT_GT(QFileInfo(QString::fromStdString(rt::nativePath(perJob.path()))).size(), 0);
+
+    // Print files are the owner's alone, like every data file, whichever way the job went.
+    const std::string oneFile = dir.file("one.pdf");
+    ASSERT_TRUE(rt::PdfSink(oneFile).printSheet(s, 1));
+    rt::PdfSink receipts(rt::PdfSink::FilePerJob{dir.file("小票")});
+    ASSERT_NE(receipts.openReceipt("小票", rt::ReceiptPaper{}), nullptr);
+    for (const std::string& file : {first, perJob.path(), oneFile, receipts.path()})
+        EXPECT_EQ(QFileInfo(QString::fromStdString(rt::nativePath(file))).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+            << file;
 }
 
 // With no printer installed, a sheet goes to a PDF of its own in 打印 under the data root and an

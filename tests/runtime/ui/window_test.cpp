@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -373,3 +374,24 @@ TEST(WindowRunTime, HiddenCopyHasTheContentButNotTheName) {
 }  // namespace
 
 #include "window_test.moc"
+
+// A window placed partly off its screen is moved inside it, keeping its size where it fits.
+TEST(WindowRunTime, AWindowPlacedPartlyOffTheScreenIsMovedInside) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case { const char* name; QRect placed; bool keepsSize; } cases[] = {
+        {"off to the right and below", QRect(area.right() - 100, area.bottom() - 80, 300, 200), true},
+        {"off to the left and above", QRect(area.left() - 150, area.top() - 90, 300, 200), true},
+        {"larger than the screen", QRect(40, 40, area.width() + 200, area.height() + 100), false},
+    };
+    for (const auto& c : cases) {
+        rt::Window w;
+        w.setCaption("仓库设置");
+        w.setGeometry(c.placed);
+        w.loadWindow(nullptr, false);
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(w.frameGeometry())) << c.name;
+        if (c.keepsSize) {
+            EXPECT_EQ(w.size(), c.placed.size()) << c.name;
+        }
+    }
+}

@@ -85,8 +85,13 @@ TEST(StockCellTest, ValuesAndMarks) {
         double q, u, l;
         StockMark mark;
     } marks[] = {
-        {2, 0, 0, StockMark::Over}, {-3, 0, 0, StockMark::Short}, {0, 0, 0, StockMark::Normal},
+        // No limits set: nothing is marked, however much or little is in stock.
+        {2, 0, 0, StockMark::Normal}, {-3, 0, 0, StockMark::Normal}, {0, 0, 0, StockMark::Normal},
         {5, 10, 2, StockMark::Normal}, {1, 10, 2, StockMark::Short}, {10, 10, 2, StockMark::Normal},
+        {12, 10, 2, StockMark::Over},
+        // Only one limit set: only that one marks.
+        {50, 0, 5, StockMark::Normal}, {3, 0, 5, StockMark::Short}, {0, 10, 0, StockMark::Normal},
+        {11, 10, 0, StockMark::Over},
     };
     for (const Mark& m : marks) EXPECT_EQ(stockMarkOf(m.q, m.u, m.l), m.mark) << m.q << " " << m.u << " " << m.l;
     EXPECT_EQ(stockMarkColour(StockMark::Over), 0x808000);

@@ -82,8 +82,9 @@ TEST_F(StockNavigatorTest, ACategoryListsItsGoodsWithoutKitsOrSiblingsAndMarksTh
     EXPECT_EQ(grid().text(0, 6), "鞋");
     EXPECT_EQ(column(8), (std::vector<std::string>{"2", "-3", "5", ""}));
     EXPECT_EQ(column(9), (std::vector<std::string>{"双", "双", "双", ""}));
-    EXPECT_EQ(grid().foreColor(2, 1), 0x808000);  // 超额: limits 0/0 with stock 2
-    EXPECT_EQ(grid().foreColor(3, 1), 0x000080);  // 不够: stock −3, lower limit 0
+    // No goods here has stock limits: none is marked over or short, whatever its stock.
+    EXPECT_EQ(grid().foreColor(2, 1), 0x000000);  // stock 2, no limits
+    EXPECT_EQ(grid().foreColor(3, 1), 0x000000);  // stock −3, no limits
     EXPECT_EQ(grid().foreColor(4, 1), 0x000000);
     EXPECT_EQ(grid().backColor(2, 6), 0xDEF7FE);
 
@@ -104,7 +105,7 @@ TEST_F(StockNavigatorTest, AWarehouseChangeRewritesTheWarehouseColumnsAndTheirTo
     EXPECT_EQ(column(6), (std::vector<std::string>{"1", "0", "4", ""}));
     EXPECT_EQ(column(7), (std::vector<std::string>{"10", "0", "40", "50"}));
     EXPECT_EQ(grid().text(5, 10), "40");
-    EXPECT_EQ(grid().foreColor(2, 1), 0x808000);
+    EXPECT_EQ(grid().foreColor(2, 1), 0x000000);
 }
 
 TEST_F(StockNavigatorTest, AWarehouseChangeListsAgainWhenAnotherWindowRefilledTheWorkTable) {

@@ -420,11 +420,11 @@ TEST_F(VoucherWindowTest, EnterInTheAccountListKeepsThePickedAccount) {
     window_->editVoucherCell();
     auto* follow = find<QLineEdit>("跟随框");
     auto* list = find<rt::ListBox>("科目列表框");
-    QTest::keyClicks(follow, "xj");
-    QTest::keyClick(follow, Qt::Key_Return);
+    drive::type(follow, "xj");
+    drive::key(follow, Qt::Key_Return);
     ASSERT_FALSE(list->isHidden());
     // The key goes to the list as a user presses it; it must not reach the grid after the pick.
-    QTest::keyClick(list, Qt::Key_Return);
+    drive::key(list, Qt::Key_Return);
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(grid()->text(r, kColAccount), "现金");
     EXPECT_EQ(grid()->text(r, kColDirection), "真");

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "bills/core/tables.h"
+#include "bills/core/detail/detail_goods.h"
 #include "bills/core/detail/line_cells.h"
 #include "common/core/matrix_text.h"
 #include "common/core/table_store.h"
@@ -323,6 +324,23 @@ std::optional<std::string> readDetailPicture(const std::string& path) {
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec || size > kMaxDetailPictureBytes) return std::nullopt;
     return rt::readAll(file.string());
+}
+
+WaitingCell firstLineWithoutCell(const std::vector<BillLine>& lines) {
+    WaitingCell out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const BillLine& line = lines[i];
+        if (!isMatrixGoods(cellOf(line, kColFlags))) continue;
+        const bool noColour = cellOf(line, kColColour).empty(), noSize = cellOf(line, kColSize).empty();
+        if (!noColour && !noSize) continue;
+        out.index = static_cast<int>(i);
+        out.column = noColour ? kColColour : kColSize;
+        out.result = RuleResult::failure("第" + std::to_string(i + 1) + "行 " + cellOf(line, kColGoodsName) +
+                                             " " + kNoCellChosenMessage,
+                                         NoticeIcon::Warning);
+        return out;
+    }
+    return out;
 }
 
 RuleResult saveDetailLines(rt::TableSession& session, const std::string& heldBillTablePath,

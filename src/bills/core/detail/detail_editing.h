@@ -20,6 +20,7 @@ inline constexpr const char* kIncompleteGoodsMessage = "本商品设置不完整
 inline constexpr const char* kNoUnitMessage = "没有设置计量单位，不能继续操作";
 inline constexpr const char* kNoKitContentMessage = "未设置套餐内容，不能填表";
 inline constexpr const char* kSaveFailedMessage = "数据保存失败";
+inline constexpr const char* kNoCellChosenMessage = "还没有选择颜色和尺码";
 
 // Who may type a line's 单价 and 折扣.
 struct LineEditRights {
@@ -84,6 +85,16 @@ std::optional<std::string> readDetailPicture(const std::string& path);
 
 // Writes the line text into 内容 of the held bill with the number. Fails with "数据保存失败" when
 // no held bill carries that number or the table cannot be written.
+// The first colour-and-size line whose cell is not chosen yet (its colour or its size is empty),
+// and the column that waits; index -1 when every line is complete. Such a line has no price and
+// no stock cell, so it cannot go into the bill.
+struct WaitingCell {
+    int index = -1;
+    int column = -1;
+    common::RuleResult result;   // the warning that names the line
+};
+WaitingCell firstLineWithoutCell(const std::vector<BillLine>& lines);
+
 common::RuleResult saveDetailLines(rt::TableSession& session, const std::string& heldBillTablePath,
                                    const std::string& password, const std::string& billNumber,
                                    const std::string& contentText);

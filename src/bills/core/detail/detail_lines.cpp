@@ -132,10 +132,18 @@ void setCommissionFromText(BillLine& line, int r, int c, const DetailLineContext
     at(line, kColCommissionRatio) = regionCellCommissionRate(text, context.kit.commission, r, c);
 }
 
+std::string cellPrice(const std::string& flags, const std::string& price, int r, int c) {
+    // A price kept per cell is a matrix text; a goods whose price was entered once (its 标价, as
+    // the stock sheet shows it for every cell) sells every cell at that price.
+    const bool matrix = price.find(common::kMatrixRowSeparator) != std::string::npos ||
+                        price.find(common::kMatrixCellSeparator) != std::string::npos;
+    if (goods::flagItem(flags, 3) == "0" || !matrix) return price;
+    return matrixCell(r, c, price);
+}
+
 void setSalesPriceAndCost(BillLine& line, int r, int c, const DetailLineContext& context) {
     const std::string flags = cellOf(line, kColFlags);
-    const std::string& price = cellOf(line, kColPrice);
-    at(line, kColBasePrice) = goods::flagItem(flags, 3) != "0" ? matrixCell(r, c, price) : price;
+    at(line, kColBasePrice) = cellPrice(flags, cellOf(line, kColPrice), r, c);
     at(line, kColBaseCost) = rt::numberText(
         unitCost(flags, cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
     setCommissionFromText(line, r, c, context);
@@ -143,8 +151,7 @@ void setSalesPriceAndCost(BillLine& line, int r, int c, const DetailLineContext&
 
 void setCostPrice(BillLine& line, int r, int c) {
     const std::string flags = cellOf(line, kColFlags);
-    const std::string& price = cellOf(line, kColPrice);
-    at(line, kColBasePrice) = goods::flagItem(flags, 3) != "0" ? matrixCell(r, c, price) : price;
+    at(line, kColBasePrice) = cellPrice(flags, cellOf(line, kColPrice), r, c);
     const std::string cost =
         rt::numberText(unitCost(flags, cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
     at(line, kColBaseCost) = cost;

@@ -65,6 +65,9 @@ bool confirmDuplicateLine(std::vector<BillLine>& lines, int index, const DetailL
 // 商品编号 followed by the matrix row and column, as the stored 实际编号 reads.
 std::string actualCode(const std::string& goodsCode, int row, int column);
 
+// The price of cell (r, c) of a goods: the cell of its price matrix when it keeps one price per
+// cell, else its single price.
+std::string cellPrice(const std::string& flags, const std::string& price, int r, int c);
 // Sales line at cell (r, c): 基本单价 from 价格, 基本成本 from the stock pair, 提成比例 from the
 // line's per-cell ratio text.
 void setSalesPriceAndCost(BillLine& line, int r, int c, const DetailLineContext& context);

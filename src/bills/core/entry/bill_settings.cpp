@@ -69,7 +69,12 @@ void loadBillSettings(BillModule& module) {
 
 std::pair<std::string, std::string> fixedWarehouseFor(const BillModule& module, int type) {
     const std::string section = sectionOfFixedWarehouse(type);
-    return {shopSetting(module, section, "仓库名称", "主仓库"), shopSetting(module, section, "仓库编号", "401")};
+    const std::string code = shopSetting(module, section, "仓库编号", "401");
+    // Stock is taken from the warehouse of the code, so the bill shows that warehouse's own name;
+    // the name in the settings only stands in for a code no warehouse carries.
+    for (const auto& [listed, name] : module.state.billWarehouses)
+        if (listed == code && !name.empty()) return {name, code};
+    return {shopSetting(module, section, "仓库名称", "主仓库"), code};
 }
 
 std::array<int, 8> billHotkeyCodes(const BillModuleState& state, int kind) {

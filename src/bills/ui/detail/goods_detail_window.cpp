@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
+#include "bills/core/detail/detail_goods.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/header_pickers.h"
 #include "bills/ui/entry/bill_window.h"
@@ -98,6 +100,7 @@ void GoodsDetailWindow::buildControls() {
 
     lineBox_ = rt::makeControl<QGroupBox>(this, "单据编辑框", QRect(0, 52, 640, 380));
     lineGrid_ = new rt::Grid(lineBox_, "单据编辑表");
+    lineGrid_->setDeleteKeyClearsCell(false);   // Delete removes the line (keyDown below)
     lineGrid_->setGeometry(8, 8, 624, 364);
 
     navPanel_ = rt::makeControl<QWidget>(this, "处理图片框", QRect(660, 52, 240, 420));
@@ -540,6 +543,19 @@ void GoodsDetailWindow::takeBuiltLine(std::vector<BillLine>& lines, const LineBu
     }
     if (focusGrid) lineGrid_->setFocus();
     if (built.cursorColumn >= 0) lineGrid_->setCursor(row, built.cursorColumn);
+    // A colour-and-size goods waits for its cell: its colour list opens at once.
+    if (focusGrid && !built.complete && built.cursorColumn == kColColour) askForCell(row, kColColour);
+}
+
+// Puts the cursor on the colour or size cell of a line and opens its list of choices.
+void GoodsDetailWindow::askForCell(int row, int column) {
+    if (row < 1 || row >= lineGrid_->rowCount()) return;
+    lineGrid_->setFocus();
+    lineGrid_->setCursor(row, column);
+    QTimer::singleShot(0, lineGrid_, [grid = lineGrid_, row, column] {
+        if (grid->cursor() == rt::GridCell{row, column})
+            static_cast<QAbstractItemView*>(grid)->edit(grid->gridModel().index(row, column));   // as F2 would
+    });
 }
 
 void GoodsDetailWindow::showDetailTotal() { totalLabel_->setText(qs(rt::numberText(detailTotal(gridLines())))); }
@@ -615,6 +631,11 @@ void GoodsDetailWindow::onLineEditEnded(int row, int col) {
         quickEdit_->setFocus();
     }
     busyTimer_->setPeriod(0);
+    // A colour chosen, the size is asked next.
+    if (col == kColColour && done.build.row >= 0 && row < lineGrid_->rowCount() &&
+        !lineGrid_->text(row, kColColour).empty() && lineGrid_->text(row, kColSize).empty() &&
+        isMatrixGoods(lineGrid_->text(row, kColFlags)))
+        askForCell(row, kColSize);
 }
 
 void GoodsDetailWindow::onLineWheel(int delta) {
@@ -667,6 +688,14 @@ void GoodsDetailWindow::onBarcodeQuery() {
 
 void GoodsDetailWindow::saveDetailLines() {
     totalLabel_->setFocus();  // ends a cell edit in progress
+    // A colour-and-size line without its cell would enter the bill with no stock cell and no
+    // price: the user is told which line waits and taken to it.
+    const WaitingCell waiting = firstLineWithoutCell(gridLines());
+    if (waiting.index >= 0) {
+        common::showResult(waiting.result);
+        askForCell(waiting.index + 1, waiting.column);
+        return;
+    }
     const std::string text = linesToRowText(gridLines());
     const common::RuleResult saved = bills::saveDetailLines(module_.session, module_.state.heldBillTablePath,
                                                             module_.context.billDbPassword,

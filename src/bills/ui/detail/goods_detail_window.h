@@ -92,6 +92,7 @@ private:
     DetailLineContext lineContext();
     DetailTables goodsTables() const;
     // Puts a built line on the grid: the rule appended it to lines, or removed it again.
+    void askForCell(int row, int column);
     void takeBuiltLine(std::vector<BillLine>& lines, const LineBuild& built, bool focusGrid);
     void showDetailTotal();
     void setBusy(int period, QWidget* owner);

@@ -147,13 +147,14 @@ void BillWindow::buildControls() {
     associateButton_ = pickerButton(items, "关联按钮");
     partyShortcutBox_ = rt::makeControl<QLineEdit>(items, "单位快捷框", {0, 0, 120, 22});
     partyShortcutBox_->hide();
-    stampBox_ = rt::makeControl<QWidget>(items, "审核图片框", {760, 4, 230, 90});
-    rt::makeControl<QLabel>(stampBox_, "财务审核", {0, 0, 70, 18}, "财务审核");
-    rt::makeControl<QLabel>(stampBox_, "仓库验收", {76, 0, 70, 18}, "仓库验收");
-    rt::makeControl<QLabel>(stampBox_, "执行提示", {152, 0, 70, 18}, "执行提示");
-    financeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "财务图章", {0, 20, 72, 26});
-    warehouseStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "仓库图章", {76, 20, 72, 26});
-    executeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "执行图章", {152, 20, 72, 26});
+    // Placed at the page's right end by layoutHeaderColumns.
+    stampBox_ = rt::makeControl<QWidget>(items, "审核图片框", {760, 4, 184, 48});
+    rt::makeControl<QLabel>(stampBox_, "财务审核", {0, 0, 60, 18}, "财务审核");
+    rt::makeControl<QLabel>(stampBox_, "仓库验收", {62, 0, 60, 18}, "仓库验收");
+    rt::makeControl<QLabel>(stampBox_, "执行提示", {124, 0, 60, 18}, "执行提示");
+    financeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "财务图章", {0, 20, 60, 26});
+    warehouseStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "仓库图章", {62, 20, 60, 26});
+    executeStamp_ = rt::makeControl<rt::PictureBox>(stampBox_, "执行图章", {124, 20, 60, 26});
     connect(typeButton_, &QPushButton::clicked, this, [this] { onTypeButton(); });
     connect(partyButton_, &QPushButton::clicked, this, [this] { onPartyButton(); });
     connect(warehouseButton_, &QPushButton::clicked, this, [this] { onWarehouseButton(); });
@@ -250,10 +251,11 @@ void BillWindow::buildControls() {
     connect(headerGrid_, &rt::Grid::editEnded, this, [this](int row, int col) { onHeaderEditEnded(row, col); });
 
     sidePanel_ = rt::makeControl<QWidget>(this, "处理面板", {kDesignWidth - 182, kBannerHeight + 132, 180, 500});
-    rt::makeControl<QLabel>(sidePanel_, "起标签", {2, 2, 16, 20}, "起");
-    historyFrom_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框1", {20, 2, 156, 22});
-    rt::makeControl<QLabel>(sidePanel_, "止标签", {2, 26, 16, 20}, "止");
-    historyTo_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框2", {20, 26, 156, 22});
+    // The panel's toggle button lies over its top left corner: the date row starts beside it.
+    rt::makeControl<QLabel>(sidePanel_, "起标签", {20, 2, 16, 20}, "起");
+    historyFrom_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框1", {38, 2, 138, 22});
+    rt::makeControl<QLabel>(sidePanel_, "止标签", {20, 26, 16, 20}, "止");
+    historyTo_ = rt::makeControl<rt::DateBox>(sidePanel_, "日期框2", {38, 26, 138, 22});
     keptTypeList_ = rt::makeControl<rt::CheckedListBox>(sidePanel_, "草稿类别选择框", {2, 52, 176, 80});
     importPicture_ = rt::makeControl<rt::PictureBox>(sidePanel_, "导入图片", {2, 134, 176, 20});
     keptResultList_ = rt::makeControl<rt::CheckedListBox>(sidePanel_, "查询结果框", {2, 156, 176, 120});

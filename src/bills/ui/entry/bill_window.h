@@ -116,6 +116,7 @@ public:
     void onHeaderCursorMoved(int row, int col);
     void onHeaderEditStarted(int row, int col, bool* cancel);
     void onSidePanelToggle();
+    void layoutSidePanelLists(int bottomGap);
     void onBillSplitterDragged(int position);
     void onBillWindowResized();
     // Column widths and titles of a line grid with the 38 line columns.

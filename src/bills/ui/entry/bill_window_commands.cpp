@@ -1,6 +1,7 @@
 // The bill window's commands (toolbar, menus, hotkeys, grid events) and its layout.
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,15 +175,7 @@ void BillWindow::onBillWindowResized() {
         sidePanelToggle_->move(W - sidePanelToggle_->width(), sidePanel_->y());
         sidePanelToggle_->setText("《");
     }
-    QWidget* picture = importPicture_;
-    keptResultList_->setGeometry(keptResultList_->x(), picture->y() + picture->height() + 2, keptResultList_->width(),
-                                 std::max(0, sidePanel_->height() - (picture->y() + picture->height() + 2) - 30));
-    QWidget* conditions = heldTypeList_;
-    heldResultList_->setGeometry(heldResultList_->x(), conditions->y() + conditions->height() + 2,
-                                 heldResultList_->width(),
-                                 std::max(0, sidePanel_->height() - (conditions->y() + conditions->height() + 2) - 28));
-    summaryButton_->move(summaryButton_->x(), keptResultList_->y() + keptResultList_->height() - 22);
-    selectAllBox_->move(selectAllBox_->x(), summaryButton_->y());
+    layoutSidePanelLists(30);
     applyNumberDisplayMode(*lineGrid_);
 
     inPeriodGrid_->resize(std::max(0, W / 2 - inPeriodGrid_->x()), inPeriodGrid_->height());
@@ -207,6 +200,21 @@ void BillWindow::onBillWindowResized() {
     warehouseList_->setGeometry(listRect);
 }
 
+// The side panel's two lists and the button row under the first. The kept-bill list ends above
+// the held-bill block when that is shown, so neither covers the other, and its buttons sit under
+// it rather than over its last rows.
+void BillWindow::layoutSidePanelLists(int bottomGap) {
+    const int keptTop = importPicture_->y() + importPicture_->height() + 2;
+    int keptBottom = sidePanel_->height() - bottomGap;
+    if (heldTypeList_->isVisibleTo(sidePanel_)) keptBottom = std::min(keptBottom, heldTypeList_->y() - 4 - summaryButton_->height());
+    keptResultList_->setGeometry(keptResultList_->x(), keptTop, keptResultList_->width(), std::max(0, keptBottom - keptTop));
+    const int conditionsBottom = heldTypeList_->y() + heldTypeList_->height();
+    heldResultList_->setGeometry(heldResultList_->x(), conditionsBottom + 2, heldResultList_->width(),
+                                 std::max(0, sidePanel_->height() - conditionsBottom - 2 - 28));
+    summaryButton_->move(summaryButton_->x(), keptResultList_->y() + keptResultList_->height() + 2);
+    selectAllBox_->move(selectAllBox_->x(), summaryButton_->y());
+}
+
 void BillWindow::onBillSplitterDragged(int position) {
     const int W = width(), H = height();
     const int B = banner_->height();
@@ -218,16 +226,9 @@ void BillWindow::onBillSplitterDragged(int position) {
     inPeriodGrid_->resize(inPeriodGrid_->width(), std::max(0, position - inPeriodGrid_->y() - 8));
     expiredGrid_->resize(expiredGrid_->width(), std::max(0, position - expiredGrid_->y() - 8));
     sidePanel_->setGeometry(sidePanel_->x(), lineGrid_->y(), sidePanel_->width(), H - lineGrid_->y());
-    const int pictureBottom = importPicture_->y() + importPicture_->height();
-    keptResultList_->setGeometry(keptResultList_->x(), pictureBottom + 2, keptResultList_->width(),
-                                 std::max(0, sidePanel_->height() - pictureBottom - 2 - 30 - summaryButton_->height()));
-    const int conditionsBottom = heldTypeList_->y() + heldTypeList_->height();
-    heldResultList_->setGeometry(heldResultList_->x(), conditionsBottom + 2, heldResultList_->width(),
-                                 std::max(0, sidePanel_->height() - conditionsBottom - 2 - 28));
+    layoutSidePanelLists(30 + summaryButton_->height());
     awaitingGrid_->resize(awaitingGrid_->width(), inPeriodGrid_->height());
     returnedGrid_->resize(returnedGrid_->width(), inPeriodGrid_->height());
-    summaryButton_->move(summaryButton_->x(), keptResultList_->y() + keptResultList_->height());
-    selectAllBox_->move(selectAllBox_->x(), summaryButton_->y());
     sidePanelToggle_->move(sidePanelToggle_->x(), lineGrid_->y());
 }
 
@@ -248,10 +249,20 @@ void BillWindow::applyNumberDisplayMode(rt::Grid& grid) {
 }
 
 void BillWindow::layoutHeaderColumns() {
-    const float a = static_cast<float>(headerGrid_->width()) / 12.4f;
-    const int narrow = static_cast<int>(a), wide = static_cast<int>(3 * a);
-    for (rt::Grid* g : {headerGrid_, footerGrid_})
+    // The stamps stand at the right end of the page, beside the header grid and never on its
+    // date cells: the grid gives up the room they take.
+    const int stampLeft = std::max(0, tabs_->width() - stampBox_->width() - 12);
+    stampBox_->move(stampLeft, stampBox_->y());
+    if (headerGrid_->x() + headerGrid_->width() > stampLeft - 4)
+        headerGrid_->resize(std::max(0, stampLeft - 4 - headerGrid_->x()), headerGrid_->height());
+    // The caption columns are as wide as their longest caption, even on a narrow window.
+    const int captionRoom = QFontMetrics(footerGrid_->font()).horizontalAdvance(QStringLiteral("往来对账提示：")) + 10;
+    for (rt::Grid* g : {headerGrid_, footerGrid_}) {
+        const float a = static_cast<float>(g->width()) / 12.4f;
+        const int narrow = std::max(static_cast<int>(a), captionRoom);
+        const int wide = std::max(0, (static_cast<int>(12 * a) - 3 * narrow) / 3);
         for (int c = 0; c < 6; ++c) g->setColumnWidth(c, c % 2 == 0 ? narrow : wide);
+    }
     const int panel = static_cast<int>(static_cast<float>(partyPanel_->width()) / 12.4f);
     for (int c = 0; c < 12; ++c) partyPanel_->setColumnWidth(c, panel);
 }
@@ -273,7 +284,7 @@ void BillWindow::placeHeaderPickers() {
     typeList_->setGeometry(tabs_->x() + typeButton_->x() + typeButton_->width() - h.columnWidth(1),
                            typeButton_->y() + typeButton_->height() + tabs_->y() + 6, h.columnWidth(1),
                            typeList_->height());
-    frame1_->setGeometry(h.x(), frame1_->y(), 3 * (f.columnWidth(0) + f.columnWidth(1)), frame1_->height());
+    frame1_->setGeometry(h.x(), frame1_->y(), 3 * (h.columnWidth(0) + h.columnWidth(1)), frame1_->height());
     frame2_->setGeometry(frame1_->x(), frame1_->y(), std::max(0, frame1_->width() - 2), frame2_->height());
 }
 

@@ -1,0 +1,18 @@
+#include "accounting/accounting.h"
+#include "app/core/tables.h"
+#include "bills/bills.h"
+#include "goods/goods.h"
+#include "partners/partners.h"
+
+namespace app {
+
+void addEveryAreaTemplateTables() {
+    addTemplateTables();
+    goods::addTemplateTables();
+    accounting::addTemplateTables();
+    partners::addTemplateTables();
+    partners::addSupplierFolderTemplateTables();
+    bills::addTemplateTables();
+}
+
+}  // namespace app

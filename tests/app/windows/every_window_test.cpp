@@ -1,0 +1,360 @@
+// Every window of the program, opened in turn at its opening size over a small shop, checked for
+// what tests by control name cannot see: a control covered by another, a caption cut by its
+// control, a window partly off the screen, a window or message box without a title of its own.
+// The screen is the offscreen platform's, sized by the configuration file CTest hands it
+// (1280 × 800 and 1024 × 768). A new window joins by one line in the list at the end.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "support/ui_drive.h"
+#include "../core/first_run_fixture.h"
+#include "app/core/tables.h"
+#include "app/ui/launchers.h"
+#include "app/ui/login_window.h"
+#include "app/ui/main_window.h"
+#include "goods/goods.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/fonts.h"
+#include "runtime/ui/window.h"
+#include "support/ui_test.h"
+
+namespace {
+
+std::string describe(const QWidget* w) {
+    std::string s = w->metaObject()->className();
+    if (!w->objectName().isEmpty()) s += " " + w->objectName().toStdString();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) s += " \"" + b->text().toStdString() + "\"";
+    return s;
+}
+
+std::string rectText(const QRect& r) {
+    std::ostringstream o;
+    o << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    return o.str();
+}
+
+// The widest line of a caption as drawn, mnemonic marks left out.
+int captionWidth(const QFontMetrics& fm, QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+// The room a control gives its caption, or -1 when it has no caption to check.
+int captionRoom(QWidget* w, QString* text) {
+    QStyle* style = w->style();
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()) ||
+            !label->pixmap().isNull())
+            return -1;
+        *text = label->text();
+        const int indent = label->indent() < 0 ? 0 : label->indent();
+        return label->contentsRect().width() - 2 * label->margin() - indent;
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        *text = static_cast<QAbstractButton*>(w)->text();
+        const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+        const int indicator = style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+        const int spacing = style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+        return w->contentsRect().width() - indicator - spacing;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        *text = button->text();
+        return w->contentsRect().width();
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        *text = box->title();
+        return box->width() - 8;
+    }
+    return -1;
+}
+
+// The controls of a window a person can reach: named widgets of this window (child windows are
+// checked on their own) and the buttons of its tool bars.
+std::vector<QWidget*> reachableControls(QWidget* window) {
+    std::vector<QWidget*> out;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisible() || !c->isEnabled()) continue;
+        if (c->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        // Frames, boxes and plain panels only hold or outline other controls: what counts is
+        // that the controls in them are reached.
+        const QMetaObject* kind = c->metaObject();
+        if (kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject || qobject_cast<QGroupBox*>(c) ||
+            qobject_cast<QStackedWidget*>(c) || qobject_cast<QSplitter*>(c))
+            continue;
+        // A label without text is a picture or a background, drawn under what stands on it.
+        if (auto* label = qobject_cast<QLabel*>(c); label && label->text().isEmpty()) continue;
+        const bool named = !c->objectName().isEmpty() && !c->objectName().startsWith(QStringLiteral("qt_"));
+        const bool toolButton = qobject_cast<QToolButton*>(c) && qobject_cast<rt::ToolBar*>(c->parentWidget());
+        if (named || toolButton) out.push_back(c);
+    }
+    return out;
+}
+
+// What a person would find wrong with the window as it stands.
+std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTitle) {
+    std::vector<std::string> faults;
+    const std::string name = window->metaObject()->className();
+    const QString title = window->windowTitle();
+    if (title.isEmpty() || title == QGuiApplication::applicationDisplayName() ||
+        (title.toStdString() == mainTitle && !qobject_cast<app::MainWindow*>(window)))
+        faults.push_back(name + ": no title of its own (\"" + title.toStdString() + "\")");
+
+    const QRect screen = window->screen()->availableGeometry();
+    if (!screen.contains(window->frameGeometry()))
+        faults.push_back(name + ": at " + rectText(window->frameGeometry()) + ", outside the screen " + rectText(screen));
+
+    for (QWidget* c : reachableControls(window)) {
+        const QPoint centre = c->mapTo(window, c->rect().center());
+        QWidget* hit = window->childAt(centre);
+        if (hit != c && !(hit && c->isAncestorOf(hit)))
+            faults.push_back(name + ": " + describe(c) + " is not reached by a click at its centre (" +
+                             (hit ? describe(hit) : std::string("nothing")) + " is there)");
+    }
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisible()) continue;
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QStringLiteral("qt_"))) continue;
+        QString text;
+        const int room = captionRoom(c, &text);
+        if (room >= 0 && !text.isEmpty() && captionWidth(QFontMetrics(c->font()), text) > room)
+            faults.push_back(name + ": " + describe(c) + " cuts its caption \"" + text.toStdString() + "\" (" +
+                             std::to_string(captionWidth(QFontMetrics(c->font()), text)) + " px in " +
+                             std::to_string(room) + ")");
+    }
+    // A tool bar button pushed into the bar's overflow menu is out of sight.
+    for (auto* bar : window->findChildren<rt::ToolBar*>()) {
+        if (bar->window() != window || !bar->isVisible()) continue;
+        for (int i = 0; i < bar->itemCount(); ++i) {
+            QAction* a = bar->actionAt(i);
+            if (!a || a->isSeparator() || !a->isVisible()) continue;
+            QWidget* b = bar->widgetForAction(a);
+            if (!b || !b->isVisible() || !bar->rect().contains(b->geometry()))
+                faults.push_back(name + ": tool bar " + bar->objectName().toStdString() + " button \"" +
+                                 a->text().toStdString() + "\" is out of sight");
+        }
+    }
+    return faults;
+}
+
+void closeChecked(QWidget* w) {
+    if (auto* win = qobject_cast<rt::Window*>(w)) win->destroyWindow();
+    else w->close();
+}
+
+// A data folder after first-run setup from the templates of every area, as the build writes them.
+class EveryWindow : public apptest::FirstRunFixture {
+protected:
+    void SetUp() override {
+        apptest::FirstRunFixture::SetUp();
+        common::clearTemplatesForTests();
+        app::addEveryAreaTemplateTables();
+        std::string error;
+        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
+        common::clearTemplatesForTests();
+        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        app::restoreStandInLaunchers();
+        rt::installFontSubstitutes();
+        app::connectModuleDialogs();
+        app::launchers().runLoginWindow = [](app::LoginContext& login) {
+            login.loginName = "yyy";
+            login.loginGroup = "管理员";
+            app::loadOperatorRights(login);
+        };
+        main_ = new app::MainWindow(ctx);
+        main_->show();
+        ASSERT_TRUE(main_->onMainWindowCreated());
+        mainTitle_ = main_->windowTitle().toStdString();
+    }
+    void TearDown() override {
+        for (int id : hooks_) rt::removeModalHook(id);
+        if (main_) {
+            main_->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete main_.data();
+        }
+        app::restoreStandInLaunchers();
+        apptest::FirstRunFixture::TearDown();
+    }
+    common::ModuleContext module() { return app::moduleContext(ctx, main_); }
+
+    // Checks a window that a person sees open, records it under its class name and, when a
+    // follow-up is given for that class, runs it before the window closes.
+    void inspect(QWidget* window) {
+        QPointer<QWidget> guard(window);
+        QApplication::processEvents();   // laid out and placed as a person sees it
+        if (!guard || !guard->isVisible()) return;
+        QWidget* w = guard.data();
+        const std::string cls = w->metaObject()->className();
+        const std::string shortName = cls.substr(cls.rfind(':') == std::string::npos ? 0 : cls.rfind(':') + 1);
+        seen_.insert(shortName);
+        if (const char* shots = std::getenv("SHOPDESK_CHECK_SHOTS"))
+            w->grab().save(QString::fromStdString(std::string(shots) + "/" + shortName + ".png"));
+        for (const auto& f : windowFaults(w, mainTitle_)) faults_.push_back(f);
+        auto next = followUps_.find(shortName);
+        if (next != followUps_.end()) {
+            auto step = next->second;
+            followUps_.erase(next);
+            step(w);
+        }
+        QPointer<QWidget> alive(w);
+        if (alive && alive->isVisible()) closeChecked(alive);
+    }
+    // Every modal window of the list is checked and closed when it opens.
+    void hookModalWindows(const std::vector<std::string>& classes) {
+        for (const auto& c : classes) hooks_.push_back(rt::onModalShown(c, [this](QWidget* w) { inspect(w); }));
+    }
+    // The windows that an opening left open without a modal loop: checked, then closed.
+    void inspectOpenWindows(const std::set<QWidget*>& before) {
+        QApplication::processEvents();
+        std::vector<QPointer<QWidget>> opened;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !before.count(w) && w != main_ && w->windowType() != Qt::Popup) opened.emplace_back(w);
+        for (const auto& w : opened)
+            if (w) inspect(w);
+    }
+    static std::set<QWidget*> openWindows() {
+        std::set<QWidget*> s;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) s.insert(w);
+        return s;
+    }
+    // A click at the centre of a tool bar's button, as a person gives it.
+    static void clickToolButton(QWidget* window, const char* bar, int index) {
+        auto* tb = rt::find<rt::ToolBar>(window, bar);
+        ASSERT_NE(tb, nullptr) << bar;
+        QWidget* b = tb->widgetForAction(tb->actionAt(index));
+        ASSERT_NE(b, nullptr);
+        // The click lands on whatever lies on top at that point, as a person's does.
+        const QPoint at = b->mapTo(window, b->rect().center());
+        QWidget* target = window->childAt(at);
+        ASSERT_NE(target, nullptr);
+        drive::click(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+    }
+    void open(const std::function<void()>& opening) {
+        const auto before = openWindows();
+        rt::DialogScript script;
+        opening();
+        inspectOpenWindows(before);
+        for (const auto& box : script.shown()) messages_.push_back(box.text);
+        for (const auto& box : script.shown())
+            if (box.kind == rt::DialogKind::Message &&
+                (box.windowTitle.empty() || box.windowTitle == mainTitle_ ||
+                 box.windowTitle == QGuiApplication::applicationDisplayName().toStdString()))
+                faults_.push_back("message \"" + box.text + "\": no title of its own");
+    }
+
+    QPointer<app::MainWindow> main_;
+    std::string mainTitle_;
+    std::vector<int> hooks_;
+    std::set<std::string> seen_;
+    std::vector<std::string> faults_;
+    std::vector<std::string> messages_;   // every message shown on the way, for the failure report
+    std::map<std::string, std::function<void(QWidget*)>> followUps_;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "  " + l + "\n";
+    return s;
+}
+
+// The program's windows. Each opening names the windows it must bring up; modal ones are checked
+// by the hooks as they open, the others once the opening has returned.
+TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
+    hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "StockNavigatorWindow", "BasicStockWindow",
+                      "BundleWindow", "CustomerEditWindow", "SalesRegionWindow", "CustomerLevelWindow",
+                      "PointsRuleWindow", "SupplierCategoryWindow", "GeneralSettingsWindow", "RightsWindow",
+                      "BillWindow"});
+    inspect(main_);
+
+    // The small shop: its warehouse is made in the warehouse window, as a person makes it.
+    followUps_["WarehouseWindow"] = [](QWidget* w) {
+        rt::find<QLineEdit>(w, "仓库编号框")->setText("401");
+        rt::find<QLineEdit>(w, "仓库名称框")->setText("总仓");
+        drive::click(rt::find<QPushButton>(w, "保存仓库"), Qt::LeftButton);
+    };
+    // The goods editor, as 新建 in the goods navigator opens it for goods outside any category.
+    followUps_["GoodsNavigatorWindow"] = [](QWidget* w) {
+        // Its 分类设置 button opens the category tree editor first.
+        drive::click(rt::find<QPushButton>(w, "goodsNavigatorButtons7"), Qt::LeftButton);
+        rt::DialogScript answers;
+        answers.answerMessage(rt::kYes, "没有选择分类");
+        drive::click(rt::find<QPushButton>(w, "goodsNavigatorButtons1"), Qt::LeftButton);
+    };
+    // The editor's 设置计量 opens the unit window beside it.
+    followUps_["GoodsEditWindow"] = [this](QWidget* w) {
+        auto* units = rt::find<QPushButton>(w, "按钮8");
+        ASSERT_NE(units, nullptr);
+        const auto before = openWindows();
+        drive::click(units, Qt::LeftButton);
+        inspectOpenWindows(before);
+    };
+    // Clicking 新建 in the customer window opens the customer editor (and nothing else).
+    followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
+
+    struct Opening {
+        const char* name;
+        std::function<void()> open;
+        std::vector<std::string> windows;
+    };
+    const std::vector<Opening> openings = {
+        {"仓库设置", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Warehouses, goods::StockItem::None); },
+         {"WarehouseWindow"}},
+        {"商品编辑", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::GoodsEntry, goods::StockItem::None); },
+         {"GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "PublicParamWindow"}},
+        {"库存编辑导航", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::Navigator); },
+         {"StockNavigatorWindow"}},
+        {"基本库存", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::BasicStock); },
+         {"BasicStockWindow"}},
+        {"套餐合成", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Bundles, goods::StockItem::None); },
+         {"BundleWindow"}},
+        {"客户", [&] { app::launchers().openPartnersModule(module(), app::PartnerType::Customers, {true, true, true}); },
+         {"CustomerWindow", "CustomerEditWindow"}},
+        {"供应商", [&] { app::launchers().openPartnersModule(module(), app::PartnerType::Suppliers, {}); },
+         {"SupplierWindow"}},
+        {"其他往来", [&] { app::launchers().openPartnersModule(module(), app::PartnerType::Others, {}); },
+         {"OtherReceivableWindow"}},
+        {"财务单据", [&] { app::launchers().openFinanceDocModule(module()); }, {"FinanceDocWindow"}},
+        {"基本设置", [&] { app::launchers().openGeneralSettings(ctx, main_); }, {"GeneralSettingsWindow"}},
+        {"权限设置", [&] { app::launchers().openRightsWindow(ctx, main_); }, {"RightsWindow"}},
+        {"销售单据", [&] { app::launchers().openBillModule(module(), app::BillGroup::Sales, true, "1/2/3/4"); },
+         {"BillWindow"}},
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.name);
+        open(o.open);
+        for (const auto& w : o.windows)
+            EXPECT_TRUE(seen_.count(w)) << o.name << " did not open " << w << "; messages so far:\n" << joined(messages_);
+    }
+    EXPECT_FALSE(seen_.count("SalesRegionWindow")) << "a click on 新建 opened the sales regions";
+    EXPECT_TRUE(faults_.empty()) << "on a screen of " << rectText(QGuiApplication::primaryScreen()->availableGeometry())
+                                 << ":\n" << joined(faults_);
+}
+
+}  // namespace
