@@ -5,25 +5,12 @@
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/data_root_test.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class DataFoldersTest : public ::testing::Test {
-protected:
-    void SetUp() override { rt::setDataRoot(dir.str()); }
-    void TearDown() override {
-        rt::setDataRoot("");
-        rt::setClockForTests(nullptr);
-    }
-    void put(const std::string& relative, const std::string& bytes = "x") {
-        const std::string p = dir.file(relative);
-        ASSERT_TRUE(rt::createFolder(p.substr(0, p.rfind('/'))));
-        ASSERT_TRUE(rt::writeAll(p, bytes));
-    }
-    std::string at(const std::string& relative) const { return dir.file(relative); }
-    testsupport::TempDir dir;
-};
+class DataFoldersTest : public testsupport::DataRootTest {};
 
 TEST_F(DataFoldersTest, CopyDirectoryCopiesTreesButNotDotFolders) {
     put("src/a.edb", "A");
