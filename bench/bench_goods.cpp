@@ -13,6 +13,7 @@
 
 #include <QApplication>
 
+#include "bench_raw.h"
 #include "bench_shop.h"
 #include "offscreen_main.h"
 #include "common/core/tree_table.h"
@@ -125,16 +126,10 @@ void BM_RawSqliteListCategory(benchmark::State& state) {
             sqlite3_close_v2(db);
             break;
         }
-        // Columns are positional ("f1" is the first field); the names live in __meta.
-        std::map<std::string, int> position;
-        sqlite3_stmt* meta = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"pos\",\"name\" FROM \"__meta\" WHERE \"key\"='field'", -1, &meta, nullptr);
-        while (meta && sqlite3_step(meta) == SQLITE_ROW)
-            position[reinterpret_cast<const char*>(sqlite3_column_text(meta, 1))] = sqlite3_column_int(meta, 0);
-        sqlite3_finalize(meta);
+        const std::map<std::string, std::string> column = benchraw::fieldColumns(db);
         std::string sql = "SELECT ";
         for (size_t i = 0; i < wanted.size(); ++i)
-            sql += (i ? ",\"f" : "\"f") + std::to_string(position[wanted[i]] + 1) + "\"";
+            sql += (i ? "," : "") + column.at(wanted[i]);
         sql += " FROM \"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
 
         std::vector<std::array<std::string, 6>> rows;

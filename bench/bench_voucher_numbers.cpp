@@ -10,6 +10,8 @@
 #include <string>
 
 #include "accounting/accounting.h"
+#include "bench_books.h"
+#include "bench_raw.h"
 #include "bench_shop.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
@@ -40,19 +42,7 @@ void makeStore() {
     const int lines = lineCount(), perMonth = lines / 12;
     rt::TableBatch batch = s.batch();
     for (int i = 0; i < lines; ++i) {
-        accounting::VoucherLine l;
-        l.year = kYear;
-        l.month = std::min(12, 1 + i / perMonth);
-        l.day = 1 + i % 28;
-        l.number = 1 + (i % perMonth) / 2;
-        l.lineNo = 1 + i % 2;
-        l.columnKind = "假";
-        l.summary = "货款";
-        l.firstLevel = l.posted = i % 2 ? "银行存款" : "现金";
-        l.debit = i % 2 ? 0 : 100;
-        l.credit = i % 2 ? 100 : 0;
-        l.direction = "真";
-        l.maker = "张三";
+        const accounting::VoucherLine l = benchbooks::sampleVoucherLine(i, perMonth, kYear);
         if (l.month == kMonth) juneHighest = std::max(juneHighest, l.number);
         s.append(common::RecordCodec<accounting::VoucherLine>::values(l));
     }
@@ -91,14 +81,8 @@ void BM_RawSqliteNextVoucherNumber(benchmark::State& state) {
         sqlite3_close_v2(db);
         return;
     }
-    // Columns are positional ("f1" is the first field); the names live in __meta.
-    std::map<std::string, int> position;
-    sqlite3_stmt* meta = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"pos\",\"name\" FROM \"__meta\" WHERE \"key\"='field'", -1, &meta, nullptr);
-    while (meta && sqlite3_step(meta) == SQLITE_ROW)
-        position[reinterpret_cast<const char*>(sqlite3_column_text(meta, 1))] = sqlite3_column_int(meta, 0);
-    sqlite3_finalize(meta);
-    auto col = [&](const char* name) { return "\"f" + std::to_string(position[name] + 1) + "\""; };
+    const std::map<std::string, std::string> column = benchraw::fieldColumns(db);
+    auto col = [&](const char* name) { return column.at(name); };
     const std::string sql = "SELECT max(" + col(accounting::kVoucherNumber) + ") FROM \"data\" WHERE " +
                             col(accounting::kYear) + "=? AND " + col(accounting::kMonth) + "=? AND \"__del\"=0";
     sqlite3_stmt* st = nullptr;

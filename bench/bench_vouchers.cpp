@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "accounting/accounting.h"
+#include "bench_books.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -48,19 +49,7 @@ vouchers::VoucherModule& books() {
         rt::TableBatch batch = s.batch();
         const int perMonth = kLines / 12;
         for (int i = 0; i < kLines; ++i) {
-            accounting::VoucherLine l;
-            l.year = 2026;
-            l.month = 1 + i / perMonth > 12 ? 12 : 1 + i / perMonth;
-            l.day = 1 + i % 28;
-            l.number = 1 + (i % perMonth) / 2;
-            l.lineNo = 1 + i % 2;
-            l.columnKind = "假";
-            l.summary = "货款";
-            l.firstLevel = l.posted = i % 2 ? "银行存款" : "现金";
-            l.debit = i % 2 ? 0 : 100;
-            l.credit = i % 2 ? 100 : 0;
-            l.direction = "真";
-            l.maker = "张三";
+            const accounting::VoucherLine l = benchbooks::sampleVoucherLine(i, perMonth, 2026);
             s.append(common::RecordCodec<accounting::VoucherLine>::values(l));
         }
         batch.commit();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -628,6 +629,39 @@ RowId blockNeighbour(OpenTable& t, RowId from, bool forward) {
     }
     return 0;
 }
+
+// One lookup of the live record next to `from`; from 0 a forward walk starts at the front and a
+// backward one at the back.
+bool lookUpNeighbour(OpenTable& t, RowId from, bool forward, RowId& id, std::string& why) {
+    return from || forward ? stepRecord(t, from, forward, id, why) : endRecord(t, false, id, why);
+}
+
+// A step while the table has no positions: by record id, the neighbour in the read-ahead block when
+// the cursor stands in it, else one lookup. At the end another program may have appended since, so
+// the positions are brought up to date first; when that built them, nothing is returned and the
+// caller steps by position instead. Otherwise: whether the cursor moved.
+std::optional<bool> stepById(Call& c, OpenTable* t, RowId from, bool forward) {
+    RowId id = blockNeighbour(*t, from, forward);
+    std::string why;
+    if (id == 0 && !lookUpNeighbour(*t, from, forward, id, why))
+        return c.fail(t, why);
+    if (id == 0) {
+        if (!freshPositions(c, t))
+            return false;
+        if (!t->rowsValid && !lookUpNeighbour(*t, from, forward, id, why))
+            return c.fail(t, why);
+    }
+    if (t->rowsValid)
+        return std::nullopt;
+    if (id == 0) {
+        t->moveOff(forward ? OpenTable::Pos::PastEnd : OpenTable::Pos::BeforeFirst);
+        return false;
+    }
+    t->moveTo(id);
+    t->cameFrom = from;
+    t->stepDir = forward ? 1 : -1;
+    return true;
+}
 }  // namespace
 
 bool TableSession::next() {
@@ -638,32 +672,9 @@ bool TableSession::next() {
     if (t->pos == OpenTable::Pos::PastEnd)
         return false;
     const RowId from = t->pos == OpenTable::Pos::Record ? t->rowid : 0;
-    if (!t->rowsValid) {
-        // By record id: the next live record is the next one of the read-ahead block when the
-        // cursor stands in it, else one lookup.
-        RowId id = 0;
-        std::string why;
-        id = blockNeighbour(*t, from, true);
-        if (id == 0 && !stepRecord(*t, from, true, id, why))
-            return c.fail(t, why);
-        if (id == 0) {
-            // At the end, another program may have appended since.
-            if (!freshPositions(c, t))
-                return false;
-            if (!t->rowsValid && !stepRecord(*t, from, true, id, why))
-                return c.fail(t, why);
-        }
-        if (!t->rowsValid) {
-            if (id == 0) {
-                t->moveOff(OpenTable::Pos::PastEnd);
-                return false;
-            }
-            t->moveTo(id);
-            t->cameFrom = from;
-            t->stepDir = 1;
-            return true;
-        }
-    }
+    if (!t->rowsValid)
+        if (const std::optional<bool> moved = stepById(c, t, from, true))
+            return *moved;
     // The first live record after the current one, which may itself be deleted by now.
     auto following = [t] {
         if (t->pos != OpenTable::Pos::Record)
@@ -697,29 +708,9 @@ bool TableSession::previous() {
     if (t->pos == OpenTable::Pos::BeforeFirst)
         return false;
     const RowId from = t->pos == OpenTable::Pos::Record ? t->rowid : 0;
-    if (!t->rowsValid) {
-        RowId id = 0;
-        std::string why;
-        id = blockNeighbour(*t, from, false);
-        if (id == 0 && (from ? !stepRecord(*t, from, false, id, why) : !endRecord(*t, false, id, why)))
-            return c.fail(t, why);
-        if (id == 0) {
-            if (!freshPositions(c, t))
-                return false;
-            if (!t->rowsValid && (from ? !stepRecord(*t, from, false, id, why) : !endRecord(*t, false, id, why)))
-                return c.fail(t, why);
-        }
-        if (!t->rowsValid) {
-            if (id == 0) {
-                t->moveOff(OpenTable::Pos::BeforeFirst);
-                return false;
-            }
-            t->moveTo(id);
-            t->cameFrom = from;
-            t->stepDir = -1;
-            return true;
-        }
-    }
+    if (!t->rowsValid)
+        if (const std::optional<bool> moved = stepById(c, t, from, false))
+            return *moved;
     auto preceding = [t] { return t->pos == OpenTable::Pos::Record ? t->currentPosition() - 1 : t->rows.size() - 1; };
     int at = preceding();
     if (at < 0) {
