@@ -4,13 +4,11 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QRegularExpression>
 
 #include "runtime/ui/fonts.h"
@@ -181,8 +179,16 @@ class ButtonsOnlyBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
     bool buttonsOnly = false;
+    int minimumWidth = 0;
 
 protected:
+    // The box sizes itself to its text as it is shown; a short message would leave it too narrow
+    // for its title beside the title bar's own buttons, and the window manager cuts the title.
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        if (width() < minimumWidth)
+            setFixedSize(minimumWidth, height());
+    }
     void keyPressEvent(QKeyEvent* e) override {
         if (buttonsOnly && e->key() == Qt::Key_Escape)
             return;
@@ -262,13 +268,8 @@ void setUpBox(ButtonsOnlyBox& box, const std::string& text, const std::string& t
               bool topMost, const std::vector<BoxButton>& list) {
     box.setText(QString::fromStdString(text));
     box.setWindowTitle(boxTitle(title, icon));
-    // The title bar shows the whole title: a short message would otherwise make the box too
-    // narrow for it (the bar's own buttons take room too).
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int need = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 140;
-        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      grid->columnCount());
-    }
+    // The title bar shows the whole title: its own buttons take room beside it.
+    box.minimumWidth = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 140;
     switch (icon) {
     case kIconError: box.setIcon(QMessageBox::Critical); break;
     // A box with only an OK button asks nothing: it tells, with the information icon.

@@ -9,8 +9,29 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace rt {
+
+namespace {
+
+// A list cell's editor. A pick in its open list is the end of the edit, as in a spreadsheet; the
+// arrow keys on the closed box only move through the items, so the flag tells the two apart.
+class ListCellBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool pickedFromList() const { return listJustClosed_; }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        listJustClosed_ = true;
+        QTimer::singleShot(0, this, [this] { listJustClosed_ = false; });
+    }
+
+private:
+    bool listJustClosed_ = false;
+};
+
+}  // namespace
 
 GridDelegate::GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
@@ -26,9 +47,16 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return box;
     }
     if (kind == CellKind::DropDown) {
-        auto* box = new QComboBox(parent);
+        auto* box = new ListCellBox(parent);
         // Free input keeps a text box under the list; list-only offers the items alone.
         box->setEditable(m.columns()[size_t(c)].inputKind != kDropDownListOnly);
+        if (!box->isEditable())
+            connect(box, &QComboBox::activated, this, [this, box](int) {
+                if (!box->pickedFromList()) return;
+                auto* self = const_cast<GridDelegate*>(this);
+                emit self->commitData(box);
+                emit self->closeEditor(box, QAbstractItemDelegate::NoHint);
+            });
         for (const auto& item : m.dropDownItems)
             box->addItem(QString::fromStdString(item));
         if (box->isEditable())

@@ -71,7 +71,9 @@ void Window::loadWindow(QWidget* owner, bool modal) {
         if (owner_ && windowHandle() && owner_->windowHandle())
             windowHandle()->setTransientParent(owner_->windowHandle());
         raise();
-        activateWindow();
+        // A window that never takes the keyboard (a busy strip) leaves the focus where it is.
+        if (!windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            activateWindow();
         return;
     }
 

@@ -126,7 +126,8 @@ void StockSheetWindow::buildControls() {
     sizeButton_ = dockedButton("按钮4", 700, 30, "▼");
     sizeButton_->setToolTip(QStringLiteral("缩放窗口"));
     connect(sizeButton_, &QPushButton::clicked, this, &StockSheetWindow::toggleDockedSize);
-    connect(dockedButton("按钮3", 740, 30, "×"), &QPushButton::clicked, this, [this] { destroyWindow(); });
+    closeButton_ = dockedButton("按钮3", 740, 30, "×");
+    connect(closeButton_, &QPushButton::clicked, this, [this] { destroyWindow(); });
 
     grid_ = rt::makeControl<rt::Grid>(this, "单表", {8, 84, 800, 480});
     warehouseLabel_ = rt::makeControl<QLabel>(this, "仓库列表标签", {820, 84, 150, 20}, "选择仓库：");
@@ -649,10 +650,17 @@ void StockSheetWindow::layoutSheet() {
         dockedBar_->show();
         welcome_->setGeometry(0, 0, 0, 0);
         buttonBar_->hide();
+        // The bar's ▼ and × keep to its right end, and the warehouse label stands just left of
+        // them, as wide as its text, so it never lies over either button.
+        const int barW = dockedBar_->width();
+        closeButton_->move(std::max(barW - closeButton_->width() - 4, 0), closeButton_->y());
+        sizeButton_->move(std::max(closeButton_->x() - sizeButton_->width() - 6, 0), sizeButton_->y());
+        const int labelW = warehouseLabel_->fontMetrics().horizontalAdvance(warehouseLabel_->text()) + 8;
         const int top = dockedBar_->height() + 8;
-        grid_->setGeometry(8, top, std::max(W - 24 - warehouseLabel_->width(), 40), std::max(H - top - 8, 40));
-        warehouseLabel_->move(W - warehouseLabel_->width() - 16, 4);
-        warehouses_->setGeometry(warehouseLabel_->x(), grid_->y(), warehouses_->width(), std::max(grid_->height() - 4, 20));
+        grid_->setGeometry(8, top, std::max(W - 24 - warehouses_->width(), 40), std::max(H - top - 8, 40));
+        warehouseLabel_->setGeometry(dockedBar_->x() + sizeButton_->x() - labelW - 6, 4, labelW, warehouseLabel_->height());
+        warehouses_->setGeometry(W - warehouses_->width() - 16, grid_->y(), warehouses_->width(),
+                                 std::max(grid_->height() - 4, 20));
         sortFrame_->hide();
     }
     alignPanelToGrid();

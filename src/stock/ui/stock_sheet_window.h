@@ -157,6 +157,7 @@ private:
     QLabel* welcome_ = nullptr;
     rt::ToolBar* toolbar_ = nullptr;
     QPushButton* sizeButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     rt::Timer* timer_ = nullptr;
 
     QFrame* panel_ = nullptr;

@@ -404,6 +404,50 @@ TEST_F(DetailWindowTest, AColourAndSizeLineAsksForItsCellAndATypedQuantityReplac
     EXPECT_EQ(lines_->rowCount(), 1);
 }
 
+// Picked from the navigator, a colour-and-size line waits for its cell; a person reaches it with
+// the mouse alone: a double click opens the colour list, a pick in the open list ends the edit and
+// the size list comes next.
+TEST_F(DetailWindowTest, TheMouseChoosesTheCellOfAWaitingLine) {
+    openDetail();
+    tree_->setCurrent(treeItem("BC"));
+    ASSERT_EQ(listedCodes(), (std::vector<std::string>{"B2", "M1"}));
+    detail_->show();
+    ASSERT_TRUE(drive::waitForExposed(detail_.get()));
+    nav_->setCursor(2, 1);
+    emit nav_->charTyped(13);
+    ASSERT_EQ(lines_->rowCount(), 2);
+    ASSERT_TRUE(lines_->text(1, kColColour).empty());
+    auto openList = [&]() -> QComboBox* {
+        drive::wait(50);
+        for (auto* box : lines_->viewport()->findChildren<QComboBox*>())
+            if (box->isVisible()) return box;
+        return nullptr;
+    };
+    // A pick in the open list, as the mouse or Enter in the list makes it.
+    auto pickInList = [&](QComboBox* box, const char* text) {
+        box->showPopup();
+        QAbstractItemView* items = box->view();
+        ASSERT_TRUE(drive::waitForExposed(items->window()));
+        const int i = box->findText(QString::fromUtf8(text));
+        ASSERT_GE(i, 0);
+        items->setCurrentIndex(items->model()->index(i, 0));
+        drive::key(items, Qt::Key_Return);
+        drive::wait(50);
+    };
+    const QPoint colour = lines_->cellRect(1, kColColour).center();
+    drive::click(lines_->viewport(), Qt::LeftButton, {}, colour);  // a double click is a click first
+    drive::doubleClick(lines_->viewport(), Qt::LeftButton, {}, colour);
+    QComboBox* colours = openList();
+    ASSERT_NE(colours, nullptr) << "a double click on the waiting colour cell opens its list";
+    pickInList(colours, "蓝");
+    EXPECT_EQ(lines_->text(1, kColColour), "蓝") << "the pick ends the edit";
+    QComboBox* sizes = openList();
+    ASSERT_NE(sizes, nullptr) << "then the size list";
+    pickInList(sizes, "S");
+    EXPECT_EQ(lines_->text(1, kColSize), "S");
+    EXPECT_EQ(lines_->text(1, kColBasePrice), "21");
+}
+
 // A colour-and-size line whose cell is not chosen is not saved into the bill without a word: the
 // window says which line waits and stays open on it.
 TEST_F(DetailWindowTest, ALineWaitingForItsCellIsNotSaved) {

@@ -20,6 +20,11 @@ TEST(BusyWindow, ClosesAtTheFirstTickAfterTheWatchedPeriodReadsZero) {
     EXPECT_EQ(busy->objectName().toStdString(), "GoodsBusyWindow");
     EXPECT_EQ(busy->ownTimer()->objectName().toStdString(), "本地时钟");
     EXPECT_EQ(busy->size(), QSize(500, 30));
+    // It never takes the keyboard: under a window manager an editor open in the owner would lose
+    // its focus and close as the strip appears (the offscreen platform activates every window, so
+    // only the flags can be seen here).
+    EXPECT_TRUE(busy->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(busy->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(rt::waitCursorDepth(), cursorsBefore + 1);
     // A second call while it is open reuses it.
     EXPECT_EQ(common::showBusyWindow(common::BusyModule::Goods, &work, &owner), busy.data());

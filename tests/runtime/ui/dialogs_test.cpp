@@ -319,6 +319,16 @@ TEST(DialogText, RealBoxesShowTheSameTitleAndButtons) {
         return l;
     };
     EXPECT_EQ(sorted(buttons), sorted({"是", "否", "取消"}));
+    // A short message still leaves room for the whole title beside the title bar's buttons.
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        width = dialog->width();
+        dialog->accept();
+    });
+    rt::messageBox("完成", "", rt::kIconInformation);
+    EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("提示")) + 140);
     readAndAnswer(false);
     EXPECT_FALSE(rt::inputBox("请输入数量").accepted);
     EXPECT_EQ(title, "提示");
