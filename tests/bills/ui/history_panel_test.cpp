@@ -92,9 +92,16 @@ TEST_F(HistoryPanel, ATickedKeptBillLoadsBackAndCannotBeChanged) {
     results.add("LS260301t1");
     window_->onKeptResultPick(0);  // not ticked: nothing
     EXPECT_EQ(find<QLineEdit>("正在编辑单据框").text(), "");
+    // A customer of the list was the party of the bill shown before; this bill's party is not in
+    // the list, and the window shows this bill's party, not the one left from before.
+    auto& parties = find<rt::ListBox>("单位列表框");
+    parties.setItemData(parties.add("张三商行"), "800001");
+    parties.setCurrent(0);
+    rt::Grid& header = find<rt::Grid>("基本表");
+    header.setText(1, 1, "张三商行");
     results.setChecked(0, true);
     window_->onKeptResultPick(0);
-    rt::Grid& header = find<rt::Grid>("基本表");
+    EXPECT_EQ(header.text(1, 1), "默认");
     EXPECT_EQ(header.text(0, 1), "商品零售");
     EXPECT_EQ(header.text(0, 3), "LS260301t1");
     EXPECT_EQ(header.text(1, 3), "李四");
@@ -156,6 +163,10 @@ TEST_F(HistoryPanel, TheSummaryOfThreeBillsHasFiveRowsAndTotals) {
     EXPECT_DOUBLE_EQ(rt::textToNumber(g.text(4, 7)), 100);
     EXPECT_DOUBLE_EQ(rt::textToNumber(g.text(4, 8)), 10);
     EXPECT_EQ(g.text(2, 2), "LS260302t1");
+    // It lies over the bill's line area, tall enough to show its rows, its totals among them.
+    EXPECT_GE(g.height(), g.cellRect(4, 1).bottom());
+    EXPECT_GT(g.cellRect(4, 1).height(), 0);
+    EXPECT_GE(summary->height(), 200);
 
     auto sink = std::make_shared<rt::RecorderSink>();
     rt::setPrintSink(sink);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +19,6 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
-#include "support/ui_drive.h"
 #include "stock/core/stock_sheet_rules.h"
 #include "stock/ui/sheet_title_window.h"
 #include "stock/ui/stock_sheet_window.h"
@@ -344,11 +342,9 @@ TEST_F(StockSheetWindowTest, TheDockedSheetSitsInItsOwnerAndFollowsItsCursor) {
     EXPECT_EQ(docked->grid()->rowCount(), 9);
     // Every button of the docked bar is reached by a click at its centre: the warehouse label
     // beside them covers none.
-    owner.show();
-    ASSERT_TRUE(drive::waitForExposed(&owner));
     for (const char* name : {"按钮10", "按钮7", "按钮6", "按钮5", "按钮4", "按钮3"}) {
         auto* button = rt::find<QPushButton>(docked, name);
-        EXPECT_EQ(QApplication::widgetAt(button->mapToGlobal(button->rect().center())), button) << name;
+        EXPECT_EQ(owner.childAt(button->mapTo(&owner, button->rect().center())), button) << name;
     }
     EXPECT_EQ(rt::find<QLabel>(docked, "仓库列表标签")->text().toStdString(), "选择仓库：");
     // The docked sheet never opens its detail panel by itself.

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/posting/history_query.h"
@@ -86,12 +88,20 @@ void BillWindow::loadKeptBill(const std::string& tablePath, const std::string& n
     if (v.addOn) headerGrid_->setText(2, 3, *v.addOn);
     QLineEdit* amountBoxes[] = {receivableBox_, cashBox_, creditBox_, cardBox_, pointsBox_, giftBox_};
     for (int k = 0; k < 6; ++k) amountBoxes[k]->setText(QString::fromStdString(v.amounts[k]));
-    for (int i = 0; i < partyList_->count(); ++i) {
-        if (partyList_->itemText(i) != entry->party) continue;
-        partyList_->setCurrent(i);
-        break;
+    int listed = -1;
+    for (int i = 0; i < partyList_->count() && listed < 0; ++i)
+        if (partyList_->itemText(i) == entry->party) listed = i;
+    if (listed >= 0) {
+        partyList_->setCurrent(listed);
+        onPartyListPick();
+    } else {
+        // A party the list does not hold (默认, or one since removed): the bill shows its own
+        // party, never the one a bill shown before left chosen in the list.
+        partyList_->setCurrent(-1);
+        partyList_->hide();
+        headerGrid_->setText(1, 1, entry->party);
+        partyPanel_->setText(0, 1, "");
     }
-    onPartyListPick();
     // The discount the bill was kept with wins over the party's own.
     footerGrid_->setText(1, 3, v.discount);
     fillLinesFromText(entry->content);
@@ -145,8 +155,9 @@ void BillWindow::openBillSummary() {
     auto* summary = new BillSummaryWindow(module_, billSummaryRows(module_, module_.state.keptHeaderTable, numbers),
                                           title, this);
     summary->setAttribute(Qt::WA_DeleteOnClose);
+    // It covers the line area, as tall as the lines' grid, so its rows and totals are in sight.
     summary->setGeometry(x() + 8, lineGrid_->y() + splitter_->height() + y() + 16, lineGrid_->width() + 8,
-                         summary->height());
+                         std::max(lineGrid_->height(), 200));
     summary->loadWindow(this, false);
 }
 
