@@ -1,0 +1,69 @@
+#include "cashier/core/cashier_work.h"
+
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+
+namespace cashier {
+
+namespace {
+
+bool isPayee(const rt::Row& row, const std::string& payee) { return row.text(common::kReconcilePayee) == payee; }
+
+std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const std::string& live,
+                                                   const std::string& archive, const std::string& password,
+                                                   const std::string& payee) {
+    const auto mine = [&](const rt::Row& row) { return isPayee(row, payee); };
+    common::TableStore<CashierRecord> from(s, live, password);
+    // A failed open must not read as "no rows": the count tells the two apart.
+    if (from.count() < 0) return std::nullopt;
+    std::vector<CashierRecord> rows = from.list(mine);
+    common::TableStore<CashierRecord> to(s, archive, password);
+    if (!to.appendAll(rows)) return std::nullopt;
+    if (from.removeWhere(mine) < 0) return std::nullopt;
+    std::string error;
+    common::TableUse use(s, live, password, error);
+    if (!use || !s.pack()) return std::nullopt;
+    return rows;
+}
+
+}  // namespace
+
+std::vector<CashierRecord> readCashierRows(rt::TableSession& s, const std::string& path, const std::string& password) {
+    if (!rt::exists(path)) return {};
+    return common::TableStore<CashierRecord>(s, path, password).list();
+}
+
+std::optional<ArchivedRows> archiveCashierRows(rt::TableSession& session, const CashierPaths& paths,
+                                               const std::string& password, const std::string& payee) {
+    ArchivedRows moved;
+    auto in = moveRows(session, paths.cashInTable, paths.cashInArchive, password, payee);
+    if (!in) return std::nullopt;
+    auto out = moveRows(session, paths.cashOutTable, paths.cashOutArchive, password, payee);
+    if (!out) return std::nullopt;
+    moved.moneyIn = std::move(*in);
+    moved.moneyOut = std::move(*out);
+    return moved;
+}
+
+std::vector<CashierRecord> combinedRows(const std::vector<CashierRecord>& moneyIn,
+                                        const std::vector<CashierRecord>& moneyOut) {
+    std::vector<CashierRecord> rows;
+    rows.reserve(moneyIn.size() + moneyOut.size());
+    for (CashierRecord r : moneyOut) {
+        for (double* amount : {&r.receivable, &r.cash, &r.credit, &r.card, &r.points, &r.gift}) *amount = -*amount;
+        rows.push_back(std::move(r));
+    }
+    rows.insert(rows.end(), moneyIn.begin(), moneyIn.end());
+    return rows;
+}
+
+bool buildCashierWorkTable(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
+                           const std::string& workPath, const std::string& password) {
+    const std::vector<CashierRecord> rows =
+        combinedRows(readCashierRows(session, cashInPath, password), readCashierRows(session, cashOutPath, password));
+    if (session.isOpen(workPath)) session.close(workPath);
+    if (!ensureCashierTables(session, {workPath}, password)) return false;
+    return common::TableStore<CashierRecord>(session, workPath, password).replaceAll(rows);
+}
+
+}  // namespace cashier
