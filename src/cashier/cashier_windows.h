@@ -7,6 +7,7 @@
 
 #include "cashier/cashier.h"
 #include "cashier/ui/cash_doc_stats_window.h"
+#include "cashier/ui/collection_history_window.h"
 #include "cashier/ui/shift_handover_window.h"
 
 class QWidget;

@@ -70,6 +70,10 @@ LauncherTable makeStandIns() {
             cashier::openShiftHandover(ctx);
             return;
         }
+        if (type == StatisticsType::Queries && query == StatisticsQuery::CashHistory) {
+            cashier::openCollectionHistory(ctx);
+            return;
+        }
         showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {

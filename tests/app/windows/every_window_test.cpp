@@ -345,6 +345,8 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"权限设置", [&] { app::launchers().openRightsWindow(ctx, main_); }, {"RightsWindow"}},
         {"销售单据", [&] { app::launchers().openBillModule(module(), app::BillGroup::Sales, true, "1/2/3/4"); },
          {"BillWindow"}},
+        {"历史收银查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::CashHistory); },
+         {"CollectionHistoryWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
