@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 
@@ -43,9 +42,7 @@ protected:
         window->show();
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window && qobject_cast<cashier::CashDocStatsWindow*>(w)) delete w;
-        delete window.data();
+        delete window.data();  // and the document list it owns
         CashierFixture::TearDown();
     }
     void click(const char* button) { drive::click(rt::find<QPushButton>(window, button), Qt::LeftButton); }
@@ -146,6 +143,17 @@ TEST_F(CollectionHistoryWindowTest, DetailsListThePayeesDocumentsOfThePeriod) {
     // The payee's three documents of the period, then 合计.
     ASSERT_EQ(docs->grid().rowCount(), 5);
     EXPECT_EQ(docs->grid().text(4, 5), "70");
+}
+
+// A work table that cannot be written says so instead of showing an empty list as the answer.
+TEST_F(CollectionHistoryWindowTest, AWorkTableThatCannotBeWrittenIsReported) {
+    ASSERT_TRUE(rt::createFolder(cashier::historyPaths().historyAllTable));
+    rt::DialogScript script;
+    setPeriod(3, 5);
+    click("按钮2");
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, "查询失败，工作表无法写入");
+    EXPECT_EQ(window->historyGrid().rowCount(), 1);
 }
 
 }  // namespace
