@@ -58,13 +58,18 @@ HistoryPaths historyPaths() {
             historyAllTable().programPath()};
 }
 
+bool ensureFolderOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return true;
+    const std::string folder = path.substr(0, cut);
+    return rt::isFolder(folder) || rt::createFolder(folder);
+}
+
 bool ensureCashierTables(rt::TableSession& session, const std::vector<std::string>& paths,
                          const std::string& password) {
     for (const std::string& path : paths) {
         if (rt::exists(path)) continue;
-        const std::size_t cut = path.find_last_of("\\/");
-        if (cut != std::string::npos && !rt::isFolder(path.substr(0, cut)) && !rt::createFolder(path.substr(0, cut)))
-            return false;
+        if (!ensureFolderOf(path)) return false;
         if (!session.createTable(path, reconcileFields())) return false;
         if (!session.open(path, "")) return false;
         const bool locked = password.empty() || session.setPassword(password);

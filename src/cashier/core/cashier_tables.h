@@ -45,6 +45,9 @@ struct HistoryPaths {
 };
 HistoryPaths historyPaths();
 
+// Makes the folder of a table's program path when it is missing; false when it cannot be made.
+bool ensureFolderOf(const std::string& path);
+
 // Creates the tables of the list that do not exist yet, empty, with the reconciliation layout and
 // the table password; the live tables of older data folders may lack an archive. False when one
 // could not be made (the session's lastError() says why).

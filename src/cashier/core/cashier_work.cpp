@@ -7,6 +7,12 @@ namespace cashier {
 
 namespace {
 
+// The six amounts, fields 5 to 10, that a money-out row carries negated in a work table.
+constexpr const char* kAmountFields[] = {common::kReconcileReceivable, common::kReconcileCash,   common::kReconcileCredit,
+                                         common::kReconcileCard,       common::kReconcilePoints, common::kReconcileGift};
+
+const std::vector<rt::FieldDef>& moneyInLayout() { return common::moneyInReconcileTable().fields; }
+
 bool isPayee(const rt::Row& row, const std::string& payee) { return row.text(common::kReconcilePayee) == payee; }
 
 std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const std::string& live,
@@ -59,11 +65,36 @@ std::vector<CashierRecord> combinedRows(const std::vector<CashierRecord>& moneyI
 
 bool buildCashierWorkTable(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
                            const std::string& workPath, const std::string& password) {
-    const std::vector<CashierRecord> rows =
-        combinedRows(readCashierRows(session, cashInPath, password), readCashierRows(session, cashOutPath, password));
+    // Whole-table copies keep every value in its stored form: only the money-out amounts are read
+    // and written back, once each.
+    std::string error;
     if (session.isOpen(workPath)) session.close(workPath);
-    if (!ensureCashierTables(session, {workPath}, password)) return false;
-    return common::TableStore<CashierRecord>(session, workPath, password).replaceAll(rows);
+    if (!ensureFolderOf(workPath)) return false;
+    int outRows = 0;
+    if (rt::exists(cashOutPath)) {
+        common::TableUse out(session, cashOutPath, password, error);
+        if (!out) return false;
+        outRows = session.recordCount();
+        if (outRows > 0 && session.copyRecordsTo(workPath) < 0) return false;
+    }
+    if (outRows == 0) {
+        if (!session.createTable(workPath, moneyInLayout()) || !session.open(workPath, "")) return false;
+        const bool locked = password.empty() || session.setPassword(password);
+        session.close(workPath);
+        if (!locked) return false;
+    } else {
+        common::TableUse work(session, workPath, password, error);
+        if (!work) return false;
+        std::vector<std::pair<std::string, std::variant<rt::Value, rt::ValueRoutine>>> negated;
+        for (const char* name : kAmountFields)
+            negated.emplace_back(name, rt::ValueRoutine([name](const rt::Row& row) { return rt::Value(-row.number(name)); }));
+        if (session.replaceWhere({}, negated) < 0) return false;
+    }
+    if (rt::exists(cashInPath)) {
+        common::TableUse work(session, workPath, password, error);
+        if (!work || session.appendFrom(cashInPath) < 0) return false;
+    }
+    return true;
 }
 
 }  // namespace cashier

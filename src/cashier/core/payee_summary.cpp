@@ -42,7 +42,26 @@ std::vector<PayeeSums> payeeSummary(const std::vector<CashierRecord>& rows) {
 std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string& workPath,
                                     const std::string& password) {
     if (!rt::exists(workPath)) return {};
-    return payeeSummary(common::TableStore<CashierRecord>(session, workPath, password).list());
+    // Only the fields the sums need are read of each row.
+    std::vector<CashierRecord> rows;
+    std::string error;
+    common::TableUse use(session, workPath, password, error);
+    if (!use) return {};
+    session.countWhere([&](const rt::Row& row) {
+        CashierRecord r;
+        r.payee = row.text(common::kReconcilePayee);
+        r.docNo = row.text(common::kReconcileDocNo);
+        r.received = row.logical(common::kReconcileReceived);
+        r.receivable = row.number(common::kReconcileReceivable);
+        r.cash = row.number(common::kReconcileCash);
+        r.credit = row.number(common::kReconcileCredit);
+        r.card = row.number(common::kReconcileCard);
+        r.points = row.number(common::kReconcilePoints);
+        r.gift = row.number(common::kReconcileGift);
+        rows.push_back(std::move(r));
+        return false;
+    });
+    return payeeSummary(rows);
 }
 
 std::vector<std::string> payeeSummaryTexts(const PayeeSums& s) {

@@ -143,7 +143,7 @@ void ShiftHandoverWindow::loadHandoverChoices() {
     // Whoever holds live rows may hand over, money-out rows included: a cashier who only paid out
     // still has a shift to close.
     for (const std::string& table : {paths_.cashInTable, paths_.cashOutTable})
-        for (const PayeeSums& s : sumByPayee(readCashierRows(session_, table, password_))) addDistinct(payeeChoices_, s.payee);
+        for (const CashierRecord& r : readCashierRows(session_, table, password_)) addDistinct(payeeChoices_, r.payee);
     if (ctx_.operators)
         for (const std::string& name : ctx_.operators->operatorNames()) addDistinct(successorChoices_, name);
 }

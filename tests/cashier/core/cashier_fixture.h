@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,25 @@
 namespace cashiertest {
 
 inline constexpr const char* kPassword = "pw";
+
+// The shop's operators with their passwords, as the application's service answers.
+class Operators : public common::OperatorService {
+public:
+    explicit Operators(std::map<std::string, std::string> passwords) : passwords_(std::move(passwords)) {}
+    std::vector<std::string> operatorNames() const override {
+        std::vector<std::string> names;
+        for (const auto& [n, p] : passwords_) names.push_back(n);
+        return names;
+    }
+    bool hasOperator(const std::string& name) const override { return passwords_.count(name) > 0; }
+    bool checkPassword(const std::string& name, const std::string& password) const override {
+        auto it = passwords_.find(name);
+        return it != passwords_.end() && it->second == password;
+    }
+
+private:
+    std::map<std::string, std::string> passwords_;
+};
 
 // A row: payee, document number, the six amounts, 收款; date 2026-05-04 unless given.
 inline cashier::CashierRecord row(const std::string& payee, const std::string& docNo, double receivable,

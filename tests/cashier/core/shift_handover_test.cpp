@@ -3,32 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "cashier_fixture.h"
 #include "runtime/data/file_ops.h"
 
 namespace cashiertest {
 namespace {
-
-// The shop's operators with their passwords, as the application's service answers.
-class Operators : public common::OperatorService {
-public:
-    explicit Operators(std::map<std::string, std::string> passwords) : passwords_(std::move(passwords)) {}
-    std::vector<std::string> operatorNames() const override {
-        std::vector<std::string> names;
-        for (const auto& [n, p] : passwords_) names.push_back(n);
-        return names;
-    }
-    bool hasOperator(const std::string& name) const override { return passwords_.count(name) > 0; }
-    bool checkPassword(const std::string& name, const std::string& password) const override {
-        auto it = passwords_.find(name);
-        return it != passwords_.end() && it->second == password;
-    }
-
-private:
-    std::map<std::string, std::string> passwords_;
-};
 
 const Operators kOperators({{"A", "a1"}, {"B", "b1"}, {"C", "c1"}, {"D", "d1"}});
 
