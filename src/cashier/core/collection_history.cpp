@@ -1,5 +1,8 @@
 #include "cashier/core/collection_history.h"
 
+#include <map>
+#include <utility>
+
 #include "cashier/core/cashier_work.h"
 #include "cashier/core/payee_summary.h"
 #include "common/core/table_store.h"
@@ -64,17 +67,14 @@ std::vector<HistoryRow> historyRows(const std::vector<CashierRecord>& combined, 
     }
     // One row per successor and handing cashier, summed in one pass in first-row order.
     std::vector<HistoryRow> pairs;
+    std::map<std::pair<std::string, std::string>, size_t> at;
     for (const CashierRecord& r : combined) {
         if (!r.received || r.docNo != kHandoverDocNo) continue;
-        HistoryRow* pair = nullptr;
-        for (HistoryRow& p : pairs)
-            if (p.payee == r.payee && p.handedBy == r.partner) pair = &p;
-        if (!pair) {
-            pairs.push_back({r.payee, r.partner, {}});
-            pair = &pairs.back();
-        }
+        const auto [it, isNew] = at.try_emplace({r.payee, r.partner}, pairs.size());
+        if (isNew) pairs.push_back({r.payee, r.partner, {}});
+        HistoryRow& pair = pairs[it->second];
         const auto amounts = amountsOf(r);
-        for (size_t i = 0; i < amounts.size(); ++i) pair->sums[i] += amounts[i];
+        for (size_t i = 0; i < amounts.size(); ++i) pair.sums[i] += amounts[i];
     }
     for (HistoryRow& p : pairs)
         if (!isZeroAmount(p.sums[1])) rows.push_back(std::move(p));
