@@ -1,6 +1,7 @@
 #include "accounting/accounting.h"
 #include "app/core/tables.h"
 #include "bills/bills.h"
+#include "cashier/cashier.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
 
@@ -13,6 +14,7 @@ void addEveryAreaTemplateTables() {
     partners::addTemplateTables();
     partners::addSupplierFolderTemplateTables();
     bills::addTemplateTables();
+    cashier::addTemplateTables();
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/core/operator_rules.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -218,6 +219,43 @@ common::RuleResult saveGroupTree(const OperatorTables& t, const std::string& gro
     s.closeAll();
     writeTreeHandOff(rows);
     return common::RuleResult::success();
+}
+
+namespace {
+
+class TableOperatorService : public common::OperatorService {
+public:
+    explicit TableOperatorService(OperatorTables tables) : tables_(std::move(tables)) {}
+
+    std::vector<std::string> operatorNames() const override {
+        std::vector<std::string> names;
+        for (const OperatorGroupRecord& g : listOperatorGroups(tables_))
+            for (const std::string& n : g.names)
+                if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+        return names;
+    }
+    bool hasOperator(const std::string& name) const override { return locate(name).has_value(); }
+    bool checkPassword(const std::string& name, const std::string& password) const override {
+        const auto found = locate(name);
+        return found && checkOperatorPassword(found->first, found->second, password);
+    }
+
+private:
+    // The first group record naming the operator, and the operator's place in it.
+    std::optional<std::pair<OperatorGroupRecord, std::size_t>> locate(const std::string& name) const {
+        for (OperatorGroupRecord& g : listOperatorGroups(tables_))
+            for (std::size_t i = 0; i < g.names.size(); ++i)
+                if (g.names[i] == name) return std::make_pair(std::move(g), i);
+        return std::nullopt;
+    }
+
+    OperatorTables tables_;
+};
+
+}  // namespace
+
+std::shared_ptr<const common::OperatorService> operatorService(const OperatorTables& tables) {
+    return std::make_shared<TableOperatorService>(tables);
 }
 
 }  // namespace app

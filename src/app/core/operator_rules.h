@@ -3,6 +3,7 @@
 // group's rights, save a group, change an operator's password and follow renamed groups. Each
 // rule opens the table itself and returns what the window shows; none shows anything.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "app/core/operator_records.h"
 #include "app/core/tables.h"
+#include "common/core/module_context.h"
 #include "common/core/rule_result.h"
 #include "common/core/tree_table.h"
 
@@ -85,5 +87,10 @@ bool renameOperatorGroups(const OperatorTables& tables, const GroupRenames& rena
 // fits 分组, is refused before anything is written.
 common::RuleResult saveGroupTree(const OperatorTables& tables, const std::string& groupTreePath,
                                  const std::vector<common::TreeRowRecord>& rows, const GroupRenames& renames);
+
+// The operator service handed to modules: names and password checks read from the operator table
+// at each call, so a password changed meanwhile counts at once. Passwords are checked against the
+// stored salted hashes only.
+std::shared_ptr<const common::OperatorService> operatorService(const OperatorTables& tables);
 
 }  // namespace app

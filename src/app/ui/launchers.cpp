@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/core/main_window_layout.h"
+#include "app/core/operator_rules.h"
 #include "app/core/password_source.h"
 #include "app/core/start_options.h"
 #include "app/core/tables.h"
@@ -17,6 +18,7 @@
 #include "app/ui/tree_group_editor.h"
 #include "accounting/accounting_windows.h"
 #include "bills/bills_windows.h"
+#include "cashier/cashier_windows.h"
 #include "checkout/checkout_windows.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
@@ -63,7 +65,15 @@ LauncherTable makeStandIns() {
         bills::openBillModule(ctx, static_cast<bills::BillGroup>(group), discount, types);
     };
     t.openFinanceDocModule = [](const common::ModuleContext& ctx) { vouchers::openFinanceDocModule(ctx); };
-    t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType, StatisticsQuery) {
+    t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query) {
+        if (type == StatisticsType::Queries && query == StatisticsQuery::ShiftHandover) {
+            cashier::openShiftHandover(ctx);
+            return;
+        }
+        if (type == StatisticsType::Queries && query == StatisticsQuery::CashHistory) {
+            cashier::openCollectionHistory(ctx);
+            return;
+        }
         showModuleStandIn("统计查询", common::ownerWindow(ctx));
     };
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
@@ -129,6 +139,7 @@ void connectModuleDialogs() {
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {
     common::ModuleContext m = ctx;
     m.dialogs = &dialogsFor(mainWindow);
+    m.operators = operatorService({operatorTablePath(), ctx.tablePassword()});
     return m;
 }
 

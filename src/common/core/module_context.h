@@ -5,6 +5,7 @@
 // the window that owns the module's first window). A module keeps its copy; nothing in it points
 // back into the main window's state except the dialogs, which outlive every module window.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,20 @@
 namespace common {
 
 class SharedDialogs;
+
+// Who the shop's operators are and whether a typed password is an operator's login password. The
+// application answers from its operator table; a module that must confirm a person asks here and
+// never opens that table, nor sees a stored password.
+class OperatorService {
+public:
+    virtual ~OperatorService() = default;
+    // Every operator name, in table order and each group's list order, each name once.
+    virtual std::vector<std::string> operatorNames() const = 0;
+    virtual bool hasOperator(const std::string& name) const = 0;
+    // True when password is the login password of the first operator of that name; false for a
+    // name that is no operator.
+    virtual bool checkPassword(const std::string& name, const std::string& password) const = 0;
+};
 
 struct ModuleContext {
     // Filled by login.
@@ -36,6 +51,8 @@ struct ModuleContext {
     std::string dbPieceKey;
 
     SharedDialogs* dialogs = nullptr;  // the dialogs modules lend each other; never null in the program
+    // The operators; never null in the program, null in a test that needs none.
+    std::shared_ptr<const OperatorService> operators;
 
     // The first entry of rightNames equal to name decides; a missing name is not granted.
     bool hasRight(const std::string& name) const;

@@ -37,6 +37,10 @@ void applyGridPrintPage(rt::Grid& grid, const std::string& title, const std::str
     const GridPrintPage page = readGridPrintPage(iniPath, section, title);
     grid.setPrintTitle(page.title, page.font, page.fontSize);
     grid.setPrintMargins(page.margins);
+    // The grid control's numbered print options every list prints with.
+    grid.setPrintOption(32, 1);
+    grid.setPrintOption(26, 2);
+    grid.setPrintOption(27, 1);
 }
 
 bool setupGridPrintPage(rt::Grid& grid, const std::string& title, const std::string& iniPath,

@@ -1,7 +1,6 @@
 #pragma once
-// Printing a grid window: its print settings window and the report built from its grid. These
-// keep their callers' arguments; the report is built here in a plain form that previews the
-// grid's rows under its title, and the settings window only shows what it was asked to edit.
+// Printing a grid window: the report built from its grid (laid out by common/core/grid_report_layout.h)
+// and its print settings window, which so far only shows what it was asked to edit.
 
 #include <string>
 #include <vector>
@@ -24,19 +23,21 @@ struct GridReportRequest {
     std::string title;                  // replaced by a non-empty 标题 of the section
     std::string paper, orientation;     // defaults of 纸型 and 打印方向
     std::string unusedText;
-    std::string font, fontSize, rowHeight;  // defaults of 字体, 字体大小 and 行高
-    int layout = 1;                     // 2 adds the sub-header line below
+    std::string font, fontSize, rowHeight;  // defaults of 字体, 字体大小 (a font) and 行高
+    int layout = 1;                     // 1 the title row, 2 also the sub-header line; else neither
     std::string leftText, middleText, rightText;
-    // Report columns of the sub-header: left over 1..leftBound, middle over leftBound+1..middleBound,
-    // right over middleBound+1..rightBound; a text with a bound of 0 is left out.
+    // Grid column counts at which the sub-header parts end: left over 1..leftBound, middle over
+    // leftBound+1..middleBound, right over middleBound+1..rightBound (one column later each with
+    // the serial column); a middle or right part with a bound of 0 is left out.
     int leftBound = 0, middleBound = 0, rightBound = 0;
 };
 
 inline constexpr const char* kNothingToPrint = "当前没有可打印的内容。";
 inline constexpr const char* kNothingToPrintTitle = "温馨提示";
 
-// Builds the report of the grid into the sheet; the caller previews or prints it. A grid with
-// only its header row shows kNothingToPrint and builds nothing (false).
+// Builds the report of the grid into the sheet with the section's page setup; the caller then
+// previews or prints it (showReportAsSectionSays). A grid with only its header row shows
+// kNothingToPrint titled kNothingToPrintTitle and leaves the sheet as it was (false).
 bool printGridReport(const GridReportRequest& request);
 
 // Shows a built report as the 预览 key of its print section says (default "真"): "真" previews it,

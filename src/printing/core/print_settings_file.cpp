@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/core/grid_print_page.h"
+#include "common/core/grid_report_layout.h"
 #include "common/core/text_items.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -289,32 +290,45 @@ ReportPrintSection::ReportPrintSection(std::string path, std::string section)
     : path_(std::move(path)), section_(std::move(section)) {}
 
 FlagKey ReportPrintSection::preview(const std::string& fallback) const {
-    return {path_, section_, "预览", fallback, "真", "假"};
+    return {path_, section_, common::kReportPreviewKey, fallback, "真", "假"};
 }
-SettingKey ReportPrintSection::title() const { return {path_, section_, "标题", ""}; }
-FontKey ReportPrintSection::titleFont() const { return {path_, section_, "字体", ""}; }
-FontKey ReportPrintSection::bodyFont() const { return {path_, section_, "字体大小", ""}; }
-NumberKey ReportPrintSection::paper(const std::string& fallback) const { return {path_, section_, "纸型", fallback}; }
+SettingKey ReportPrintSection::title() const { return {path_, section_, common::kReportTitleKey, ""}; }
+FontKey ReportPrintSection::titleFont() const { return {path_, section_, common::kReportTitleFontKey, ""}; }
+FontKey ReportPrintSection::bodyFont() const { return {path_, section_, common::kReportBodyFontKey, ""}; }
+NumberKey ReportPrintSection::paper(const std::string& fallback) const {
+    return {path_, section_, common::kReportPaperKey, fallback};
+}
 
 int ReportPrintSection::paperCode(const std::string& fallback) const {
-    const int code = paper(fallback).integer();
-    return code == 9 ? 1086 : code;
+    return common::reportPaperCode(paper(fallback).integer());
 }
 
 NumberKey ReportPrintSection::orientation(const std::string& fallback) const {
-    return {path_, section_, "打印方向", fallback};
+    return {path_, section_, common::kReportOrientationKey, fallback};
 }
-NumberKey ReportPrintSection::rowsPerPage() const { return {path_, section_, "行数", ""}; }
-NumberKey ReportPrintSection::rowHeight(const std::string& fallback) const { return {path_, section_, "行高", fallback}; }
-NumberKey ReportPrintSection::lineStyle(const std::string& fallback) const { return {path_, section_, "线型", fallback}; }
-FlagKey ReportPrintSection::numbered() const { return {path_, section_, "是否序号", "假", "真", "假"}; }
+NumberKey ReportPrintSection::rowsPerPage() const { return {path_, section_, common::kReportRowsPerPageKey, ""}; }
+NumberKey ReportPrintSection::rowHeight(const std::string& fallback) const {
+    return {path_, section_, common::kReportRowHeightKey, fallback};
+}
+NumberKey ReportPrintSection::lineStyle(const std::string& fallback) const {
+    return {path_, section_, common::kReportLineStyleKey, fallback};
+}
+FlagKey ReportPrintSection::numbered() const { return {path_, section_, common::kReportNumberedKey, "假", "真", "假"}; }
 ListKey ReportPrintSection::printedFields(const std::string& fallback) const {
     return {path_, section_, "打印字段", fallback, ","};
 }
-NumberKey ReportPrintSection::topMargin() const { return {path_, section_, "上", "200"}; }
-NumberKey ReportPrintSection::bottomMargin() const { return {path_, section_, "下", "120"}; }
-NumberKey ReportPrintSection::leftMargin() const { return {path_, section_, "左", "200"}; }
-NumberKey ReportPrintSection::rightMargin() const { return {path_, section_, "右", "100"}; }
+NumberKey ReportPrintSection::topMargin() const {
+    return {path_, section_, common::kReportTopKey, common::kReportDefaultTop};
+}
+NumberKey ReportPrintSection::bottomMargin() const {
+    return {path_, section_, common::kReportBottomKey, common::kReportDefaultBottom};
+}
+NumberKey ReportPrintSection::leftMargin() const {
+    return {path_, section_, common::kReportLeftKey, common::kReportDefaultLeft};
+}
+NumberKey ReportPrintSection::rightMargin() const {
+    return {path_, section_, common::kReportRightKey, common::kReportDefaultRight};
+}
 FlagKey ReportPrintSection::saved() const { return {path_, section_, "保存配置", "", "真", "假"}; }
 FlagKey ReportPrintSection::selectAll() const { return {path_, section_, "全选", "假", "真", "假"}; }
 

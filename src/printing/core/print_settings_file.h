@@ -298,7 +298,8 @@ private:
 };
 
 // ---- page setup of a report printout (a section the caller names) --------------------------
-// Keys whose default is the caller's take it as an argument.
+// Keys whose default is the caller's take it as an argument. The key names and the engine's own
+// defaults are the report engine's (common/core/grid_report_layout.h), which reads them there.
 class ReportPrintSection {
 public:
     ReportPrintSection(std::string path, std::string section);
@@ -327,6 +328,7 @@ private:
 };
 
 // ---- page setup of a grid printout (a section the caller names) ----------------------------
+// Read for printing by common/core/grid_print_page.h, whose key names these are.
 class GridPrintSection {
 public:
     GridPrintSection(std::string path, std::string section);

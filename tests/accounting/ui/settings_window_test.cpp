@@ -318,9 +318,9 @@ TEST_F(SettingsWindowTest, PrintingAnEmptyChartSaysSoAndAFilledOneNamesTheUnit) 
     open();
     click("按钮5");
     const rt::ReportSheet& sheet = window_->chartReport();
-    EXPECT_EQ(sheet.text(1, 1), "一级科目设置表");
-    EXPECT_EQ(sheet.text(2, 1), "核算单位：本店");
-    EXPECT_EQ(sheet.text(4, 1), "现金");
+    EXPECT_EQ(sheet.text(3, 1), "一级科目设置表");
+    EXPECT_EQ(sheet.text(4, 1), "核算单位：本店");
+    EXPECT_EQ(sheet.text(6, 1), "现金");
     EXPECT_EQ(sheet.pageSettings().marginLeft(), 200);
 }
 

@@ -193,3 +193,30 @@ TEST_F(OperatorRulesTest, ATreeTitleAtTheExactWidthIsStoredAndFoundAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OperatorRulesTest, TheOperatorServiceKnowsEachNameOnceAndChecksPasswordsByTheirHashes) {
+    putGroup("收银组", {{"张三", "pw1"}, {"李四", "pw2"}}, {});
+    putGroup("二组", {{"李四", "other"}, {"王五", "pw3"}}, {});
+    const auto operators = app::operatorService(tables());
+    const auto names = operators->operatorNames();
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()), (std::vector<std::string>{"张三", "李四", "王五"}));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "李四"), 1);
+    struct Case {
+        std::string name, password;
+        bool known, right;
+    } cases[] = {
+        {"张三", "pw1", true, true},   {"张三", "PW1", true, false}, {"张三", "", true, false},
+        {"李四", "pw2", true, true},   // the first record naming him decides
+        {"李四", "other", true, false}, {"王五", "pw3", true, true}, {"赵六", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.password);
+        EXPECT_EQ(operators->hasOperator(c.name), c.known);
+        EXPECT_EQ(operators->checkPassword(c.name, c.password), c.right);
+    }
+}
+
+}  // namespace

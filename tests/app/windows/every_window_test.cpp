@@ -34,6 +34,7 @@
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
+#include "cashier/cashier_windows.h"
 #include "goods/goods.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -345,6 +346,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"权限设置", [&] { app::launchers().openRightsWindow(ctx, main_); }, {"RightsWindow"}},
         {"销售单据", [&] { app::launchers().openBillModule(module(), app::BillGroup::Sales, true, "1/2/3/4"); },
          {"BillWindow"}},
+        {"收银交班", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::ShiftHandover); },
+         {"ShiftHandoverWindow"}},
+        {"收银明细", [&] { cashier::openCashDocStats(cashier::cashDocStatsContext(module(), cashier::kFromCollectionHistory, "yyy", cashier::historyDocsTitle("2026年5月3日", "2026年5月5日")), main_, false); },
+         {"CashDocStatsWindow"}},
+        {"历史收银查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::CashHistory); },
+         {"CollectionHistoryWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

@@ -70,6 +70,7 @@ TEST_F(GridPrintSettings, PrintsWithTheSectionOrTheDefaults) {
     EXPECT_EQ(grid.printSettings().title, kTitle);
     EXPECT_EQ(grid.printSettings().titleFont, "黑体");
     EXPECT_EQ(grid.printSettings().titleSize, 24);
+    EXPECT_EQ(grid.printSettings().options, (std::map<int, int>{{26, 2}, {27, 1}, {32, 1}}));
     ASSERT_NE(rt::printSinkForTests().lastJob(), nullptr);
     EXPECT_EQ(rt::printSinkForTests().lastJob()->name, kSection);
 

@@ -1,0 +1,166 @@
+// Opening the shift hand-over over the live rows of 20 cashiers: the shift work table rebuilt from
+// the money-in and money-out tables and the payee sums read back from it, as the window does when
+// it opens, then the whole window (choices, work table, list). Beside them the raw SQLite floor:
+// the same rows read straight from the two table files and summed per payee, writing nothing.
+// Sizes: 50,000, 500,000 and 5,000,000 live rows.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "bench_raw.h"
+#include "bench_shop.h"
+#include "cashier/cashier_windows.h"
+#include "common/core/table_store.h"
+#include "runtime/data/data_cipher.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/ui/grid.h"
+
+namespace {
+
+using benchshop::kPassword;
+
+constexpr int kCashiers = 20;
+std::string benchRoot;
+
+std::string cashierName(int i) { return "收银员" + std::to_string(i % kCashiers); }
+
+// Four rows in five go to the money-in table (sales, and a hand-over row now and then), one to the
+// money-out table (payments).
+void makeShop(int rows) {
+    rt::TableSession s;
+    rt::createFolder("dzk");
+    rt::createFolder("lsk");
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    cashier::ensureCashierTables(s, {p.cashInTable, p.cashOutTable, p.cashInArchive, p.cashOutArchive}, kPassword);
+    for (const auto& path : {p.cashInTable, p.cashOutTable}) {
+        s.open(path, kPassword);
+        auto batch = s.batch();
+        const bool in = path == p.cashInTable;
+        for (int i = 0; i < rows; ++i) {
+            if ((i % 5 == 4) == in) continue;
+            cashier::CashierRecord r;
+            r.date = {2026, 5, 1 + i % 28};
+            r.docNo = (in ? "LS" : "CG") + std::to_string(i);
+            r.partner = "客户" + std::to_string(i % 500);
+            r.payee = cashierName(i);
+            r.receivable = 10 + i % 7;
+            r.cash = in && i % 3 == 0 ? 0 : r.receivable;
+            r.credit = r.receivable - r.cash;
+            if (in && i % 1000 == 1) {
+                r.docNo = cashier::kHandoverDocNo;
+                r.received = true;
+            }
+            s.append(common::RecordCodec<cashier::CashierRecord>::values(r));
+        }
+        batch.commit();
+        s.close(path);
+    }
+}
+
+// One data root per size, made on first use and made current.
+void useShop(int rows) {
+    static std::map<int, bool> made;
+    const std::string root = benchRoot + "/" + std::to_string(rows);
+    if (!made[rows]) {
+        std::filesystem::create_directories(root);
+        rt::setDataRoot(root);
+        makeShop(rows);
+        made[rows] = true;
+    }
+    rt::setDataRoot(root);
+}
+
+void BM_ShiftHandoverWork(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    rt::TableSession s;
+    for (auto _ : state) {
+        cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword);
+        const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword);
+        if (rows.size() != kCashiers) state.SkipWithError("wrong number of payees");
+        benchmark::DoNotOptimize(rows.back().cash);
+    }
+}
+BENCHMARK(BM_ShiftHandoverWork)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenShiftHandoverWindow(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    common::ModuleContext ctx;
+    ctx.operatorName = cashierName(0);
+    ctx.goodsFolder = "spk";
+    ctx.dbPieceKey = "bench-key";
+    ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(kPassword, ctx.dbPieceKey))};
+    for (auto _ : state) {
+        cashier::ShiftHandoverWindow w(ctx);
+        if (w.payeeGrid().rowCount() != kCashiers + 1) state.SkipWithError("wrong number of payees listed");
+        benchmark::DoNotOptimize(w.payeeGrid().text(kCashiers, 2));
+    }
+}
+BENCHMARK(BM_OpenShiftHandoverWindow)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: the payee, 单据编号, 收款 and the six amounts of every live row of both tables, the
+// money-out rows negated, summed per payee in first-row order.
+void BM_RawSqliteFloor(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    struct Sums {
+        double amounts[7] = {};
+    };
+    for (auto _ : state) {
+        std::unordered_map<std::string, std::size_t> at;
+        std::vector<Sums> sums;
+        for (const auto& [path, sign] : {std::pair{p.cashOutTable, -1.0}, std::pair{p.cashInTable, 1.0}}) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(rt::nativePath(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            const auto column = benchraw::fieldColumns(db);
+            std::string sql = "SELECT " + column.at(common::kReconcilePayee) + "," + column.at(common::kReconcileDocNo) +
+                              "," + column.at(common::kReconcileReceived);
+            for (const char* f : {common::kReconcileReceivable, common::kReconcileCash, common::kReconcileCredit,
+                                  common::kReconcileCard, common::kReconcilePoints, common::kReconcileGift})
+                sql += "," + column.at(f);
+            sql += " FROM \"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+            sqlite3_stmt* scan = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
+            while (scan && sqlite3_step(scan) == SQLITE_ROW) {
+                const auto* t = sqlite3_column_text(scan, 0);
+                std::string payee(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(scan, 0));
+                auto [it, added] = at.try_emplace(std::move(payee), sums.size());
+                if (added) sums.emplace_back();
+                const auto* d = sqlite3_column_text(scan, 1);
+                const bool transfer = d && std::string(reinterpret_cast<const char*>(d)) == cashier::kHandoverDocNo;
+                const bool received = sqlite3_column_int(scan, 2) != 0;
+                Sums& s = sums[it->second];
+                if (!received && !transfer)
+                    for (int k = 0; k < 6; ++k) s.amounts[k] += sign * sqlite3_column_double(scan, 3 + k);
+                else if (received && transfer)
+                    s.amounts[6] += sign * sqlite3_column_double(scan, 4);
+            }
+            sqlite3_finalize(scan);
+            sqlite3_close_v2(db);
+        }
+        if (sums.size() != kCashiers) state.SkipWithError("wrong number of payees");
+        benchmark::DoNotOptimize(sums.back().amounts[1]);
+    }
+}
+BENCHMARK(BM_RawSqliteFloor)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    rt::setScratchFolders({common::kWorkTableFolder});
+    const auto dir = std::filesystem::temp_directory_path() / ("bench_cashier_" + std::to_string(::getpid()));
+    benchRoot = dir.string();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(dir);
+    return 0;
+}

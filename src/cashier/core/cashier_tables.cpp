@@ -1,0 +1,82 @@
+#include "cashier/core/cashier_tables.h"
+
+#include "common/core/template_tables.h"
+#include "runtime/data/file_ops.h"
+
+namespace cashier {
+
+namespace {
+
+const std::vector<rt::FieldDef>& reconcileFields() { return common::moneyInReconcileTable().fields; }
+
+}  // namespace
+
+const common::TableDef& cashInArchiveTable() {
+    static const common::TableDef def{common::kReconcileFolder, "cjdzd.edb", reconcileFields()};
+    return def;
+}
+
+const common::TableDef& cashOutArchiveTable() {
+    static const common::TableDef def{common::kReconcileFolder, "cxdzd.edb", reconcileFields()};
+    return def;
+}
+
+const common::TableDef& shiftWorkTable() {
+    static const common::TableDef def{common::kWorkTableFolder, "lsjbb.edb", reconcileFields()};
+    return def;
+}
+
+const common::TableDef& historyIncomeTable() {
+    static const common::TableDef def{common::kWorkTableFolder, "lsskd.edb", reconcileFields()};
+    return def;
+}
+
+const common::TableDef& historyPaymentTable() {
+    static const common::TableDef def{common::kWorkTableFolder, "lsfkd.edb", reconcileFields()};
+    return def;
+}
+
+const common::TableDef& historyAllTable() {
+    static const common::TableDef def{common::kWorkTableFolder, "lshbk.edb", reconcileFields()};
+    return def;
+}
+
+void addTemplateTables() {
+    for (const common::TableDef* t : {&cashInArchiveTable(), &cashOutArchiveTable()})
+        common::addTemplateTable({t->programPath(), t->fields});
+}
+
+CashierPaths cashierPaths() {
+    return {common::moneyInReconcileTable().programPath(), common::moneyOutReconcileTable().programPath(),
+            cashInArchiveTable().programPath(), cashOutArchiveTable().programPath(),
+            shiftWorkTable().programPath()};
+}
+
+HistoryPaths historyPaths() {
+    return {cashInArchiveTable().programPath(), cashOutArchiveTable().programPath(),
+            historyIncomeTable().programPath(), historyPaymentTable().programPath(),
+            historyAllTable().programPath()};
+}
+
+bool ensureFolderOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return true;
+    const std::string folder = path.substr(0, cut);
+    return rt::isFolder(folder) || rt::createFolder(folder);
+}
+
+bool ensureCashierTables(rt::TableSession& session, const std::vector<std::string>& paths,
+                         const std::string& password) {
+    for (const std::string& path : paths) {
+        if (rt::exists(path)) continue;
+        if (!ensureFolderOf(path)) return false;
+        if (!session.createTable(path, reconcileFields())) return false;
+        if (!session.open(path, "")) return false;
+        const bool locked = password.empty() || session.setPassword(password);
+        session.close(path);
+        if (!locked) return false;
+    }
+    return true;
+}
+
+}  // namespace cashier

@@ -1,0 +1,100 @@
+#include "cashier/core/cashier_work.h"
+
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+
+namespace cashier {
+
+namespace {
+
+// The six amounts, fields 5 to 10, that a money-out row carries negated in a work table.
+constexpr const char* kAmountFields[] = {common::kReconcileReceivable, common::kReconcileCash,   common::kReconcileCredit,
+                                         common::kReconcileCard,       common::kReconcilePoints, common::kReconcileGift};
+
+const std::vector<rt::FieldDef>& moneyInLayout() { return common::moneyInReconcileTable().fields; }
+
+bool isPayee(const rt::Row& row, const std::string& payee) { return row.text(common::kReconcilePayee) == payee; }
+
+std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const std::string& live,
+                                                   const std::string& archive, const std::string& password,
+                                                   const std::string& payee) {
+    const auto mine = [&](const rt::Row& row) { return isPayee(row, payee); };
+    common::TableStore<CashierRecord> from(s, live, password);
+    // A failed open must not read as "no rows": the count tells the two apart.
+    if (from.count() < 0) return std::nullopt;
+    std::vector<CashierRecord> rows = from.list(mine);
+    common::TableStore<CashierRecord> to(s, archive, password);
+    if (!to.appendAll(rows)) return std::nullopt;
+    if (from.removeWhere(mine) < 0) return std::nullopt;
+    std::string error;
+    common::TableUse use(s, live, password, error);
+    if (!use || !s.pack()) return std::nullopt;
+    return rows;
+}
+
+}  // namespace
+
+std::vector<CashierRecord> readCashierRows(rt::TableSession& s, const std::string& path, const std::string& password) {
+    if (!rt::exists(path)) return {};
+    return common::TableStore<CashierRecord>(s, path, password).list();
+}
+
+std::optional<ArchivedRows> archiveCashierRows(rt::TableSession& session, const CashierPaths& paths,
+                                               const std::string& password, const std::string& payee) {
+    ArchivedRows moved;
+    auto in = moveRows(session, paths.cashInTable, paths.cashInArchive, password, payee);
+    if (!in) return std::nullopt;
+    auto out = moveRows(session, paths.cashOutTable, paths.cashOutArchive, password, payee);
+    if (!out) return std::nullopt;
+    moved.moneyIn = std::move(*in);
+    moved.moneyOut = std::move(*out);
+    return moved;
+}
+
+std::vector<CashierRecord> combinedRows(const std::vector<CashierRecord>& moneyIn,
+                                        const std::vector<CashierRecord>& moneyOut) {
+    std::vector<CashierRecord> rows;
+    rows.reserve(moneyIn.size() + moneyOut.size());
+    for (CashierRecord r : moneyOut) {
+        for (double* amount : {&r.receivable, &r.cash, &r.credit, &r.card, &r.points, &r.gift}) *amount = -*amount;
+        rows.push_back(std::move(r));
+    }
+    rows.insert(rows.end(), moneyIn.begin(), moneyIn.end());
+    return rows;
+}
+
+bool buildCashierWorkTable(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
+                           const std::string& workPath, const std::string& password) {
+    // Whole-table copies keep every value in its stored form: only the money-out amounts are read
+    // and written back, once each.
+    std::string error;
+    if (session.isOpen(workPath)) session.close(workPath);
+    if (!ensureFolderOf(workPath)) return false;
+    int outRows = 0;
+    if (rt::exists(cashOutPath)) {
+        common::TableUse out(session, cashOutPath, password, error);
+        if (!out) return false;
+        outRows = session.recordCount();
+        if (outRows > 0 && session.copyRecordsTo(workPath) < 0) return false;
+    }
+    if (outRows == 0) {
+        if (!session.createTable(workPath, moneyInLayout()) || !session.open(workPath, "")) return false;
+        const bool locked = password.empty() || session.setPassword(password);
+        session.close(workPath);
+        if (!locked) return false;
+    } else {
+        common::TableUse work(session, workPath, password, error);
+        if (!work) return false;
+        std::vector<std::pair<std::string, std::variant<rt::Value, rt::ValueRoutine>>> negated;
+        for (const char* name : kAmountFields)
+            negated.emplace_back(name, rt::ValueRoutine([name](const rt::Row& row) { return rt::Value(-row.number(name)); }));
+        if (session.replaceWhere({}, negated) < 0) return false;
+    }
+    if (rt::exists(cashInPath)) {
+        common::TableUse work(session, workPath, password, error);
+        if (!work || session.appendFrom(cashInPath) < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace cashier

@@ -1,0 +1,64 @@
+// The payee list: what each cashier holds since the last hand-over, from the shift work table.
+
+#include <gtest/gtest.h>
+
+#include "cashier_fixture.h"
+
+namespace cashiertest {
+namespace {
+
+using Texts = std::vector<std::vector<std::string>>;
+
+Texts summaryTexts(const std::vector<cashier::CashierRecord>& in, const std::vector<cashier::CashierRecord>& out) {
+    Texts t;
+    for (const auto& s : cashier::payeeSummary(cashier::combinedRows(in, out))) t.push_back(cashier::payeeSummaryTexts(s));
+    return t;
+}
+
+TEST(PayeeSummary, OneRowPerPayeeWhoHoldsCashInFirstRowOrder) {
+    struct Case {
+        const char* what;
+        std::vector<cashier::CashierRecord> in, out;
+        Texts rows;
+    };
+    const std::vector<Case> cases = {
+        {"cash sale, credit sale and a payment; a successor who took over",
+         {row("A", "LS1", 420, 420), row("A", "LS2", 300, 0, 300), transfer("B", 90, "C")},
+         {row("A", "CG1", 70, 70)},
+         {{"A", "650", "350", "300", "0", "0", "0", "0"}, {"B", "0", "90", "0", "0", "0", "0", "90"}}},
+        {"all on credit: no cash, no row", {row("A", "LS1", 300, 0, 300)}, {}, {}},
+        {"payments above the takings: a negative row", {row("A", "LS1", 10, 10)}, {row("A", "CG1", 25, 25)},
+         {{"A", "-15", "-15", "0", "0", "0", "0", "0"}}},
+        {"a balance of exactly 1e-7 is zero", {row("A", "LS1", 0, 1e-7)}, {}, {}},
+        {"a balance just above 1e-7 shows", {row("A", "LS1", 0, 2e-7)}, {},
+         {{"A", "0", "0.0000002", "0", "0", "0", "0", "0"}}},
+        {"names differ in case: two payees", {row("a", "LS1", 1, 1), row("A", "LS2", 2, 2)}, {},
+         {{"a", "1", "1", "0", "0", "0", "0", "0"}, {"A", "2", "2", "0", "0", "0", "0", "0"}}},
+        {"an empty payee has a row of its own", {row("", "LS1", 5, 5)}, {},
+         {{"", "5", "5", "0", "0", "0", "0", "0"}}},
+        {"only the cash of a transfer counts",
+         {[] {
+             auto t = transfer("B", 90, "A");
+             t.receivable = 650;
+             t.credit = 300;
+             return t;
+         }()},
+         {}, {{"B", "0", "90", "0", "0", "0", "0", "90"}}},
+        {"a transfer row with 收款 clear and a 收款 row that is no transfer count nowhere",
+         {row("A", cashier::kHandoverDocNo, 0, 40), row("A", "LS1", 5, 5, 0, 0, 0, 0, true), row("A", "LS2", 1, 1)},
+         {}, {{"A", "1", "1", "0", "0", "0", "0", "0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(summaryTexts(c.in, c.out), c.rows);
+    }
+}
+
+class PayeeSummaryTable : public CashierFixture {};
+
+TEST_F(PayeeSummaryTable, AMissingWorkTableGivesNoRows) {
+    EXPECT_TRUE(cashier::payeeSummary(session, "lsk\\none.edb", kPassword).empty());
+}
+
+}  // namespace
+}  // namespace cashiertest
