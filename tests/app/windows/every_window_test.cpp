@@ -34,12 +34,16 @@
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
+#include "bills/ui/detail/goods_detail_window.h"
 #include "goods/goods.h"
+#include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/window.h"
+#include "stock/ui/stock_navigator_window.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -203,6 +207,31 @@ protected:
     }
     common::ModuleContext module() { return app::moduleContext(ctx, main_); }
 
+    // The small shop's goods, with their opening stock in the warehouse 401: a plain pair of
+    // shoes and a shirt kept by two colours and two sizes, each cell with its own price.
+    void addShopGoods() {
+        using namespace goods;
+        const std::string path = goodsTable().programPath();
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(path, app::tablePassword(ctx))) << s.lastError();
+        auto add = [&](const std::vector<std::pair<std::string, std::string>>& fields) {
+            ASSERT_TRUE(s.appendBlank());
+            std::vector<std::pair<std::string, rt::Value>> v;
+            for (const auto& [k, x] : fields) v.emplace_back(k, rt::Value(x));
+            ASSERT_TRUE(s.replace(v)) << s.lastError();
+        };
+        add({{kGoodsCode, "1001"}, {kGoodsName, "布鞋"}, {kGoodsFlags, "0|0|0|0|0|0|0|0"}, {kGoodsUnits, "双"},
+             {kGoodsPrice, "20"}, {kGoodsBarcode, "691001"}, {kGoodsShortcut, "BX"}, {kGoodsTotalQuantity, "10"},
+             {kGoodsTotalAmount, "100"}, {stockQuantityField("401"), "10"}, {stockAmountField("401"), "100"}});
+        add({{kGoodsCode, "2001"}, {kGoodsName, "衬衫"}, {kGoodsFlags, "2|1|1|1|0|0|0|0"}, {kGoodsUnits, "件"},
+             {kGoodsHeader, "红!蓝&S!M"}, {kGoodsContent, "S!M&S!M"}, {kGoodsPrice, "50!55!105&60!65!125&110!120!230"},
+             {kGoodsBarcode, "CR1!CR2! &CB1!CB2! & ! ! "}, {kGoodsShortcut, "CS"},
+             {kGoodsTotalQuantity, "1!2!3&3!4!7&4!6!10"}, {kGoodsTotalAmount, "30!60!90&90!120!210&120!180!300"},
+             {stockQuantityField("401"), "1!2!3&3!4!7&4!6!10"},
+             {stockAmountField("401"), "30!60!90&90!120!210&120!180!300"}});
+        s.closeAll();
+    }
+
     // Checks a window that a person sees open, records it under its class name and, when a
     // follow-up is given for that class, runs it before the window closes.
     void inspect(QWidget* window) {
@@ -290,7 +319,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "StockNavigatorWindow", "BasicStockWindow",
                       "BundleWindow", "CustomerEditWindow", "SalesRegionWindow", "CustomerLevelWindow",
                       "PointsRuleWindow", "SupplierCategoryWindow", "GeneralSettingsWindow", "RightsWindow",
-                      "BillWindow"});
+                      "BillWindow", "StockSheetWindow", "GoodsDetailWindow", "CostAllocationWindow"});
     inspect(main_);
 
     // The small shop: its warehouse is made in the warehouse window, as a person makes it.
@@ -315,6 +344,47 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         drive::click(units, Qt::LeftButton);
         inspectOpenWindows(before);
     };
+    // The stock navigator lists every goods and opens the colour-and-size sheet of the shirt.
+    followUps_["StockNavigatorWindow"] = [](QWidget* w) {
+        auto* navigator = qobject_cast<stock::StockNavigatorWindow*>(w);
+        ASSERT_NE(navigator, nullptr);
+        rt::DialogScript answers;
+        navigator->runStockNavigatorButton(stock::StockNavigatorWindow::kAllCategories);
+        auto* grid = rt::find<rt::Grid>(w, "库存总表");
+        ASSERT_NE(grid, nullptr);
+        int shirt = -1;
+        for (int r = 2; r < grid->rowCount(); ++r)
+            if (grid->text(r, 0) == "2001") shirt = r;
+        ASSERT_GE(shirt, 0) << "the shirt is not listed";
+        grid->setCursor(shirt, 1);
+        navigator->runStockNavigatorButton(stock::StockNavigatorWindow::kModify);
+    };
+    // The bill takes both goods from the goods detail window, then goes to the checkout.
+    followUps_["BillWindow"] = [this](QWidget* w) {
+        clickToolButton(w, "单据工具条", 3);
+        const auto before = openWindows();
+        clickToolButton(w, "单据工具条", 1);
+        inspectOpenWindows(before);
+    };
+    // In the goods detail window the shirt is picked by a cell's item number and the shoes by
+    // their code; the lines are saved back into the bill.
+    followUps_["GoodsDetailWindow"] = [](QWidget* w) {
+        auto* detail = qobject_cast<bills::GoodsDetailWindow*>(w);
+        ASSERT_NE(detail, nullptr);
+        auto pick = [&](int mode, const char* text) {
+            detail->showQuickSearchBox(mode);
+            auto* box = rt::find<QLineEdit>(w, "综合框");
+            ASSERT_NE(box, nullptr);
+            box->setText(QString::fromUtf8(text));
+            detail->onQuickSearchEnter();
+        };
+        pick(1, "CB2");
+        pick(4, "1001");
+        auto* lines = rt::find<rt::Grid>(w, "单据编辑表");
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->rowCount(), 3) << "both goods come in as lines";
+        drive::click(rt::find<QPushButton>(w, "保存明细按钮"), Qt::LeftButton);
+    };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
 
@@ -326,10 +396,11 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     const std::vector<Opening> openings = {
         {"仓库设置", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Warehouses, goods::StockItem::None); },
          {"WarehouseWindow"}},
+        {"开账商品", [&] { addShopGoods(); }, {}},
         {"商品编辑", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::GoodsEntry, goods::StockItem::None); },
          {"GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "PublicParamWindow"}},
         {"库存编辑导航", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::Navigator); },
-         {"StockNavigatorWindow"}},
+         {"StockNavigatorWindow", "StockSheetWindow"}},
         {"基本库存", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::BasicStock); },
          {"BasicStockWindow"}},
         {"套餐合成", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Bundles, goods::StockItem::None); },
@@ -341,10 +412,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"其他往来", [&] { app::launchers().openPartnersModule(module(), app::PartnerType::Others, {}); },
          {"OtherReceivableWindow"}},
         {"财务单据", [&] { app::launchers().openFinanceDocModule(module()); }, {"FinanceDocWindow"}},
+        {"电子凭证", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::Voucher, app::AccountingRights::All); },
+         {"VoucherWindow"}},
         {"基本设置", [&] { app::launchers().openGeneralSettings(ctx, main_); }, {"GeneralSettingsWindow"}},
         {"权限设置", [&] { app::launchers().openRightsWindow(ctx, main_); }, {"RightsWindow"}},
         {"销售单据", [&] { app::launchers().openBillModule(module(), app::BillGroup::Sales, true, "1/2/3/4"); },
-         {"BillWindow"}},
+         {"BillWindow", "GoodsDetailWindow", "CheckoutWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
