@@ -100,6 +100,50 @@ int captionRoom(QWidget* w, QString* text) {
     return -1;
 }
 
+// Where a person looks for a control: its centre, or for a caption of several lines the middle of
+// each line that holds text (a box may stand in the empty lines between them).
+std::vector<QPoint> probePoints(QWidget* c) {
+    auto* label = qobject_cast<QLabel*>(c);
+    if (!label || !label->text().contains(QLatin1Char('\n')) || label->textFormat() == Qt::RichText)
+        return {c->rect().center()};
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    const int spacing = QFontMetrics(label->font()).lineSpacing();
+    const QRect room = label->contentsRect();
+    const int block = spacing * static_cast<int>(lines.size());
+    int top = room.top();
+    if (label->alignment() & Qt::AlignBottom) top = room.bottom() - block;
+    else if (label->alignment() & Qt::AlignVCenter) top = room.top() + (room.height() - block) / 2;
+    std::vector<QPoint> points;
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) points.emplace_back(room.center().x(), top + spacing * i + spacing / 2);
+    return points;
+}
+
+// The captions of a grid's header rows that do not fit their cell (merged cells as one), each
+// with its width and the room it has.
+std::vector<std::string> cutGridCaptions(rt::Grid& grid) {
+    std::vector<std::string> cut;
+    QAbstractItemModel* model = grid.model();
+    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    for (int r = 0; r < std::min(grid.fixedRows(), grid.rowCount()); ++r) {
+        if (grid.rowHeight(r) <= 0) continue;
+        for (int c = 0; c < grid.colCount(); ++c) {
+            const std::string text = grid.text(r, c);
+            if (text.empty() || grid.columnWidth(c) <= 0) continue;
+            const auto merged = grid.mergeAt(r, c);
+            if (merged && (merged->row != r || merged->col != c)) continue;   // its first cell shows it
+            const QModelIndex index = model->index(r, c);
+            const QVariant fontRole = model->data(index, Qt::FontRole);
+            const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : grid.font();
+            const int room = grid.visualRect(index).width() - margin;
+            const int width = captionWidth(QFontMetrics(font), QString::fromStdString(text));
+            if (width > room)
+                cut.push_back("\"" + text + "\" (" + std::to_string(width) + " px in " + std::to_string(room) + ")");
+        }
+    }
+    return cut;
+}
+
 // The controls of a window a person can reach: named widgets of this window (child windows are
 // checked on their own) and the buttons of its tool bars.
 std::vector<QWidget*> reachableControls(QWidget* window) {
@@ -136,11 +180,18 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         faults.push_back(name + ": at " + rectText(window->frameGeometry()) + ", outside the screen " + rectText(screen));
 
     for (QWidget* c : reachableControls(window)) {
-        const QPoint centre = c->mapTo(window, c->rect().center());
-        QWidget* hit = window->childAt(centre);
-        if (hit != c && !(hit && c->isAncestorOf(hit)))
-            faults.push_back(name + ": " + describe(c) + " is not reached by a click at its centre (" +
+        for (const QPoint& probe : probePoints(c)) {
+            const QPoint at = c->mapTo(window, probe);
+            QWidget* hit = window->childAt(at);
+            if (hit == c || (hit && c->isAncestorOf(hit))) continue;
+            // Two boxes laid exactly one over the other show one place in turn, as the window
+            // means them to.
+            if (hit && hit->parentWidget() == c->parentWidget() && hit->geometry() == c->geometry()) continue;
+            faults.push_back(name + ": " + describe(c) + " is not reached by a click at " +
+                             (probe == c->rect().center() ? std::string("its centre") : "a line of its caption") + " (" +
                              (hit ? describe(hit) : std::string("nothing")) + " is there)");
+            break;
+        }
     }
     for (QWidget* c : window->findChildren<QWidget*>()) {
         if (c->window() != window || !c->isVisible()) continue;
@@ -151,6 +202,12 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
             faults.push_back(name + ": " + describe(c) + " cuts its caption \"" + text.toStdString() + "\" (" +
                              std::to_string(captionWidth(QFontMetrics(c->font()), text)) + " px in " +
                              std::to_string(room) + ")");
+    }
+    // The header rows of a grid caption its columns: a caption wider than its cell is cut.
+    for (auto* grid : window->findChildren<rt::Grid*>()) {
+        if (grid->window() != window || !grid->isVisible()) continue;
+        for (const std::string& cut : cutGridCaptions(*grid))
+            faults.push_back(name + ": grid " + grid->objectName().toStdString() + " cuts its caption " + cut);
     }
     // A tool bar button pushed into the bar's overflow menu is out of sight.
     for (auto* bar : window->findChildren<rt::ToolBar*>()) {
@@ -345,7 +402,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         inspectOpenWindows(before);
     };
     // The stock navigator lists every goods and opens the colour-and-size sheet of the shirt.
-    followUps_["StockNavigatorWindow"] = [](QWidget* w) {
+    const auto openShirtSheet = [](QWidget* w) {
         auto* navigator = qobject_cast<stock::StockNavigatorWindow*>(w);
         ASSERT_NE(navigator, nullptr);
         rt::DialogScript answers;
@@ -359,6 +416,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         grid->setCursor(shirt, 1);
         navigator->runStockNavigatorButton(stock::StockNavigatorWindow::kModify);
     };
+    followUps_["StockNavigatorWindow"] = openShirtSheet;
     // The bill takes both goods from the goods detail window, then goes to the checkout.
     followUps_["BillWindow"] = [this](QWidget* w) {
         clickToolButton(w, "单据工具条", 3);
@@ -400,6 +458,13 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"商品编辑", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::GoodsEntry, goods::StockItem::None); },
          {"GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "PublicParamWindow"}},
         {"库存编辑导航", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::Navigator); },
+         {"StockNavigatorWindow", "StockSheetWindow"}},
+        // Listed against the stock limits, the sheet offers its sort order as well.
+        {"库存上下限导航",
+         [&] {
+             followUps_["StockNavigatorWindow"] = openShirtSheet;
+             app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::NavigatorByLimit);
+         },
          {"StockNavigatorWindow", "StockSheetWindow"}},
         {"基本库存", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::BasicStock); },
          {"BasicStockWindow"}},
