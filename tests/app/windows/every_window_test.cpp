@@ -144,6 +144,39 @@ std::vector<std::string> cutGridCaptions(rt::Grid& grid) {
     return cut;
 }
 
+// The texts of a grid's cells, as drawn, that the rectangle (in the grid's window) lies on.
+std::vector<std::string> coveredCellTexts(rt::Grid& grid, const QRect& over) {
+    std::vector<std::string> covered;
+    QWidget* viewport = grid.viewport();
+    const QRect inWindow(viewport->mapTo(grid.window(), QPoint(0, 0)), viewport->size());
+    if (!inWindow.intersects(over)) return covered;
+    QAbstractItemModel* model = grid.model();
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (grid.rowHeight(r) <= 0) continue;
+        for (int c = 0; c < grid.colCount(); ++c) {
+            const std::string text = grid.text(r, c);
+            if (text.empty() || grid.columnWidth(c) <= 0) continue;
+            const auto merged = grid.mergeAt(r, c);
+            if (merged && (merged->row != r || merged->col != c)) continue;
+            const QModelIndex index = model->index(r, c);
+            QRect cell = grid.visualRect(index).translated(inWindow.topLeft()).intersected(inWindow);
+            if (cell.isEmpty()) continue;
+            const QVariant fontRole = model->data(index, Qt::FontRole);
+            const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : grid.font();
+            const int width = std::min(QFontMetrics(font).horizontalAdvance(QString::fromStdString(text)),
+                                       cell.width() - 2 * margin);
+            const int align = model->data(index, Qt::TextAlignmentRole).toInt();
+            int left = cell.left() + margin;
+            if (align & Qt::AlignRight) left = cell.right() - margin - width;
+            else if (align & Qt::AlignHCenter) left = cell.left() + (cell.width() - width) / 2;
+            if (QRect(left, cell.top(), width, cell.height()).intersects(over))
+                covered.push_back("\"" + text + "\" (" + std::to_string(r) + ", " + std::to_string(c) + ")");
+        }
+    }
+    return covered;
+}
+
 // The controls of a window a person can reach: named widgets of this window (child windows are
 // checked on their own) and the buttons of its tool bars.
 std::vector<QWidget*> reachableControls(QWidget* window) {
@@ -208,6 +241,16 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         if (grid->window() != window || !grid->isVisible()) continue;
         for (const std::string& cut : cutGridCaptions(*grid))
             faults.push_back(name + ": grid " + grid->objectName().toStdString() + " cuts its caption " + cut);
+    }
+    // A control standing over a grid leaves the text of its cells in sight.
+    for (auto* grid : window->findChildren<rt::Grid*>()) {
+        if (grid->window() != window || !grid->isVisible()) continue;
+        for (QWidget* c : reachableControls(window)) {
+            if (c == grid || grid->isAncestorOf(c) || c->isAncestorOf(grid)) continue;
+            for (const std::string& covered : coveredCellTexts(*grid, c->geometry().translated(c->parentWidget()->mapTo(window, QPoint(0, 0)))))
+                faults.push_back(name + ": " + describe(c) + " covers the text " + covered + " of grid " +
+                                 grid->objectName().toStdString());
+        }
     }
     // A tool bar button pushed into the bar's overflow menu is out of sight.
     for (auto* bar : window->findChildren<rt::ToolBar*>()) {
@@ -420,6 +463,9 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     // The bill takes both goods from the goods detail window, then goes to the checkout.
     followUps_["BillWindow"] = [this](QWidget* w) {
         clickToolButton(w, "单据工具条", 3);
+        // With its lines in, the bill shows its totals and the amount in words.
+        QApplication::processEvents();
+        for (const auto& f : windowFaults(w, mainTitle_)) faults_.push_back(f + " (with lines)");
         const auto before = openWindows();
         clickToolButton(w, "单据工具条", 1);
         inspectOpenWindows(before);
