@@ -211,6 +211,39 @@ TEST_F(DetailEditTest, AMatrixGoodsWithOnePriceSellsEveryCellAtIt) {
     EXPECT_EQ(lines[0][kColBasePrice], "88");
 }
 
+// A cell of a real price matrix left empty would sell at 0: the line still comes in, and the
+// user is warned as for a goods without any price; a cell with its price comes in silently.
+TEST_F(DetailEditTest, AnEmptyCellOfAPriceMatrixWarnsThatTheLineSellsAtZero) {
+    addGoods({{goods::kGoodsCode, "M3"},
+              {goods::kGoodsName, "外套"},
+              {goods::kGoodsCategory, "鞋"},
+              {goods::kGoodsFlags, "2|1|1|1|1|0|0|0"},
+              {goods::kGoodsUnits, "件"},
+              {goods::kGoodsHeader, "红!蓝&S!M"},
+              {goods::kGoodsContent, "S!M! &S!M! & "},
+              {goods::kGoodsPrice, "11!!11&21!22!43&32!22!54"},
+              {goods::kGoodsTotalQuantity, "1!2!3&3!0!3&4!2!6"},
+              {goods::kGoodsTotalAmount, "5!6!11&10!0!10&15!6!21"},
+              {goods::stockQuantityField("401"), "1!2!3&3!0!3&4!2!6"},
+              {goods::stockAmountField("401"), "5!6!11&10!0!10&15!6!21"}});
+    DetailLineContext c = context();
+    const struct {
+        const char *colour, *size;
+        bool warned;
+    } cases[] = {{"红", "M", true}, {"蓝", "M", false}};
+    for (const auto& k : cases) {
+        std::vector<BillLine> lines;
+        ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", "M3", 1).goods, c).result.ok);
+        lines[0][kColColour] = k.colour;
+        finishCellEdit(lines, 0, kColColour, c);
+        lines[0][kColSize] = k.size;
+        const CellEditResult done = finishCellEdit(lines, 0, kColSize, c);
+        ASSERT_EQ(done.build.row, 0) << k.colour << k.size;
+        EXPECT_EQ(done.build.result.message(), k.warned ? kNoCellPriceMessage : "") << k.colour << k.size;
+        if (k.warned) EXPECT_EQ(done.build.result.notices.front().icon, common::NoticeIcon::Warning);
+    }
+}
+
 TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
     std::vector<BillLine> lines{filledLine()};
     lines[0][kColUnits] = "双!1&箱!12";
