@@ -34,7 +34,6 @@
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
-#include "bills/ui/detail/goods_detail_window.h"
 #include "goods/goods.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
@@ -43,7 +42,6 @@
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/window.h"
-#include "stock/ui/stock_navigator_window.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -446,10 +444,8 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     };
     // The stock navigator lists every goods and opens the colour-and-size sheet of the shirt.
     const auto openShirtSheet = [](QWidget* w) {
-        auto* navigator = qobject_cast<stock::StockNavigatorWindow*>(w);
-        ASSERT_NE(navigator, nullptr);
         rt::DialogScript answers;
-        navigator->runStockNavigatorButton(stock::StockNavigatorWindow::kAllCategories);
+        drive::click(w, "stockNavigatorButtons5");   // 打开全部分类
         auto* grid = rt::find<rt::Grid>(w, "库存总表");
         ASSERT_NE(grid, nullptr);
         int shirt = -1;
@@ -457,7 +453,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
             if (grid->text(r, 0) == "2001") shirt = r;
         ASSERT_GE(shirt, 0) << "the shirt is not listed";
         grid->setCursor(shirt, 1);
-        navigator->runStockNavigatorButton(stock::StockNavigatorWindow::kModify);
+        drive::click(w, "stockNavigatorButtons1");   // 修改
     };
     followUps_["StockNavigatorWindow"] = openShirtSheet;
     // The bill takes both goods from the goods detail window, then goes to the checkout.
@@ -473,17 +469,17 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     // In the goods detail window the shirt is picked by a cell's item number and the shoes by
     // their code; the lines are saved back into the bill.
     followUps_["GoodsDetailWindow"] = [](QWidget* w) {
-        auto* detail = qobject_cast<bills::GoodsDetailWindow*>(w);
-        ASSERT_NE(detail, nullptr);
-        auto pick = [&](int mode, const char* text) {
-            detail->showQuickSearchBox(mode);
+        // F4 opens the search box on item numbers, F7 on goods codes.
+        auto pick = [&](Qt::Key key, const char* text) {
+            drive::key(w, key);
             auto* box = rt::find<QLineEdit>(w, "综合框");
             ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->isVisible());
             box->setText(QString::fromUtf8(text));
-            detail->onQuickSearchEnter();
+            drive::key(box, Qt::Key_Return);
         };
-        pick(1, "CB2");
-        pick(4, "1001");
+        pick(Qt::Key_F4, "CB2");
+        pick(Qt::Key_F7, "1001");
         auto* lines = rt::find<rt::Grid>(w, "单据编辑表");
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->rowCount(), 3) << "both goods come in as lines";
