@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -145,7 +146,8 @@ void VoucherWindow::buildControls() {
     sideBar_ = rt::makeControl<rt::ToolBar>(this, "工具条2", {0, 0, 32, 160});
     sideBar_->setOrientation(Qt::Vertical);
     for (const char* c : kSideCaptions) sideBar_->addButton(c);
-    // Every button of the side bar in sight, its caption whole.
+    // Every button of the side bar in sight, its caption whole and light on the dark ground.
+    sideBar_->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
     sideBar_->resize(std::max(32, sideBar_->sizeHint().width()), std::max(160, sideBar_->sizeHint().height()));
     connect(sideBar_, &rt::ToolBar::buttonClicked, this, [this](int index) {
         if (index >= 0 && index <= 6) runCommand(static_cast<VoucherCommand>(index + 1));
@@ -300,7 +302,8 @@ void VoucherWindow::layoutVoucherWindow() {
     const int navW = navPanel_->width(), tbW = sideBar_->width();
     title_->setGeometry(16, 16, cw - 32, 40);
     const int W = std::max(100, cw - navW - tbW - 48);
-    const int totalsH = 24;
+    // The totals row shows whole under the grid's thin header strip and frame.
+    const int totalsH = std::max(24, totals_->rowHeight(0) + totals_->horizontalHeader()->height() + 2 * totals_->frameWidth());
     const int gridH = std::max(100, ch - 158 - totalsH - 70);
     grid_->setGeometry(16, 158, W, gridH);
     totals_->setGeometry(16, 158 + gridH, W, totalsH);
