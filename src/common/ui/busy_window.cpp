@@ -34,6 +34,10 @@ BusyWindow::BusyWindow(BusyModule module, QWidget* owner) : rt::Window(owner), m
     // The window manager shows a title even on this bare strip: it tells what the strip is.
     setCaption("正在处理，请稍候");
     setWindowFlag(Qt::Tool, true);
+    // It only shows that work runs: the keys a person types go on to the window they work in
+    // (an editor just opened there would close if this strip took the focus).
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
     setGeometry(50, 50, 500, 30);
     timer_ = rt::makeControl<rt::Timer>(this, "本地时钟");
     connect(timer_, &rt::Timer::tick, this, &BusyWindow::closeBusyWindowWhenDone);
