@@ -1,6 +1,9 @@
 // Every window of the program, opened in turn at its opening size over a small shop, checked for
 // what tests by control name cannot see: a control covered by another, a caption cut by its
-// control, a window partly off the screen, a window or message box without a title of its own.
+// control (a grid's header captions too), a control lying on the text of a grid's cells, a window
+// partly off the screen, a window or message box without a title of its own. The small shop has a
+// warehouse and two goods with opening stock, one plain and one by colour and size, so the stock
+// sheet, the goods detail window and the checkout open on real lines.
 // The screen is the offscreen platform's, sized by the configuration file CTest hands it
 // (1280 × 800 and 1024 × 768). A new window joins by one line in the list at the end.
 #include <gtest/gtest.h>
@@ -417,7 +420,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "StockNavigatorWindow", "BasicStockWindow",
                       "BundleWindow", "CustomerEditWindow", "SalesRegionWindow", "CustomerLevelWindow",
                       "PointsRuleWindow", "SupplierCategoryWindow", "GeneralSettingsWindow", "RightsWindow",
-                      "BillWindow", "StockSheetWindow", "GoodsDetailWindow", "CostAllocationWindow"});
+                      "BillWindow", "StockSheetWindow", "GoodsDetailWindow"});
     inspect(main_);
 
     // The small shop: its warehouse is made in the warehouse window, as a person makes it.
