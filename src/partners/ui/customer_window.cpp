@@ -1,5 +1,6 @@
 #include "partners/ui/customer_window.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <tuple>
 
@@ -107,6 +108,16 @@ void CustomerWindow::restoreWidths() {
         common::restoreColumnWidths(module_->state.customerSettingsPath(), kCustomerWindowCaption,
                                     common::kColumnWidthKey, kCustomerDefaultWidths, grid_->colCount());
     common::applyColumnWidths(*grid_, currentWidths_, defaultWidths_, false);
+    // A shown column is never narrower than its title, so every title reads whole; the kept
+    // widths stay as they are.
+    QFont title = grid_->font();
+    title.setBold(true);
+    const QFontMetrics fm(title);
+    constexpr int kCellPadding = 10;
+    for (int c = 0; c < grid_->colCount(); ++c) {
+        const int need = fm.horizontalAdvance(QString::fromStdString(grid_->text(0, c))) + kCellPadding;
+        if (grid_->columnWidth(c) > 0 && grid_->columnWidth(c) < need) grid_->setColumnWidth(c, need);
+    }
 }
 
 void CustomerWindow::saveWidths() {

@@ -130,8 +130,9 @@ int BundleWindow::buttonId(int number) const { return number >= 1 && number <= 4
 void BundleWindow::layoutBundleWindow(int W, int H) {
     if (!skin_ || !kitGrid_) return;
     skin_->move(titleId_, {0, 32, W, 32});
-    skin_->move(labelIds_[0], {16, 68, 230, 32});
-    skin_->move(labelIds_[1], {W - 246, 68, 230, 32});
+    // The list's caption ends where its grid begins.
+    skin_->move(labelIds_[0], {16, 68, 230, 20});
+    skin_->move(labelIds_[1], {W - 246, 68, 230, 24});
     skin_->move(labelIds_[2], {250, 68, std::max(0, W - 660), 32});
     skin_->move(labelIds_[3], {250, H - 48, std::max(0, W - 660), 32});
     skin_->move(buttonIds_[0], {W - 410, 68, 80, 28});

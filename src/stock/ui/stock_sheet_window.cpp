@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,11 @@ void StockSheetWindow::buildControls() {
     const goods::GoodsModuleState& st = module_.state;
     rt::setTextOf(sortOne_, "按" + st.goodsLevel1TitleLayout + "—>" + st.goodsLevel2TitleLayout + "排列");
     rt::setTextOf(sortTwo_, "按" + st.goodsLevel2TitleLayout + "—>" + st.goodsLevel1TitleLayout + "排列");
+    // The side column is as wide as the longer sort caption needs, so both read whole.
+    const int radioWidth = std::max(sortOne_->sizeHint().width(), sortTwo_->sizeHint().width());
+    const int side = std::max(warehouses_->width(), radioWidth + 8);
+    for (QWidget* w : std::initializer_list<QWidget*>{warehouseLabel_, warehouses_, sortFrame_}) w->resize(side, w->height());
+    for (QRadioButton* r : {sortOne_, sortTwo_}) r->resize(radioWidth, r->height());
     connect(sortOne_, &QRadioButton::clicked, this, [this] {
         if (sortOne_->isChecked()) chooseSortOrder(false);
     });
@@ -327,6 +333,15 @@ void StockSheetWindow::buildSingleRow(const goods::GoodsRecord& goods) {
     fillOthers(true);
 }
 
+int StockSheetWindow::captionedWidth(int column, int width) const {
+    // A parameter column is never narrower than its caption, so the level names read whole.
+    QFont header = grid_->font();
+    header.setBold(true);
+    constexpr int kCellPadding = 12;
+    const QString caption = QString::fromStdString(grid_->text(0, column));
+    return std::max(width, QFontMetrics(header).horizontalAdvance(caption) + kCellPadding);
+}
+
 void StockSheetWindow::fillColumn(int column, const std::vector<std::string>& cells) {
     for (size_t k = 0; k < cells.size(); ++k) grid_->setText(kFirstSheetDataRow + static_cast<int>(k), column, cells[k]);
 }
@@ -364,8 +379,8 @@ void StockSheetWindow::buildMatrix(const goods::GoodsRecord& goods) {
         g.setText(r, 1, row.second);
         if (row.hidden) g.setRowHeight(r, 0);
     }
-    g.setColumnWidth(0, layout_.firstWidth);
-    g.setColumnWidth(1, layout_.secondWidth);
+    g.setColumnWidth(0, captionedWidth(0, layout_.firstWidth));
+    g.setColumnWidth(1, captionedWidth(1, layout_.secondWidth));
 
     const size_t w = static_cast<size_t>(std::max(warehouses_->current(), 0));
     const WarehouseTexts stock = warehouseTextsOf(goods);

@@ -115,6 +115,8 @@ private:
     void buildSingleRow(const goods::GoodsRecord& goods);
     void buildMatrix(const goods::GoodsRecord& goods);
     void buildTotalsRow(int row);
+    // The width a parameter column gets: the layout's, or its caption's when that is wider.
+    int captionedWidth(int column, int width) const;
     void fillColumn(int column, const std::vector<std::string>& cells);
     void fillOthers(bool amounts);
     void mergeDataRows(int column, const std::string& text);

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -135,11 +137,18 @@ void VoucherWindow::buildControls() {
         signatures_[static_cast<size_t>(i)] = rt::makeControl<QLineEdit>(this, kSignatureBoxes[i], {0, 0, 80, 22});
 
     attachmentPanel_ = rt::makeControl<QWidget>(this, "附件底板框", {0, 0, 32, 200});
-    rt::makeControl<QLabel>(attachmentPanel_, "透明标签5", {8, 20, 16, 120}, "附\n件\n\n\n张")->setAlignment(Qt::AlignHCenter);
-    attachmentBox_ = rt::makeControl<QLineEdit>(attachmentPanel_, "附件框", {2, 70, 28, 22});
+    auto* attachmentLabel =
+        rt::makeControl<QLabel>(attachmentPanel_, "透明标签5", {8, 20, 16, 120}, "附\n件\n\n\n张");
+    attachmentLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The box fills the two empty lines between "件" and "张", whatever the font's line height.
+    const int line = QFontMetrics(attachmentLabel->font()).lineSpacing();
+    attachmentBox_ = rt::makeControl<QLineEdit>(attachmentPanel_, "附件框", {2, 20 + 2 * line + (2 * line - 22) / 2, 28, 22});
     sideBar_ = rt::makeControl<rt::ToolBar>(this, "工具条2", {0, 0, 32, 160});
     sideBar_->setOrientation(Qt::Vertical);
     for (const char* c : kSideCaptions) sideBar_->addButton(c);
+    // Every button of the side bar in sight, its caption whole and light on the dark ground.
+    sideBar_->setStyleSheet(QStringLiteral("QToolButton { color: white; }"));
+    sideBar_->resize(std::max(32, sideBar_->sizeHint().width()), std::max(160, sideBar_->sizeHint().height()));
     connect(sideBar_, &rt::ToolBar::buttonClicked, this, [this](int index) {
         if (index >= 0 && index <= 6) runCommand(static_cast<VoucherCommand>(index + 1));
     });
@@ -293,7 +302,8 @@ void VoucherWindow::layoutVoucherWindow() {
     const int navW = navPanel_->width(), tbW = sideBar_->width();
     title_->setGeometry(16, 16, cw - 32, 40);
     const int W = std::max(100, cw - navW - tbW - 48);
-    const int totalsH = 24;
+    // The totals row shows whole under the grid's thin header strip and frame.
+    const int totalsH = std::max(24, totals_->rowHeight(0) + totals_->horizontalHeader()->height() + 2 * totals_->frameWidth());
     const int gridH = std::max(100, ch - 158 - totalsH - 70);
     grid_->setGeometry(16, 158, W, gridH);
     totals_->setGeometry(16, 158 + gridH, W, totalsH);

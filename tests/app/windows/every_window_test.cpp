@@ -1,6 +1,9 @@
 // Every window of the program, opened in turn at its opening size over a small shop, checked for
 // what tests by control name cannot see: a control covered by another, a caption cut by its
-// control, a window partly off the screen, a window or message box without a title of its own.
+// control (a grid's header captions too), a control lying on the text of a grid's cells, a window
+// partly off the screen, a window or message box without a title of its own. The small shop has a
+// warehouse and two goods with opening stock, one plain and one by colour and size, so the stock
+// sheet, the goods detail window and the checkout open on real lines.
 // The screen is the offscreen platform's, sized by the configuration file CTest hands it
 // (1280 × 800 and 1024 × 768). A new window joins by one line in the list at the end.
 #include <gtest/gtest.h>
@@ -36,10 +39,12 @@
 #include "app/ui/main_window.h"
 #include "cashier/cashier_windows.h"
 #include "goods/goods.h"
+#include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/window.h"
 #include "support/ui_test.h"
 
@@ -97,6 +102,83 @@ int captionRoom(QWidget* w, QString* text) {
     return -1;
 }
 
+// Where a person looks for a control: its centre, or for a caption of several lines the middle of
+// each line that holds text (a box may stand in the empty lines between them).
+std::vector<QPoint> probePoints(QWidget* c) {
+    auto* label = qobject_cast<QLabel*>(c);
+    if (!label || !label->text().contains(QLatin1Char('\n')) || label->textFormat() == Qt::RichText)
+        return {c->rect().center()};
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    const int spacing = QFontMetrics(label->font()).lineSpacing();
+    const QRect room = label->contentsRect();
+    const int block = spacing * static_cast<int>(lines.size());
+    int top = room.top();
+    if (label->alignment() & Qt::AlignBottom) top = room.bottom() - block;
+    else if (label->alignment() & Qt::AlignVCenter) top = room.top() + (room.height() - block) / 2;
+    std::vector<QPoint> points;
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) points.emplace_back(room.center().x(), top + spacing * i + spacing / 2);
+    return points;
+}
+
+// The captions of a grid's header rows that do not fit their cell (merged cells as one), each
+// with its width and the room it has.
+std::vector<std::string> cutGridCaptions(rt::Grid& grid) {
+    std::vector<std::string> cut;
+    QAbstractItemModel* model = grid.model();
+    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    for (int r = 0; r < std::min(grid.fixedRows(), grid.rowCount()); ++r) {
+        if (grid.rowHeight(r) <= 0) continue;
+        for (int c = 0; c < grid.colCount(); ++c) {
+            const std::string text = grid.text(r, c);
+            if (text.empty() || grid.columnWidth(c) <= 0) continue;
+            const auto merged = grid.mergeAt(r, c);
+            if (merged && (merged->row != r || merged->col != c)) continue;   // its first cell shows it
+            const QModelIndex index = model->index(r, c);
+            const QVariant fontRole = model->data(index, Qt::FontRole);
+            const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : grid.font();
+            const int room = grid.visualRect(index).width() - margin;
+            const int width = captionWidth(QFontMetrics(font), QString::fromStdString(text));
+            if (width > room)
+                cut.push_back("\"" + text + "\" (" + std::to_string(width) + " px in " + std::to_string(room) + ")");
+        }
+    }
+    return cut;
+}
+
+// The texts of a grid's cells, as drawn, that the rectangle (in the grid's window) lies on.
+std::vector<std::string> coveredCellTexts(rt::Grid& grid, const QRect& over) {
+    std::vector<std::string> covered;
+    QWidget* viewport = grid.viewport();
+    const QRect inWindow(viewport->mapTo(grid.window(), QPoint(0, 0)), viewport->size());
+    if (!inWindow.intersects(over)) return covered;
+    QAbstractItemModel* model = grid.model();
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (grid.rowHeight(r) <= 0) continue;
+        for (int c = 0; c < grid.colCount(); ++c) {
+            const std::string text = grid.text(r, c);
+            if (text.empty() || grid.columnWidth(c) <= 0) continue;
+            const auto merged = grid.mergeAt(r, c);
+            if (merged && (merged->row != r || merged->col != c)) continue;
+            const QModelIndex index = model->index(r, c);
+            QRect cell = grid.visualRect(index).translated(inWindow.topLeft()).intersected(inWindow);
+            if (cell.isEmpty()) continue;
+            const QVariant fontRole = model->data(index, Qt::FontRole);
+            const QFont font = fontRole.isValid() ? fontRole.value<QFont>() : grid.font();
+            const int width = std::min(QFontMetrics(font).horizontalAdvance(QString::fromStdString(text)),
+                                       cell.width() - 2 * margin);
+            const int align = model->data(index, Qt::TextAlignmentRole).toInt();
+            int left = cell.left() + margin;
+            if (align & Qt::AlignRight) left = cell.right() - margin - width;
+            else if (align & Qt::AlignHCenter) left = cell.left() + (cell.width() - width) / 2;
+            if (QRect(left, cell.top(), width, cell.height()).intersects(over))
+                covered.push_back("\"" + text + "\" (" + std::to_string(r) + ", " + std::to_string(c) + ")");
+        }
+    }
+    return covered;
+}
+
 // The controls of a window a person can reach: named widgets of this window (child windows are
 // checked on their own) and the buttons of its tool bars.
 std::vector<QWidget*> reachableControls(QWidget* window) {
@@ -133,11 +215,18 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         faults.push_back(name + ": at " + rectText(window->frameGeometry()) + ", outside the screen " + rectText(screen));
 
     for (QWidget* c : reachableControls(window)) {
-        const QPoint centre = c->mapTo(window, c->rect().center());
-        QWidget* hit = window->childAt(centre);
-        if (hit != c && !(hit && c->isAncestorOf(hit)))
-            faults.push_back(name + ": " + describe(c) + " is not reached by a click at its centre (" +
+        for (const QPoint& probe : probePoints(c)) {
+            const QPoint at = c->mapTo(window, probe);
+            QWidget* hit = window->childAt(at);
+            if (hit == c || (hit && c->isAncestorOf(hit))) continue;
+            // Two boxes laid exactly one over the other show one place in turn, as the window
+            // means them to.
+            if (hit && hit->parentWidget() == c->parentWidget() && hit->geometry() == c->geometry()) continue;
+            faults.push_back(name + ": " + describe(c) + " is not reached by a click at " +
+                             (probe == c->rect().center() ? std::string("its centre") : "a line of its caption") + " (" +
                              (hit ? describe(hit) : std::string("nothing")) + " is there)");
+            break;
+        }
     }
     for (QWidget* c : window->findChildren<QWidget*>()) {
         if (c->window() != window || !c->isVisible()) continue;
@@ -148,6 +237,22 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
             faults.push_back(name + ": " + describe(c) + " cuts its caption \"" + text.toStdString() + "\" (" +
                              std::to_string(captionWidth(QFontMetrics(c->font()), text)) + " px in " +
                              std::to_string(room) + ")");
+    }
+    // The header rows of a grid caption its columns: a caption wider than its cell is cut.
+    for (auto* grid : window->findChildren<rt::Grid*>()) {
+        if (grid->window() != window || !grid->isVisible()) continue;
+        for (const std::string& cut : cutGridCaptions(*grid))
+            faults.push_back(name + ": grid " + grid->objectName().toStdString() + " cuts its caption " + cut);
+    }
+    // A control standing over a grid leaves the text of its cells in sight.
+    for (auto* grid : window->findChildren<rt::Grid*>()) {
+        if (grid->window() != window || !grid->isVisible()) continue;
+        for (QWidget* c : reachableControls(window)) {
+            if (c == grid || grid->isAncestorOf(c) || c->isAncestorOf(grid)) continue;
+            for (const std::string& covered : coveredCellTexts(*grid, c->geometry().translated(c->parentWidget()->mapTo(window, QPoint(0, 0)))))
+                faults.push_back(name + ": " + describe(c) + " covers the text " + covered + " of grid " +
+                                 grid->objectName().toStdString());
+        }
     }
     // A tool bar button pushed into the bar's overflow menu is out of sight.
     for (auto* bar : window->findChildren<rt::ToolBar*>()) {
@@ -203,6 +308,31 @@ protected:
         apptest::FirstRunFixture::TearDown();
     }
     common::ModuleContext module() { return app::moduleContext(ctx, main_); }
+
+    // The small shop's goods, with their opening stock in the warehouse 401: a plain pair of
+    // shoes and a shirt kept by two colours and two sizes, each cell with its own price.
+    void addShopGoods() {
+        using namespace goods;
+        const std::string path = goodsTable().programPath();
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(path, app::tablePassword(ctx))) << s.lastError();
+        auto add = [&](const std::vector<std::pair<std::string, std::string>>& fields) {
+            ASSERT_TRUE(s.appendBlank());
+            std::vector<std::pair<std::string, rt::Value>> v;
+            for (const auto& [k, x] : fields) v.emplace_back(k, rt::Value(x));
+            ASSERT_TRUE(s.replace(v)) << s.lastError();
+        };
+        add({{kGoodsCode, "1001"}, {kGoodsName, "布鞋"}, {kGoodsFlags, "0|0|0|0|0|0|0|0"}, {kGoodsUnits, "双"},
+             {kGoodsPrice, "20"}, {kGoodsBarcode, "691001"}, {kGoodsShortcut, "BX"}, {kGoodsTotalQuantity, "10"},
+             {kGoodsTotalAmount, "100"}, {stockQuantityField("401"), "10"}, {stockAmountField("401"), "100"}});
+        add({{kGoodsCode, "2001"}, {kGoodsName, "衬衫"}, {kGoodsFlags, "2|1|1|1|0|0|0|0"}, {kGoodsUnits, "件"},
+             {kGoodsHeader, "红!蓝&S!M"}, {kGoodsContent, "S!M&S!M"}, {kGoodsPrice, "50!55!105&60!65!125&110!120!230"},
+             {kGoodsBarcode, "CR1!CR2! &CB1!CB2! & ! ! "}, {kGoodsShortcut, "CS"},
+             {kGoodsTotalQuantity, "1!2!3&3!4!7&4!6!10"}, {kGoodsTotalAmount, "30!60!90&90!120!210&120!180!300"},
+             {stockQuantityField("401"), "1!2!3&3!4!7&4!6!10"},
+             {stockAmountField("401"), "30!60!90&90!120!210&120!180!300"}});
+        s.closeAll();
+    }
 
     // Checks a window that a person sees open, records it under its class name and, when a
     // follow-up is given for that class, runs it before the window closes.
@@ -291,7 +421,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     hookModalWindows({"WarehouseWindow", "GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "StockNavigatorWindow", "BasicStockWindow",
                       "BundleWindow", "CustomerEditWindow", "SalesRegionWindow", "CustomerLevelWindow",
                       "PointsRuleWindow", "SupplierCategoryWindow", "GeneralSettingsWindow", "RightsWindow",
-                      "BillWindow"});
+                      "BillWindow", "StockSheetWindow", "GoodsDetailWindow"});
     inspect(main_);
 
     // The small shop: its warehouse is made in the warehouse window, as a person makes it.
@@ -316,6 +446,49 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         drive::click(units, Qt::LeftButton);
         inspectOpenWindows(before);
     };
+    // The stock navigator lists every goods and opens the colour-and-size sheet of the shirt.
+    const auto openShirtSheet = [](QWidget* w) {
+        rt::DialogScript answers;
+        drive::click(w, "stockNavigatorButtons5");   // 打开全部分类
+        auto* grid = rt::find<rt::Grid>(w, "库存总表");
+        ASSERT_NE(grid, nullptr);
+        int shirt = -1;
+        for (int r = 2; r < grid->rowCount(); ++r)
+            if (grid->text(r, 0) == "2001") shirt = r;
+        ASSERT_GE(shirt, 0) << "the shirt is not listed";
+        grid->setCursor(shirt, 1);
+        drive::click(w, "stockNavigatorButtons1");   // 修改
+    };
+    followUps_["StockNavigatorWindow"] = openShirtSheet;
+    // The bill takes both goods from the goods detail window, then goes to the checkout.
+    followUps_["BillWindow"] = [this](QWidget* w) {
+        clickToolButton(w, "单据工具条", 3);
+        // With its lines in, the bill shows its totals and the amount in words.
+        QApplication::processEvents();
+        for (const auto& f : windowFaults(w, mainTitle_)) faults_.push_back(f + " (with lines)");
+        const auto before = openWindows();
+        clickToolButton(w, "单据工具条", 1);
+        inspectOpenWindows(before);
+    };
+    // In the goods detail window the shirt is picked by a cell's item number and the shoes by
+    // their code; the lines are saved back into the bill.
+    followUps_["GoodsDetailWindow"] = [](QWidget* w) {
+        // F4 opens the search box on item numbers, F7 on goods codes.
+        auto pick = [&](Qt::Key key, const char* text) {
+            drive::key(w, key);
+            auto* box = rt::find<QLineEdit>(w, "综合框");
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->isVisible());
+            box->setText(QString::fromUtf8(text));
+            drive::key(box, Qt::Key_Return);
+        };
+        pick(Qt::Key_F4, "CB2");
+        pick(Qt::Key_F7, "1001");
+        auto* lines = rt::find<rt::Grid>(w, "单据编辑表");
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->rowCount(), 3) << "both goods come in as lines";
+        drive::click(rt::find<QPushButton>(w, "保存明细按钮"), Qt::LeftButton);
+    };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
 
@@ -327,10 +500,18 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     const std::vector<Opening> openings = {
         {"仓库设置", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Warehouses, goods::StockItem::None); },
          {"WarehouseWindow"}},
+        {"开账商品", [&] { addShopGoods(); }, {}},
         {"商品编辑", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::GoodsEntry, goods::StockItem::None); },
          {"GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "PublicParamWindow"}},
         {"库存编辑导航", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::Navigator); },
-         {"StockNavigatorWindow"}},
+         {"StockNavigatorWindow", "StockSheetWindow"}},
+        // Listed against the stock limits, the sheet offers its sort order as well.
+        {"库存上下限导航",
+         [&] {
+             followUps_["StockNavigatorWindow"] = openShirtSheet;
+             app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::NavigatorByLimit);
+         },
+         {"StockNavigatorWindow", "StockSheetWindow"}},
         {"基本库存", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::BasicStock); },
          {"BasicStockWindow"}},
         {"套餐合成", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Bundles, goods::StockItem::None); },
@@ -342,10 +523,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"其他往来", [&] { app::launchers().openPartnersModule(module(), app::PartnerType::Others, {}); },
          {"OtherReceivableWindow"}},
         {"财务单据", [&] { app::launchers().openFinanceDocModule(module()); }, {"FinanceDocWindow"}},
+        {"电子凭证", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::Voucher, app::AccountingRights::All); },
+         {"VoucherWindow"}},
         {"基本设置", [&] { app::launchers().openGeneralSettings(ctx, main_); }, {"GeneralSettingsWindow"}},
         {"权限设置", [&] { app::launchers().openRightsWindow(ctx, main_); }, {"RightsWindow"}},
         {"销售单据", [&] { app::launchers().openBillModule(module(), app::BillGroup::Sales, true, "1/2/3/4"); },
-         {"BillWindow"}},
+         {"BillWindow", "GoodsDetailWindow", "CheckoutWindow"}},
         {"收银交班", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::ShiftHandover); },
          {"ShiftHandoverWindow"}},
         {"收银明细", [&] { cashier::openCashDocStats(cashier::cashDocStatsContext(module(), cashier::kFromCollectionHistory, "yyy", cashier::historyDocsTitle("2026年5月3日", "2026年5月5日")), main_, false); },

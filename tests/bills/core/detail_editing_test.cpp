@@ -188,27 +188,55 @@ TEST(DetailCellPrice, TheCellsPriceOrTheGoodsOnePrice) {
         EXPECT_EQ(cellPrice(k.flags, k.price, k.r, k.c), k.expected) << k.flags << " " << k.price;
 }
 
-TEST_F(DetailEditTest, AMatrixGoodsWithOnePriceSellsEveryCellAtIt) {
-    addGoods({{goods::kGoodsCode, "M2"},
-              {goods::kGoodsName, "外套"},
-              {goods::kGoodsCategory, "鞋"},
-              {goods::kGoodsFlags, "2|1|1|1|1|0|0|0"},
-              {goods::kGoodsUnits, "件"},
-              {goods::kGoodsHeader, "红!蓝&S!M"},
-              {goods::kGoodsContent, "S!M! &S!M! & "},
-              {goods::kGoodsPrice, "88"},
-              {goods::kGoodsTotalQuantity, "1!2!3&3!0!3&4!2!6"},
-              {goods::kGoodsTotalAmount, "5!6!11&10!0!10&15!6!21"},
-              {goods::stockQuantityField("401"), "1!2!3&3!0!3&4!2!6"},
-              {goods::stockAmountField("401"), "5!6!11&10!0!10&15!6!21"}});
+// A colour-and-size goods sells a chosen cell at its one price when it has only that, else at the
+// cell's own price; a cell of a real price matrix left empty still comes in, with the warning a
+// goods without any price gets, so it never sells at 0 unseen.
+TEST_F(DetailEditTest, AChosenCellTakesItsPriceOrWarnsThatItHasNone) {
+    const struct {
+        const char *code, *price, *colour, *size, *basePrice;
+        bool warned;
+    } cases[] = {
+        {"M2", "88", "蓝", "M", "88", false},
+        {"M3", "11!!11&21!22!43&32!22!54", "红", "M", "", true},
+        {"M4", "11!!11&21!22!43&32!22!54", "蓝", "M", "22", false},
+    };
+    // A coat by two colours and two sizes, its stock and prices kept per cell.
+    auto addCoat = [&](const char* code, const char* price, const char* itemNumbers) {
+        addGoods({{goods::kGoodsCode, code},
+                  {goods::kGoodsName, "外套"},
+                  {goods::kGoodsCategory, "鞋"},
+                  {goods::kGoodsFlags, "2|1|1|1|1|0|0|0"},
+                  {goods::kGoodsUnits, "件"},
+                  {goods::kGoodsHeader, "红!蓝&S!M"},
+                  {goods::kGoodsContent, "S!M! &S!M! & "},
+                  {goods::kGoodsPrice, price},
+                  {goods::kGoodsBarcode, itemNumbers},
+                  {goods::kGoodsTotalQuantity, "1!2!3&3!0!3&4!2!6"},
+                  {goods::kGoodsTotalAmount, "5!6!11&10!0!10&15!6!21"},
+                  {goods::stockQuantityField("401"), "1!2!3&3!0!3&4!2!6"},
+                  {goods::stockAmountField("401"), "5!6!11&10!0!10&15!6!21"}});
+    };
     DetailLineContext c = context();
+    for (const auto& k : cases) {
+        addCoat(k.code, k.price, "");
+        std::vector<BillLine> lines;
+        ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", k.code, 1).goods, c).result.ok);
+        lines[0][kColColour] = k.colour;
+        finishCellEdit(lines, 0, kColColour, c);
+        lines[0][kColSize] = k.size;
+        const CellEditResult done = finishCellEdit(lines, 0, kColSize, c);
+        ASSERT_EQ(done.build.row, 0) << k.code;
+        EXPECT_EQ(lines[0][kColBasePrice], k.basePrice) << k.code;
+        EXPECT_EQ(done.build.result.message(), k.warned ? kNoCellPriceMessage : "") << k.code;
+        if (k.warned) EXPECT_EQ(done.build.result.notices.front().icon, common::NoticeIcon::Warning);
+    }
+    // Found by the item number of that empty cell, the line comes in complete and warned too.
+    addCoat("M5", "11!!11&21!22!43&32!22!54", "P1!P2! &Q1!Q2! & ! ! ");
     std::vector<BillLine> lines;
-    ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", "M2", 1).goods, c).result.ok);
-    lines[0][kColColour] = "蓝";
-    finishCellEdit(lines, 0, kColColour, c);
-    lines[0][kColSize] = "M";
-    ASSERT_EQ(finishCellEdit(lines, 0, kColSize, c).build.row, 0);
-    EXPECT_EQ(lines[0][kColBasePrice], "88");
+    const LineBuild built = addLineByItemNumber(lines, lookupByItemNumber(session_, tables(), "P2", 1), c);
+    ASSERT_EQ(built.row, 0);
+    EXPECT_EQ(lines[0][kColSize], "M");
+    EXPECT_EQ(built.result.message(), kNoCellPriceMessage);
 }
 
 TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {

@@ -159,6 +159,25 @@ TEST_F(CheckoutWindowTest, WalkInRetailSaleSplitsChangesAndSettles) {
     });
 }
 
+TEST_F(CheckoutWindowTest, ClosingTheBillWithTheCheckoutStillOpenClosesBoth) {
+    bool ran = false;
+    const int hook = rt::onModalShown("BillWindow", [&](QWidget* w) {
+        bills::BillWindow* bill = bills::asBillWindow(w);
+        ASSERT_NE(bill, nullptr);
+        rt::find<rt::Grid>(w, "窗底表")->setText(0, 3, "100");
+        bills::billModuleSlots().openCheckout(*bill);
+        ASSERT_NE(rt::findTopLevelByTitle("结账"), nullptr);
+        ran = true;
+        w->close();   // the checkout stays open over it
+    });
+    bills::openBillModule(testsupport::billShopContext(), bills::BillGroup::Sales, false, "1/2/3/4");
+    rt::removeModalHook(hook);
+    EXPECT_TRUE(ran);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rt::findTopLevelByTitle("结账"), nullptr);
+    EXPECT_EQ(posting_.calls, 0);
+}
+
 TEST_F(CheckoutWindowTest, PointsPayOnlyWithinTheLevelsPointsPeriod) {
     // A customer with points worth 30 whose level allows points in March 2026.
     auto customer = [](const std::string& billDate) {

@@ -83,6 +83,7 @@ CellEditResult applyMatrixChoice(std::vector<BillLine>& lines, int index, int co
     const bool sales = context.type >= 1 && context.type <= 4;
     if (sales && !isKitGoods(flags)) {
         setSalesPriceAndCost(kept, R, C, context);
+        out.build.result = emptyCellPriceNotice(kept);
     } else if (sales && isMatrixGoods(flags)) {
         const RuleResult kit = setKitColumns(kept, matrixCell(R, C, cellOf(kept, kColTotalQuantity)), context);
         if (!kit.ok) {
@@ -136,7 +137,7 @@ LineCheck checkLineGoods(const BillLine& line) {
         static const std::pair<int, const char*> checks[] = {
             {kColStockQuantity, "没有设置单库库存数量，继续操作将使仓库库存数量付增"},
             {kColStockAmount, "没有设置单库库存金额，继续操作将使仓库库存金额付增"},
-            {kColPrice, "没有设置单库销售价格，继续操作将使销售为0"},
+            {kColPrice, kNoCellPriceMessage},
             {kColUnits, kNoUnitMessage},
             {kColTotalQuantity, "没有设置总库库存数量，继续操作将使仓库库存数量付增"},
             {kColTotalAmount, "没有设置总库库存金额，继续操作将使仓库库存金额付增"},
@@ -249,6 +250,7 @@ CellEditResult finishCellEdit(std::vector<BillLine>& lines, int index, int colum
         CellEditResult choice = applyMatrixChoice(lines, index, column, context);
         if (choice.build.row < 0) return choice;
         out.details = choice.details;
+        for (const auto& n : choice.build.result.notices) out.build.result.notices.push_back(n);
         break;
     }
     case kColUnit: {

@@ -74,6 +74,7 @@ RuleResult priceLine(BillLine& line, const std::string& composition, int r, int 
     if (salesType(context.type)) {
         if (isKitGoods(flags)) return setKitColumns(line, composition, context);
         setSalesPriceAndCost(line, r, c, context);
+        return emptyCellPriceNotice(line);
     }
     if (costType(context.type)) setCostPrice(line, r, c);
     return RuleResult::success();
@@ -149,6 +150,15 @@ void setSalesPriceAndCost(BillLine& line, int r, int c, const DetailLineContext&
     setCommissionFromText(line, r, c, context);
 }
 
+RuleResult emptyCellPriceNotice(const BillLine& line) {
+    // The goods keeps a price per cell and this cell has none: the line would sell at 0, and the
+    // user is told so with the warning a goods without any price gets.
+    const std::string flags = cellOf(line, kColFlags);
+    const bool perCell = goods::flagItem(flags, 3) != "0" && !cellOf(line, kColPrice).empty();
+    if (!perCell || !common::trimSpaces(cellOf(line, kColBasePrice)).empty()) return RuleResult::success();
+    return RuleResult::success().notify(kNoCellPriceMessage, NoticeIcon::Warning);
+}
+
 void setCostPrice(BillLine& line, int r, int c) {
     const std::string flags = cellOf(line, kColFlags);
     at(line, kColBasePrice) = cellPrice(flags, cellOf(line, kColPrice), r, c);
@@ -211,7 +221,7 @@ LineBuild addLineByItemNumber(std::vector<BillLine>& lines, const GoodsLookup& h
         const RuleResult kit = setKitColumns(kept, composition, context);
         if (!kit.ok) return refused(lines, index, kit);
     } else {
-        priceLine(kept, "", r, c, context);
+        out.result = priceLine(kept, "", r, c, context);
     }
     at(kept, kColQuantity) = "1";
     out.row = index;
@@ -261,6 +271,7 @@ LineBuild addLineByField(std::vector<BillLine>& lines, const DetailGoods& g, con
     if (!setBaseUnit(kept, g)) return refused(lines, index, RuleResult::failure(kBaseUnitMessage, NoticeIcon::Error));
     const RuleResult priced = priceLine(kept, g.totalQuantity, 1, 1, context);
     if (!priced.ok) return refused(lines, index, priced);
+    out.result = priced;
     out.row = index;
     finishLine(kept, kColItemNumber, context, out);
     return out;

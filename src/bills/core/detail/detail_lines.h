@@ -68,6 +68,11 @@ std::string actualCode(const std::string& goodsCode, int row, int column);
 // The price of cell (r, c) of a goods: the cell of its price matrix when it keeps one price per
 // cell, else its single price.
 std::string cellPrice(const std::string& flags, const std::string& price, int r, int c);
+// The warning of a goods without a sales price; a colour-and-size cell without its own price
+// gets it too, so a line never sells at 0 unseen.
+inline constexpr const char* kNoCellPriceMessage = "没有设置单库销售价格，继续操作将使销售为0";
+// Success with that warning when the line's goods keeps one price per cell and its cell has none.
+common::RuleResult emptyCellPriceNotice(const BillLine& line);
 // Sales line at cell (r, c): 基本单价 from 价格, 基本成本 from the stock pair, 提成比例 from the
 // line's per-cell ratio text.
 void setSalesPriceAndCost(BillLine& line, int r, int c, const DetailLineContext& context);

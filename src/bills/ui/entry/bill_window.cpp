@@ -82,6 +82,9 @@ BillWindow::BillWindow(BillModule& module, QWidget* parent) : rt::Window(parent)
 }
 
 BillWindow::~BillWindow() {
+    // The windows still open over the bill (a checkout left open) hand the toolbar back as they
+    // go: they go first, while the bill's own controls are still there.
+    for (rt::Window* w : findChildren<rt::Window*>(QString(), Qt::FindDirectChildrenOnly)) delete w;
     // The keys must not outlive the window that answers them.
     unregisterBillHotkeys();
     module_.session.closeAll();

@@ -279,8 +279,11 @@ void BillWindow::placeHeaderPickers() {
     partyShortcutBox_->setGeometry(partyButton_->x() - h.columnWidth(1) + partyButton_->width(), partyButton_->y(),
                                    std::max(0, h.columnWidth(1) - partyButton_->width()), h.rowHeight(1));
     rt::Grid& f = *footerGrid_;
-    currencyBox_->move(f.x() + f.columnWidth(0) + f.columnWidth(1) - currencyBox_->width() * 3 / 2,
-                       f.y() + f.rowHeight(0));
+    // The box stands in row 1 as the grid draws it (below its thin header strip), so it never
+    // reaches up into the amount in words of row 0.
+    const QRect row1 = f.visualRect(f.model()->index(1, 1)).translated(f.viewport()->mapTo(&f, QPoint(0, 0)));
+    currencyBox_->setGeometry(f.x() + f.columnWidth(0) + f.columnWidth(1) - currencyBox_->width() * 3 / 2,
+                              f.y() + row1.top(), currencyBox_->width(), std::min(currencyBox_->height(), row1.height()));
     typeList_->setGeometry(tabs_->x() + typeButton_->x() + typeButton_->width() - h.columnWidth(1),
                            typeButton_->y() + typeButton_->height() + tabs_->y() + 6, h.columnWidth(1),
                            typeList_->height());
