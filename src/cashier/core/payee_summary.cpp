@@ -2,6 +2,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
@@ -79,6 +80,24 @@ std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string
         return false;
     });
     return withCash(tally.take());
+}
+
+std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<std::string>& paths,
+                                  const std::string& password) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> met;
+    for (const std::string& path : paths) {
+        if (!rt::exists(path)) continue;
+        std::string error;
+        common::TableUse use(session, path, password, error);
+        if (!use) continue;
+        session.countWhere([&](const rt::Row& row) {
+            std::string name = row.text(common::kReconcilePayee);
+            if (!name.empty() && met.insert(name).second) names.push_back(std::move(name));
+            return false;
+        });
+    }
+    return names;
 }
 
 std::vector<std::string> payeeSummaryTexts(const PayeeSums& s) {
