@@ -89,6 +89,29 @@ void BM_ShiftHandoverWork(benchmark::State& state) {
 }
 BENCHMARK(BM_ShiftHandoverWork)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The two halves of that work on their own.
+void BM_BuildShiftWorkTable(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    rt::TableSession s;
+    for (auto _ : state)
+        if (!cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword))
+            state.SkipWithError("the work table was not built");
+}
+BENCHMARK(BM_BuildShiftWorkTable)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PayeeSums(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    rt::TableSession s;
+    cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword);
+    for (auto _ : state) {
+        const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword);
+        if (rows.size() != kCashiers) state.SkipWithError("wrong number of payees");
+    }
+}
+BENCHMARK(BM_PayeeSums)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_OpenShiftHandoverWindow(benchmark::State& state) {
     useShop(static_cast<int>(state.range(0)));
     common::ModuleContext ctx;

@@ -1,6 +1,8 @@
 #include "cashier/core/payee_summary.h"
 
+#include <array>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
@@ -8,60 +10,94 @@
 
 namespace cashier {
 
-bool isOwnRow(const CashierRecord& r) { return !r.received && r.docNo != kHandoverDocNo; }
-bool isTransferRow(const CashierRecord& r) { return r.received && r.docNo == kHandoverDocNo; }
+namespace {
+bool ownRow(bool received, const std::string& docNo) { return !received && docNo != kHandoverDocNo; }
+bool transferRow(bool received, const std::string& docNo) { return received && docNo == kHandoverDocNo; }
+}  // namespace
 
-std::vector<PayeeSums> sumByPayee(const std::vector<CashierRecord>& rows) {
-    std::vector<PayeeSums> out;
-    std::unordered_map<std::string, std::size_t> at;
-    for (const CashierRecord& r : rows) {
-        auto [it, added] = at.try_emplace(r.payee, out.size());
-        if (added) out.push_back({r.payee});
-        PayeeSums& s = out[it->second];
-        if (isOwnRow(r)) {
-            s.receivable += r.receivable;
-            s.cash += r.cash;
-            s.credit += r.credit;
-            s.card += r.card;
-            s.points += r.points;
-            s.gift += r.gift;
-        } else if (isTransferRow(r)) {
-            s.takenOver += r.cash;
+bool isOwnRow(const CashierRecord& r) { return ownRow(r.received, r.docNo); }
+bool isTransferRow(const CashierRecord& r) { return transferRow(r.received, r.docNo); }
+
+namespace {
+
+// The sums of every payee met, in first-row order, built one row at a time.
+class PayeeTally {
+public:
+    void add(std::string payee, const std::string& docNo, bool received, const std::array<double, 6>& amounts) {
+        auto [it, added] = at_.try_emplace(std::move(payee), sums_.size());
+        if (added) sums_.push_back({it->first});
+        PayeeSums& s = sums_[it->second];
+        if (ownRow(received, docNo)) {
+            s.receivable += amounts[0];
+            s.cash += amounts[1];
+            s.credit += amounts[2];
+            s.card += amounts[3];
+            s.points += amounts[4];
+            s.gift += amounts[5];
+        } else if (transferRow(received, docNo)) {
+            s.takenOver += amounts[1];
         }
     }
-    return out;
-}
+    std::vector<PayeeSums> take() { return std::move(sums_); }
 
-std::vector<PayeeSums> payeeSummary(const std::vector<CashierRecord>& rows) {
+private:
+    std::vector<PayeeSums> sums_;
+    std::unordered_map<std::string, std::size_t> at_;
+};
+
+std::vector<PayeeSums> withCash(std::vector<PayeeSums> all) {
     std::vector<PayeeSums> out;
-    for (PayeeSums& s : sumByPayee(rows))
+    for (PayeeSums& s : all)
         if (!isZeroAmount(s.cashBalance())) out.push_back(std::move(s));
     return out;
 }
 
+}  // namespace
+
+std::vector<PayeeSums> sumByPayee(const std::vector<CashierRecord>& rows) {
+    PayeeTally tally;
+    for (const CashierRecord& r : rows)
+        tally.add(r.payee, r.docNo, r.received, {r.receivable, r.cash, r.credit, r.card, r.points, r.gift});
+    return tally.take();
+}
+
+std::vector<PayeeSums> payeeSummary(const std::vector<CashierRecord>& rows) { return withCash(sumByPayee(rows)); }
+
 std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string& workPath,
                                     const std::string& password) {
     if (!rt::exists(workPath)) return {};
-    // Only the fields the sums need are read of each row.
-    std::vector<CashierRecord> rows;
     std::string error;
     common::TableUse use(session, workPath, password, error);
     if (!use) return {};
+    // One walk that reads only the fields the sums need.
+    PayeeTally tally;
     session.countWhere([&](const rt::Row& row) {
-        CashierRecord r;
-        r.payee = row.text(common::kReconcilePayee);
-        r.docNo = row.text(common::kReconcileDocNo);
-        r.received = row.logical(common::kReconcileReceived);
-        r.receivable = row.number(common::kReconcileReceivable);
-        r.cash = row.number(common::kReconcileCash);
-        r.credit = row.number(common::kReconcileCredit);
-        r.card = row.number(common::kReconcileCard);
-        r.points = row.number(common::kReconcilePoints);
-        r.gift = row.number(common::kReconcileGift);
-        rows.push_back(std::move(r));
+        tally.add(row.text(common::kReconcilePayee), row.text(common::kReconcileDocNo),
+                  row.logical(common::kReconcileReceived),
+                  {row.number(common::kReconcileReceivable), row.number(common::kReconcileCash),
+                   row.number(common::kReconcileCredit), row.number(common::kReconcileCard),
+                   row.number(common::kReconcilePoints), row.number(common::kReconcileGift)});
         return false;
     });
-    return payeeSummary(rows);
+    return withCash(tally.take());
+}
+
+std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<std::string>& paths,
+                                  const std::string& password) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> met;
+    for (const std::string& path : paths) {
+        if (!rt::exists(path)) continue;
+        std::string error;
+        common::TableUse use(session, path, password, error);
+        if (!use) continue;
+        session.countWhere([&](const rt::Row& row) {
+            std::string name = row.text(common::kReconcilePayee);
+            if (!name.empty() && met.insert(name).second) names.push_back(std::move(name));
+            return false;
+        });
+    }
+    return names;
 }
 
 std::vector<std::string> payeeSummaryTexts(const PayeeSums& s) {

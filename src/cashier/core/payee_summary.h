@@ -33,6 +33,11 @@ std::vector<PayeeSums> payeeSummary(const std::vector<CashierRecord>& rows);
 std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string& workPath,
                                     const std::string& password);
 
+// Every distinct 收款人 of the tables, in the order of first rows, table after table; empty names
+// are left out, and a missing table adds none. Only that field is read.
+std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<std::string>& paths,
+                                  const std::string& password);
+
 // The eight cells of a payee row: the payee, 应收金额, the cash balance, 挂账金额, 卡抵金额,
 // 分抵金额, 赠送金额 and the cash taken over, each sum in the plain number form.
 std::vector<std::string> payeeSummaryTexts(const PayeeSums& sums);

@@ -23,13 +23,6 @@ constexpr int kEntryColumns = 9;
 constexpr int kColDate = 0, kColHanding = 1, kColSuccessor = 8;
 constexpr const char* kEntryCaptions = "日期，交班人，应收金额，现收金额，挂账金额，卡抵金额，分抵金额，赠送金额，接班人";
 
-void addDistinct(std::vector<std::string>& list, const std::string& name) {
-    if (name.empty()) return;
-    for (const auto& n : list)
-        if (n == name) return;
-    list.push_back(name);
-}
-
 }  // namespace
 
 void fillPayeeSummary(rt::Grid& grid, rt::TableSession& session, const std::string& workPath,
@@ -138,14 +131,11 @@ void ShiftHandoverWindow::refreshPayees() {
 }
 
 void ShiftHandoverWindow::loadHandoverChoices() {
-    payeeChoices_.clear();
     successorChoices_.clear();
     // Whoever holds live rows may hand over, money-out rows included: a cashier who only paid out
     // still has a shift to close.
-    for (const std::string& table : {paths_.cashInTable, paths_.cashOutTable})
-        for (const CashierRecord& r : readCashierRows(session_, table, password_)) addDistinct(payeeChoices_, r.payee);
-    if (ctx_.operators)
-        for (const std::string& name : ctx_.operators->operatorNames()) addDistinct(successorChoices_, name);
+    payeeChoices_ = payeesOf(session_, {paths_.cashInTable, paths_.cashOutTable}, password_);
+    if (ctx_.operators) successorChoices_ = ctx_.operators->operatorNames();
 }
 
 void ShiftHandoverWindow::clearHandoverEntry() {

@@ -56,6 +56,13 @@ TEST(PayeeSummary, OneRowPerPayeeWhoHoldsCashInFirstRowOrder) {
 
 class PayeeSummaryTable : public CashierFixture {};
 
+TEST_F(PayeeSummaryTable, TheHandingChoicesComeFromBothLiveTablesEachNameOnce) {
+    add(paths.cashInTable, {row("A", "LS1", 1, 1), row("", "LS2", 1, 1), transfer("B", 5), row("A", "LS3", 1, 1)});
+    add(paths.cashOutTable, {row("C", "CG1", 2, 2), row("B", "CG2", 2, 2)});
+    EXPECT_EQ(cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable, "dzk\\none.edb"}, kPassword),
+              (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(PayeeSummaryTable, AMissingWorkTableGivesNoRows) {
     EXPECT_TRUE(cashier::payeeSummary(session, "lsk\\none.edb", kPassword).empty());
 }

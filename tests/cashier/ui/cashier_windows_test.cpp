@@ -8,6 +8,7 @@
 #include "../core/cashier_fixture.h"
 #include "cashier/cashier_windows.h"
 #include "runtime/data/data_cipher.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -128,6 +129,30 @@ TEST_F(CashierWindows, AHandOverWithTheSuccessorsPasswordMovesTheCash) {
                     {"B", "0", "440", "0", "0", "0", "0", "440"},
                     {"D", "150", "150", "0", "0", "0", "0", "0"}}));
     EXPECT_EQ(cashOf(paths.cashOutArchive), (std::vector<double>{70}));
+}
+
+TEST_F(CashierWindows, AFailedHandOverSaysSoAndKeepsTheEntry) {
+    shop();
+    cashier::ShiftHandoverWindow w(ctx);
+    w.show();
+    // An archive of another layout refuses the rows.
+    ASSERT_TRUE(rt::deleteFile(paths.cashInArchive));
+    ASSERT_TRUE(session.createTable(paths.cashInArchive, {{"日期", rt::FieldKind::DateTime}}));
+    ASSERT_TRUE(session.open(paths.cashInArchive, ""));
+    ASSERT_TRUE(session.setPassword(kPassword));
+    session.close(paths.cashInArchive);
+    click(&w, "按钮2");
+    setEntry(w, "A", "B");
+    const auto before = dumpAll();
+    rt::DialogScript script;
+    script.answerInput("b1", "请输入接班人登陆密码").answerMessage(rt::kOk, "交接失败，数据未改变");
+    click(&w, "按钮5");
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请输入接班人登陆密码", "交接失败，数据未改变"}));
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_TRUE(rt::find<QWidget>(&w, "图片框1")->isVisible());
+    EXPECT_EQ(gridRows(w.handoverGrid(), 9).at(1),
+              (std::vector<std::string>{"", "A", "650", "350", "300", "0", "0", "0", "B"}));
+    EXPECT_EQ(gridRows(w.payeeGrid(), 8).at(1), (std::vector<std::string>{"A", "650", "350", "300", "0", "0", "0", "0"}));
 }
 
 TEST_F(CashierWindows, TheHandOverSheetPrintsTwiceFirstWithTheSignatures) {
