@@ -55,6 +55,9 @@ struct BillModuleSlots {
     // BillPrintSettingsWindow ("打印设置"), not modal and without parent; the bill hotkeys are
     // off while it runs and it gives them back (restoreHotkeysToBillWindow) when it closes.
     std::function<void(BillWindow& window)> billPrintSettings;
+    // StaffPickWindow in the mode "经手人过滤", not modal, owned by `owner` (the print settings
+    // window that asks).
+    std::function<void(BillWindow& window, QWidget* owner)> openStaffPicker;
     // GoodsDetailWindow, modal over the module's host window, on the held bill just saved.
     std::function<void(BillWindow& window)> openGoodsDetail;
 };
