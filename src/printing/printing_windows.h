@@ -31,8 +31,10 @@ public:
     virtual void openStaffPicker(QWidget* owner) = 0;
 };
 
-// Opens BillPrintSettingsWindow without an owner and not modal; it lives until closed.
+// Opens BillPrintSettingsWindow not modal; it lives until closed. It is not a child of `over`
+// (closing the bill window leaves it open), only kept above it: a bill window running modally
+// would otherwise take every click away from it.
 BillPrintSettingsWindow* openBillPrintSettings(const BillPrintSettingsContext& ctx,
-                                               std::unique_ptr<BillWindowLink> link);
+                                               std::unique_ptr<BillWindowLink> link, QWidget* over = nullptr);
 
 }  // namespace printing

@@ -105,10 +105,6 @@ RuleResult saveBillContent(const PrintSettingsFile& file, const BillPrintSetting
     for (int i = 0; i < kPrintColumnCount; ++i)
         if (page.ticked[size_t(i)] && page.widths[size_t(i)].find('&') != std::string::npos)
             return refused(kPrintColumnItems[size_t(i)]);
-    // Titles are joined by "&" too: a parameter title holding one would shift every later column.
-    for (int i = 0; i < kPrintColumnCount; ++i)
-        if (page.ticked[size_t(i)] && titles[size_t(i)].find('&') != std::string::npos)
-            return refused(kPrintColumnItems[size_t(i)]);
 
     std::vector<std::string> numbers, names, widths;
     std::string amountPosition = " -1";

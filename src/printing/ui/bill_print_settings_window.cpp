@@ -83,10 +83,10 @@ std::vector<std::string> paperList() {
 }
 
 BillPrintSettingsWindow* openBillPrintSettings(const BillPrintSettingsContext& ctx,
-                                               std::unique_ptr<BillWindowLink> link) {
+                                               std::unique_ptr<BillWindowLink> link, QWidget* over) {
     auto* w = new BillPrintSettingsWindow(ctx, std::move(link));
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->loadWindow(nullptr, false);
+    w->loadWindow(over, false);
     return w;
 }
 

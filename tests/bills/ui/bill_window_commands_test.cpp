@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -192,12 +193,17 @@ TEST_F(BillWindowCommands, PrintSettingsTakeTheHotkeysAndGiveThemBack) {
 // caption line at once, and closing applies the first-column choice and registers the keys again.
 TEST_F(BillWindowCommands, PrintSettingsWindowActsOnTheOpenBillWindow) {
     open();
+    window_->show();
     grid("物流高级表").resize(900, grid("物流高级表").height());
     window_->onBillToolbar(BillWindow::kSettings);
     QPointer<printing::BillPrintSettingsWindow> settings;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<printing::BillPrintSettingsWindow*>(w)) settings = s;
     ASSERT_TRUE(settings);
+    // Kept above the bill window, so a bill window running modally leaves it usable.
+    EXPECT_EQ(settings->parentWidget(), nullptr);
+    ASSERT_NE(settings->windowHandle(), nullptr);
+    EXPECT_EQ(settings->windowHandle()->transientParent(), window_->windowHandle());
     for (int id : module_.state.hotkeyIds) EXPECT_EQ(id, 0);
 
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);

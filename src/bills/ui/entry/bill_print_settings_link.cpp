@@ -51,7 +51,7 @@ void openBillPrintSettings(BillWindow& window) {
     ctx.billDbPassword = m.context.billDbPassword;
     ctx.billHrFolder = m.context.billHrFolder;
     ctx.billOpenFlag = m.context.billOpenFlag;
-    printing::openBillPrintSettings(ctx, std::make_unique<BillWindowLinkImpl>(window));
+    printing::openBillPrintSettings(ctx, std::make_unique<BillWindowLinkImpl>(window), &window);
 }
 
 }  // namespace bills

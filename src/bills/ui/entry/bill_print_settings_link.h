@@ -6,7 +6,8 @@ namespace bills {
 
 class BillWindow;
 
-// Not modal and without an owner; the bill window's hotkeys are off until it closes.
+// Not modal, kept above the bill window but not its child; the bill window's hotkeys are off
+// until it closes.
 void openBillPrintSettings(BillWindow& window);
 
 }  // namespace bills
