@@ -486,10 +486,14 @@ void BillPrintSettingsWindow::relayHeaderPreview() {
     common::ReceiptWidths used{};
     setTextOf(headerLine1_, common::layoutReceiptRow(kHeaderLine1, used, {"36", "18", "14", "18"}, n));
     setTextOf(headerLine2_, common::padReceiptRow(kHeaderLine2, used));
+    // The previews show their lines from the start, as they print.
+    headerLine1_->setCursorPosition(0);
+    headerLine2_->setCursorPosition(0);
 }
 
 void BillPrintSettingsWindow::relayFooterPreview() {
     setTextOf(footerLine_, common::joinReceiptColumns(kFooterLine, {"17", "22", "12", "12"}, footerGap_->value(), true));
+    footerLine_->setCursorPosition(0);
 }
 
 void BillPrintSettingsWindow::showHotkeys() {

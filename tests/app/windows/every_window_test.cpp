@@ -518,6 +518,8 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         for (int i = 1; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
+            if (const char* shots = std::getenv("SHOPDESK_CHECK_SHOTS"))
+                w->grab().save(QString::fromStdString(std::string(shots) + "/BillPrintSettingsWindow-" + std::to_string(i) + ".png"));
             for (const auto& f : windowFaults(w, mainTitle_))
                 faults_.push_back(f + " (page " + tabs->pageTitle(i) + ")");
         }
