@@ -2,6 +2,7 @@
 
 #include "bills/bills_windows.h"
 #include "bills/ui/detail/goods_detail_window.h"
+#include "bills/ui/entry/bill_print_settings_link.h"
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/posting/cash_checkout_stand_in.h"
 #include "bills/ui/posting/post_shown_bill.h"
@@ -22,10 +23,9 @@ BillModuleSlots makeStandIns() {
     s.postBill = [](BillWindow& window) { postShownBill(window); };
     s.printBill = [](BillWindow&) { notYetOpen("账单打印"); };
     s.printReceipt = [](BillWindow&) { notYetOpen("小票打印"); };
-    s.billPrintSettings = [](BillWindow& window) {
-        notYetOpen("打印设置");
-        window.restoreHotkeysToBillWindow();
-    };
+    s.billPrintSettings = [](BillWindow& window) { openBillPrintSettings(window); };
+    // The staff picker of the common handlers is still to come.
+    s.openStaffPicker = [](BillWindow&, QWidget*) { notYetOpen("常用经手员工"); };
     s.openGoodsDetail = [](BillWindow& window) { openGoodsDetailWindow(window); };
     return s;
 }

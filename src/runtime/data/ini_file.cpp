@@ -1,5 +1,7 @@
 #include "runtime/data/ini_file.h"
 
+#include <sys/stat.h>
+
 #include <string_view>
 #include <vector>
 
@@ -110,40 +112,39 @@ std::string IniFile::read(const std::string& path, const std::string& section, c
     return fallback;
 }
 
-bool IniFile::write(const std::string& path, const std::string& section, const std::string& key,
-                    const std::string& value) {
-    assertUiThread();
-    std::string_view wantedKey = trimBlanks(key);
-    if (wantedKey.empty() || key.find('=') != std::string::npos || hasLineBreak(key) || hasLineBreak(value) ||
-        hasLineBreak(section))
+namespace {
+
+bool acceptable(const IniKey& k) {
+    if (trimBlanks(k.key).empty() || k.key.find('=') != std::string::npos || hasLineBreak(k.key) ||
+        hasLineBreak(k.value) || hasLineBreak(k.section))
         return false;
     // One line that is not UTF-8 would make the next read take the whole file for GBK, and every
     // key written as UTF-8 would then read as missing.
-    if (!isValidUtf8(section) || !isValidUtf8(key) || !isValidUtf8(value))
-        return false;
+    return isValidUtf8(k.section) && isValidUtf8(k.key) && isValidUtf8(k.value);
+}
 
-    std::string target = resolve(path);
-    std::string text;
-    if (auto bytes = readAll(target))
-        text = decodeText(std::move(*bytes));
+// Sets one key in the file's text in memory: replaces the first matching key in place, or adds it
+// after the section's last key, or adds the section at the end.
+std::string withKey(const std::string& text, const IniKey& k) {
+    std::string_view wantedKey = trimBlanks(k.key);
     auto lines = splitLines(text);
 
-    std::string newLine = key + "=" + value;
-    std::string replaced;  // holds the edited line while `lines` still points into `text`
+    std::string newLine = k.key + "=" + k.value;
+    std::string replaced;
     size_t insertAt = lines.size();
     bool replace = false;
     bool newSection = false;
 
     size_t begin, end;
-    if (findSection(lines, section, begin, end)) {
+    if (findSection(lines, k.section, begin, end)) {
         insertAt = begin + 1;
         for (size_t i = begin + 1; i < end; ++i) {
-            std::string_view k;
+            std::string_view key;
             size_t eq;
-            if (!keyOf(lines[i], k, eq))
+            if (!keyOf(lines[i], key, eq))
                 continue;
-            if (asciiEqualNoCase(k, wantedKey)) {
-                replaced = std::string(lines[i].substr(0, eq + 1)) + value;
+            if (asciiEqualNoCase(key, wantedKey)) {
+                replaced = std::string(lines[i].substr(0, eq + 1)) + k.value;
                 insertAt = i;
                 replace = true;
                 break;
@@ -155,7 +156,7 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
     }
 
     std::string out;
-    out.reserve(text.size() + newLine.size() + section.size() + 8);
+    out.reserve(text.size() + newLine.size() + k.section.size() + 8);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i == insertAt && !newSection) {
             out += replace ? replaced : newLine;
@@ -171,11 +172,43 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
         out += "\r\n";
     }
     if (newSection) {
-        out += "[" + section + "]\r\n";
+        out += "[" + k.section + "]\r\n";
         out += newLine;
         out += "\r\n";
     }
-    return writeAll(target, out);
+    return out;
+}
+
+// A settings file marked read-only stays as it is, even for a user (root) whom the file system
+// would let replace it: the replacement goes through a rename, which ignores the file's own bits.
+bool markedReadOnly(const std::string& nativeTarget) {
+    struct stat st;
+    return ::stat(nativeTarget.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+}  // namespace
+
+bool IniFile::write(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    return writeKeys(path, {IniKey{section, key, value}});
+}
+
+bool IniFile::writeKeys(const std::string& path, const std::vector<IniKey>& keys) {
+    assertUiThread();
+    if (keys.empty())
+        return false;
+    for (const auto& k : keys)
+        if (!acceptable(k))
+            return false;
+    std::string target = resolve(path);
+    if (markedReadOnly(target))
+        return false;
+    std::string text;
+    if (auto bytes = readAll(target))
+        text = decodeText(std::move(*bytes));
+    for (const auto& k : keys)
+        text = withKey(text, k);
+    return writeAll(target, text);
 }
 
 }  // namespace rt

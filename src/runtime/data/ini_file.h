@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -12,6 +13,12 @@ namespace rt {
 // Section and key names match ASCII-case-insensitively; the first matching section and the first
 // matching key in it win. Files are written as UTF-8 with CR LF; an old GBK file is read as GBK and
 // comes out as UTF-8 at its next write. Lines the write does not touch keep their bytes.
+struct IniKey {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
 class IniFile {
 public:
     // The value, or `fallback` when the file, the section or the key is missing. "key=" gives "".
@@ -20,9 +27,15 @@ public:
 
     // Replaces the first matching key in place, or adds it after the section's last key, or adds the
     // section at the end. False for an empty key, a key with "=", a section, key or value with CR or
-    // LF or that is not valid UTF-8, or a folder that does not exist. The file is replaced atomically.
+    // LF or that is not valid UTF-8, a folder that does not exist, or a file marked read-only. The
+    // file is replaced atomically.
     static bool write(const std::string& path, const std::string& section, const std::string& key,
                       const std::string& value);
+
+    // Sets every key, in order (a later one of the same section and key wins), in one replacement
+    // of the file: either all of them are written or the file is left as it was. False on the
+    // first key `write` would refuse, for an empty list, or when the file is marked read-only.
+    static bool writeKeys(const std::string& path, const std::vector<IniKey>& keys);
 
     // The native path a settings name refers to.
     static std::string resolve(const std::string& path);

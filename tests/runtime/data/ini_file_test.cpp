@@ -137,4 +137,31 @@ TEST_F(IniFileTest, LegacyGbkAndBom) {
     EXPECT_EQ(content(), "[a]\r\nk=w\r\n");
 }
 
+TEST_F(IniFileTest, WriteKeysSetsSeveralSectionsInOneReplacement) {
+    put("[a]\r\nk=old\r\n\r\n[b]\r\nx=1\r\n");
+    EXPECT_TRUE(rt::IniFile::writeKeys(path, {{"a", "k", "new"},
+                                              {"a", "n", "2"},
+                                              {"c", "名称", "九折&特价"},
+                                              {"B", "x", "first"},
+                                              {"b", "X", "second"}}));
+    EXPECT_EQ(content(), "[a]\r\nk=new\r\nn=2\r\n\r\n[b]\r\nx=second\r\n[c]\r\n名称=九折&特价\r\n");
+
+    // One refused key refuses them all; nothing of the list reaches the file.
+    const std::string before = content();
+    EXPECT_FALSE(rt::IniFile::writeKeys(path, {{"a", "k", "changed"}, {"a", "bad", "two\nlines"}}));
+    EXPECT_FALSE(rt::IniFile::writeKeys(path, {}));
+    EXPECT_EQ(content(), before);
+}
+
+TEST_F(IniFileTest, ReadOnlyFileIsLeftAsItWas) {
+    put("[a]\r\nk=v\r\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(rt::IniFile::writeKeys(path, {{"a", "k", "w"}, {"b", "x", "1"}}));
+    EXPECT_FALSE(rt::IniFile::write(path, "a", "k", "w"));
+    EXPECT_EQ(content(), "[a]\r\nk=v\r\n");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(rt::IniFile::write(path, "a", "k", "w"));
+    EXPECT_EQ(content(), "[a]\r\nk=w\r\n");
+}
+
 }  // namespace
