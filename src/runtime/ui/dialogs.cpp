@@ -182,10 +182,20 @@ public:
     int minimumWidth = 0;
 
 protected:
-    // The box sizes itself to its text as it is shown; a short message would leave it too narrow
-    // for its title beside the title bar's own buttons, and the window manager cuts the title.
+    // The box sizes itself to its text as it is shown and again at each layout request; a short
+    // message would leave it too narrow for its title beside the title bar's own buttons, and the
+    // window manager cuts the title.
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
+        keepTitleWidth();
+    }
+    bool event(QEvent* e) override {
+        const bool handled = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest)
+            keepTitleWidth();
+        return handled;
+    }
+    void keepTitleWidth() {
         if (width() < minimumWidth)
             setFixedSize(minimumWidth, height());
     }

@@ -324,6 +324,9 @@ TEST(DialogText, RealBoxesShowTheSameTitleAndButtons) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        // The box sizes itself again at its layout request, after it is shown.
+        QCoreApplication::sendPostedEvents(dialog, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
         width = dialog->width();
         dialog->accept();
     });
