@@ -500,10 +500,11 @@ bool TableSession::open(const std::string& path, const std::string& password,
     t->password = password;
     const TxState::Member* m = s_->tx ? s_->tx->member(key) : nullptr;
     if (m) {
+        // The structure as the transaction read it under its lock, or as a handle closed in it
+        // left it.
         t->conn = s_->tx->conn.get();
         t->schema = m->schema;
-        if (!loadMeta(*t->conn, t->schema, t->meta, why))
-            return c.fail(native, why);
+        t->meta = m->meta;
         if (!passwordMatches(t->meta, password))
             return c.fail(native, "密码错误");
         t->wanted.assign(t->meta.fields.size(), 0);

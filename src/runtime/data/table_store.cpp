@@ -147,9 +147,9 @@ bool Conn::exec(const std::string& sql, std::string& why) {
     return true;
 }
 
-bool Conn::readChangeCounter(std::uint32_t& out) {
+bool Conn::readChangeCounter(std::uint32_t& out, const char* schema) {
     sqlite3_file* file = nullptr;
-    if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+    if (!db_ || sqlite3_file_control(db_, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
         return false;
     unsigned char b[4];
