@@ -139,6 +139,17 @@ bool refetchRecord(OpenTable& t, size_t k, std::string& why) {
 bool checkUnchanged(OpenTable& t, std::string& why) {
     if (t.checked)
         return true;
+    // A walk is served from blocks read under one lock each, and sees the file as of its block,
+    // as a single statement stepping through the table would: another program's commit shows from
+    // the next block on (the fetch asks the file then), and this process's own writes at once.
+    // Asking the file at every record would cost a system call per record.
+    if (t.stepDir != 0) {
+        const long k = t.ahead.find(t.rowid);
+        if (k >= 0 && !t.ahead.stale[static_cast<size_t>(k)]) {
+            t.checked = true;
+            return true;
+        }
+    }
     const sqlite3_int64 before = t.dataVersion;
     if (!freshPositions(t, why))
         return false;

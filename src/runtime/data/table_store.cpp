@@ -175,8 +175,14 @@ std::string Conn::errorText() const {
     case SQLITE_READONLY: return "文件只读";
     case SQLITE_IOERR: return "读写错误";
     case SQLITE_CANTOPEN: return "无法打开文件";
-    default: return sqlite3_errmsg(db_);
+    default: break;
     }
+    // The layer names only the file's own tables and the columns its structure lists: one of them
+    // gone means another program damaged the file while it was open.
+    const char* msg = sqlite3_errmsg(db_);
+    if (code == SQLITE_ERROR && msg && (std::strncmp(msg, "no such table", 13) == 0 || std::strncmp(msg, "no such column", 14) == 0))
+        return "文件已损坏";
+    return msg ? msg : "";
 }
 
 std::string quoteId(std::string_view name) {
