@@ -392,6 +392,18 @@ int TableSession::groupTotalsTo(const std::string& newPath, const std::string& k
     return static_cast<int>(groups.size());
 }
 
+namespace {
+// A stored text that goes into a text field as it is: same kind, and short enough in bytes that
+// it fits the target's width whatever its characters (a character never counts more than its
+// UTF-8 bytes). Anything else is converted, and cut where it must be.
+bool textCopies(const detail::FieldMeta& to, const detail::FieldMeta& from, sqlite3_stmt* scan, int col) {
+    if (to.kind != from.kind || (to.kind != FieldKind::Text && to.kind != FieldKind::Memo) ||
+        sqlite3_column_type(scan, col) != SQLITE_TEXT)
+        return false;
+    return to.kind == FieldKind::Memo || sqlite3_column_bytes(scan, col) <= to.width;
+}
+}  // namespace
+
 int TableSession::appendFrom(const std::string& path, const ConditionRoutine& cond) {
     Call c(*s_, "追加记录");
     OpenTable* t = c.tableToWrite();
@@ -454,6 +466,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
     CutFields cuts(t->meta);
     RowIndex rowsBefore = t->rows;
     std::vector<std::vector<Value>> pending;  // only when reading the table into itself
+    std::vector<int> copyCols(from.size(), -1);
     int count = 0;
     bool ok = true;
     {
@@ -466,11 +479,15 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
                 continue;
             std::vector<Value> stored(from.size());
             for (size_t i = 0; i < from.size() && ok; ++i) {
-                if (from[i] < 0)
+                copyCols[i] = -1;
+                if (from[i] < 0) {
                     stored[i] = emptyOf(t->meta.fields[i].kind);
-                else
+                } else if (!self && textCopies(t->meta.fields[i], srcMeta.fields[from[i]], scan, from[i] + 1)) {
+                    copyCols[i] = from[i] + 1;  // already in the stored form this field wants
+                } else {
                     ok = cuts.convert(static_cast<int>(i),
                                       decodeColumn(scan, from[i] + 1, srcMeta.fields[from[i]].kind), stored[i], why);
+                }
             }
             if (!ok)
                 break;
@@ -479,7 +496,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
                 continue;
             }
             RowId id;
-            if (!insertRecord(*t, stored, id, why)) {
+            if (!insertRecord(*t, stored, scan, copyCols, id, why)) {
                 ok = false;
                 break;
             }

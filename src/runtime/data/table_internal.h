@@ -399,6 +399,10 @@ bool moveToFront(OpenTable& t, std::string& why);
 // The nearest live record after (or before) `from` by id, 0 when there is none.
 bool stepRecord(OpenTable& t, RowId from, bool forward, RowId& id, std::string& why);
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why);
+// The same, taking field i straight from column copyCols[i] of the statement `from` where that is
+// >= 0 (a value already in its stored form), from stored[i] elsewhere.
+bool insertRecord(OpenTable& t, const std::vector<Value>& stored, sqlite3_stmt* from, const std::vector<int>& copyCols,
+                  RowId& id, std::string& why);
 
 // ---- Helpers of the session's source files ---------------------------------------------------
 

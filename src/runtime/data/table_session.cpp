@@ -295,12 +295,22 @@ bool updateRecord(OpenTable& t, RowId id, const std::vector<std::pair<int, Value
 
 // INSERT of a full record of stored values; the new record joins the position index.
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why) {
+    static const std::vector<int> none;
+    return insertRecord(t, stored, nullptr, none, id, why);
+}
+
+bool insertRecord(OpenTable& t, const std::vector<Value>& stored, sqlite3_stmt* from, const std::vector<int>& copyCols,
+                  RowId& id, std::string& why) {
     sqlite3_stmt* st = t.conn->prepare(t.insertText(), why);
     if (!st)
         return false;
     StmtUse use(st);
-    for (size_t i = 0; i < stored.size(); ++i)
-        bindStored(st, static_cast<int>(i) + 1, stored[i]);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (from && i < copyCols.size() && copyCols[i] >= 0)
+            sqlite3_bind_value(st, static_cast<int>(i) + 1, sqlite3_column_value(from, copyCols[i]));
+        else
+            bindStored(st, static_cast<int>(i) + 1, stored[i]);
+    }
     if (sqlite3_step(st) != SQLITE_DONE) {
         why = t.conn->errorText();
         return false;
