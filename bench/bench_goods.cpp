@@ -154,6 +154,52 @@ void BM_RawSqliteListCategory(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteListCategory)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The floor of the listing as the user sees it: the same raw read, then the rows put into a grid
+// of the navigator's columns, one row's texts at a time.
+void BM_RawSqliteListCategoryIntoGrid(benchmark::State& state) {
+    const std::string path = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
+    rt::Grid grid(nullptr, "表格");
+    grid.setColCount(goods::kNavigatorColumns);
+    grid.resize(1000, 700);
+    grid.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            state.SkipWithError("the goods table did not open");
+            sqlite3_close_v2(db);
+            break;
+        }
+        const std::map<std::string, std::string> column = benchraw::fieldColumns(db);
+        const std::string sql = "SELECT " + column.at(goods::kGoodsCategory) + "," + column.at(goods::kGoodsCode) + "," +
+                                column.at(goods::kGoodsName) + "," + column.at(goods::kGoodsShortcut) +
+                                " FROM \"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+        grid.setRowCount(2);
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
+        auto text = [scan](int c) {
+            const unsigned char* t = sqlite3_column_text(scan, c);
+            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(scan, c)) : std::string();
+        };
+        std::vector<std::vector<std::string>> rows;
+        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
+            if (!goods::categoryMatches(text(0), "服装")) continue;
+            std::vector<std::string> row(goods::kNavigatorColumns);
+            row[0] = text(1);
+            row[1] = text(2);
+            row[2] = text(3);
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(scan);
+        sqlite3_close_v2(db);
+        grid.setRowCount(2 + static_cast<int>(rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r) grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r]));
+        if (grid.rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
+        benchmark::DoNotOptimize(grid.text(kListedRows - 1, 0));
+    }
+}
+BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
