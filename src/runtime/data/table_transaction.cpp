@@ -24,6 +24,15 @@ void fixCursorAfterRebuild(OpenTable& t) {
         t.moveOff(OpenTable::Pos::PastEnd);
 }
 
+// A rolled-back member rewinds; a committed one keeps its record while it still exists.
+void placeCursor(OpenTable& t, bool rolledBack) {
+    std::string why;
+    if (!rolledBack)
+        fixCursorAfterRebuild(t);
+    else if (!moveToFront(t, why))
+        t.moveOff(OpenTable::Pos::PastEnd);
+}
+
 // Gives the member tables their own connections back. After a commit a member keeps its
 // structure and the positions the transaction kept exact: nothing is read again. A member opened
 // inside the transaction gets its connection only when it is next used, so a caller that closes
@@ -51,12 +60,7 @@ void finishTransaction(SessionState& s, bool rolledBack) {
                 t.rows.clear();
                 t.rowsValid = false;
             }
-            if (rolledBack) {
-                if (!moveToFront(t, why))
-                    t.moveOff(OpenTable::Pos::PastEnd);
-            } else {
-                fixCursorAfterRebuild(t);
-            }
+            placeCursor(t, rolledBack);
             t.counterKnown = keep;
             t.conn = nullptr;
             t.schema = "main";
@@ -90,12 +94,7 @@ void finishTransaction(SessionState& s, bool rolledBack) {
             t.rows = std::move(kept);
             t.rowsValid = true;
         }
-        if (rolledBack) {
-            if (!moveToFront(t, why))
-                t.moveOff(OpenTable::Pos::PastEnd);
-        } else {
-            fixCursorAfterRebuild(t);
-        }
+        placeCursor(t, rolledBack);
     }
     Registry::instance().endTx(keys);
     Registry::instance().bump();
