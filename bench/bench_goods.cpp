@@ -111,6 +111,23 @@ void BM_ListCategoryInNavigator(benchmark::State& state) {
 }
 BENCHMARK(BM_ListCategoryInNavigator)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The goods table opened read-only, and the statement stepping through its live records in table
+// order for the given fields; nullptr, with the benchmark stopped, when the file does not open.
+sqlite3* openGoodsFile(benchmark::State& state, const std::string& path, const std::vector<const char*>& fields,
+                       std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the goods table did not open");
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    const std::map<std::string, std::string> column = benchraw::fieldColumns(db);
+    sql = "SELECT ";
+    for (size_t i = 0; i < fields.size(); ++i) sql += (i ? "," : "") + column.at(fields[i]);
+    sql += " FROM \"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+    return db;
+}
+
 // The same work on the bare file: open the goods table read-only, find the listed fields' columns
 // in the structure table, and step through the live records in table order, keeping the listed
 // texts of the goods in the category.
@@ -120,17 +137,9 @@ void BM_RawSqliteListCategory(benchmark::State& state) {
                                                goods::kGoodsShortcut, goods::kGoodsFlags, goods::kGoodsUnits,
                                                goods::kGoodsHeader};
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            state.SkipWithError("the goods table did not open");
-            sqlite3_close_v2(db);
-            break;
-        }
-        const std::map<std::string, std::string> column = benchraw::fieldColumns(db);
-        std::string sql = "SELECT ";
-        for (size_t i = 0; i < wanted.size(); ++i)
-            sql += (i ? "," : "") + column.at(wanted[i]);
-        sql += " FROM \"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+        std::string sql;
+        sqlite3* db = openGoodsFile(state, path, {wanted.begin(), wanted.end()}, sql);
+        if (!db) break;
 
         std::vector<std::array<std::string, 6>> rows;
         sqlite3_stmt* scan = nullptr;
@@ -153,6 +162,46 @@ void BM_RawSqliteListCategory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawSqliteListCategory)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The floor of the listing as the user sees it: the same raw read, then the rows put into a grid
+// of the navigator's columns, one row's texts at a time.
+void BM_RawSqliteListCategoryIntoGrid(benchmark::State& state) {
+    const std::string path = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
+    rt::Grid grid(nullptr, "表格");
+    grid.setColCount(goods::kNavigatorColumns);
+    grid.resize(1000, 700);
+    grid.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        std::string sql;
+        sqlite3* db = openGoodsFile(
+            state, path, {goods::kGoodsCategory, goods::kGoodsCode, goods::kGoodsName, goods::kGoodsShortcut}, sql);
+        if (!db) break;
+        grid.setRowCount(2);
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
+        auto text = [scan](int c) {
+            const unsigned char* t = sqlite3_column_text(scan, c);
+            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(scan, c)) : std::string();
+        };
+        std::vector<std::vector<std::string>> rows;
+        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
+            if (!goods::categoryMatches(text(0), "服装")) continue;
+            std::vector<std::string> row(goods::kNavigatorColumns);
+            row[0] = text(1);
+            row[1] = text(2);
+            row[2] = text(3);
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(scan);
+        sqlite3_close_v2(db);
+        grid.setRowCount(2 + static_cast<int>(rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r) grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r]));
+        if (grid.rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
+        benchmark::DoNotOptimize(grid.text(kListedRows - 1, 0));
+    }
+}
+BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -44,5 +44,6 @@ if [ "$sanitize" = 1 ]; then
   # A report stops the binary with a failure instead of scrolling past in a passing run.
   export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
   ctest --test-dir "$san" --output-on-failure -j "$(nproc)" "${labels[@]}"
 fi

@@ -1,5 +1,8 @@
 #include "app/core/first_run.h"
 
+#include <functional>
+#include <future>
+
 #include "app/core/operator_records.h"
 #include "app/core/password_source.h"
 #include "accounting/accounting.h"
@@ -67,7 +70,11 @@ std::string templateFolder() {
 
 void setDemoDataLauncher(DemoDataLauncher launcher) { demoLauncher() = std::move(launcher); }
 
-bool createOperatorTables(int catalogueCode, const std::string& tablePassword, std::string* error) {
+namespace {
+
+// The operator tables, with the administrator's password hash from `adminHash`.
+bool writeOperatorTables(int catalogueCode, const std::string& tablePassword, std::string* error,
+                         const std::function<std::string()>& adminHash) {
     const std::string tree = groupTreeTablePath();
     const std::string treeTemplate = templateFolder() + "\\" + groupTreeTemplateTable().programPath();
     if (!rt::copyTableFiles(treeTemplate, tree))
@@ -90,7 +97,7 @@ bool createOperatorTables(int catalogueCode, const std::string& tablePassword, s
     OperatorGroupRecord record;
     record.group = "管理员";
     record.names = {"yyy"};
-    record.passwordHashes = {hashOperatorPassword(initialAdminPassword())};
+    record.passwordHashes = {adminHash()};
     if (record.passwordHashes[0].empty()) return failWith(error, "无法生成密码");
     record.rightNames = rights.names;
     record.rightFlags = rights.flags;
@@ -106,6 +113,13 @@ bool createOperatorTables(int catalogueCode, const std::string& tablePassword, s
     return true;
 }
 
+}  // namespace
+
+bool createOperatorTables(int catalogueCode, const std::string& tablePassword, std::string* error) {
+    return writeOperatorTables(catalogueCode, tablePassword, error,
+                               [] { return hashOperatorPassword(initialAdminPassword()); });
+}
+
 bool firstRunSetup(const MainContext& ctx, std::string* error) {
     const std::string templates = templateFolder();
     if (!rt::isFolder(templates)) return failWith(error, "找不到模板文件夹 " + templates);
@@ -115,12 +129,15 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
     for (const char* folder : {"lsk", "bfk", kUserDataFolderName})
         if (!rt::createFolder(underRoot(folder))) return failWith(error, "无法建立文件夹 " + underRoot(folder));
 
+    // The administrator's password hash is slow to work out on purpose; it is worked out while
+    // the templates are copied, and the operator tables are written once it is ready.
+    std::future<std::string> adminHash =
+        std::async(std::launch::async, [initial = initialAdminPassword()] { return hashOperatorPassword(initial); });
+
     rt::TableSession session;
     const std::string operators = operatorTablePath();
     if (!session.createTable(operators, operatorTable().fields))
         return failWith(error, "无法建立 " + operators + "：" + session.lastError());
-
-    if (!createOperatorTables(kFullCatalogueCode, password, error)) return false;
 
     if (!common::copyDirectory(templates, rt::dataRoot()))
         return failWith(error, "无法从模板文件夹复制数据 " + templates);
@@ -132,6 +149,7 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
     const std::string startIni = underRoot(std::string(kUserDataFolderName) + "\\lykt.ini");
     if (!common::writeIniKey(startIni, "", "开始", "打开", "1")) return failWith(error, "无法写入 " + startIni);
     if (!accounting::initChartOfAccounts(password)) return failWith(error, "无法建立会计科目");
+    if (!writeOperatorTables(kFullCatalogueCode, password, error, [&] { return adminHash.get(); })) return false;
 
     // Last, so that a setup that stopped half-way runs again at the next start.
     if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());

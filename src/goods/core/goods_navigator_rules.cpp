@@ -1,5 +1,7 @@
 #include "goods/core/goods_navigator_rules.h"
 
+#include <algorithm>
+
 #include "common/core/text_items.h"
 #include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
@@ -93,6 +95,7 @@ NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, co
 std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& s, const std::string& tablePath) {
     std::vector<NavigatorRow> rows;
     if (!s.select(tablePath)) return rows;
+    rows.reserve(static_cast<size_t>(std::max(s.recordCount(), 0)));
     // Positions found once, not a name lookup per field of every record.
     const int code = fieldPosition(s, kGoodsCode), name = fieldPosition(s, kGoodsName),
               shortcut = fieldPosition(s, kGoodsShortcut), flags = fieldPosition(s, kGoodsFlags),

@@ -159,12 +159,13 @@ void GoodsNavigatorWindow::showCategoryGoods(int cause) {
 void GoodsNavigatorWindow::fillGoodsGrid() {
     grid_->setCursor(-1, -1);
     grid_->setRowCount(2);
-    const std::vector<NavigatorRow> rows = navigatorRowsOf(module_.session, module_.state.goodsWorkTablePath);
+    std::vector<NavigatorRow> rows = navigatorRowsOf(module_.session, module_.state.goodsWorkTablePath);
     grid_->setRowCount(2 + static_cast<int>(rows.size()));
     int r = kFirstDataRow;
-    for (const NavigatorRow& row : rows) {
+    for (NavigatorRow& row : rows) {
         const int at = r++;
-        grid_->setRowTexts(at, std::vector<std::string>(row.texts.begin(), row.texts.end()));
+        grid_->setRowTexts(at, std::vector<std::string>(std::make_move_iterator(row.texts.begin()),
+                                                        std::make_move_iterator(row.texts.end())));
         for (int c : {3, 4, 5, 6, 7, 10, 11})
             if (row.checks[c]) grid_->setChecked(at, c, true);
     }

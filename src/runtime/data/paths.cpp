@@ -98,6 +98,16 @@ std::string nativePath(const std::string& programPath) {
         start = slash + 1;
     }
 
+    // Most paths name something that exists as spelt. Then every folder on the way exists as spelt
+    // too, each step below would keep the name it was given, and one lookup answers for all.
+    if (std::none_of(parts.begin(), parts.end(), [](const std::string& part) { return part == ".."; })) {
+        std::string literal;
+        for (const auto& part : parts)
+            literal += "/" + part;
+        if (!literal.empty() && pathExists(literal))
+            return literal;
+    }
+
     std::string out;
     bool resolving = true;  // once a component is missing, nothing below it can exist
     for (const auto& part : parts) {

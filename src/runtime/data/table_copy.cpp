@@ -392,6 +392,118 @@ int TableSession::groupTotalsTo(const std::string& newPath, const std::string& k
     return static_cast<int>(groups.size());
 }
 
+namespace {
+// A stored text that goes into a text field as it is: same kind, and short enough in bytes that
+// it fits the target's width whatever its characters (a character never counts more than its
+// UTF-8 bytes). Anything else is converted, and cut where it must be.
+bool textCopies(const detail::FieldMeta& to, const detail::FieldMeta& from, sqlite3_stmt* scan, int col) {
+    if (to.kind != from.kind || (to.kind != FieldKind::Text && to.kind != FieldKind::Memo) ||
+        sqlite3_column_type(scan, col) != SQLITE_TEXT)
+        return false;
+    return to.kind == FieldKind::Memo || sqlite3_column_bytes(scan, col) <= to.width;
+}
+}  // namespace
+
+// Whether two tables hold their fields the same way: then a stored record is already what the
+// other table would store, and is copied as it is.
+bool sameLayout(const TableMeta& a, const TableMeta& b) {
+    if (a.fields.size() != b.fields.size())
+        return false;
+    for (size_t i = 0; i < a.fields.size(); ++i)
+        if (a.fields[i].kind != b.fields[i].kind || a.fields[i].width != b.fields[i].width)
+            return false;
+    return true;
+}
+
+// appendFrom between two tables of one layout, on the target's own idle connection: the source is
+// attached to it, the condition picks records on a read of the source, and each picked record is
+// copied inside SQLite, with no value decoded, converted or bound. -1 with `why` on failure.
+int appendSameLayout(SessionState& s, OpenTable& t, const std::string& native, const TableMeta& srcMeta,
+                     const ConditionRoutine& cond, std::string& why) {
+    sqlite3* db = t.conn->db();
+    auto run = [&](const std::string& sql, auto&& bind, auto&& onRow) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            why = t.conn->errorText();
+            sqlite3_finalize(st);
+            return false;
+        }
+        bind(st);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (!onRow(st))
+                break;
+        const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        if (!ok)
+            why = t.conn->errorText();
+        sqlite3_finalize(st);
+        return ok;
+    };
+    auto none = [](sqlite3_stmt*) {};
+    auto noRows = [](sqlite3_stmt*) { return true; };
+    if (!run("ATTACH DATABASE ? AS \"__src\"",
+             [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, native.c_str(), -1, SQLITE_TRANSIENT); }, noRows))
+        return -1;
+    std::vector<RowId> picked;
+    int count = 0;
+    bool ok;
+    {
+        // One transaction over the pick and the copies: the source cannot change in between.
+        BigCache cache(*t.conn, "main");
+        WriteScope w(*t.conn, why);
+        RowIndex rowsBefore = t.rows;
+        ok = w.ok();
+        if (ok) {
+            RoutineScope routine(s);
+            int number = 1;
+            ok = run(selectAllSql("__src", srcMeta) + " WHERE \"__del\"=0 ORDER BY \"__rid\"", none, [&](sqlite3_stmt* st) {
+                Row row = srcMeta.row(st, number++);
+                if (matches(cond, row))
+                    picked.push_back(sqlite3_column_int64(st, 0));
+                return true;
+            });
+        }
+        if (ok && !picked.empty()) {
+            std::string cols;
+            for (size_t i = 0; i < srcMeta.fields.size(); ++i)
+                cols += (i ? "," : "") + columnName(static_cast<int>(i));
+            // A few hundred records per statement: one statement per record would spend more on
+            // ending statements than on copying.
+            constexpr size_t kPerStatement = 256;
+            for (size_t at = 0; ok && at < picked.size(); at += kPerStatement) {
+                const size_t n = std::min(kPerStatement, picked.size() - at);
+                std::string marks;
+                for (size_t k = 0; k < n; ++k)
+                    marks += k ? ",?" : "?";
+                const std::string sql = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + cols +
+                                        " FROM \"__src\".\"data\" WHERE \"__rid\" IN (" + marks +
+                                        ") ORDER BY \"__rid\"";
+                sqlite3_stmt* ins = t.conn->prepare(sql, why);
+                ok = ins != nullptr;
+                if (!ok)
+                    break;
+                StmtUse use(ins);
+                for (size_t k = 0; k < n; ++k)
+                    sqlite3_bind_int64(ins, static_cast<int>(k) + 1, picked[at + k]);
+                ok = sqlite3_step(ins) == SQLITE_DONE && sqlite3_changes(db) == static_cast<int>(n);
+                count += ok ? static_cast<int>(n) : 0;
+            }
+            if (!ok && why.empty())
+                why = t.conn->errorText();
+            // The new records' positions are taken again when something asks for them.
+            t.rows.clear();
+            t.rowsValid = false;
+        }
+        if (!ok || !w.commit(why)) {
+            t.rows = std::move(rowsBefore);
+            ok = false;
+        }
+    }  // the transaction ends before the source is detached
+    std::string ignore;
+    t.conn->exec("DETACH DATABASE \"__src\"", ignore);
+    return ok ? count : -1;
+}
+
 int TableSession::appendFrom(const std::string& path, const ConditionRoutine& cond) {
     Call c(*s_, "追加记录");
     OpenTable* t = c.tableToWrite();
@@ -436,8 +548,24 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         return -1;
     }
     std::vector<int> from(t->meta.fields.size());
-    for (size_t i = 0; i < from.size(); ++i)
+    bool inOrder = true;  // every field of the target at the same place in the source
+    for (size_t i = 0; i < from.size(); ++i) {
         from[i] = srcMeta.find(t->meta.fields[i].name);
+        inOrder = inOrder && from[i] == static_cast<int>(i);
+    }
+    if (!self && !m && inOrder && sameLayout(srcMeta, t->meta) && t->own && t->conn == t->own.get() &&
+        sqlite3_get_autocommit(t->conn->db())) {
+        privateConn.close();  // read through the target's connection instead
+        const int n = appendSameLayout(*s_, *t, native, srcMeta, cond, why);
+        if (n < 0) {
+            c.fail(native, why);
+            return -1;
+        }
+        t->cache.reset();
+        t->invalidate();
+        s_->cutFields.clear();
+        return n;
+    }
 
     sqlite3_stmt* scan =
         conn->prepare(selectAllSql(schema, srcMeta) + " WHERE \"__del\"=0 ORDER BY \"__rid\"", why);
@@ -454,6 +582,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
     CutFields cuts(t->meta);
     RowIndex rowsBefore = t->rows;
     std::vector<std::vector<Value>> pending;  // only when reading the table into itself
+    std::vector<int> copyCols(from.size(), -1);
     int count = 0;
     bool ok = true;
     {
@@ -466,11 +595,15 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
                 continue;
             std::vector<Value> stored(from.size());
             for (size_t i = 0; i < from.size() && ok; ++i) {
-                if (from[i] < 0)
+                copyCols[i] = -1;
+                if (from[i] < 0) {
                     stored[i] = emptyOf(t->meta.fields[i].kind);
-                else
+                } else if (!self && textCopies(t->meta.fields[i], srcMeta.fields[from[i]], scan, from[i] + 1)) {
+                    copyCols[i] = from[i] + 1;  // already in the stored form this field wants
+                } else {
                     ok = cuts.convert(static_cast<int>(i),
                                       decodeColumn(scan, from[i] + 1, srcMeta.fields[from[i]].kind), stored[i], why);
+                }
             }
             if (!ok)
                 break;
@@ -479,7 +612,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
                 continue;
             }
             RowId id;
-            if (!insertRecord(*t, stored, id, why)) {
+            if (!insertRecord(*t, stored, scan, copyCols, id, why)) {
                 ok = false;
                 break;
             }

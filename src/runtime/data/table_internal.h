@@ -47,7 +47,7 @@ public:
     std::string errorText() const;
     // The commit counter in the main file's header, read through SQLite's own file handle: that
     // takes no lock, and never closes a descriptor (which would drop the process's locks on the file).
-    bool readChangeCounter(std::uint32_t& out);
+    bool readChangeCounter(std::uint32_t& out, const char* schema = "main");
 
 private:
     sqlite3* db_ = nullptr;
@@ -308,9 +308,11 @@ struct TxState {
     struct Member {
         std::string native, key, schema, password;
         TableMeta meta;
+        std::uint64_t device = 0, inode = 0;  // the file the schema is attached to
     };
     std::vector<Member> members;
     const Member* member(const std::string& key) const;
+    Member* member(const std::string& key);
 };
 
 struct SessionState {
@@ -321,6 +323,10 @@ struct SessionState {
     std::vector<std::string> cutFields;  // of the last write
     bool inRoutine = false;
     std::unique_ptr<TxState> tx;
+    // The connection of the last transaction with its member files still attached: a posting runs
+    // over the same files again and again, and attaching them anew costs more than its writes.
+    // Taken again only while every member is still the file it was attached to.
+    std::unique_ptr<TxState> spareTx;
 
     void removeTable(const std::string& key);
 };
@@ -393,6 +399,10 @@ bool moveToFront(OpenTable& t, std::string& why);
 // The nearest live record after (or before) `from` by id, 0 when there is none.
 bool stepRecord(OpenTable& t, RowId from, bool forward, RowId& id, std::string& why);
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why);
+// The same, taking field i straight from column copyCols[i] of the statement `from` where that is
+// >= 0 (a value already in its stored form), from stored[i] elsewhere.
+bool insertRecord(OpenTable& t, const std::vector<Value>& stored, sqlite3_stmt* from, const std::vector<int>& copyCols,
+                  RowId& id, std::string& why);
 
 // ---- Helpers of the session's source files ---------------------------------------------------
 

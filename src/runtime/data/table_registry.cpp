@@ -108,8 +108,13 @@ bool OpenTable::refresh(std::string& why, bool light) {
         why = broken;
         return false;
     }
-    if (!conn && !reopenTable(*this, why))
-        return false;
+    if (!conn) {
+        // Left without a connection by a transaction it was opened in.
+        if (!reopenTable(*this, why))
+            return false;
+        if (pos == Pos::Record && !isLive(rowid))
+            moveOff(Pos::PastEnd);
+    }
     const std::uint64_t epoch = Registry::instance().epoch;
     if (light && seenEpoch == epoch)
         return true;
@@ -184,9 +189,17 @@ bool fileIdentity(OpenTable& t, std::uint64_t out[5]) {
 }  // namespace
 
 bool reopenTable(OpenTable& t, std::string& why) {
+    // Positions a finished transaction left (with the file's counter as of its commit) still hold
+    // when nobody has committed to the file since.
+    const bool mayKeep = t.rowsValid && t.counterKnown;
+    const std::uint32_t keptCounter = t.counter;
+    RowIndex kept;
+    if (mayKeep)
+        kept = std::move(t.rows);
     t.invalidate();
     t.rows.clear();
     t.rowsValid = false;
+    t.counterKnown = false;
     auto conn = std::make_unique<Conn>();
     if (!conn->open(t.native, why))
         return false;
@@ -222,6 +235,10 @@ bool reopenTable(OpenTable& t, std::string& why) {
     }
     t.seenEpoch = Registry::instance().epoch;
     t.broken.clear();
+    if (mayKeep && t.counterKnown && t.counter == keptCounter) {
+        t.rows = std::move(kept);
+        t.rowsValid = true;
+    }
     return true;
 }
 
@@ -338,6 +355,11 @@ void SessionState::removeTable(const std::string& key) {
         t->own->exec("ROLLBACK", ignore);
         Registry::instance().bump();
     }
+    // A member closed inside the transaction hands its structure on to the next open of it there,
+    // which then need not read it again.
+    if (tx && t->inTransaction())
+        if (TxState::Member* m = tx->member(key))
+            m->meta = t->meta;
     Registry::instance().remove(t);
     if (current == t)
         current = nullptr;
@@ -346,6 +368,13 @@ void SessionState::removeTable(const std::string& key) {
 
 const TxState::Member* TxState::member(const std::string& key) const {
     for (const auto& m : members)
+        if (m.key == key)
+            return &m;
+    return nullptr;
+}
+
+TxState::Member* TxState::member(const std::string& key) {
+    for (auto& m : members)
         if (m.key == key)
             return &m;
     return nullptr;

@@ -139,6 +139,17 @@ bool refetchRecord(OpenTable& t, size_t k, std::string& why) {
 bool checkUnchanged(OpenTable& t, std::string& why) {
     if (t.checked)
         return true;
+    // A walk is served from blocks read under one lock each, and sees the file as of its block,
+    // as a single statement stepping through the table would: another program's commit shows from
+    // the next block on (the fetch asks the file then), and this process's own writes at once.
+    // Asking the file at every record would cost a system call per record.
+    if (t.stepDir != 0) {
+        const long k = t.ahead.find(t.rowid);
+        if (k >= 0 && !t.ahead.stale[static_cast<size_t>(k)]) {
+            t.checked = true;
+            return true;
+        }
+    }
     const sqlite3_int64 before = t.dataVersion;
     if (!freshPositions(t, why))
         return false;
@@ -284,12 +295,22 @@ bool updateRecord(OpenTable& t, RowId id, const std::vector<std::pair<int, Value
 
 // INSERT of a full record of stored values; the new record joins the position index.
 bool insertRecord(OpenTable& t, const std::vector<Value>& stored, RowId& id, std::string& why) {
+    static const std::vector<int> none;
+    return insertRecord(t, stored, nullptr, none, id, why);
+}
+
+bool insertRecord(OpenTable& t, const std::vector<Value>& stored, sqlite3_stmt* from, const std::vector<int>& copyCols,
+                  RowId& id, std::string& why) {
     sqlite3_stmt* st = t.conn->prepare(t.insertText(), why);
     if (!st)
         return false;
     StmtUse use(st);
-    for (size_t i = 0; i < stored.size(); ++i)
-        bindStored(st, static_cast<int>(i) + 1, stored[i]);
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if (from && i < copyCols.size() && copyCols[i] >= 0)
+            sqlite3_bind_value(st, static_cast<int>(i) + 1, sqlite3_column_value(from, copyCols[i]));
+        else
+            bindStored(st, static_cast<int>(i) + 1, stored[i]);
+    }
     if (sqlite3_step(st) != SQLITE_DONE) {
         why = t.conn->errorText();
         return false;
@@ -500,10 +521,11 @@ bool TableSession::open(const std::string& path, const std::string& password,
     t->password = password;
     const TxState::Member* m = s_->tx ? s_->tx->member(key) : nullptr;
     if (m) {
+        // The structure as the transaction read it under its lock, or as a handle closed in it
+        // left it.
         t->conn = s_->tx->conn.get();
         t->schema = m->schema;
-        if (!loadMeta(*t->conn, t->schema, t->meta, why))
-            return c.fail(native, why);
+        t->meta = m->meta;
         if (!passwordMatches(t->meta, password))
             return c.fail(native, "密码错误");
         t->wanted.assign(t->meta.fields.size(), 0);

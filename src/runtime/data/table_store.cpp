@@ -147,9 +147,9 @@ bool Conn::exec(const std::string& sql, std::string& why) {
     return true;
 }
 
-bool Conn::readChangeCounter(std::uint32_t& out) {
+bool Conn::readChangeCounter(std::uint32_t& out, const char* schema) {
     sqlite3_file* file = nullptr;
-    if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+    if (!db_ || sqlite3_file_control(db_, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
         return false;
     unsigned char b[4];
@@ -175,8 +175,14 @@ std::string Conn::errorText() const {
     case SQLITE_READONLY: return "文件只读";
     case SQLITE_IOERR: return "读写错误";
     case SQLITE_CANTOPEN: return "无法打开文件";
-    default: return sqlite3_errmsg(db_);
+    default: break;
     }
+    // The layer names only the file's own tables and the columns its structure lists: one of them
+    // gone means another program damaged the file while it was open.
+    const char* msg = sqlite3_errmsg(db_);
+    if (code == SQLITE_ERROR && msg && (std::strncmp(msg, "no such table", 13) == 0 || std::strncmp(msg, "no such column", 14) == 0))
+        return "文件已损坏";
+    return msg ? msg : "";
 }
 
 std::string quoteId(std::string_view name) {

@@ -24,10 +24,21 @@ void fixCursorAfterRebuild(OpenTable& t) {
         t.moveOff(OpenTable::Pos::PastEnd);
 }
 
+// A rolled-back member rewinds; a committed one keeps its record while it still exists.
+void placeCursor(OpenTable& t, bool rolledBack) {
+    std::string why;
+    if (!rolledBack)
+        fixCursorAfterRebuild(t);
+    else if (!moveToFront(t, why))
+        t.moveOff(OpenTable::Pos::PastEnd);
+}
+
 // Gives the member tables their own connections back. After a commit a member keeps its
-// structure and the positions the transaction kept exact: nothing is read again. After a rollback
-// the positions are dropped and the cursors rewind, because positions taken inside the
-// transaction may name records that no longer exist.
+// structure and the positions the transaction kept exact: nothing is read again. A member opened
+// inside the transaction gets its connection only when it is next used, so a caller that closes
+// its tables right after the commit opens none. After a rollback the positions are dropped and
+// the cursors rewind, because positions taken inside the transaction may name records that no
+// longer exist. A committed transaction leaves its connection, files still attached, for the next.
 void finishTransaction(SessionState& s, bool rolledBack) {
     std::vector<std::string> keys;
     for (const auto& m : s.tx->members)
@@ -39,49 +50,58 @@ void finishTransaction(SessionState& s, bool rolledBack) {
         OpenTable& t = *it->second;
         std::string why;
         t.invalidate();
+        t.seekSql.clear();
+        if (!t.own) {
+            // Still on the transaction's connection, which is open and no longer in a transaction.
+            const TxState::Member* m = s.tx->member(key);
+            bool keep = !rolledBack && t.rowsValid && m && t.conn &&
+                        t.conn->readChangeCounter(t.counter, m->schema.c_str());
+            if (!keep) {
+                t.rows.clear();
+                t.rowsValid = false;
+            }
+            placeCursor(t, rolledBack);
+            t.counterKnown = keep;
+            t.conn = nullptr;
+            t.schema = "main";
+            t.dataVersion = -1;
+            continue;
+        }
         RowIndex kept;
         const bool keep = !rolledBack && t.rowsValid;
         if (keep)
             kept = std::move(t.rows);
         t.rows.clear();
         t.rowsValid = false;
-        bool ok;
-        if (!t.own) {
-            ok = reopenTable(t, why);  // opened inside the transaction
-        } else {
-            t.conn = t.own.get();
-            t.schema = "main";
-            // The version as of the commit: the own connection counts the transaction's commit
-            // as someone else's, and must not read the file again for it.
-            ok = t.readDataVersion(t.dataVersion);
-            if (rolledBack && ok) {
-                TableMeta fresh;
-                ok = loadMeta(*t.conn, "main", fresh, why);
-                if (ok)
-                    t.meta = std::move(fresh);
-            }
-            if (ok && t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
-                t.activeIndex = -1;
+        t.conn = t.own.get();
+        t.schema = "main";
+        // The version as of the commit: the own connection counts the transaction's commit as
+        // someone else's, and must not read the file again for it.
+        bool ok = t.readDataVersion(t.dataVersion);
+        if (rolledBack && ok) {
+            TableMeta fresh;
+            ok = loadMeta(*t.conn, "main", fresh, why);
+            if (ok)
+                t.meta = std::move(fresh);
         }
+        if (ok && t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+            t.activeIndex = -1;
         if (!ok) {
             t.broken = why.empty() ? "事务结束后无法重新打开" : why;
             continue;
         }
-        t.seekSql.clear();
         if (keep) {
             t.rows = std::move(kept);
             t.rowsValid = true;
         }
-        if (rolledBack) {
-            if (!moveToFront(t, why))
-                t.moveOff(OpenTable::Pos::PastEnd);
-        } else {
-            fixCursorAfterRebuild(t);
-        }
+        placeCursor(t, rolledBack);
     }
     Registry::instance().endTx(keys);
     Registry::instance().bump();
-    s.tx.reset();
+    if (rolledBack)
+        s.tx.reset();
+    else
+        s.spareTx = std::move(s.tx);
 }
 
 }  // namespace
@@ -269,21 +289,41 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
     if (static_cast<int>(state->members.size()) > TableTransaction::kMaxFiles)
         return refuse(state->members.front().native,
                       "一个事务最多包含 " + std::to_string(TableTransaction::kMaxFiles) + " 个表文件");
-    for (const auto& m : state->members) {
+    for (auto& m : state->members) {
         struct stat st;
         if (::stat(m.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return refuse(m.native, "文件不存在");
         if (Registry::instance().busy(m.key))
             return refuse(m.native, "文件正在事务或批量写入中使用");
+        m.device = static_cast<std::uint64_t>(st.st_dev);
+        m.inode = static_cast<std::uint64_t>(st.st_ino);
     }
+    // The last transaction's connection serves again when it has the same files attached in the
+    // same order. It still holds the files it attached open, so an inode it names cannot have
+    // gone to another file meanwhile.
+    std::unique_ptr<TxState> spare = std::move(s_->spareTx);
+    const bool reuse = spare && spare->conn && spare->members.size() == state->members.size() &&
+                       std::equal(state->members.begin(), state->members.end(), spare->members.begin(),
+                                  [](const TxState::Member& a, const TxState::Member& b) {
+                                      return a.key == b.key && a.device == b.device && a.inode == b.inode;
+                                  });
     std::string why;
-    state->conn = std::make_unique<Conn>();
-    if (!state->conn->open(state->members.front().native, why))
-        return refuse(state->members.front().native, why);
+    if (reuse) {
+        state->conn = std::move(spare->conn);
+    } else {
+        spare.reset();
+        state->conn = std::make_unique<Conn>();
+        if (!state->conn->open(state->members.front().native, why))
+            return refuse(state->members.front().native, why);
+    }
     for (size_t i = 0; i < state->members.size(); ++i) {
         auto& m = state->members[i];
         m.schema = i == 0 ? "main" : "t" + std::to_string(i);
-        if (i > 0) {
+        if (i > 0 && reuse) {
+            // Another program may have put the file into WAL mode since.
+            if (!state->conn->useRollbackJournal(m.schema, why))
+                return refuse(m.native, why);
+        } else if (i > 0) {
             sqlite3_stmt* st = nullptr;
             std::string sql = "ATTACH DATABASE ? AS " + quoteId(m.schema);
             int rc = sqlite3_prepare_v2(state->conn->db(), sql.c_str(), -1, &st, nullptr);
@@ -297,6 +337,12 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
             if (!state->conn->useRollbackJournal(m.schema, why) || !state->conn->useSyncOf(m.native, m.schema, why))
                 return refuse(m.native, why);
         }
+    }
+    if (!state->conn->exec("BEGIN IMMEDIATE", why))
+        return refuse(state->members.front().native, state->conn->errorText());
+    // Read under the transaction's locks: one lock per file instead of one per statement. A
+    // refusal closes the connection, which rolls the empty transaction back.
+    for (auto& m : state->members) {
         auto open = s_->tables.find(m.key);
         m.password = open != s_->tables.end() ? open->second->password : password;
         if (!loadMeta(*state->conn, m.schema, m.meta, why))
@@ -304,8 +350,6 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
         if (!passwordMatches(m.meta, m.password))
             return refuse(m.native, "密码错误");
     }
-    if (!state->conn->exec("BEGIN IMMEDIATE", why))
-        return refuse(state->members.front().native, state->conn->errorText());
     std::vector<std::string> keys;
     for (const auto& m : state->members)
         keys.push_back(m.key);
@@ -325,7 +369,8 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
         // The positions still hold when nobody committed to the file since they were taken: the
         // transaction's lock now keeps it so, and its inserts and deletes keep them exact.
         std::uint32_t now = 0;
-        if (t.rowsValid && !(t.counterKnown && t.own && t.own->readChangeCounter(now) && now == t.counter)) {
+        const bool counted = t.own ? t.own->readChangeCounter(now) : t.conn->readChangeCounter(now, t.schema.c_str());
+        if (t.rowsValid && !(t.counterKnown && counted && now == t.counter)) {
             t.rows.clear();
             t.rowsValid = false;
         }

@@ -138,6 +138,7 @@ void Grid::setFixedCols(int n) {
 std::string Grid::text(int row, int col) const { return model_->text(row, col); }
 void Grid::setText(int row, int col, const std::string& text) { model_->setText(row, col, text); }
 void Grid::setRowTexts(int row, const std::vector<std::string>& texts) { model_->setRowTexts(row, texts); }
+void Grid::setRowTexts(int row, std::vector<std::string>&& texts) { model_->setRowTexts(row, std::move(texts)); }
 std::string Grid::displayText(int row, int col) const { return model_->displayText(row, col); }
 bool Grid::checked(int row, int col) const { return model_->checked(row, col); }
 

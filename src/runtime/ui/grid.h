@@ -123,6 +123,7 @@ public:
     void setText(int row, int col, const std::string& text);
     // Fills row `row` from column 0 with the given texts in one step.
     void setRowTexts(int row, const std::vector<std::string>& texts);
+    void setRowTexts(int row, std::vector<std::string>&& texts);  // takes the texts over: a long fill copies none
     // The text as the cell shows it (a numeric cell rounded to its decimals).
     std::string displayText(int row, int col) const;
     bool checked(int row, int col) const;
@@ -345,6 +346,7 @@ public:
     std::string text(int r, int c) const;             // merged: the top-left cell
     void setText(int r, int c, const std::string& t);
     void setRowTexts(int r, const std::vector<std::string>& texts);
+    void setRowTexts(int r, std::vector<std::string>&& texts);
     std::string displayText(int r, int c) const;
     bool checked(int r, int c) const;
     bool setChecked(int r, int c, bool on);           // true when it changed

@@ -391,12 +391,16 @@ void GridModel::setText(int r, int c, const std::string& t) {
 }
 
 void GridModel::setRowTexts(int r, const std::vector<std::string>& texts) {
+    setRowTexts(r, std::vector<std::string>(texts));
+}
+
+void GridModel::setRowTexts(int r, std::vector<std::string>&& texts) {
     if (r < 0 || r >= rows() || texts.empty())
         return;
     int n = std::min(int(texts.size()), cols_);
     auto& cells = cellsOf(r);
     for (int c = 0; c < n; ++c)
-        cells[size_t(c)].text = texts[size_t(c)];
+        cells[size_t(c)].text = std::move(texts[size_t(c)]);
     applyFormulasToRow(r);
     for (int c = 0; c < n; ++c)
         markTotals(c, r);

@@ -138,6 +138,41 @@ TEST_F(Sales, AppendFromMatchesFieldsByName) {
     EXPECT_EQ(db.recordCount(), 14);
 }
 
+// A source of the same layout (a work table made from its structure) is copied record for record
+// as stored: picked by the condition, live records only, in table order, over more records than
+// one statement copies, and the positions count the new records.
+TEST_F(Sales, AppendFromATableOfTheSameLayoutCopiesThePickedRecordsInOrder) {
+    std::string same = dir.file("same.edb");
+    ASSERT_TRUE(db.copyStructure(same));
+    TableSession two;
+    ASSERT_TRUE(two.open(same, "pw"));
+    {
+        auto batch = two.batch();
+        for (int i = 0; i < 700; ++i)
+            ASSERT_TRUE(two.append({"名" + std::to_string(i), i * 1.5, i, std::string(i % 7 == 0 ? 300 : 3, 'n')}));
+        ASSERT_TRUE(batch.commit());
+    }
+    ASSERT_TRUE(two.gotoRecord(5));
+    ASSERT_TRUE(two.deleteCurrent());  // the fifth record, C = 4
+    const int before = db.recordCount();
+    EXPECT_EQ(db.appendFrom(same, [](const Row& r) { return r.integer("C") % 2 == 0; }), 349);
+    EXPECT_EQ(db.recordCount(), before + 349);
+    ASSERT_TRUE(db.gotoRecord(before + 1));
+    EXPECT_EQ(db.read("C").integer(), 0);
+    EXPECT_EQ(db.read("NOTE").text(), std::string(300, 'n'));
+    ASSERT_TRUE(db.gotoRecord(before + 3));
+    EXPECT_EQ(db.read("C").integer(), 6);  // 4 was deleted
+    EXPECT_EQ(db.read("A").text(), "名6");
+    EXPECT_EQ(db.read("B").number(), 9);
+    ASSERT_TRUE(db.last());
+    EXPECT_EQ(db.read("C").integer(), 698);
+    EXPECT_EQ(db.recordNumber(), before + 349);
+    // The source is let go: it can be copied from again, and written meanwhile.
+    ASSERT_TRUE(two.append({"后", 1, 1000, ""}));
+    EXPECT_EQ(db.appendFrom(same, [](const Row& r) { return r.integer("C") == 1000; }), 1);
+    EXPECT_EQ(db.recordCount(), before + 350);
+}
+
 TEST_F(Sales, AppendCurrentOfAnotherOpenTable) {
     std::string other = dir.file("pick.edb");
     ASSERT_TRUE(db.copyStructure(other, {"A", "C"}));

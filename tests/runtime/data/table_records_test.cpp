@@ -345,13 +345,16 @@ protected:
     TableSession db;
 };
 
-// A walk is served from records read ahead; whatever writes the table during the walk shows at
-// the next record read.
+// A walk is served from records read ahead. Whatever this process writes during the walk shows
+// at the next record read; another program's commit shows from the next block read on, as it
+// would to one statement stepping through the table (K=12 and K=13 sit in the first block, K=40
+// and K=41 well past it).
 TEST_F(LongTable, AWalkSeesWritesMadeWhileItRuns) {
     struct Case {
         const char* what;
         std::function<void()> write;  // at record K=10: change K=12 and K=40, delete K=13 and K=41
         bool appends;                 // and append K=300 "new"
+        bool nearSeenAtOnce = true;   // K=12 and K=13 show the write in the same walk
     };
     const std::vector<Case> cases = {
         {"this session",
@@ -379,7 +382,7 @@ TEST_F(LongTable, AWalkSeesWritesMadeWhileItRuns) {
              outside("UPDATE data SET f2='changed' WHERE f1 IN (12,40); UPDATE data SET __del=1 WHERE f1 IN (13,41);"
                      "INSERT INTO data(f1,f2) VALUES(300,'new');");
          },
-         true},
+         true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,9 +394,12 @@ TEST_F(LongTable, AWalkSeesWritesMadeWhileItRuns) {
             ASSERT_TRUE(batch.commit());
         }
         std::string seen, expected;
-        for (int i = 0; i < 300; ++i)
-            if (i != 13 && i != 41)
+        for (int i = 0; i < 300; ++i) {
+            if (!c.nearSeenAtOnce && (i == 12 || i == 13))
+                expected += std::to_string(i) + "=n" + std::to_string(i) + ";";
+            else if (i != 13 && i != 41)
                 expected += std::to_string(i) + "=" + (i == 12 || i == 40 ? "changed" : "n" + std::to_string(i)) + ";";
+        }
         if (c.appends)
             expected += "300=new;";
         for (bool ok = db.first(); ok; ok = db.next()) {
@@ -406,7 +412,28 @@ TEST_F(LongTable, AWalkSeesWritesMadeWhileItRuns) {
         }
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(db.recordCount(), c.appends ? 299 : 298);
+        // The next walk sees all of it.
+        ASSERT_TRUE(db.gotoRecord(13));
+        EXPECT_EQ(db.read("NAME").text(), "changed");
+        ASSERT_TRUE(db.next());
+        EXPECT_EQ(db.read("K").integer(), 14);
     }
+}
+
+// Another program that damages the table in the middle of a walk stops the walk at the next block
+// with the damage named, instead of the walk going on or failing with SQLite's own words.
+TEST_F(LongTable, AWalkOverATableAnotherProgramDamagesStopsAtTheNextBlock) {
+    int read = 0;
+    bool ok = db.first();
+    for (; ok; ok = db.next()) {
+        if (db.read("NAME").text().empty())
+            break;
+        if (++read == 10)
+            outside("DROP TABLE data;");
+    }
+    EXPECT_LT(read, 300);
+    EXPECT_NE(db.lastError().find("文件已损坏"), std::string::npos) << db.lastError();
+    EXPECT_EQ(db.lastError().find("no such"), std::string::npos) << db.lastError();
 }
 
 TEST_F(LongTable, ARecordReadAgainAfterAMoveShowsAnotherProgramsChange) {
