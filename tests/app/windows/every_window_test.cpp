@@ -38,6 +38,7 @@
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
 #include "cashier/cashier_windows.h"
+#include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
@@ -308,6 +309,30 @@ protected:
         apptest::FirstRunFixture::TearDown();
     }
     common::ModuleContext module() { return app::moduleContext(ctx, main_); }
+    // A report print layout over a small grid of the main window, as the accounting lists ask for one.
+    common::PrintOnlySettingsRequest layoutRequest() {
+        if (!layoutGrid_) {
+            layoutGrid_ = new rt::Grid(main_);
+            layoutGrid_->hide();
+            layoutGrid_->setColCount(3);
+            layoutGrid_->setRowCount(2);
+            const char* titles[] = {"科目编号", "科目名称", "余额方向"};
+            for (int c = 0; c < 3; ++c) layoutGrid_->setText(0, c, titles[c]);
+        }
+        common::PrintOnlySettingsRequest r;
+        r.window = main_;
+        r.grid = layoutGrid_;
+        r.settingsFile = ctx.accountingFolder + "\\dycc.ini";
+        r.caption = "一级科目打印设置";
+        r.section = "科目表";
+        r.title = "一级科目设置表";
+        r.paper = "2";
+        r.orientation = "0";
+        r.font = "黑体,12";
+        r.fontSize = "宋体,11";
+        r.printedFields = "1,1,1";
+        return r;
+    }
 
     // The small shop's goods, with their opening stock in the warehouse 401: a plain pair of
     // shoes and a shirt kept by two colours and two sizes, each cell with its own price.
@@ -401,6 +426,7 @@ protected:
     }
 
     QPointer<app::MainWindow> main_;
+    QPointer<rt::Grid> layoutGrid_;
     std::string mainTitle_;
     std::vector<int> hooks_;
     std::set<std::string> seen_;
@@ -535,6 +561,15 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"CashDocStatsWindow"}},
         {"历史收银查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::CashHistory); },
          {"CollectionHistoryWindow"}},
+        {"报表打印设置", [&] { common::openPrintOnlySettings(layoutRequest()); }, {"PrintLayoutWindow"}},
+        {"商品统计打印设置", [&] { common::openStatisticsPrintOnlySettings(layoutRequest()); }, {"StatisticsPrintLayoutWindow"}},
+        {"财务单据打印设置",
+         [&] {
+             hookModalWindows({"FinanceDocPrintSettingsWindow"});
+             followUps_["FinanceDocWindow"] = [](QWidget* w) { drive::click(w, "按钮1"); };
+             app::launchers().openFinanceDocModule(module());
+         },
+         {"FinanceDocWindow", "FinanceDocPrintSettingsWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
