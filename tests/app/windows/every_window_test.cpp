@@ -37,6 +37,7 @@
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
+#include "bills/bills_windows.h"
 #include "cashier/cashier_windows.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
@@ -427,6 +428,7 @@ protected:
 
     QPointer<app::MainWindow> main_;
     QPointer<rt::Grid> layoutGrid_;
+    bills::BillModule pickModule_;  // the module the staff picker runs on
     std::string mainTitle_;
     std::vector<int> hooks_;
     std::set<std::string> seen_;
@@ -570,6 +572,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              app::launchers().openFinanceDocModule(module());
          },
          {"FinanceDocWindow", "FinanceDocPrintSettingsWindow"}},
+        {"常用经手员工",
+         [&] {
+             bills::fillBillModuleContext(pickModule_.context, module(), bills::BillGroup::Purchases, false, "5/6/7");
+             bills::openStaffPickWindow(pickModule_, main_);
+         },
+         {"StaffPickWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
