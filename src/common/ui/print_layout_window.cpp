@@ -10,27 +10,14 @@
 #include <QRadioButton>
 
 #include "common/core/text_items.h"
+#include "common/ui/settings_boxes.h"
 #include "common/ui/show_result.h"
-#include "runtime/data/text_helpers.h"
-#include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 
 namespace common {
 
-namespace {
-
-std::string textOf(const QLineEdit* box) { return box->text().toStdString(); }
-void setTextOf(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
-
-QLineEdit* labelledBox(QWidget* parent, const char* labelName, const char* label, const char* boxName, int x, int y,
-                       int labelWidth, int boxWidth) {
-    rt::makeControl<QLabel>(parent, labelName, {x, y, labelWidth, 22}, label);
-    return rt::makeControl<QLineEdit>(parent, boxName, {x + labelWidth + 4, y, boxWidth, 22});
-}
-
-}  // namespace
 
 PrintLayoutWindow::PrintLayoutWindow(PrintOnlySettingsRequest request, QWidget* parent)
     : rt::Window(parent), request_(std::move(request)), grid_(request_.grid) {
@@ -90,9 +77,9 @@ void PrintLayoutWindow::build() {
     connect(selectAllBox_, &QCheckBox::clicked, this, [this] { selectAllClicked(); });
     connect(defaultBox_, &QCheckBox::clicked, this, [this] { defaultFieldsClicked(); });
     connect(titleFontButton, &QPushButton::clicked, this,
-            [this] { chooseFont(titleFontBox_, request_.font); });
+            [this] { chooseFontInto(titleFontBox_, request_.font.empty() ? "宋体,11" : request_.font); });
     connect(bodyFontButton, &QPushButton::clicked, this,
-            [this] { chooseFont(bodyFontBox_, request_.fontSize); });
+            [this] { chooseFontInto(bodyFontBox_, request_.fontSize.empty() ? "宋体,11" : request_.fontSize); });
     connect(save, &QPushButton::clicked, this, [this] { saveLayout(); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -118,19 +105,19 @@ void PrintLayoutWindow::load() {
         fieldList_->setChecked(at, e.fields[i]);
     }
     previewBox_->setChecked(e.preview);
-    setTextOf(topBox_, e.top);
-    setTextOf(bottomBox_, e.bottom);
-    setTextOf(leftBox_, e.left);
-    setTextOf(rightBox_, e.right);
-    setTextOf(rowHeightBox_, e.rowHeight);
+    setBoxText(topBox_, e.top);
+    setBoxText(bottomBox_, e.bottom);
+    setBoxText(leftBox_, e.left);
+    setBoxText(rightBox_, e.right);
+    setBoxText(rowHeightBox_, e.rowHeight);
     titleBox_->setEnabled(!request_.titleLocked);
-    setTextOf(titleBox_, e.title);
+    setBoxText(titleBox_, e.title);
     paperBox_->setCurrent(e.paperItem);
     orientationBox_->setCurrent(e.orientationItem);
-    setTextOf(rowsBox_, e.rowsPerPage);
+    setBoxText(rowsBox_, e.rowsPerPage);
     lineStyles_[e.lineStyle - 1]->setChecked(true);
-    setTextOf(bodyFontBox_, e.bodyFont);
-    setTextOf(titleFontBox_, e.titleFont);
+    setBoxText(bodyFontBox_, e.bodyFont);
+    setBoxText(titleFontBox_, e.titleFont);
     numberedBox_->setChecked(e.numbered);
     selectAllBox_->setChecked(e.selectAll);
 }
@@ -152,36 +139,26 @@ void PrintLayoutWindow::defaultFieldsClicked() {
     for (int i = 0; i < fieldList_->count(); ++i) fieldList_->setChecked(i, trimSpaces(items[static_cast<size_t>(i)]) != "0");
 }
 
-void PrintLayoutWindow::chooseFont(QLineEdit* box, const std::string& fallback) {
-    // An empty box, or one without a size, starts the dialog from the caller's default font.
-    std::string shown = trimSpaces(textOf(box));
-    if (shown.find(',') == std::string::npos) shown = fallback.empty() ? "宋体,11" : fallback;
-    const auto items = splitItems(shown, ",");
-    const int size = items.size() > 1 ? static_cast<int>(rt::textToNumber(trimSpaces(items[1]))) : 0;
-    const auto [name, chosen] = rt::fontDialog(trimSpaces(items[0]), size);
-    setTextOf(box, name + "," + std::to_string(chosen));
-}
-
 PrintLayoutEntry PrintLayoutWindow::entry() const {
     PrintLayoutEntry e;
     e.preview = previewBox_->isChecked();
-    e.title = textOf(titleBox_);
+    e.title = boxText(titleBox_);
     for (int i = 0; i < fieldList_->count(); ++i) e.fields.push_back(fieldList_->checked(i));
-    e.titleFont = textOf(titleFontBox_);
-    e.bodyFont = textOf(bodyFontBox_);
+    e.titleFont = boxText(titleFontBox_);
+    e.bodyFont = boxText(bodyFontBox_);
     e.paperItem = paperBox_->current();
     e.orientationItem = orientationBox_->current();
-    e.rowsPerPage = textOf(rowsBox_);
+    e.rowsPerPage = boxText(rowsBox_);
     e.lineStyle = 1;
     for (int i = 0; i < 4; ++i)
         if (lineStyles_[i]->isChecked()) e.lineStyle = i + 1;
     e.numbered = numberedBox_->isChecked();
     e.selectAll = selectAllBox_->isChecked();
-    e.top = textOf(topBox_);
-    e.bottom = textOf(bottomBox_);
-    e.left = textOf(leftBox_);
-    e.right = textOf(rightBox_);
-    e.rowHeight = textOf(rowHeightBox_);
+    e.top = boxText(topBox_);
+    e.bottom = boxText(bottomBox_);
+    e.left = boxText(leftBox_);
+    e.right = boxText(rightBox_);
+    e.rowHeight = boxText(rowHeightBox_);
     return e;
 }
 

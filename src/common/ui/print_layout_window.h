@@ -55,7 +55,6 @@ private:
     void load();
     void selectAllClicked();
     void defaultFieldsClicked();
-    void chooseFont(QLineEdit* box, const std::string& fallback);
     void hideUnprintedColumns();
     PrintLayoutEntry entry() const;
     PrintLayoutDefaults defaults() const;

@@ -6,30 +6,15 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "common/core/text_items.h"
+#include "common/ui/settings_boxes.h"
 #include "common/ui/show_result.h"
 #include "printing/core/finance_doc_settings.h"
 #include "printing/core/print_settings_file.h"
 #include "runtime/data/paths.h"
-#include "runtime/data/text_helpers.h"
-#include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 
 namespace printing {
-
-namespace {
-
-std::string textOf(const QLineEdit* box) { return box->text().toStdString(); }
-void setTextOf(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
-
-QLineEdit* labelledBox(QWidget* parent, const char* labelName, const char* label, const char* boxName, int x, int y,
-                       int labelWidth, int boxWidth) {
-    rt::makeControl<QLabel>(parent, labelName, {x, y, labelWidth, 22}, label);
-    return rt::makeControl<QLineEdit>(parent, boxName, {x + labelWidth + 4, y, boxWidth, 22});
-}
-
-}  // namespace
 
 FinanceDocPrintSettingsWindow::FinanceDocPrintSettingsWindow(std::string settingsPath, QWidget* parent)
     : rt::Window(parent), path_(std::move(settingsPath)) {
@@ -42,27 +27,27 @@ FinanceDocPrintSettingsWindow::FinanceDocPrintSettingsWindow(std::string setting
     orientationBox_ = rt::makeControl<rt::ComboBox>(this, "方向组合框", {84, 48, 110, 22});
     orientationBox_->add(kFinancePortrait);
     orientationBox_->add(kFinanceLandscape);
-    titleFontBox_ = labelledBox(this, "标题字体标签", "标题字体", "标题字体框", 16, 80, 64, 200);
+    titleFontBox_ = common::labelledBox(this, "标题字体标签", "标题字体", "标题字体框", 16, 80, 64, 200);
     auto* titleFont = rt::makeControl<QPushButton>(this, "标题字体按钮", {290, 80, 44, 22}, "》");
-    tableFontBox_ = labelledBox(this, "表格字体标签", "表格字体", "表格字体框", 16, 112, 64, 200);
+    tableFontBox_ = common::labelledBox(this, "表格字体标签", "表格字体", "表格字体框", 16, 112, 64, 200);
     auto* tableFont = rt::makeControl<QPushButton>(this, "表格字体按钮", {290, 112, 44, 22}, "》");
-    rowsBox_ = labelledBox(this, "行数标签", "表格每页行数", "行数框", 16, 144, 92, 60);
-    copiesBox_ = labelledBox(this, "份数标签", "打印份数", "份数框", 190, 144, 64, 60);
-    rowHeightBox_ = labelledBox(this, "行高标签", "表格行高", "行高框", 16, 176, 92, 60);
+    rowsBox_ = common::labelledBox(this, "行数标签", "表格每页行数", "行数框", 16, 144, 92, 60);
+    copiesBox_ = common::labelledBox(this, "份数标签", "打印份数", "份数框", 190, 144, 64, 60);
+    rowHeightBox_ = common::labelledBox(this, "行高标签", "表格行高", "行高框", 16, 176, 92, 60);
     printAtOnceBox_ = rt::makeControl<QCheckBox>(this, "立即打印单选框", {190, 176, 180, 22}, "是否保存时立即打印");
     const char* sides[] = {"上", "下", "左", "右"};
     QLineEdit** boxes[] = {&topBox_, &bottomBox_, &leftBox_, &rightBox_};
     for (int i = 0; i < 4; ++i) {
         const int x = 16 + i * 110;
         const std::string side = sides[i];
-        *boxes[i] = labelledBox(this, (side + "标签").c_str(), sides[i], (side + "框").c_str(), x, 212, 18, 56);
+        *boxes[i] = common::labelledBox(this, (side + "标签").c_str(), sides[i], (side + "框").c_str(), x, 212, 18, 56);
         rt::makeControl<QLabel>(this, (side + "单位").c_str(), {x + 80, 212, 26, 22}, "mm");
     }
     auto* save = rt::makeControl<QPushButton>(this, "按钮1", {270, 256, 88, 30}, "保存设置");
     auto* exit = rt::makeControl<QPushButton>(this, "按钮2", {366, 256, 88, 30}, "退出");
 
-    connect(titleFont, &QPushButton::clicked, this, [this] { chooseFont(titleFontBox_, "宋体,12"); });
-    connect(tableFont, &QPushButton::clicked, this, [this] { chooseFont(tableFontBox_, "宋体,11"); });
+    connect(titleFont, &QPushButton::clicked, this, [this] { common::chooseFontInto(titleFontBox_, "宋体,12"); });
+    connect(tableFont, &QPushButton::clicked, this, [this] { common::chooseFontInto(tableFontBox_, "宋体,11"); });
     connect(save, &QPushButton::clicked, this, [this] { saveSettings(); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     load();
@@ -72,39 +57,31 @@ void FinanceDocPrintSettingsWindow::load() {
     const FinanceDocSettingsEntry e = readFinanceDocSettings(path_);
     paperBox_->setCurrent(e.paperItem);
     orientationBox_->setCurrent(e.landscape ? 1 : 0);
-    setTextOf(titleFontBox_, e.titleFont);
-    setTextOf(tableFontBox_, e.tableFont);
+    common::setBoxText(titleFontBox_, e.titleFont);
+    common::setBoxText(tableFontBox_, e.tableFont);
     if (e.printAtOnce) printAtOnceBox_->setChecked(*e.printAtOnce);
-    setTextOf(rowHeightBox_, e.rowHeight);
-    setTextOf(topBox_, e.top);
-    setTextOf(bottomBox_, e.bottom);
-    setTextOf(leftBox_, e.left);
-    setTextOf(rightBox_, e.right);
-    setTextOf(rowsBox_, e.rowsPerPage);
-    setTextOf(copiesBox_, e.copies);
-}
-
-void FinanceDocPrintSettingsWindow::chooseFont(QLineEdit* box, const char* fallback) {
-    if (common::splitItems(textOf(box), ",").size() < 2) setTextOf(box, fallback);
-    const auto items = common::splitItems(textOf(box), ",");
-    const auto [name, size] =
-        rt::fontDialog(common::trimSpaces(items[0]), static_cast<int>(rt::textToNumber(common::trimSpaces(items[1]))));
-    setTextOf(box, name + "," + std::to_string(size));
+    common::setBoxText(rowHeightBox_, e.rowHeight);
+    common::setBoxText(topBox_, e.top);
+    common::setBoxText(bottomBox_, e.bottom);
+    common::setBoxText(leftBox_, e.left);
+    common::setBoxText(rightBox_, e.right);
+    common::setBoxText(rowsBox_, e.rowsPerPage);
+    common::setBoxText(copiesBox_, e.copies);
 }
 
 bool FinanceDocPrintSettingsWindow::saveSettings() {
     FinanceDocSettingsEntry e;
     e.paperItem = paperBox_->current();
     e.landscape = orientationBox_->current() == 1;
-    e.titleFont = textOf(titleFontBox_);
-    e.tableFont = textOf(tableFontBox_);
-    e.rowHeight = textOf(rowHeightBox_);
-    e.rowsPerPage = textOf(rowsBox_);
-    e.copies = textOf(copiesBox_);
-    e.top = textOf(topBox_);
-    e.bottom = textOf(bottomBox_);
-    e.left = textOf(leftBox_);
-    e.right = textOf(rightBox_);
+    e.titleFont = common::boxText(titleFontBox_);
+    e.tableFont = common::boxText(tableFontBox_);
+    e.rowHeight = common::boxText(rowHeightBox_);
+    e.rowsPerPage = common::boxText(rowsBox_);
+    e.copies = common::boxText(copiesBox_);
+    e.top = common::boxText(topBox_);
+    e.bottom = common::boxText(bottomBox_);
+    e.left = common::boxText(leftBox_);
+    e.right = common::boxText(rightBox_);
     e.printAtOnce = printAtOnceBox_->isChecked();
     if (!common::showResult(saveFinanceDocSettings(path_, e))) return false;
     close();

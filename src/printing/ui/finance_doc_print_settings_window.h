@@ -27,7 +27,6 @@ public:
 
 private:
     void load();
-    void chooseFont(QLineEdit* box, const char* fallback);
 
     std::string path_;
     rt::ComboBox *paperBox_ = nullptr, *orientationBox_ = nullptr;

@@ -141,7 +141,9 @@ TEST_F(PrintLayoutWindowTest, PaperAndOrientationAreShownAndWrittenBack) {
         QWidget* w = open();
         auto* paper = rt::find<rt::ComboBox>(w, "纸型组合框");
         EXPECT_EQ(paper->current(), c.paperItem);
-        if (c.paperItem == 4) EXPECT_EQ(paper->text(), "#B5纸");
+        if (c.paperItem == 4) {
+            EXPECT_EQ(paper->text(), "#B5纸");
+        }
         EXPECT_EQ(rt::find<rt::ComboBox>(w, "打印方向组合框")->current(), c.orientationItem);
         click(w, "保存按钮");
         EXPECT_EQ(read(common::kReportPaperKey), c.savedPaper);
