@@ -52,17 +52,21 @@ struct BillModuleSlots {
     std::function<void(BillWindow& window)> printBill;
     // Prints the receipt of the bill shown.
     std::function<void(BillWindow& window)> printReceipt;
-    // BillPrintSettingsWindow ("打印设置"), not modal and without parent; the bill hotkeys are
-    // off while it runs and it gives them back (restoreHotkeysToBillWindow) when it closes.
+    // BillPrintSettingsWindow ("打印设置"), not modal and not a child of the bill window; the bill
+    // hotkeys are off while it runs and it gives them back (restoreHotkeysToBillWindow) when it closes.
     std::function<void(BillWindow& window)> billPrintSettings;
+    // StaffPickWindow in the mode "经手人过滤", not modal, owned by `owner` (the print settings
+    // window that asks).
+    std::function<void(BillWindow& window, QWidget* owner)> openStaffPicker;
     // GoodsDetailWindow, modal over the module's host window, on the held bill just saved.
     std::function<void(BillWindow& window)> openGoodsDetail;
 };
 BillModuleSlots& billModuleSlots();
 
 // StaffPickWindow, not modal, owned by `owner` (the bill print settings window), under the mode
-// text it was asked for (kHandlerFilterMode edits the common handlers, jsyg.edb). A mode that
-// names no list closes the window at once (nullptr).
+// text it was asked for ("经手人过滤" edits the common handlers, jsyg.edb), on a copy of the
+// module's context, so it may outlive the bill window. A mode that names no list closes the
+// window at once (nullptr).
 class StaffPickWindow;
 StaffPickWindow* openStaffPickWindow(BillModule& module, QWidget* owner,
                                      const std::string& modeText = "经手人过滤");

@@ -2,9 +2,11 @@
 
 #include "bills/bills_windows.h"
 #include "bills/ui/detail/goods_detail_window.h"
+#include "bills/ui/entry/bill_print_settings_link.h"
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/posting/cash_checkout_stand_in.h"
 #include "bills/ui/posting/post_shown_bill.h"
+#include "bills/ui/printing/staff_pick_window.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -22,10 +24,9 @@ BillModuleSlots makeStandIns() {
     s.postBill = [](BillWindow& window) { postShownBill(window); };
     s.printBill = [](BillWindow&) { notYetOpen("账单打印"); };
     s.printReceipt = [](BillWindow&) { notYetOpen("小票打印"); };
-    s.billPrintSettings = [](BillWindow& window) {
-        notYetOpen("打印设置");
-        window.restoreHotkeysToBillWindow();
-    };
+    s.billPrintSettings = [](BillWindow& window) { openBillPrintSettings(window); };
+    // The staff picker of the common handlers is still to come.
+    s.openStaffPicker = [](BillWindow& w, QWidget* owner) { openStaffPickWindow(billModuleOf(w), owner, kHandlerFilterMode); };
     s.openGoodsDetail = [](BillWindow& window) { openGoodsDetailWindow(window); };
     return s;
 }

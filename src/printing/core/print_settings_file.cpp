@@ -99,6 +99,27 @@ bool ListKey::setItems(const std::vector<std::string>& items) const {
     return SettingKey::write(common::joinItems(items, separator_));
 }
 
+SettingsWrite& SettingsWrite::set(const SettingKey& key, const std::string& value) {
+    if (keys_.empty())
+        path_ = key.path();
+    else if (key.path() != path_)
+        mixedFiles_ = true;
+    keys_.push_back({key.section(), key.key(), value});
+    return *this;
+}
+
+SettingsWrite& SettingsWrite::setItems(const ListKey& key, const std::vector<std::string>& items) {
+    return set(key, common::joinItems(items, key.separator()));
+}
+
+bool SettingsWrite::commit() const {
+    if (keys_.empty() || mixedFiles_) return false;
+    std::vector<rt::IniKey> keys;
+    keys.reserve(keys_.size());
+    for (const auto& k : keys_) keys.push_back({k[0], k[1], k[2]});
+    return rt::IniFile::writeKeys(path_, keys);
+}
+
 // ---- [商品单据设置] ------------------------------------------------------------------------
 
 namespace {

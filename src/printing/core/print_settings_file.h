@@ -11,6 +11,7 @@
 // A few keys have two readers that pass different defaults (the print code and the settings
 // window that shows the key); the section accessors take the reader so that each gets its own.
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -338,6 +339,28 @@ public:
 
 private:
     std::string path_, section_;
+};
+
+// The keys one save of a settings page writes, gathered and then written to the file in one
+// replacement: either every key is stored or the file stays as it was, so a failed save never
+// leaves half a page behind. Every key must name the same file.
+class SettingsWrite {
+public:
+    SettingsWrite& set(const SettingKey& key, const std::string& value);
+    SettingsWrite& setOn(const FlagKey& key, bool on) { return set(key, on ? key.onWord() : key.offWord()); }
+    SettingsWrite& setFont(const FontKey& key, const FontSpec& font) { return set(key, fontText(font)); }
+    // Joined as ListKey::setItems joins them.
+    SettingsWrite& setItems(const ListKey& key, const std::vector<std::string>& items);
+
+    bool empty() const { return keys_.empty(); }
+    // Writes every key gathered, in order. False (and nothing written) when there is none, when
+    // the keys name different files, or when the file refuses the write.
+    bool commit() const;
+
+private:
+    std::string path_;
+    bool mixedFiles_ = false;
+    std::vector<std::array<std::string, 3>> keys_;  // section, key, value
 };
 
 // One module folder's dycc.ini (or any file of the same shape the caller names).

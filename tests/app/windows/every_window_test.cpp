@@ -41,6 +41,7 @@
 #include "cashier/cashier_windows.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
+#include "printing/printing_windows.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -334,6 +335,24 @@ protected:
         r.printedFields = "1,1,1";
         return r;
     }
+    // The bill print settings window as the sales bill window opens it, on a bill window that
+    // has already gone (the window then leaves the bill window alone).
+    void openBillPrintSettingsOnItsOwn() {
+        struct NoBillWindow : printing::BillWindowLink {
+            void reloadHotkeyCaption() override {}
+            void reloadDiscountList() override {}
+            void showFirstColumn(bool) override {}
+            void registerHotkeys() override {}
+            void printOpenBill() override {}
+            void openStaffPicker(QWidget*) override {}
+        };
+        printing::BillPrintSettingsContext c;
+        c.billDocFolder = module().salesDocFolder;
+        c.billGroup = 1;
+        c.billLevel1TitleLayout = "颜色";
+        c.billLevel2TitleLayout = "尺码";
+        printing::openBillPrintSettings(c, std::make_unique<NoBillWindow>());
+    }
 
     // The small shop's goods, with their opening stock in the warehouse 401: a plain pair of
     // shoes and a shirt kept by two colours and two sizes, each cell with its own price.
@@ -520,6 +539,20 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
 
+    // Each page of the bill print settings window is looked at as it is shown.
+    followUps_["BillPrintSettingsWindow"] = [this](QWidget* w) {
+        auto* tabs = rt::find<rt::TabControl>(w, "高级页面框1");
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 1; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            if (const char* shots = std::getenv("SHOPDESK_CHECK_SHOTS"))
+                w->grab().save(QString::fromStdString(std::string(shots) + "/BillPrintSettingsWindow-" + std::to_string(i) + ".png"));
+            for (const auto& f : windowFaults(w, mainTitle_))
+                faults_.push_back(f + " (page " + tabs->pageTitle(i) + ")");
+        }
+    };
+
     struct Opening {
         const char* name;
         std::function<void()> open;
@@ -563,6 +596,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"CashDocStatsWindow"}},
         {"历史收银查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::CashHistory); },
          {"CollectionHistoryWindow"}},
+        {"打印设置", [&] { openBillPrintSettingsOnItsOwn(); }, {"BillPrintSettingsWindow"}},
         {"报表打印设置", [&] { common::openPrintOnlySettings(layoutRequest()); }, {"PrintLayoutWindow"}},
         {"商品统计打印设置", [&] { common::openStatisticsPrintOnlySettings(layoutRequest()); }, {"StatisticsPrintLayoutWindow"}},
         {"财务单据打印设置",

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QWindow>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -11,6 +16,7 @@
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/ui/entry/bill_window.h"
+#include "printing/printing_windows.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -181,6 +187,41 @@ TEST_F(BillWindowCommands, PrintSettingsTakeTheHotkeysAndGiveThemBack) {
     window_->onBillToolbar(BillWindow::kSettings);
     EXPECT_TRUE(hotkeysOffMeanwhile);
     for (int id : module_.state.hotkeyIds) EXPECT_GT(id, 0);
+}
+
+// The real settings window: the keys stay off while it is open, a saved key name shows in the
+// caption line at once, and closing applies the first-column choice and registers the keys again.
+TEST_F(BillWindowCommands, PrintSettingsWindowActsOnTheOpenBillWindow) {
+    open();
+    window_->show();
+    grid("物流高级表").resize(900, grid("物流高级表").height());
+    window_->onBillToolbar(BillWindow::kSettings);
+    QPointer<printing::BillPrintSettingsWindow> settings;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<printing::BillPrintSettingsWindow*>(w)) settings = s;
+    ASSERT_TRUE(settings);
+    // Kept above the bill window, so a bill window running modally leaves it usable.
+    EXPECT_EQ(settings->parentWidget(), nullptr);
+    ASSERT_NE(settings->windowHandle(), nullptr);
+    EXPECT_EQ(settings->windowHandle()->transientParent(), window_->windowHandle());
+    for (int id : module_.state.hotkeyIds) EXPECT_EQ(id, 0);
+
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(rt::find<QLineEdit>(settings.data(), "名框2"), &f9);
+    {
+        rt::DialogScript answers;
+        rt::find<QPushButton>(settings.data(), "快捷设置按钮")->click();
+        EXPECT_EQ(answers.shownTexts(), std::vector<std::string>{"完成"});
+    }
+    EXPECT_NE(grid("窗底表").text(3, 2).find("客户名称/F9"), std::string::npos) << grid("窗底表").text(3, 2);
+    for (int id : module_.state.hotkeyIds) EXPECT_EQ(id, 0) << "F9 works only once the settings window is closed";
+
+    rt::find<QRadioButton>(settings.data(), "单选框2")->setChecked(true);
+    settings->close();
+    EXPECT_EQ(grid("物流高级表").columnWidth(bills::kColItemNumber), 126);
+    EXPECT_EQ(grid("物流高级表").columnWidth(bills::kColGoodsCode), 0);
+    for (int id : module_.state.hotkeyIds) EXPECT_GT(id, 0);
+    delete settings.data();
 }
 
 TEST_F(BillWindowCommands, PrintingTakesTheFooterHintAsTheReconcileNote) {

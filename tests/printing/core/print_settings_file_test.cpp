@@ -168,6 +168,37 @@ TEST_F(PrintSettingsFileTest, ListsKeepTheirItemCount) {
     EXPECT_EQ(file.shopHeader().texts().items().size(), 10u);
 }
 
+// A page's keys go into the file together: all of them, or (read-only file, a refused value)
+// none, with the file left byte for byte.
+TEST_F(PrintSettingsFileTest, SettingsWriteStoresAPageAllOrNone) {
+    const auto layout = file.billLayout(BillPrintGroup::sales, SettingsReader::settingsWindow);
+    ASSERT_TRUE(layout.rowsPerPage().write("6"));
+    printing::SettingsWrite page;
+    page.set(layout.rowsPerPage(), "12")
+        .setOn(layout.printAtOnce(), true)
+        .setFont(layout.titleFont(), {"黑体", 18})
+        .setItems(file.discounts().names(), {"九折", "特价"});
+    ASSERT_TRUE(page.commit());
+    EXPECT_EQ(layout.rowsPerPage().text(), "12");
+    EXPECT_EQ(layout.printAtOnce().text(), "是");
+    EXPECT_EQ(layout.titleFont().text(), "黑体,18");
+    EXPECT_EQ(file.discounts().names().text(), "九折&特价");
+
+    auto bytes = [&] {
+        std::ifstream in(dir.file("dycc.ini"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes();
+    printing::SettingsWrite broken;
+    broken.set(layout.rowsPerPage(), "30").set(layout.messageTitle(), "two\nlines");
+    EXPECT_FALSE(broken.commit());
+    printing::SettingsWrite twoFiles;
+    twoFiles.set(layout.rowsPerPage(), "30").set(PrintSettingsFile("other.ini").discounts().names(), "x");
+    EXPECT_FALSE(twoFiles.commit());
+    EXPECT_FALSE(printing::SettingsWrite().commit());
+    EXPECT_EQ(bytes(), before);
+}
+
 // Bill groups keep separate files, and a value written is seen by the next read: nothing is cached.
 TEST_F(PrintSettingsFileTest, GroupsKeepSeparateFilesAndNothingIsCached) {
     testsupport::TempDir other;

@@ -121,6 +121,9 @@ public:
     void onBillWindowResized();
     // Column widths and titles of a line grid with the 38 line columns.
     void applyNumberDisplayMode(rt::Grid& grid);
+    // The line grid's first visible column: 商品编号 (goodsCode) or 货号 at 14 % of the grid's
+    // width, the other at 0.
+    void showFirstLineColumn(bool goodsCode);
     void layoutHeaderColumns();
     void placeHeaderPickers();
     void layoutHeldBillColumns();

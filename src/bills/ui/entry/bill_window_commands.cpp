@@ -232,6 +232,12 @@ void BillWindow::onBillSplitterDragged(int position) {
     sidePanelToggle_->move(sidePanelToggle_->x(), lineGrid_->y());
 }
 
+void BillWindow::showFirstLineColumn(bool goodsCode) {
+    const int width = lineGrid_->width() * 14 / 100;
+    lineGrid_->setColumnWidth(kColGoodsCode, goodsCode ? width : 0);
+    lineGrid_->setColumnWidth(kColItemNumber, goodsCode ? 0 : width);
+}
+
 void BillWindow::applyNumberDisplayMode(rt::Grid& grid) {
     const int G = grid.width();
     for (int c = 0; c < grid.colCount(); ++c) grid.setColumnWidth(c, 0);

@@ -33,8 +33,8 @@ void moveChosen(rt::ListBox* from, rt::ListBox* to) {
 
 }  // namespace
 
-StaffPickWindow::StaffPickWindow(BillModule& module, std::string modeText, QWidget* parent)
-    : rt::Window(parent), module_(module), mode_(std::move(modeText)) {
+StaffPickWindow::StaffPickWindow(const BillModuleContext& context, std::string modeText, QWidget* parent)
+    : rt::Window(parent), context_(context), mode_(std::move(modeText)) {
     setCaption(mode_);
     resize(420, 330);
     rt::makeControl<QLabel>(this, "全部员工标签", {16, 10, 150, 20}, "全部员工");
@@ -56,17 +56,17 @@ StaffPickWindow::StaffPickWindow(BillModule& module, std::string modeText, QWidg
 }
 
 void StaffPickWindow::load() {
-    const BillModuleContext& c = module_.context;
+    const BillModuleContext& c = context_;
     // Typing a name of one's own is for a module opened on its own only.
     const bool typing = c.billOpenFlag != 1;
     nameBox_->setVisible(typing);
     addButton_->setVisible(typing);
-    for (const auto& name : hr::staffNames(module_.session, hr::rosterTable().pathIn(c.billHrFolder), c.billDbPassword))
+    for (const auto& name : hr::staffNames(session_, hr::rosterTable().pathIn(c.billHrFolder), c.billDbPassword))
         rosterList_->add(name);
     hasList_ = mode_ == kHandlerFilterMode;
     if (!hasList_) return;
     chosenList_->clear();
-    for (const auto& name : hr::staffNames(module_.session, hr::handlerTable().pathIn(c.billHrFolder), c.billDbPassword))
+    for (const auto& name : hr::staffNames(session_, hr::handlerTable().pathIn(c.billHrFolder), c.billDbPassword))
         chosenList_->add(name);
 }
 
@@ -90,8 +90,8 @@ void StaffPickWindow::addTyped() {
 }
 
 bool StaffPickWindow::saveList() {
-    const BillModuleContext& c = module_.context;
-    if (!hr::saveHandlerNames(module_.session, hr::handlerTable().pathIn(c.billHrFolder), c.billDbPassword,
+    const BillModuleContext& c = context_;
+    if (!hr::saveHandlerNames(session_, hr::handlerTable().pathIn(c.billHrFolder), c.billDbPassword,
                               chosenList_->items())) {
         rt::messageBox("保存失败", "", rt::kIconError);
         return false;
@@ -100,7 +100,7 @@ bool StaffPickWindow::saveList() {
 }
 
 StaffPickWindow* openStaffPickWindow(BillModule& module, QWidget* owner, const std::string& modeText) {
-    auto* w = new StaffPickWindow(module, modeText, owner);
+    auto* w = new StaffPickWindow(module.context, modeText, owner);
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (!w->hasList()) {
         w->destroyWindow();

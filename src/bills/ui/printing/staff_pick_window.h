@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "bills/core/bill_module_state.h"
+#include "runtime/data/table_database.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -16,15 +18,15 @@ class ListBox;
 
 namespace bills {
 
-struct BillModule;
-
 // The mode text under which the window edits the handler list.
 inline constexpr const char* kHandlerFilterMode = "经手人过滤";
 
 class StaffPickWindow : public rt::Window {
     Q_OBJECT
 public:
-    StaffPickWindow(BillModule& module, std::string modeText, QWidget* parent = nullptr);
+    // Keeps a copy of the module's context and a session of its own: the print settings window that
+    // opens it may outlive the bill window and its module.
+    StaffPickWindow(const BillModuleContext& context, std::string modeText, QWidget* parent = nullptr);
 
     // False when the mode names no list; the opener then closes the window at once.
     bool hasList() const { return hasList_; }
@@ -37,7 +39,8 @@ public:
 private:
     void load();
 
-    BillModule& module_;
+    BillModuleContext context_;
+    rt::TableSession session_;
     std::string mode_;
     bool hasList_ = false;
     rt::ListBox *rosterList_ = nullptr, *chosenList_ = nullptr;
