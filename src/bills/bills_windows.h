@@ -62,6 +62,14 @@ struct BillModuleSlots {
     std::function<void(BillWindow& window)> openGoodsDetail;
 };
 BillModuleSlots& billModuleSlots();
+
+// StaffPickWindow, not modal, owned by `owner` (the bill print settings window), under the mode
+// text it was asked for ("经手人过滤" edits the common handlers, jsyg.edb), on a copy of the
+// module's context, so it may outlive the bill window. A mode that names no list closes the
+// window at once (nullptr).
+class StaffPickWindow;
+StaffPickWindow* openStaffPickWindow(BillModule& module, QWidget* owner,
+                                     const std::string& modeText = "经手人过滤");
 // Puts the stand-ins back into every slot (tests that swapped a slot call it when done).
 void restoreBillModuleStandIns();
 

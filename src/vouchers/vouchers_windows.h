@@ -3,7 +3,11 @@
 // the electronic voucher window on the accounting context, and the financial document window on a
 // module context. The area's core offers other areas nothing yet, so it has no core header.
 
+#include <functional>
+
 #include "common/core/module_context.h"
+
+class QWidget;
 
 namespace vouchers {
 
@@ -19,5 +23,15 @@ VoucherWindow* openVoucherWindow();
 // context's owner window; creates <run>\lsk when it is missing.
 class FinanceDocWindow;
 FinanceDocWindow* openFinanceDocModule(const common::ModuleContext& ctx);
+
+// The windows the financial document window opens from a later area; each holds a stand-in until
+// that area installs its window.
+struct FinanceDocSlots {
+    // FinanceDocPrintSettingsWindow (按钮1), modal over the financial document window.
+    std::function<void(QWidget* owner)> printSettings;
+};
+FinanceDocSlots& financeDocSlots();
+// Puts the stand-ins back (tests that swapped a slot call it when done).
+void restoreFinanceDocStandIns();
 
 }  // namespace vouchers

@@ -24,6 +24,7 @@
 #include "common/ui/shared_dialogs.h"
 #include "goods/goods_windows.h"
 #include "partners/partners_windows.h"
+#include "printing/printing_windows.h"
 #include "stock/stock_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -134,6 +135,7 @@ void connectModuleDialogs() {
     stock::installStockWindows();
     checkout::installCheckoutWindow();
     checkout::installBillPrinting();
+    printing::installPrintingWindows();
 }
 
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {

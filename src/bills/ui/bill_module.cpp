@@ -6,6 +6,7 @@
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/posting/cash_checkout_stand_in.h"
 #include "bills/ui/posting/post_shown_bill.h"
+#include "bills/ui/printing/staff_pick_window.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -25,7 +26,7 @@ BillModuleSlots makeStandIns() {
     s.printReceipt = [](BillWindow&) { notYetOpen("小票打印"); };
     s.billPrintSettings = [](BillWindow& window) { openBillPrintSettings(window); };
     // The staff picker of the common handlers is still to come.
-    s.openStaffPicker = [](BillWindow&, QWidget*) { notYetOpen("常用经手员工"); };
+    s.openStaffPicker = [](BillWindow& w, QWidget* owner) { openStaffPickWindow(billModuleOf(w), owner, kHandlerFilterMode); };
     s.openGoodsDetail = [](BillWindow& window) { openGoodsDetailWindow(window); };
     return s;
 }

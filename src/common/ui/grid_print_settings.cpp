@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/core/grid_print_page.h"
+#include "common/core/setting_entry.h"
 #include "common/core/text_items.h"
 #include "common/ui/column_widths.h"
 #include "runtime/data/ini_file.h"
@@ -28,6 +29,15 @@ void setTextOf(QLineEdit* box, const std::string& text) { box->setText(QString::
 std::string withoutSpaces(std::string text) {
     std::erase(text, ' ');
     return text;
+}
+
+// 标题二项: the title loses every blank, as the print title always has; the font name keeps its
+// inner blanks ("WenQuanYi Micro Hei"), or the printer would look for a font that does not exist.
+std::string printTitleItems(const std::string& title, const std::string& font) {
+    const std::size_t comma = font.find(',');
+    const std::string name = trimSpaces(font.substr(0, comma));
+    const std::string size = comma == std::string::npos ? std::string() : "," + withoutSpaces(font.substr(comma + 1));
+    return withoutSpaces(title) + "," + name + size;
 }
 
 }  // namespace
@@ -160,11 +170,23 @@ void GridPrintSettingsWindow::scaleColumnWidths() {
 }
 
 bool GridPrintSettingsWindow::savePrintSection() {
-    rt::IniFile::write(iniPath_, section_, kPrintTitleKey, withoutSpaces(textOf(titleBox_) + "," + textOf(fontBox_)));
-    rt::IniFile::write(iniPath_, section_, kColumnWidthKey, joinItems(working_, ","));
     std::vector<std::string> margins;
-    for (QLineEdit* box : margins_) margins.push_back(textOf(box));
-    const bool ok = rt::IniFile::write(iniPath_, section_, kPrintMarginsKey, withoutSpaces(joinItems(margins, ",")));
+    for (int i = 0; i < kPrintMarginCount; ++i) {
+        const std::string typed = textOf(margins_[i]);
+        if (auto refusal = wholeNumberRefusal(kMarginLabels[i], withoutSpaces(typed))) {
+            rt::messageBox(*refusal, "", rt::kIconWarning);
+            return false;
+        }
+        margins.push_back(typed);
+    }
+    const std::string section = section_;
+    const std::vector<rt::IniKey> keys = {
+        {section, kPrintTitleKey, printTitleItems(textOf(titleBox_), textOf(fontBox_))},
+        {section, kColumnWidthKey, joinItems(working_, ",")},
+        {section, kPrintMarginsKey, withoutSpaces(joinItems(margins, ","))},
+    };
+    // One replacement of the file: a failed save leaves all three keys as they were.
+    const bool ok = rt::IniFile::writeKeys(iniPath_, keys);
     if (ok) rt::messageBox("完成", "", rt::kIconInformation);
     else rt::messageBox("保存失败", "", rt::kIconError);
     return ok;

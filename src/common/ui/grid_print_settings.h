@@ -43,10 +43,14 @@ public:
     void restoreDefaultColumnWidths();
     void chooseTitleFont();
     void scaleColumnWidths();
-    // False when 边距文本 could not be written ("保存失败"); the window stays open either way.
+    // Writes 标题二项, 设置列宽 and 边距文本 in one replacement of the file. False when a margin is
+    // no whole number of 0 or more ("填写有误：" and its label; nothing written) or the write
+    // failed ("保存失败"); the window stays open either way.
     bool savePrintSection();
     void exitPrintSettings();
 
+    // Raised by 恢复列宽默认值 in this opening only: each opening makes a window of its own, so a
+    // restore of an earlier opening never hands the defaults back again.
     bool columnWidthsRestored() const { return restored_; }
     const std::vector<std::string>& workingWidths() const { return working_; }
 

@@ -1,18 +1,14 @@
 #include "common/ui/grid_report.h"
 
-#include <QLabel>
 #include <algorithm>
-#include <QVBoxLayout>
 
 #include "common/core/grid_report_layout.h"
 #include "common/core/text_items.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
-#include "runtime/ui/make_control.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/report_sheet.h"
-#include "runtime/ui/window.h"
 
 namespace common {
 
@@ -99,20 +95,6 @@ bool showReportAsSectionSays(const rt::ReportSheet& sheet, const std::string& se
     if (preview == "真") return rt::printSink().previewSheet(sheet, jobName);
     if (preview == "假") return rt::printSink().printSheet(sheet, 1, jobName);
     return false;
-}
-
-QWidget* openPrintOnlySettings(const PrintOnlySettingsRequest& r) {
-    auto* w = new rt::Window(r.window);
-    w->setObjectName("打印设置窗口");
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setCaption(r.caption);
-    auto* layout = new QVBoxLayout(w);
-    auto* label = rt::makeControl<QLabel>(w, "提示标签", {}, (r.section + "：" + r.title).c_str());
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    w->resize(360, 160);
-    w->loadWindow(r.window, false);
-    return w;
 }
 
 }  // namespace common

@@ -1,11 +1,12 @@
 #pragma once
 // Printing a grid window: the report built from its grid (laid out by common/core/grid_report_layout.h)
-// and its print settings window, which so far only shows what it was asked to edit.
+// and its print layout window (common/ui/print_layout_window.h).
 
 #include <string>
 #include <vector>
 
-class QWidget;
+#include "common/ui/print_layout_window.h"
+
 
 namespace rt {
 class Grid;
@@ -45,24 +46,5 @@ bool printGridReport(const GridReportRequest& request);
 // neither. Returns whether it was shown or printed.
 bool showReportAsSectionSays(const rt::ReportSheet& sheet, const std::string& settingsFile,
                              const std::string& section, const std::string& jobName);
-
-struct PrintOnlySettingsRequest {
-    QWidget* window = nullptr;
-    rt::Grid* grid = nullptr;
-    std::string settingsFile;
-    std::string caption;
-    std::string reportName;  // kept, not used
-    std::string section;
-    std::string title, paper, orientation, rows, font, fontSize;  // defaults of the section's keys
-    std::string rowHeight;   // kept, not used
-    std::string printedFields;  // default 打印字段 ("1"/"0" per column joined by ","), may be empty
-    bool hideUnprintedOnClose = false;
-    int captionRow = 0;      // the grid row whose cells name the columns
-    bool titleLocked = false;
-};
-
-// Opens the print settings window for the request, not modal; returns the window (titled with the
-// request's caption) so a caller or a test can find it.
-QWidget* openPrintOnlySettings(const PrintOnlySettingsRequest& request);
 
 }  // namespace common

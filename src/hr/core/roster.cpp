@@ -4,6 +4,19 @@
 #include "runtime/data/file_ops.h"
 
 namespace hr {
+struct HandlerName {
+    std::string name;
+};
+}  // namespace hr
+
+template <>
+struct common::RecordCodec<hr::HandlerName> {
+    static const TableDef& table() { return hr::handlerTable(); }
+    static hr::HandlerName read(const rt::Row& row) { return {row.text(hr::kStaffName)}; }
+    static std::vector<rt::Value> values(const hr::HandlerName& r) { return {rt::Value(r.name)}; }
+};
+
+namespace hr {
 
 using K = rt::FieldKind;
 
@@ -29,6 +42,17 @@ std::vector<std::string> staffNames(rt::TableSession& session, const std::string
         return false;
     });
     return names;
+}
+
+bool saveHandlerNames(rt::TableSession& session, const std::string& path, const std::string& password,
+                      const std::vector<std::string>& names, std::string* error) {
+    std::vector<HandlerName> records;
+    records.reserve(names.size());
+    for (const auto& n : names) records.push_back({n});
+    common::TableStore<HandlerName> store(session, path, password);
+    const bool ok = store.replaceAll(records);
+    if (!ok && error) *error = store.lastError();
+    return ok;
 }
 
 std::vector<RosterEntry> rosterByName(rt::TableSession& session, const std::string& rosterPath,

@@ -28,6 +28,12 @@ struct RosterEntry {
 // folder with a 姓名 field) in table order; empty when the table is missing or will not open.
 std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password);
 
+// Rewrites the handler list `path` (handlerTable()) with one record per name, in order, in one
+// batch: when any write fails the table keeps the list it had. False on failure (*error, when
+// given, gets the table's error text).
+bool saveHandlerNames(rt::TableSession& session, const std::string& path, const std::string& password,
+                      const std::vector<std::string>& names, std::string* error = nullptr);
+
 // The roster's people sorted by 姓名 in the table collation, through a sorted copy written to
 // `workTablePath` (a scratch table); empty when the roster is missing or will not open.
 std::vector<RosterEntry> rosterByName(rt::TableSession& session, const std::string& rosterPath,

@@ -20,6 +20,7 @@
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/print_sink.h"
 #include "vouchers/ui/finance_doc_sheet.h"
+#include "vouchers/vouchers_windows.h"
 
 namespace vouchers {
 
@@ -433,10 +434,24 @@ void FinanceDocWindow::printDocument(int mode) {
         rt::printSink().previewSheet(sheet, in.unitName + in.title);
 }
 
-void FinanceDocWindow::openPrintSettings() {
-    // The print settings dialog belongs to the printing work; until it lands the defaults apply.
-    rt::messageBox("财务单据打印设置尚未提供，打印使用默认设置", "打印设置", 64);
+void FinanceDocWindow::openPrintSettings() { financeDocSlots().printSettings(this); }
+
+namespace {
+
+FinanceDocSlots standInSlots() {
+    FinanceDocSlots s;
+    s.printSettings = [](QWidget*) { rt::messageBox("财务单据打印设置尚未提供，打印使用默认设置", "打印设置", 64); };
+    return s;
 }
+
+}  // namespace
+
+FinanceDocSlots& financeDocSlots() {
+    static FinanceDocSlots table = standInSlots();
+    return table;
+}
+
+void restoreFinanceDocStandIns() { financeDocSlots() = standInSlots(); }
 
 void FinanceDocWindow::saveDocument() {
     const FinanceDocForm f = readForm();

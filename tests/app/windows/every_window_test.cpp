@@ -37,7 +37,9 @@
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
+#include "bills/bills_windows.h"
 #include "cashier/cashier_windows.h"
+#include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/table_database.h"
@@ -309,6 +311,30 @@ protected:
         apptest::FirstRunFixture::TearDown();
     }
     common::ModuleContext module() { return app::moduleContext(ctx, main_); }
+    // A report print layout over a small grid of the main window, as the accounting lists ask for one.
+    common::PrintOnlySettingsRequest layoutRequest() {
+        if (!layoutGrid_) {
+            layoutGrid_ = new rt::Grid(main_);
+            layoutGrid_->hide();
+            layoutGrid_->setColCount(3);
+            layoutGrid_->setRowCount(2);
+            const char* titles[] = {"科目编号", "科目名称", "余额方向"};
+            for (int c = 0; c < 3; ++c) layoutGrid_->setText(0, c, titles[c]);
+        }
+        common::PrintOnlySettingsRequest r;
+        r.window = main_;
+        r.grid = layoutGrid_;
+        r.settingsFile = ctx.accountingFolder + "\\dycc.ini";
+        r.caption = "一级科目打印设置";
+        r.section = "科目表";
+        r.title = "一级科目设置表";
+        r.paper = "2";
+        r.orientation = "0";
+        r.font = "黑体,12";
+        r.fontSize = "宋体,11";
+        r.printedFields = "1,1,1";
+        return r;
+    }
     // The bill print settings window as the sales bill window opens it, on a bill window that
     // has already gone (the window then leaves the bill window alone).
     void openBillPrintSettingsOnItsOwn() {
@@ -420,6 +446,8 @@ protected:
     }
 
     QPointer<app::MainWindow> main_;
+    QPointer<rt::Grid> layoutGrid_;
+    bills::BillModule pickModule_;  // the module the staff picker runs on
     std::string mainTitle_;
     std::vector<int> hooks_;
     std::set<std::string> seen_;
@@ -569,6 +597,21 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"历史收银查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::CashHistory); },
          {"CollectionHistoryWindow"}},
         {"打印设置", [&] { openBillPrintSettingsOnItsOwn(); }, {"BillPrintSettingsWindow"}},
+        {"报表打印设置", [&] { common::openPrintOnlySettings(layoutRequest()); }, {"PrintLayoutWindow"}},
+        {"商品统计打印设置", [&] { common::openStatisticsPrintOnlySettings(layoutRequest()); }, {"StatisticsPrintLayoutWindow"}},
+        {"财务单据打印设置",
+         [&] {
+             hookModalWindows({"FinanceDocPrintSettingsWindow"});
+             followUps_["FinanceDocWindow"] = [](QWidget* w) { drive::click(w, "按钮1"); };
+             app::launchers().openFinanceDocModule(module());
+         },
+         {"FinanceDocWindow", "FinanceDocPrintSettingsWindow"}},
+        {"常用经手员工",
+         [&] {
+             bills::fillBillModuleContext(pickModule_.context, module(), bills::BillGroup::Purchases, false, "5/6/7");
+             bills::openStaffPickWindow(pickModule_, main_);
+         },
+         {"StaffPickWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

@@ -16,6 +16,8 @@
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/ui/entry/bill_window.h"
+#include "bills/ui/printing/staff_pick_window.h"
+#include "hr/hr.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
@@ -221,6 +223,33 @@ TEST_F(BillWindowCommands, PrintSettingsWindowActsOnTheOpenBillWindow) {
     EXPECT_EQ(grid("物流高级表").columnWidth(bills::kColItemNumber), 126);
     EXPECT_EQ(grid("物流高级表").columnWidth(bills::kColGoodsCode), 0);
     for (int id : module_.state.hotkeyIds) EXPECT_GT(id, 0);
+    delete settings.data();
+}
+
+// 设置 beside 常用经手员工 opens the staff picker over the settings window, on the module's HR
+// folder, and the picker stays usable once the bill window has gone.
+TEST_F(BillWindowCommands, TheSettingsWindowOpensTheStaffPickerOfTheBillModule) {
+    for (const common::TableDef* t : {&hr::rosterTable(), &hr::handlerTable()})
+        if (!rt::exists(t->programPath())) makeTable(*t);
+    append(hr::rosterTable().programPath(), {rt::Value("1"), rt::Value("甲")});
+    open(bills::BillGroup::Purchases);
+    window_->onBillToolbar(BillWindow::kSettings);
+    QPointer<printing::BillPrintSettingsWindow> settings;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<printing::BillPrintSettingsWindow*>(w)) settings = s;
+    ASSERT_TRUE(settings);
+    rt::find<QPushButton>(settings.data(), "设置经手按钮")->click();
+    QPointer<bills::StaffPickWindow> picker = settings->findChild<bills::StaffPickWindow*>();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->windowTitle().toStdString(), "经手人过滤");
+    auto* roster = rt::find<rt::ListBox>(picker.data(), "列表框1");
+    EXPECT_EQ(roster->items(), std::vector<std::string>{"甲"});
+
+    window_.reset();
+    roster->setCurrent(0);
+    rt::find<QPushButton>(picker.data(), "按钮1")->click();
+    rt::find<QPushButton>(picker.data(), "按钮3")->click();
+    EXPECT_EQ(hr::staffNames(fx_, hr::handlerTable().programPath(), password_), std::vector<std::string>{"甲"});
     delete settings.data();
 }
 

@@ -181,4 +181,100 @@ TEST_F(GridPrintSettings, RestoredWidthsReachTheCallerWithoutASave) {
     EXPECT_EQ(current, (Widths{"1", "2", "3", "4"}));
 }
 
+// The customer-level list: its widths scale from the opening widths, a restore reaches the list
+// only in the opening that made it, and a later drag survives a plain second opening.
+TEST_F(GridPrintSettings, TheLevelListScalesRestoresAndKeepsADraggedWidth) {
+    grid.setColCount(3);
+    const int opening[] = {250, 0, 75};
+    for (int c = 0; c < 3; ++c) grid.setColumnWidth(c, opening[c]);
+    current = {"250", "0", "75"};
+    defaults = {"200", "0", "100"};
+    open([&](QWidget* w) {
+        type(w, "缩放列宽", "2");
+        type(w, "缩放列宽", "25");
+        EXPECT_EQ(gridWidths(), (std::vector<int>{312, 0, 93}));
+    });
+    EXPECT_EQ(current, (Widths{"250", "0", "75"})) << "scaling hands the list nothing";
+
+    open([&](QWidget* w) { click(w, "恢复列宽默认值"); });
+    EXPECT_EQ(current, defaults);
+    EXPECT_EQ(gridWidths(), (std::vector<int>{200, 0, 100}));
+
+    grid.setColumnWidth(0, 140);
+    bool changed = false;
+    common::recordColumnWidth(grid, 0, current, changed);
+    open([&](QWidget*) {});
+    EXPECT_EQ(current[0], "140") << "the restore of the earlier opening came back";
+}
+
+TEST_F(GridPrintSettings, TheTitleLosesItsBlanksAndTheFontNameKeepsItsInnerOnes) {
+    struct Case {
+        const char* title;
+        const char* font;
+        const char* stored;
+    } cases[] = {
+        {"月 报", "WenQuanYi Micro Hei,20", "月报,WenQuanYi Micro Hei,20"},
+        {" 周报 ", "  Noto Sans CJK SC , 1 2 ", "周报,Noto Sans CJK SC,12"},
+        {"日报", "黑体", "日报,黑体"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "完成");
+        open([&](QWidget* w) {
+            type(w, "修改标题", QString::fromUtf8(c.title));
+            type(w, "字体编辑框", QString::fromUtf8(c.font));
+            type(w, "左", " 8 0 ");
+            click(w, "保存");
+        });
+        EXPECT_EQ(read(common::kPrintTitleKey), c.stored);
+        EXPECT_EQ(read(common::kPrintMarginsKey), "80,30,80,20,60,60,30");
+    }
+}
+
+// A margin that is no whole number of 0 or more is refused by its label and nothing is written.
+TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"左", "1O", "填写有误：左"}, {"眉", "-5", "填写有误：页眉"}, {"间隔", "2.5", "填写有误：表头与表格间隔"},
+        {"下", "", "填写有误：下"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, c.shown);
+        open([&](QWidget* w) {
+            type(w, c.box, QString::fromUtf8(c.typed));
+            click(w, "保存");
+            EXPECT_TRUE(w->isVisible());
+        });
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].icon, rt::kIconWarning);
+        EXPECT_FALSE(std::filesystem::exists(ini));
+    }
+}
+
+// A read-only file: "保存失败", never "完成", and not one of the three keys changes.
+TEST_F(GridPrintSettings, AFailedSaveChangesNoKey) {
+    ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintTitleKey, "旧,宋体,9"));
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "保存失败");
+    open([&](QWidget* w) {
+        type(w, "缩放列宽", "10");
+        click(w, "保存");
+        EXPECT_TRUE(w->isVisible());
+    });
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
+    EXPECT_EQ(read(common::kPrintTitleKey), "旧,宋体,9");
+    EXPECT_EQ(read(common::kColumnWidthKey), "(none)");
+    EXPECT_EQ(read(common::kPrintMarginsKey), "(none)");
+}
+
 }  // namespace
