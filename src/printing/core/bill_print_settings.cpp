@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/core/grid_print_page.h"
+#include "common/core/setting_entry.h"
 #include "common/core/text_items.h"
 #include "runtime/data/text_helpers.h"
 
@@ -38,12 +39,10 @@ RuleResult committed(const SettingsWrite& page, const char* done, NoticeIcon ico
     return r;
 }
 
-bool isWholeNumber(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
-    if (t.empty()) return false;
-    for (char c : t)
-        if (c < '0' || c > '9') return false;
-    return true;
+// A whole number of `least` or more, by the one rule every settings box uses (digits only,
+// within an int).
+bool isWholeNumber(const std::string& text, int least = 0) {
+    return !common::wholeNumberRefusal("", text, least, false).has_value();
 }
 
 struct Labelled {
@@ -132,7 +131,7 @@ RuleResult saveBillContent(const PrintSettingsFile& file, const BillPrintSetting
 RuleResult savePrintPage(const PrintSettingsFile& file, const BillPrintSettingsContext& ctx,
                          const PrintPageValues& p) {
     const std::string rows = common::trimSpaces(p.rowsPerPage);
-    if (!isWholeNumber(rows) || rt::textToNumber(rows) < 1) return refused("行数");
+    if (!isWholeNumber(rows, 1)) return refused("行数");
     if (const char* bad = firstNotWhole({{&p.copies, "份数"},
                                          {&p.rowHeight, "行高"},
                                          {&p.top, "上边距"},

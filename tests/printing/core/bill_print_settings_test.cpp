@@ -122,6 +122,10 @@ TEST_F(BillPrintSettingsRules, RefusedValuesNameTheirBoxAndWriteNothing) {
          "填写有误：左边距"},
         {"copies -1", [&] { return printing::savePrintPage(file, sales, page([](auto& p) { p.copies = "-1"; })); },
          "填写有误：份数"},
+        {"margin of 30 digits", [&] {
+             return printing::savePrintPage(file, sales, page([](auto& p) { p.left = std::string(30, '9'); }));
+         },
+         "填写有误：左边距"},
         {"row height 6.5", [&] { return printing::savePrintPage(file, sales, page([](auto& p) { p.rowHeight = "6.5"; })); },
          "填写有误：行高"},
         {"& in a width", [&] { return printing::saveBillContent(file, sales, columns); }, "填写有误：金额"},
