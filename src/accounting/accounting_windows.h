@@ -8,6 +8,8 @@ namespace accounting {
 
 // Window types of the accounting module that this area opens.
 inline constexpr int kSettingsWindowType = 4;  // 会计设置
+inline constexpr int kAccountSummaryWindowType = 2;     // 科目汇总表
+inline constexpr int kFirstLevelLedgerWindowType = 3;  // 一级科目明细账
 
 // Loads the accounting window of the type on accountingContext(), not modal, owned by the host
 // window; true when the type is one of this area's windows, false (nothing opened) otherwise.

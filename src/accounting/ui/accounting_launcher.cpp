@@ -1,17 +1,31 @@
 #include "accounting/accounting_windows.h"
+#include "accounting/ledgers/ui/account_summary_window.h"
+#include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/ui/shared_dialogs.h"
 
 namespace accounting {
 
-bool loadAccountingWindow(int type) {
-    if (type != kSettingsWindowType) return false;
-    const AccountingContext& ctx = accountingContext();
-    QWidget* host = ctx.acctHostDialogs ? ctx.acctHostDialogs->mainWindow() : nullptr;
-    auto* window = new AccountingSettingsWindow(ctx);
+namespace {
+
+template <class W>
+void loadNew(const AccountingContext& ctx, QWidget* host) {
+    auto* window = new W(ctx);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->loadWindow(host, false);
-    return true;
+}
+
+}  // namespace
+
+bool loadAccountingWindow(int type) {
+    const AccountingContext& ctx = accountingContext();
+    QWidget* host = ctx.acctHostDialogs ? ctx.acctHostDialogs->mainWindow() : nullptr;
+    switch (type) {
+    case kSettingsWindowType: loadNew<AccountingSettingsWindow>(ctx, host); return true;
+    case kAccountSummaryWindowType: loadNew<AccountSummaryWindow>(ctx, host); return true;
+    case kFirstLevelLedgerWindowType: loadNew<FirstLevelLedgerWindow>(ctx, host); return true;
+    default: return false;
+    }
 }
 
 }  // namespace accounting
