@@ -612,6 +612,10 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              bills::openStaffPickWindow(pickModule_, main_);
          },
          {"StaffPickWindow"}},
+        {"科目汇总表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::VoucherSummary, app::AccountingRights::All); },
+         {"AccountSummaryWindow"}},
+        {"一级科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::FirstLevelLedger, app::AccountingRights::All); },
+         {"FirstLevelLedgerWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

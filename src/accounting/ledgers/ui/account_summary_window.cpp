@@ -48,10 +48,10 @@ AccountSummaryWindow::AccountSummaryWindow(AccountingContext ctx, QWidget* paren
     firstBox_ = rt::makeControl<QLineEdit>(this, "编辑框4", {56, 52, 60, 24});
     rt::makeControl<QLabel>(this, "标签5", {126, 52, 48, 24}, "到第  ");
     lastBox_ = rt::makeControl<QLineEdit>(this, "编辑框5", {174, 52, 60, 24});
-    auto* sheetLabel = rt::makeControl<QLabel>(this, "标签6", {250, 52, 130, 24}, "汇           号");
+    // The sheet number stands between 汇 and 号, as on the printed sheet.
+    rt::makeControl<QLabel>(this, "标签6", {250, 52, 20, 24}, "汇");
     sheetBox_ = rt::makeControl<QLineEdit>(this, "编辑框6", {272, 52, 60, 24});
-    sheetBox_->raise();
-    sheetLabel->lower();
+    rt::makeControl<QLabel>(this, "标签7", {336, 52, 20, 24}, "号");
     summaryButton_ = rt::makeControl<QPushButton>(this, "按钮1", {400, 50, 90, 28}, "汇总");
     printButton_ = rt::makeControl<QPushButton>(this, "按钮2", {500, 50, 90, 28}, "打印");
     grid_ = new rt::Grid(this, "汇总表");
