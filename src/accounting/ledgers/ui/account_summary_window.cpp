@@ -65,16 +65,8 @@ AccountSummaryWindow::AccountSummaryWindow(AccountingContext ctx, QWidget* paren
     const QDate today = QDate::currentDate();
     yearBox_->setText(QString::number(today.year()));
     monthBox_->setCurrent(today.month() - 1);
-    const auto count = accounting::monthVoucherCount(session_, ctx_, rt::textToNumber(yearText()),
-                                                     rt::textToNumber(monthBox_->text()));
-    if (!count) {
-        rt::messageBox(kNoVoucherStore);
-        monthVoucherCount_ = 0;
-        return;
-    }
-    monthVoucherCount_ = *count;
-    countLine_->setText(rt::qs(voucherCountLine(yearText(), monthBox_->text(), monthVoucherCount_)));
-    layOutGrid();
+    // Without a voucher store there is nothing to summarise: the grid is left unlaid.
+    if (countMonthVouchers()) layOutGrid();
 }
 
 std::string AccountSummaryWindow::yearText() const { return boxText(yearBox_); }
@@ -108,16 +100,17 @@ void AccountSummaryWindow::layOutGrid() {
     for (int r = 0; r < 3; ++r) grid_->setRowHeight(r, 0);
 }
 
-void AccountSummaryWindow::countMonthVouchers() {
+bool AccountSummaryWindow::countMonthVouchers() {
     const auto count = accounting::monthVoucherCount(session_, ctx_, rt::textToNumber(yearText()),
                                                      rt::textToNumber(monthBox_->text()));
     if (!count) {
         rt::messageBox(kNoVoucherStore);
         monthVoucherCount_ = 0;
-        return;
+        return false;
     }
     monthVoucherCount_ = *count;
     countLine_->setText(rt::qs(voucherCountLine(yearText(), monthBox_->text(), monthVoucherCount_)));
+    return true;
 }
 
 void AccountSummaryWindow::pickMonth(int index) {

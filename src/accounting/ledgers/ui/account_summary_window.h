@@ -37,7 +37,8 @@ protected:
 
 private:
     void layOutGrid();
-    void countMonthVouchers();
+    // False (after its message) when there is no voucher store.
+    bool countMonthVouchers();
     std::string yearText() const;
 
     AccountingContext ctx_;
