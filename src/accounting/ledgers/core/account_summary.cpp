@@ -1,0 +1,86 @@
+#include "accounting/ledgers/core/account_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "accounting/ledgers/core/ledger_books.h"
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
+
+namespace accounting {
+
+std::optional<int> monthVoucherCount(rt::TableSession& session, const AccountingContext& ctx, double year,
+                                     double month) {
+    if (!rt::exists(ctx.voucherStorePath)) return std::nullopt;
+    common::TableStore<VoucherLine> store(session, ctx.voucherStorePath, ctx.tablePassword());
+    double top = 0;
+    bool any = false;
+    store.count([&](const rt::Row& row) {
+        if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month)) {
+            const double n = row.number(kVoucherNumber);
+            if (!any || n > top) top = n;
+            any = true;
+        }
+        return false;
+    });
+    return any ? static_cast<int>(std::trunc(top)) : 0;
+}
+
+std::string voucherCountLine(const std::string& year, const std::string& month, int count) {
+    return year + "年" + month + "月共有凭证" + std::to_string(count) + "张";
+}
+
+common::RuleResult checkSummaryRange(const std::string& first, const std::string& last, int monthVoucherCount) {
+    if (first.empty() || last.empty()) return common::RuleResult::failure(kSummaryRangeMissing);
+    const double a = rt::textToNumber(first), b = rt::textToNumber(last);
+    if (a > b + 1e-7) return common::RuleResult::failure(kSummaryRangeOrder, common::NoticeIcon::Warning);
+    if (b > monthVoucherCount + 1e-7) return common::RuleResult::failure(kSummaryRangeTooHigh);
+    return common::RuleResult::success();
+}
+
+std::vector<AccountSummaryRow> summaryLines(rt::TableSession& session, const AccountingContext& ctx, double year,
+                                            double month, double first, double last) {
+    std::vector<AccountSummaryRow> out;
+    if (!rt::exists(ctx.voucherStorePath)) return out;
+    common::TableStore<VoucherLine> store(session, ctx.voucherStorePath, ctx.tablePassword());
+    store.count([&](const rt::Row& row) {
+        const double n = row.number(kVoucherNumber);
+        if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month) && n <= last + 1e-7 &&
+            n >= first - 1e-7) {
+            std::string account = row.text(kFirstLevel);
+            if (!account.empty()) out.push_back({std::move(account), row.number(kDebit), row.number(kCredit)});
+        }
+        return false;
+    });
+    return out;
+}
+
+std::vector<AccountSummaryRow> gatherAccountTotals(const std::vector<AccountSummaryRow>& lines) {
+    std::vector<AccountSummaryRow> groups;
+    std::unordered_map<std::string, size_t> index;
+    for (const AccountSummaryRow& l : lines) {
+        auto [it, fresh] = index.try_emplace(l.firstLevel, groups.size());
+        if (fresh) groups.push_back({l.firstLevel, 0, 0});
+        groups[it->second].debit += l.debit;
+        groups[it->second].credit += l.credit;
+    }
+    const size_t distinct = groups.size();
+    std::vector<AccountSummaryRow> kept;
+    for (AccountSummaryRow& g : groups)
+        if (std::fabs(g.debit) > 1e-7 || std::fabs(g.credit) > 1e-7) kept.push_back(std::move(g));
+    if (!kept.empty()) {
+        const size_t turn = (lines.size() - distinct) % kept.size();
+        std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(turn), kept.end());
+    }
+    AccountSummaryRow total{kSummaryTotal, 0, 0};
+    for (const AccountSummaryRow& r : kept) {
+        total.debit += r.debit;
+        total.credit += r.credit;
+    }
+    kept.push_back(total);
+    return kept;
+}
+
+}  // namespace accounting
