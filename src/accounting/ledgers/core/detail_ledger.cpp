@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accounting/ledgers/core/ledger_books.h"
 #include "runtime/data/text_helpers.h"
 
 namespace accounting {
@@ -11,7 +12,6 @@ namespace {
 
 constexpr double kTolerance = 1e-7;
 
-bool sameNumber(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 
 // The balance of debit and credit by the direction, with the direction known.
 bool balanceOf(const std::string& direction, double debit, double credit, double* out) {

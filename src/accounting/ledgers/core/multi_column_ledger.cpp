@@ -5,6 +5,7 @@
 
 #include "accounting/core/account_files.h"
 #include "runtime/data/file_ops.h"
+#include "accounting/ledgers/core/ledger_books.h"
 #include "runtime/data/text_helpers.h"
 
 namespace accounting {
@@ -14,7 +15,6 @@ namespace {
 constexpr double kTolerance = 1e-7;
 
 bool isZero(double x) { return std::fabs(x) <= kTolerance; }
-bool sameNumber(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 bool atMost(double a, double b) { return a <= b + kTolerance; }
 
 const char* const kFixedNames[kMultiColumnFixedFieldCount] = {"年", "月", "日", "号", "摘要",

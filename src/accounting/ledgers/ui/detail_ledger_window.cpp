@@ -144,8 +144,9 @@ void SecondLevelLedgerWindow::setBusy(bool on) { setLedgerBusy(busy_, this, on);
 
 void SecondLevelLedgerWindow::loadYear() {
     std::string error;
-    if (!readYearVoucherLines(ctx_.voucherStorePath, ctx_.tablePassword(), boxNumber(yearBox_), &yearLines_, &error))
-        rt::messageBox(error);
+    rt::TableSession session;
+    books_ = loadLedgerBooks(session, ctx_, boxNumber(yearBox_), &error);
+    if (!books_.loaded) rt::messageBox(error);
     loadedYear_ = boxText(yearBox_);
 }
 
@@ -202,7 +203,7 @@ void SecondLevelLedgerWindow::buildDetailLedger() {
     q.detail = detailList_->current() >= 0 ? detailList_->itemText(detailList_->current()) : std::string();
     q.direction = selectedDirection_;
     const DetailLedger ledger =
-        accounting::buildDetailLedger(yearLines_, readUnitTable<DetailBalanceRow>(ctx_.acctFolder, ctx_.tablePassword()), q);
+        accounting::buildDetailLedger(books_.lines, books_.openingDetail, q);
     setText(referenceBoxes_[0], rt::numberText(ledger.earlierDebit));
     setText(referenceBoxes_[1], rt::numberText(ledger.earlierCredit));
     if (ledger.hasPreviousBalance) setText(referenceBoxes_[2], rt::numberText(ledger.previousBalance));

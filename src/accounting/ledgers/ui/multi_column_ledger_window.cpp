@@ -102,8 +102,9 @@ std::string MultiColumnLedgerWindow::section() const { return accountBox_->text(
 
 void MultiColumnLedgerWindow::loadYear() {
     std::string error;
-    if (!readYearVoucherLines(ctx_.voucherStorePath, ctx_.tablePassword(), boxNumber(yearBox_), &yearLines_, &error))
-        rt::messageBox(error);
+    rt::TableSession session;
+    books_ = loadLedgerBooks(session, ctx_, boxNumber(yearBox_), &error);
+    if (!books_.loaded) rt::messageBox(error);
     loadedYear_ = boxText(yearBox_);
 }
 
@@ -154,7 +155,7 @@ void MultiColumnLedgerWindow::buildMultiColumnLedger() {
         setBusy(false);
         return;
     }
-    const MultiColumnLedger ledger = accounting::buildMultiColumnLedger(source, yearLines_, boxNumber(yearBox_),
+    const MultiColumnLedger ledger = accounting::buildMultiColumnLedger(source, books_.lines, boxNumber(yearBox_),
                                                             boxNumber(monthBox_), account, chosenDirection_ == kDebitSide);
     const auto texts = multiColumnGridTexts(ledger);
     const int cols = static_cast<int>(texts.front().size());

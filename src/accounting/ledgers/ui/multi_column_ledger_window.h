@@ -8,7 +8,8 @@
 
 #include "accounting/core/accounting_context.h"
 #include "accounting/core/tables.h"
-#include "accounting/ledgers/core/year_lines.h"
+#include "accounting/ledgers/core/ledger_books.h"
+#include "accounting/ledgers/core/ledger_accounts.h"
 #include "runtime/ui/report_sheet.h"
 #include "runtime/ui/window.h"
 
@@ -70,7 +71,7 @@ private:
     std::vector<OwnerAccount> accounts_;
     std::string chosenDirection_;
     std::string loadedYear_;
-    std::vector<VoucherLine> yearLines_;
+    LedgerBooks books_;  // the loaded year's lines and opening balances
     std::vector<int> columnWidths_;
     std::string printFieldFlags_;
 };

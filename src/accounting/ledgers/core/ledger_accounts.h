@@ -1,6 +1,5 @@
 #pragma once
-// A ledger window's copy of one year's voucher lines, read once when it opens and again when a
-// change of its year is confirmed, and the chart rows it lists.
+// The chart rows a ledger window lists its accounts from.
 
 #include <set>
 #include <string>
@@ -9,11 +8,6 @@
 #include "accounting/core/tables.h"
 
 namespace accounting {
-
-// The lines of the voucher store whose 年 is the year, in table order; false with the table's
-// error when the store cannot be read.
-bool readYearVoucherLines(const std::string& storePath, const std::string& password, int year,
-                          std::vector<VoucherLine>* out, std::string* error = nullptr);
 
 // Every row of a table of the unit's folder, in table order; empty when the table is missing.
 template <class Record>
