@@ -612,6 +612,10 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              bills::openStaffPickWindow(pickModule_, main_);
          },
          {"StaffPickWindow"}},
+        {"二级科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::SecondLevelLedger, app::AccountingRights::All); },
+         {"SecondLevelLedgerWindow"}},
+        {"多栏科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::MultiColumnLedger, app::AccountingRights::All); },
+         {"MultiColumnLedgerWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
