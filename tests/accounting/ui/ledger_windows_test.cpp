@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <set>
+
 #include "../core/accounting_fixture.h"
 #include "accounting/accounting_windows.h"
 #include "accounting/ledgers/ui/ledger_windows.h"
@@ -79,6 +81,17 @@ TEST_F(LedgerWindowsTest, DetailLedgerBuildsThePickedDetailAccount) {
     EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"上年结转", "摘要1", "摘要2", "本月合计", "本年累计"}));
     EXPECT_EQ(column(grid, 6).back(), "-30.00");
     EXPECT_EQ(find<QLineEdit>(detail_.get(), "编辑框7")->text().toStdString(), "0");
+
+    // The printed header line names the unit and the detail account.
+    rt::printSinkForTests().clear();
+    detail_->printDetailLedger();
+    ASSERT_EQ(rt::printSinkForTests().jobs().size(), 1u);
+    std::set<std::string> cells;
+    const rt::ReportSheet& sheet = detail_->report();
+    for (int r = 1; r <= sheet.rowCount(); ++r)
+        for (int c = 1; c <= sheet.colCount(); ++c) cells.insert(sheet.text(r, c));
+    EXPECT_TRUE(cells.count("核算单位：本店"));
+    EXPECT_TRUE(cells.count("明细科目：甲公司"));
 }
 
 TEST_F(LedgerWindowsTest, EveryChoiceChecksTheYearBoxFirst) {

@@ -47,12 +47,7 @@ SecondLevelLedgerWindow::SecondLevelLedgerWindow(const AccountingContext& ctx, Q
     kit_ = attachLedgerSkin(this, &picture);
     kit_->setResizeCallback([this](int, int) { layoutDetailLedgerWindow(); });
 
-    title_ = rt::makeControl<QLabel>(this, "三栏标题", {16, 16, 600, 40}, kDetailLedgerTitle);
-    title_->setAlignment(Qt::AlignCenter);
-    QFont big = title_->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    title_->setFont(big);
+    title_ = makeLedgerTitle(this, "三栏标题", kDetailLedgerTitle);
     referenceLabel_ = rt::makeControl<QLabel>(this, "标签2", {0, 0, 80, 22}, "上月参考：");
     referenceLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const char* referenceNames[3] = {"编辑框2", "编辑框3", "编辑框7"};
@@ -143,11 +138,7 @@ void SecondLevelLedgerWindow::layoutDetailLedgerWindow() {
 void SecondLevelLedgerWindow::setBusy(bool on) { setLedgerBusy(busy_, this, on); }
 
 void SecondLevelLedgerWindow::loadYear() {
-    std::string error;
-    rt::TableSession session;
-    books_ = loadLedgerBooks(session, ctx_, boxNumber(yearBox_), &error);
-    if (!books_.loaded) rt::messageBox(error);
-    loadedYear_ = boxText(yearBox_);
+    loadedYear_ = loadLedgerYear(ctx_, yearBox_, &books_);
 }
 
 void SecondLevelLedgerWindow::chooseFirstLevel(int index) {
@@ -221,20 +212,8 @@ void SecondLevelLedgerWindow::buildDetailLedger() {
 
 void SecondLevelLedgerWindow::printDetailLedger() {
     report_ = rt::ReportSheet();
-    common::GridReportRequest r;
-    r.grid = grid_;
-    r.sheet = &report_;
-    r.sourceName = "数据源2";
-    r.providerName = "通用提供者1";
-    r.settingsFile = ctx_.unitFile("dycc.ini");
-    r.section = kPrintSection;
-    r.title = title_->text().toStdString();
-    r.paper = "7";
-    r.orientation = "1";
-    r.font = "黑体,14";
-    r.fontSize = "宋体,11";
-    r.rowHeight = "60";
-    r.layout = 2;
+    common::GridReportRequest r =
+        ledgerReportRequest(grid_, &report_, ctx_, "数据源2", kPrintSection, title_->text().toStdString(), "7");
     // The header line names the unit over the first four columns and the detail account over
     // the last three.
     r.leftText = "核算单位：" + ctx_.acctUnitName;
@@ -243,8 +222,7 @@ void SecondLevelLedgerWindow::printDetailLedger() {
     r.leftBound = 4;
     r.middleBound = 4;
     r.rightBound = 7;
-    if (!common::printGridReport(r)) return;
-    common::showReportAsSectionSays(report_, r.settingsFile, r.section, r.title);
+    printLedgerReport(r);
 }
 
 }  // namespace accounting

@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include "accounting/core/accounting_context.h"
+#include "accounting/ledgers/core/ledger_books.h"
+#include "common/ui/grid_report.h"
+
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -11,8 +16,10 @@ namespace common {
 class KitSurface;
 }
 namespace rt {
+class Grid;
+class ReportSheet;
 class Timer;
-}
+}  // namespace rt
 
 namespace accounting {
 
@@ -28,6 +35,22 @@ bool confirmLedgerYear(const std::string& year);
 
 // Red text for a number below -1e-7, else black.
 void colourReferenceBox(QLineEdit* box);
+
+// The ledger's heading label: centred, large and bold.
+QLabel* makeLedgerTitle(QWidget* window, const char* name, const char* text);
+
+// Reads the year of the box into books (a message when the store cannot be read) and returns the
+// box's text as the loaded year.
+std::string loadLedgerYear(const AccountingContext& ctx, const QLineEdit* yearBox, LedgerBooks* books);
+
+// The report request of a ledger grid: print settings in the unit's dycc.ini, portrait, the
+// ledgers' fonts and row height, title and sub-header line.
+common::GridReportRequest ledgerReportRequest(rt::Grid* grid, rt::ReportSheet* sheet, const AccountingContext& ctx,
+                                              const std::string& sourceName, const std::string& section,
+                                              const std::string& title, const std::string& paper);
+// Builds the report and previews or prints it as the section says; an empty grid stops at the
+// empty-grid message.
+void printLedgerReport(const common::GridReportRequest& request);
 
 // The whole-number text of a box, 0 for anything else.
 int boxNumber(const QLineEdit* box);

@@ -41,12 +41,7 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const AccountingContext& ctx, Q
     kit_ = attachLedgerSkin(this, &picture);
     kit_->setResizeCallback([this](int, int) { layoutMultiColumnLedgerWindow(); });
 
-    title_ = rt::makeControl<QLabel>(this, "多栏标题", {16, 16, 600, 40}, kMultiColumnLedgerTitle);
-    title_->setAlignment(Qt::AlignCenter);
-    QFont big = title_->font();
-    big.setPointSize(16);
-    big.setBold(true);
-    title_->setFont(big);
+    title_ = makeLedgerTitle(this, "多栏标题", kMultiColumnLedgerTitle);
     panel_ = rt::makeControl<QFrame>(this, "上月框", {16, 64, 900, kPanelHeight});
     rt::makeControl<QLabel>(panel_, "透明标签3", {8, 9, 50, 22}, "年度：");
     yearBox_ = rt::makeControl<QLineEdit>(panel_, "编辑框5", {60, 9, 70, 22});
@@ -101,11 +96,7 @@ void MultiColumnLedgerWindow::setBusy(bool on) { setLedgerBusy(busy_, this, on);
 std::string MultiColumnLedgerWindow::section() const { return accountBox_->text() + "多栏表"; }
 
 void MultiColumnLedgerWindow::loadYear() {
-    std::string error;
-    rt::TableSession session;
-    books_ = loadLedgerBooks(session, ctx_, boxNumber(yearBox_), &error);
-    if (!books_.loaded) rt::messageBox(error);
-    loadedYear_ = boxText(yearBox_);
+    loadedYear_ = loadLedgerYear(ctx_, yearBox_, &books_);
 }
 
 void MultiColumnLedgerWindow::chooseMultiColumnAccount(int index) {
@@ -197,28 +188,14 @@ void MultiColumnLedgerWindow::reapplyColumnWidths() {
 
 void MultiColumnLedgerWindow::printMultiColumnLedger() {
     report_ = rt::ReportSheet();
-    common::GridReportRequest r;
-    r.grid = grid_;
-    r.sheet = &report_;
-    r.sourceName = "数据源1";
-    r.providerName = "通用提供者1";
-    r.settingsFile = ctx_.unitFile("dycc.ini");
-    r.section = section();
-    r.title = title_->text().toStdString();
-    r.paper = "2";
-    r.orientation = "1";
-    r.font = "黑体,14";
-    r.fontSize = "宋体,11";
-    r.rowHeight = "60";
-    r.layout = 2;
+    common::GridReportRequest r =
+        ledgerReportRequest(grid_, &report_, ctx_, "数据源1", section(), title_->text().toStdString(), "2");
     r.leftText = "核算年度：" + boxText(yearBox_) + "年";
     r.rightText = "核算单位：" + ctx_.acctUnitName;
     r.leftBound = 8;
     r.middleBound = 8;
     r.rightBound = grid_->colCount();
-    // An empty ledger ends with the empty-grid message: nothing is previewed or printed.
-    if (!common::printGridReport(r)) return;
-    common::showReportAsSectionSays(report_, r.settingsFile, r.section, r.title);
+    printLedgerReport(r);  // an empty ledger stops at the empty-grid message
 }
 
 void MultiColumnLedgerWindow::openMultiColumnPrintSettings() {
