@@ -4,6 +4,7 @@
 // tables), the context the accounting windows work on and the preset chart. The entry that loads a
 // window is in accounting/accounting_windows.h.
 
+#include "accounting/core/account_files.h"
 #include "accounting/core/accounting_context.h"
 #include "accounting/core/chart_presets.h"
 #include "accounting/core/sample_books.h"

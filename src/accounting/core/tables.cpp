@@ -1,5 +1,6 @@
 #include "accounting/core/tables.h"
 
+#include "accounting/core/account_files.h"
 #include "accounting/core/chart_presets.h"
 #include "common/core/template_tables.h"
 
@@ -73,10 +74,10 @@ std::vector<rt::FieldDef> multiColumnLedgerFields(const std::vector<std::string>
 }
 
 std::string ledgerRowsPath(const std::string& unitFolder, const std::string& account) {
-    return unitFolder + "\\" + account + kLedgerRowsSuffix;
+    return accountFilePath(unitFolder, account, kLedgerRowsSuffix);
 }
 std::string ledgerTemplatePath(const std::string& unitFolder, const std::string& account) {
-    return unitFolder + "\\" + account + kLedgerTemplateSuffix;
+    return accountFilePath(unitFolder, account, kLedgerTemplateSuffix);
 }
 
 const common::TableDef& partnerUnitTable() {

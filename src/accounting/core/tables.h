@@ -91,7 +91,8 @@ const std::vector<rt::FieldDef>& multiColumnFixedFields();
 inline constexpr int kMultiColumnFixedFieldCount = 10;
 // The fixed fields followed by one double field per non-empty column name, in order.
 std::vector<rt::FieldDef> multiColumnLedgerFields(const std::vector<std::string>& columns);
-// "<unitFolder>\<account>fzpz.edb" and "<unitFolder>\<account>fzpzmb.edb".
+// "<unitFolder>\<account>fzpz.edb" and "<unitFolder>\<account>fzpzmb.edb" (accountFilePath: "" for a
+// name that cannot be a file of the folder).
 std::string ledgerRowsPath(const std::string& unitFolder, const std::string& account);
 std::string ledgerTemplatePath(const std::string& unitFolder, const std::string& account);
 

@@ -616,6 +616,10 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"AccountSummaryWindow"}},
         {"一级科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::FirstLevelLedger, app::AccountingRights::All); },
          {"FirstLevelLedgerWindow"}},
+        {"二级科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::SecondLevelLedger, app::AccountingRights::All); },
+         {"SecondLevelLedgerWindow"}},
+        {"多栏科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::MultiColumnLedger, app::AccountingRights::All); },
+         {"MultiColumnLedgerWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
