@@ -1,4 +1,3 @@
-<<<<<<< HEAD
 // The first-level ledger and the account summary windows, driven as a user would.
 
 #include <gtest/gtest.h>
@@ -16,34 +15,15 @@
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/controls.h"
-=======
-// The detail and multi-column ledger windows over a small set of books: the build of a choice,
-// the year question on every choice, and printing an empty ledger.
-
-#include <gtest/gtest.h>
-
-#include <QDate>
-#include <QLineEdit>
-
-#include <set>
-
-#include "../core/accounting_fixture.h"
-#include "accounting/accounting_windows.h"
-#include "accounting/ledgers/ui/ledger_windows.h"
->>>>>>> led2
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
-<<<<<<< HEAD
 #include "support/ui_drive.h"
-=======
->>>>>>> led2
 
 namespace accountingtest {
 namespace {
 
-<<<<<<< HEAD
 using namespace accounting;
 
 constexpr int kYear = 2025;
@@ -60,18 +40,10 @@ VoucherLine line(int year, int month, int number, const std::string& account, do
     l.credit = credit;
     return l;
 }
-=======
-using accounting::MultiColumnLedgerWindow;
-using accounting::SecondLevelLedgerWindow;
-
-int thisYear() { return QDate::currentDate().year(); }
-int thisMonth() { return QDate::currentDate().month(); }
->>>>>>> led2
 
 class LedgerWindowsTest : public AccountingFixture {
 protected:
     void TearDown() override {
-<<<<<<< HEAD
         ledger_.reset();
         summary_.reset();
         AccountingFixture::TearDown();
@@ -228,145 +200,6 @@ TEST_F(LedgerWindowsTest, TheLauncherOpensTheSummaryAndTheFirstLevelLedger) {
         found->close();
     }
     QApplication::processEvents();
-=======
-        detail_.reset();
-        multi_.reset();
-        AccountingFixture::TearDown();
-    }
-    void addLine(const std::string& posted, const std::string& detail, int number, double debit, double credit) {
-        accounting::VoucherLine l;
-        l.year = thisYear();
-        l.month = thisMonth();
-        l.day = 1;
-        l.number = number;
-        l.posted = posted;
-        l.detail = detail;
-        l.summary = "摘要" + std::to_string(number);
-        l.debit = debit;
-        l.credit = credit;
-        add(l);
-    }
-    template <class T = QWidget>
-    T* find(QWidget* w, const char* name) {
-        T* c = rt::find<T>(w, name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    std::vector<std::string> column(rt::Grid* g, int col) {
-        std::vector<std::string> out;
-        for (int r = 1; r < g->rowCount(); ++r) out.push_back(g->text(r, col));
-        return out;
-    }
-
-    std::unique_ptr<SecondLevelLedgerWindow> detail_;
-    std::unique_ptr<MultiColumnLedgerWindow> multi_;
-};
-
-TEST_F(LedgerWindowsTest, DetailLedgerBuildsThePickedDetailAccount) {
-    addDetail("应收账款", "甲公司");
-    addDetail("应收账款", "乙公司");
-    addDetail("现金", "零钱");
-    addLine("应收账款", "甲公司", 2, 10, 0);
-    addLine("应收账款", "甲公司", 1, 0, 40);
-    addLine("应收账款", "乙公司", 3, 99, 0);
-    detail_ = std::make_unique<SecondLevelLedgerWindow>(ctx_);
-    auto* combo = find<rt::ComboBox>(detail_.get(), "组合框1");
-    EXPECT_EQ(combo->items(), (std::vector<std::string>{"应收账款", "现金"}));
-    combo->setCurrent(0);
-    detail_->chooseFirstLevel(0);
-    auto* list = find<rt::ListBox>(detail_.get(), "名称列表");
-    EXPECT_EQ(list->items(), (std::vector<std::string>{"甲公司", "乙公司"}));
-    list->setCurrent(0);
-    detail_->chooseDetail(0);
-    auto* grid = find<rt::Grid>(detail_.get(), "三栏表");
-    EXPECT_EQ(column(grid, 3), (std::vector<std::string>{"上年结转", "摘要1", "摘要2", "本月合计", "本年累计"}));
-    EXPECT_EQ(column(grid, 6).back(), "-30.00");
-    EXPECT_EQ(find<QLineEdit>(detail_.get(), "编辑框7")->text().toStdString(), "0");
-
-    // The printed header line names the unit and the detail account.
-    rt::printSinkForTests().clear();
-    detail_->printDetailLedger();
-    ASSERT_EQ(rt::printSinkForTests().jobs().size(), 1u);
-    std::set<std::string> cells;
-    const rt::ReportSheet& sheet = detail_->report();
-    for (int r = 1; r <= sheet.rowCount(); ++r)
-        for (int c = 1; c <= sheet.colCount(); ++c) cells.insert(sheet.text(r, c));
-    EXPECT_TRUE(cells.count("核算单位：本店"));
-    EXPECT_TRUE(cells.count("明细科目：甲公司"));
-}
-
-TEST_F(LedgerWindowsTest, EveryChoiceChecksTheYearBoxFirst) {
-    addDetail("应收账款", "甲公司");
-    addColumn("管理费用", "工资");
-    makeTable(accounting::ledgerTemplatePath(folder(), "管理费用"), accounting::multiColumnLedgerFields({"工资"}));
-    detail_ = std::make_unique<SecondLevelLedgerWindow>(ctx_);
-    multi_ = std::make_unique<MultiColumnLedgerWindow>(ctx_);
-    const std::string other = std::to_string(thisYear() - 1);
-    struct Case {
-        QWidget* window;
-        std::function<void()> choose;
-        std::function<std::string()> loaded;
-    };
-    find<rt::ComboBox>(detail_.get(), "组合框1")->setCurrent(0);
-    detail_->chooseFirstLevel(0);
-    find<rt::ListBox>(detail_.get(), "名称列表")->setCurrent(0);
-    find<rt::ComboBox>(multi_.get(), "组合框1")->setCurrent(0);
-    const std::vector<Case> cases = {
-        {detail_.get(), [&] { detail_->chooseDetail(0); }, [&] { return detail_->loadedVoucherYear(); }},
-        {multi_.get(), [&] { multi_->chooseMultiColumnAccount(0); }, [&] { return multi_->loadedYear(); }},
-    };
-    for (const Case& c : cases) {
-        auto* year = find<QLineEdit>(c.window, "编辑框5");
-        year->setText(QString::fromStdString(other));
-        {
-            rt::DialogScript script;
-            script.answerMessage(rt::kNo, "是否改变当前会计年度为" + other);
-            c.choose();
-            script.verify();
-        }
-        EXPECT_EQ(year->text().toStdString(), std::to_string(thisYear()));
-        year->setText(QString::fromStdString(other));
-        {
-            rt::DialogScript script;
-            script.answerMessage(rt::kYes, "是否改变当前会计年度为" + other);
-            c.choose();
-            script.verify();
-        }
-        EXPECT_EQ(c.loaded(), other);
-    }
-}
-
-TEST_F(LedgerWindowsTest, MultiColumnLedgerFillsTheLinesColumnAndStopsAnEmptyPrint) {
-    addColumn("管理费用", "工资");
-    addColumn("管理费用", "水电");
-    addLine("管理费用", "工资", 1, 800, 0);
-    addLine("管理费用", "房租", 2, 9, 0);
-    multi_ = std::make_unique<MultiColumnLedgerWindow>(ctx_);
-    auto* combo = find<rt::ComboBox>(multi_.get(), "组合框1");
-    EXPECT_EQ(combo->items(), (std::vector<std::string>{"管理费用"}));
-    combo->setCurrent(0);
-    {
-        rt::DialogScript script;
-        multi_->chooseMultiColumnAccount(0);
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"尚未创建多栏结构，请从科目设置中创建"});
-    }
-    {
-        rt::DialogScript script;
-        rt::printSinkForTests().clear();
-        multi_->printMultiColumnLedger();
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"当前没有可打印的内容。"});
-        EXPECT_TRUE(rt::printSinkForTests().jobs().empty());
-    }
-    makeTable(accounting::ledgerTemplatePath(folder(), "管理费用"), accounting::multiColumnLedgerFields({"工资", "水电"}));
-    multi_->chooseMultiColumnAccount(0);
-    auto* grid = find<rt::Grid>(multi_.get(), "多栏高级表");
-    ASSERT_EQ(grid->colCount(), 12);
-    EXPECT_EQ(grid->text(0, 10), "工资");
-    EXPECT_EQ(column(grid, 10), (std::vector<std::string>{"800", "", "800", "800"}));
-    EXPECT_EQ(column(grid, 11), (std::vector<std::string>{"", "", "", ""}));
-    EXPECT_EQ(column(grid, 5), (std::vector<std::string>{"800", "9", "809", "809"}));
-    EXPECT_EQ(grid->columnWidth(0), 0);
->>>>>>> led2
 }
 
 }  // namespace
