@@ -1,6 +1,7 @@
 #include "accounting/accounting_windows.h"
 #include "accounting/ledgers/ui/account_summary_window.h"
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
+#include "accounting/ledgers/ui/year_end_carry_window.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/ui/shared_dialogs.h"
 
@@ -24,6 +25,7 @@ bool loadAccountingWindow(int type) {
     case kSettingsWindowType: loadNew<AccountingSettingsWindow>(ctx, host); return true;
     case kAccountSummaryWindowType: loadNew<AccountSummaryWindow>(ctx, host); return true;
     case kFirstLevelLedgerWindowType: loadNew<FirstLevelLedgerWindow>(ctx, host); return true;
+    case kYearEndCarryWindowType: loadNew<YearEndCarryWindow>(ctx, host); return true;
     default: return false;
     }
 }

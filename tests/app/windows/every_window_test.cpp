@@ -616,6 +616,8 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"AccountSummaryWindow"}},
         {"一级科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::FirstLevelLedger, app::AccountingRights::All); },
          {"FirstLevelLedgerWindow"}},
+        {"年末余额结转", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::YearEndCarryForward, app::AccountingRights::All); },
+         {"YearEndCarryWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
