@@ -5,6 +5,7 @@
 #include "accounting/ledgers/core/year_end_carry.h"
 #include "accounting_fixture.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
 
 namespace {
 
