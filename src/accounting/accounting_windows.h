@@ -10,6 +10,7 @@ namespace accounting {
 inline constexpr int kSettingsWindowType = 4;  // 会计设置
 inline constexpr int kAccountSummaryWindowType = 2;     // 科目汇总表
 inline constexpr int kFirstLevelLedgerWindowType = 3;  // 一级科目明细账
+inline constexpr int kAuxiliaryReportsWindowType = 8;    // 辅助报表
 inline constexpr int kYearEndCarryWindowType = 10;      // 年末余额结转
 
 // Loads the accounting window of the type on accountingContext(), not modal, owned by the host

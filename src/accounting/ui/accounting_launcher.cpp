@@ -2,6 +2,7 @@
 #include "accounting/ledgers/ui/account_summary_window.h"
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ledgers/ui/year_end_carry_window.h"
+#include "accounting/statements/ui/auxiliary_reports_window.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/ui/shared_dialogs.h"
 
@@ -26,6 +27,7 @@ bool loadAccountingWindow(int type) {
     case kAccountSummaryWindowType: loadNew<AccountSummaryWindow>(ctx, host); return true;
     case kFirstLevelLedgerWindowType: loadNew<FirstLevelLedgerWindow>(ctx, host); return true;
     case kYearEndCarryWindowType: loadNew<YearEndCarryWindow>(ctx, host); return true;
+    case kAuxiliaryReportsWindowType: loadNew<AuxiliaryReportsWindow>(ctx, host); return true;
     default: return false;
     }
 }

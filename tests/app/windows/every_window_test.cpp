@@ -618,6 +618,8 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"FirstLevelLedgerWindow"}},
         {"年末余额结转", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::YearEndCarryForward, app::AccountingRights::All); },
          {"YearEndCarryWindow"}},
+        {"辅助报表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::AuxiliaryStatements, app::AccountingRights::All); },
+         {"AuxiliaryReportsWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
