@@ -10,7 +10,9 @@
 
 #include "../core/accounting_fixture.h"
 #include "accounting/statements/ui/auxiliary_reports_window.h"
+#include "runtime/data/ini_file.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 
@@ -47,6 +49,14 @@ protected:
     }
     void click(const char* name) { rt::find<QPushButton>(window_.get(), name)->click(); }
     rt::Grid* grid(const char* name) { return rt::find<rt::Grid>(window_.get(), name); }
+    // The title row stands above the header, among the sheet's first rows.
+    bool sheetHolds(const std::string& text) {
+        const rt::ReportSheet& sheet = window_->partnerReport();
+        for (int r = 0; r < std::min(6, sheet.rowCount()); ++r)
+            for (int c = 0; c < sheet.colCount(); ++c)
+                if (sheet.text(r, c) == text) return true;
+        return false;
+    }
     std::unique_ptr<AuxiliaryReportsWindow> window_;
 };
 
@@ -60,6 +70,18 @@ TEST_F(AuxiliaryReportsWindowTest, PartnerBalanceCountsTheYearToTheMonth) {
     EXPECT_EQ(g->text(1, 2), "70");
     EXPECT_EQ(g->text(2, 1), "合计");
     EXPECT_EQ(rt::find<QLabel>(window_.get(), "标签33")->text().toStdString(), "2025年5月应收账款明细报表");
+}
+
+TEST_F(AuxiliaryReportsWindowTest, PartnerPagePrintsUnderItsSectionsTitle) {
+    emit rt::find<rt::ListBox>(window_.get(), "导航列表框1")->chosen(1);
+    rt::printSinkForTests().clear();
+    window_->printPartnerSummary();
+    ASSERT_EQ(rt::printSinkForTests().jobs().size(), 1u);
+    EXPECT_TRUE(sheetHolds("往来汇总"));
+    // A title saved in the page's settings takes the fixed one's place.
+    ASSERT_TRUE(rt::IniFile::write(ctx_.unitFile("dycc.ini"), "往来汇总", "标题", "往来对账"));
+    window_->printPartnerSummary();
+    EXPECT_TRUE(sheetHolds("往来对账"));
 }
 
 TEST_F(AuxiliaryReportsWindowTest, SeriesListsRefuseAMoveWithNothingChosen) {
