@@ -12,6 +12,8 @@ inline constexpr int kAccountSummaryWindowType = 2;     // 科目汇总表
 inline constexpr int kFirstLevelLedgerWindowType = 3;  // 一级科目明细账
 inline constexpr int kDetailLedgerWindowType = 5;       // 二级科目明细账
 inline constexpr int kMultiColumnLedgerWindowType = 6;  // 多栏科目明细账
+inline constexpr int kAuxiliaryReportsWindowType = 8;    // 辅助报表
+inline constexpr int kYearEndCarryWindowType = 10;      // 年末余额结转
 
 // Loads the accounting window of the type on accountingContext(), not modal, owned by the host
 // window; true when the type is one of this area's windows, false (nothing opened) otherwise.

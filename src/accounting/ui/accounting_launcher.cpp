@@ -2,6 +2,8 @@
 #include "accounting/ledgers/ui/account_summary_window.h"
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ledgers/ui/ledger_windows.h"
+#include "accounting/ledgers/ui/year_end_carry_window.h"
+#include "accounting/statements/ui/auxiliary_reports_window.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/ui/shared_dialogs.h"
 
@@ -27,6 +29,8 @@ bool loadAccountingWindow(int type) {
     case kFirstLevelLedgerWindowType: loadNew<FirstLevelLedgerWindow>(ctx, host); return true;
     case kDetailLedgerWindowType: loadNew<SecondLevelLedgerWindow>(ctx, host); return true;
     case kMultiColumnLedgerWindowType: loadNew<MultiColumnLedgerWindow>(ctx, host); return true;
+    case kYearEndCarryWindowType: loadNew<YearEndCarryWindow>(ctx, host); return true;
+    case kAuxiliaryReportsWindowType: loadNew<AuxiliaryReportsWindow>(ctx, host); return true;
     default: return false;
     }
 }

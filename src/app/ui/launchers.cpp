@@ -203,7 +203,7 @@ void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, AccountingWindo
 
 std::vector<std::string> menuEntries(const std::string& menuName) {
     if (menuName == "财务凭证") return {"凭证制作", "凭证汇总"};
-    if (menuName == "财务帐薄") return {"一级科目分类账", "三栏科目分类账", "多栏科目分类账"};
+    if (menuName == "财务帐薄") return {"一级科目分类账", "三栏科目分类账", "多栏科目分类账", "年末余额结转"};
     if (menuName == "财务报表") return {"综合报表", "辅助报表", "报表设计"};
     if (menuName == "仓库库存编辑") return {"库存总表", "基本参数库存表", "高级参数库存表"};
     if (menuName == "工具帮助") return {"重新登陆", "检查并升级版本", "帮助", "关于"};
@@ -215,7 +215,7 @@ namespace {
 // What each entry of the accounting and stock menus opens, in menu order.
 constexpr AccountingWindow kVoucherMenu[] = {AccountingWindow::Voucher, AccountingWindow::VoucherSummary};
 constexpr AccountingWindow kLedgerMenu[] = {AccountingWindow::FirstLevelLedger, AccountingWindow::SecondLevelLedger,
-                                            AccountingWindow::MultiColumnLedger};
+                                            AccountingWindow::MultiColumnLedger, AccountingWindow::YearEndCarryForward};
 constexpr AccountingWindow kStatementMenu[] = {AccountingWindow::Statements, AccountingWindow::AuxiliaryStatements,
                                                AccountingWindow::StatementDesign};
 constexpr goods::StockItem kStockMenu[] = {goods::StockItem::Navigator, goods::StockItem::BasicStock,

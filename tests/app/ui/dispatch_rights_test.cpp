@@ -220,7 +220,7 @@ TEST_F(DispatchTest, FirstEntryOfARightNameDecides) {
 TEST_F(DispatchTest, AccountingAndStockMenusCallTheirWindows) {
     const std::pair<const char*, std::vector<std::string>> menus[] = {
         {"财务凭证", {"acct:1:0", "acct:2:0"}},
-        {"财务帐薄", {"acct:3:0", "acct:5:0", "acct:6:0"}},
+        {"财务帐薄", {"acct:3:0", "acct:5:0", "acct:6:0", "acct:10:0"}},
         {"财务报表", {"acct:7:0", "acct:8:0", "acct:9:0"}},
         {"仓库库存编辑", {"goods:3:1", "goods:3:2", "goods:3:3"}},
     };

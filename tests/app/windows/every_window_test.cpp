@@ -620,6 +620,10 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"SecondLevelLedgerWindow"}},
         {"多栏科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::MultiColumnLedger, app::AccountingRights::All); },
          {"MultiColumnLedgerWindow"}},
+        {"年末余额结转", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::YearEndCarryForward, app::AccountingRights::All); },
+         {"YearEndCarryWindow"}},
+        {"辅助报表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::AuxiliaryStatements, app::AccountingRights::All); },
+         {"AuxiliaryReportsWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

@@ -1,0 +1,82 @@
+// The year-end carry forward window, driven as a user would.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../core/accounting_fixture.h"
+#include "accounting/ledgers/core/year_end_carry.h"
+#include "accounting/ledgers/ui/year_end_carry_window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+
+namespace accountingtest {
+namespace {
+
+using namespace accounting;
+
+class YearEndCarryWindowTest : public AccountingFixture {
+protected:
+    void SetUp() override {
+        AccountingFixture::SetUp();
+        add(AccountBalanceRow{2024, 12, "现金", 1000, 400, 600, kDebitSide, 0});
+        VoucherLine l;
+        l.year = 2025;
+        l.month = 2;
+        l.firstLevel = l.posted = "现金";
+        l.debit = 200;
+        l.direction = kDebitSide;
+        add(l);
+        window_ = std::make_unique<YearEndCarryWindow>(ctx_);
+    }
+    void TearDown() override {
+        window_.reset();
+        AccountingFixture::TearDown();
+    }
+    void type(const char* box, const char* text) { rt::find<QLineEdit>(window_.get(), box)->setText(text); }
+    void start() { rt::find<QPushButton>(window_.get(), "按钮2")->click(); }
+
+    std::unique_ptr<YearEndCarryWindow> window_;
+};
+
+TEST_F(YearEndCarryWindowTest, StartsOnTodayAndAsksBeforeReplacingAPeriod) {
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(rt::find<QLineEdit>(window_.get(), "编辑框1")->text(), QString::number(today.year()));
+    EXPECT_EQ(rt::find<QLineEdit>(window_.get(), "编辑框2")->text(), QString::number(today.month()));
+
+    type("编辑框1", "2025");
+    type("编辑框2", "3");
+    {
+        rt::DialogScript script;
+        start();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{kCarryDone});
+    }
+    EXPECT_EQ(all<AccountBalanceRow>().size(), 2u);
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kNo, kCarryOverwriteQuestion);
+        start();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{kCarryOverwriteQuestion});
+    }
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, kCarryOverwriteQuestion);
+        start();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kCarryOverwriteQuestion, kCarryDone}));
+    }
+    EXPECT_EQ(all<AccountBalanceRow>().size(), 2u);
+}
+
+TEST_F(YearEndCarryWindowTest, RefusesAMonthOutsideTheYear) {
+    type("编辑框1", "2025");
+    type("编辑框2", "13");
+    rt::DialogScript script;
+    start();
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{kCarryPeriodMissing});
+    EXPECT_EQ(all<AccountBalanceRow>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace accountingtest
