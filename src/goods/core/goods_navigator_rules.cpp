@@ -1,6 +1,7 @@
 #include "goods/core/goods_navigator_rules.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/core/text_items.h"
 #include "goods/core/tables.h"
@@ -16,15 +17,48 @@ bool categoryMatches(const std::string& goodsCategory, const std::string& chosen
     return goodsCategory.size() == chosenCategory.size() || goodsCategory[chosenCategory.size()] == '\\';
 }
 
+namespace {
+
+// The positions of the fields a navigator row is made of, found once per walk, not per record.
+struct NavigatorFields {
+    int code = 0, name = 0, shortcut = 0, flags = 0, units = 0, header = 0;
+    explicit NavigatorFields(const rt::Row& r)
+        : code(r.position(kGoodsCode)), name(r.position(kGoodsName)), shortcut(r.position(kGoodsShortcut)),
+          flags(r.position(kGoodsFlags)), units(r.position(kGoodsUnits)), header(r.position(kGoodsHeader)) {}
+    NavigatorRow rowOf(const rt::Row& r) const {
+        return navigatorRowOf(r.get(code).text(), r.get(name).text(), r.get(shortcut).text(), r.get(flags).text(),
+                              r.get(units).text(), r.get(header).text());
+    }
+};
+
+}  // namespace
+
 bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, const std::string& goodsTablePath,
-                        const std::string& chosenCategory) {
+                        const std::string& chosenCategory, std::vector<NavigatorRow>* listed) {
+    if (listed) listed->clear();
     if (!s.select(workTablePath) || !s.empty()) return false;
-    const int n = s.appendFrom(goodsTablePath, [chosenCategory](const rt::Row& row) {
-        const rt::Value v = row.get(kGoodsCategory);
+    // Field positions are found on the first record of the walk and hold for all of them.
+    std::optional<NavigatorFields> fields;
+    int category = 0;
+    const int n = s.appendFrom(goodsTablePath, [&](const rt::Row& row) {
+        if (!fields) {
+            fields.emplace(row);
+            category = row.position(kGoodsCategory);
+        }
+        const rt::Value v = row.get(category);
         const std::string* raw = v.rawText();
-        return categoryMatches(raw ? *raw : v.text(), chosenCategory);
+        const bool picked = categoryMatches(raw ? *raw : v.text(), chosenCategory);
+        if (picked && listed) listed->push_back(fields->rowOf(row));
+        return picked;
     });
-    return n >= 0;
+    if (n < 0) {
+        if (listed) listed->clear();
+        return false;
+    }
+    // Should the copy ever pick records otherwise than one call per record in order, the rows
+    // come from what the work table holds.
+    if (listed && listed->size() != static_cast<size_t>(n)) *listed = navigatorRowsOf(s, workTablePath);
+    return true;
 }
 
 namespace {
@@ -34,15 +68,6 @@ std::string flagOf(const std::vector<std::string>& items, int k) {
     if (k < 1 || k > static_cast<int>(items.size())) return "0";
     const std::string item = common::trimSpaces(items[k - 1]);
     return item.empty() ? "0" : item;
-}
-
-// The 1-based position of a field of the current table, found as a Row finds a name; 0, which
-// reads as an empty value, when the table has no such field.
-int fieldPosition(rt::TableSession& s, const std::string& name) {
-    const int n = s.fieldCount();
-    for (int pos = 1; pos <= n; ++pos)
-        if (rt::asciiEqualNoCase(s.fieldName(pos), name)) return pos;
-    return 0;
 }
 
 }  // namespace
@@ -96,13 +121,10 @@ std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& s, const std::string
     std::vector<NavigatorRow> rows;
     if (!s.select(tablePath)) return rows;
     rows.reserve(static_cast<size_t>(std::max(s.recordCount(), 0)));
-    // Positions found once, not a name lookup per field of every record.
-    const int code = fieldPosition(s, kGoodsCode), name = fieldPosition(s, kGoodsName),
-              shortcut = fieldPosition(s, kGoodsShortcut), flags = fieldPosition(s, kGoodsFlags),
-              units = fieldPosition(s, kGoodsUnits), header = fieldPosition(s, kGoodsHeader);
+    std::optional<NavigatorFields> fields;
     s.countWhere([&](const rt::Row& r) {
-        rows.push_back(navigatorRowOf(r.get(code).text(), r.get(name).text(), r.get(shortcut).text(),
-                                      r.get(flags).text(), r.get(units).text(), r.get(header).text()));
+        if (!fields) fields.emplace(r);
+        rows.push_back(fields->rowOf(r));
         return false;
     });
     return rows;

@@ -19,10 +19,15 @@ inline constexpr const char* kNavigatorDefaultWidths = "90,146,59,38,38,38,38,38
 // ("鞋\男鞋" under "鞋", never "鞋帽").
 bool categoryMatches(const std::string& goodsCategory, const std::string& chosenCategory);
 
+struct NavigatorRow;
+
 // Empties the work table and copies into it every goods of the chosen category and its
-// sub-categories, in goods-table order. False when either step fails.
+// sub-categories, in goods-table order. False when either step fails. With `listed`,
+// the navigator rows of the copied goods are made on the same read of the goods table and put
+// there (emptied on failure), so the work table need not be read again to list them.
 bool fillGoodsWorkTable(rt::TableSession& session, const std::string& workTablePath,
-                        const std::string& goodsTablePath, const std::string& chosenCategory);
+                        const std::string& goodsTablePath, const std::string& chosenCategory,
+                        std::vector<NavigatorRow>* listed = nullptr);
 
 // Item k (1-based) of the "|"-joined flags; a missing item counts as "0".
 std::string flagItem(const std::string& flags, int k);

@@ -150,16 +150,17 @@ void GoodsNavigatorWindow::showCategoryGoods(int cause) {
     GoodsModuleState& st = module_.state;
     st.selectedCategoryPath = common::treeItemPath(*tree_, item);
     categoryCode_ = categoryFullCode(categories_, item);
-    if (!fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath))
+    std::vector<NavigatorRow> rows;
+    if (!fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath,
+                            &rows))
         return;
-    fillGoodsGrid();
+    fillGoodsGrid(std::move(rows));
     goodsPrintTitle_ = "仓库商品设置表-" + tree_->title(item);
 }
 
-void GoodsNavigatorWindow::fillGoodsGrid() {
+void GoodsNavigatorWindow::fillGoodsGrid(std::vector<NavigatorRow> rows) {
     grid_->setCursor(-1, -1);
     grid_->setRowCount(2);
-    std::vector<NavigatorRow> rows = navigatorRowsOf(module_.session, module_.state.goodsWorkTablePath);
     grid_->setRowCount(2 + static_cast<int>(rows.size()));
     int r = kFirstDataRow;
     for (NavigatorRow& row : rows) {

@@ -8,6 +8,7 @@
 
 #include "goods/core/category_editor_rules.h"
 #include "goods/core/goods_module_state.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "runtime/ui/window.h"
 
 class QLabel;
@@ -38,7 +39,8 @@ public:
 
     // The tree's selection handler; cause 2 (keyboard) is ignored.
     void showCategoryGoods(int cause);
-    void fillGoodsGrid();
+    // Lists the rows of the goods just copied into the work table.
+    void fillGoodsGrid(std::vector<NavigatorRow> rows);
     void newGoods();
     void editCurrentGoods();
     void deleteNavigatorGoods();

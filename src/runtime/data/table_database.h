@@ -45,6 +45,9 @@ public:
     Value get(const std::string& name) const;
     Value get(int pos1) const;
     bool has(const std::string& name) const;
+    // The 1-based position get(int) reads the named field at, 0 for an unknown name. Every row
+    // one walk hands a routine has the same positions, so a routine may find them on the first.
+    int position(const std::string& name) const;
     int recordNumber() const { return recordNumber_; }
 
     // Shorthands for the common reads.

@@ -29,6 +29,8 @@ Value Row::get(int pos1) const {
 
 bool Row::has(const std::string& name) const { return meta_ && meta_->find(name) >= 0; }
 
+int Row::position(const std::string& name) const { return meta_ ? meta_->find(name) + 1 : 0; }
+
 namespace detail {
 
 Row TableMeta::row(sqlite3_stmt* stmt, int recordNumber) const {

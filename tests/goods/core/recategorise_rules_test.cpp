@@ -5,6 +5,7 @@
 #include <set>
 
 #include "catalogue_fixture.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/recategorise_rules.h"
 
 namespace cataloguetest {
@@ -43,6 +44,27 @@ TEST_F(RecategoriseRulesTest, OnlyTickedGoodsOfTheCategoryMove) {
     EXPECT_EQ(stored(), (std::vector<std::string>{"1=服装\\男装", "2=服装\\男装", "4=鞋帽", "5=服装", "6=旧类",
                                                   "3=服装\\女装"}));
     EXPECT_EQ(records(goodsFolder() + "\\spkctz.edb").size(), 6u);  // the backup taken first
+}
+
+// The rows made while the work table is filled are the rows its records give, for a category
+// with sub-categories, one without goods, and a fill over the previous category's listing.
+TEST_F(RecategoriseRulesTest, RowsListedWhileFillingMatchTheWorkTable) {
+    const goods::GoodsModuleState& st = module_.state;
+    auto codes = [](const std::vector<goods::NavigatorRow>& rows) {
+        std::vector<std::string> out;
+        for (const auto& r : rows) out.push_back(r.texts[0] + "=" + r.texts[1]);
+        return out;
+    };
+    for (const auto& [category, expected] :
+         std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"服装", {"1=衬衫", "2=西裤", "5=外套"}}, {"鞋", {"3=球鞋"}}, {"空类", {}}}) {
+        SCOPED_TRACE(category);
+        std::vector<goods::NavigatorRow> listed(1);  // what was there before is replaced
+        ASSERT_TRUE(goods::fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, category,
+                                              &listed));
+        EXPECT_EQ(codes(listed), expected);
+        EXPECT_EQ(codes(goods::navigatorRowsOf(module_.session, st.goodsWorkTablePath)), expected);
+    }
 }
 
 TEST_F(RecategoriseRulesTest, RepairGivesTheListedGoodsTheTargetCategory) {
