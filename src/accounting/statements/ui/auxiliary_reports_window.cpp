@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "accounting/ledgers/ui/ledger_window_parts.h"
 #include "common/core/manual.h"
 #include "common/core/table_store.h"
 #include "common/ui/grid_print_settings.h"
@@ -21,6 +22,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/qt_text.h"
+#include "runtime/ui/timer.h"
 
 namespace accounting {
 
@@ -187,7 +189,13 @@ void AuxiliaryReportsWindow::setUpPartnerGrid() {
 // The year's books are read once per year typed, and read again when the year box changes.
 const LedgerBooks& AuxiliaryReportsWindow::booksOfBoxes() {
     const int year = static_cast<int>(rt::textToNumber(yearText()));
-    if (!books_.loaded || books_.year != year) books_ = loadLedgerBooks(session_, ctx_, year);
+    if (!books_.loaded || books_.year != year) {
+        // Reading a year of lines takes a moment: the busy strip says so, as in the ledgers.
+        rt::Timer busy(this);
+        setLedgerBusy(&busy, this, true);
+        books_ = loadLedgerBooks(session_, ctx_, year);
+        setLedgerBusy(&busy, this, false);
+    }
     return books_;
 }
 
