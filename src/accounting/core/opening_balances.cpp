@@ -58,15 +58,6 @@ std::string sourcePath(AccountingModule& module, OpeningMode mode, bool detail) 
     return {};
 }
 
-// A balance table the period's amounts go into is made when it is first needed.
-bool ensureBalanceTable(AccountingModule& module, const common::TableDef& def) {
-    const std::string path = module.path(def);
-    if (rt::exists(path)) return true;
-    rt::TableSession s;
-    if (!s.createTable(path, def.fields) || !s.open(path, "")) return false;
-    return s.setPassword(module.password());
-}
-
 // The 21 leading values of an opening line of the voucher store; nullopt where none is given.
 std::vector<std::optional<rt::Value>> openingLine(const PeriodNumbers& p, const std::string& account,
                                                   const std::string& detail, double debit, double credit,
@@ -100,6 +91,14 @@ bool writeOnce(rt::TableSession& s, const rt::ConditionRoutine& same, const std:
 }
 
 }  // namespace
+
+bool ensureBalanceTable(AccountingModule& module, const common::TableDef& def) {
+    const std::string path = module.path(def);
+    if (rt::exists(path)) return true;
+    rt::TableSession s;
+    if (!s.createTable(path, def.fields) || !s.open(path, "")) return false;
+    return s.setPassword(module.password());
+}
 
 OpeningPeriod presetOpeningPeriod(OpeningMode mode, const rt::DateTime& today) {
     if (mode == OpeningMode::CarryIn) return {std::to_string(today.year - 1), "12"};

@@ -85,4 +85,8 @@ common::RuleResult saveDetailBalance(AccountingModule& module, OpeningMode mode,
                                      const std::string& direction, const std::string& debit,
                                      const std::string& credit, const std::string& balance);
 
+// A balance table (bb or mxbb) the period's amounts go into is made, empty and with the unit's
+// password, when it is first needed; true when it stands afterwards.
+bool ensureBalanceTable(AccountingModule& module, const common::TableDef& def);
+
 }  // namespace accounting

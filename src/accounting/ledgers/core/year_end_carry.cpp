@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "accounting/core/opening_balances.h"
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/core/period_sums.h"
 #include "common/core/table_store.h"
@@ -109,14 +110,8 @@ RuleResult carryBalancesForward(AccountingModule& module, const CarryPlan& plan,
     if (!plan.result.ok) return plan.result;
     const std::string bb = module.path(accountBalanceTable());
     const std::string mxbb = module.path(detailBalanceTable());
-    for (const common::TableDef* def : {&accountBalanceTable(), &detailBalanceTable()}) {
-        const std::string path = module.path(*def);
-        if (rt::exists(path)) continue;
-        rt::TableSession& s = module.session;
-        if (!s.createTable(path, def->fields) || !s.open(path, "") || !s.setPassword(module.password()))
-            return RuleResult::failure(kCarryFailed);
-        s.close(path);
-    }
+    for (const common::TableDef* def : {&accountBalanceTable(), &detailBalanceTable()})
+        if (!ensureBalanceTable(module, *def)) return RuleResult::failure(kCarryFailed);
     const std::string backup = module.ctx.acctFolder + "\\" + kCarryBackupFolder;
     if (!rt::createFolder(backup)) return RuleResult::failure(kCarryFailed);
     for (const common::TableDef* def : {&accountBalanceTable(), &detailBalanceTable()})
