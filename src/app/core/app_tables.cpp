@@ -53,6 +53,7 @@ std::string joinPipeList(const std::vector<std::string>& items) {
 std::string underDataRoot(const common::TableDef& t) { return t.pathIn(rt::dataRoot() + "\\" + t.folder); }
 
 std::string setupMarkerPath() { return rt::dataRoot() + "\\" + kUserDataFolderName + "\\" + kSetupMarkerFile; }
+std::string setupRunningPath() { return setupMarkerPath() + ".part"; }
 std::string operatorTablePath() { return underDataRoot(operatorTable()); }
 std::string groupTreeTablePath() { return underDataRoot(groupTreeTable()); }
 

@@ -52,6 +52,9 @@ std::vector<std::string> setupMarkers() {
 }  // namespace
 
 bool needsFirstRunSetup() {
+    // A set-up cut short (a crash, a power cut) left its first mark but not its last: the
+    // templates it copied prove nothing then.
+    if (rt::exists(setupRunningPath()) && !rt::exists(setupMarkerPath())) return true;
     for (const std::string& marker : setupMarkers())
         if (rt::exists(marker)) return false;
     return true;
@@ -129,10 +132,16 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
     for (const char* folder : {"lsk", "bfk", kUserDataFolderName})
         if (!rt::createFolder(underRoot(folder))) return failWith(error, "无法建立文件夹 " + underRoot(folder));
 
+    if (!rt::writeAll(setupRunningPath(), "")) return failWith(error, "无法写入 " + setupRunningPath());
+
     // The administrator's password hash is slow to work out on purpose; it is worked out while
     // the templates are copied, and the operator tables are written once it is ready.
     std::future<std::string> adminHash =
         std::async(std::launch::async, [initial = initialAdminPassword()] { return hashOperatorPassword(initial); });
+
+    // The files below reach the disk in one flush at the end rather than one each: until the
+    // marker is written after it, a cut-short set-up runs again whole.
+    rt::DeferredFlush deferred;
 
     rt::TableSession session;
     const std::string operators = operatorTablePath();
@@ -151,8 +160,10 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
     if (!accounting::initChartOfAccounts(password)) return failWith(error, "无法建立会计科目");
     if (!writeOperatorTables(kFullCatalogueCode, password, error, [&] { return adminHash.get(); })) return false;
 
+    if (!deferred.finish(rt::dataRoot())) return failWith(error, "无法写入磁盘");
     // Last, so that a setup that stopped half-way runs again at the next start.
     if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());
+    rt::deleteFile(setupRunningPath());
 
     if (demoLauncher()) {
         DemoDataRequest request;

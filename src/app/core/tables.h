@@ -62,6 +62,8 @@ struct AccountingUnitRecord {
 // so that a setup that stopped half-way runs again.
 inline constexpr const char* kSetupMarkerFile = "lykt.edb";
 std::string setupMarkerPath();  // under the data root
+// Written before a set-up copies anything and removed once its marker is written.
+std::string setupRunningPath();
 
 // The accounting area's voucher store under the data root, one of the files the templates bring.
 inline constexpr const char* kVoucherStoreFile = accounting::kVoucherStoreFile;

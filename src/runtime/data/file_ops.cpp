@@ -98,7 +98,7 @@ bool finishTemp(int fd, const std::string& temp, const std::string& modeFrom) {
     struct stat st;
     if (!modeFrom.empty() && ::stat(modeFrom.c_str(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
-    bool ok = ::fdatasync(fd) == 0;
+    bool ok = flushDeferred() || ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok)
         ::unlink(temp.c_str());
@@ -637,7 +637,7 @@ bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, 
         ::unlink(tempNativePath.c_str());
         return false;
     }
-    if (flushFirst) {
+    if (flushFirst && !flushDeferred()) {
         int fd = ::open(tempNativePath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             ::fdatasync(fd);
@@ -654,5 +654,31 @@ void syncFileSystemOf(const std::string& nativePath) {
     ::syncfs(fd);
     ::close(fd);
 }
+
+namespace {
+std::atomic<int> deferredFlushes{0};
+}  // namespace
+
+DeferredFlush::DeferredFlush() { ++deferredFlushes; }
+
+DeferredFlush::~DeferredFlush() {
+    if (active_)
+        --deferredFlushes;
+}
+
+bool DeferredFlush::finish(const std::string& folder) {
+    if (active_) {
+        active_ = false;
+        --deferredFlushes;
+    }
+    int fd = ::open(nativePath(folder).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool flushDeferred() { return deferredFlushes.load() > 0; }
 
 }  // namespace rt

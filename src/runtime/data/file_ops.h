@@ -69,6 +69,26 @@ bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, 
 // Flushes everything written to the file system holding the native path `nativePath`.
 void syncFileSystemOf(const std::string& nativePath);
 
+// While one is alive, file writes, file copies and table commits of this process skip their own
+// flush to disk; finish() then flushes the file system of a folder once. For a long set-up whose
+// result only counts once a marker file is written after finish(): a crash before it loses
+// nothing that the set-up, run again, would not write anew. Every table opened inside the scope
+// must be closed before it ends, as its commits would otherwise stay unflushed.
+class DeferredFlush {
+public:
+    DeferredFlush();
+    ~DeferredFlush();
+    DeferredFlush(const DeferredFlush&) = delete;
+    DeferredFlush& operator=(const DeferredFlush&) = delete;
+    // Ends the scope and flushes the file system holding `folder` (a program path); false when
+    // the flush failed.
+    bool finish(const std::string& folder);
+
+private:
+    bool active_ = true;
+};
+bool flushDeferred();
+
 // A new, empty temporary file next to the native path `nativeTarget`; "" when the folder is missing.
 std::string makeTempFileNear(const std::string& nativeTarget);
 

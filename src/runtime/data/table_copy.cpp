@@ -61,7 +61,7 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
         // Table files are readable by their owner only; that is what protects their content. A
         // work table in a scratch folder need not reach the disk before it is used.
         int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && (isScratchPath(dstNative) || ::fsync(fd) == 0);
+        ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && (isScratchPath(dstNative) || flushDeferred() || ::fsync(fd) == 0);
         if (fd >= 0)
             ::close(fd);
         if (!ok)

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_internal.h"
 #include "runtime/data/text_helpers.h"
@@ -97,7 +98,9 @@ bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
 
 bool Conn::useSyncOf(const std::string& nativePath, const std::string& schema, std::string& why) {
     // A work table gives up durability across a power cut for commits that wait on no disk flush.
-    return exec("PRAGMA " + quoteId(schema) + ".synchronous=" + (isScratchPath(nativePath) ? "OFF" : "FULL"), why);
+    // Inside a DeferredFlush, the scope's end flushes the commits instead.
+    const bool off = isScratchPath(nativePath) || flushDeferred();
+    return exec("PRAGMA " + quoteId(schema) + ".synchronous=" + (off ? "OFF" : "FULL"), why);
 }
 
 bool Conn::useRollbackJournal(const std::string& schema, std::string& why) {

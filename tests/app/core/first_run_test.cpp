@@ -70,6 +70,38 @@ TEST_F(FirstRunTest, BuildsTheDataFoldersAndTheAdministrator) {
     s.closeAll();
 }
 
+// A set-up cut short after copying the templates must run again, though the goods table it copied
+// is there; once its marker is written, the mark of a running set-up no longer counts.
+TEST_F(FirstRunTest, ASetUpCutShortRunsAgain) {
+    writeTemplates();
+    std::string error;
+    ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+    EXPECT_FALSE(rt::exists(app::setupRunningPath()));
+    // The goods table, as the shop's templates bring it (this fixture's templates have none).
+    ASSERT_TRUE(rt::writeAll(at("spk/spkc.edb"), ""));
+
+    struct Case {
+        bool running, finished, needsSetup;
+    } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        if (c.running) ASSERT_TRUE(rt::writeAll(app::setupRunningPath(), ""));
+        else rt::deleteFile(app::setupRunningPath());
+        if (c.finished) ASSERT_TRUE(rt::writeAll(app::setupMarkerPath(), ""));
+        else rt::deleteFile(app::setupMarkerPath());
+        EXPECT_EQ(app::needsFirstRunSetup(), c.needsSetup) << c.running << c.finished;
+    }
+
+    ASSERT_TRUE(rt::writeAll(app::setupRunningPath(), ""));
+    ASSERT_TRUE(app::needsFirstRunSetup());
+    ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+    EXPECT_FALSE(app::needsFirstRunSetup());
+    EXPECT_FALSE(rt::exists(app::setupRunningPath()));
+    rt::TableSession s;
+    ASSERT_TRUE(s.open(at("lykt/pswd.edb"), app::tablePassword(ctx))) << s.lastError();
+    EXPECT_EQ(s.recordCount(), 1);
+    s.closeAll();
+}
+
 TEST_F(FirstRunTest, AnyDataFileStopsSetupAndTheSampleWindowGetsTheFolders) {
     for (const char* marker : {"lykt/lykt.edb", "spk/spkc.edb", "hsk/pz.edb"}) {
         testsupport::TempDir other;
