@@ -1,0 +1,9 @@
+#pragma once
+// The commission area's public core: the commission tables, the module context, the scheme
+// choice, the tiers by sales total with their rule and loader (which the payroll reads too) and
+// the commission persons. No Qt.
+
+#include "commission/core/commission_module.h"
+#include "commission/core/commission_tables.h"
+#include "commission/core/sales_tiers.h"
+#include "commission/core/scheme_choice.h"
