@@ -1,6 +1,7 @@
 #include "commission/ui/business_add_on_window.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -184,6 +185,7 @@ bool BusinessAddOnWindow::saveLinks() {
 }
 
 void BusinessAddOnWindow::importCandidates() {
+    placeBatchPanel();
     batchPanel_->show();
     batchPanel_->raise();
     // The list is filled afresh, so a second import does not list every customer twice.
@@ -235,8 +237,14 @@ void BusinessAddOnWindow::onResized(int width, int height) {
     for (int c = 0; c < kLinkColumns; ++c)
         linkGrid_->setColumnWidth(c, static_cast<int>(linkGrid_->width() * linkWidths[c]));
 
+    placeBatchPanel();
+}
+
+void BusinessAddOnWindow::placeBatchPanel() {
+    // The panel lies over the right part of the grid, below its header row so the captions stay readable.
     const QRect g = linkGrid_->geometry();
-    batchPanel_->setGeometry(g.right() - kPanelWidth + 1, g.top(), kPanelWidth, g.height());
+    const int header = std::max(linkGrid_->rowHeight(0), linkGrid_->cellRect(0, 0).bottom() + 1) + 4;
+    batchPanel_->setGeometry(g.right() - kPanelWidth + 1, g.top() + header, kPanelWidth, g.height() - header);
     const int pw = batchPanel_->width(), ph = batchPanel_->height();
     batchClose_->setGeometry(pw - 24 - 4, 2, 24, 22);
     batchAdd_->setGeometry(4, ph - 26 - 8, 72, 26);

@@ -50,6 +50,7 @@ protected:
 private:
     void layOutRatioGrid();
     void colourTierRow(int row);
+    void placeBatchPanel();
     void loadRatios();
     void loadLinks();
 
