@@ -2,6 +2,7 @@
 #include "app/core/tables.h"
 #include "bills/bills.h"
 #include "cashier/cashier.h"
+#include "commission/commission.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
 
@@ -15,6 +16,7 @@ void addEveryAreaTemplateTables() {
     partners::addSupplierFolderTemplateTables();
     bills::addTemplateTables();
     cashier::addTemplateTables();
+    commission::addTemplateTables();
 }
 
 }  // namespace app

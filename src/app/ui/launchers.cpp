@@ -20,6 +20,7 @@
 #include "bills/bills_windows.h"
 #include "cashier/cashier_windows.h"
 #include "checkout/checkout_windows.h"
+#include "commission/commission_windows.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
 #include "goods/goods_windows.h"
@@ -84,7 +85,10 @@ LauncherTable makeStandIns() {
     };
     t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
     t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };
-    t.openCommissionModule = [](const common::ModuleContext&, CommissionItem) { showModuleStandIn("销售提成"); };
+    t.openCommissionModule = [](const common::ModuleContext& ctx, CommissionItem item) {
+        // The two enums share their codes: 1 schemes, 2 persons, 3 add-ons, 4 ratios.
+        commission::openCommissionModule(ctx, static_cast<commission::CommissionItem>(static_cast<int>(item)));
+    };
     t.openBackupWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据备份", common::ownerWindow(ctx)); };
     t.openRepairWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据修复", common::ownerWindow(ctx)); };
     t.openCleanupWindow = [](const common::ModuleContext&, int) { showModuleStandIn("数据清理"); };

@@ -1,0 +1,39 @@
+#pragma once
+// The tiers by sales total: the rule that gives a commission person's commission from his sales
+// total, the loader the statistics and the payroll read the tiers with, and the tier window's save.
+
+#include <string>
+#include <vector>
+
+#include "commission/core/commission_tables.h"
+#include "common/core/rule_result.h"
+#include "runtime/data/table_database.h"
+
+namespace commission {
+
+using SalesTier = SalesTierRecord;
+
+inline constexpr const char* kTiersSavedMessage = "完成";
+
+// The ratio of the first tier, in record order, with amount - 起点 > 1e-7 and amount - 终点 <= 1e-7;
+// 0 when none matches (a gap, an amount at or below every lower bound, above every upper one).
+double salesTierRatio(const std::vector<SalesTier>& tiers, double amount);
+// amount × the tier ratio, rounded to 2 decimals.
+double salesTierCommission(const std::vector<SalesTier>& tiers, double amount);
+
+// Every tier of zetc.edb in the commission folder, in record order. A table without records, a
+// missing table or one that will not open gives no tiers: deleted tiers stop applying.
+std::vector<SalesTier> loadCommissionTiers(rt::TableSession& session, const std::string& commissionFolder,
+                                           const std::string& password);
+
+// A tier from the three texts of a grid row; an empty or non-numeric text is 0.
+SalesTier tierFromTexts(const std::string& lower, const std::string& upper, const std::string& ratio);
+// The three texts a grid row shows for a stored tier.
+std::vector<std::string> tierTexts(const SalesTier& tier);
+
+// Replaces every tier of zetc.edb with the given ones, in one batch: on any failure the table
+// keeps the tiers it had. "完成" on success, "保存失败！" otherwise.
+common::RuleResult saveSalesTiers(rt::TableSession& session, const std::string& commissionFolder,
+                                  const std::string& password, const std::vector<SalesTier>& tiers);
+
+}  // namespace commission
