@@ -21,6 +21,7 @@
 #include "accounting/accounting.h"
 #include "support/ui_drive.h"
 #include "vouchers/core/tables.h"
+#include "vouchers/core/voucher_allocation.h"
 #include "vouchers/core/voucher_save.h"
 #include "vouchers/ui/voucher_sheet.h"
 #include "vouchers/ui/voucher_window.h"
