@@ -6,10 +6,7 @@
 
 #include <random>
 
-#include "accounting_fixture.h"
-#include "accounting/ledgers/core/allocation_schemes.h"
-#include "accounting/ledgers/core/cost_allocation.h"
-#include "support/table_dump.h"
+#include "allocation_fixture.h"
 #include "support/test_seed.h"
 
 namespace accountingtest {
@@ -18,37 +15,7 @@ namespace {
 using namespace accounting;
 using common::Fen;
 
-class CostAllocationTest : public AccountingFixture {
-protected:
-    void SetUp() override {
-        AccountingFixture::SetUp();
-        rt::createFolder(kAllocationFolder);
-        makeTable(ledgerTemplatePath(folder(), "管理费用"), multiColumnLedgerFields({"工资", "房租", "水电"}));
-        makeTable(allocationWorkTablePath("管理费用"), multiColumnLedgerFields({"工资", "房租", "水电"}));
-    }
-    AllocationRequest request(double debit, double credit, const std::string& direction = kDebitSide) {
-        AllocationRequest q;
-        q.year = 2026;
-        q.month = 3;
-        q.day = 15;
-        q.number = 7;
-        q.lineNumber = 2;
-        q.summary = "办公";
-        q.debit = debit;
-        q.credit = credit;
-        q.direction = direction;
-        q.account = "管理费用";
-        return q;
-    }
-    std::string work() {
-        const std::string path = allocationWorkTablePath("管理费用");
-        EXPECT_TRUE(fx_.open(path, kPassword)) << fx_.lastError();
-        std::string out = testsupport::dump(fx_);
-        fx_.close(path);
-        return out;
-    }
-    SchemePlace place() { return {fx_, folder(), kPassword}; }
-};
+using CostAllocationTest = AllocationFixture;
 
 TEST_F(CostAllocationTest, AmountIsSeenFromTheAccountsSide) {
     struct Case {

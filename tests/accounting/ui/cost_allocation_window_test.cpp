@@ -7,16 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../core/accounting_fixture.h"
-#include "accounting/ledgers/core/allocation_schemes.h"
-#include "accounting/ledgers/core/cost_allocation.h"
+#include "../core/allocation_fixture.h"
 #include "accounting/ledgers/ui/allocation_scheme_window.h"
 #include "accounting/ledgers/ui/cost_allocation_window.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
-#include "support/table_dump.h"
 #include "support/ui_drive.h"
 
 namespace accountingtest {
@@ -24,32 +21,16 @@ namespace {
 
 using namespace accounting;
 
-class CostAllocationWindowTest : public AccountingFixture {
+class CostAllocationWindowTest : public AllocationFixture {
 protected:
-    void SetUp() override {
-        AccountingFixture::SetUp();
-        rt::createFolder(kAllocationFolder);
-        makeTable(ledgerTemplatePath(folder(), "管理费用"), multiColumnLedgerFields({"工资", "房租", "水电"}));
-        makeTable(allocationWorkTablePath("管理费用"), multiColumnLedgerFields({"工资", "房租", "水电"}));
-    }
     void TearDown() override {
         window_.reset();
         schemes_.reset();
-        AccountingFixture::TearDown();
+        AllocationFixture::TearDown();
     }
     CostAllocationWindow& open(double debit, double credit, const std::string& direction) {
-        AllocationRequest q;
-        q.year = 2026;
-        q.month = 3;
-        q.day = 15;
-        q.number = 7;
-        q.lineNumber = 1;
-        q.summary = "办公";
-        q.debit = debit;
-        q.credit = credit;
-        q.direction = direction;
-        q.account = "管理费用";
-        window_ = std::make_unique<CostAllocationWindow>(session_, folder(), kPassword, q);
+        window_ = std::make_unique<CostAllocationWindow>(session_, folder(), kPassword,
+                                                         request(debit, credit, direction, 1));
         return *window_;
     }
     AllocationSchemeWindow& openSchemes(const std::string& account) {
@@ -62,14 +43,6 @@ protected:
         for (int c = kMultiColumnFixedFieldCount; c < grid()->colCount(); ++c) out.push_back(grid()->text(1, c));
         return out;
     }
-    std::string work() {
-        const std::string path = allocationWorkTablePath("管理费用");
-        EXPECT_TRUE(fx_.open(path, kPassword));
-        std::string out = testsupport::dump(fx_);
-        fx_.close(path);
-        return out;
-    }
-    SchemePlace place() { return {fx_, folder(), kPassword}; }
 
     rt::TableSession session_;
     std::unique_ptr<CostAllocationWindow> window_;
