@@ -63,6 +63,8 @@ TEST_F(CostAllocationWindowTest, ShowsTheLineAndWritesNothingUntilSaved) {
     EXPECT_EQ(grid()->text(0, 12), "水电");
     EXPECT_GT(grid()->columnWidth(10), 0);
     EXPECT_EQ(grid()->cellKind(1, 10), rt::CellKind::Numeric);
+    EXPECT_TRUE(grid()->cellEditable(1, 10));
+    EXPECT_FALSE(grid()->cellEditable(1, 5)) << "the line's own values are not typed here";
     EXPECT_EQ(grid()->text(1, 4), "办公");
     EXPECT_EQ(shares(), (std::vector<std::string>{"0", "0", "0"}));
     w.close();
@@ -131,6 +133,8 @@ TEST_F(CostAllocationWindowTest, SchemeEditorSavesChecksAndOpensSchemes) {
     EXPECT_EQ(g->text(0, 1), "分配比例");
     ASSERT_EQ(g->rowCount(), 4);
     EXPECT_EQ(g->text(3, 0), "水电");
+    EXPECT_FALSE(g->cellEditable(1, 0));
+    EXPECT_TRUE(g->cellEditable(1, 1));
     EXPECT_EQ(list->items(), (std::vector<std::string>{"a", "b"}));
 
     emit list->chosen(0);
