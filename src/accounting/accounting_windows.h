@@ -2,7 +2,15 @@
 // The accounting area's public windows; only window code and the application include it: the
 // entry that loads an accounting window.
 
+#include <string>
+
 #include "accounting/accounting.h"
+
+class QWidget;
+
+namespace rt {
+class TableSession;
+}
 
 namespace accounting {
 
@@ -18,5 +26,11 @@ inline constexpr int kYearEndCarryWindowType = 10;      // 年末余额结转
 // Loads the accounting window of the type on accountingContext(), not modal, owned by the host
 // window; true when the type is one of this area's windows, false (nothing opened) otherwise.
 bool loadAccountingWindow(int type);
+
+// 多栏账簿费用分摊 for one voucher line of a multi-column account, modal over owner: its shares are
+// saved into the line's row of the account's allocation work table, which the caller has made.
+// The tables of acctFolder open in the caller's session with the table password.
+void openCostAllocation(rt::TableSession& session, const std::string& acctFolder, const std::string& password,
+                        const AllocationRequest& request, QWidget* owner);
 
 }  // namespace accounting

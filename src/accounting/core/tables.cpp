@@ -80,6 +80,10 @@ std::string ledgerTemplatePath(const std::string& unitFolder, const std::string&
     return accountFilePath(unitFolder, account, kLedgerTemplateSuffix);
 }
 
+std::string allocationWorkTablePath(const std::string& account) {
+    return std::string(kAllocationFolder) + "\\" + account + "lspz.edb";
+}
+
 const common::TableDef& partnerUnitTable() {
     static const common::TableDef def{kAccountingFolder,
                                       "dwxx.edb",

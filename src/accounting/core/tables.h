@@ -96,6 +96,13 @@ std::vector<rt::FieldDef> multiColumnLedgerFields(const std::vector<std::string>
 std::string ledgerRowsPath(const std::string& unitFolder, const std::string& account);
 std::string ledgerTemplatePath(const std::string& unitFolder, const std::string& account);
 
+// ---- The allocation work tables ftk\<account>lspz.edb --------------------------------------------------
+// While a voucher is edited, each of its multi-column accounts has a work table of the ledger's
+// fields in the program's folder ftk: the voucher window makes it and stores its rows on save, the
+// cost allocation writes one line's row into it.
+inline constexpr const char* kAllocationFolder = "ftk";
+std::string allocationWorkTablePath(const std::string& account);
+
 // ---- Partner-unit information dwxx.edb --------------------------------------------------------------
 inline constexpr const char* kUnitCodeField = "单位编码";
 inline constexpr const char* kUnitNameField = "单位名称";

@@ -31,10 +31,6 @@ bool isPlainFileComponent(const std::string& name) {
     return true;
 }
 
-std::string allocationWorkTablePath(const std::string& account) {
-    return std::string(kAllocationFolder) + "\\" + account + "lspz.edb";
-}
-
 std::string ledgerBackupPath(const std::string& account) {
     return std::string(common::kWorkTableFolder) + "\\" + account + accounting::kLedgerRowsSuffix;
 }

@@ -27,7 +27,7 @@ common::TableDef monthTable(const std::string& unitFolder);
 bool isPlainFileComponent(const std::string& name);
 
 // ftk\<account>lspz.edb: the account's allocations for the voucher being edited.
-std::string allocationWorkTablePath(const std::string& account);
+using accounting::allocationWorkTablePath;
 // lsk\<account>fzpz.edb: the copy of the account's ledger taken before a save changes it.
 std::string ledgerBackupPath(const std::string& account);
 

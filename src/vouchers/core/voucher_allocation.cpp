@@ -97,42 +97,4 @@ AllocationHandOff prepareAllocation(VoucherModule& m, const VoucherHeader& heade
     return out;
 }
 
-double signedAllocationAmount(const AllocationRequest& q) {
-    const bool debitSide = q.direction == accounting::kDebitSide;
-    if (std::fabs(q.debit) > kTolerance) return debitSide ? q.debit : -q.debit;
-    return debitSide ? -q.credit : q.credit;
-}
-
-bool writeAllocationRecord(rt::TableSession& s, const std::string& password, const AllocationRequest& q,
-                           const std::vector<double>& columnAmounts, std::string* error) {
-    const std::string path = allocationWorkTablePath(q.account);
-    auto fail = [&] {
-        if (error) *error = s.lastError();
-        s.close(path);
-        return false;
-    };
-    if (!s.open(path, password)) return fail();
-    const bool found = s.findFirst([&q](const rt::Row& r) { return rt::numEq(r.number(accounting::kLedgerLine), q.lineNumber); });
-    if (!found && !s.appendBlank()) return fail();
-    using accounting::kYear;
-    if (!s.replace({{kYear, rt::Value(q.year)},
-                    {accounting::kMonth, rt::Value(q.month)},
-                    {accounting::kDay, rt::Value(q.day)},
-                    {accounting::kLedgerNumber, rt::Value(q.number)},
-                    {accounting::kLedgerSummary, rt::Value(q.summary)},
-                    {accounting::kDebit, rt::Value(q.debit)},
-                    {accounting::kCredit, rt::Value(q.credit)},
-                    {accounting::kBalance, rt::Value()},
-                    {accounting::kLedgerLine, rt::Value(q.lineNumber)},
-                    {accounting::kDirection, rt::Value(q.direction)}}))
-        return fail();
-    std::vector<std::optional<rt::Value>> columns(static_cast<size_t>(accounting::kMultiColumnFixedFieldCount));
-    const int fieldCount = s.fieldCount();
-    for (size_t i = 0; i < columnAmounts.size() && accounting::kMultiColumnFixedFieldCount + static_cast<int>(i) < fieldCount; ++i)
-        columns.emplace_back(rt::Value(columnAmounts[i]));
-    if (!s.overwrite(columns)) return fail();
-    s.close(path);
-    return true;
-}
-
 }  // namespace vouchers

@@ -44,6 +44,6 @@ struct VoucherModule {
 // Program paths under the data root.
 inline constexpr const char* kShownVoucherTable = "lsk\\tcpz.edb";
 inline constexpr const char* kStoreBackupTable = "lsk\\bcpzbf.edb";
-inline constexpr const char* kAllocationFolder = "ftk";
+using accounting::kAllocationFolder;
 
 }  // namespace vouchers

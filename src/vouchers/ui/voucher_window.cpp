@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "accounting/accounting_windows.h"
 #include "common/core/kit_layout.h"
 #include "common/core/manual.h"
 #include "common/ui/busy_window.h"
@@ -35,7 +36,6 @@
 #include "vouchers/core/voucher_balance.h"
 #include "vouchers/core/voucher_navigation.h"
 #include "vouchers/core/voucher_save.h"
-#include "vouchers/ui/cost_allocation_window.h"
 #include "vouchers/ui/voucher_sheet.h"
 
 namespace vouchers {
@@ -820,8 +820,7 @@ void VoucherWindow::runAllocation(int row) {
     hideAccountEditors();
     writeRows(rows);
     if (!common::showResult(handOff.result) || !handOff.request) return;
-    CostAllocationWindow dialog(module_->session, module_->password, *handOff.request, this);
-    dialog.loadWindow(this, true);
+    accounting::openCostAllocation(module_->session, module_->acctFolder, module_->password, *handOff.request, this);
 }
 
 }  // namespace vouchers

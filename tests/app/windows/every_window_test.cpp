@@ -33,6 +33,7 @@
 
 #include "support/ui_drive.h"
 #include "../core/first_run_fixture.h"
+#include "accounting/accounting_windows.h"
 #include "app/core/tables.h"
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
@@ -43,6 +44,7 @@
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "printing/printing_windows.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -355,6 +357,31 @@ protected:
         printing::openBillPrintSettings(c, std::make_unique<NoBillWindow>());
     }
 
+    // The cost allocation of a debit of 100 on 管理费用, an account of three columns, as the
+    // voucher window's 分摊 cell hands the line over with the account's work table made.
+    void openCostAllocationOnItsOwn() {
+        const std::string password = app::tablePassword(ctx);
+        const auto fields = accounting::multiColumnLedgerFields({"工资", "房租", "水电"});
+        rt::TableSession s;
+        rt::createFolder(accounting::kAllocationFolder);
+        for (const std::string& path : {accounting::ledgerTemplatePath(ctx.accountingFolder, "管理费用"),
+                                        accounting::allocationWorkTablePath("管理费用")}) {
+            ASSERT_TRUE(s.createTable(path, fields) && s.open(path, "") && s.setPassword(password)) << s.lastError();
+            s.close(path);
+        }
+        accounting::AllocationRequest q;
+        q.year = 2026;
+        q.month = 5;
+        q.day = 4;
+        q.number = 1;
+        q.lineNumber = 1;
+        q.summary = "房租水电";
+        q.debit = 100;
+        q.direction = accounting::kDebitSide;
+        q.account = "管理费用";
+        accounting::openCostAllocation(s, ctx.accountingFolder, password, q, main_);
+    }
+
     // The small shop's goods, with their opening stock in the warehouse 401: a plain pair of
     // shoes and a shirt kept by two colours and two sizes, each cell with its own price.
     void addShopGoods() {
@@ -663,6 +690,13 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              app::launchers().openCommissionModule(module(), app::CommissionItem::Rates);
          },
          {"WindowChooser"}},
+        {"多栏账簿费用分摊",
+         [&] {
+             hookModalWindows({"CostAllocationWindow", "AllocationSchemeWindow"});
+             followUps_["CostAllocationWindow"] = [](QWidget* w) { drive::click(w, "按钮3"); };
+             openCostAllocationOnItsOwn();
+         },
+         {"CostAllocationWindow", "AllocationSchemeWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

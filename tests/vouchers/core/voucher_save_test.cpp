@@ -52,10 +52,9 @@ protected:
         auto handOff = prepareAllocation(module_, header_, rows, row);
         ASSERT_TRUE(handOff.result) << handOff.result.message();
         ASSERT_TRUE(handOff.request);
-        std::string error;
-        ASSERT_TRUE(writeAllocationRecord(module_.session, kPassword, *handOff.request,
-                                          {signedAllocationAmount(*handOff.request)}, &error))
-            << error;
+        const auto saved = accounting::saveAllocationRow(module_.session, kPassword, *handOff.request,
+                                                         {*accounting::allocationAmount(*handOff.request)});
+        ASSERT_TRUE(saved) << saved.message();
     }
     std::string ledger() { return dumpTable(accounting::ledgerRowsPath(acctFolder(), "管理费用")); }
     // Every table a save writes, as one text.
@@ -255,10 +254,10 @@ TEST_F(Saving, FirstAllocationCopiesTheVouchersLedgerRowsOnce) {
     const AllocationHandOff first = prepareAllocation(module_, header_, rows, 0);
     ASSERT_TRUE(first.request);
     EXPECT_EQ(rows[0].colour, AmountColour::Violet);
-    EXPECT_EQ(signedAllocationAmount(*first.request), -25);
+    EXPECT_EQ(accounting::allocationAmount(*first.request), -25);
     const std::string work = allocationWorkTablePath("管理费用");
     EXPECT_EQ(dumpTable(work), "2026|3|1|7|x|11|0|0|4|真|11|0;");
-    ASSERT_TRUE(writeAllocationRecord(module_.session, kPassword, *first.request, {-25}));
+    ASSERT_TRUE(accounting::saveAllocationRow(module_.session, kPassword, *first.request, {-25}));
     ASSERT_TRUE(prepareAllocation(module_, header_, rows, 1).request);
     EXPECT_EQ(dumpTable(work), "2026|3|1|7|x|11|0|0|4|真|11|0;2026|3|15|7|办公|0|25|0|1|真|-25|0;");
 
@@ -272,7 +271,7 @@ TEST_F(Saving, FirstAllocationCopiesTheVouchersLedgerRowsOnce) {
         q.debit = s.debit;
         q.credit = s.credit;
         q.direction = s.direction;
-        EXPECT_EQ(signedAllocationAmount(q), s.amount);
+        EXPECT_EQ(accounting::allocationAmount(q), s.amount);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <filesystem>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "../core/books_fixture.h"
 #include "common/core/manual.h"
@@ -17,10 +18,11 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "accounting/accounting.h"
 #include "support/ui_drive.h"
 #include "vouchers/core/tables.h"
+#include "vouchers/core/voucher_allocation.h"
 #include "vouchers/core/voucher_save.h"
-#include "vouchers/ui/cost_allocation_window.h"
 #include "vouchers/ui/voucher_sheet.h"
 #include "vouchers/ui/voucher_window.h"
 
@@ -318,14 +320,24 @@ TEST_F(VoucherWindowTest, AllocationGoesThroughTheDialogAndReachesTheLedgerOnSav
     window_->runCommand(VoucherCommand::Save);
     EXPECT_EQ(script.shownTexts().back(), kNotAllocatedMessage1);
 
+    // Closed without 保存, the dialog leaves a new line unallocated.
     std::string shownAmount;
-    const int hook = rt::onModalShown(kCostAllocationTitle, [&](QWidget* w) {
+    int hook = rt::onModalShown(accounting::kCostAllocationTitle, [&](QWidget* w) {
         shownAmount = rt::find<QLineEdit>(w, "编辑框1")->text().toStdString();
-        static_cast<CostAllocationWindow*>(w)->saveAllocation();
+        w->close();
     });
     window_->editVoucherCell();
     rt::removeModalHook(hook);
     EXPECT_EQ(shownAmount, "30");
+    window_->runCommand(VoucherCommand::Save);
+    EXPECT_EQ(script.shownTexts().back(), kNotAllocatedMessage2);
+
+    // 保存 with no share typed: the amount goes to the first column, after saying so.
+    hook = rt::onModalShown(accounting::kCostAllocationTitle,
+                            [&](QWidget* w) { drive::click(rt::find<QPushButton>(w, "按钮2"), Qt::LeftButton); });
+    window_->editVoucherCell();
+    rt::removeModalHook(hook);
+    EXPECT_EQ(script.shownTexts().back(), accounting::kAllocationMismatch);
     window_->runCommand(VoucherCommand::Save);
     EXPECT_EQ(script.shownTexts().back(), kSavedMessage);
     EXPECT_EQ(dumpTable(accounting::ledgerRowsPath(acctFolder(), "管理费用")), "2026|3|10|1||30|0|0|1|真|30|0;");

@@ -1,0 +1,59 @@
+#pragma once
+// Allocation schemes of fpfa.edb: per multi-column account, named sets of percentages, one row per
+// column of the account. A unit whose folder has no fpfa.edb has no schemes; the first save makes
+// the table.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounting/core/tables.h"
+#include "common/core/rule_result.h"
+#include "runtime/data/table_database.h"
+
+namespace accounting {
+
+inline constexpr const char* kAllocationSchemeTitle = "编辑分配方案";
+inline constexpr const char* kSchemeHint = "新建分配方案请填写一个方案名称，打开一个分配方案请选择一个方案名称";
+inline constexpr const char* kNoColumnTemplate = "尚未创建多栏账户明细科目或该科目不是多栏科目";
+inline constexpr const char* kSchemeNameMissing = "请填写一个便于识别的方案名称";
+inline constexpr const char* kSchemeSharesNot100 = "分配比例相加要等于100";
+inline constexpr const char* kSchemeSaved = "完成";
+
+// Where the schemes are read and written: the unit's folder, the session and the table password.
+struct SchemePlace {
+    rt::TableSession& session;
+    std::string acctFolder;
+    std::string password;
+    std::string schemePath() const { return allocationSchemeTable().pathIn(acctFolder); }
+};
+
+// The account's columns: the field names of its template <account>fzpzmb.edb from the eleventh on.
+// nullopt (with kNoColumnTemplate) when the account has no template.
+std::optional<std::vector<std::string>> allocationColumns(SchemePlace place, const std::string& account,
+                                                          common::RuleResult* refusal);
+
+// The account's scheme names in table order, each once (a scheme's rows lie together).
+std::vector<std::string> schemeNamesInTableOrder(SchemePlace place, const std::string& account);
+// The account's scheme names in ascending order, each once.
+std::vector<std::string> sortedSchemeNames(SchemePlace place, const std::string& account);
+
+// The rows of one scheme in the order they were stored.
+std::vector<AllocationSchemeRow> schemeRows(SchemePlace place, const std::string& account, const std::string& scheme);
+
+// The scheme's percentage for each column: that of the first row naming the column, 0 for a
+// column without one.
+std::vector<double> schemeRatios(SchemePlace place, const std::string& account, const std::string& scheme,
+                                 const std::vector<std::string>& columns);
+
+// One row of the scheme editor: the column and the typed share (empty or not a number counts 0).
+struct SchemeShareText {
+    std::string column, share;
+};
+
+// Replaces the scheme whole by the rows, in one batch; the shares must add up to 100. The success
+// result carries kSchemeSaved.
+common::RuleResult saveAllocationScheme(SchemePlace place, const std::string& account, const std::string& scheme,
+                                        const std::vector<SchemeShareText>& rows);
+
+}  // namespace accounting
