@@ -296,13 +296,13 @@ void GoodsRegionCommissionWindow::fillBatch() {
 }
 
 void GoodsRegionCommissionWindow::toggleBatchPanel() {
-    batchPanel_->setVisible(!batchPanel_->isVisible());
-    if (batchPanel_->isVisible()) batchPanel_->raise();
+    batchPanel_->setVisible(batchPanel_->isHidden());
+    if (!batchPanel_->isHidden()) batchPanel_->raise();
 }
 
 void GoodsRegionCommissionWindow::followCursor(int row, int col) {
     // While the panel is open its label names the goods and region it edits.
-    if (paramPanel_->isVisible() || !isGoodsRow(row) || !isRegionColumn(col)) return;
+    if (!paramPanel_->isHidden() || !isGoodsRow(row) || !isRegionColumn(col)) return;
     paramLabel_->setText(QString::fromStdString(
         parameterPanelLabel(grid_->text(row, 2), regions_[static_cast<size_t>(col - firstRegionColumn())])));
 }

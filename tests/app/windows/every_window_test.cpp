@@ -624,6 +624,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"YearEndCarryWindow"}},
         {"辅助报表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::AuxiliaryStatements, app::AccountingRights::All); },
          {"AuxiliaryReportsWindow"}},
+        {"按商品与区域制定提成比例",
+         [&] {
+             hookModalWindows({"GoodsRegionCommissionWindow"});
+             app::launchers().openCommissionModule(module(), app::CommissionItem::Rates);
+         },
+         {"GoodsRegionCommissionWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
