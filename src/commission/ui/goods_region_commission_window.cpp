@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,6 +12,7 @@
 #include "common/ui/grid_print_settings.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr int kFirstGoodsRow = 2;
 constexpr int kToolbarTop = 4, kToolbarHeight = 32, kHintHeight = 24, kTreeWidth = 200, kMargin = 8;
 constexpr int kParamPanelWidth = 320, kBatchPanelHeight = 64, kPanelButtonHeight = 26;
+constexpr const char* kHelpFile = "软件说明\\提成说明.hlp";
+constexpr int kHelpTopic = 1;
 constexpr const char* kHintText = "  数据填列方法：在表格中直接编辑，2个点填0.02,5%填0.05，依此类推。";
 
 }  // namespace
@@ -178,6 +182,14 @@ void GoodsRegionCommissionWindow::layoutControls() {
 }
 
 void GoodsRegionCommissionWindow::onResized(int, int) { layoutControls(); }
+
+void GoodsRegionCommissionWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        rt::help(kHelpFile, kHelpTopic);
+        return;
+    }
+    rt::Window::keyPressEvent(event);
+}
 
 bool GoodsRegionCommissionWindow::isGoodsRow(int row) const {
     return row >= kFirstGoodsRow && row < grid_->rowCount() && shown_ &&

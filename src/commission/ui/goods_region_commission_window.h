@@ -12,6 +12,7 @@
 #include "runtime/ui/window.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -51,6 +52,7 @@ public:
 
 protected:
     void onResized(int width, int height) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
