@@ -2,6 +2,7 @@
 
 #include "goods/core/goods_table.h"
 #include "goods/core/tables.h"
+#include "common/core/region_ratio_list.h"
 #include "common/core/work_pump.h"
 #include "runtime/data/file_ops.h"
 
@@ -67,7 +68,7 @@ bool prepareGoodsModule(GoodsModule& module, const std::string& goodsFolder, con
         regions = s.recordCount();
         s.close(kSalesRegionTablePath);
     }
-    st.emptyRatioList = (regions > 1 ? std::string(regions - 1, '/') : std::string()) + " ";
+    st.emptyRatioList = common::RegionRatioList::emptyText(regions);
 
     copyStructureOf(s, st.modelNameTablePath, tablePassword, {{st.modelNameWorkTablePath, {}}});
     copyStructureOf(s, st.warehouseTablePath, tablePassword, {{st.warehouseWorkTablePath, {}}});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/core/region_ratio_list.h"
 #include "common/core/table_def.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
@@ -16,8 +17,6 @@ using common::NoticeIcon;
 using common::RuleResult;
 
 namespace {
-
-constexpr const char* kRatioSeparator = "/";
 
 using RegionCodec = common::RecordCodec<SalesRegionRecord>;
 
@@ -89,17 +88,10 @@ common::CodeProposal nextFreeRegionCode(PartnersModule& module) {
     return common::nextFreeCode(codes, kFirstRegionCode, kLastRegionCode, common::FreeCodeRule::FullAtHighest);
 }
 
-std::string ratioListWithNewRegion(const std::string& list) {
-    std::vector<std::string> items = common::splitItems(list, kRatioSeparator);
-    items.emplace_back();
-    return common::joinItems(items, kRatioSeparator);
-}
+std::string ratioListWithNewRegion(const std::string& list) { return common::RegionRatioList::withNewRegion(list); }
 
 std::string ratioListWithoutRegion(const std::string& list, int position) {
-    std::vector<std::string> items = common::splitItems(list, kRatioSeparator);
-    if (position < 1 || position > static_cast<int>(items.size())) return list;
-    items.erase(items.begin() + (position - 1));
-    return common::joinItems(items, kRatioSeparator);
+    return common::RegionRatioList::withoutRegion(list, position);
 }
 
 RuleResult addSalesRegion(PartnersModule& module, const std::string& codeText, const std::string& name) {

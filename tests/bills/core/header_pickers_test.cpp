@@ -31,17 +31,27 @@ TEST(RegionCommissionRate, CellRatiosOfGoodsKeptByColourAndSize) {
     EXPECT_EQ(bills::regionCellCommissionRate("0.1!0.2&0.3!0.4/0.5!0.6&0.7!0.8", ctx, 3, 1), "");
     ctx.hasAssociate = true;
     EXPECT_EQ(bills::regionCellCommissionRate("0.1!0.2&0.3!0.4/0.5!0.6&0.7!0.8", ctx, 1, 2), "0.3");
+    // A per-parameter list is used item by item: a region that has its item gets it, one past the
+    // end gets none, whatever the number of regions.
+    CommissionContext three{{"东区", "西区", "南区"}, "西区", false, ""};
+    EXPECT_EQ(bills::regionCellCommissionRate("0.1!0.2/0.5!0.6", three, 1, 2), "0.6");
+    three.customerRegion = "南区";
+    EXPECT_EQ(bills::regionCellCommissionRate("0.1!0.2/0.5!0.6", three, 1, 2), "");
 }
 
 TEST(HandlerList, CommissionSchemeChecksOnSalesOnly) {
-    auto closed = bills::checkHandlerList(true, "3", "甲店");
+    auto closed = bills::checkHandlerList(true, {"3"}, "甲店");
     EXPECT_FALSE(closed.ok);
     EXPECT_EQ(closed.message(), "提成已关闭，请到提成设置中打开！");
     EXPECT_EQ(closed.notices[0].title, "提示");
-    EXPECT_EQ(bills::checkHandlerList(true, "2", "默认").message(), "要确保提成准确，必须首先选择销售单位");
-    EXPECT_TRUE(bills::checkHandlerList(true, "2", "甲店").ok);
-    EXPECT_TRUE(bills::checkHandlerList(false, "3", "默认").ok);
-    EXPECT_TRUE(bills::checkHandlerList(true, "", "默认").ok);
+    // Both schemes together look region ratios up too, so they ask for the customer first as well.
+    for (const char* regions : {"2", "4"}) {
+        EXPECT_EQ(bills::checkHandlerList(true, {regions}, "默认").message(), "要确保提成准确，必须首先选择销售单位");
+        EXPECT_TRUE(bills::checkHandlerList(true, {regions}, "甲店").ok);
+    }
+    EXPECT_TRUE(bills::checkHandlerList(true, {"1"}, "默认").ok);
+    EXPECT_TRUE(bills::checkHandlerList(false, {"3"}, "默认").ok);
+    EXPECT_TRUE(bills::checkHandlerList(true, {""}, "默认").ok);
 }
 
 TEST(AssociateChoices, FollowTheHandler) {

@@ -168,8 +168,8 @@ bool billSidePanelShown() { return rt::IniFile::read(panelStatePath(), "收拉",
 
 void setBillSidePanelShown(bool shown) { rt::IniFile::write(panelStatePath(), "收拉", "营业", shown ? "1" : "0"); }
 
-std::string commissionScheme(const BillModule& module) {
-    return rt::IniFile::read(module.context.billCommissionFolder + "\\tc.ini", "tcfa", "xzfa", "");
+common::CommissionScheme commissionScheme(const BillModule& module) {
+    return common::readCommissionScheme(module.context.billCommissionFolder);
 }
 
 bool writeDefaultBillPrintLayoutKeys(const BillModule& module) {

@@ -11,6 +11,7 @@
 
 #include "bills/core/bill_module_state.h"
 #include "bills/core/entry/bill_lines.h"
+#include "common/core/commission_scheme.h"
 
 namespace bills {
 
@@ -58,10 +59,8 @@ FooterHintSettings footerHintSettings(const BillModuleState& state);
 bool billSidePanelShown();
 void setBillSidePanelShown(bool shown);
 
-// tc.ini [tcfa] xzfa of the commission folder, "" when missing.
-std::string commissionScheme(const BillModule& module);
-inline constexpr const char* kCommissionByRegion = "2";
-inline constexpr const char* kCommissionClosed = "3";
+// The commission scheme of the commission folder, "" when missing.
+common::CommissionScheme commissionScheme(const BillModule& module);
 
 // Writes the default bill print layout into [商品单据设置] of dycc.ini unless 表格宽度 is set.
 bool writeDefaultBillPrintLayoutKeys(const BillModule& module);

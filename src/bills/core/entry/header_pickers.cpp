@@ -1,6 +1,7 @@
 #include "bills/core/entry/header_pickers.h"
 
 #include "common/core/matrix_text.h"
+#include "common/core/region_ratio_list.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
@@ -22,13 +23,11 @@ void setCell(BillLine& line, int column, std::string text) {
     line[column] = std::move(text);
 }
 
-// The item of the customer's region in a per-region list, or nullopt.
-std::optional<std::string> regionItem(const std::string& ratioList, const CommissionContext& c) {
-    const auto items = common::splitItems(ratioList, "/");
-    if (items.size() != c.regionNames.size()) return std::nullopt;
+// The position of the customer's region in the region table (1 = first), 0 when it is none.
+int regionPosition(const CommissionContext& c) {
     for (size_t i = 0; i < c.regionNames.size(); ++i)
-        if (c.regionNames[i] == c.customerRegion) return items[i];
-    return std::nullopt;
+        if (c.regionNames[i] == c.customerRegion) return static_cast<int>(i) + 1;
+    return 0;
 }
 
 std::string reduced(const std::string& ratio, const CommissionContext& c) {
@@ -38,11 +37,12 @@ std::string reduced(const std::string& ratio, const CommissionContext& c) {
 
 }  // namespace
 
-common::RuleResult checkHandlerList(bool salesBill, const std::string& scheme, const std::string& party) {
+common::RuleResult checkHandlerList(bool salesBill, const common::CommissionScheme& scheme, const std::string& party) {
     if (!salesBill) return common::RuleResult::success();
-    if (scheme == kCommissionClosed)
+    if (scheme.closed())
         return common::RuleResult::failure(kCommissionClosedMessage, common::NoticeIcon::None, kCommissionClosedTitle);
-    if (scheme == kCommissionByRegion && party == kDefaultParty)
+    // Region ratios need the customer's region, so the customer comes first.
+    if (scheme.usesRegionRatios() && party == kDefaultParty)
         return common::RuleResult::failure(kChooseCustomerFirstMessage);
     return common::RuleResult::success();
 }
@@ -63,18 +63,17 @@ AddOnLinks associateChoices(const AddOnLinks& links, const std::string& handler)
 }
 
 std::string regionCommissionRate(const std::string& ratioList, const CommissionContext& c) {
-    auto item = regionItem(ratioList, c);
-    return item ? reduced(*item, c) : std::string();
+    const auto ratio = common::RegionRatioList::read(ratioList).plainRatio(regionPosition(c),
+                                                                           static_cast<int>(c.regionNames.size()));
+    return ratio ? reduced(*ratio, c) : std::string();
 }
 
 std::string regionCellCommissionRate(const std::string& ratioList, const CommissionContext& c, int matrixRow,
                                      int matrixColumn) {
-    auto item = regionItem(ratioList, c);
-    if (!item || matrixRow < 1 || matrixColumn < 1) return {};
-    const auto grid = common::textToGrid2D(*item, common::kMatrixRowSeparator, common::kMatrixCellSeparator);
-    if (matrixRow > static_cast<int>(grid.size()) || matrixColumn > static_cast<int>(grid[matrixRow - 1].size()))
-        return {};
-    return reduced(common::trimSpaces(grid[matrixRow - 1][matrixColumn - 1]), c);
+    const auto item = common::RegionRatioList::read(ratioList).parameterItem(regionPosition(c));
+    if (!item) return {};
+    const std::string ratio = common::parameterCellRatio(*item, matrixRow, matrixColumn);
+    return ratio.empty() ? std::string() : reduced(ratio, c);
 }
 
 bool recalcLineCommission(rt::TableSession& session, const std::string& commissionTablePath,
@@ -93,7 +92,7 @@ bool recalcLineCommission(rt::TableSession& session, const std::string& commissi
                 break;
             }
         if (!found) continue;
-        const bool byCell = found->mode == "真";
+        const bool byCell = rt::Value(found->mode).logical();
         const std::string ratio =
             byCell ? regionCellCommissionRate(found->ratio, c,
                                               static_cast<int>(rt::textToNumber(cell(line, kColMatrixRow))),

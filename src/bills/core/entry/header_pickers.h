@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bills/core/entry/bill_lines.h"
+#include "common/core/commission_scheme.h"
 #include "common/core/rule_result.h"
 #include "runtime/data/table_database.h"
 
@@ -18,10 +19,10 @@ inline constexpr const char* kClearEntry = "清空本栏";
 inline constexpr const char* kCommissionClosedMessage = "提成已关闭，请到提成设置中打开！";
 inline constexpr const char* kCommissionClosedTitle = "提示";
 inline constexpr const char* kChooseCustomerFirstMessage = "要确保提成准确，必须首先选择销售单位";
-// Whether the handler list may open: on a sale, commission closed refuses it, and commission by
-// goods and region refuses it while the party is still the default one (the ratio depends on
-// the customer's region).
-common::RuleResult checkHandlerList(bool salesBill, const std::string& scheme, const std::string& party);
+// Whether the handler list may open: on a sale, commission closed refuses it, and a scheme with
+// region ratios (by goods and region, or both) refuses it while the party is still the default
+// one (the ratio depends on the customer's region).
+common::RuleResult checkHandlerList(bool salesBill, const common::CommissionScheme& scheme, const std::string& party);
 
 // The names a handler list shows: 姓名 of the staff table in order, or of the employee roster
 // when the staff table has none.

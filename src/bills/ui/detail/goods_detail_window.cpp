@@ -516,7 +516,7 @@ DetailLineContext GoodsDetailWindow::lineContext() {
     c.billNumber = bill.heldNumber;
     const std::string& handler = bill.handler;
     c.kit.commissionByGoods =
-        c.group == 1 && !handler.empty() && bills::commissionScheme(module_) == kCommissionByRegion;
+        c.group == 1 && !handler.empty() && bills::commissionScheme(module_).usesRegionRatios();
     c.kit.commission.regionNames = state.salesRegionNames;
     c.kit.commission.customerRegion = bill.party.region;
     c.kit.commission.hasAssociate = !bill.associate.empty();

@@ -164,7 +164,7 @@ void BillWindow::onChangeListPick() {
 void BillWindow::refreshAfterStaffPick() {
     BillModuleState& s = module_.state;
     if (lineGrid_->rowCount() < 2) return;
-    if (commissionScheme(module_) != kCommissionByRegion || module_.context.billGroup != BillGroup::Sales) return;
+    if (!commissionScheme(module_).usesRegionRatios() || module_.context.billGroup != BillGroup::Sales) return;
     footerGrid_->setText(1, 3, boundedBillDiscount(footerGrid_->text(1, 3)));
     if (std::fabs(s.lastBillDiscount - rt::textToNumber(footerGrid_->text(1, 3))) > 1e-7) recomputeAllBillLines();
     recalcLineCommission();
