@@ -63,6 +63,9 @@ GoodsRegionCommissionWindow::GoodsRegionCommissionWindow(CommissionModule& modul
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int r, int c, int, int) {
         if (isGoodsRow(r) && isRegionColumn(c) && grid_->checked(r, modeColumn())) openParameterRatioPanel(r, c);
     });
+    connect(grid_, &rt::Grid::columnResized, this, [this](int c) {
+        batchGrid_->setColumnWidth(c, grid_->columnWidth(c));
+    });
     connect(batchFill_, &QPushButton::clicked, this, [this] { fillBatch(); });
     connect(batchClose_, &QPushButton::clicked, batchPanel_, &QWidget::hide);
     connect(paramSave_, &QPushButton::clicked, this, [this] { saveParameterRatios(); });
