@@ -16,6 +16,8 @@
 namespace commission {
 
 inline constexpr const char* kCommissionFolder = bills::kCommissionFolder;
+// What every save of a commission table says when a step of it failed.
+inline constexpr const char* kSaveFailedMessage = "保存失败！";
 
 // ---- Tiers by sales total tck\zetc.edb --------------------------------------------------------
 inline constexpr const char* kTierLower = "起点";   // exclusive

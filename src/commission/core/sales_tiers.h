@@ -14,7 +14,6 @@ namespace commission {
 using SalesTier = SalesTierRecord;
 
 inline constexpr const char* kTiersSavedMessage = "完成";
-inline constexpr const char* kSaveFailedMessage = "保存失败！";
 
 // The ratio of the first tier, in record order, with amount - 起点 > 1e-7 and amount - 终点 <= 1e-7;
 // 0 when none matches (a gap, an amount at or below every lower bound, above every upper one).

@@ -1,10 +1,103 @@
 #include "commission/ui/commission_person_window.h"
 
-#include "commission/core/scheme_choice.h"
-#include "commission/ui/stand_in_window.h"
+#include <QGroupBox>
+
+#include "commission/core/commission_persons.h"
+#include "common/ui/show_result.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/make_control.h"
 
 namespace commission {
 
-void openCommissionPersonWindow(CommissionModule&, QWidget* owner) { showCommissionStandIn("提成人管理", owner); }
+namespace {
+constexpr int kToolbarHeight = 36, kStatusHeight = 22, kMargin = 8, kListWidth = 160;
+enum Button { kAdd = 0, kDelete = 1, kSave = 2, kPrint = 3 };
+}  // namespace
+
+CommissionPersonWindow::CommissionPersonWindow(CommissionModule& module, QWidget* parent)
+    : rt::Window(parent), module_(module) {
+    setObjectName("CommissionPersonWindow");
+    setCaption("提成人管理");
+    resize(620, 440);
+    toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1", {0, 0, 620, kToolbarHeight});
+    for (const char* caption : {"增加", "删除", "保存", "打印"}) toolbar_->addButton(caption);
+    box_ = rt::makeControl<QGroupBox>(this, "选择提成人", {}, "选择提成人");
+    roster_ = rt::makeControl<rt::ListBox>(box_, "花名册列表");
+    grid_ = new rt::Grid(box_, "提成人表");
+    grid_->setColCount(2);
+    grid_->setFixedRows(1);
+    grid_->setRowCount(1);
+    grid_->setRowTexts(0, {"姓名", "提成方案"});
+    grid_->setBold({0, 0, 1, 2}, true);
+    grid_->setColumnKind(1, rt::CellKind::DropDown);
+    grid_->setColumnInputKind(1, rt::kDropDownListOnly);
+    status_ = rt::makeControl<rt::StatusBar>(this, "状态栏1");
+
+    const CommissionContext& c = module_.context;
+    for (const auto& name : rosterNames(module_.session, c.commHrFolder, c.commDbPassword)) roster_->add(name);
+    const auto persons = commissionPersons(module_.session, c.commHrFolder, c.commDbPassword);
+    grid_->setRowCount(static_cast<int>(persons.size()) + 1);
+    for (size_t i = 0; i < persons.size(); ++i)
+        grid_->setRowTexts(static_cast<int>(i) + 1, {persons[i].name, persons[i].standard});
+
+    connect(grid_, &rt::Grid::editStarting, this, [this](int, int col, bool*) {
+        if (col == 1) grid_->setDropDownItems({kSalesTotalStandard, kRegionGoodsStandard});
+    });
+    connect(roster_, &rt::ListBox::doubleClickedAt, this, [this](int) { addChosenName(); });
+    connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int index) {
+        if (index == kAdd) addChosenName();
+        if (index == kDelete) deleteRow();
+        if (index == kSave) save();
+        // 打印 has no action.
+    });
+    onResized(width(), height());
+    setStartPosition(2);
+}
+
+void CommissionPersonWindow::addChosenName() {
+    std::vector<std::string> names;
+    for (int r = 1; r < grid_->rowCount(); ++r) names.push_back(grid_->text(r, 0));
+    const int current = roster_->current();
+    const std::optional<std::string> chosen =
+        current >= 0 ? std::optional<std::string>(roster_->itemText(current)) : std::nullopt;
+    const PersonAddition addition = addPerson(names, chosen);
+    if (!common::showResult(addition.result)) return;
+    if (addition.existing) {
+        grid_->setCursor(*addition.existing + 1, 0);
+        return;
+    }
+    const int row = grid_->appendRow();
+    grid_->setRowTexts(row, {*chosen, ""});
+}
+
+void CommissionPersonWindow::deleteRow() {
+    if (grid_->cursorRow() >= 1) grid_->deleteRow(grid_->cursorRow());
+}
+
+bool CommissionPersonWindow::save() {
+    std::vector<CommissionPersonRecord> persons;
+    for (int r = 1; r < grid_->rowCount(); ++r) persons.push_back({grid_->text(r, 0), grid_->text(r, 1)});
+    const CommissionContext& c = module_.context;
+    return common::showResult(saveCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword, persons));
+}
+
+void CommissionPersonWindow::onResized(int width, int height) {
+    toolbar_->setGeometry(0, 0, width, kToolbarHeight);
+    const int boxHeight = height - kToolbarHeight - kStatusHeight - kMargin;
+    box_->setGeometry(kMargin, kToolbarHeight, width - 2 * kMargin, boxHeight);
+    roster_->setGeometry(kMargin, 20, kListWidth, boxHeight - 20 - kMargin);
+    const int gridLeft = 2 * kMargin + kListWidth;
+    grid_->setGeometry(gridLeft, 20, box_->width() - gridLeft - kMargin, boxHeight - 20 - kMargin);
+    grid_->setColumnWidth(0, grid_->width() * 3 / 10);
+    grid_->setColumnWidth(1, grid_->width() * 6 / 10);
+    status_->setGeometry(0, height - kStatusHeight, width, kStatusHeight);
+}
+
+void openCommissionPersonWindow(CommissionModule& module, QWidget* owner) {
+    CommissionPersonWindow w(module);
+    w.loadWindow(owner, true);
+}
 
 }  // namespace commission

@@ -1,11 +1,44 @@
 #pragma once
-// CommissionPersonWindow: the commission persons and the standard each follows.
+// CommissionPersonWindow (提成人管理): the roster names on the left, the commission persons with
+// the standard each follows in the grid, saved as a whole.
 
 #include "commission/core/commission_module.h"
+#include "runtime/ui/window.h"
 
-class QWidget;
+class QGroupBox;
+
+namespace rt {
+class Grid;
+class ListBox;
+class StatusBar;
+class ToolBar;
+}  // namespace rt
 
 namespace commission {
+
+class CommissionPersonWindow : public rt::Window {
+    Q_OBJECT
+public:
+    explicit CommissionPersonWindow(CommissionModule& module, QWidget* parent = nullptr);
+    rt::Grid& grid() { return *grid_; }
+    rt::ListBox& roster() { return *roster_; }
+    rt::ToolBar& toolbar() { return *toolbar_; }
+    // The toolbar's 增加, 删除 and 保存.
+    void addChosenName();
+    void deleteRow();
+    bool save();
+
+protected:
+    void onResized(int width, int height) override;
+
+private:
+    CommissionModule& module_;
+    QGroupBox* box_ = nullptr;     // 选择提成人
+    rt::ListBox* roster_ = nullptr;  // 花名册列表
+    rt::Grid* grid_ = nullptr;     // 提成人表
+    rt::ToolBar* toolbar_ = nullptr;
+    rt::StatusBar* status_ = nullptr;
+};
 
 // Opens the window modally over the module.
 void openCommissionPersonWindow(CommissionModule& module, QWidget* owner);

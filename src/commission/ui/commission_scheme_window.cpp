@@ -26,6 +26,8 @@ CommissionSchemeWindow::CommissionSchemeWindow(CommissionModule& module, QWidget
         radios_[i] = rt::makeControl<QRadioButton>(box, kSchemeRadios[i].caption,
                                                    {20, kRadioTop + i * kRadioStep, kRadioWidth, kRadioHeight},
                                                    kSchemeRadios[i].caption);
+        // A radio takes clicks on its mark and caption only, so it is as wide as they are.
+        radios_[i]->resize(radios_[i]->sizeHint().width(), kRadioHeight);
         group->addButton(radios_[i], i);
     }
     // Opening only shows the stored scheme; nothing is written until a radio is clicked.

@@ -39,6 +39,7 @@
 #include "app/ui/main_window.h"
 #include "bills/bills_windows.h"
 #include "cashier/cashier_windows.h"
+#include "common/core/commission_scheme.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "printing/printing_windows.h"
@@ -630,6 +631,44 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              app::launchers().openCommissionModule(module(), app::CommissionItem::Rates);
          },
          {"GoodsRegionCommissionWindow"}},
+        {"提成方案",
+         [&] {
+             hookModalWindows({"CommissionSchemeWindow"});
+             app::launchers().openCommissionModule(module(), app::CommissionItem::Schemes);
+         },
+         {"CommissionSchemeWindow"}},
+        {"提成人管理",
+         [&] {
+             hookModalWindows({"CommissionPersonWindow"});
+             app::launchers().openCommissionModule(module(), app::CommissionItem::Earners);
+         },
+         {"CommissionPersonWindow"}},
+        // The add-on window is looked at again with its batch panel open.
+        {"业务附加管理",
+         [&] {
+             hookModalWindows({"BusinessAddOnWindow"});
+             followUps_["BusinessAddOnWindow"] = [this](QWidget* w) {
+                 clickToolButton(w, "工具条44", 4);
+                 QApplication::processEvents();
+                 for (const auto& f : windowFaults(w, mainTitle_)) faults_.push_back(f + " (batch panel)");
+             };
+             app::launchers().openCommissionModule(module(), app::CommissionItem::AddOns);
+         },
+         {"BusinessAddOnWindow"}},
+        {"按销售总额设置提成标准",
+         [&] {
+             hookModalWindows({"SalesTotalCommissionWindow"});
+             ASSERT_TRUE(common::writeCommissionScheme(module().commissionFolder, "1"));
+             app::launchers().openCommissionModule(module(), app::CommissionItem::Rates);
+         },
+         {"SalesTotalCommissionWindow"}},
+        {"提成设置选择",
+         [&] {
+             hookModalWindows({"WindowChooser"});
+             ASSERT_TRUE(common::writeCommissionScheme(module().commissionFolder, "4"));
+             app::launchers().openCommissionModule(module(), app::CommissionItem::Rates);
+         },
+         {"WindowChooser"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

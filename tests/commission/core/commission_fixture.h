@@ -36,6 +36,16 @@ protected:
         ASSERT_TRUE(session.append(record));
         session.close(def.programPath());
     }
+    template <class Record>
+    void add(const common::TableDef& def, const std::vector<Record>& rows) {
+        ASSERT_TRUE(common::TableStore<Record>(session, def.programPath(), kPassword).appendAll(rows)) << session.lastError();
+    }
+    void roster(const std::vector<std::string>& names) {
+        make(hr::rosterTable());
+        ASSERT_TRUE(session.open(hr::rosterTable().programPath(), kPassword));
+        for (const auto& n : names) ASSERT_TRUE(session.append({rt::Value(""), rt::Value(n)}));
+        session.close(hr::rosterTable().programPath());
+    }
     std::vector<testsupport::FieldTexts> records(const common::TableDef& def) {
         return testsupport::tableRecords(def.programPath(), kPassword);
     }

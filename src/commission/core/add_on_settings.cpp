@@ -1,0 +1,78 @@
+#include "commission/core/add_on_settings.h"
+
+#include <set>
+
+#include "common/core/table_store.h"
+#include "partners/partners.h"
+#include "runtime/data/file_ops.h"
+
+namespace commission {
+
+TextRows loadTableRows(rt::TableSession& session, const std::string& path, const std::string& password) {
+    TextRows rows;
+    if (!rt::exists(path)) return rows;
+    std::string error;
+    common::TableUse use(session, path, password, error);
+    if (!use) return rows;
+    const int fields = session.fieldCount();
+    session.countWhere([&](const rt::Row& row) {
+        std::vector<std::string> cells;
+        cells.reserve(static_cast<size_t>(fields));
+        for (int i = 1; i <= fields; ++i) cells.push_back(row.get(i).text());
+        rows.push_back(std::move(cells));
+        return false;
+    });
+    return rows;
+}
+
+common::RuleResult saveTableRows(rt::TableSession& session, const std::string& path, const std::string& password,
+                                 const TextRows& rows) {
+    const common::RuleResult failed = common::RuleResult::failure(kSaveFailedMessage, common::NoticeIcon::Error);
+    std::string error;
+    common::TableUse use(session, path, password, error);
+    if (!use) return failed;
+    const size_t fields = static_cast<size_t>(session.fieldCount());
+    rt::TableBatch batch = session.batch();
+    if (!batch.active() || !session.empty()) return failed;
+    for (const auto& row : rows) {
+        std::vector<rt::Value> values;
+        values.reserve(fields);
+        for (size_t j = 0; j < fields; ++j) values.emplace_back(j < row.size() ? row[j] : std::string());
+        if (!session.append(values)) return failed;
+    }
+    if (!batch.commit()) return failed;
+    return common::RuleResult::success().notify(kAddOnSavedMessage);
+}
+
+std::string tierRowLabel(int rowCount) { return kTierShareLabel + std::to_string(rowCount - 3); }
+
+bool ratioCellEditable(int row, int column) {
+    if (row < kRatioHeaderRows || column == 0) return false;
+    if (row == kFixedShareRow) return column != 1 && column != 2;
+    return column != kReductionColumn;
+}
+
+std::vector<std::string> addOnCandidates(rt::TableSession& session, const std::string& levelsPath,
+                                         const std::string& customersPath, const std::string& password) {
+    std::vector<std::string> names;
+    if (!rt::exists(levelsPath)) return names;
+    std::vector<std::string> levels;
+    for (const auto& level : common::TableStore<partners::CustomerLevelRecord>(session, levelsPath, password).list())
+        if (level.addOn == kAddOnAllowed) levels.push_back(level.name);
+    if (levels.empty() || !rt::exists(customersPath)) return names;
+    const auto customers = common::TableStore<partners::CustomerRecord>(session, customersPath, password).list();
+    for (const auto& level : levels)
+        for (const auto& c : customers)
+            if (c.level == level) names.push_back(c.name);
+    return names;
+}
+
+std::vector<std::string> namesToAdd(const std::vector<std::string>& ticked, const std::vector<std::string>& existing) {
+    std::set<std::string> taken(existing.begin(), existing.end());
+    std::vector<std::string> out;
+    for (const auto& name : ticked)
+        if (taken.insert(name).second) out.push_back(name);
+    return out;
+}
+
+}  // namespace commission

@@ -1,0 +1,41 @@
+#include "commission/core/commission_persons.h"
+
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+
+namespace commission {
+
+std::vector<std::string> rosterNames(rt::TableSession& session, const std::string& hrFolder,
+                                     const std::string& password) {
+    return hr::staffNames(session, hr::rosterTable().pathIn(hrFolder), password);
+}
+
+std::vector<CommissionPersonRecord> commissionPersons(rt::TableSession& session, const std::string& hrFolder,
+                                                      const std::string& password) {
+    const std::string path = commissionPersonTable().pathIn(hrFolder);
+    if (!rt::exists(path)) return {};
+    return common::TableStore<CommissionPersonRecord>(session, path, password).list();
+}
+
+std::vector<std::string> loadCommissionPersons(rt::TableSession& session, const std::string& hrFolder,
+                                               const std::string& password) {
+    std::vector<std::string> names = hr::staffNames(session, commissionPersonTable().pathIn(hrFolder), password);
+    if (names.empty()) names = rosterNames(session, hrFolder, password);
+    return names;
+}
+
+common::RuleResult saveCommissionPersons(rt::TableSession& session, const std::string& hrFolder,
+                                         const std::string& password, const std::vector<CommissionPersonRecord>& persons) {
+    common::TableStore<CommissionPersonRecord> store(session, commissionPersonTable().pathIn(hrFolder), password);
+    if (!store.replaceAll(persons)) return common::RuleResult::failure(kSaveFailedMessage, common::NoticeIcon::Error);
+    return common::RuleResult::success().notify(kPersonsSavedMessage);
+}
+
+PersonAddition addPerson(const std::vector<std::string>& names, const std::optional<std::string>& chosen) {
+    if (!chosen) return {common::RuleResult::failure(kChooseRosterNameMessage), std::nullopt};
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == *chosen) return {common::RuleResult::success(), static_cast<int>(i)};
+    return {common::RuleResult::success(), std::nullopt};
+}
+
+}  // namespace commission
