@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../core/goods_region_fixture.h"
+#include "commission/core/parameter_ratio_rules.h"
 #include "commission/ui/goods_region_commission_window.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -218,10 +219,16 @@ TEST_F(GoodsRegionWindowTest, ThePanelWritesIntoTheCellItWasOpenedFor) {
     panelGrid().setText(1, 2, "0.09");
     grid().setCursor(b2, 7);
     grid().setCursor(rowOf("A1"), 6);
+    // While open, the label keeps naming the goods and region the panel edits.
+    EXPECT_EQ(rt::find<QWidget>(window_.get(), "参数标签")->property("text").toString().toStdString(),
+              "/商品名称：品B2\r\n/当前区域：东区");
     clickPanel("参数保存按钮");
     EXPECT_EQ(grid().text(b2, 6), "0.09!0.03&0.04!0.05&0.06!0.07");
     EXPECT_EQ(grid().text(b2, 7), "");
     EXPECT_EQ(grid().text(rowOf("A1"), 6), "0.01");
+    grid().setCursor(rowOf("A1"), 7);
+    EXPECT_EQ(rt::find<QWidget>(window_.get(), "参数标签")->property("text").toString().toStdString(),
+              "/商品名称：品A1\r\n/当前区域：西区");
 
     EXPECT_EQ(saveShows(), std::vector<std::string>{"保存成功！"});
     EXPECT_EQ(ratios(tcb()).at(3), "0.09!0.03&0.04!0.05&0.06!0.07/");
@@ -246,6 +253,24 @@ TEST_F(GoodsRegionWindowTest, ThePanelWritesNothingOnceTheRowsModeIsClearedAndNe
     // A plain row opens nothing either.
     openPanel(rowOf("A1"), 6);
     EXPECT_FALSE(panelShown());
+}
+
+// A stored matrix that the goods' header cannot lay out: the message, and the panel opens with
+// no ratios; its 保存 then leaves the cell as it was.
+TEST_F(GoodsRegionWindowTest, AMatrixTheHeaderCannotLayOutIsReportedAndKept) {
+    addGoods({"女装", "D1", "1|1|0|0|0|0|0|0", "红!蓝", "", "0.1!0.2/", "真"});
+    openWindow();
+    tree().setCurrent(3);
+    ASSERT_EQ(listedCodes(), (std::vector<std::string>{"C1", "D1"}));
+    const int d1 = rowOf("D1");
+    rt::DialogScript script;
+    openPanel(d1, 6);
+    ASSERT_EQ(script.shownTexts().size(), 1u);
+    EXPECT_EQ(script.shownTexts()[0], commission::kParameterLayoutError);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(panelGrid().rowCount(), 2);
+    clickPanel("参数保存按钮");
+    EXPECT_EQ(grid().text(d1, 6), "0.1!0.2");
 }
 
 }  // namespace
