@@ -52,17 +52,14 @@ std::string rawTextAt(const rt::Row& r, int position) {
 GoodsCommissionRow rowOf(const goods::CommissionRecord& rec, int regionCount) {
     GoodsCommissionRow row{rec.category, rec.code, rec.name, rec.flags, rec.header, rec.content, {}, false, {}};
     row.perParameter = rt::Value(rec.mode).logical();
+    if (row.perParameter) row.storedList = rec.ratio;
     row.regionCells.assign(static_cast<size_t>(std::max(regionCount, 0)), std::string());
-    if (row.perParameter) {
-        row.storedList = rec.ratio;
-        // Items past the last region belong to regions that no longer exist.
-        const common::RegionRatioList list = common::RegionRatioList::read(rec.ratio);
-        for (int k = 1; k <= regionCount; ++k)
-            if (auto item = list.parameterItem(k); item && !item->empty()) row.regionCells[static_cast<size_t>(k - 1)] = *item;
-    } else {
-        const common::RegionRatioList list = common::RegionRatioList::read(rec.ratio);
-        for (int k = 1; k <= regionCount; ++k)
-            if (auto ratio = list.plainRatio(k, regionCount)) row.regionCells[static_cast<size_t>(k - 1)] = *ratio;
+    const common::RegionRatioList list = common::RegionRatioList::read(rec.ratio);
+    // A per-parameter list places its items by position; items past the last region belong to
+    // regions that no longer exist and are left out.
+    for (int k = 1; k <= regionCount; ++k) {
+        const auto item = row.perParameter ? list.parameterItem(k) : list.plainRatio(k, regionCount);
+        if (item) row.regionCells[static_cast<size_t>(k - 1)] = *item;
     }
     return row;
 }
