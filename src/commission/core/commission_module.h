@@ -10,6 +10,10 @@
 
 namespace commission {
 
+// The commission windows' help file under the program folder, and their topic in it.
+inline constexpr const char* kCommissionHelpFile = "软件说明\\提成说明.hlp";
+inline constexpr int kCommissionHelpTopic = 1;
+
 // The items of the module: the scheme, the persons, the business add-ons, the ratios.
 enum class CommissionItem : int { Schemes = 1, Persons = 2, AddOns = 3, Ratios = 4 };
 

@@ -3,12 +3,14 @@
 #include <QFrame>
 #include <algorithm>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "commission/core/add_on_settings.h"
 #include "commission/core/commission_persons.h"
 #include "common/ui/show_result.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -250,6 +252,14 @@ void BusinessAddOnWindow::placeBatchPanel() {
     batchAdd_->setGeometry(4, ph - 26 - 8, 72, 26);
     batchList_->setGeometry(4, 2 + 22 + 2, pw - 8, ph - 26 - 8 - 28);
     batchTitle_->setGeometry(4, 2, pw - 36, 22);
+}
+
+void BusinessAddOnWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 || event->key() == Qt::Key_Help) {
+        rt::help(kCommissionHelpFile, kCommissionHelpTopic);
+        return;
+    }
+    rt::Window::keyPressEvent(event);
 }
 
 void openBusinessAddOnWindow(CommissionModule& module, QWidget* owner) {

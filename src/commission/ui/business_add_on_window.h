@@ -46,6 +46,7 @@ public:
 
 protected:
     void onResized(int width, int height) override;
+    void keyPressEvent(QKeyEvent* event) override;  // F1: the window's help
 
 private:
     void layOutRatioGrid();

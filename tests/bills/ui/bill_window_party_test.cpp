@@ -167,6 +167,18 @@ TEST_F(BillWindowPickers, HandlerListRefusedWhileCommissionIsClosed) {
     EXPECT_TRUE(list("变动列表框").isHidden());
 }
 
+// Both schemes together look the region ratios up, so the customer comes first as under "2".
+TEST_F(BillWindowPickers, HandlerListWaitsForTheCustomerUnderEitherSchemeWithRegionRatios) {
+    open(bills::BillGroup::Sales);
+    for (const char* scheme : {"2", "4"}) {
+        ASSERT_TRUE(rt::IniFile::write("tck\\tc.ini", "tcfa", "xzfa", scheme));
+        rt::DialogScript script;
+        click("经手按钮");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"要确保提成准确，必须首先选择销售单位"}) << scheme;
+        EXPECT_TRUE(list("变动列表框").isHidden());
+    }
+}
+
 TEST_F(BillWindowPickers, HandlerChoiceAndClearing) {
     makeTable(bills::commissionPersonTable());
     append(bills::commissionPersonTable().programPath(), {rt::Value("王五")});
