@@ -652,6 +652,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"YearEndCarryWindow"}},
         {"辅助报表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::AuxiliaryStatements, app::AccountingRights::All); },
          {"AuxiliaryReportsWindow"}},
+        {"按商品与区域制定提成比例",
+         [&] {
+             hookModalWindows({"GoodsRegionCommissionWindow"});
+             app::launchers().openCommissionModule(module(), app::CommissionItem::Rates);
+         },
+         {"GoodsRegionCommissionWindow"}},
         {"提成方案",
          [&] {
              hookModalWindows({"CommissionSchemeWindow"});

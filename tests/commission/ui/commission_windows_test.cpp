@@ -97,8 +97,10 @@ TEST_F(CommissionWindows, TheSchemeWindowShowsTheStoredSchemeAndEachRadioStoresI
 
 TEST_F(CommissionWindows, TheRatioItemOpensTheWindowOfTheSchemeAChooserForBothAndAMessageWhenClosed) {
     // No tc.ini: by goods and region.
+    hook("GoodsRegionCommissionWindow");
     commission::openCommissionModule(ctx, commission::CommissionItem::Ratios);
-    EXPECT_TRUE(standInShown("按商品与区域制定提成比例"));
+    EXPECT_EQ(opened, std::vector<std::string>{"GoodsRegionCommissionWindow"});
+    opened.clear();
 
     hook("SalesTotalCommissionWindow", [](QWidget* w) { EXPECT_EQ(static_cast<rt::Window*>(w)->caption(), "按销售总额设置提成标准"); });
     scheme("1");
