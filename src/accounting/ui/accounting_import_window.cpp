@@ -5,6 +5,7 @@
 
 #include "accounting/core/accounting_import.h"
 #include "accounting/core/accounting_module.h"
+#include "accounting/statements/ui/statement_items_window.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
@@ -49,6 +50,8 @@ void AccountingImportWindow::onDestroying() {
     if (afterClose_) afterClose_();
 }
 
-void fillStatementItemGrids() {}
+void fillStatementItemGrids() {
+    if (StatementItemsWindow* items = StatementItemsWindow::openWindow()) items->loadStatementTemplateGrids();
+}
 
 }  // namespace accounting

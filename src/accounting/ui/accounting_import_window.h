@@ -35,8 +35,8 @@ private:
     rt::ListBox* unitCodes_ = nullptr;  // 列表框2, below the visible area
 };
 
-// The statement template window's refill of its item grids after an import of mode 2; the
-// statements area puts its routine here.
+// The refill of the open statement items window's grids (loadStatementTemplateGrids) after an
+// import of mode 2; nothing when no items window is open.
 void fillStatementItemGrids();
 
 }  // namespace accounting
