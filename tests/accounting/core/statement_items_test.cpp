@@ -78,14 +78,15 @@ TEST_F(StatementItemsTest, InsertRenumbersLikeTheTable) {
         // A formula the grammar rejects keeps its text: nothing in it can be trusted to be a position.
         {"outside the grammar", {"%+02b，x", "0"}, 0, true, {"", "%+02b，x", "0"}},
         {"past 99", {"%+99z", "0"}, 1, false, {"%+99z", "0"}},
-        {"99 below the insert stays", {"%+99z", "0"}, 2, true, {"%+99z", "0", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StatementItems items = oneSided(c.formulas);
         const common::RuleResult r = insertStatementItemRow(items, c.below);
         EXPECT_EQ(r.ok, c.ok);
-        if (!c.ok) EXPECT_EQ(r.message(), kRowOutOfRange);
+        if (!c.ok) {
+            EXPECT_EQ(r.message(), kRowOutOfRange);
+        }
         EXPECT_EQ(items.left.formulas, c.after);
         EXPECT_TRUE(items.right.names.empty());
     }

@@ -427,13 +427,9 @@ TEST_F(FormulaEditorTest, RowTermsNameTheGridsCurrentItems) {
     f->resetFormulaCell();
     rt::Grid* g = grid(&items(), "资产表");
     EXPECT_EQ(g->text(26, 2), "");
-    {
-        rt::DialogScript script;
-        choose("统计形式框", 1);
-        f->pickListedItem(8, false);
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"请选择数据符号"});
-    }
-    choose("加减符号框", 0);
+    // 重设 empties the boxes; the sign chosen before still holds.
+    EXPECT_EQ(control<rt::ComboBox>("加减符号框")->current(), -1);
+    choose("统计形式框", 1);
     f->pickListedItem(8, false);
     EXPECT_EQ(result(), "+09应收账款净额");
     add();

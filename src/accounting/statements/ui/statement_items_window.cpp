@@ -85,6 +85,8 @@ StatementItemsWindow::~StatementItemsWindow() {
     if (editor_) editor_->deleteLater();
 }
 
+StatementFormulaWindow* StatementItemsWindow::formulaEditor() const { return editor_.data(); }
+
 StatementItemsWindow* StatementItemsWindow::openWindow() { return lastOpened().data(); }
 
 std::string StatementItemsWindow::templateFile() const { return statementTemplatePath(ctx_.acctFolder); }

@@ -56,7 +56,7 @@ public:
     rt::Grid* currentGrid() const { return grid(statement_); }
     // The names of a statement's side as its grid now holds them, row n at index n - 1.
     std::vector<std::string> itemNames(int statement, bool right) const;
-    StatementFormulaWindow* formulaEditor() const { return editor_; }
+    StatementFormulaWindow* formulaEditor() const;
     const rt::ReportSheet& report() const { return report_; }
     const AccountingContext& context() const { return ctx_; }
 

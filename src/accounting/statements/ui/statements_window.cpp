@@ -177,9 +177,9 @@ void StatementsWindow::computeStatement() {
         if (right.name >= 0) texts.insert(texts.end(), {right.name, right.rowText});
         alignColumns(g, texts, kLeft);
     }
-    std::vector<int> values = left.values;
-    values.insert(values.end(), right.values.begin(), right.values.end());
-    alignColumns(g, values, kRight);
+    std::vector<int> valueColumns = left.values;
+    valueColumns.insert(valueColumns.end(), right.values.begin(), right.values.end());
+    alignColumns(g, valueColumns, kRight);
 }
 
 void StatementsWindow::printStatement() {
