@@ -1,5 +1,6 @@
 #include "accounting/ui/accounting_import_window.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -46,7 +47,16 @@ void AccountingImportWindow::importAccountingSettings() {
     if (mode != kImportChart && mode != kImportStatements) destroyWindow();
 }
 
-void AccountingImportWindow::onDestroying() {
+void AccountingImportWindow::onDestroying() { runAfterClose(); }
+
+void AccountingImportWindow::closeEvent(QCloseEvent* event) {
+    rt::Window::closeEvent(event);
+    if (event->isAccepted()) runAfterClose();
+}
+
+void AccountingImportWindow::runAfterClose() {
+    if (afterCloseRan_) return;
+    afterCloseRan_ = true;
     if (afterClose_) afterClose_();
 }
 

@@ -27,10 +27,15 @@ public:
 
 protected:
     void onDestroying() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Once per window, whether it closes by its own code or by the user's close button.
+    void runAfterClose();
+
     AccountingModule& module_;
     std::function<void()> afterClose_;
+    bool afterCloseRan_ = false;
     rt::ListBox* unitNames_ = nullptr;  // 核算单位列表
     rt::ListBox* unitCodes_ = nullptr;  // 列表框2, below the visible area
 };

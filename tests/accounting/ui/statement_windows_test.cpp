@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,6 +18,7 @@
 #include "accounting/ui/accounting_import_window.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -328,6 +331,26 @@ TEST_F(StatementWindowsTest, ClearingAndTheImportRefill) {
     EXPECT_EQ(income->text(1, 2), "$+现金y");
     // The refill rebuilt every grid, the one cleared too.
     EXPECT_EQ(grid(&w, "资产表")->rowCount(), 62);
+}
+
+TEST_F(StatementWindowsTest, ImportOpensOnlyWithAUnitListAndRefillsTheGridsWhenItCloses) {
+    StatementItemsWindow& w = items();
+    int opened = 0;
+    const int hook = rt::onModalShown("AccountingImportWindow", [&](QWidget* import) {
+        ++opened;
+        // What a copy of another unit's templates leaves behind.
+        EXPECT_TRUE(rt::IniFile::write(templateFile(), "lrb", kItemNamesLeft, "分店收入"));
+        import->close();
+    });
+    tool(&w, 6);
+    EXPECT_EQ(opened, 0);
+    makeTable(unitListTable().pathIn(ctx_.acctUnitListFolder), unitListTable().fields);
+    tool(&w, 6);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    rt::removeModalHook(hook);
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(grid(&w, "利润表")->rowCount(), 2);
+    EXPECT_EQ(grid(&w, "利润表")->text(1, 0), "分店收入");
 }
 
 TEST_F(StatementWindowsTest, HiddenColumnsFollowTheTemplatePrintSection) {
