@@ -14,6 +14,7 @@
 #include "accounting/statements/core/statement_template.h"
 #include "accounting/statements/ui/statement_formula_window.h"
 #include "accounting/statements/ui/statement_items_window.h"
+#include "accounting/statements/ui/statement_window_parts.h"
 #include "accounting/statements/ui/statements_window.h"
 #include "accounting/ui/accounting_import_window.h"
 #include "runtime/data/file_ops.h"
@@ -362,7 +363,7 @@ TEST_F(StatementWindowsTest, HiddenColumnsFollowTheTemplatePrintSection) {
     tool(&w, 5);
     // The settings window shows every column again.
     EXPECT_GT(grid(&w, "利润表")->columnWidth(1), 0);
-    QWidget* settings = rt::findTopLevelByTitle(kTemplatePrintSettingsCaption);
+    QWidget* settings = rt::findTopLevelByTitle(kStatementPrintSettingsCaption);
     ASSERT_NE(settings, nullptr);
     settings->close();
 }

@@ -2,13 +2,13 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "accounting/core/accounting_import.h"
 #include "accounting/core/accounting_module.h"
 #include "accounting/core/tables.h"
 #include "accounting/statements/core/statement_grids.h"
 #include "accounting/statements/ui/statement_formula_window.h"
+#include "accounting/statements/ui/statement_window_parts.h"
 #include "accounting/ui/accounting_import_window.h"
 #include "common/core/manual.h"
 #include "common/ui/grid_report.h"
@@ -27,9 +27,7 @@ namespace accounting {
 
 namespace {
 
-constexpr int kLeft = 4, kCentre = 5;
-constexpr const char* kTabs[] = {"资产负债表", "利润表", "利润分配表", "现金流量表"};
-constexpr const char* kGridNames[] = {"资产表", "利润表", "利润分配表", "现金流量表"};
+constexpr int kLeft = 4;
 
 QPointer<StatementItemsWindow>& lastOpened() {
     static QPointer<StatementItemsWindow> window;
@@ -48,28 +46,14 @@ StatementItemsWindow::StatementItemsWindow(AccountingContext ctx, QWidget* paren
     setCaption(kStatementItemsTitle);
     resize(1000, 640);
 
-    title_ = rt::makeControl<QLabel>(this, "标题标签", {0, 4, 1000, 30}, "资产负债表计算模板");
-    title_->setAlignment(Qt::AlignCenter);
-    QFont big = title_->font();
-    big.setPointSize(16);
-    title_->setFont(big);
+    title_ = makeStatementTitle(this, "标题标签", templateTitle(1));
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1", {400, 38, 520, 28});
     for (const char* c : {"插入行", "删除行", "保存", "重设", "打印", "打印设置", "导入"}) toolbar_->addButton(c);
     tabs_ = rt::makeControl<rt::TabControl>(this, "选择夹1", {8, 72, 984, 560});
-    for (int i = 0; i < 4; ++i) {
-        auto* page = new QWidget;
-        tabs_->addPage(kTabs[i], page);
-        auto* g = new rt::Grid(page, kGridNames[i]);
-        grids_[static_cast<size_t>(i)] = g;
-        auto* fill = new QVBoxLayout(page);
-        fill->setContentsMargins(4, 4, 4, 8);
-        fill->addWidget(g);
-        // Cells change through the formula editor only, which a double-click opens.
-        g->setEditable(false);
-        g->setFixedRows(1);
-        g->setFixedCols(0);
+    grids_ = addStatementPages(tabs_);
+    // Cells change through the formula editor only, which a double-click opens.
+    for (rt::Grid* g : grids_)
         connect(g, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { openFormulaEditor(); });
-    }
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
     connect(tabs_, &rt::TabControl::pageChanged, this, [this](int) { syncTemplateTab(); });
 
@@ -124,9 +108,7 @@ void StatementItemsWindow::onToolbar(int index) {
 }
 
 void StatementItemsWindow::resetTemplateColumnWidths(int statement) {
-    rt::Grid* g = grid(statement);
-    const std::vector<int> widths = columnWidthsFor(itemsGridColumns(statement), g->width());
-    for (size_t c = 0; c < widths.size(); ++c) g->setColumnWidth(static_cast<int>(c), widths[c]);
+    sizeStatementGrid(*grid(statement), itemsGridColumns(statement));
 }
 
 void StatementItemsWindow::hideUnprintedTemplateColumns(int statement) {
@@ -140,16 +122,7 @@ void StatementItemsWindow::hideUnprintedTemplateColumns(int statement) {
 
 void StatementItemsWindow::loadStatementTemplateGrids() {
     for (int s = 1; s <= 4; ++s) {
-        rt::Grid* g = grid(s);
-        const std::vector<StatementGridColumn>& columns = itemsGridColumns(s);
-        const int cols = static_cast<int>(columns.size());
-        g->setColCount(cols);
-        g->setRowCount(1);
-        std::vector<std::string> captions;
-        for (const StatementGridColumn& c : columns) captions.push_back(c.caption);
-        g->setRowTexts(0, captions);
-        g->setAlignment({0, 0, 1, cols}, kCentre);
-        resetTemplateColumnWidths(s);
+        captionStatementGrid(*grid(s), itemsGridColumns(s));
         hideUnprintedTemplateColumns(s);
     }
     for (int s : {2, 3, 4, 1}) fillItemsGrid(s);
@@ -246,20 +219,8 @@ void StatementItemsWindow::saveStatementTemplate() {
 void StatementItemsWindow::clearItemsGrid() { currentGrid()->setRowCount(1); }
 
 void StatementItemsWindow::printItemsGrid() {
-    report_ = rt::ReportSheet();
-    common::GridReportRequest r;
-    r.grid = currentGrid();
-    r.sheet = &report_;
-    r.sourceName = "数据源1";
-    r.providerName = "通用提供者1";
-    r.settingsFile = templateFile();
-    r.section = templatePrintSection(statement_);
-    r.title = rt::ss(title_->text());
-    r.paper = "1";
-    r.orientation = "1";
-    r.font = "黑体,14";
-    r.fontSize = "宋体,10";
-    r.rowHeight = "60";
+    common::GridReportRequest r = statementReportRequest(currentGrid(), &report_, templateFile(),
+                                                         templatePrintSection(statement_), rt::ss(title_->text()), "1");
     r.layout = 1;
     if (!common::printGridReport(r)) return;
     common::showReportAsSectionSays(report_, r.settingsFile, r.section, r.title);
@@ -267,23 +228,12 @@ void StatementItemsWindow::printItemsGrid() {
 
 void StatementItemsWindow::openTemplatePrintSettings() {
     resetTemplateColumnWidths(statement_);
-    common::PrintOnlySettingsRequest s;
-    s.window = this;
-    s.grid = currentGrid();
-    s.settingsFile = templateFile();
-    s.caption = kTemplatePrintSettingsCaption;
-    s.reportName = rt::ss(title_->text());
-    s.title = rt::ss(title_->text());
-    s.section = templatePrintSection(statement_);
-    s.paper = "2";
-    s.orientation = "1";
-    s.font = "黑体,14";
-    s.fontSize = "宋体,10";
-    s.rowHeight = "60";
+    common::PrintOnlySettingsRequest s = statementPrintSettingsRequest(this, currentGrid(), templateFile(),
+                                                                       templatePrintSection(statement_),
+                                                                       rt::ss(title_->text()));
     s.printedFields = defaultPrintedFields(statement_);
     s.hideUnprintedOnClose = true;
     s.captionRow = 0;
-    s.titleLocked = true;
     common::openPrintOnlySettings(s);
 }
 
@@ -317,11 +267,7 @@ void StatementItemsWindow::resizeEvent(QResizeEvent* event) {
 
 void StatementItemsWindow::layoutStatementItemsWindow() {
     if (!tabs_) return;
-    const int w = width(), h = height();
-    title_->setGeometry(0, title_->y(), w, title_->height());
-    const int top = tabs_->y();
-    tabs_->setGeometry(8, top, std::max(0, w - 16), std::max(0, h - top - 8));
-    toolbar_->move(std::max(0, tabs_->x() + tabs_->width() - toolbar_->width() - 8), toolbar_->y());
+    layOutStatementWindow(this, title_, tabs_, toolbar_);
     for (int s = 1; s <= 4; ++s) resetTemplateColumnWidths(s);
     hideUnprintedTemplateColumns(statement_);
 }

@@ -27,7 +27,6 @@ namespace accounting {
 class StatementFormulaWindow;
 
 inline constexpr const char* kStatementItemsTitle = "会计报表项目设置";
-inline constexpr const char* kTemplatePrintSettingsCaption = "会计报表打印模板设置";
 inline constexpr int kStatementItemsHelpTopic = 76;
 
 class StatementItemsWindow : public rt::Window {

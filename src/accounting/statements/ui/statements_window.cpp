@@ -3,11 +3,11 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "accounting/statements/core/statement_grids.h"
 #include "accounting/statements/core/statement_template.h"
 #include "accounting/statements/core/statement_computation.h"
+#include "accounting/statements/ui/statement_window_parts.h"
 #include "common/ui/grid_report.h"
 #include "common/ui/print_layout_window.h"
 #include "common/ui/show_result.h"
@@ -22,7 +22,6 @@ namespace accounting {
 namespace {
 
 constexpr int kLeft = 4, kCentre = 5, kRight = 6;
-constexpr const char* kTabs[] = {"资产负债表", "利润表", "利润分配表", "现金流量表"};
 
 std::string boxText(const QLineEdit* box) { return rt::ss(box->text()); }
 
@@ -39,11 +38,7 @@ StatementsWindow::StatementsWindow(AccountingContext ctx, QWidget* parent) : rt:
     setCaption(kStatementsTitle);
     resize(1000, 640);
 
-    title_ = rt::makeControl<QLabel>(this, "标签1", {0, 4, 1000, 30}, "资产负债表");
-    title_->setAlignment(Qt::AlignCenter);
-    QFont big = title_->font();
-    big.setPointSize(16);
-    title_->setFont(big);
+    title_ = makeStatementTitle(this, "标签1", statementName(1));
     rt::makeControl<QLabel>(this, "标签2", {16, 40, 70, 24}, "编制日期：");
     yearBox_ = rt::makeControl<QLineEdit>(this, "编辑框1", {90, 40, 60, 24});
     rt::makeControl<QLabel>(this, "标签3", {154, 40, 20, 24}, "年");
@@ -51,22 +46,8 @@ StatementsWindow::StatementsWindow(AccountingContext ctx, QWidget* parent) : rt:
     rt::makeControl<QLabel>(this, "标签4", {220, 40, 20, 24}, "月");
 
     tabs_ = rt::makeControl<rt::TabControl>(this, "主要报表选择夹", {8, 72, 984, 560});
-    const char* gridNames[] = {"资产表", "利润表", "利润分配表", "现金流量表"};
-    for (int i = 0; i < 4; ++i) {
-        auto* page = new QWidget;
-        tabs_->addPage(kTabs[i], page);
-        grids_[static_cast<size_t>(i)] = new rt::Grid(page, gridNames[i]);
-        rt::Grid* g = grids_[static_cast<size_t>(i)];
-        // Each grid fills its page, so every size change of the window reaches it.
-        auto* fill = new QVBoxLayout(page);
-        fill->setContentsMargins(4, 4, 4, 8);
-        fill->addWidget(g);
-        g->setEditable(false);
-        g->setFixedRows(1);
-        g->setFixedCols(0);
-        g->setColCount(static_cast<int>(statementGridColumns(i + 1).size()));
-        g->setRowCount(1);
-    }
+    grids_ = addStatementPages(tabs_);
+    for (int i = 0; i < 4; ++i) captionStatementGrid(*grids_[static_cast<size_t>(i)], statementGridColumns(i + 1));
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1", {600, 38, 300, 28});
     for (const char* c : {"打开模版", "生成", "打印", "打印设置"}) toolbar_->addButton(c);
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
@@ -109,16 +90,8 @@ void StatementsWindow::onToolbar(int index) {
 
 void StatementsWindow::loadStatementTemplate() {
     rt::Grid& g = *currentGrid();
-    const std::vector<StatementGridColumn>& columns = statementGridColumns(statement_);
-    const int cols = static_cast<int>(columns.size());
-    g.setColCount(cols);
-    g.setRowCount(1);
-    std::vector<std::string> captions;
-    for (const StatementGridColumn& c : columns) captions.push_back(c.caption);
-    g.setRowTexts(0, captions);
-    g.setAlignment({0, 0, 1, cols}, kCentre);
-    const std::vector<int> widths = columnWidthsFor(columns, g.width());
-    for (int c = 0; c < cols; ++c) g.setColumnWidth(c, widths[static_cast<size_t>(c)]);
+    captionStatementGrid(g, statementGridColumns(statement_));
+    const int cols = g.colCount();
 
     const StatementTemplate t = readStatementTemplate(templateFile(), static_cast<StatementKind>(statement_));
     const StatementSideColumns left = statementSideColumns(statement_, false);
@@ -183,21 +156,9 @@ void StatementsWindow::computeStatement() {
 }
 
 void StatementsWindow::printStatement() {
-    report_ = rt::ReportSheet();
     rt::Grid* g = currentGrid();
-    common::GridReportRequest r;
-    r.grid = g;
-    r.sheet = &report_;
-    r.sourceName = "数据源1";
-    r.providerName = "通用提供者1";
-    r.settingsFile = templateFile();
-    r.section = statementPrintSection(statement_);
-    r.title = rt::ss(title_->text());
-    r.paper = statement_ <= 2 ? "2" : "1";
-    r.orientation = "1";
-    r.font = "黑体,14";
-    r.fontSize = "宋体,10";
-    r.rowHeight = "60";
+    common::GridReportRequest r = statementReportRequest(g, &report_, templateFile(), statementPrintSection(statement_),
+                                                         rt::ss(title_->text()), statement_ <= 2 ? "2" : "1");
     r.layout = 2;
     r.leftText = "核算单位：" + ctx_.acctUnitName;
     r.rightText = "报告时间：" + boxText(yearBox_) + "年" + boxText(monthBox_) + "月";
@@ -213,22 +174,10 @@ void StatementsWindow::printStatement() {
 }
 
 void StatementsWindow::openStatementPrintSettings() {
-    common::PrintOnlySettingsRequest s;
-    s.window = this;
-    s.grid = currentGrid();
-    s.settingsFile = templateFile();
-    s.caption = kStatementPrintSettingsCaption;
-    s.reportName = rt::ss(title_->text());
-    s.title = rt::ss(title_->text());
-    s.section = statementPrintSection(statement_);
-    s.paper = "2";
-    s.orientation = "1";
-    s.font = "黑体,14";
-    s.fontSize = "宋体,10";
-    s.rowHeight = "60";
-    s.hideUnprintedOnClose = false;
+    common::PrintOnlySettingsRequest s = statementPrintSettingsRequest(this, currentGrid(), templateFile(),
+                                                                       statementPrintSection(statement_),
+                                                                       rt::ss(title_->text()));
     s.captionRow = 1;
-    s.titleLocked = true;
     common::openPrintOnlySettings(s);
 }
 
@@ -238,12 +187,7 @@ void StatementsWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void StatementsWindow::layoutStatementsWindow() {
-    if (!tabs_) return;
-    const int w = width(), h = height();
-    title_->setGeometry(0, title_->y(), w, title_->height());
-    const int top = tabs_->y();
-    tabs_->setGeometry(8, top, std::max(0, w - 16), std::max(0, h - top - 8));
-    toolbar_->move(std::max(0, tabs_->x() + tabs_->width() - toolbar_->width() - 8), toolbar_->y());
+    if (tabs_) layOutStatementWindow(this, title_, tabs_, toolbar_);
 }
 
 }  // namespace accounting

@@ -23,7 +23,6 @@ class ToolBar;
 namespace accounting {
 
 inline constexpr const char* kStatementsTitle = "各类会计报表";
-inline constexpr const char* kStatementPrintSettingsCaption = "会计报表打印模板设置";
 
 class StatementsWindow : public rt::Window {
     Q_OBJECT
