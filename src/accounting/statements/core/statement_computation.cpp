@@ -17,67 +17,68 @@ namespace {
 
 constexpr double kTolerance = 1e-7;
 
-// The sums of one group of a work table.
-struct GroupSum {
-    double debit = 0, credit = 0;
-    std::string direction;  // of the group's first row
-};
+// No name read from a table holds NUL, so two pairs never share a key.
+std::string pairKey(const std::string& a, const std::string& d) { return a + std::string(1, '\0') + d; }
 
-// One work table grouped once: by 总账科目, and by 总账科目 and 明细科目.
-class GroupedTable {
-public:
-    void addGeneral(const std::string& account, double debit, double credit, const std::string& direction) {
-        add(general_, account, debit, credit, direction);
-    }
-    void addDetail(const std::string& account, const std::string& detail, double debit, double credit,
-                   const std::string& direction) {
-        add(detail_, pairKey(account, detail), debit, credit, direction);
-    }
-    const GroupSum* general(const std::string& account) const { return find(general_, account); }
-    const GroupSum* detail(const std::string& account, const std::string& detail) const {
-        return find(detail_, pairKey(account, detail));
-    }
+void addTo(std::unordered_map<std::string, StatementGroupSum>& groups, const std::string& key, double debit,
+           double credit, const std::string& direction) {
+    auto [it, fresh] = groups.try_emplace(key);
+    if (fresh) it->second.direction = direction;
+    it->second.debit += debit;
+    it->second.credit += credit;
+}
 
-private:
-    using Groups = std::unordered_map<std::string, GroupSum>;
-    // No name read from a table holds NUL, so two pairs never share a key.
-    static std::string pairKey(const std::string& a, const std::string& d) { return a + std::string(1, '\0') + d; }
-    static void add(Groups& groups, const std::string& key, double debit, double credit, const std::string& direction) {
-        auto [it, fresh] = groups.try_emplace(key);
-        if (fresh) it->second.direction = direction;
-        it->second.debit += debit;
-        it->second.credit += credit;
-    }
-    static const GroupSum* find(const Groups& groups, const std::string& key) {
-        const auto it = groups.find(key);
-        return it == groups.end() ? nullptr : &it->second;
-    }
-    Groups general_, detail_;
-};
+const StatementGroupSum* findIn(const std::unordered_map<std::string, StatementGroupSum>& groups,
+                                const std::string& key) {
+    const auto it = groups.find(key);
+    return it == groups.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void StatementGroups::addGeneral(const std::string& account, double debit, double credit,
+                                 const std::string& direction) {
+    addTo(general_, account, debit, credit, direction);
+}
+void StatementGroups::addDetail(const std::string& account, const std::string& detail, double debit, double credit,
+                                const std::string& direction) {
+    addTo(detail_, pairKey(account, detail), debit, credit, direction);
+}
+const StatementGroupSum* StatementGroups::general(const std::string& account) const { return findIn(general_, account); }
+const StatementGroupSum* StatementGroups::detail(const std::string& account, const std::string& detail) const {
+    return findIn(detail_, pairKey(account, detail));
+}
+
+namespace {
 
 enum class MonthSpan { None, Month, UpToMonth };
 
-bool sameMonth(int a, int b) { return a == b; }
-bool upToMonth(int a, int b) { return a <= b; }
-
-// The voucher lines of year Y whose month passes `keep` into a table; opening rows first or
-// after them as the table is built.
-template <class Keep>
-void addLines(GroupedTable& t, const LedgerBooks& books, int month, Keep keep) {
-    for (const VoucherLine& l : books.lines) {
-        if (!keep(l.month, month)) continue;
-        if (!l.firstLevel.empty()) t.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
-        if (!l.detail.empty()) {
-            const DetailBalanceRow r = detailRowOf(l);
-            t.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
-        }
+// Puts one line into the period tables it belongs to: the first-level tables take it by its
+// 总账科目, the detail tables by its 核算科目 and 明细科目.
+void addLine(StatementBooks& b, const VoucherLine& l) {
+    if (l.month > b.month) return;
+    const bool month = l.month == b.month;
+    if (!l.firstLevel.empty()) {
+        if (month) b.thisMonth.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+        b.yearToDate.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+        b.accumulated.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+    }
+    if (!l.detail.empty()) {
+        const DetailBalanceRow r = detailRowOf(l);
+        if (month) b.thisMonth.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+        b.yearToDate.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+        b.accumulated.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
     }
 }
 
-void addOpening(GroupedTable& t, const LedgerBooks& books) {
-    for (const AccountBalanceRow& r : books.openingGeneral) t.addGeneral(r.firstLevel, r.debit, r.credit, r.direction);
+// The opening rows come after the lines in the accumulated table, so a group that has lines
+// takes its direction from its first line.
+void addOpening(StatementBooks& b, const LedgerBooks& books) {
+    for (const AccountBalanceRow& r : books.openingGeneral)
+        for (StatementGroups* t : {&b.opening, &b.accumulated}) t->addGeneral(r.firstLevel, r.debit, r.credit, r.direction);
     for (const DetailBalanceRow& r : books.openingDetail)
-        t.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+        for (StatementGroups* t : {&b.opening, &b.accumulated})
+            t->addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
 }
 
 // The sum of one column of an account's multi-column rows over the months of the span.
@@ -95,7 +96,7 @@ public:
             double total = 0;
             for (const MultiColumnRow& r : source.rows) {
                 if (r.year != year_ || c >= r.columns.size()) continue;
-                if (span == MonthSpan::Month ? !sameMonth(r.month, month_) : !upToMonth(r.month, month_)) continue;
+                if (span == MonthSpan::Month ? r.month != month_ : r.month > month_) continue;
                 total += r.columns[c];
             }
             return total;
@@ -112,12 +113,12 @@ private:
 // credit (j, d; the same one except for the accumulated column of the income statements) and the
 // months of the multi-column rows.
 struct ColumnReading {
-    const GroupedTable* balance;
-    const GroupedTable* movement;
+    const StatementGroups* balance;
+    const StatementGroups* movement;
     MonthSpan columns;
 };
 
-double letterValue(const GroupSum* g, const std::string& letter) {
+double letterValue(const StatementGroupSum* g, const std::string& letter) {
     if (!g) return 0;
     if (letter == "j") return g->debit;
     if (letter == "d") return g->credit;
@@ -126,7 +127,7 @@ double letterValue(const GroupSum* g, const std::string& letter) {
 }
 
 double termValue(const AccountTerm& t, const ColumnReading& reading, const ColumnSums& columnSums) {
-    const GroupedTable* table = t.letter == "y" ? reading.balance : reading.movement;
+    const StatementGroups* table = t.letter == "y" ? reading.balance : reading.movement;
     if (!t.hasDetail) return letterValue(table->general(t.account), t.letter);
     return letterValue(table->detail(t.account, t.detail), t.letter) + columnSums.sum(t.account, t.detail, reading.columns);
 }
@@ -183,38 +184,10 @@ bool statementPeriodOf(const std::string& yearText, const std::string& monthText
     return true;
 }
 
-bool loadStatementBooks(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
-                        StatementBooks& out, std::string* error) {
-    out = {};
-    out.books = loadLedgerBooks(session, ctx, input.year, error);
-    if (!out.books.loaded) return false;
-    // Only the accounts that detail terms name can add multi-column amounts.
-    for (const auto* list : {&input.left, &input.right})
-        for (const std::string& text : *list) {
-            const ParsedFormula f = parseStatementFormula(text);
-            for (const AccountTerm& t : f.accountTerms) {
-                if (!t.hasDetail || !t.counts()) continue;
-                const bool seen = std::any_of(out.columnSources.begin(), out.columnSources.end(),
-                                              [&](const auto& s) { return s.first == t.account; });
-                if (seen) continue;
-                MultiColumnSource source;
-                std::string ignored;
-                // An account without a multi-column table (or one that cannot be read) adds nothing.
-                if (readMultiColumnSource(session, ctx.acctFolder, t.account, ctx.tablePassword(), &source, &ignored))
-                    out.columnSources.emplace_back(t.account, std::move(source));
-                else
-                    out.columnSources.emplace_back(t.account, MultiColumnSource{});
-            }
-        }
-    return true;
-}
-
 StatementValues computeStatementValues(const StatementBooks& books, const StatementInput& input) {
-    const LedgerBooks& b = books.books;
-    const int month = input.month;
     const std::vector<ParsedFormula> left = parsedList(input.left);
     const std::vector<ParsedFormula> right = parsedList(input.right);
-    const ColumnSums columnSums(books, input.year, month);
+    const ColumnSums columnSums(books, input.year, input.month);
     const size_t cellCount = static_cast<size_t>(std::max(input.rows, 0)) + 1;
 
     StatementValues out;
@@ -228,16 +201,10 @@ StatementValues computeStatementValues(const StatementBooks& books, const Statem
         evaluateRowFormulas(formulas, out.columns[index].cells);
     };
 
-    // Each table is grouped in one pass, in table order: the accumulated table holds the lines
-    // first and the opening rows after them, so a group's direction comes from its first line.
-    GroupedTable opening, thisMonth, accumulated, yearToDate;
     switch (input.kind) {
     case StatementKind::BalanceSheet: {
-        addOpening(opening, b);
-        addLines(accumulated, b, month, upToMonth);
-        addOpening(accumulated, b);
-        const ColumnReading open{&opening, &opening, MonthSpan::None};
-        const ColumnReading end{&accumulated, &accumulated, MonthSpan::UpToMonth};
+        const ColumnReading open{&books.opening, &books.opening, MonthSpan::None};
+        const ColumnReading end{&books.accumulated, &books.accumulated, MonthSpan::UpToMonth};
         const size_t l2 = column(2, left, open), r7 = column(7, right, open);
         const size_t l3 = column(3, left, end), r8 = column(8, right, end);
         if (input.rows >= 1) {
@@ -252,19 +219,14 @@ StatementValues computeStatementValues(const StatementBooks& books, const Statem
     }
     case StatementKind::Income:
     case StatementKind::ProfitDistribution: {
-        addLines(thisMonth, b, month, sameMonth);
-        addLines(yearToDate, b, month, upToMonth);
-        addLines(accumulated, b, month, upToMonth);
-        addOpening(accumulated, b);
-        const size_t l2 = column(2, left, {&thisMonth, &thisMonth, MonthSpan::Month});
-        const size_t l3 = column(3, left, {&accumulated, &yearToDate, MonthSpan::UpToMonth});
+        const size_t l2 = column(2, left, {&books.thisMonth, &books.thisMonth, MonthSpan::Month});
+        const size_t l3 = column(3, left, {&books.accumulated, &books.yearToDate, MonthSpan::UpToMonth});
         rows(l2, left);
         rows(l3, left);
         break;
     }
     case StatementKind::CashFlow: {
-        addLines(yearToDate, b, month, upToMonth);
-        const ColumnReading ytd{&yearToDate, &yearToDate, MonthSpan::UpToMonth};
+        const ColumnReading ytd{&books.yearToDate, &books.yearToDate, MonthSpan::UpToMonth};
         const size_t l2 = column(2, left, ytd), r6 = column(6, right, ytd);
         rows(l2, left);
         rows(r6, right);
@@ -272,6 +234,45 @@ StatementValues computeStatementValues(const StatementBooks& books, const Statem
     }
     }
     return out;
+}
+
+namespace {
+
+// Only the accounts that detail terms name can add multi-column amounts.
+void readColumnSources(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
+                       StatementBooks& out) {
+    for (const auto* list : {&input.left, &input.right})
+        for (const std::string& text : *list) {
+            const ParsedFormula f = parseStatementFormula(text);
+            for (const AccountTerm& t : f.accountTerms) {
+                if (!t.hasDetail || !t.counts()) continue;
+                const bool seen = std::any_of(out.columnSources.begin(), out.columnSources.end(),
+                                              [&](const auto& s) { return s.first == t.account; });
+                if (seen) continue;
+                MultiColumnSource source;
+                std::string ignored;
+                // An account without a multi-column table (or one that cannot be read) adds nothing.
+                if (!readMultiColumnSource(session, ctx.acctFolder, t.account, ctx.tablePassword(), &source, &ignored))
+                    source = {};
+                out.columnSources.emplace_back(t.account, std::move(source));
+            }
+        }
+}
+
+}  // namespace
+
+bool loadStatementBooks(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
+                        StatementBooks& out, std::string* error) {
+    out = {};
+    out.year = input.year;
+    out.month = input.month;
+    if (!walkYearMovements(session, ctx, input.year, [&out](const VoucherLine& l) { addLine(out, l); }, error))
+        return false;
+    LedgerBooks opening;
+    readOpeningBalances(session, ctx, input.year, opening);
+    addOpening(out, opening);
+    readColumnSources(session, ctx, input, out);
+    return true;
 }
 
 RuleResult computeStatement(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,

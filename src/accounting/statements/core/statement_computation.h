@@ -21,6 +21,8 @@
 // ledger table (a field from the eleventh on; none gives 0).
 
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "accounting/core/accounting_context.h"
@@ -69,15 +71,40 @@ struct StatementValues {
 // empty; text that is no number reads as 0.
 bool statementPeriodOf(const std::string& yearText, const std::string& monthText, int& year, int& month);
 
-// The books a computation reads: the year's lines and opening rows, and the multi-column
-// ledger rows of every account that a detail term of the formulas names.
+// The sums of one group of a period table: debit and credit in table order, the direction of
+// the group's first row.
+struct StatementGroupSum {
+    double debit = 0, credit = 0;
+    std::string direction;
+};
+
+// One period table grouped once: by 总账科目, and by 总账科目 and 明细科目.
+class StatementGroups {
+public:
+    void addGeneral(const std::string& account, double debit, double credit, const std::string& direction);
+    void addDetail(const std::string& account, const std::string& detail, double debit, double credit,
+                   const std::string& direction);
+    const StatementGroupSum* general(const std::string& account) const;
+    const StatementGroupSum* detail(const std::string& account, const std::string& detail) const;
+
+private:
+    std::unordered_map<std::string, StatementGroupSum> general_, detail_;
+};
+
+// The period tables of one year and month, each grouped in one pass over the books, and the
+// multi-column ledger rows of every account that a detail term of the formulas names.
 struct StatementBooks {
-    LedgerBooks books;
+    int year = 0, month = 0;
+    StatementGroups opening;      // balance rows of December of the year before
+    StatementGroups thisMonth;    // lines of the month
+    StatementGroups yearToDate;   // lines of months 1 to the month
+    StatementGroups accumulated;  // those lines, then the opening rows
     std::vector<std::pair<std::string, MultiColumnSource>> columnSources;  // by account
 };
 
-// Reads the books of the input's year. False with the store's error when the voucher store cannot
-// be read; a missing balance table or multi-column table reads as one without rows.
+// Reads and groups the books of the input's period in one walk of the voucher store. False with
+// the store's error when it cannot be read; a missing balance table or multi-column table reads
+// as one without rows.
 bool loadStatementBooks(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
                         StatementBooks& out, std::string* error = nullptr);
 

@@ -526,4 +526,19 @@ std::vector<rt::IniKey> renamedFormulaKeys(const std::string& iniPath, const std
     return keys;
 }
 
+StatementTemplateRename::~StatementTemplateRename() {
+    if (!kept_ && before_) rt::writeAll(path_, *before_);
+}
+
+bool StatementTemplateRename::apply(const std::string& account, const std::string& oldDetail,
+                                    const std::string& newName) {
+    if (!rt::exists(path_)) return true;
+    const std::vector<rt::IniKey> keys = renamedFormulaKeys(path_, account, oldDetail, newName);
+    if (keys.empty()) return true;
+    std::optional<std::string> bytes = rt::readAll(path_);
+    if (!bytes || !rt::IniFile::writeKeys(path_, keys)) return false;
+    before_ = std::move(bytes);
+    return true;
+}
+
 }  // namespace accounting

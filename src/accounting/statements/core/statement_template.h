@@ -9,6 +9,7 @@
 // (missing keys read as the built-in item names and empty lists) and saving one in a single
 // replacement of the file.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,5 +107,25 @@ std::vector<rt::IniKey> renamedFormulaKeys(const std::string& iniPath, const std
 // The text of one formula with the renaming applied; unchanged text when no term matches.
 std::string renameInFormula(const std::string& formula, const std::string& account, const std::string& oldDetail,
                             const std::string& newName);
+
+// A rename carried into bbbj.ini ahead of the tables it also changes: apply rewrites the formula
+// keys in one replacement of the file, and the file goes back to its old bytes when the object
+// ends unless keep() was called. A folder without the file has nothing to rewrite.
+class StatementTemplateRename {
+public:
+    explicit StatementTemplateRename(std::string iniPath) : path_(std::move(iniPath)) {}
+    ~StatementTemplateRename();
+    StatementTemplateRename(const StatementTemplateRename&) = delete;
+    StatementTemplateRename& operator=(const StatementTemplateRename&) = delete;
+
+    // False when the file holds formulas to rewrite and cannot be rewritten; it is then unchanged.
+    bool apply(const std::string& account, const std::string& oldDetail, const std::string& newName);
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    std::optional<std::string> before_;  // the file's bytes, once it has been rewritten
+    bool kept_ = false;
+};
 
 }  // namespace accounting
