@@ -47,7 +47,9 @@ StatementsWindow::StatementsWindow(AccountingContext ctx, QWidget* parent) : rt:
 
     tabs_ = rt::makeControl<rt::TabControl>(this, "主要报表选择夹", {8, 72, 984, 560});
     grids_ = addStatementPages(tabs_);
-    for (int i = 0; i < 4; ++i) captionStatementGrid(*grids_[static_cast<size_t>(i)], statementGridColumns(i + 1));
+    // Captions and widths come with the template, sized to the grid as it is then.
+    for (int i = 0; i < 4; ++i)
+        grids_[static_cast<size_t>(i)]->setColCount(static_cast<int>(statementGridColumns(i + 1).size()));
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1", {600, 38, 300, 28});
     for (const char* c : {"打开模版", "生成", "打印", "打印设置"}) toolbar_->addButton(c);
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
