@@ -440,6 +440,28 @@ TEST_F(FormulaEditorTest, AccountTermsComposeAndF5WritesOnePrefix) {
     EXPECT_EQ(parseStatementFormula(g->text(2, 2)).errorText(), "");
 }
 
+TEST_F(FormulaEditorTest, AnAccountTermNeedsItsChoices) {
+    StatementFormulaWindow* f = openOn(1, 2);
+    rt::DialogScript script;
+    emit control<rt::ComboBox>("二级科目")->dropDownAboutToOpen();  // no first-level account yet
+    choose("一级科目", 0);
+    emit control<rt::ComboBox>("二级科目")->dropDownAboutToOpen();
+    f->resetFormulaCell();  // empties the form choice
+    choose("一级科目", 0);
+    choose("二级科目", 0);
+    choose("统计形式框", 0);
+    choose("二级科目", 0);  // 重设 emptied the sign box as well
+    choose("加减符号框", 0);
+    control<rt::ComboBox>("方向框")->setCurrent(-1);
+    choose("二级科目", 0);
+    EXPECT_EQ(script.shownTexts(),
+              (std::vector<std::string>{kPickFirstLevelAccount, kPickFormulaForm, kPickTermSign, kPickSignOrAmount}));
+    EXPECT_EQ(result(), "");
+    choose("方向框", 1);
+    choose("二级科目", 0);
+    EXPECT_EQ(result(), "+现金d");
+}
+
 TEST_F(FormulaEditorTest, RowTermsNameTheGridsCurrentItems) {
     StatementFormulaWindow* f = openOn(26, 2);
     // The stored "%" became the form choice: the list holds the left names as the grid has them.
