@@ -58,13 +58,17 @@ std::string nameProblem(std::string_view name, const char* what) {
     return {};
 }
 
+// An empty term ("$+现金y，") is an error of its own and has nothing more to read.
+bool isEmptyTerm(std::string_view text, int number, ParsedFormula& f) {
+    if (!text.empty()) return false;
+    addError(f, number, text, "空项");
+    return true;
+}
+
 AccountTerm readAccountTerm(std::string_view text, int number, ParsedFormula& f) {
     AccountTerm t;
     t.text = std::string(text);
-    if (text.empty()) {
-        addError(f, number, text, "空项");
-        return t;
-    }
+    if (isEmptyTerm(text, number, f)) return t;
     const std::string_view sign = firstChar(text);
     const std::string_view letter = lastChar(text);
     t.sign = std::string(sign);
@@ -103,10 +107,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 RowTerm readRowTerm(std::string_view text, int number, ParsedFormula& f) {
     RowTerm t;
     t.text = std::string(text);
-    if (text.empty()) {
-        addError(f, number, text, "空项");
-        return t;
-    }
+    if (isEmptyTerm(text, number, f)) return t;
     const std::string_view sign = firstChar(text);
     t.sign = std::string(sign);
     size_t at = sign.size();
