@@ -21,6 +21,8 @@ inline constexpr int kFirstLevelLedgerWindowType = 3;  // 一级科目明细账
 inline constexpr int kDetailLedgerWindowType = 5;       // 二级科目明细账
 inline constexpr int kMultiColumnLedgerWindowType = 6;  // 多栏科目明细账
 inline constexpr int kAuxiliaryReportsWindowType = 8;    // 辅助报表
+inline constexpr int kStatementsWindowType = 7;          // 各类会计报表
+inline constexpr int kStatementItemsWindowType = 9;      // 会计报表项目设置
 inline constexpr int kYearEndCarryWindowType = 10;      // 年末余额结转
 
 // Loads the accounting window of the type on accountingContext(), not modal, owned by the host

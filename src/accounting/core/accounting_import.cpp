@@ -5,6 +5,7 @@
 
 #include "accounting/core/chart_rules.h"
 #include "accounting/core/tables.h"
+#include "accounting/statements/core/statement_template.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"

@@ -13,7 +13,6 @@ namespace accounting {
 // What the import copies.
 inline constexpr int kImportChart = 1;
 inline constexpr int kImportStatements = 2;
-inline constexpr const char* kStatementTemplateFile = "bbbj.ini";
 
 struct AccountingUnitEntry {
     std::string name, code;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accounting/core/tables.h"
+#include "accounting/statements/core/statement_template.h"
 #include "common/core/table_def.h"
 #include "runtime/data/file_ops.h"
 
@@ -80,7 +81,7 @@ RuleResult checkFirstLevelInput(const FirstLevelInput& in) {
     if (in.name.empty()) return RuleResult::failure("请填写科目名称");
     if (in.direction.empty()) return RuleResult::failure("请选择资金类型");
     if (in.shortcut.empty()) return RuleResult::failure("请输入快捷方式");
-    if (!isValidFileNamePart(in.name)) return RuleResult::failure("科目名称含有非法字符");
+    if (!isValidFileNamePart(in.name)) return RuleResult::failure(kIllegalNameCharacters);
     if (auto why = common::widthRefusal(firstLevelAccountTable(), {{kFirstLevel, in.name}, {kShortcut, in.shortcut}}))
         return RuleResult::failure(*why);
     return RuleResult::success();
@@ -179,12 +180,14 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
     if (!module.fullRights() && isBuiltInFirstLevelAccount(st.builtIn, oldName))
         return RuleResult::failure("系统内置项目不能修改");
     if (RuleResult r = checkFirstLevelInput(input); !r) return r;
+    const bool renamed = input.name != oldName;
+    // The statement formulas name accounts between these separators.
+    if (renamed && holdsFormulaSeparator(input.name)) return RuleResult::failure(kIllegalNameCharacters);
     st.currentDirection = input.direction;
 
     rt::TableSession& s = module.session;
     const std::string password = module.password();
     const std::string accounts = module.path(firstLevelAccountTable());
-    const bool renamed = input.name != oldName;
     if (renamed) {
         auto store = module.store<FirstLevelAccount>();
         const int taken = store.count(fieldIs(kFirstLevel, input.name));
@@ -203,6 +206,8 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
             !ledgers.rename(ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)))
             return RuleResult::failure("修改失败", NoticeIcon::Error);
     }
+    StatementTemplateRename formulas(statementTemplatePath(module.ctx.acctFolder));
+    if (renamed && !formulas.apply(oldName, "", input.name)) return RuleResult::failure("修改失败", NoticeIcon::Error);
 
     OpenedTables opened(s, password);
     if (!rt::exists(accounts) || !opened.open(accounts)) return RuleResult::failure("修改失败", NoticeIcon::Error);
@@ -237,6 +242,7 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
     }
     if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
     ledgers.keep();
+    formulas.keep();
     return RuleResult::success();
 }
 
@@ -291,6 +297,7 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     if (firstLevel.empty()) return RuleResult::failure("请选择总账科目名称");
     if (st.currentDirection.empty()) return RuleResult::failure("请选择资金类型");
     if (newName.empty()) return RuleResult::failure("请填写明细科目名称");
+    if (newName != oldName && holdsFormulaSeparator(newName)) return RuleResult::failure(kIllegalNameCharacters);
     if (isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
     if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, newName}})) return RuleResult::failure(*why);
     const bool renamed = newName != oldName;
@@ -303,6 +310,8 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     rt::TableSession& s = module.session;
     const std::string password = module.password();
     const std::string details = module.path(detailAccountTable());
+    StatementTemplateRename formulas(statementTemplatePath(module.ctx.acctFolder));
+    if (renamed && !formulas.apply(firstLevel, oldName, newName)) return RuleResult::failure("修改失败", NoticeIcon::Error);
     OpenedTables opened(s, password);
     if (!rt::exists(details) || !opened.open(details)) return RuleResult::failure("修改失败", NoticeIcon::Error);
     std::vector<std::string> members{details};
@@ -326,6 +335,7 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
             return RuleResult::failure("修改失败", NoticeIcon::Error);
     }
     if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    formulas.keep();
     return RuleResult::success();
 }
 

@@ -19,6 +19,8 @@ inline constexpr const char* kPartnerDetailRefusal =
 // character, "." and ".." are refused.
 bool isValidFileNamePart(const std::string& name);
 
+inline constexpr const char* kIllegalNameCharacters = "科目名称含有非法字符";
+
 // Amounts at most this far from zero count as zero.
 inline constexpr double kAmountTolerance = 1e-7;
 
@@ -38,7 +40,9 @@ common::RuleResult deleteFirstLevelAccount(AccountingModule& module, const std::
 
 // Renames oldName through the books: zzkm in place (name, direction, shortcut), and the name in
 // slkm, pz (总账科目 and 核算科目 each on its own), dlkm, bb, mxbb, dwxx and fpfa in one
-// transaction; its two ledger files are renamed first and back again when the rest fails.
+// transaction; its two ledger files and the statement formulas of bbbj.ini that name it are
+// rewritten first and put back when the rest fails. A new name holding "/", "，" or "。", which
+// the formulas could not name, is refused.
 common::RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& oldName,
                                            const FirstLevelInput& input);
 
@@ -52,7 +56,8 @@ common::RuleResult deleteDetailAccount(AccountingModule& module, const std::stri
                                        const std::string& name);
 
 // Renames a detail account (and writes currentDirection as its direction) in slkm, and its name
-// in the voucher lines posted to firstLevel and in mxbb, in one transaction.
+// in the voucher lines posted to firstLevel and in mxbb, in one transaction; the statement formulas
+// naming the pair follow as for a first-level rename, and so does the refusal of the separators.
 common::RuleResult renameDetailAccount(AccountingModule& module, const std::string& firstLevel,
                                        const std::string& oldName, const std::string& newName);
 

@@ -1,10 +1,12 @@
 #include "accounting/ui/accounting_import_window.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include "accounting/core/accounting_import.h"
 #include "accounting/core/accounting_module.h"
+#include "accounting/statements/ui/statement_items_window.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
@@ -45,10 +47,21 @@ void AccountingImportWindow::importAccountingSettings() {
     if (mode != kImportChart && mode != kImportStatements) destroyWindow();
 }
 
-void AccountingImportWindow::onDestroying() {
+void AccountingImportWindow::onDestroying() { runAfterClose(); }
+
+void AccountingImportWindow::closeEvent(QCloseEvent* event) {
+    rt::Window::closeEvent(event);
+    if (event->isAccepted()) runAfterClose();
+}
+
+void AccountingImportWindow::runAfterClose() {
+    if (afterCloseRan_) return;
+    afterCloseRan_ = true;
     if (afterClose_) afterClose_();
 }
 
-void fillStatementItemGrids() {}
+void fillStatementItemGrids() {
+    if (StatementItemsWindow* items = StatementItemsWindow::openWindow()) items->loadStatementTemplateGrids();
+}
 
 }  // namespace accounting

@@ -27,16 +27,21 @@ public:
 
 protected:
     void onDestroying() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Once per window, whether it closes by its own code or by the user's close button.
+    void runAfterClose();
+
     AccountingModule& module_;
     std::function<void()> afterClose_;
+    bool afterCloseRan_ = false;
     rt::ListBox* unitNames_ = nullptr;  // 核算单位列表
     rt::ListBox* unitCodes_ = nullptr;  // 列表框2, below the visible area
 };
 
-// The statement template window's refill of its item grids after an import of mode 2; the
-// statements area puts its routine here.
+// The refill of the open statement items window's grids (loadStatementTemplateGrids) after an
+// import of mode 2; nothing when no items window is open.
 void fillStatementItemGrids();
 
 }  // namespace accounting

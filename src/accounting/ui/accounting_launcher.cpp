@@ -4,6 +4,8 @@
 #include "accounting/ledgers/ui/ledger_windows.h"
 #include "accounting/ledgers/ui/year_end_carry_window.h"
 #include "accounting/statements/ui/auxiliary_reports_window.h"
+#include "accounting/statements/ui/statement_items_window.h"
+#include "accounting/statements/ui/statements_window.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/ui/shared_dialogs.h"
 
@@ -31,6 +33,8 @@ bool loadAccountingWindow(int type) {
     case kMultiColumnLedgerWindowType: loadNew<MultiColumnLedgerWindow>(ctx, host); return true;
     case kYearEndCarryWindowType: loadNew<YearEndCarryWindow>(ctx, host); return true;
     case kAuxiliaryReportsWindowType: loadNew<AuxiliaryReportsWindow>(ctx, host); return true;
+    case kStatementsWindowType: loadNew<StatementsWindow>(ctx, host); return true;
+    case kStatementItemsWindowType: loadNew<StatementItemsWindow>(ctx, host); return true;
     default: return false;
     }
 }

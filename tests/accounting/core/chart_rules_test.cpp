@@ -7,7 +7,9 @@
 #include "accounting/core/chart_store.h"
 #include "accounting_fixture.h"
 #include "accounting/core/sample_books.h"
+#include "accounting/statements/core/statement_template.h"
 #include "common/core/data_folders.h"
+#include "runtime/data/ini_file.h"
 
 namespace accountingtest {
 namespace {
@@ -261,6 +263,71 @@ TEST_F(RenameTest, ADetailRenameRefusals) {
     module().state.currentDirection.clear();
     EXPECT_EQ(renameDetailAccount(module(), "商品消耗", "甲", "丙").message(), "请选择资金类型");
     EXPECT_EQ(all<DetailAccount>()[0].name, "甲");
+}
+
+// Renames reach the statement formulas of bbbj.ini, byte for byte, and go back with the tables.
+class FormulaRenameTest : public RenameTest {
+protected:
+    void SetUp() override {
+        RenameTest::SetUp();
+        addAccount("预付账款", "真", "yfzk");
+        ASSERT_TRUE(createDefaultStatementTemplate(folder()));
+        ASSERT_TRUE(rt::IniFile::write(templatePath(), "xjllb", "左项目科目",
+                                       "$+商品消耗/甲j，+商品消耗y，-存货/甲d。%+01x。$+商品消耗甲y"));
+        before_ = bytes();
+    }
+    std::string templatePath() const { return statementTemplatePath(folder()); }
+    std::string bytes() const { return rt::readAll(templatePath()).value_or("<missing>"); }
+    std::string formulaKey() const { return rt::IniFile::read(templatePath(), "xjllb", "左项目科目"); }
+    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
+    std::string before_;
+};
+
+TEST_F(FormulaRenameTest, AFirstLevelRenameGivesItsTermsTheNewNameAndKeepsEveryOtherByte) {
+    ASSERT_TRUE(renameFirstLevelAccount(module(kRightsFull), "预付账款", {"预付款项", "yfkx", "真"}).ok);
+    EXPECT_EQ(bytes(), replaced(before_, "$+预付账款y", "$+预付款项y"));
+    EXPECT_EQ(readStatementTemplate(templatePath(), StatementKind::BalanceSheet).left.formulas[10], "$+预付款项y");
+    EXPECT_EQ(readStatementTemplate(templatePath(), StatementKind::BalanceSheet).left.names[10], "预付账款");
+
+    ASSERT_TRUE(renameFirstLevelAccount(module(kRightsFull), "商品消耗", {"物料消耗", "wlxh", "真"}).ok);
+    EXPECT_EQ(formulaKey(), "$+物料消耗/甲j，+物料消耗y，-存货/甲d。%+01x。$+商品消耗甲y");
+}
+
+TEST_F(FormulaRenameTest, ADetailRenameRewritesOnlyTermsOfItsPair) {
+    module().state.currentDirection = "真";
+    ASSERT_TRUE(renameDetailAccount(module(), "商品消耗", "甲", "丙").ok);
+    EXPECT_EQ(formulaKey(), "$+商品消耗/丙j，+商品消耗y，-存货/甲d。%+01x。$+商品消耗甲y");
+    EXPECT_EQ(bytes(), replaced(before_, "商品消耗/甲j", "商品消耗/丙j"));
+}
+
+TEST_F(FormulaRenameTest, NamesTheFormulasCannotHoldAreRefused) {
+    module().state.currentDirection = "真";
+    for (const char* name : {"预付，款项", "预付款项。", "预付/款项"}) {
+        EXPECT_EQ(renameFirstLevelAccount(module(kRightsFull), "预付账款", {name, "yf", "真"}).message(),
+                  "科目名称含有非法字符") << name;
+        EXPECT_EQ(renameDetailAccount(module(), "商品消耗", "甲", name).message(), "科目名称含有非法字符") << name;
+    }
+    EXPECT_EQ(bytes(), before_);
+    EXPECT_EQ(all<DetailAccount>()[0].name, "甲");
+    EXPECT_EQ(accountNames().back(), "预付账款");
+}
+
+TEST_F(FormulaRenameTest, AFailedRenamePutsTheFormulasBack) {
+    ASSERT_TRUE(rt::writeAll(path(allocationSchemeTable()), "not a table"));
+    EXPECT_EQ(renameFirstLevelAccount(module(), "商品消耗", {"物料消耗", "wlxh", "真"}).message(), "修改失败");
+    EXPECT_EQ(bytes(), before_);
+    EXPECT_EQ(accountNames()[1], "商品消耗");
+
+    // A folder without bbbj.ini renames as before and creates no file.
+    ASSERT_TRUE(rt::deleteFile(path(allocationSchemeTable())));
+    ASSERT_TRUE(rt::deleteFile(templatePath()));
+    ASSERT_TRUE(renameFirstLevelAccount(module(kRightsFull), "预付账款", {"预付款项", "yfkx", "真"}).ok);
+    EXPECT_FALSE(rt::exists(templatePath()));
 }
 
 class DetailRulesTest : public ChartRulesTest {

@@ -10,6 +10,7 @@
 
 #include "../core/accounting_fixture.h"
 #include "accounting/accounting_windows.h"
+#include "accounting/statements/core/statement_template.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "common/core/data_folders.h"
 #include "common/ui/grid_report.h"
@@ -164,6 +165,30 @@ TEST_F(SettingsWindowTest, RenameAndDeleteUpdateTheRowWhereItStands) {
     EXPECT_EQ(find<rt::ListBox>("列表框7")->count(), 0);
     EXPECT_EQ(text("编辑框1"), "");
     EXPECT_EQ(accountNames(), (std::vector<std::string>{"甲", "丙"}));
+}
+
+TEST_F(SettingsWindowTest, ARenameReachesTheStatementFormulasAndASeparatorIsRefused) {
+    addAccount("预付账款", "真", "yfzk");
+    ASSERT_TRUE(accounting::createDefaultStatementTemplate(folder()));
+    const std::string ini = accounting::statementTemplatePath(folder());
+    open();
+    select("预付账款");
+    {
+        rt::DialogScript script;
+        type("编辑框1", "预付，款项");
+        click("按钮14");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"科目名称含有非法字符"});
+    }
+    EXPECT_EQ(column(0), (std::vector<std::string>{"预付账款"}));
+    type("编辑框1", "预付款项");
+    {
+        rt::DialogScript script;
+        click("按钮14");
+        EXPECT_TRUE(script.shown().empty());
+    }
+    EXPECT_EQ(column(0), (std::vector<std::string>{"预付款项"}));
+    const auto balance = accounting::readStatementTemplate(ini, accounting::StatementKind::BalanceSheet);
+    EXPECT_EQ(balance.left.formulas[10], "$+预付款项y");
 }
 
 TEST_F(SettingsWindowTest, DetailButtonsFollowTheSelectedAccount) {

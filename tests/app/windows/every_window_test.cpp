@@ -703,6 +703,22 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              openCostAllocationOnItsOwn();
          },
          {"CostAllocationWindow", "AllocationSchemeWindow"}},
+        {"各类会计报表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::Statements, app::AccountingRights::All); },
+         {"StatementsWindow"}},
+        {"会计报表项目设置",
+         [&] {
+             // A double-click on a formula cell opens the formula editor over the items window.
+             followUps_["StatementItemsWindow"] = [this](QWidget* w) {
+                 auto* g = rt::find<rt::Grid>(w, "资产表");
+                 ASSERT_NE(g, nullptr);
+                 g->setCursor(2, 2);
+                 emit g->cellDoubleClicked(2, 2, 0, 0);
+                 for (QWidget* top : QApplication::topLevelWidgets())
+                     if (top->isVisible() && top->objectName() == "StatementFormulaWindow") inspect(top);
+             };
+             app::launchers().openAccountingModule(module(), app::AccountingWindow::StatementDesign, app::AccountingRights::All);
+         },
+         {"StatementItemsWindow", "StatementFormulaWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

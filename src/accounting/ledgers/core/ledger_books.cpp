@@ -39,9 +39,45 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
     books.loaded = err.empty();
     if (error) *error = err;
     if (!books.loaded) return books;
+    readOpeningBalances(session, ctx, year, books);
+    return books;
+}
+
+void readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books) {
     books.openingGeneral = openingRows<AccountBalanceRow>(session, ctx, year);
     books.openingDetail = openingRows<DetailBalanceRow>(session, ctx, year);
-    return books;
+}
+
+bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,
+                       const std::function<void(const VoucherLine&)>& take, std::string* error) {
+    std::string err;
+    common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
+    if (use) {
+        // Positions once: every row of one walk has the same layout.
+        int at[8] = {};
+        VoucherLine l;
+        const int walked = session.countWhere([&](const rt::Row& row) {
+            if (!at[0]) {
+                const char* names[] = {kYear, kMonth, kFirstLevel, kPostedAccount, kDetail, kDebit, kCredit, kDirection};
+                for (int i = 0; i < 8; ++i) at[i] = row.position(names[i]);
+            }
+            if (!sameNumber(row.get(at[0]).number(), year)) return false;
+            l.year = row.get(at[0]).integer();
+            l.month = row.get(at[1]).integer();
+            l.firstLevel = row.get(at[2]).text();
+            l.posted = row.get(at[3]).text();
+            l.detail = row.get(at[4]).text();
+            l.debit = row.get(at[5]).number();
+            l.credit = row.get(at[6]).number();
+            l.direction = row.get(at[7]).text();
+            take(l);
+            return false;
+        });
+        if (walked < 0) err = session.lastError();
+    }
+    if ((!use || !err.empty()) && err.empty()) err = "凭证库无法读取";
+    if (error) *error = err;
+    return err.empty();
 }
 
 }  // namespace accounting

@@ -4,6 +4,7 @@
 // and the opening balances of the year (the rows of December of the year before). Each window
 // keeps its own copy in memory, so windows on different years never mix and nothing is written.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,16 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
 // loaded is false (and *error set) only when the voucher store cannot be read.
 LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
                             std::string* error = nullptr);
+
+// Hands each of the year's voucher lines to `take`, in store order, with only the fields the
+// period sums read: 年, 月, 总账科目, 核算科目, 明细科目, 借方金额, 贷方金额 and 方向. Nothing is kept,
+// so a year of books costs one walk of the store. False (and *error set) when the store cannot
+// be read.
+bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,
+                       const std::function<void(const VoucherLine&)>& take, std::string* error = nullptr);
+
+// The opening balances of the year (the rows of December of the year before) into
+// books.openingGeneral and books.openingDetail; a missing balance table gives none.
+void readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books);
 
 }  // namespace accounting

@@ -1,0 +1,289 @@
+#include "accounting/statements/core/statement_computation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "accounting/ledgers/core/period_sums.h"
+#include "runtime/data/text_helpers.h"
+
+namespace accounting {
+
+using common::NoticeIcon;
+using common::RuleResult;
+
+namespace {
+
+constexpr double kTolerance = 1e-7;
+
+// No name read from a table holds NUL, so two pairs never share a key.
+std::string pairKey(const std::string& a, const std::string& d) { return a + std::string(1, '\0') + d; }
+
+void addTo(std::unordered_map<std::string, StatementGroupSum>& groups, const std::string& key, double debit,
+           double credit, const std::string& direction) {
+    auto [it, fresh] = groups.try_emplace(key);
+    if (fresh) it->second.direction = direction;
+    it->second.debit += debit;
+    it->second.credit += credit;
+}
+
+const StatementGroupSum* findIn(const std::unordered_map<std::string, StatementGroupSum>& groups,
+                                const std::string& key) {
+    const auto it = groups.find(key);
+    return it == groups.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+void StatementGroups::addGeneral(const std::string& account, double debit, double credit,
+                                 const std::string& direction) {
+    addTo(general_, account, debit, credit, direction);
+}
+void StatementGroups::addDetail(const std::string& account, const std::string& detail, double debit, double credit,
+                                const std::string& direction) {
+    addTo(detail_, pairKey(account, detail), debit, credit, direction);
+}
+const StatementGroupSum* StatementGroups::general(const std::string& account) const { return findIn(general_, account); }
+const StatementGroupSum* StatementGroups::detail(const std::string& account, const std::string& detail) const {
+    return findIn(detail_, pairKey(account, detail));
+}
+
+namespace {
+
+enum class MonthSpan { None, Month, UpToMonth };
+
+// Puts one line into the period tables it belongs to: the first-level tables take it by its
+// 总账科目, the detail tables by its 核算科目 and 明细科目.
+void addLine(StatementBooks& b, const VoucherLine& l) {
+    if (l.month > b.month) return;
+    const bool month = l.month == b.month;
+    if (!l.firstLevel.empty()) {
+        if (month) b.thisMonth.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+        b.yearToDate.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+        b.accumulated.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+    }
+    if (!l.detail.empty()) {
+        const DetailBalanceRow r = detailRowOf(l);
+        if (month) b.thisMonth.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+        b.yearToDate.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+        b.accumulated.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+    }
+}
+
+// The opening rows come after the lines in the accumulated table, so a group that has lines
+// takes its direction from its first line.
+void addOpening(StatementBooks& b, const LedgerBooks& books) {
+    for (const AccountBalanceRow& r : books.openingGeneral)
+        for (StatementGroups* t : {&b.opening, &b.accumulated}) t->addGeneral(r.firstLevel, r.debit, r.credit, r.direction);
+    for (const DetailBalanceRow& r : books.openingDetail)
+        for (StatementGroups* t : {&b.opening, &b.accumulated})
+            t->addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+}
+
+// The sum of one column of an account's multi-column rows over the months of the span.
+class ColumnSums {
+public:
+    ColumnSums(const StatementBooks& books, int year, int month) : books_(books), year_(year), month_(month) {}
+
+    double sum(const std::string& account, const std::string& column, MonthSpan span) const {
+        if (span == MonthSpan::None) return 0;
+        for (const auto& [name, source] : books_.columnSources) {
+            if (name != account) continue;
+            const auto at = std::find(source.columns.begin(), source.columns.end(), column);
+            if (at == source.columns.end()) return 0;
+            const size_t c = static_cast<size_t>(at - source.columns.begin());
+            double total = 0;
+            for (const MultiColumnRow& r : source.rows) {
+                if (r.year != year_ || c >= r.columns.size()) continue;
+                if (span == MonthSpan::Month ? r.month != month_ : r.month > month_) continue;
+                total += r.columns[c];
+            }
+            return total;
+        }
+        return 0;
+    }
+
+private:
+    const StatementBooks& books_;
+    int year_, month_;
+};
+
+// How one value column reads its terms: the table for the balance (y), the table for debit and
+// credit (j, d; the same one except for the accumulated column of the income statements) and the
+// months of the multi-column rows.
+struct ColumnReading {
+    const StatementGroups* balance;
+    const StatementGroups* movement;
+    MonthSpan columns;
+};
+
+double letterValue(const StatementGroupSum* g, const std::string& letter) {
+    if (!g) return 0;
+    if (letter == "j") return g->debit;
+    if (letter == "d") return g->credit;
+    double balance = 0;
+    return balanceByDirection(g->direction, g->debit, g->credit, balance) ? balance : 0;
+}
+
+double termValue(const AccountTerm& t, const ColumnReading& reading, const ColumnSums& columnSums) {
+    const StatementGroups* table = t.letter == "y" ? reading.balance : reading.movement;
+    if (!t.hasDetail) return letterValue(table->general(t.account), t.letter);
+    return letterValue(table->detail(t.account, t.detail), t.letter) + columnSums.sum(t.account, t.detail, reading.columns);
+}
+
+bool isZero(double x) { return std::fabs(x) <= kTolerance; }
+
+void evaluateAccountFormulas(const std::vector<ParsedFormula>& formulas, const ColumnReading& reading,
+                             const ColumnSums& columnSums, std::vector<std::string>& cells) {
+    for (size_t i = 0; i < formulas.size() && i + 1 < cells.size(); ++i) {
+        const ParsedFormula& f = formulas[i];
+        if (f.form != FormulaForm::Account) continue;
+        double total = 0;
+        for (const AccountTerm& t : f.accountTerms)
+            if (t.counts()) total += t.signFactor() * termValue(t, reading, columnSums);
+        if (!isZero(total)) cells[i + 1] = rt::numberText(total);
+    }
+}
+
+// Row formulas read the unformatted cells, so they add unrounded values; rows are taken in order,
+// so a row sees the results of the rows above it. Rounding happens once, in the formatting.
+void evaluateRowFormulas(const std::vector<ParsedFormula>& formulas, std::vector<std::string>& cells) {
+    for (size_t i = 0; i < formulas.size() && i + 1 < cells.size(); ++i) {
+        const ParsedFormula& f = formulas[i];
+        if (f.form != FormulaForm::Row) continue;
+        double total = 0;
+        for (const RowTerm& t : f.rowTerms) {
+            const int row = t.position;
+            const double cell = row >= 1 && static_cast<size_t>(row) < cells.size() ? rt::textToNumber(cells[row]) : 0;
+            total += t.signFactor() * cell;
+        }
+        if (!isZero(total)) cells[i + 1] = rt::numberText(total);
+    }
+    for (size_t r = 1; r < cells.size(); ++r)
+        if (!cells[r].empty()) cells[r] = rt::moneyText(rt::textToNumber(cells[r]));
+}
+
+std::vector<ParsedFormula> parsedList(const std::vector<std::string>& texts) {
+    std::vector<ParsedFormula> out;
+    out.reserve(texts.size());
+    for (const std::string& t : texts) out.push_back(parseStatementFormula(t));
+    return out;
+}
+
+}  // namespace
+
+bool statementPeriodOf(const std::string& yearText, const std::string& monthText, int& year, int& month) {
+    if (yearText.empty() || monthText.empty()) return false;
+    auto whole = [](const std::string& text) {
+        const double v = rt::textToNumber(text);
+        return std::fabs(v) < 1e9 ? static_cast<int>(std::trunc(v)) : 0;
+    };
+    year = whole(yearText);
+    month = whole(monthText);
+    return true;
+}
+
+StatementValues computeStatementValues(const StatementBooks& books, const StatementInput& input) {
+    const std::vector<ParsedFormula> left = parsedList(input.left);
+    const std::vector<ParsedFormula> right = parsedList(input.right);
+    const ColumnSums columnSums(books, input.year, input.month);
+    const size_t cellCount = static_cast<size_t>(std::max(input.rows, 0)) + 1;
+
+    StatementValues out;
+    auto column = [&](int gridColumn, const std::vector<ParsedFormula>& formulas, const ColumnReading& reading) {
+        StatementValueColumn c{gridColumn, std::vector<std::string>(cellCount)};
+        evaluateAccountFormulas(formulas, reading, columnSums, c.cells);
+        out.columns.push_back(std::move(c));
+        return out.columns.size() - 1;
+    };
+    auto rows = [&](size_t index, const std::vector<ParsedFormula>& formulas) {
+        evaluateRowFormulas(formulas, out.columns[index].cells);
+    };
+
+    switch (input.kind) {
+    case StatementKind::BalanceSheet: {
+        const ColumnReading open{&books.opening, &books.opening, MonthSpan::None};
+        const ColumnReading end{&books.accumulated, &books.accumulated, MonthSpan::UpToMonth};
+        const size_t l2 = column(2, left, open), r7 = column(7, right, open);
+        const size_t l3 = column(3, left, end), r8 = column(8, right, end);
+        if (input.rows >= 1) {
+            out.labels.push_back({input.rows, 0, kTotalAssets});
+            out.labels.push_back({input.rows, 5, kTotalLiabilitiesEquity});
+        }
+        rows(l2, left);
+        rows(l3, left);
+        rows(r7, right);
+        rows(r8, right);
+        break;
+    }
+    case StatementKind::Income:
+    case StatementKind::ProfitDistribution: {
+        const size_t l2 = column(2, left, {&books.thisMonth, &books.thisMonth, MonthSpan::Month});
+        const size_t l3 = column(3, left, {&books.accumulated, &books.yearToDate, MonthSpan::UpToMonth});
+        rows(l2, left);
+        rows(l3, left);
+        break;
+    }
+    case StatementKind::CashFlow: {
+        const ColumnReading ytd{&books.yearToDate, &books.yearToDate, MonthSpan::UpToMonth};
+        const size_t l2 = column(2, left, ytd), r6 = column(6, right, ytd);
+        rows(l2, left);
+        rows(r6, right);
+        break;
+    }
+    }
+    return out;
+}
+
+namespace {
+
+// Only the accounts that detail terms name can add multi-column amounts.
+void readColumnSources(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
+                       StatementBooks& out) {
+    for (const auto* list : {&input.left, &input.right})
+        for (const std::string& text : *list) {
+            const ParsedFormula f = parseStatementFormula(text);
+            for (const AccountTerm& t : f.accountTerms) {
+                if (!t.hasDetail || !t.counts()) continue;
+                const bool seen = std::any_of(out.columnSources.begin(), out.columnSources.end(),
+                                              [&](const auto& s) { return s.first == t.account; });
+                if (seen) continue;
+                MultiColumnSource source;
+                std::string ignored;
+                // An account without a multi-column table (or one that cannot be read) adds nothing.
+                if (!readMultiColumnSource(session, ctx.acctFolder, t.account, ctx.tablePassword(), &source, &ignored))
+                    source = {};
+                out.columnSources.emplace_back(t.account, std::move(source));
+            }
+        }
+}
+
+}  // namespace
+
+bool loadStatementBooks(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
+                        StatementBooks& out, std::string* error) {
+    out = {};
+    out.year = input.year;
+    out.month = input.month;
+    if (!walkYearMovements(session, ctx, input.year, [&out](const VoucherLine& l) { addLine(out, l); }, error))
+        return false;
+    LedgerBooks opening;
+    readOpeningBalances(session, ctx, input.year, opening);
+    addOpening(out, opening);
+    readColumnSources(session, ctx, input, out);
+    return true;
+}
+
+RuleResult computeStatement(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
+                            StatementValues* out) {
+    if (input.rows < 1) return RuleResult::failure(kTemplateNotLoaded);
+    StatementBooks books;
+    std::string error;
+    if (!loadStatementBooks(session, ctx, input, books, &error))
+        return RuleResult::failure(error.empty() ? std::string("凭证库无法读取") : error, NoticeIcon::Error);
+    *out = computeStatementValues(books, input);
+    return RuleResult::success();
+}
+
+}  // namespace accounting

@@ -1,0 +1,266 @@
+// The statement computation over small books: opening balances, the month's and the year's
+// lines, multi-column rows, and row formulas over the computed cells.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accounting/statements/core/statement_computation.h"
+#include "accounting_fixture.h"
+
+namespace {
+
+using accounting::StatementKind;
+
+class StatementComputationTest : public accountingtest::AccountingFixture {
+protected:
+    void SetUp() override {
+        AccountingFixture::SetUp();
+        ASSERT_TRUE(accounting::createDefaultStatementTemplate(folder()));
+    }
+
+    void opening(const std::string& account, double debit, double credit, const std::string& direction,
+                 int year = 2024) {
+        accounting::AccountBalanceRow r;
+        r.year = year;
+        r.month = 12;
+        r.firstLevel = account;
+        r.debit = debit;
+        r.credit = credit;
+        r.direction = direction;
+        add(r);
+    }
+    void openingDetail(const std::string& account, const std::string& detail, double debit, double credit,
+                       const std::string& direction) {
+        accounting::DetailBalanceRow r;
+        r.year = 2024;
+        r.month = 12;
+        r.firstLevel = account;
+        r.detail = detail;
+        r.debit = debit;
+        r.credit = credit;
+        r.direction = direction;
+        add(r);
+    }
+    void line(int month, const std::string& account, double debit, double credit, const std::string& direction,
+              const std::string& detail = "", int year = 2025) {
+        accounting::VoucherLine l;
+        l.year = year;
+        l.month = month;
+        l.day = 1;
+        l.number = ++number_;
+        l.firstLevel = account;
+        l.posted = account;
+        l.detail = detail;
+        l.debit = debit;
+        l.credit = credit;
+        l.direction = direction;
+        add(l);
+    }
+    // A multi-column account: its rows table with the given columns, and rows of (year, month, amounts).
+    void columnRows(const std::string& account, const std::vector<std::string>& columns,
+                    const std::vector<std::pair<int, std::vector<double>>>& rows) {
+        const std::string file = accounting::ledgerRowsPath(folder(), account);
+        makeTable(file, accounting::multiColumnLedgerFields(columns));
+        ASSERT_TRUE(fx_.open(file, accountingtest::kPassword));
+        for (const auto& [month, amounts] : rows) {
+            std::vector<rt::Value> v{rt::Value(2025.0), rt::Value(double(month)), rt::Value(1.0), rt::Value(1.0),
+                                     rt::Value("分摊"), rt::Value(0.0), rt::Value(0.0), rt::Value(0.0),
+                                     rt::Value(1.0), rt::Value("真")};
+            for (double a : amounts) v.emplace_back(a);
+            ASSERT_TRUE(fx_.append(v)) << fx_.lastError();
+        }
+        fx_.close(file);
+    }
+
+    accounting::StatementTemplate loaded(StatementKind kind) {
+        return accounting::readStatementTemplate(accounting::statementTemplatePath(folder()), kind);
+    }
+    accounting::StatementInput input(StatementKind kind, int year, int month) {
+        const auto t = loaded(kind);
+        accounting::StatementInput in;
+        in.kind = kind;
+        in.year = year;
+        in.month = month;
+        in.rows = t.rowCount;
+        in.left = t.left.formulas;
+        in.right = t.right.formulas;
+        return in;
+    }
+    accounting::StatementValues compute(const accounting::StatementInput& in) {
+        accounting::StatementValues values;
+        rt::TableSession session;
+        const auto r = accounting::computeStatement(session, ctx_, in, &values);
+        EXPECT_TRUE(r.ok) << r.message();
+        return values;
+    }
+    static const std::vector<std::string>& cells(const accounting::StatementValues& v, int column) {
+        for (const auto& c : v.columns)
+            if (c.column == column) return c.cells;
+        static const std::vector<std::string> none;
+        ADD_FAILURE() << "no value column " << column;
+        return none;
+    }
+
+    int number_ = 0;
+};
+
+TEST_F(StatementComputationTest, BalanceSheetOpeningAndClosingOfReceivablesAndTheirAllowance) {
+    opening("应收账款", 8000, 5000, "真");
+    opening("坏账准备", 0, 150, "假");
+    line(1, "应收账款", 1000, 0, "真");
+    line(3, "应收账款", 0, 400, "真");
+    line(2, "坏账准备", 0, 50, "假");
+    line(4, "应收账款", 700, 0, "真");  // after the period
+
+    const auto values = compute(input(StatementKind::BalanceSheet, 2025, 3));
+    ASSERT_EQ(values.columns.size(), 4u);
+    const auto& open = cells(values, 2);
+    const auto& end = cells(values, 3);
+    ASSERT_EQ(open.size(), 59u);
+    EXPECT_EQ(open[7], "3,000.00");
+    EXPECT_EQ(open[8], "150.00");
+    EXPECT_EQ(open[9], "2,850.00");
+    EXPECT_EQ(end[7], "3,600.00");
+    EXPECT_EQ(end[8], "200.00");
+    EXPECT_EQ(end[9], "3,400.00");
+    // 流动资产合计 and 资产总计 add row 9 up.
+    EXPECT_EQ(end[26], "3,400.00");
+    EXPECT_EQ(end[58], "3,400.00");
+    EXPECT_EQ(open[0], "");
+    EXPECT_EQ(open[10], "");
+    for (const auto& c : cells(values, 7)) EXPECT_EQ(c, "");
+    ASSERT_EQ(values.labels.size(), 2u);
+    EXPECT_EQ(values.labels[0].row, 58);
+    EXPECT_EQ(values.labels[0].column, 0);
+    EXPECT_EQ(values.labels[0].text, accounting::kTotalAssets);
+    EXPECT_EQ(values.labels[1].column, 5);
+    EXPECT_EQ(values.labels[1].text, accounting::kTotalLiabilitiesEquity);
+
+    // A year without books gives every value cell empty, so the window's columns come out blank.
+    const auto next = compute(input(StatementKind::BalanceSheet, 2026, 3));
+    ASSERT_EQ(next.columns.size(), 4u);
+    for (const auto& column : next.columns) {
+        EXPECT_EQ(column.cells.size(), 59u);
+        for (const auto& c : column.cells) EXPECT_EQ(c, "") << "column " << column.column;
+    }
+}
+
+TEST_F(StatementComputationTest, IncomeStatementTakesTheYearsOwnMonthsForItsAccumulatedColumn) {
+    opening("营业收入", 0, 9000, "假");
+    line(1, "营业收入", 0, 300, "假");
+    line(3, "营业收入", 0, 500, "假");
+    line(3, "生产成本", 2468.05, 0, "真");
+    line(3, "管理费用", 0, 0, "真");
+    columnRows("管理费用", {"办公", "工资"}, {{1, {5, 120}}, {3, {7, 80}}, {4, {0, 1000}}});
+
+    auto in = input(StatementKind::Income, 2025, 3);
+    in.left[6] = "$+管理费用/工资j";
+    const auto values = compute(in);
+    ASSERT_EQ(values.columns.size(), 2u);
+    const auto& month = cells(values, 2);
+    const auto& year = cells(values, 3);
+    ASSERT_EQ(month.size(), 17u);
+    EXPECT_EQ(month[1], "500.00");
+    EXPECT_EQ(year[1], "800.00");
+    EXPECT_EQ(month[2], "2,468.05");
+    EXPECT_EQ(month[4], "-1,968.05");
+    EXPECT_EQ(year[4], "-1,668.05");
+    EXPECT_EQ(month[7], "80.00");
+    EXPECT_EQ(year[7], "200.00");
+    // 三、营业利润 takes 管理费用 off the profit.
+    EXPECT_EQ(month[9], "-2,048.05");
+    // "$+营业外支出" and "$-营业外支出" name no amount.
+    EXPECT_EQ(month[12], "");
+    EXPECT_EQ(month[13], "");
+    EXPECT_EQ(year[12], "");
+    EXPECT_EQ(year[13], "");
+    EXPECT_TRUE(values.labels.empty());
+}
+
+TEST_F(StatementComputationTest, AnAccumulatedBalanceKeepsTheOpeningBalance) {
+    opening("应交税金", 100, 600, "假");
+    line(2, "应交税金", 0, 40, "假");
+    line(3, "应交税金", 10, 0, "假");
+    auto in = input(StatementKind::Income, 2025, 3);
+    in.left[2] = "$+应交税金y，-应交税金d";
+    const auto values = compute(in);
+    // Month: balance -10 less credit 0; year: balance 500 + 30 less the year's credit 40.
+    EXPECT_EQ(cells(values, 2)[3], "-10.00");
+    EXPECT_EQ(cells(values, 3)[3], "490.00");
+}
+
+TEST_F(StatementComputationTest, CashFlowDetailTermsReadTheYearsMovementsOnly) {
+    openingDetail("银行存款", "工行", 5000, 0, "真");
+    opening("银行存款", 5000, 0, "真");
+    line(1, "银行存款", 200, 0, "真", "工行");
+    line(3, "银行存款", 0, 50, "真", "工行");
+    line(5, "银行存款", 999, 0, "真", "工行");
+    line(2, "现金", 30, 0, "真");
+    line(3, "现金", 0, 0.004, "真");
+    auto in = input(StatementKind::CashFlow, 2025, 3);
+    ASSERT_EQ(in.rows, 36);
+    in.left[1] = "$+银行存款/工行j";
+    in.left[2] = "$+银行存款/工行y";
+    in.left[3] = "$+银行存款y，+现金y";
+    in.left[4] = "%+02x，+03y，-99z";
+    in.right[0] = "$+现金j";
+    in.right[1] = "%+04later";  // row 4 of the right side holds nothing yet
+    const auto values = compute(in);
+    ASSERT_EQ(values.columns.size(), 2u);
+    const auto& left = cells(values, 2);
+    EXPECT_EQ(left[2], "200.00");
+    EXPECT_EQ(left[3], "150.00");
+    EXPECT_EQ(left[4], "180.00");  // 150 + 29.996, rounded once when formatted
+    EXPECT_EQ(left[5], "350.00");
+    const auto& right = cells(values, 6);
+    EXPECT_EQ(right[1], "30.00");
+    EXPECT_EQ(right[2], "");
+}
+
+TEST_F(StatementComputationTest, MultiColumnAmountsFollowTheColumnsPeriod) {
+    columnRows("制造费用", {"电费"}, {{1, {10}}, {2, {20}}, {3, {40}}, {12, {1000}}});
+    const std::string formula = "$+制造费用/电费y，+制造费用/水费y，+制造费用/年j";
+    struct Case {
+        StatementKind kind;
+        int month;
+        int column;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {StatementKind::Income, 3, 2, "40.00"},       // 本月数: month 3
+        {StatementKind::Income, 3, 3, "70.00"},       // 累计数: months 1 to 3
+        {StatementKind::BalanceSheet, 3, 2, ""},      // 期初数: none
+        {StatementKind::BalanceSheet, 3, 3, "70.00"}, // 期末数: months 1 to 3
+        {StatementKind::CashFlow, 2, 2, "30.00"},     // 金额: months 1 to 2
+        {StatementKind::ProfitDistribution, 12, 2, "1,000.00"},
+    };
+    for (const Case& c : cases) {
+        auto in = input(c.kind, 2025, c.month);
+        in.left[0] = formula;
+        const auto values = compute(in);
+        EXPECT_EQ(cells(values, c.column)[1], c.expected) << accounting::statementTitle(c.kind) << " " << c.column;
+    }
+}
+
+TEST_F(StatementComputationTest, WithoutItemRowsTheComputationIsRefused) {
+    accounting::StatementInput in;
+    in.kind = StatementKind::Income;
+    in.year = 2025;
+    in.month = 3;
+    accounting::StatementValues values;
+    rt::TableSession session;
+    const auto r = accounting::computeStatement(session, ctx_, in, &values);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message(), accounting::kTemplateNotLoaded);
+
+    int year = 0, month = 0;
+    EXPECT_FALSE(accounting::statementPeriodOf("", "3", year, month));
+    EXPECT_FALSE(accounting::statementPeriodOf("2025", "", year, month));
+    ASSERT_TRUE(accounting::statementPeriodOf("2025", "x", year, month));
+    EXPECT_EQ(year, 2025);
+    EXPECT_EQ(month, 0);
+}
+
+}  // namespace
