@@ -7,6 +7,7 @@
 
 #include "common/core/rule_result.h"
 #include "runtime/data/table_database.h"
+#include "statistics/core/goods_search.h"
 #include "statistics/core/statistics_context.h"
 
 namespace statistics {
@@ -31,6 +32,10 @@ struct GoodsStatisticsState {
     std::string itemSeparators[2] = {"&", "!"};
     // Captions of the current result, printed under the title.
     std::string timeText, scopeText, objectText;
+    // The goods last found or picked, whose cell grid the parameter statistics choose in, and the
+    // category last picked.
+    PickedGoods pickedGoods;
+    std::string categoryPath;
 };
 
 // Sets the statistics year and the paths derived from it.

@@ -13,7 +13,6 @@ namespace statistics {
 
 // The captions a directory item gives the current statistics.
 inline constexpr const char* kCategoryScope = "指定分类";
-inline constexpr const char* kGoodsScope = "商品统计";
 inline constexpr const char* kPartnerScope = "单位统计";
 inline constexpr const char* kAllPartnersObject = "全部单位";
 inline constexpr const char* kPickedPartnerScope = "指定单位";

@@ -18,7 +18,6 @@ namespace statistics {
 namespace {
 
 constexpr int kMainColumns = 12;
-constexpr int kDetailColumns = 13;
 constexpr int kDetailHeaderRows = 3;
 constexpr int kCentredMainHeader = 11;
 constexpr int kPanelBottomGap = 16;

@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "bills/bills.h"
 #include "common/core/matrix_text.h"
 #include "common/core/text_items.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
 #include "goods/goods.h"
+#include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"

@@ -114,6 +114,8 @@ void StatisticsPanelWindow::build() {
     connect(order1_, &QRadioButton::clicked, this, [this] { chooseParameterOrder(1); });
     connect(order2_, &QRadioButton::clicked, this, [this] { chooseParameterOrder(2); });
     connect(close_, &QPushButton::clicked, this, [this] { sendBehind(); });
+    connect(&window_.mainGrid(), &rt::Grid::cellDoubleClicked, this,
+            [this](int row, int, int, int) { drillDownMainRow(row); });
     searchBox_->installEventFilter(this);
 }
 
@@ -229,12 +231,16 @@ void StatisticsPanelWindow::chooseView(int index) {
 }
 
 void StatisticsPanelWindow::chooseDirectoryItem(int index) {
-    if (index < 0 || busy()) return;
-    const std::string item = directory_->title(index);
+    if (busy()) return;
+    window_.session().closeAll();
+    resetPanelParameters();
+    const std::string item = index < 0 ? std::string() : directory_->title(index);
+    if (item.empty()) return;
+    window_.mainGrid().setRowCount(1);
     if (item == kRootAllGoods) showAllGoods();
-    if (item == kRootCategory) showCategoryDirectory();
-    if (item == kRootAllPartners) showPartnerRanking();
-    if (item == kRootOnePartner) listPartners();
+    if (item == kRootCategory) runBusy([this] { showCategoryDirectory(); });
+    if (item == kRootAllPartners) runBusy([this] { showPartnerRanking(); });
+    if (item == kRootOnePartner) runBusy([this] { listPartners(); });
 }
 
 void StatisticsPanelWindow::showAllGoods() {

@@ -11,6 +11,9 @@
 #include <QFrame>
 
 #include "common/core/rule_result.h"
+#include "runtime/data/table_database.h"
+#include "statistics/core/detail_listing.h"
+#include "statistics/core/goods_search.h"
 
 class QCheckBox;
 class QLabel;
@@ -108,6 +111,8 @@ public:
     void searchGoods();
     void showVariantStatistics();
     void showDetailListing();
+    // A double click on a goods row of the main grid: the detail listing of that goods.
+    void drillDownMainRow(int row);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -116,6 +121,16 @@ protected:
 private:
     void build();
     void open();
+    // The steps the searches and the drill-down share (statistics_panel_queries.cpp).
+    bool anySourceTicked() const;
+    void fillParameterCombos(const std::string& header);
+    void showGoodsTableOf(const rt::ConditionRoutine& lines);
+    ParameterOrder radioOrder() const;
+    void buildDetailListing(ParameterOrder order);
+    void searchByArticleCode();
+    void showHitStatistics(const ArticleCodeHit& hit);
+    void searchByGoodsField(const std::string& field);
+    void showParameterStatistics();
 
     GoodsStatisticsWindow& window_;
     rt::CheckedListBox* sources_ = nullptr;

@@ -14,12 +14,17 @@
 #include "statistics/statistics.h"
 #include "support/data_root_test.h"
 
-namespace stattest {
+namespace drilltest {
 
 inline constexpr const char* kPassword = "pw";
 
 // One kept line as the collection leaves it in sjk.edb.
 struct Line {
+    Line(std::string code, std::string actual, std::string name, std::string colour, std::string size,
+         double quantity = 0, double amount = 0, double profit = 0, std::string party = {}, std::string category = {})
+        : code(std::move(code)), actual(std::move(actual)), name(std::move(name)), colour(std::move(colour)),
+          size(std::move(size)), quantity(quantity), amount(amount), profit(profit), party(std::move(party)),
+          category(std::move(category)) {}
     std::string code, actual, name, colour, size;
     double quantity = 0, amount = 0, profit = 0;
     std::string party, category, unit = "件", number = "LS2601010001";
@@ -110,4 +115,4 @@ protected:
     statistics::WorkPaths paths;
 };
 
-}  // namespace stattest
+}  // namespace drilltest

@@ -8,7 +8,7 @@
 #include "statistics/core/goods_search.h"
 #include "statistics/core/partner_summary.h"
 
-namespace stattest {
+namespace drilltest {
 namespace {
 
 using statistics::ParameterOrder;
@@ -168,7 +168,7 @@ TEST_F(GoodsSearch, APartnerIsMatchedExactly) {
 
 TEST_F(GoodsSearch, TheParameterCellMustFitTheLists) {
     statistics::PickedGoods g;
-    g.grid = common::textToGrid2D("Q1!Q2!&Q3!Q4!&!!", "&", "!");
+    g.grid = common::textToGrid2D("Q1!Q2! &Q3!Q4! &!! ", "&", "!");
     EXPECT_TRUE(statistics::parameterCellFits(g, 2, 2, 1, 0));
     EXPECT_FALSE(statistics::parameterCellFits(g, 2, 3, 0, 0));
     EXPECT_FALSE(statistics::parameterCellFits(g, 2, 2, -1, 0));
@@ -305,4 +305,4 @@ TEST_F(PartnerSummary, ThePartnerTreeListsTheDefaultPartyFirst) {
 }
 
 }  // namespace
-}  // namespace stattest
+}  // namespace drilltest
