@@ -54,6 +54,7 @@ protected:
                   variant("K9", "K911", "黑", "S", 1, 40, "鞋\\男鞋"),
                   variant("M01", "", "", "", 4, 8, "鞋帽")});
         writeGoods({{"A01", "衬衫", "CS", "1|1|1|1", "红!蓝&M!L", "A1!A2! &A3!A4! &!! "},
+                    {"B01", "短裤", "DK", "1|1|1|1", "白&F", "B1! &! "},
                     {"K9", "男鞋", "NX", "1|1|1|1", "黑&S!M!L!XL", "K1!K2!K3!K9! &!!!! "},
                     {"M01", "草帽", "CM", "0|1|1|0", "", "M01"},
                     {"M02", "草帽儿", "CME", "0|1|1|0", "", "M02"}});
@@ -266,6 +267,29 @@ TEST_F(DrilldownWindow, AnArticleCodeListsItsCellAndAnUnknownCodeIsSaid) {
 
     search(0, "Z9");
     EXPECT_EQ(script.shownTexts(), (Texts{"指定的查询对象不存在"}));
+}
+
+TEST_F(DrilldownWindow, AnArticleCodeListsInTheOrderOfTheRadios) {
+    rt::DialogScript script;
+    panel->order2Radio().setChecked(true);
+    search(0, "K9");
+    EXPECT_EQ(detailColumn(3), (Texts{"XL"}));
+    EXPECT_EQ(detailColumn(4), (Texts{"黑"}));
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(DrilldownWindow, PickingASingleCodeGoodsNeverRunsTheParameterStatisticsOfTheGoodsBefore) {
+    rt::DialogScript script;
+    // 短裤 has one colour and one size, so its cell grid fits the lists "综合" and "综合".
+    search(0, "B1");
+    ASSERT_EQ(window->detailGrid().text(1, 0), "范围：短裤      对象：白/F");
+    search(1, "草");
+    ASSERT_EQ(panel->detailTree().itemCount(), 2);
+    pick(panel->detailTree(), "M01/草帽", [&](int i) { panel->chooseDetailItem(i); });
+    EXPECT_EQ(panel->level1Box().items(), (Texts{"综合"}));
+    EXPECT_EQ(window->detailGrid().text(1, 0), "范围：短裤      对象：白/F");
+    EXPECT_EQ(mainColumn(1), (Texts{"M01", "累计"}));
+    EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(DrilldownWindow, ANameSearchListsCandidatesUpToTheExactHitAndShowsItsTable) {
