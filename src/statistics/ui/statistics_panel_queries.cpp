@@ -32,9 +32,7 @@ namespace {
 constexpr int kGoodsTableMinColumns = 9;
 
 void showTopMost(const std::string& text, common::NoticeIcon icon) {
-    common::RuleResult r = common::RuleResult::failure(text, icon);
-    for (auto& n : r.notices) n.icon = static_cast<common::NoticeIcon>(static_cast<int>(n.icon) | rt::kTopMost);
-    common::showResult(r);
+    common::showResult(onTop(common::RuleResult::failure(text, icon)));
 }
 
 void fillBox(rt::ComboBox& box, const std::vector<std::string>& items) {

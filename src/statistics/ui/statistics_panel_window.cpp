@@ -28,13 +28,12 @@ constexpr int kPanelWidth = 760;
 constexpr int kPanelHeight = 250;
 constexpr int kDetailHeaderRows = 3;
 
-// Notices of the panel stay above every window, as the panel itself does.
+}  // namespace
+
 common::RuleResult onTop(common::RuleResult r) {
     for (auto& n : r.notices) n.icon = static_cast<common::NoticeIcon>(static_cast<int>(n.icon) | rt::kTopMost);
     return r;
 }
-
-}  // namespace
 
 StatisticsPanelWindow::StatisticsPanelWindow(GoodsStatisticsWindow& window) : QFrame(&window), window_(window) {
     setObjectName("StatisticsPanelWindow");

@@ -46,6 +46,9 @@ inline constexpr const char* kRootOnePartner = "指定单位";
 // The busy marker's period while a computation runs.
 inline constexpr int kBusyPeriod = 500;
 
+// Notices of the panel stay above every window, as the panel itself does.
+common::RuleResult onTop(common::RuleResult r);
+
 class StatisticsPanelWindow : public QFrame {
     Q_OBJECT
 public:

@@ -70,43 +70,40 @@ protected:
         StatisticsFixture::TearDown();
     }
 
+    using Fields = std::vector<std::pair<std::string, rt::Value>>;
+    // Replaces a table of its definition with one record per list of field values.
+    void writeTable(const common::TableDef& def, const std::vector<Fields>& records) {
+        ASSERT_TRUE(statistics::makeWorkTable(session, def, kPassword));
+        ASSERT_TRUE(session.open(def.programPath(), kPassword));
+        for (const Fields& f : records) {
+            ASSERT_TRUE(session.appendBlank());
+            ASSERT_TRUE(session.replace(f));
+        }
+        session.close(def.programPath());
+    }
     struct GoodsRow {
         std::string code, name, shortcut, flags, header, barcode;
     };
     void writeGoods(const std::vector<GoodsRow>& rows) {
-        const common::TableDef& def = goods::goodsTable();
-        ASSERT_TRUE(statistics::makeWorkTable(session, def, kPassword));
-        ASSERT_TRUE(session.open(def.programPath(), kPassword));
-        for (const GoodsRow& g : rows) {
-            ASSERT_TRUE(session.appendBlank());
-            ASSERT_TRUE(session.replace({{goods::kGoodsCode, g.code},
-                                         {goods::kGoodsName, g.name},
-                                         {goods::kGoodsShortcut, g.shortcut},
-                                         {goods::kGoodsFlags, g.flags},
-                                         {goods::kGoodsHeader, g.header},
-                                         {goods::kGoodsBarcode, g.barcode}}));
-        }
-        session.close(def.programPath());
+        std::vector<Fields> records;
+        for (const GoodsRow& g : rows)
+            records.push_back({{goods::kGoodsCode, g.code},
+                               {goods::kGoodsName, g.name},
+                               {goods::kGoodsShortcut, g.shortcut},
+                               {goods::kGoodsFlags, g.flags},
+                               {goods::kGoodsHeader, g.header},
+                               {goods::kGoodsBarcode, g.barcode}});
+        writeTable(goods::goodsTable(), records);
     }
     void writeCategories(const std::vector<std::pair<std::string, int>>& rows) {
-        const common::TableDef& def = goods::categoryTable();
-        ASSERT_TRUE(statistics::makeWorkTable(session, def, kPassword));
-        ASSERT_TRUE(session.open(def.programPath(), kPassword));
-        for (const auto& [title, level] : rows) {
-            ASSERT_TRUE(session.appendBlank());
-            ASSERT_TRUE(session.replace({{common::kTreeTitle, title}, {common::kTreeLevel, level}}));
-        }
-        session.close(def.programPath());
+        std::vector<Fields> records;
+        for (const auto& [title, level] : rows) records.push_back({{common::kTreeTitle, title}, {common::kTreeLevel, level}});
+        writeTable(goods::categoryTable(), records);
     }
     void writeCustomers(const std::vector<std::string>& names) {
-        const common::TableDef& def = partners::customerTable();
-        ASSERT_TRUE(statistics::makeWorkTable(session, def, kPassword));
-        ASSERT_TRUE(session.open(def.programPath(), kPassword));
-        for (const auto& n : names) {
-            ASSERT_TRUE(session.appendBlank());
-            ASSERT_TRUE(session.replace({{partners::kCustomerName, n}}));
-        }
-        session.close(def.programPath());
+        std::vector<Fields> records;
+        for (const auto& n : names) records.push_back({{partners::kCustomerName, n}});
+        writeTable(partners::customerTable(), records);
     }
 
     void chooseView(const std::string& view) {
