@@ -235,6 +235,10 @@ TEST_F(DrilldownWindow, PartnersGiveTheSummaryAndThePartnerList) {
     EXPECT_EQ(rowOf(main, 0, 5), (Texts{"序号", "单位名称", "金额合计", "成本合计", "利润合计"}));
     EXPECT_EQ(mainColumn(1), (Texts{"客户甲", "客户乙", "累计"}));
     EXPECT_EQ(rowOf(main, 3, 5), (Texts{"", "累计", "158", "118.5", "39.5"}));
+    // A partner row is no goods row: a double click lists nothing.
+    emit main.cellDoubleClicked(1, 1, 0, 0);
+    EXPECT_EQ(window->state().viewLevel, statistics::ViewLevel::Main);
+    EXPECT_EQ(window->detailGrid().rowCount(), 3);
 
     chooseDirectory("指定单位");
     rt::Tree& partners = panel->partnerTree();
