@@ -719,6 +719,10 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              app::launchers().openAccountingModule(module(), app::AccountingWindow::StatementDesign, app::AccountingRights::All);
          },
          {"StatementItemsWindow", "StatementFormulaWindow"}},
+        {"销售统计", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Sales, app::StatisticsQuery::None); },
+         {"GoodsStatisticsWindow"}},
+        {"采购统计", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Purchases, app::StatisticsQuery::None); },
+         {"GoodsStatisticsWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
