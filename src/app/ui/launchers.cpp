@@ -71,8 +71,10 @@ LauncherTable makeStandIns() {
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query) {
         statistics::openStatisticsModule(ctx, static_cast<int>(type), static_cast<int>(query));
     };
-    t.openCommissionStatistics = [](const common::ModuleContext& ctx, int) {
-        showModuleStandIn("销售提成", common::ownerWindow(ctx));
+    t.openCommissionStatistics = [](const common::ModuleContext& ctx, int type) {
+        // Statistics type 3 is the commission, 4 the business add-ons.
+        commission::openCommissionStatistics(ctx, type == 4 ? commission::CommissionStatistics::AddOn
+                                                            : commission::CommissionStatistics::Commission);
     };
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
         // The two enums share their codes: 1 customers, 2 suppliers, 3 other receivables.
