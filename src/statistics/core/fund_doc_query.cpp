@@ -83,7 +83,7 @@ FundDocList queryFundDocMonth(rt::TableSession& session, const std::string& year
                fundDocTypeMatches(typeCode, row.text(vouchers::kFinanceDocNumber));
     });
     common::RuleResult result;
-    if (!copy.ok && copy.sourceOpened && typeCode.empty()) result.notify(copy.error);
+    if (!copy.ok && copy.sourceOpened && typeCode.empty()) result.notify(copy.error, common::NoticeIcon::None, kFundDocCaption);
     return listOf(session, copy, monthResultTable(), password, std::move(result));
 }
 

@@ -23,6 +23,9 @@ inline constexpr const char* kReconciliationTotal = "合计";
 // The customer box's text before a name is chosen.
 inline constexpr const char* kDefaultCustomerText = "默认";
 inline constexpr int kReconciliationColumns = 5;
+// The section of the goods folder's dycc.ini that holds the list's page settings: the one with the
+// empty name, where stored settings files keep them.
+inline constexpr const char* kReconciliationPrintSection = "";
 inline constexpr int kReconciliationAmountColumn = 3;
 
 // lsk\zztj.edb: 日期, 单据号, 单位名, 金额 and 综合 of the kept headers a run chose.
