@@ -25,6 +25,7 @@
 #include "goods/goods_windows.h"
 #include "partners/partners_windows.h"
 #include "printing/printing_windows.h"
+#include "statistics/statistics_windows.h"
 #include "stock/stock_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -67,15 +68,10 @@ LauncherTable makeStandIns() {
     };
     t.openFinanceDocModule = [](const common::ModuleContext& ctx) { vouchers::openFinanceDocModule(ctx); };
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query) {
-        if (type == StatisticsType::Queries && query == StatisticsQuery::ShiftHandover) {
-            cashier::openShiftHandover(ctx);
-            return;
-        }
-        if (type == StatisticsType::Queries && query == StatisticsQuery::CashHistory) {
-            cashier::openCollectionHistory(ctx);
-            return;
-        }
-        showModuleStandIn("统计查询", common::ownerWindow(ctx));
+        statistics::openStatisticsModule(ctx, static_cast<int>(type), static_cast<int>(query));
+    };
+    t.openCommissionStatistics = [](const common::ModuleContext& ctx, int) {
+        showModuleStandIn("销售提成", common::ownerWindow(ctx));
     };
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
         // The two enums share their codes: 1 customers, 2 suppliers, 3 other receivables.
@@ -113,6 +109,13 @@ public:
     explicit AppDialogs(QWidget* mainWindow) : mainWindow_(mainWindow) {}
     QWidget* mainWindow() const override { return mainWindow_; }
     void openTreeEditor(common::TreeEditorRequest request) override { openPublicParamEditor(std::move(request)); }
+    void openCommissionStatistics(const common::ModuleContext& ctx, int type) override {
+        launchers().openCommissionStatistics(ctx, type);
+    }
+    void openCashierWindow(const common::ModuleContext& ctx, int kind) override {
+        if (kind == static_cast<int>(StatisticsQuery::ShiftHandover)) cashier::openShiftHandover(ctx);
+        if (kind == static_cast<int>(StatisticsQuery::CashHistory)) cashier::openCollectionHistory(ctx);
+    }
 
 private:
     QPointer<QWidget> mainWindow_;

@@ -54,6 +54,9 @@ struct LauncherTable {
     std::function<void(const common::ModuleContext& ctx)> openFinanceDocModule;
     std::function<void(const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query)>
         openStatisticsModule;
+    // The commission module's statistics that the statistics entry opens (type 3 commission, 4
+    // business add-ons), reached through the shared dialogs.
+    std::function<void(const common::ModuleContext& ctx, int type)> openCommissionStatistics;
     // The customer window gets its sub-rights; the others ignore them.
     std::function<void(const common::ModuleContext& ctx, PartnerType type, CustomerSubRights customerRights)>
         openPartnersModule;

@@ -48,6 +48,19 @@ public:
     virtual QWidget* mainWindow() const = 0;
     // The tree editor, not modal, over the request's table.
     virtual void openTreeEditor(TreeEditorRequest request) = 0;
+    // The statistics the commission module keeps, opened for the statistics entry: 3 the
+    // commission statistics of the active scheme, 4 the business add-on statistics. The
+    // commission module checks its scheme and says when the statistics are closed.
+    virtual void openCommissionStatistics(const ModuleContext& ctx, int type) {
+        (void)ctx;
+        (void)type;
+    }
+    // The cashier windows the statistics entry opens, not modal: 2 the collection history, 4 the
+    // shift hand-over.
+    virtual void openCashierWindow(const ModuleContext& ctx, int kind) {
+        (void)ctx;
+        (void)kind;
+    }
 };
 
 // The owner of a module's first window: the main window of the context's dialogs.

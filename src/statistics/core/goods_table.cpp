@@ -1,0 +1,146 @@
+#include "statistics/core/goods_table.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "bills/bills.h"
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
+#include "statistics/core/tables.h"
+
+namespace statistics {
+
+namespace {
+
+constexpr int kSalesColumns = 12;
+constexpr int kPurchaseColumns = 9;
+constexpr int kCentredHeaderColumns = 11;
+constexpr double kZeroTolerance = 1e-7;
+
+enum Col { kNo = 0, kCode = 1, kName = 2, kQuantity = 5, kUnit = 6, kAverage = 7, kAmount = 8, kCost = 9, kProfit = 10, kActual = 11 };
+
+// One goods code's sums and the texts of its first line.
+struct GoodsSums {
+    std::string code, name, unit, actualCode;
+    double quantity = 0, amount = 0, profit = 0;
+};
+
+int columnsOf(StatisticsGroup group) { return group == StatisticsGroup::Sales ? kSalesColumns : kPurchaseColumns; }
+
+}  // namespace
+
+std::vector<std::string> goodsTableHeader(StatisticsGroup group, const std::string& level1Title,
+                                          const std::string& level2Title) {
+    std::vector<std::string> header{"序号", "商品编号", "商品名称", level1Title, level2Title, "数量",
+                                    "单位", "均价",     "金额",     "成本",      "利润",      "实际编号"};
+    header.resize(columnsOf(group));
+    return header;
+}
+
+std::vector<double> goodsTableWidths(StatisticsGroup group) {
+    std::vector<double> widths{5, 17, 24, 0, 0, 8, 8, 8, 10, 8, 8, 0};
+    widths.resize(columnsOf(group));
+    return widths;
+}
+
+std::string sumText(double x) { return rt::numberText(x); }
+
+std::string averagePriceText(const std::string& quantityText, const std::string& amountText) {
+    const double quantity = rt::textToNumber(quantityText);
+    if (!(quantity > kZeroTolerance)) return {};
+    return rt::numberText(rt::roundTo(rt::textToNumber(amountText) / quantity, 2));
+}
+
+StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::string& sortedPath,
+                                          const std::string& password, StatisticsGroup group,
+                                          const std::string& level1Title, const std::string& level2Title) {
+    const bool sales = group == StatisticsGroup::Sales;
+    const int columns = columnsOf(group);
+    StatisticsTable table;
+    table.widthPercent = goodsTableWidths(group);
+    table.centredHeaderColumns = std::min(kCentredHeaderColumns, columns);
+    table.rows.push_back(goodsTableHeader(group, level1Title, level2Title));
+
+    std::vector<GoodsSums> goods;
+    if (rt::exists(sortedPath)) {
+        std::string error;
+        common::TableUse use(session, sortedPath, password, error);
+        if (use) {
+            std::unordered_map<std::string, std::size_t> index;
+            int pCode = 0, pName = 0, pUnit = 0, pActual = 0, pQuantity = 0, pAmount = 0, pProfit = 0;
+            session.countWhere([&](const rt::Row& row) {
+                if (pCode == 0) {
+                    pCode = row.position(bills::kKeptGoodsCode);
+                    pName = row.position(bills::kKeptGoodsName);
+                    pUnit = row.position(bills::kKeptUnit);
+                    pActual = row.position(bills::kKeptActualCode);
+                    pQuantity = row.position(bills::kKeptQuantity);
+                    pAmount = row.position(bills::kKeptAmount);
+                    pProfit = row.position(bills::kKeptProfit);
+                }
+                std::string code = row.get(pCode).text();
+                auto [it, added] = index.try_emplace(code, goods.size());
+                if (added) {
+                    GoodsSums g;
+                    g.code = std::move(code);
+                    g.name = row.get(pName).text();
+                    g.unit = row.get(pUnit).text();
+                    g.actualCode = row.get(pActual).text();
+                    goods.push_back(std::move(g));
+                }
+                GoodsSums& g = goods[it->second];
+                g.quantity += row.get(pQuantity).number();
+                g.amount += row.get(pAmount).number();
+                if (sales) g.profit += row.get(pProfit).number();
+                return false;
+            });
+        }
+    }
+
+    double totalQuantity = 0, totalAmount = 0, totalCost = 0, totalProfit = 0;
+    int number = 1;
+    for (const GoodsSums& g : goods) {
+        std::vector<std::string> row(columns);
+        const double cost = g.amount - g.profit;
+        row[kNo] = std::to_string(number++);
+        row[kCode] = g.code;
+        row[kName] = g.name;
+        row[kQuantity] = sumText(g.quantity);
+        row[kUnit] = g.unit;
+        row[kAmount] = sumText(g.amount);
+        if (sales) {
+            row[kCost] = sumText(cost);
+            row[kProfit] = sumText(g.profit);
+            row[kActual] = g.actualCode;
+        }
+        row[kAverage] = averagePriceText(row[kQuantity], row[kAmount]);
+        totalQuantity += g.quantity;
+        totalAmount += g.amount;
+        totalCost += cost;
+        totalProfit += g.profit;
+        table.rows.push_back(std::move(row));
+    }
+    std::vector<std::string> total(columns);
+    total[kCode] = kTotalRowText;
+    total[kQuantity] = sumText(totalQuantity);
+    total[kAmount] = sumText(totalAmount);
+    if (sales) {
+        total[kCost] = sumText(totalCost);
+        total[kProfit] = sumText(totalProfit);
+    }
+    table.rows.push_back(std::move(total));
+    table.boldRows = {0, static_cast<int>(table.rows.size()) - 1};
+    return table;
+}
+
+int sortCollectedLines(rt::TableSession& session, const std::string& password, const rt::ConditionRoutine& cond) {
+    const WorkPaths paths = workPaths();
+    std::string error;
+    common::TableUse use(session, paths.collected, password, error);
+    if (!use) return -1;
+    session.close(paths.sorted);
+    return session.sortTo(paths.sorted, bills::kKeptGoodsCode, cond, sortedLineFields());
+}
+
+}  // namespace statistics
