@@ -21,6 +21,7 @@
 #include "runtime/ui/timer.h"
 #include "statistics/core/fund_doc_query.h"
 #include "statistics/core/partner_names.h"
+#include "statistics/statistics_windows.h"
 #include "vouchers/vouchers.h"
 
 namespace statistics {
@@ -32,7 +33,6 @@ constexpr int kSideWidth = 200;
 constexpr int kTextHeight = 136;
 constexpr int kStaffHeight = 28;
 constexpr int kListsTop = 176;
-constexpr int kBusyPeriod = 500;
 constexpr int kEnter = 13;
 
 }  // namespace
@@ -287,5 +287,7 @@ FundDocQueryWindow* openFundDocQueryWindow(const StatisticsContext& ctx) {
     w->loadWindow(nullptr, false);
     return w;
 }
+
+void openFundDocQuery(const StatisticsContext& ctx) { openFundDocQueryWindow(ctx); }
 
 }  // namespace statistics

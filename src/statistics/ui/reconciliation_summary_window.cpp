@@ -9,6 +9,7 @@
 #include "bills/bills.h"
 #include "common/core/year_letters.h"
 #include "common/ui/grid_print_settings.h"
+#include "common/ui/shared_dialogs.h"
 #include "common/ui/show_result.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
@@ -19,6 +20,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 #include "statistics/core/partner_names.h"
+#include "statistics/statistics_windows.h"
 
 namespace statistics {
 
@@ -149,5 +151,7 @@ void runReconciliationSummary(const StatisticsContext& ctx, QWidget* owner) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->loadWindow(owner, true);
 }
+
+void openReconciliationSummary(const StatisticsContext& ctx) { runReconciliationSummary(ctx, common::ownerWindow(ctx.module)); }
 
 }  // namespace statistics

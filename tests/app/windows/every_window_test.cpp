@@ -624,6 +624,14 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"YearEndCarryWindow"}},
         {"辅助报表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::AuxiliaryStatements, app::AccountingRights::All); },
          {"AuxiliaryReportsWindow"}},
+        {"对账提示汇总",
+         [&] {
+             hookModalWindows({"ReconciliationSummaryWindow"});
+             app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::Reconciliation);
+         },
+         {"ReconciliationSummaryWindow"}},
+        {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
+         {"FundDocQueryWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
