@@ -8,7 +8,7 @@
 #include "common/core/year_letters.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
-#include "statistics/core/work_copy.h"
+#include "statistics/core/collection.h"
 
 namespace statistics {
 
@@ -52,9 +52,8 @@ std::vector<std::string> reconciliationSources(const std::string& salesFolder, c
                                                const ReconciliationFilter& filter) {
     if (!filter.byPeriod) return {openedHeaderPath};
     std::vector<std::string> paths;
-    const int first = std::min(filter.start.year, filter.end.year);
-    const int last = std::max(filter.start.year, filter.end.year);
-    for (int year = first; year <= last; ++year)
+    // A start after the end keeps the end day alone, which lies within these years too.
+    for (int year : periodYears(std::min(filter.start, filter.end), std::max(filter.start, filter.end)))
         paths.push_back(bills::keptHeaderPath(salesFolder, common::yearToLetters(year)));
     return paths;
 }
@@ -76,7 +75,7 @@ ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, co
     }
     out.title = *title;
     const common::TableDef& work = reconciliationWorkTable();
-    if (!makeEmptyWorkTable(session, work, password)) return out;
+    if (!makeWorkTable(session, work, password)) return out;
     {
         std::string error;
         common::TableUse use(session, work.programPath(), password, error);

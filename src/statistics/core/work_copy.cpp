@@ -2,6 +2,7 @@
 
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "statistics/core/collection.h"
 
 #include <optional>
 
@@ -22,16 +23,6 @@ void releaseWorkTable(rt::TableSession& session, const std::string& path) {
 
 }  // namespace
 
-bool makeEmptyWorkTable(rt::TableSession& session, const common::TableDef& workTable, const std::string& password) {
-    const std::string path = workTable.programPath();
-    releaseWorkTable(session, path);
-    if (!session.createTable(path, workTable.fields)) return false;
-    if (!session.open(path, "")) return false;
-    const bool locked = password.empty() || session.setPassword(password);
-    session.close(path);
-    return locked;
-}
-
 WorkCopy copyIntoWorkTable(rt::TableSession& session, const std::string& sourcePath, const std::string& password,
                            const common::TableDef& workTable, const rt::ConditionRoutine& cond) {
     WorkCopy out;
@@ -48,7 +39,7 @@ WorkCopy copyIntoWorkTable(rt::TableSession& session, const std::string& sourceP
         }
     }
     if (!out.sourceOpened) {
-        out.ok = makeEmptyWorkTable(session, workTable, password);
+        out.ok = makeWorkTable(session, workTable, password);
         if (!out.ok) out.error = session.lastError();
     }
     return out;

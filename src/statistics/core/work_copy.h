@@ -21,7 +21,4 @@ struct WorkCopy {
 WorkCopy copyIntoWorkTable(rt::TableSession& session, const std::string& sourcePath, const std::string& password,
                            const common::TableDef& workTable, const rt::ConditionRoutine& cond);
 
-// Makes the work table anew and empty, with the table password. False when it could not be made.
-bool makeEmptyWorkTable(rt::TableSession& session, const common::TableDef& workTable, const std::string& password);
-
 }  // namespace statistics

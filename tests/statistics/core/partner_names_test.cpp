@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "partner_tables.h"
+#include "query_tables.h"
 #include "statistics/core/partner_names.h"
 #include "support/data_root_test.h"
 

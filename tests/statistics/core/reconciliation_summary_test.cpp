@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bills/bills.h"
+#include "query_tables.h"
 #include "common/core/year_letters.h"
 #include "statistics/core/reconciliation_summary.h"
 #include "support/data_root_test.h"
@@ -26,21 +27,7 @@ protected:
     static std::string headerPath(int year) { return bills::keptHeaderPath("xsk", common::yearToLetters(year)); }
     void addBill(rt::DateTime date, const std::string& number, const std::string& party, double amount,
                  const std::string& summary = "a$b$c$请核对欠款$e") {
-        const std::string path = headerPath(date.year);
-        ASSERT_TRUE(bills::ensureKeptBillTables(session, "xsk", common::yearToLetters(date.year), kPassword));
-        ASSERT_TRUE(session.open(path, kPassword)) << session.lastError();
-        const auto& fields = bills::keptHeaderTable().fields;
-        std::vector<rt::Value> v(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const std::string& n = fields[i].name;
-            if (n == bills::kKeptDate) v[i] = rt::Value(date);
-            if (n == bills::kKeptNumber) v[i] = rt::Value(number);
-            if (n == bills::kKeptParty) v[i] = rt::Value(party);
-            if (n == bills::kKeptAmount) v[i] = rt::Value(amount);
-            if (n == bills::kKeptSummary) v[i] = rt::Value(summary);
-        }
-        ASSERT_TRUE(session.append(v)) << session.lastError();
-        session.close(path);
+        statstest::addKeptHeader(session, "xsk", date, number, party, amount, summary, kPassword);
     }
     statistics::ReconciliationSummary run(const ReconciliationFilter& f, int openedYear = 2026) {
         return statistics::summariseReconciliationNotes(

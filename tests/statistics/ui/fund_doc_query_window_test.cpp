@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "../core/partner_tables.h"
+#include "../core/query_tables.h"
 #include "common/core/table_store.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"

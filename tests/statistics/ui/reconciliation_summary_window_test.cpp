@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "../core/partner_tables.h"
+#include "../core/query_tables.h"
 #include "bills/bills.h"
 #include "common/core/year_letters.h"
 #include "runtime/ui/controls.h"
@@ -40,22 +40,7 @@ protected:
     }
     void addBill(rt::DateTime date, const std::string& number, const std::string& party, double amount,
                  const std::string& summary) {
-        const std::string letters = common::yearToLetters(date.year);
-        ASSERT_TRUE(bills::ensureKeptBillTables(session, "xsk", letters, kPassword));
-        const std::string path = bills::keptHeaderPath("xsk", letters);
-        ASSERT_TRUE(session.open(path, kPassword));
-        const auto& fields = bills::keptHeaderTable().fields;
-        std::vector<rt::Value> v(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i) {
-            const std::string& n = fields[i].name;
-            if (n == bills::kKeptDate) v[i] = rt::Value(date);
-            if (n == bills::kKeptNumber) v[i] = rt::Value(number);
-            if (n == bills::kKeptParty) v[i] = rt::Value(party);
-            if (n == bills::kKeptAmount) v[i] = rt::Value(amount);
-            if (n == bills::kKeptSummary) v[i] = rt::Value(summary);
-        }
-        ASSERT_TRUE(session.append(v));
-        session.close(path);
+        statstest::addKeptHeader(session, "xsk", date, number, party, amount, summary, kPassword);
     }
     void addBills() {
         addBill({2025, 12, 19}, "LS251219t1", "甲公司", 5, "a$b$c$早于期间$e");
