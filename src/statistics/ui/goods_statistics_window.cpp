@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include "common/ui/grid_print_settings.h"
 #include "common/ui/grid_report.h"
@@ -39,13 +40,13 @@ void applyWidthPercents(rt::Grid& grid, const std::vector<double>& percents, int
         grid.setColumnWidth(static_cast<int>(c), static_cast<int>(baseWidth * percents[c] / 100.0));
 }
 
-void fillStatisticsGrid(rt::Grid& grid, const StatisticsTable& table) {
+void fillStatisticsGrid(rt::Grid& grid, const StatisticsTable& table, int gridWidth) {
     const int cols = table.rows.empty() ? 0 : static_cast<int>(table.rows.front().size());
     grid.setRowCount(1);
     grid.setColCount(cols);
     grid.setRowCount(static_cast<int>(table.rows.size()));
     for (std::size_t r = 0; r < table.rows.size(); ++r) grid.setRowTexts(static_cast<int>(r), table.rows[r]);
-    applyWidthPercents(grid, table.widthPercent, grid.width());
+    applyWidthPercents(grid, table.widthPercent, gridWidth);
     if (table.centredHeaderColumns > 0) grid.setAlignment({0, 0, 1, table.centredHeaderColumns}, kAlignCentre);
     for (int r : table.boldRows)
         if (r >= 0 && r < grid.rowCount()) grid.setBold({r, 0, 1, cols}, true);
@@ -70,10 +71,13 @@ GoodsStatisticsWindow::GoodsStatisticsWindow(StatisticsContext ctx, QWidget* par
     settings_ = rt::makeControl<QPushButton>(this, "设置按钮", {714, 44, 72, 24}, "打印设置");
     openPanel_ = rt::makeControl<QPushButton>(this, "面板按钮", {788, 44, 72, 24}, "打开面板");
     back_ = rt::makeControl<QPushButton>(this, "返回按钮", {862, 44, 72, 24}, "返回");
-    main_ = new rt::Grid(this, "销售统计表");
+    grids_ = rt::makeControl<QStackedWidget>(this, "统计表区", {8, 76, 984, 556});
+    main_ = new rt::Grid(grids_, "销售统计表");
     main_->setEditable(false);
-    detail_ = new rt::Grid(this, "明细统计表");
+    detail_ = new rt::Grid(grids_, "明细统计表");
     detail_->setEditable(false);
+    grids_->addWidget(main_);
+    grids_->addWidget(detail_);
     report_ = new rt::ReportSheet();
 
     connect(print_, &QPushButton::clicked, this, [this] { printFront(); });
@@ -125,7 +129,7 @@ void GoodsStatisticsWindow::showMainTable(const StatisticsTable& table) {
     main_->bringToFront();
     state_.viewLevel = ViewLevel::Main;
     mainTable_ = table;
-    fillStatisticsGrid(*main_, table);
+    fillStatisticsGrid(*main_, table, gridWidth());
 }
 
 void GoodsStatisticsWindow::showDetailGrid() {
@@ -133,10 +137,12 @@ void GoodsStatisticsWindow::showDetailGrid() {
     state_.viewLevel = ViewLevel::Detail;
 }
 
-void GoodsStatisticsWindow::layoutMainGridColumns() { applyWidthPercents(*main_, mainTable_.widthPercent, main_->width()); }
+int GoodsStatisticsWindow::gridWidth() const { return grids_->width(); }
+
+void GoodsStatisticsWindow::layoutMainGridColumns() { applyWidthPercents(*main_, mainTable_.widthPercent, gridWidth()); }
 
 void GoodsStatisticsWindow::layoutDetailGrid() {
-    applyWidthPercents(*detail_, kDetailWidths, static_cast<int>(kDetailWidthShare * detail_->width()));
+    applyWidthPercents(*detail_, kDetailWidths, static_cast<int>(kDetailWidthShare * gridWidth()));
 }
 
 void GoodsStatisticsWindow::onResized(int width, int height) {
@@ -149,8 +155,7 @@ void GoodsStatisticsWindow::onResized(int width, int height) {
     settings_->move(openPanel_->x() - settings_->width() - 2, settings_->y());
     print_->move(settings_->x() - settings_->width() - 2, print_->y());
     const int top = title_->y() + title_->height() + 4;
-    main_->setGeometry(8, top, title_->width() - 16, std::max(0, this->height() - top - 8));
-    detail_->setGeometry(main_->geometry());
+    grids_->setGeometry(8, top, title_->width() - 16, std::max(0, this->height() - top - 8));
     layoutDetailGrid();
     layoutMainGridColumns();
     placeStatisticsPanel();
@@ -219,6 +224,7 @@ void GoodsStatisticsWindow::openPrintSettings() {
     r.caption = "商品统计表打印设置";
     r.reportName = title_->text().toStdString();
     r.section = kMainPrintSection;
+    r.title = r.reportName;
     r.paper = "2";
     r.orientation = "1";
     r.font = "黑体,12";

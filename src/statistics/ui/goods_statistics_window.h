@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 
 namespace rt {
 class Grid;
@@ -50,6 +51,8 @@ public:
     void showMainTable(const StatisticsTable& table);
     // Brings the detail grid to the front (view level 2).
     void showDetailGrid();
+    // The width both grids have in their shared place.
+    int gridWidth() const;
     // The column widths of both grids from their current widths.
     void layoutMainGridColumns();
     void layoutDetailGrid();
@@ -72,6 +75,7 @@ private:
     rt::TableSession session_;
     rt::PictureBox* banner_ = nullptr;
     QLabel* title_ = nullptr;
+    QStackedWidget* grids_ = nullptr;  // the two grids share one place; the one in front shows
     rt::Grid* main_ = nullptr;
     rt::Grid* detail_ = nullptr;
     QPushButton *print_ = nullptr, *settings_ = nullptr, *openPanel_ = nullptr, *back_ = nullptr;
@@ -81,8 +85,8 @@ private:
 };
 
 // Puts a statistics table into a grid: rows, bold rows, the centred header cells and the column
-// widths from the grid's width.
-void fillStatisticsGrid(rt::Grid& grid, const StatisticsTable& table);
+// widths from the given width of the grid.
+void fillStatisticsGrid(rt::Grid& grid, const StatisticsTable& table, int gridWidth);
 // Column widths as percentages of a base width, truncated to whole pixels.
 void applyWidthPercents(rt::Grid& grid, const std::vector<double>& percents, int baseWidth);
 

@@ -54,7 +54,7 @@ void StatisticsPanelWindow::build() {
 
     rt::makeControl<QLabel>(this, "步骤1", {8, 24, 140, 18}, "1、单据来源");
     sources_ = rt::makeControl<rt::CheckedListBox>(this, "单据来源列表框", {8, 44, 140, 76});
-    allSources_ = rt::makeControl<QCheckBox>(this, "选择框1", {8, 122, 140, 20}, "全选");
+    allSources_ = rt::makeControl<QCheckBox>(this, "选择框1", {8, 122, 60, 20}, "全选");
     rt::makeControl<QLabel>(this, "开始标签", {8, 146, 34, 22}, "开始");
     start_ = rt::makeControl<rt::DateBox>(this, "日期框1", {42, 146, 106, 22});
     rt::makeControl<QLabel>(this, "结束标签", {8, 172, 34, 22}, "结束");

@@ -624,6 +624,10 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"YearEndCarryWindow"}},
         {"辅助报表", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::AuxiliaryStatements, app::AccountingRights::All); },
          {"AuxiliaryReportsWindow"}},
+        {"销售统计", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Sales, app::StatisticsQuery::None); },
+         {"GoodsStatisticsWindow"}},
+        {"采购统计", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Purchases, app::StatisticsQuery::None); },
+         {"GoodsStatisticsWindow"}},
         {"对账提示汇总",
          [&] {
              hookModalWindows({"ReconciliationSummaryWindow"});
