@@ -124,6 +124,20 @@ TEST_F(FundDocQuery, AMissingYearListsNothingAndLeavesNoEarlierResultBehind) {
     EXPECT_FALSE(statistics::findFundDocByNumber(session, missing, kPassword, "SH260301t1"));
 }
 
+TEST_F(FundDocQuery, AFailedCopyIsReportedOnlyForAllTypes) {
+    addYear();
+    // A folder where the month result belongs: the copy cannot write it.
+    ASSERT_TRUE(rt::createFolder(statistics::monthResultTable().programPath()));
+    const FundDocList all = statistics::queryFundDocMonth(session, year, kPassword, 3, "");
+    EXPECT_TRUE(all.rows.empty());
+    ASSERT_EQ(all.result.notices.size(), 1u);
+    EXPECT_FALSE(all.result.message().empty());
+    EXPECT_EQ(all.result.notices[0].title, "资金单据查询");
+    const FundDocList typed = statistics::queryFundDocMonth(session, year, kPassword, 3, "SH");
+    EXPECT_TRUE(typed.rows.empty());
+    EXPECT_TRUE(typed.result.notices.empty());
+}
+
 TEST_F(FundDocQuery, NoMonthResultGivesTheDayQueryNothing) {
     EXPECT_FALSE(rt::exists(statistics::monthResultTable().programPath()));
     EXPECT_TRUE(statistics::queryFundDocDay(session, kPassword, 5, "").rows.empty());
