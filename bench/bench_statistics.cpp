@@ -122,6 +122,19 @@ void BM_SortAndAllGoods(benchmark::State& state) {
 }
 BENCHMARK(BM_SortAndAllGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The goods table's one pass over the sorted lines on its own.
+void BM_AllGoodsPass(benchmark::State& state) {
+    rt::TableSession s;
+    statistics::collectStatisticsSources(s, yearOfSales());
+    statistics::sortCollectedLines(s, kPassword);
+    for (auto _ : state) {
+        const auto t = statistics::buildGoodsStatisticsTable(s, statistics::workPaths().sorted, kPassword,
+                                                             statistics::StatisticsGroup::Sales, "颜色", "尺码");
+        benchmark::DoNotOptimize(t.rows.back()[8]);
+    }
+}
+BENCHMARK(BM_AllGoodsPass)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The floor: the selected lines' code, quantity, amount and profit read in one scan, the returns
 // negated, summed per code in first-appearance order and the codes put in order.
 void BM_RawSqliteFloor(benchmark::State& state) {

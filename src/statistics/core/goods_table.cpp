@@ -7,6 +7,7 @@
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
+#include "statistics/core/collection.h"
 #include "statistics/core/tables.h"
 
 namespace statistics {
@@ -136,11 +137,18 @@ StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::
 
 int sortCollectedLines(rt::TableSession& session, const std::string& password, const rt::ConditionRoutine& cond) {
     const WorkPaths paths = workPaths();
-    std::string error;
-    common::TableUse use(session, paths.collected, password, error);
-    if (!use) return -1;
     session.close(paths.sorted);
-    return session.sortTo(paths.sorted, bills::kKeptGoodsCode, cond, sortedLineFields());
+    std::string error;
+    {
+        common::TableUse use(session, paths.collected, password, error);
+        if (use) {
+            const int n = session.sortTo(paths.sorted, bills::kKeptGoodsCode, cond, sortedLineFields());
+            if (n >= 0) return n;
+        }
+    }
+    // Without a collection the sorted lines of an earlier run must not be shown as this one's.
+    makeWorkTable(session, sortedLinesTable(), password);
+    return -1;
 }
 
 }  // namespace statistics

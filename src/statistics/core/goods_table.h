@@ -39,7 +39,8 @@ StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::
                                           const std::string& level1Title, const std::string& level2Title);
 
 // Writes the collected lines that meet cond (all when empty) into yjsjk.edb, sorted by 编号, with
-// the sorted-copy fields. Returns the number of lines, -1 when sjk.edb cannot be read.
+// the sorted-copy fields. Returns the number of lines; -1 when sjk.edb cannot be read, and then
+// yjsjk.edb is left empty.
 int sortCollectedLines(rt::TableSession& session, const std::string& password, const rt::ConditionRoutine& cond = {});
 
 }  // namespace statistics

@@ -94,6 +94,9 @@ GoodsStatisticsWindow::GoodsStatisticsWindow(StatisticsContext ctx, QWidget* par
 }
 
 GoodsStatisticsWindow::~GoodsStatisticsWindow() {
+    // The panel goes first, while the state and the tables it works on are still there.
+    delete panel_;
+    panel_ = nullptr;
     session_.closeAll();
     delete report_;
 }

@@ -24,7 +24,7 @@ namespace statistics {
 
 namespace {
 
-constexpr int kPanelWidth = 760;
+constexpr int kPanelWidth = 800;
 constexpr int kPanelHeight = 250;
 constexpr int kDetailHeaderRows = 3;
 
@@ -53,44 +53,44 @@ void StatisticsPanelWindow::build() {
     close_ = rt::makeControl<QPushButton>(this, "超级按钮1", {kPanelWidth - 28, 2, 24, 20}, "×");
 
     rt::makeControl<QLabel>(this, "步骤1", {8, 24, 140, 18}, "1、单据来源");
-    sources_ = rt::makeControl<rt::CheckedListBox>(this, "单据来源列表框", {8, 44, 140, 76});
+    sources_ = rt::makeControl<rt::CheckedListBox>(this, "单据来源列表框", {8, 44, 170, 76});
     allSources_ = rt::makeControl<QCheckBox>(this, "选择框1", {8, 122, 60, 20}, "全选");
     rt::makeControl<QLabel>(this, "开始标签", {8, 146, 34, 22}, "开始");
-    start_ = rt::makeControl<rt::DateBox>(this, "日期框1", {42, 146, 106, 22});
+    start_ = rt::makeControl<rt::DateBox>(this, "日期框1", {42, 146, 136, 22});
     rt::makeControl<QLabel>(this, "结束标签", {8, 172, 34, 22}, "结束");
-    end_ = rt::makeControl<rt::DateBox>(this, "日期框2", {42, 172, 106, 22});
+    end_ = rt::makeControl<rt::DateBox>(this, "日期框2", {42, 172, 136, 22});
 
-    rt::makeControl<QLabel>(this, "步骤2", {156, 24, 110, 18}, "2、统计方式");
-    views_ = rt::makeControl<rt::ListBox>(this, "统计方式列表框", {156, 44, 110, 150});
+    rt::makeControl<QLabel>(this, "步骤2", {186, 24, 104, 18}, "2、统计方式");
+    views_ = rt::makeControl<rt::ListBox>(this, "统计方式列表框", {186, 44, 104, 150});
     for (const char* v : {kViewByCategory, kViewByGoods, kViewByPartner}) views_->add(v);
 
-    rt::makeControl<QLabel>(this, "步骤3", {274, 24, 130, 18}, "3、分类目录");
-    directory_ = rt::makeControl<rt::Tree>(this, "分类目录树型框", {274, 44, 130, 150});
+    rt::makeControl<QLabel>(this, "步骤3", {298, 24, 124, 18}, "3、分类目录");
+    directory_ = rt::makeControl<rt::Tree>(this, "分类目录树型框", {298, 44, 124, 150});
 
-    rt::makeControl<QLabel>(this, "步骤4", {412, 24, 180, 18}, "4、明细目录");
-    detailTree_ = rt::makeControl<rt::Tree>(this, "明细树型框", {412, 44, 180, 150});
-    partnerTree_ = rt::makeControl<rt::Tree>(this, "单位树形框", {412, 44, 180, 150});
+    rt::makeControl<QLabel>(this, "步骤4", {430, 24, 180, 18}, "4、明细目录");
+    detailTree_ = rt::makeControl<rt::Tree>(this, "明细树型框", {430, 44, 180, 150});
+    partnerTree_ = rt::makeControl<rt::Tree>(this, "单位树形框", {430, 44, 180, 150});
     partnerTree_->hide();
-    searchTree_ = rt::makeControl<rt::Tree>(this, "搜索树型框", {412, 44, 180, 150});
+    searchTree_ = rt::makeControl<rt::Tree>(this, "搜索树型框", {430, 44, 180, 150});
     searchTree_->hide();
-    headerTree_ = rt::makeControl<rt::Tree>(this, "表头框", {600, 110, 152, 84});
+    headerTree_ = rt::makeControl<rt::Tree>(this, "表头框", {618, 98, 174, 96});
 
-    rt::makeControl<QLabel>(this, "自定义统计", {600, 24, 152, 18}, "自定义统计");
-    searchField_ = rt::makeControl<rt::ComboBox>(this, "组合框1", {600, 44, 76, 22});
+    rt::makeControl<QLabel>(this, "自定义统计", {618, 24, 174, 18}, "自定义统计");
+    searchField_ = rt::makeControl<rt::ComboBox>(this, "组合框1", {618, 44, 84, 22});
     for (const char* f : {"货号", "商品名称", "商品编号", "助记码"}) searchField_->add(f);
-    searchBox_ = rt::makeControl<QLineEdit>(this, "快捷编辑框", {600, 70, 100, 22});
-    searchButton_ = rt::makeControl<QPushButton>(this, "按钮1", {702, 70, 50, 22}, "统计");
-    codeLabel_ = rt::makeControl<QLabel>(this, "查询编号标签", {680, 44, 72, 22}, "暂未指定");
+    searchBox_ = rt::makeControl<QLineEdit>(this, "快捷编辑框", {618, 70, 118, 22});
+    searchButton_ = rt::makeControl<QPushButton>(this, "按钮1", {740, 70, 52, 22}, "统计");
+    codeLabel_ = rt::makeControl<QLabel>(this, "查询编号标签", {706, 44, 86, 22}, "暂未指定");
 
-    nameLabel_ = rt::makeControl<QLabel>(this, "名称标签", {8, 200, 140, 20}, "暂未指定");
-    rt::makeControl<QLabel>(this, "参数1标签", {156, 200, 40, 20}, "参数1");
-    level1Box_ = rt::makeControl<rt::ComboBox>(this, "横向组合框", {196, 200, 90, 22});
-    rt::makeControl<QLabel>(this, "参数2标签", {292, 200, 40, 20}, "参数2");
-    level2Box_ = rt::makeControl<rt::ComboBox>(this, "纵向组合框", {332, 200, 90, 22});
-    variantButton_ = rt::makeControl<QPushButton>(this, "设置按钮1", {428, 200, 56, 22}, "统计");
-    detailButton_ = rt::makeControl<QPushButton>(this, "明细按钮", {490, 200, 80, 22}, "生成明细");
-    order1_ = rt::makeControl<QRadioButton>(this, "单选框1", {8, 224, 270, 20});
-    order2_ = rt::makeControl<QRadioButton>(this, "单选框2", {290, 224, 270, 20});
+    nameLabel_ = rt::makeControl<QLabel>(this, "名称标签", {8, 200, 170, 20}, "暂未指定");
+    rt::makeControl<QLabel>(this, "参数1标签", {186, 200, 40, 20}, "参数1");
+    level1Box_ = rt::makeControl<rt::ComboBox>(this, "横向组合框", {226, 200, 96, 22});
+    rt::makeControl<QLabel>(this, "参数2标签", {330, 200, 40, 20}, "参数2");
+    level2Box_ = rt::makeControl<rt::ComboBox>(this, "纵向组合框", {370, 200, 96, 22});
+    variantButton_ = rt::makeControl<QPushButton>(this, "设置按钮1", {474, 200, 60, 22}, "统计");
+    detailButton_ = rt::makeControl<QPushButton>(this, "明细按钮", {540, 200, 80, 22}, "生成明细");
+    order1_ = rt::makeControl<QRadioButton>(this, "单选框1", {8, 224, 300, 20});
+    order2_ = rt::makeControl<QRadioButton>(this, "单选框2", {330, 224, 290, 20});
     busy_ = rt::makeControl<rt::Timer>(this, "时钟1");
 
     connect(sources_, &rt::CheckedListBox::clickedAt, this, [this](int) { sourceClicked(); });

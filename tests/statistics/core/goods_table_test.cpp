@@ -75,6 +75,16 @@ TEST_F(GoodsTable, AnEmptyOrMissingTableGivesHeaderAndZeroTotal) {
     EXPECT_EQ(t.rows[1], (std::vector<std::string>{"", "累计", "", "", "", "0", "", "", "0", "0", "0", ""}));
 }
 
+TEST_F(GoodsTable, WithoutACollectionNoEarlierSortedLinesShow) {
+    addLines("xsk", 2026, {line({2026, 1, 5}, "LS1", "A01", 1, 10)});
+    ASSERT_EQ(allGoods(StatisticsGroup::Sales, {true, true, true}).rows.size(), 3u);
+    ASSERT_TRUE(rt::deleteFile(statistics::workPaths().collected));
+    EXPECT_EQ(statistics::sortCollectedLines(session, kPassword), -1);
+    const auto t = statistics::buildGoodsStatisticsTable(session, statistics::workPaths().sorted, kPassword,
+                                                         StatisticsGroup::Sales, "颜色", "尺码");
+    EXPECT_EQ(t.rows.size(), 2u);
+}
+
 TEST(AveragePrice, RoundsTheWrittenTexts) {
     struct Case {
         const char *quantity, *amount, *average;

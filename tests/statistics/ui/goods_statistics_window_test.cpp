@@ -7,14 +7,17 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "../core/statistics_fixture.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/data_cipher.h"
+#include "runtime/data/ini_file.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
 #include "statistics/statistics_windows.h"
 #include "support/ui_drive.h"
@@ -192,6 +195,40 @@ TEST_F(GoodsStatisticsWindowTest, AViewCollectsAndAllGoodsFillsTheMainGrid) {
     panel->chooseView(1);
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"时间填写错误，请修改"}));
     EXPECT_EQ(w->titleLabel().text().toStdString(), "商品零售、退货综合统计表");
+}
+
+TEST_F(GoodsStatisticsWindowTest, PrintingTheGoodsTablePreviewsItWithThePeriodAndLowersThePanel) {
+    addLines("xsk", 2026, {line({2026, 1, 5}, "LS1", "A01", 3, 30, 9)});
+    auto* w = openSales();
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->panel();
+    panel->startBox().setValue({2026, 1, 1});
+    panel->chooseView(1);
+    panel->chooseDirectoryItem(0);
+    rt::printSinkForTests().clear();
+    drive::click(w, "打印按钮");
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(job->preview);
+    const std::string all = rt::printSinkForTests().dump();
+    EXPECT_NE(all.find("时间：2026年1月1日-2026年1月20日    范围：商品统计  对象：全部商品"), std::string::npos) << all;
+    EXPECT_NE(all.find("A01"), std::string::npos) << all;
+    EXPECT_FALSE(onTop(panel));
+}
+
+TEST_F(GoodsStatisticsWindowTest, TheParameterOrderIsReadAtOpeningAndWrittenByItsRadio) {
+    ASSERT_TRUE(rt::createFolder("spk"));
+    ASSERT_TRUE(rt::IniFile::write("spk\\dycc.ini", "统计", "颜色尺码排序", "2"));
+    module.level1TitleLayout = "颜色";
+    module.level2TitleLayout = "尺码";
+    auto* w = openSales();
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->panel();
+    EXPECT_TRUE(panel->order2Radio().isChecked());
+    EXPECT_EQ(panel->order1Radio().text().toStdString(), "按颜色—>尺码排列");
+    EXPECT_EQ(panel->order2Radio().text().toStdString(), "按尺码—>颜色排列");
+    drive::click(&panel->order1Radio(), Qt::LeftButton, {}, QPoint(8, panel->order1Radio().height() / 2));
+    EXPECT_EQ(rt::IniFile::read("spk\\dycc.ini", "统计", "颜色尺码排序"), "1");
 }
 
 TEST_F(GoodsStatisticsWindowTest, TheAllSourcesBoxTicksAndUnticksEverySource) {
