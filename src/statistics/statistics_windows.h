@@ -4,7 +4,9 @@
 
 #include "common/core/module_context.h"
 #include "statistics/statistics.h"
+#include "statistics/ui/fund_doc_query_window.h"
 #include "statistics/ui/goods_statistics_window.h"
+#include "statistics/ui/reconciliation_summary_window.h"
 #include "statistics/ui/statistics_panel_window.h"
 
 namespace statistics {

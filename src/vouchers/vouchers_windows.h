@@ -1,7 +1,7 @@
 #pragma once
 // The vouchers area's public windows; only window code and the application include it. It opens
 // the electronic voucher window on the accounting context, and the financial document window on a
-// module context. The area's core offers other areas nothing yet, so it has no core header.
+// module context. The financial documents table that other areas read is in vouchers/vouchers.h.
 
 #include <functional>
 

@@ -723,6 +723,14 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"GoodsStatisticsWindow"}},
         {"采购统计", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Purchases, app::StatisticsQuery::None); },
          {"GoodsStatisticsWindow"}},
+        {"对账提示汇总",
+         [&] {
+             hookModalWindows({"ReconciliationSummaryWindow"});
+             app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::Reconciliation);
+         },
+         {"ReconciliationSummaryWindow"}},
+        {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
+         {"FundDocQueryWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

@@ -1,0 +1,109 @@
+#include "statistics/core/reconciliation_summary.h"
+
+#include <algorithm>
+
+#include "bills/bills.h"
+#include "common/core/table_store.h"
+#include "common/core/text_items.h"
+#include "common/core/year_letters.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
+#include "statistics/core/collection.h"
+
+namespace statistics {
+
+namespace {
+
+rt::DateTime dayOf(const rt::DateTime& d) { return {d.year, d.month, d.day}; }
+
+bool keeps(const ReconciliationFilter& filter, const rt::Row& row) {
+    if (filter.byPeriod && !inReconciliationPeriod(row.date(bills::kKeptDate), filter.start, filter.end)) return false;
+    if (filter.byCustomer && row.text(bills::kKeptParty) != filter.customer) return false;
+    return true;
+}
+
+}  // namespace
+
+const common::TableDef& reconciliationWorkTable() {
+    static const common::TableDef def = [] {
+        common::TableDef t{common::kWorkTableFolder, "zztj.edb", {}};
+        for (const char* name : {bills::kKeptDate, bills::kKeptNumber, bills::kKeptParty, bills::kKeptAmount,
+                                 bills::kKeptSummary})
+            t.fields.push_back(*bills::keptHeaderTable().field(name));
+        return t;
+    }();
+    return def;
+}
+
+bool inReconciliationPeriod(const rt::DateTime& billDate, const rt::DateTime& start, const rt::DateTime& end) {
+    const rt::DateTime d = dayOf(billDate), s = dayOf(start), e = dayOf(end);
+    return (s <= d && d < e) || d == e;
+}
+
+std::optional<std::string> reconciliationTitle(const ReconciliationFilter& f) {
+    const std::string s = rt::dateText(dayOf(f.start)), e = rt::dateText(dayOf(f.end));
+    if (f.byPeriod && f.byCustomer) return "时间：" + s + "-" + e + "/客户：" + f.customer;
+    if (f.byPeriod) return "统计时间：" + s + "-" + e;
+    if (f.byCustomer) return "客户：" + f.customer;
+    return std::nullopt;
+}
+
+std::vector<std::string> reconciliationSources(const std::string& salesFolder, const std::string& openedHeaderPath,
+                                               const ReconciliationFilter& filter) {
+    if (!filter.byPeriod) return {openedHeaderPath};
+    std::vector<std::string> paths;
+    // A start after the end keeps the end day alone, which lies within these years too.
+    for (int year : periodYears(std::min(filter.start, filter.end), std::max(filter.start, filter.end)))
+        paths.push_back(bills::keptHeaderPath(salesFolder, common::yearToLetters(year)));
+    return paths;
+}
+
+std::vector<std::string> reconciliationHeader() { return {"日期", "单据编号", "客户名称", "金额", "对账提示内容"}; }
+
+std::string reconciliationNote(const std::string& summary) {
+    const auto items = common::splitItems(summary, "$");
+    return items.size() >= 5 ? items[3] : summary;
+}
+
+ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, const std::vector<std::string>& sources,
+                                                   const std::string& password, const ReconciliationFilter& filter) {
+    ReconciliationSummary out;
+    const auto title = reconciliationTitle(filter);
+    if (!title) {
+        out.result = common::RuleResult::failure(kChooseReconciliationMode, common::NoticeIcon::Error);
+        return out;
+    }
+    out.title = *title;
+    const common::TableDef& work = reconciliationWorkTable();
+    if (!makeWorkTable(session, work, password)) return out;
+    {
+        std::string error;
+        common::TableUse use(session, work.programPath(), password, error);
+        if (!use) return out;
+        // Earlier years first, each in its table order; appendFrom adds nothing for a missing year.
+        const rt::ConditionRoutine cond = [&](const rt::Row& row) { return keeps(filter, row); };
+        for (const std::string& source : sources) session.appendFrom(source, cond);
+    }
+    std::string error;
+    common::TableUse use(session, work.programPath(), password, error);
+    if (!use) return out;
+    double total = 0;
+    session.countWhere([&](const rt::Row& row) {
+        std::vector<std::string> cells{rt::dateText(dayOf(row.date(bills::kKeptDate))), row.text(bills::kKeptNumber),
+                                       row.text(bills::kKeptParty), rt::numberText(row.number(bills::kKeptAmount)),
+                                       reconciliationNote(row.text(bills::kKeptSummary))};
+        // The total adds the amounts as the list shows them.
+        total += rt::textToNumber(cells[kReconciliationAmountColumn]);
+        out.rows.push_back(std::move(cells));
+        return false;
+    });
+    if (!out.rows.empty()) out.total = total;
+    return out;
+}
+
+std::vector<int> reconciliationColumnWidths(int w) {
+    return {static_cast<int>(w * 0.12), static_cast<int>(w * 0.09), static_cast<int>(w * 0.15),
+            static_cast<int>(w * 0.06), static_cast<int>(w * 0.57)};
+}
+
+}  // namespace statistics
