@@ -244,6 +244,25 @@ TEST_F(StatementComputationTest, MultiColumnAmountsFollowTheColumnsPeriod) {
     }
 }
 
+TEST_F(StatementComputationTest, EdgeMonthsOfThePeriod) {
+    opening("营业收入", 0, 9000, "假");
+    line(1, "营业收入", 0, 300, "假");
+    line(12, "营业收入", 0, 500, "假");
+    line(3, "营业收入", 0, 70, "假", "", 2024);  // another year
+    struct Case {
+        int month;
+        const char* thisMonth;
+        const char* accumulated;
+    };
+    // A month above 12 has no lines of its own and takes the whole year; month 0 takes none.
+    for (const Case& c : {Case{1, "300.00", "300.00"}, Case{12, "500.00", "800.00"}, Case{13, "", "800.00"},
+                          Case{0, "", ""}}) {
+        const auto values = compute(input(StatementKind::Income, 2025, c.month));
+        EXPECT_EQ(cells(values, 2)[1], c.thisMonth) << c.month;
+        EXPECT_EQ(cells(values, 3)[1], c.accumulated) << c.month;
+    }
+}
+
 TEST_F(StatementComputationTest, WithoutItemRowsTheComputationIsRefused) {
     accounting::StatementInput in;
     in.kind = StatementKind::Income;
