@@ -1,0 +1,85 @@
+// The selection of a period's kept sales lines and bills and their grouping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kept_sales_fixture.h"
+
+namespace commissiontest {
+namespace {
+
+class PeriodLines : public KeptSalesFixture {};
+
+TEST_F(PeriodLines, APeriodTakesItsCalendarDaysFromEveryYearItSpansWithReturnsNegated) {
+    lines({
+        {day(2025, 12, 30, 23, 59), "LS001", "甲", "衬衫", "A", 100, 2},
+        {day(2025, 12, 29), "LS002", "甲", "衬衫", "A", 999, 9},  // before the period
+        {day(2026, 1, 2, 8, 0), "XT001", "乙", "衬衫", "A", 60, 1.2},
+        {day(2026, 1, 2), "XT002", "乙", "袜子", "B", 0, 0},
+        {day(2026, 1, 3), "PF001", "乙", "袜子", "B", 50, 1},      // after the period
+    });
+    const auto sel = commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2025, 12, 30, 12), day(2026, 1, 2));
+    ASSERT_TRUE(sel.result.ok) << sel.result.message();
+    ASSERT_EQ(sel.lines.size(), 3u);
+    EXPECT_EQ(sel.lines[0].number, "LS001");
+    EXPECT_DOUBLE_EQ(sel.lines[0].amount, 100);
+    EXPECT_EQ(sel.lines[1].number, "XT001");
+    EXPECT_DOUBLE_EQ(sel.lines[1].amount, -60);
+    EXPECT_DOUBLE_EQ(sel.lines[1].commission, -1.2);
+    // A zero return stays a plain zero, so no "-0" can come of it.
+    EXPECT_FALSE(std::signbit(sel.lines[2].amount));
+    EXPECT_EQ(commission::sumText(sel.lines[2].amount), "0");
+
+    // Start after end reads nothing; a year with no tables adds nothing.
+    EXPECT_TRUE(commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2026, 1, 3), day(2026, 1, 2)).lines.empty());
+    const auto none = commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2030, 1, 1), day(2030, 2, 1));
+    EXPECT_TRUE(none.result.ok);
+    EXPECT_TRUE(none.lines.empty());
+}
+
+TEST_F(PeriodLines, BillHeadersNegateAReturnsAmountAndCommission) {
+    headers({
+        {day(2026, 3, 1), "LS001", "甲", "A", 300, 6, "300$300$0$0$0$0"},
+        {day(2026, 3, 2), "XT001", "甲", "A", 120, 2.4, "120$0$120$0$0$0"},
+    });
+    const auto sel = commission::selectPeriodBills(session, kSalesFolder, kPassword, day(2026, 3, 1), day(2026, 3, 31));
+    ASSERT_EQ(sel.bills.size(), 2u);
+    EXPECT_DOUBLE_EQ(sel.bills[1].amount, -120);
+    EXPECT_DOUBLE_EQ(sel.bills[1].commission, -2.4);
+    EXPECT_EQ(sel.bills[0].settlement, "300$300$0$0$0$0");
+    EXPECT_EQ(sel.bills[0].person, "A");
+}
+
+TEST(PeriodLineGrouping, BlocksAndGroupsKeepTheOrderOfFirstOccurrenceAndCompareNamesExactly) {
+    std::vector<commission::PeriodLine> lines(6);
+    const std::pair<std::string, std::string> keys[] = {{"B", "袜子"}, {"A", "衬衫"}, {"B", "衬衫"},
+                                                        {"B ", "袜子"}, {"", "帽子"}, {"B", "袜子"}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i].person = keys[i].first;
+        lines[i].goodsName = keys[i].second;
+        lines[i].amount = 10.0 * static_cast<double>(i + 1);
+        lines[i].commission = 1;
+    }
+    const auto blocks = commission::groupPeriodLines(lines, &commission::PeriodLine::person, &commission::PeriodLine::goodsName);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0].name, "B");
+    ASSERT_EQ(blocks[0].groups.size(), 2u);
+    EXPECT_EQ(blocks[0].groups[0].key, "袜子");
+    EXPECT_DOUBLE_EQ(blocks[0].groups[0].amount, 70);
+    EXPECT_DOUBLE_EQ(blocks[0].groups[0].commission, 2);
+    EXPECT_DOUBLE_EQ(blocks[0].amount, 100);
+    EXPECT_EQ(blocks[2].name, "B ");  // a trailing blank makes another name
+    EXPECT_EQ(blocks[3].name, "");    // the empty name is a block of its own
+    EXPECT_EQ(commission::blockNamed(blocks, "A").groups.size(), 1u);
+    EXPECT_TRUE(commission::blockNamed(blocks, "a").groups.empty());
+}
+
+TEST(PeriodLineGrouping, SumTextsNeverShowNoiseOrNegativeZero) {
+    EXPECT_EQ(commission::sumText(0.1 + 0.2), "0.3");
+    EXPECT_EQ(commission::sumText(100.0 - 100.0000000001), "0");
+    EXPECT_EQ(commission::sumText(-0.0), "0");
+    EXPECT_EQ(commission::sumText(-12.5), "-12.5");
+}
+
+}  // namespace
+}  // namespace commissiontest
