@@ -5,6 +5,7 @@
 // selection of a period's kept sales lines that the statistics group. No Qt.
 
 #include "commission/core/add_on_settings.h"
+#include "commission/core/add_on_statistics.h"
 #include "commission/core/commission_module.h"
 #include "commission/core/commission_persons.h"
 #include "commission/core/commission_tables.h"

@@ -1,5 +1,6 @@
 #include "commission/commission_windows.h"
 
+#include "commission/ui/add_on_stats_window.h"
 #include "commission/ui/business_add_on_window.h"
 #include "commission/ui/commission_person_window.h"
 #include "commission/ui/commission_scheme_window.h"
@@ -18,7 +19,7 @@ CommissionStatisticsWindows standIns() {
     CommissionStatisticsWindows w;
     w.salesTotal = [](const common::ModuleContext& ctx) { showCommissionStandIn(kSalesTotalStatsCaption, common::ownerWindow(ctx)); };
     w.regionGoods = [](const common::ModuleContext& ctx) { showCommissionStandIn(kRegionGoodsStatsCaption, common::ownerWindow(ctx)); };
-    w.addOn = [](const common::ModuleContext& ctx) { showCommissionStandIn(kAddOnStatsCaption, common::ownerWindow(ctx)); };
+    w.addOn = [](const common::ModuleContext& ctx) { openAddOnStatsWindow(ctx); };
     return w;
 }
 
