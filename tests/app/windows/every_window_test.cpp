@@ -731,6 +731,13 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"ReconciliationSummaryWindow"}},
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
+        {"业务附加统计",
+         [&] {
+             hookModalWindows({"AddOnStatsWindow"});
+             ASSERT_TRUE(common::writeCommissionScheme(module().commissionFolder, "2"));
+             app::launchers().openStatisticsModule(module(), app::StatisticsType::AddOn, app::StatisticsQuery::None);
+         },
+         {"AddOnStatsWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

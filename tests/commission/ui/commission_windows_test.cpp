@@ -167,10 +167,11 @@ TEST_F(CommissionWindows, StatisticsCheckTheSchemeAndOfferBothUnderBoth) {
     EXPECT_EQ(offered, (std::vector<std::string>{"按销售总额统计", "按商品与区域统计"}));
     EXPECT_EQ(launched, (std::vector<std::string>{"总额", "商品与区域", "商品与区域", "附加"}));
 
-    // The stand-ins are named for the window they stand for.
+    // The add-on slot holds its window.
     commission::restoreCommissionStatisticsStandIns();
+    hook("AddOnStatsWindow");
     commission::openCommissionStatistics(ctx, K::AddOn);
-    EXPECT_TRUE(standInShown("业务附加统计"));
+    EXPECT_EQ(opened.back(), "AddOnStatsWindow");
 }
 
 TEST_F(CommissionWindows, TheTierWindowSavesTheGridAndShowsTheStoredNumbers) {

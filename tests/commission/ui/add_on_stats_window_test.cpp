@@ -1,0 +1,160 @@
+// The business add-on statistics window, driven by its controls over kept sales of two years.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "../core/kept_sales_fixture.h"
+#include "commission/commission_windows.h"
+#include "commission/ui/add_on_stats_window.h"
+#include "common/core/commission_scheme.h"
+#include "runtime/data/data_cipher.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "support/ui_drive.h"
+
+namespace commissiontest {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows gridRows(const rt::Grid& g) {
+    Rows out;
+    for (int r = 0; r < g.rowCount(); ++r) out.push_back({g.text(r, 0), g.text(r, 1), g.text(r, 2)});
+    return out;
+}
+
+void choose(rt::ComboBox& box, int index) {
+    box.setCurrent(index);
+    emit box.chosen(index);
+}
+
+class AddOnStatsWindowTest : public KeptSalesFixture {
+protected:
+    void SetUp() override {
+        KeptSalesFixture::SetUp();
+        ctx.dbPieceKey = "commission-test-key";
+        ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(kPassword, ctx.dbPieceKey))};
+        make(commission::addOnRatioTable());
+        make(commission::addOnLinkTable());
+        ASSERT_TRUE(commission::saveTableRows(session, commission::addOnRatioTable().programPath(), kPassword,
+                                              {{"固定比例", "", "", "0.8", "0.05"},
+                                               {"分段比例1", "0", "500", "", "0.01"},
+                                               {"分段比例2", "500", "2000", "", "0.025"},
+                                               {"分段比例3", "2000", "100000", "", "0.04"}})
+                        .ok);
+        ASSERT_TRUE(commission::saveTableRows(session, commission::addOnLinkTable().programPath(), kPassword,
+                                              {{"A", "张三", "分段比例"}, {"B", "李四", "固定比例"}, {"C", "", "分段比例"}})
+                        .ok);
+        // A's sales run from December into January; B sells 100 of one goods and takes back 100
+        // of another; C sells nothing in the period.
+        lines({{day(2026, 12, 20), "LS001", "客户1", "衬衫", "张三", 300, 0, "A"},
+               {day(2027, 1, 5, 15, 30), "PF002", "客户2", "衬衫", "张三", 500, 0, "A"},
+               {day(2027, 1, 6), "XT003", "客户2", "裤子", "张三", 100, 0, "A"},
+               {day(2027, 1, 6), "LS004", "客户2", "裤子", "张三", 100, 0, "A"},
+               {day(2027, 1, 7), "LS005", "客户3", "帽子", "李四", 100, 0, "B"},
+               {day(2027, 1, 7), "XT006", "客户3", "鞋子", "李四", 100, 0, "B"},
+               {day(2027, 1, 8), "LS007", "客户4", "帽子", "", 70, 0, ""},
+               {day(2027, 2, 1), "LS008", "客户1", "衬衫", "", 999, 0, "C"}});
+    }
+    std::unique_ptr<commission::AddOnStatsWindow> open() {
+        auto w = std::make_unique<commission::AddOnStatsWindow>(ctx);
+        w->startBox().setValue(day(2026, 12, 1));
+        w->endBox().setValue(day(2027, 1, 31));
+        return w;
+    }
+};
+
+TEST_F(AddOnStatsWindowTest, OpensFromTheStatisticsEntryWithTheLinksAndNoChoice) {
+    ASSERT_TRUE(common::writeCommissionScheme("tck", "2"));
+    commission::restoreCommissionStatisticsStandIns();
+    std::vector<std::string> links;
+    int method = 0;
+    const int hook = rt::onModalShown("AddOnStatsWindow", [&](QWidget* w) {
+        auto& window = *static_cast<commission::AddOnStatsWindow*>(w);
+        EXPECT_EQ(window.caption(), "业务附加统计");
+        links = window.linkBox().items();
+        method = window.methodBox().current();
+        EXPECT_EQ(window.linkBox().current(), -1);
+        EXPECT_EQ(gridRows(window.grid()), (Rows{{"关联人名称", "销售总额", "分成总额"}}));
+        w->close();
+    });
+    commission::openCommissionStatistics(ctx, commission::CommissionStatistics::AddOn);
+    rt::removeModalHook(hook);
+    EXPECT_EQ(links, (std::vector<std::string>{"所有关联人", "A", "B", "C"}));
+    EXPECT_EQ(method, -1);
+}
+
+TEST_F(AddOnStatsWindowTest, AllLinksByGoodsReadBothYearsNegateReturnsAndDropBlocksThatSumToZero) {
+    auto w = open();
+    choose(w->methodBox(), 0);
+    choose(w->linkBox(), 0);
+    drive::click(w.get(), "统计");
+    // A: 衬衫 300 + 500 over the year boundary; 裤子 sold and returned. B's sale of 帽子 and return
+    // of 鞋子 cancel out, so B leaves no row; C has no line in the period.
+    EXPECT_EQ(gridRows(w->grid()), (Rows{{"商品名称", "销售总额", "分成总额"},
+                                         {"A", "A", "A"},
+                                         {"衬衫", "800", ""},
+                                         {"累计", "800", "20"}}));
+    rt::Grid& g = w->grid();
+    EXPECT_TRUE(g.mergeAt(1, 2).has_value());
+    EXPECT_EQ(w->reportTitle(), "提成关联人分成表");
+    EXPECT_EQ(w->periodText(), "2026年12月1日--2027年1月31日");
+    EXPECT_EQ(w->yearLetters(), "bjbf");
+
+    choose(w->methodBox(), 1);
+    drive::click(w.get(), "统计");
+    EXPECT_EQ(gridRows(w->grid()), (Rows{{"客户名称", "销售总额", "分成总额"},
+                                         {"A", "A", "A"},
+                                         {"客户1", "300", ""},
+                                         {"客户2", "500", ""},
+                                         {"累计", "800", "20"}}));
+}
+
+TEST_F(AddOnStatsWindowTest, ByLinkDisablesTheLinkBoxAndOneLinkTakesItsOwnMode) {
+    auto w = open();
+    choose(w->linkBox(), 2);
+    choose(w->methodBox(), 2);
+    EXPECT_FALSE(w->linkBox().isEnabled());
+    EXPECT_EQ(w->linkBox().current(), -1);
+    drive::click(w.get(), "统计");
+    EXPECT_EQ(gridRows(w->grid()), (Rows{{"姓名", "销售总额", "分成总额"}, {"A", "800", "20"}}));
+    EXPECT_EQ(w->reportTitle(), "分成表");
+
+    // One link: A under its own mode, after choosing B and then A.
+    choose(w->methodBox(), 1);
+    EXPECT_TRUE(w->linkBox().isEnabled());
+    choose(w->linkBox(), 2);
+    EXPECT_EQ(w->currentMode(), "固定比例");
+    choose(w->linkBox(), 1);
+    drive::click(w.get(), "统计");
+    EXPECT_EQ(gridRows(w->grid()),
+              (Rows{{"客户名称", "销售总额", "分成总额"}, {"客户1", "300", ""}, {"客户2", "500", ""}, {"累计", "800", "20"}}));
+    EXPECT_EQ(w->reportTitle(), "A分成表");
+}
+
+TEST_F(AddOnStatsWindowTest, AWrongPeriodOrNoMethodIsRefusedAndPrintingBeforeARunHasNothing) {
+    auto w = open();
+    rt::DialogScript script;
+    drive::click(w.get(), "打印");
+    choose(w->linkBox(), 0);
+    drive::click(w.get(), "统计");
+    w->startBox().setValue(day(2027, 2, 1));
+    choose(w->methodBox(), 0);
+    drive::click(w.get(), "统计");
+    ASSERT_EQ(script.shown().size(), 3u);
+    EXPECT_EQ(script.shown()[0].text, "当前没有可打印的内容。");
+    EXPECT_EQ(script.shown()[1].text, "请选择一种统计方法！");
+    EXPECT_EQ(script.shown()[1].title, "提示");
+    EXPECT_EQ(script.shown()[1].icon, rt::kIconQuestion);
+    EXPECT_EQ(script.shown()[2].text, "时间填列错误，请修改");
+    EXPECT_EQ(script.shown()[2].icon, rt::kIconError);
+    EXPECT_EQ(w->grid().rowCount(), 1);
+    EXPECT_EQ(w->reportTitle(), "");
+}
+
+}  // namespace
+}  // namespace commissiontest
