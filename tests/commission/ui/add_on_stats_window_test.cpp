@@ -14,6 +14,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "support/ui_drive.h"
 
 namespace commissiontest {
@@ -134,6 +135,22 @@ TEST_F(AddOnStatsWindowTest, ByLinkDisablesTheLinkBoxAndOneLinkTakesItsOwnMode) 
     EXPECT_EQ(gridRows(w->grid()),
               (Rows{{"客户名称", "销售总额", "分成总额"}, {"客户1", "300", ""}, {"客户2", "500", ""}, {"累计", "800", "20"}}));
     EXPECT_EQ(w->reportTitle(), "A分成表");
+}
+
+TEST_F(AddOnStatsWindowTest, PrintingPreviewsTheRunUnderItsTitleAndPeriod) {
+    auto w = open();
+    choose(w->methodBox(), 0);
+    choose(w->linkBox(), 0);
+    drive::click(w.get(), "统计");
+    rt::printSinkForTests().clear();
+    drive::click(w.get(), "打印");
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(job->preview);
+    EXPECT_EQ(job->name, "提成关联人分成表");
+    const std::string all = rt::printSinkForTests().dump();
+    EXPECT_NE(all.find("统计时间：2026年12月1日--2027年1月31日"), std::string::npos) << all;
+    EXPECT_NE(all.find("衬衫"), std::string::npos) << all;
 }
 
 TEST_F(AddOnStatsWindowTest, AWrongPeriodOrNoMethodIsRefusedAndPrintingBeforeARunHasNothing) {
