@@ -58,7 +58,9 @@ AddOnStatsWindow::AddOnStatsWindow(const common::ModuleContext& ctx, QWidget* pa
     for (const char* caption : kAddOnMethodCaptions) method_->add(caption);
     rt::makeControl<QLabel>(panel_, "标签5", {636, 6, 100, 24}, "3、附加名称");
     link_ = rt::makeControl<rt::ComboBox>(panel_, "提成人框", {636, 40, 180, 26});
+    // A name may be typed; it is looked up as typed and never joins the list.
     link_->setEditable(true);
+    link_->setInsertPolicy(QComboBox::NoInsert);
     link_->add(kAllAddOnLinks);
     run_ = rt::makeControl<QPushButton>(panel_, "统计", {840, 38, kButtonWidth, 30}, "统计");
     print_ = rt::makeControl<QPushButton>(panel_, "打印", {910, 38, kButtonWidth, 30}, "打印");

@@ -135,6 +135,15 @@ TEST_F(AddOnStatsWindowTest, ByLinkDisablesTheLinkBoxAndOneLinkTakesItsOwnMode) 
     EXPECT_EQ(gridRows(w->grid()),
               (Rows{{"客户名称", "销售总额", "分成总额"}, {"客户1", "300", ""}, {"客户2", "500", ""}, {"累计", "800", "20"}}));
     EXPECT_EQ(w->reportTitle(), "A分成表");
+
+    // A typed name is looked up exactly as typed, and never joins the list.
+    w->linkBox().setCurrent(-1);
+    w->linkBox().setText("A ");
+    drive::key(&w->linkBox(), Qt::Key_Return);
+    drive::click(w.get(), "统计");
+    EXPECT_EQ(w->grid().rowCount(), 1);
+    EXPECT_EQ(w->reportTitle(), "A 分成表");
+    EXPECT_EQ(w->linkBox().items().size(), 4u);
 }
 
 TEST_F(AddOnStatsWindowTest, PrintingPreviewsTheRunUnderItsTitleAndPeriod) {
