@@ -4,6 +4,7 @@
 #include "commission/ui/business_add_on_window.h"
 #include "commission/ui/commission_person_window.h"
 #include "commission/ui/commission_scheme_window.h"
+#include "commission/ui/commission_stats_window.h"
 #include "commission/ui/goods_region_commission_window.h"
 #include "commission/ui/sales_total_commission_window.h"
 #include "commission/ui/stand_in_window.h"
@@ -17,8 +18,8 @@ namespace {
 
 CommissionStatisticsWindows standIns() {
     CommissionStatisticsWindows w;
-    w.salesTotal = [](const common::ModuleContext& ctx) { showCommissionStandIn(kSalesTotalStatsCaption, common::ownerWindow(ctx)); };
-    w.regionGoods = [](const common::ModuleContext& ctx) { showCommissionStandIn(kRegionGoodsStatsCaption, common::ownerWindow(ctx)); };
+    w.salesTotal = openSalesTotalCommissionStats;
+    w.regionGoods = openRegionGoodsCommissionStats;
     w.addOn = [](const common::ModuleContext& ctx) { openAddOnStatsWindow(ctx); };
     return w;
 }

@@ -1,0 +1,164 @@
+// The commission statistics windows, driven by their controls over kept sales lines.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "../core/kept_sales_fixture.h"
+#include "commission/commission_windows.h"
+#include "commission/ui/commission_stats_window.h"
+#include "common/core/commission_scheme.h"
+#include "runtime/data/data_cipher.h"
+#include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "support/ui_drive.h"
+
+namespace commissiontest {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows gridRows(const rt::Grid& g, int firstRow) {
+    Rows out;
+    for (int r = firstRow; r < g.rowCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < g.colCount(); ++c) cells.push_back(g.text(r, c));
+        out.push_back(cells);
+    }
+    return out;
+}
+
+void choose(rt::ComboBox& box, int index) {
+    box.setCurrent(index);
+    emit box.activated(index);
+}
+
+class CommissionStatsWindows : public KeptSalesFixture {
+protected:
+    void SetUp() override {
+        KeptSalesFixture::SetUp();
+        ctx.dbPieceKey = "commission-test-key";
+        ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(kPassword, ctx.dbPieceKey))};
+        roster({"A", "B", "C"});
+        make(commission::commissionPersonTable());
+        make(commission::salesTierTable());
+        ASSERT_TRUE(commission::saveSalesTiers(session, "tck", kPassword, {{0, 2000, 0.02}, {2000, 8000, 0.03}}).ok);
+        const rt::DateTime today = rt::today();
+        lines({{today, "LS001", "甲", "衬衫", "A", 1500, 15}, {today, "LS002", "乙", "袜子", "B", 2500, 25}});
+    }
+    void TearDown() override {
+        for (int id : hooks) rt::removeModalHook(id);
+        commission::restoreCommissionStatisticsStandIns();
+        KeptSalesFixture::TearDown();
+    }
+    std::vector<int> hooks;
+};
+
+TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGridPaysNothing) {
+    {
+        commission::SalesTotalCommissionStatsWindow w(ctx);
+        // No commission person is kept: the whole roster follows "所有提成人".
+        EXPECT_EQ(w.personBox().items(), (std::vector<std::string>{"所有提成人", "A", "B", "C"}));
+        EXPECT_EQ(w.methodBox().items(), (std::vector<std::string>{"按商品汇总", "按客户汇总", "按提成人汇总"}));
+        {
+            rt::DialogScript script;
+            drive::click(&w, "统计");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择一种统计方法！"}));
+        }
+        choose(w.methodBox(), 2);
+        EXPECT_FALSE(w.personBox().isEnabled());
+        drive::click(&w, "统计");
+        EXPECT_EQ(gridRows(w.grid(), 0), (Rows{{"姓名", "销售总额", "提成总额"},
+                                               {"A", "1500", "30"},
+                                               {"B", "2500", "75"},
+                                               {"累计", "4000", "105"}}));
+        EXPECT_EQ(w.reportTitle(), "提成汇总表");
+
+        // Goods of every person: a person row merged across the grid (each cell of a merge reads
+        // as its first) before each block.
+        choose(w.methodBox(), 0);
+        EXPECT_TRUE(w.personBox().isEnabled());
+        {
+            rt::DialogScript script;
+            drive::click(&w, "统计");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择提成人！"}));
+        }
+        choose(w.personBox(), 0);
+        drive::click(&w, "统计");
+        EXPECT_EQ(gridRows(w.grid(), 1), (Rows{{"A", "A", "A"},
+                                               {"衬衫", "1500", "15"},
+                                               {"累计", "1500", "30"},
+                                               {"B", "B", "B"},
+                                               {"袜子", "2500", "25"},
+                                               {"累计", "2500", "75"}}));
+    }
+    ASSERT_TRUE(commission::saveSalesTiers(session, "tck", kPassword, {}).ok);
+    commission::SalesTotalCommissionStatsWindow next(ctx);
+    EXPECT_TRUE(next.tiers().empty());
+    choose(next.methodBox(), 2);
+    drive::click(&next, "统计");
+    EXPECT_EQ(gridRows(next.grid(), 1), (Rows{{"A", "1500", "0"}, {"B", "2500", "0"}, {"累计", "4000", "0"}}));
+}
+
+TEST_F(CommissionStatsWindows, RegionGoodsSummaryByPersonGivesThreeRowsEachAndAGoodsSummaryNeedsAPerson) {
+    commission::RegionGoodsCommissionStatsWindow w(ctx);
+    EXPECT_EQ(w.personBox().items(), (std::vector<std::string>{"所有提成人", "A", "B", "C"}));
+    EXPECT_TRUE(w.methodBox().items().empty());
+    {
+        rt::DialogScript script;
+        drive::click(&w, "统计");
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择一个统计方式！"}));
+    }
+    drive::click(&w.summaryRadio());
+    EXPECT_EQ(w.methodBox().items(), (std::vector<std::string>{"按商品汇总", "按单位汇总", "按提成人汇总"}));
+    choose(w.methodBox(), 2);
+    drive::click(&w, "统计");
+    EXPECT_EQ(gridRows(w.grid(), 1), (Rows{{"A", "A", "A"},
+                                           {"", "1500", "15"},
+                                           {"累计", "1500", "15"},
+                                           {"B", "B", "B"},
+                                           {"", "2500", "25"},
+                                           {"累计", "2500", "25"}}));
+
+    choose(w.methodBox(), 0);
+    {
+        rt::DialogScript script;
+        drive::click(&w, "统计");
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, "请选择提成人！");
+        EXPECT_EQ(script.shown()[0].title, "提示");
+        EXPECT_EQ(script.shown()[0].icon, 32);
+    }
+    // A typed name is that person alone, compared exactly.
+    w.personBox().setText("B");
+    drive::click(&w, "统计");
+    EXPECT_EQ(gridRows(w.grid(), 0), (Rows{{"商品名称", "销售总额", "提成总额"}, {"袜子", "2500", "25"}, {"累计", "2500", "25"}}));
+    EXPECT_EQ(w.reportTitle(), "B提成汇总表");
+
+    // The detail by bill has its two header rows.
+    drive::click(&w.detailRadio());
+    choose(w.methodBox(), 0);
+    drive::click(&w, "统计");
+    EXPECT_EQ(w.grid().fixedRows(), 2);
+    EXPECT_EQ(w.grid().text(1, 3), "现收");
+}
+
+TEST_F(CommissionStatsWindows, TheStatisticsSlotsOpenTheWindowsOfTheScheme) {
+    std::vector<std::string> opened;
+    for (const char* name : {"SalesTotalCommissionStatsWindow", "RegionGoodsCommissionStatsWindow"})
+        hooks.push_back(rt::onModalShown(name, [&opened, name](QWidget* w) {
+            opened.push_back(name);
+            w->close();
+        }));
+    ASSERT_TRUE(common::writeCommissionScheme("tck", "1"));
+    commission::openCommissionStatistics(ctx, commission::CommissionStatistics::Commission);
+    ASSERT_TRUE(common::writeCommissionScheme("tck", "2"));
+    commission::openCommissionStatistics(ctx, commission::CommissionStatistics::Commission);
+    EXPECT_EQ(opened, (std::vector<std::string>{"SalesTotalCommissionStatsWindow", "RegionGoodsCommissionStatsWindow"}));
+}
+
+}  // namespace
+}  // namespace commissiontest
