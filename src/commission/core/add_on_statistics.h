@@ -20,7 +20,6 @@ inline constexpr const char* kAddOnWrongPeriod = "时间填列错误，请修改
 inline constexpr const char* kAddOnNoMethod = "请选择一种统计方法！";
 inline constexpr const char* kAddOnNoMethodTitle = "提示";
 inline constexpr const char* kAddOnTotalRow = "累计";
-inline constexpr const char* kAddOnPrintSection = "提成统计表";
 
 // The method box's entries, in order.
 enum class AddOnMethod : int { None = -1, ByGoods = 0, ByCustomer = 1, ByLink = 2 };

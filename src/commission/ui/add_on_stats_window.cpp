@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "commission/ui/stats_print.h"
 #include "common/core/year_letters.h"
-#include "common/ui/grid_report.h"
 #include "common/ui/shared_dialogs.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/controls.h"
@@ -158,26 +158,7 @@ void AddOnStatsWindow::fillGrid(const std::string& caption, const std::vector<Ad
 }
 
 bool AddOnStatsWindow::printStatistics() {
-    report_->setSource("数据源1");
-    report_->setProvider("通用提供者1");
-    common::GridReportRequest r;
-    r.grid = grid_;
-    r.sheet = report_.get();
-    r.sourceName = "数据源1";
-    r.providerName = "通用提供者1";
-    r.settingsFile = commissionFolder_ + "\\dycc.ini";
-    r.section = kAddOnPrintSection;
-    r.title = reportTitle_;
-    r.paper = "1";
-    r.orientation = "2";
-    r.font = "黑体,12";
-    r.fontSize = "宋体,10";
-    r.rowHeight = "60";
-    r.layout = 2;
-    r.leftText = "统计时间：" + periodText_;
-    r.leftBound = grid_->colCount();
-    if (!common::printGridReport(r)) return false;
-    return common::showReportAsSectionSays(*report_, r.settingsFile, r.section, r.title);
+    return printStatisticsGrid(*grid_, *report_, commissionFolder_, reportTitle_, periodText_);
 }
 
 void AddOnStatsWindow::onResized(int W, int H) {

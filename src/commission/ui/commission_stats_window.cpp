@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "commission/core/commission_persons.h"
-#include "common/ui/grid_report.h"
+#include "commission/ui/stats_print.h"
 #include "common/ui/shared_dialogs.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/date_time.h"
@@ -151,26 +151,7 @@ void CommissionStatsWindow::show(const StatsView& view) {
 }
 
 bool CommissionStatsWindow::print() {
-    report_->setSource("数据源1");
-    report_->setProvider("通用提供者1");
-    common::GridReportRequest r;
-    r.grid = grid_;
-    r.sheet = report_.get();
-    r.sourceName = "数据源1";
-    r.providerName = "通用提供者1";
-    r.settingsFile = ctx_.commissionFolder + "\\dycc.ini";
-    r.section = kStatsPrintSection;
-    r.title = reportTitle_;
-    r.paper = "1";
-    r.orientation = "2";
-    r.font = "黑体,12";
-    r.fontSize = "宋体,10";
-    r.rowHeight = "60";
-    r.layout = 2;
-    r.leftText = std::string(kStatsPeriodCaption) + periodText_;
-    r.leftBound = grid_->colCount();
-    if (!common::printGridReport(r)) return false;
-    return common::showReportAsSectionSays(*report_, r.settingsFile, r.section, r.title);
+    return printStatisticsGrid(*grid_, *report_, ctx_.commissionFolder, reportTitle_, periodText_);
 }
 
 void CommissionStatsWindow::onResized(int W, int H) {
