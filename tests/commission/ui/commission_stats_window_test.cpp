@@ -56,6 +56,11 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
             rt::DialogScript script;
             drive::click(&w, "统计");
             EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择一种统计方法！"}));
+            // Nothing to print before a run has filled the grid.
+            EXPECT_FALSE(w.print());
+            ASSERT_EQ(script.shown().size(), 2u);
+            EXPECT_EQ(script.shown()[1].text, "当前没有可打印的内容。");
+            EXPECT_EQ(script.shown()[1].title, "温馨提示");
         }
         choose(w.methodBox(), 2);
         EXPECT_FALSE(w.personBox().isEnabled());
