@@ -8,6 +8,7 @@
 #include "common/core/year_letters.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
+#include "statistics/statistics.h"
 
 namespace commission {
 
@@ -80,10 +81,7 @@ struct BillPositions {
 }  // namespace
 
 std::vector<int> commissionPeriodYears(const rt::DateTime& start, const rt::DateTime& end) {
-    std::vector<int> years;
-    if (dayKey(start) > dayKey(end)) return years;
-    for (int y = start.year; y <= end.year; ++y) years.push_back(y);
-    return years;
+    return statistics::periodYears(start, end);
 }
 
 PeriodSelection selectPeriodLines(rt::TableSession& session, const std::string& salesFolder,

@@ -731,6 +731,20 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"ReconciliationSummaryWindow"}},
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
+        {"按销售总额统计",
+         [&] {
+             hookModalWindows({"SalesTotalCommissionStatsWindow"});
+             ASSERT_TRUE(common::writeCommissionScheme(module().commissionFolder, "1"));
+             app::launchers().openStatisticsModule(module(), app::StatisticsType::Commission, app::StatisticsQuery::None);
+         },
+         {"SalesTotalCommissionStatsWindow"}},
+        {"按商品与区域统计",
+         [&] {
+             hookModalWindows({"RegionGoodsCommissionStatsWindow"});
+             ASSERT_TRUE(common::writeCommissionScheme(module().commissionFolder, "2"));
+             app::launchers().openStatisticsModule(module(), app::StatisticsType::Commission, app::StatisticsQuery::None);
+         },
+         {"RegionGoodsCommissionStatsWindow"}},
         {"业务附加统计",
          [&] {
              hookModalWindows({"AddOnStatsWindow"});

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "../core/kept_sales_fixture.h"
+#include "grid_rows.h"
 #include "commission/commission_windows.h"
 #include "commission/ui/add_on_stats_window.h"
 #include "common/core/commission_scheme.h"
@@ -19,14 +20,6 @@
 
 namespace commissiontest {
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows gridRows(const rt::Grid& g) {
-    Rows out;
-    for (int r = 0; r < g.rowCount(); ++r) out.push_back({g.text(r, 0), g.text(r, 1), g.text(r, 2)});
-    return out;
-}
 
 void choose(rt::ComboBox& box, int index) {
     box.setCurrent(index);

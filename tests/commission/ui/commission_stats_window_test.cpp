@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "../core/kept_sales_fixture.h"
+#include "grid_rows.h"
 #include "commission/commission_windows.h"
 #include "commission/ui/commission_stats_window.h"
 #include "common/core/commission_scheme.h"
@@ -18,18 +19,6 @@
 
 namespace commissiontest {
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows gridRows(const rt::Grid& g, int firstRow) {
-    Rows out;
-    for (int r = firstRow; r < g.rowCount(); ++r) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < g.colCount(); ++c) cells.push_back(g.text(r, c));
-        out.push_back(cells);
-    }
-    return out;
-}
 
 void choose(rt::ComboBox& box, int index) {
     box.setCurrent(index);
@@ -67,6 +56,11 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
             rt::DialogScript script;
             drive::click(&w, "统计");
             EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择一种统计方法！"}));
+            // Nothing to print before a run has filled the grid.
+            EXPECT_FALSE(w.print());
+            ASSERT_EQ(script.shown().size(), 2u);
+            EXPECT_EQ(script.shown()[1].text, "当前没有可打印的内容。");
+            EXPECT_EQ(script.shown()[1].title, "温馨提示");
         }
         choose(w.methodBox(), 2);
         EXPECT_FALSE(w.personBox().isEnabled());

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "../core/commission_fixture.h"
+#include "grid_rows.h"
 #include "commission/commission_windows.h"
 #include "commission/ui/business_add_on_window.h"
 #include "commission/ui/commission_person_window.h"
@@ -25,18 +26,6 @@
 
 namespace commissiontest {
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-Rows gridRows(const rt::Grid& g, int firstRow = 0) {
-    Rows out;
-    for (int r = firstRow; r < g.rowCount(); ++r) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < g.colCount(); ++c) cells.push_back(g.text(r, c));
-        out.push_back(cells);
-    }
-    return out;
-}
 
 class CommissionWindows : public CommissionFixture {
 protected:
