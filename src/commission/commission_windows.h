@@ -20,14 +20,14 @@ void openCommissionModule(const common::ModuleContext& ctx, CommissionItem item)
 // commission statistics under "4", and opens the chosen window through its slot.
 void openCommissionStatistics(const common::ModuleContext& ctx, CommissionStatistics kind);
 
-// The statistics windows, each opened on the module context; stand-ins until they are built.
+// The statistics windows, each opened on the module context; tests put their own in a slot.
 struct CommissionStatisticsWindows {
     std::function<void(const common::ModuleContext& ctx)> salesTotal;   // by sales total
     std::function<void(const common::ModuleContext& ctx)> regionGoods;  // by goods and region
     std::function<void(const common::ModuleContext& ctx)> addOn;        // business add-ons
 };
 CommissionStatisticsWindows& commissionStatisticsWindows();
-// Puts the stand-ins back into every slot.
-void restoreCommissionStatisticsStandIns();
+// Puts the program's own windows back into every slot.
+void restoreCommissionStatisticsWindows();
 
 }  // namespace commission

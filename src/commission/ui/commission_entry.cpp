@@ -7,7 +7,6 @@
 #include "commission/ui/commission_stats_window.h"
 #include "commission/ui/goods_region_commission_window.h"
 #include "commission/ui/sales_total_commission_window.h"
-#include "commission/ui/stand_in_window.h"
 #include "commission/ui/window_chooser.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/ui/dialogs.h"
@@ -16,7 +15,7 @@ namespace commission {
 
 namespace {
 
-CommissionStatisticsWindows standIns() {
+CommissionStatisticsWindows statisticsWindows() {
     CommissionStatisticsWindows w;
     w.salesTotal = openSalesTotalCommissionStats;
     w.regionGoods = openRegionGoodsCommissionStats;
@@ -46,11 +45,11 @@ void showStatisticsClosed() { rt::messageBox(kStatisticsClosedMessage, kStatisti
 }  // namespace
 
 CommissionStatisticsWindows& commissionStatisticsWindows() {
-    static CommissionStatisticsWindows windows = standIns();
+    static CommissionStatisticsWindows windows = statisticsWindows();
     return windows;
 }
 
-void restoreCommissionStatisticsStandIns() { commissionStatisticsWindows() = standIns(); }
+void restoreCommissionStatisticsWindows() { commissionStatisticsWindows() = statisticsWindows(); }
 
 void openCommissionModule(const common::ModuleContext& ctx, CommissionItem item) {
     CommissionModule module(ctx);

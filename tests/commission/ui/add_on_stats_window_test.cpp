@@ -64,7 +64,7 @@ protected:
 
 TEST_F(AddOnStatsWindowTest, OpensFromTheStatisticsEntryWithTheLinksAndNoChoice) {
     ASSERT_TRUE(common::writeCommissionScheme("tck", "2"));
-    commission::restoreCommissionStatisticsStandIns();
+    commission::restoreCommissionStatisticsWindows();
     std::vector<std::string> links;
     int method = 0;
     const int hook = rt::onModalShown("AddOnStatsWindow", [&](QWidget* w) {

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         for (int id : hooks) rt::removeModalHook(id);
-        commission::restoreCommissionStatisticsStandIns();
+        commission::restoreCommissionStatisticsWindows();
         KeptSalesFixture::TearDown();
     }
     std::vector<int> hooks;

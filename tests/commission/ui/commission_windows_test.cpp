@@ -33,13 +33,11 @@ protected:
         CommissionFixture::SetUp();
         ctx.dbPieceKey = "commission-test-key";
         ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(kPassword, ctx.dbPieceKey))};
-        commission::restoreCommissionStatisticsStandIns();
+        commission::restoreCommissionStatisticsWindows();
     }
     void TearDown() override {
         for (int id : hooks) rt::removeModalHook(id);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "CommissionStandInWindow") delete w;
-        commission::restoreCommissionStatisticsStandIns();
+        commission::restoreCommissionStatisticsWindows();
         CommissionFixture::TearDown();
     }
     // Records the modal windows that open, running `act` in each before closing it.
@@ -49,11 +47,6 @@ protected:
             if (act) act(w);
             w->close();
         }));
-    }
-    static bool standInShown(const std::string& caption) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "CommissionStandInWindow" && w->windowTitle().toStdString() == caption) return true;
-        return false;
     }
     void scheme(const char* value) { ASSERT_TRUE(common::writeCommissionScheme("tck", value)); }
 
@@ -157,7 +150,7 @@ TEST_F(CommissionWindows, StatisticsCheckTheSchemeAndOfferBothUnderBoth) {
     EXPECT_EQ(launched, (std::vector<std::string>{"总额", "商品与区域", "商品与区域", "附加"}));
 
     // The add-on slot holds its window.
-    commission::restoreCommissionStatisticsStandIns();
+    commission::restoreCommissionStatisticsWindows();
     hook("AddOnStatsWindow");
     commission::openCommissionStatistics(ctx, K::AddOn);
     EXPECT_EQ(opened.back(), "AddOnStatsWindow");
