@@ -1,8 +1,6 @@
 #include "app/ui/launchers.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -23,7 +21,9 @@
 #include "commission/commission_windows.h"
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
+#include "common/ui/stand_in_window.h"
 #include "goods/goods_windows.h"
+#include "maintenance/maintenance_windows.h"
 #include "partners/partners_windows.h"
 #include "printing/printing_windows.h"
 #include "statistics/statistics_windows.h"
@@ -32,7 +32,6 @@
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
-#include "runtime/ui/make_control.h"
 #include "vouchers/vouchers_windows.h"
 
 namespace app {
@@ -87,20 +86,17 @@ LauncherTable makeStandIns() {
         // The two enums share their codes: 1 schemes, 2 persons, 3 add-ons, 4 ratios.
         commission::openCommissionModule(ctx, static_cast<commission::CommissionItem>(static_cast<int>(item)));
     };
-    t.openBackupWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据备份", common::ownerWindow(ctx)); };
-    t.openRepairWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据修复", common::ownerWindow(ctx)); };
-    t.openCleanupWindow = [](const common::ModuleContext&, int) { showModuleStandIn("数据清理"); };
-    t.openTransferWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据转移", common::ownerWindow(ctx)); };
-    // The archive itself belongs to data maintenance; until it is built, closing only closes.
-    t.backupOnExit = [](const common::ModuleContext&, BackupKind) {};
-    t.backupAtStartup = [](const common::ModuleContext& ctx, const std::string& caption) {
-        if (QWidget* host = common::ownerWindow(ctx)) host->setWindowTitle(QString::fromStdString(caption));
-        const std::string folder = rt::dataRoot() + "\\bfk";
-        if (!rt::isFolder(folder)) rt::createFolder(folder);
-        if (startupBackupDueIn(shopSettingsPath(), ctx.settingsPassword(), rt::today()))
-            launchers().backupOnExit(ctx, BackupKind::Startup);
+    t.openBackupWindow = [](const common::ModuleContext& ctx) { maintenance::openBackupWindow(ctx); };
+    t.openRepairWindow = [](const common::ModuleContext& ctx) { maintenance::openRepairWindow(ctx); };
+    t.openCleanupWindow = [](const common::ModuleContext& ctx, int code) { maintenance::openCleanupWindow(ctx, code); };
+    t.openTransferWindow = [](const common::ModuleContext& ctx) { maintenance::openTransferWindow(ctx); };
+    t.backupOnExit = [](const common::ModuleContext& ctx, BackupKind kind) {
+        maintenance::runAutoBackup(ctx, static_cast<maintenance::BackupKind>(static_cast<int>(kind)));
     };
-    t.startUpdater = [](const common::ModuleContext& ctx) { showModuleStandIn("检查并升级版本", common::ownerWindow(ctx)); };
+    t.backupAtStartup = [](const common::ModuleContext& ctx, const std::string& caption) {
+        maintenance::backupAtStartup(ctx, caption);
+    };
+    t.startUpdater = [](const common::ModuleContext& ctx) { maintenance::runUpdater(ctx); };
     t.openHelpWindow = [](const std::string& topic) { rt::help(kManualFile, topic); };
     t.openGeneralSettings = [](MainContext& ctx, QWidget* owner) { openGeneralSettings(ctx, owner); };
     t.openRightsWindow = [](MainContext& ctx, QWidget* owner) { openRightsWindow(ctx, owner); };
@@ -182,20 +178,7 @@ LauncherTable& launchers() {
 
 void restoreStandInLaunchers() { launchers() = makeStandIns(); }
 
-QWidget* showModuleStandIn(const std::string& title, QWidget* owner) {
-    auto* w = rt::makeControl<QWidget>(owner, "模块占位窗口");
-    w->setWindowFlag(Qt::Window, true);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(QString::fromStdString(title));
-    auto* layout = new QVBoxLayout(w);
-    auto* label = rt::makeControl<QLabel>(w, "提示标签", {}, (title + "：" + kStandInText).c_str());
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    w->resize(360, 160);
-    w->show();
-    return w;
-}
+QWidget* showModuleStandIn(const std::string& title, QWidget* owner) { return common::showStandInWindow(title, owner); }
 
 std::string accountingWindowTitle(AccountingWindow window) {
     static const char* const kTitles[] = {"立店软件电子凭证", "科目汇总表",   "一级科目明细账", "会计设置",

@@ -14,6 +14,7 @@
 #include "app/core/main_context.h"
 #include "app/core/module_items.h"
 #include "common/core/module_context.h"
+#include "common/ui/stand_in_window.h"
 #include "accounting/accounting.h"
 #include "goods/goods.h"
 
@@ -69,7 +70,7 @@ struct LauncherTable {
     std::function<void(const common::ModuleContext& ctx)> openRepairWindow;
     std::function<void(const common::ModuleContext& ctx, int catalogueCode)> openCleanupWindow;
     std::function<void(const common::ModuleContext& ctx)> openTransferWindow;
-    // Writes the start-up or exit archive of the user-data folder; returns when it is written.
+    // Writes the start-up or exit archive of the data folders; returns when it is written.
     std::function<void(const common::ModuleContext& ctx, BackupKind kind)> backupOnExit;
     // Sets the main window's caption, makes <run>\bfk and runs the start-up archive when the
     // settings ask for it and the last one is older than today.
@@ -103,7 +104,7 @@ void connectModuleDialogs();
 // A plain window titled with the module's name that says the module is not available yet;
 // owned by `owner` when given. Returns it so callers and tests can find it.
 QWidget* showModuleStandIn(const std::string& title, QWidget* owner = nullptr);
-inline constexpr const char* kStandInText = "该模块尚未开放，敬请期待";
+inline constexpr const char* kStandInText = common::kStandInText;
 
 // Accounting window through the accounting launcher.
 void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, AccountingWindow window);

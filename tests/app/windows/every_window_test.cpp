@@ -752,6 +752,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              app::launchers().openStatisticsModule(module(), app::StatisticsType::AddOn, app::StatisticsQuery::None);
          },
          {"AddOnStatsWindow"}},
+        {"数据备份", [&] { app::launchers().openBackupWindow(module()); }, {"BackupWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
