@@ -14,6 +14,7 @@
 #include "maintenance/core/data_repair.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "vouchers/vouchers.h"
 
 namespace maintenance {
@@ -58,15 +59,15 @@ RuleResult backupFailed() { return RuleResult::failure(kBackupFailed, NoticeIcon
 
 CleanupPlaces cleanupPlacesOf(const common::ModuleContext& ctx, const std::string& dataRoot) {
     CleanupPlaces p;
-    p.root = dataRoot;
+    p.root = dataRoot.empty() ? rt::dataRoot() : dataRoot;
     const auto orUnder = [&](const std::string& folder, const char* name) {
-        return folder.empty() ? dataRoot + "\\" + name : folder;
+        return folder.empty() ? under(p, name) : folder;
     };
     p.salesDocFolder = orUnder(ctx.salesDocFolder, bills::kSalesDocFolder);
     p.purchaseDocFolder = orUnder(ctx.purchaseDocFolder, bills::kPurchaseDocFolder);
     p.financeDocFolder = orUnder(ctx.financeDocFolder, vouchers::kFinanceDocFolder);
     p.accountingFolder = orUnder(ctx.accountingFolder, accounting::kAccountingFolder);
-    p.templateFolder = dataRoot + "\\ys";
+    p.templateFolder = under(p, "ys");
     return p;
 }
 

@@ -34,9 +34,10 @@ inline constexpr const char* kRestored = "恢复成功！";
 inline constexpr const char* kRestoreFailed = "恢复失败！";
 inline constexpr const char* kRestoredNoSwitchBack = "恢复成功！但恢复过程出现问题，不能再复转";
 
-// Where a cleanup works; folders are program paths ("<run>\\xsk").
+// Where a cleanup works; folders are program paths ("<run>\\xsk"). An empty data root given to
+// cleanupPlacesOf means the program's own.
 struct CleanupPlaces {
-    std::string root;  // the data root
+    std::string root;  // the data root, never empty
     std::string salesDocFolder, purchaseDocFolder, financeDocFolder, accountingFolder;
     std::string templateFolder;  // the template folder ys
 };
