@@ -173,6 +173,7 @@ RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places,
     session.closeAll();
     if (!session.open(store, password)) return failed();
     if (rt::exists(copy)) rt::deleteFile(copy);
+    rt::createFolder(copy.substr(0, copy.find_last_of("\\/")));
     if (session.copyRecordsTo(copy) < 0) return failed();
 
     // The vouchers that hold a line of the account, by 年, 月 and 号.
