@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "common/core/kit_layout.h"
 #include "common/ui/kit_facade.h"
 #include "common/ui/show_result.h"
 #include "maintenance/ui/work_progress.h"
@@ -42,14 +41,8 @@ CleanupWindow::CleanupWindow(const common::ModuleContext& ctx, QWidget* parent)
     setObjectName("CleanupWindow");
     setCaption("");
     resize(560, 330);
-    kit_->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""), common::kCaptionClose);
-
-    auto* heading = rt::makeControl<QLabel>(this, "标题标签", {0, 12, 560, 32}, "数据清理");
-    heading->setAlignment(Qt::AlignCenter);
-    QFont font = heading->font();
-    font.setPointSize(font.pointSize() + 6);
-    font.setBold(true);
-    heading->setFont(font);
+    attachMaintenanceSkin(*kit_);
+    makeTitleLabel(this, "标题标签", {0, 12, 560, 32}, "数据清理");
 
     tabs_ = rt::makeControl<rt::TabControl>(this, "数据清理选择夹", {16, 52, 528, 230});
     QWidget* init = new QWidget;

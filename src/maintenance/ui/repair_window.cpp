@@ -5,7 +5,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "common/core/kit_layout.h"
 #include "common/ui/kit_facade.h"
 #include "common/ui/show_result.h"
 #include "maintenance/core/data_repair.h"
@@ -21,14 +20,8 @@ RepairWindow::RepairWindow(const common::ModuleContext& ctx, QWidget* parent)
     setObjectName("RepairWindow");
     setCaption("");
     resize(628, 271);
-    kit_->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""), common::kCaptionClose);
-
-    auto* title = rt::makeControl<QLabel>(this, "透明标签2", {5, 16, 616, 32}, "数据修复");
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(font.pointSize() + 6);
-    font.setBold(true);
-    title->setFont(font);
+    attachMaintenanceSkin(*kit_);
+    makeTitleLabel(this, "透明标签2", {5, 16, 616, 32}, "数据修复");
     rt::makeControl<QLabel>(this, "透明标签1", {16, 48, 596, 22}, "错误以及错误修复情况记录：");
     errors_ = rt::makeControl<QPlainTextEdit>(this, "错误汇总框", {16, 72, 596, 136});
     errors_->setReadOnly(true);

@@ -1,9 +1,15 @@
 #include "maintenance/ui/work_progress.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
 
+#include "common/core/kit_layout.h"
+#include "common/ui/kit_facade.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
+#include "runtime/ui/make_control.h"
 
 namespace maintenance {
 
@@ -46,6 +52,20 @@ void WorkProgress::finish() {
     if (bar_) bar_->setValue(100);
     for (auto& w : disabled_)
         if (w) w->setEnabled(true);
+}
+
+void attachMaintenanceSkin(common::KitSurface& kit) {
+    kit.attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""), common::kCaptionClose);
+}
+
+QLabel* makeTitleLabel(QWidget* window, const char* name, const QRect& place, const char* title) {
+    auto* label = rt::makeControl<QLabel>(window, name, place, title);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSize(font.pointSize() + 6);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
 }
 
 }  // namespace maintenance

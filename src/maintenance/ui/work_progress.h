@@ -7,8 +7,12 @@
 #include <chrono>
 #include <vector>
 
+class QLabel;
 class QProgressBar;
+class QRect;
 class QWidget;
+
+namespace common { class KitSurface; }
 
 namespace maintenance {
 
@@ -30,5 +34,10 @@ private:
     std::chrono::steady_clock::time_point lastPaint_;
     bool finished_ = false;
 };
+
+// What every maintenance window starts with: the second background picture on its own surface,
+// with a close button only, and its title label, centred, large and bold.
+void attachMaintenanceSkin(common::KitSurface& kit);
+QLabel* makeTitleLabel(QWidget* window, const char* name, const QRect& place, const char* title);
 
 }  // namespace maintenance

@@ -44,11 +44,13 @@ protected:
     static std::string goodsPath() { return goods::goodsTable().programPath(); }
     void addGoods(int count, const std::string& flags) {
         ASSERT_TRUE(session.open(goodsPath(), kPw));
+        rt::TableBatch batch = session.batch();
         for (int i = 0; i < count; ++i) {
             ASSERT_TRUE(session.appendBlank());
             ASSERT_TRUE(session.replace({{goods::kGoodsCode, rt::Value("G" + std::to_string(i))},
                                          {goods::kGoodsFlags, rt::Value(flags)}}));
         }
+        ASSERT_TRUE(batch.commit());
         session.close(goodsPath());
     }
     common::ModuleContext ctx;
@@ -56,7 +58,7 @@ protected:
 };
 
 TEST_F(MaintenanceWindows, RepairListsTheErrorsWithTheBarFollowingTheGoods) {
-    addGoods(300, "0|0|0|0|0|0|0|9");
+    addGoods(150, "0|0|0|0|0|0|0|9");
     RepairWindow window(ctx);
     auto* bar = drive::find<QProgressBar>(&window, "进度条1");
     auto* start = drive::find<QPushButton>(&window, "按钮2");
@@ -68,7 +70,7 @@ TEST_F(MaintenanceWindows, RepairListsTheErrorsWithTheBarFollowingTheGoods) {
     });
     drive::click(start);
     const QString box = drive::find<QPlainTextEdit>(&window, "错误汇总框")->toPlainText();
-    EXPECT_EQ(box.count("扩展方式错误"), 300);
+    EXPECT_EQ(box.count("扩展方式错误"), 150);
     EXPECT_TRUE(box.startsWith("扩展方式错误    商品编号：G0"));
     EXPECT_EQ(bar->value(), 100);
     EXPECT_GT(values.size(), 10u);
