@@ -12,6 +12,7 @@
 #include "common/core/text_items.h"
 #include "common/core/year_letters.h"
 #include "maintenance/core/data_repair.h"
+#include "maintenance/core/progress_meter.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -41,13 +42,21 @@ bool sameDayOrEarlier(const rt::DateTime& d, const rt::DateTime& to) {
     return std::tie(d.year, d.month, d.day) <= std::tie(to.year, to.month, to.day);
 }
 
-// Each data folder copied from one root to another, one step per folder.
-bool copyFolders(const std::string& fromRoot, const std::string& toRoot, const CleanupProgress& progress,
-                 int& done, int total) {
-    for (const std::string& name : dataFolderNames()) {
+// Files below the named folders of a root, for the share of the work done.
+uint64_t filesBelow(const std::string& root) {
+    uint64_t n = 0;
+    for (const std::string& name : dataFolderNames())
+        if (rt::isFolder(root + "\\" + name)) n += rt::listFiles(root + "\\" + name, "*", true).size();
+    return n;
+}
+
+// Each data folder copied from one root to another, the meter's stretch from `from` to `to`
+// following the files.
+bool copyFolders(const std::string& fromRoot, const std::string& toRoot, ProgressMeter& meter, int from, int to) {
+    meter.stretch(from, to, filesBelow(fromRoot));
+    rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
+    for (const std::string& name : dataFolderNames())
         if (!common::copyDirectory(fromRoot + "\\" + name, toRoot + "\\" + name)) return false;
-        if (progress) progress(++done, total);
-    }
     return true;
 }
 
@@ -208,21 +217,13 @@ RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places,
     return RuleResult::success().notify(success, NoticeIcon::Information);
 }
 
-RuleResult backupDataFoldersForCleanup(const CleanupPlaces& places, const CleanupProgress& progress) {
-    int done = 0;
-    const std::string backup = under(places, kCleanupBackupFolder);
-    if (!rt::createFolder(backup) || !copyFolders(places.root, backup, progress, done, kFolderCount))
-        return backupFailed();
-    return RuleResult::success();
-}
-
 RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& password,
                                 const CleanupProgress& progress) {
-    const int total = kFolderCount * 2 + 3;
-    int done = 0;
+    ProgressMeter meter(progress);
     const std::string backup = under(places, kCleanupBackupFolder);
-    if (!rt::createFolder(backup) || !copyFolders(places.root, backup, progress, done, total)) return backupFailed();
-    const auto step = [&] { if (progress) progress(++done, total); };
+    if (!rt::createFolder(backup) || !copyFolders(places.root, backup, meter, 0, 60)) return backupFailed();
+    meter.stretch(60, 100, kFolderCount + 3);
+    const auto step = [&] { meter.step(); };
     // Nothing of the real data may show in the template database: not a bill, nor a month
     // file, nor a unit's folder that the templates do not have.
     for (const std::string& name : dataFolderNames()) {
@@ -248,11 +249,11 @@ RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& 
 
 RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& password,
                              const CleanupProgress& progress) {
-    const int total = kFolderCount + 4;
-    int done = 0;
+    ProgressMeter meter(progress);
     const std::string backup = under(places, kCleanupBackupFolder);
-    if (!rt::createFolder(backup) || !copyFolders(places.root, backup, progress, done, total)) return backupFailed();
-    const auto step = [&] { if (progress) progress(++done, total); };
+    if (!rt::createFolder(backup) || !copyFolders(places.root, backup, meter, 0, 70)) return backupFailed();
+    meter.stretch(70, 100, 4);
+    const auto step = [&] { meter.step(); };
     const auto fail = [] { return RuleResult::failure(kClearFailed, NoticeIcon::Error); };
     if (!common::emptyFolderTables(kDataFolderList, password)) return fail();
     step();
@@ -283,18 +284,18 @@ RuleResult restoreCleanupBackup(const CleanupPlaces& places, const CleanupProgre
     const std::string backup = under(places, kCleanupBackupFolder);
     const std::string safety = under(places, kRestoreSafetyFolder);
     for (const std::string& name : dataFolderNames())
-        if (!rt::isFolder(backup + "\\" + name)) return RuleResult::failure(kRestoreFailed, NoticeIcon::Error);
-    const int total = kFolderCount * 3;
-    int done = 0;
+        if (!rt::isFolder(backup + "\\" + name)) return RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error);
+    ProgressMeter meter(progress);
     if ((rt::isFolder(safety) && !rt::deleteFolderTree(safety)) || !rt::createFolder(safety) ||
-        !copyFolders(places.root, safety, progress, done, total))
+        !copyFolders(places.root, safety, meter, 0, 33))
         return backupFailed();
-    if (!copyFolders(backup, places.root, progress, done, total))
-        return RuleResult::failure(kRestoreFailed, NoticeIcon::Error);
-    if (!copyFolders(safety, backup, progress, done, total))
+    if (!copyFolders(backup, places.root, meter, 33, 66))
+        return RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error);
+    if (!copyFolders(safety, backup, meter, 66, 100))
         return RuleResult::failure(kRestoredNoSwitchBack, NoticeIcon::Error);
     rt::deleteFolderTree(safety);
-    return RuleResult::success().notify(kRestored, NoticeIcon::Information);
+    meter.finish();
+    return RuleResult::success().notify(kCleanupRestored, NoticeIcon::Information);
 }
 
 }  // namespace maintenance

@@ -30,8 +30,8 @@ inline constexpr const char* kDeleteFailed = "删除失败";
 inline constexpr const char* kCleared = "清理成功";
 inline constexpr const char* kClearFailed = "清理失败";
 inline constexpr const char* kBlankDone = "清理完成";
-inline constexpr const char* kRestored = "恢复成功！";
-inline constexpr const char* kRestoreFailed = "恢复失败！";
+inline constexpr const char* kCleanupRestored = "恢复成功！";
+inline constexpr const char* kCleanupRestoreFailed = "恢复失败！";
 inline constexpr const char* kRestoredNoSwitchBack = "恢复成功！但恢复过程出现问题，不能再复转";
 
 // Where a cleanup works; folders are program paths ("<run>\\xsk"). An empty data root given to
@@ -43,8 +43,8 @@ struct CleanupPlaces {
 };
 CleanupPlaces cleanupPlacesOf(const common::ModuleContext& ctx, const std::string& dataRoot);
 
-// Called as the work goes on: steps done of the steps known so far.
-using CleanupProgress = std::function<void(int done, int total)>;
+// Told the share of the work done, 0 to 100: the files copied, then the steps after them.
+using CleanupProgress = std::function<void(int percent)>;
 
 // The end date moved into the start's year (same month and day, 29 February becoming 28) when
 // the two years differ; nullopt when they are the same.
@@ -74,9 +74,6 @@ std::vector<std::string> firstLevelAccountNames(rt::TableSession& session, const
                                                 const std::string& password);
 std::vector<std::string> detailAccountNames(rt::TableSession& session, const CleanupPlaces& places,
                                             const std::string& password, const std::string& firstLevel);
-
-// The data folders copied into qlk; "备份失败，请重新操作" when a copy fails.
-common::RuleResult backupDataFoldersForCleanup(const CleanupPlaces& places, const CleanupProgress& progress = {});
 
 // The template database in place of the data: after the qlk copy, the data folders are cleared,
 // the template folder comes in (its sales bills also as the purchase bills), the sample data is

@@ -105,7 +105,7 @@ std::vector<QWidget*> CleanupWindow::buttons() const {
 }
 
 CleanupProgress CleanupWindow::progressOf(WorkProgress& progress) {
-    return [&progress](int done, int total) { progress.step(done, total); };
+    return [&progress](int percent) { progress.percent(percent); };
 }
 
 void CleanupWindow::fillDetailAccounts() {

@@ -25,6 +25,8 @@ public:
 
     // done of total steps; repaints when the bar moved, and at least every 100 ms otherwise.
     void step(int done, int total);
+    // The share done, 0 to 100, with the same repaints.
+    void percent(int value) { step(value, 100); }
     // The bar at 100, the buttons back.
     void finish();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "accounting/accounting.h"
 #include "bills/bills.h"
 #include "common/core/year_letters.h"
@@ -167,17 +169,19 @@ TEST_F(CleanupTables, VoucherCleanupFailsWhenTheStoreDoesNotOpen) {
 }
 
 TEST_F(CleanupTables, TemplateDatabaseHidesTheRealDataAndTheRestoreBringsItBack) {
-    EXPECT_EQ(restoreCleanupBackup(places).message(), kRestoreFailed);
+    EXPECT_EQ(restoreCleanupBackup(places).message(), kCleanupRestoreFailed);
 
     put("xsk/real.edb", "real bill");
     put("hsk/unit7/pz.edb", "a unit's books");
     put("ys/xsk/template.edb", "template");
     put("ys/spk/goods.edb", "template goods");
-    std::vector<std::pair<int, int>> steps;
-    auto result = loadTemplateDatabase(places, kPw, [&](int done, int total) { steps.emplace_back(done, total); });
+    std::vector<int> shares;
+    auto result = loadTemplateDatabase(places, kPw, [&](int percent) { shares.push_back(percent); });
     ASSERT_TRUE(result.ok) << result.message();
-    ASSERT_FALSE(steps.empty());
-    EXPECT_EQ(steps.back().first, steps.back().second);
+    // A share for each file copied and each step after the copies, never going back.
+    EXPECT_GE(shares.size(), 2u + 14u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_EQ(shares.back(), 100);
     EXPECT_FALSE(rt::exists("xsk/real.edb"));
     EXPECT_FALSE(rt::exists("hsk/unit7"));
     EXPECT_TRUE(rt::exists("xsk/template.edb"));
@@ -186,7 +190,7 @@ TEST_F(CleanupTables, TemplateDatabaseHidesTheRealDataAndTheRestoreBringsItBack)
 
     result = restoreCleanupBackup(places);
     ASSERT_TRUE(result.ok) << result.message();
-    EXPECT_EQ(result.message(), kRestored);
+    EXPECT_EQ(result.message(), kCleanupRestored);
     EXPECT_EQ(testsupport::fileBytes("xsk/real.edb"), "real bill");
     EXPECT_EQ(testsupport::fileBytes("hsk/unit7/pz.edb"), "a unit's books");
     EXPECT_FALSE(rt::exists(kRestoreSafetyFolder));

@@ -119,7 +119,7 @@ TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kRestoreQuestion);
         drive::click(drive::find<QPushButton>(&window, "按钮1"));
-        EXPECT_EQ(script.shownTexts().back(), kRestoreFailed);
+        EXPECT_EQ(script.shownTexts().back(), kCleanupRestoreFailed);
     }
     {
         rt::DialogScript script;
@@ -135,7 +135,7 @@ TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kRestoreQuestion);
         drive::click(drive::find<QPushButton>(&window, "按钮1"));
-        EXPECT_EQ(script.shownTexts().back(), kRestored);
+        EXPECT_EQ(script.shownTexts().back(), kCleanupRestored);
         EXPECT_EQ(testsupport::fileBytes("xsk/real.edb"), "real bill");
     }
 }
