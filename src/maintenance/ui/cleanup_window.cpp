@@ -39,7 +39,7 @@ CleanupWindow::CleanupWindow(const common::ModuleContext& ctx, QWidget* parent)
     : rt::Window(parent), ctx_(ctx), places_(cleanupPlacesOf(ctx, rt::dataRoot())),
       kit_(std::make_unique<common::KitSurface>(this)) {
     setObjectName("CleanupWindow");
-    setCaption("");
+    setCaption("数据清理");
     resize(560, 330);
     attachMaintenanceSkin(*kit_);
     makeTitleLabel(this, "标题标签", {0, 12, 560, 32}, "数据清理");

@@ -18,7 +18,7 @@ namespace maintenance {
 RepairWindow::RepairWindow(const common::ModuleContext& ctx, QWidget* parent)
     : rt::Window(parent), ctx_(ctx), kit_(std::make_unique<common::KitSurface>(this)) {
     setObjectName("RepairWindow");
-    setCaption("");
+    setCaption("数据修复");
     resize(628, 271);
     attachMaintenanceSkin(*kit_);
     makeTitleLabel(this, "透明标签2", {5, 16, 616, 32}, "数据修复");
