@@ -90,6 +90,9 @@ std::optional<rt::DateTime> billPeriodEndInStartYear(const rt::DateTime& start, 
 
 RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, const std::string& password,
                       const rt::DateTime& from, const rt::DateTime& to) {
+    // The start date may have been changed after the end was checked; a period over two years
+    // would take every later bill of the start's year.
+    if (billPeriodEndInStartYear(from, to)) return RuleResult::failure(kWrongBillPeriod);
     const std::string letters = common::yearToLetters(from.year);
     const std::string salesHeader = bills::keptHeaderPath(places.salesDocFolder, letters);
     if (!rt::exists(salesHeader)) return RuleResult::success();

@@ -54,7 +54,8 @@ std::optional<rt::DateTime> billPeriodEndInStartYear(const rt::DateTime& start, 
 // start's year dated from the start's day to the end's day, both included, in one transaction,
 // after a copy of the five tables into zdbf\qldj. Nothing happens, without a notice, when the
 // year has no sales header table. A table of the year that is missing or cannot be opened is
-// passed over. Success carries "清理完毕".
+// passed over. Success carries "清理完毕"; a period over two years is refused as the end box
+// refuses it.
 common::RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, const std::string& password,
                               const rt::DateTime& from, const rt::DateTime& to);
 

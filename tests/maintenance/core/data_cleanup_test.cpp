@@ -109,6 +109,10 @@ TEST_F(CleanupTables, BillCleanupDoesNothingWithoutTheSalesHeadersOrWhenTheCopyF
     EXPECT_EQ(daysIn(paths[2]).size(), 1u);
 
     billTables({day(2025, 6, 10)});
+    result = cleanBills(session, places, kPw, day(2025, 6, 1), day(2026, 1, 31));
+    EXPECT_EQ(result.message(), kWrongBillPeriod);
+    EXPECT_EQ(daysIn(paths[0]).size(), 1u);
+
     ASSERT_TRUE(rt::writeAll("zdbf", "not a folder"));
     result = cleanBills(session, places, kPw, day(2025, 6, 1), day(2025, 6, 30));
     EXPECT_FALSE(result.ok);
