@@ -157,14 +157,19 @@ RepairPlaces repairPlacesUnder(const std::string& dataRoot) {
 
 namespace {
 
+// A table that is not there has nothing to lose; opening it then reports why.
+bool copyIfPresent(const std::string& table, const std::string& copyFolder, const std::string& copy) {
+    return !rt::exists(table) || (rt::createFolder(copyFolder) && rt::copyTableFiles(table, copy));
+}
+
 bool copyBeforeRepair(const RepairPlaces& places) {
     const std::string goodsCopy = places.backupFolder + "\\" + goods::kGoodsFolder;
     const std::string customerCopy = places.backupFolder + "\\" + partners::kCustomerFolder;
     if (rt::isFolder(places.backupFolder) && !rt::deleteFolderTree(places.backupFolder)) return false;
-    return rt::createFolder(goodsCopy) && rt::createFolder(customerCopy) &&
-           rt::copyTableFiles(goods::goodsTable().pathIn(places.goodsFolder), goods::goodsTable().pathIn(goodsCopy)) &&
-           rt::copyTableFiles(partners::customerTable().pathIn(places.customerFolder),
-                              partners::customerTable().pathIn(customerCopy));
+    return rt::createFolder(places.backupFolder) &&
+           copyIfPresent(goods::goodsTable().pathIn(places.goodsFolder), goodsCopy, goods::goodsTable().pathIn(goodsCopy)) &&
+           copyIfPresent(partners::customerTable().pathIn(places.customerFolder), customerCopy,
+                         partners::customerTable().pathIn(customerCopy));
 }
 
 RepairOutcome failed(common::RuleResult result) {

@@ -199,6 +199,12 @@ TEST_F(DataRepairTables, TableThatDoesNotOpenShowsTheTableError) {
     EXPECT_NE(out.result.message(), kNoRepairErrors);
     EXPECT_EQ(out.result.notices[0].icon, common::NoticeIcon::Error);
     EXPECT_NE(out.boxText, kNoRepairErrors);
+
+    ASSERT_TRUE(rt::deleteFile(goodsPath()));
+    const RepairOutcome missing = run();
+    EXPECT_FALSE(missing.result.ok);
+    EXPECT_NE(missing.result.message(), kBackupFailed);
+    EXPECT_FALSE(missing.result.message().empty());
 }
 
 }  // namespace
