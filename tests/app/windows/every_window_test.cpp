@@ -753,6 +753,8 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          },
          {"AddOnStatsWindow"}},
         {"数据备份", [&] { app::launchers().openBackupWindow(module()); }, {"BackupWindow"}},
+        {"数据修复", [&] { app::launchers().openRepairWindow(module()); }, {"RepairWindow"}},
+        {"数据清理", [&] { app::launchers().openCleanupWindow(module(), app::kFullCatalogueCode); }, {"CleanupWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

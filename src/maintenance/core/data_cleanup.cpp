@@ -1,0 +1,304 @@
+#include "maintenance/core/data_cleanup.h"
+
+#include <algorithm>
+
+#include <set>
+#include <tuple>
+
+#include "accounting/accounting.h"
+#include "bills/bills.h"
+#include "common/core/data_folders.h"
+#include "common/core/table_store.h"
+#include "common/core/text_items.h"
+#include "common/core/year_letters.h"
+#include "maintenance/core/data_repair.h"
+#include "maintenance/core/progress_meter.h"
+#include "partners/partners.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "vouchers/vouchers.h"
+
+namespace maintenance {
+
+namespace {
+
+using common::NoticeIcon;
+using common::RuleResult;
+
+std::string under(const CleanupPlaces& places, const std::string& relative) {
+    return places.root.empty() ? relative : places.root + "\\" + relative;
+}
+
+std::vector<std::string> dataFolderNames() {
+    std::vector<std::string> out;
+    for (const std::string& name : common::splitItems(kDataFolderList, ",")) out.push_back(name);
+    return out;
+}
+
+bool sameDayOrLater(const rt::DateTime& d, const rt::DateTime& from) {
+    return std::tie(d.year, d.month, d.day) >= std::tie(from.year, from.month, from.day);
+}
+bool sameDayOrEarlier(const rt::DateTime& d, const rt::DateTime& to) {
+    return std::tie(d.year, d.month, d.day) <= std::tie(to.year, to.month, to.day);
+}
+
+// Files below the named folders of a root, for the share of the work done.
+uint64_t filesBelow(const std::string& root) {
+    uint64_t n = 0;
+    for (const std::string& name : dataFolderNames())
+        if (rt::isFolder(root + "\\" + name)) n += rt::listFiles(root + "\\" + name, "*", true).size();
+    return n;
+}
+
+// Each data folder copied from one root to another, the meter's stretch from `from` to `to`
+// following the files.
+bool copyFolders(const std::string& fromRoot, const std::string& toRoot, ProgressMeter& meter, int from, int to) {
+    meter.stretch(from, to, filesBelow(fromRoot));
+    rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
+    for (const std::string& name : dataFolderNames())
+        if (!common::copyDirectory(fromRoot + "\\" + name, toRoot + "\\" + name)) return false;
+    return true;
+}
+
+constexpr int kFolderCount = 11;
+
+RuleResult backupFailed() { return RuleResult::failure(kBackupFailed, NoticeIcon::Warning); }
+
+}  // namespace
+
+CleanupPlaces cleanupPlacesOf(const common::ModuleContext& ctx, const std::string& dataRoot) {
+    CleanupPlaces p;
+    p.root = dataRoot.empty() ? rt::dataRoot() : dataRoot;
+    const auto orUnder = [&](const std::string& folder, const char* name) {
+        return folder.empty() ? under(p, name) : folder;
+    };
+    p.salesDocFolder = orUnder(ctx.salesDocFolder, bills::kSalesDocFolder);
+    p.purchaseDocFolder = orUnder(ctx.purchaseDocFolder, bills::kPurchaseDocFolder);
+    p.financeDocFolder = orUnder(ctx.financeDocFolder, vouchers::kFinanceDocFolder);
+    p.accountingFolder = orUnder(ctx.accountingFolder, accounting::kAccountingFolder);
+    p.templateFolder = under(p, "ys");
+    return p;
+}
+
+std::optional<rt::DateTime> billPeriodEndInStartYear(const rt::DateTime& start, const rt::DateTime& end) {
+    if (start.year == end.year) return std::nullopt;
+    rt::DateTime moved = end;
+    moved.year = start.year;
+    if (!rt::isValidDate(moved.year, moved.month, moved.day)) moved.day = 28;
+    return moved;
+}
+
+RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, const std::string& password,
+                      const rt::DateTime& from, const rt::DateTime& to) {
+    // The start date may have been changed after the end was checked; a period over two years
+    // would take every later bill of the start's year.
+    if (billPeriodEndInStartYear(from, to)) return RuleResult::failure(kWrongBillPeriod);
+    const std::string letters = common::yearToLetters(from.year);
+    const std::string salesHeader = bills::keptHeaderPath(places.salesDocFolder, letters);
+    if (!rt::exists(salesHeader)) return RuleResult::success();
+    const std::string candidates[] = {
+        salesHeader,
+        bills::keptLinePath(places.salesDocFolder, letters),
+        bills::keptHeaderPath(places.purchaseDocFolder, letters),
+        bills::keptLinePath(places.purchaseDocFolder, letters),
+        vouchers::financeDocTablePath(places.financeDocFolder, std::to_string(from.year)),
+    };
+    const char* copyFolders[] = {bills::kSalesDocFolder, bills::kSalesDocFolder, bills::kPurchaseDocFolder,
+                                 bills::kPurchaseDocFolder, vouchers::kFinanceDocFolder};
+
+    session.closeAll();
+    // A table that is missing or does not open with the password is passed over.
+    std::vector<std::string> tables;
+    for (const std::string& path : candidates) {
+        if (!rt::exists(path) || !session.open(path, password)) continue;
+        session.close(path);
+        tables.push_back(path);
+    }
+
+    // The copy comes first: a bill once deleted exists nowhere else.
+    const std::string backup = under(places, kBillCleanupBackupFolder);
+    if (rt::isFolder(backup) && !rt::deleteFolderTree(backup)) return backupFailed();
+    for (size_t i = 0; i < std::size(candidates); ++i) {
+        if (std::find(tables.begin(), tables.end(), candidates[i]) == tables.end()) continue;
+        const std::string folder = backup + "\\" + copyFolders[i];
+        const std::string name = candidates[i].substr(candidates[i].find_last_of("\\/") + 1);
+        if (!rt::createFolder(folder) || !rt::copyTableFiles(candidates[i], folder + "\\" + name)) return backupFailed();
+    }
+
+    const auto inPeriod = [&](const rt::Row& row) {
+        const rt::DateTime d = row.date(bills::kKeptDate);
+        return !d.isNull() && sameDayOrLater(d, from) && sameDayOrEarlier(d, to);
+    };
+    {
+        rt::TableTransaction tx = session.transaction(tables, password);
+        if (!tx.active()) return RuleResult::failure(tx.lastError(), NoticeIcon::Error);
+        for (const std::string& path : tables) {
+            if (!session.open(path, password) || session.deleteWhere(inPeriod) < 0 || !session.pack()) {
+                RuleResult failed = RuleResult::failure(session.lastError(), NoticeIcon::Error);
+                return failed;
+            }
+        }
+        if (!tx.commit()) return RuleResult::failure(tx.lastError(), NoticeIcon::Error);
+    }
+    session.closeAll();
+    return RuleResult::success().notify(kBillsCleaned);
+}
+
+std::vector<std::string> firstLevelAccountNames(rt::TableSession& session, const CleanupPlaces& places,
+                                                const std::string& password) {
+    std::vector<std::string> names;
+    common::TableStore<accounting::FirstLevelAccount> store(
+        session, accounting::firstLevelAccountTable().pathIn(places.accountingFolder), password);
+    for (const auto& a : store.list()) names.push_back(a.name);
+    return names;
+}
+
+std::vector<std::string> detailAccountNames(rt::TableSession& session, const CleanupPlaces& places,
+                                            const std::string& password, const std::string& firstLevel) {
+    std::vector<std::string> names;
+    common::TableStore<accounting::DetailAccount> store(
+        session, accounting::detailAccountTable().pathIn(places.accountingFolder), password);
+    for (const auto& a : store.list()) if (a.firstLevel == firstLevel) names.push_back(a.name);
+    return names;
+}
+
+RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places, const std::string& password,
+                         const VoucherCleanupRequest& request) {
+    using accounting::kDay;
+    using accounting::kMonth;
+    using accounting::kYear;
+    if (request.kind == VoucherCleanup::None) return RuleResult::failure(kChooseCleanupItem);
+    if (request.kind == VoucherCleanup::ByAccount && request.firstLevel.empty())
+        return RuleResult::failure(kChooseAccount);
+    const bool all = request.kind == VoucherCleanup::All;
+    const char* success = all ? kCleared : kDeleted;
+    const char* failure = all ? kClearFailed : kDeleteFailed;
+    const auto failed = [&] {
+        RuleResult r = RuleResult::failure(failure, NoticeIcon::Error);
+        if (!session.lastError().empty()) r.notify(session.lastError(), NoticeIcon::Error);
+        session.closeAll();
+        return r;
+    };
+
+    const std::string store = accounting::voucherLineTable().pathIn(places.accountingFolder);
+    const std::string copy = under(places, kVoucherCleanupCopy);
+    session.closeAll();
+    if (!session.open(store, password)) return failed();
+    if (rt::exists(copy)) rt::deleteFile(copy);
+    rt::createFolder(copy.substr(0, copy.find_last_of("\\/")));
+    if (session.copyRecordsTo(copy) < 0) return failed();
+
+    // The vouchers that hold a line of the account, by 年, 月 and 号.
+    std::set<std::tuple<int, int, int>> chosen;
+    const auto keyOf = [](const rt::Row& row) {
+        return std::tuple{row.integer(kYear), row.integer(kMonth), row.integer(accounting::kVoucherNumber)};
+    };
+    if (request.kind == VoucherCleanup::ByAccount) {
+        session.countWhere([&](const rt::Row& row) {
+            const bool account = row.text(accounting::kFirstLevel) == request.firstLevel ||
+                                 row.text(accounting::kPostedAccount) == request.firstLevel;
+            if (account && (request.detail.empty() || row.text(accounting::kDetail) == request.detail))
+                chosen.insert(keyOf(row));
+            return false;
+        });
+    }
+    const auto lineDate = [&](const rt::Row& row) {
+        return rt::parseDate(row.text(kYear) + "年" + row.text(kMonth) + "月" + row.text(kDay) + "日");
+    };
+    const auto goes = [&](const rt::Row& row) {
+        if (request.kind == VoucherCleanup::ByAccount) return chosen.count(keyOf(row)) > 0;
+        const auto d = lineDate(row);
+        return d && sameDayOrLater(*d, request.from) && sameDayOrEarlier(*d, request.to);
+    };
+    {
+        rt::TableBatch batch = session.batch();
+        if (!batch.active()) return failed();
+        const bool done = all ? session.empty() : session.deleteWhere(goes) >= 0 && session.pack();
+        if (!done || !batch.commit()) return failed();
+    }
+    session.closeAll();
+    return RuleResult::success().notify(success, NoticeIcon::Information);
+}
+
+RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& password,
+                                const CleanupProgress& progress) {
+    ProgressMeter meter(progress);
+    const std::string backup = under(places, kCleanupBackupFolder);
+    if (!rt::createFolder(backup) || !copyFolders(places.root, backup, meter, 0, 60)) return backupFailed();
+    meter.stretch(60, 100, kFolderCount + 3);
+    const auto step = [&] { meter.step(); };
+    // Nothing of the real data may show in the template database: not a bill, nor a month
+    // file, nor a unit's folder that the templates do not have.
+    for (const std::string& name : dataFolderNames()) {
+        const std::string folder = under(places, name);
+        if ((rt::isFolder(folder) && !rt::deleteFolderTree(folder)) || !rt::createFolder(folder))
+            return RuleResult::failure("无法清空文件夹 " + folder, NoticeIcon::Error);
+        step();
+    }
+    if (!rt::isFolder(places.templateFolder))
+        return RuleResult::failure("找不到模板文件夹 " + places.templateFolder, NoticeIcon::Error);
+    if (!common::copyDirectory(places.templateFolder, places.root) ||
+        !common::copyDirectory(places.templateFolder + "\\" + bills::kSalesDocFolder,
+                               under(places, bills::kPurchaseDocFolder)))
+        return RuleResult::failure("无法从模板文件夹复制数据 " + places.templateFolder, NoticeIcon::Error);
+    step();
+    if (!accounting::redateSampleData(password))
+        return RuleResult::failure("无法更新示例数据的日期", NoticeIcon::Error);
+    step();
+    if (!accounting::initChartOfAccounts(password)) return RuleResult::failure("无法建立会计科目", NoticeIcon::Error);
+    step();
+    return RuleResult::success();
+}
+
+RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& password,
+                             const CleanupProgress& progress) {
+    ProgressMeter meter(progress);
+    const std::string backup = under(places, kCleanupBackupFolder);
+    if (!rt::createFolder(backup) || !copyFolders(places.root, backup, meter, 0, 70)) return backupFailed();
+    meter.stretch(70, 100, 4);
+    const auto step = [&] { meter.step(); };
+    const auto fail = [] { return RuleResult::failure(kClearFailed, NoticeIcon::Error); };
+    if (!common::emptyFolderTables(kDataFolderList, password)) return fail();
+    step();
+    const std::string chart = accounting::firstLevelAccountTable().pathIn(under(places, accounting::kAccountingFolder));
+    const std::string templateChart =
+        accounting::firstLevelAccountTable().pathIn(places.templateFolder + "\\" + accounting::kAccountingFolder);
+    if (rt::exists(templateChart) && !rt::copyTableFiles(templateChart, chart)) return fail();
+    step();
+    {
+        rt::TableSession session;
+        const std::string customerFolder = under(places, partners::kCustomerFolder);
+        const std::string customers = partners::customerTable().pathIn(customerFolder);
+        if (rt::exists(customers)) {
+            if (!session.open(customers, password, partners::customerIndexPaths(customerFolder)) || !session.empty() ||
+                !session.reindex())
+                return fail();
+            session.closeAll();
+        }
+    }
+    if (!accounting::initChartOfAccounts(password)) return fail();
+    step();
+    if (!common::deletePayrollFiles()) return fail();
+    step();
+    return RuleResult::success().notify(kBlankDone);
+}
+
+RuleResult restoreCleanupBackup(const CleanupPlaces& places, const CleanupProgress& progress) {
+    const std::string backup = under(places, kCleanupBackupFolder);
+    const std::string safety = under(places, kRestoreSafetyFolder);
+    for (const std::string& name : dataFolderNames())
+        if (!rt::isFolder(backup + "\\" + name)) return RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error);
+    ProgressMeter meter(progress);
+    if ((rt::isFolder(safety) && !rt::deleteFolderTree(safety)) || !rt::createFolder(safety) ||
+        !copyFolders(places.root, safety, meter, 0, 33))
+        return backupFailed();
+    if (!copyFolders(backup, places.root, meter, 33, 66))
+        return RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error);
+    if (!copyFolders(safety, backup, meter, 66, 100))
+        return RuleResult::failure(kRestoredNoSwitchBack, NoticeIcon::Error);
+    rt::deleteFolderTree(safety);
+    meter.finish();
+    return RuleResult::success().notify(kCleanupRestored, NoticeIcon::Information);
+}
+
+}  // namespace maintenance

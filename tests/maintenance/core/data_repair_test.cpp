@@ -1,0 +1,211 @@
+#include "maintenance/core/data_repair.h"
+
+#include <gtest/gtest.h>
+
+#include "goods/goods.h"
+#include "partners/partners.h"
+#include "support/data_root_test.h"
+#include "support/table_fixture.h"
+
+namespace maintenance {
+namespace {
+
+constexpr const char* kPw = "pw";
+
+GoodsRepairFields goodsOf(const std::string& flags, const std::string& header,
+                          std::vector<GoodsRepairFields::Stock> stock = {}) {
+    GoodsRepairFields g;
+    g.code = "1001";
+    g.name = "衬衫";
+    g.flags = flags;
+    g.header = header;
+    g.stock = std::move(stock);
+    return g;
+}
+
+TEST(RepairGoodsRecord, FlagItemsAreCheckedOneByOne) {
+    struct Case {
+        const char* flags;
+        const char* header;
+        int reports;
+        const char* repaired;
+    } cases[] = {
+        // Item 2 follows item 1 silently; 5 is bad, 7 and 8 are missing.
+        {"0|1|1|0|9|0", "红!蓝&S!M!L", 3, "0|0|0|0|0|0|0|0"},
+        {"0|0|0|0|1|0|0|0", "红&S", 0, "0|0|0|0|1|0|0|0"},
+        {" 1|0|0|0|0|0|0|3", "红&S", 1, "1|0|0|0|0|0|0|0"},
+        {"2|0|0|0|0|0|0|0", "红&S", 0, "2|0|0|0|0|0|0|0"},
+        {"1|1|1|1|1|1|1|1|1|1", "红&S", 0, "1|1|1|1|1|1|1|1"},
+        // Item 1 is repaired first, so 2 to 4 follow it without a report.
+        {"", "", 5, "0|0|0|0|0|0|0|0"},
+    };
+    for (const Case& c : cases) {
+        GoodsRepairFields g = goodsOf(c.flags, c.header);
+        const auto lines = repairGoodsRecord(g);
+        EXPECT_EQ(static_cast<int>(lines.size()), c.reports) << c.flags;
+        EXPECT_EQ(g.flags, c.repaired) << c.flags;
+        for (const auto& line : lines)
+            EXPECT_EQ(line, "扩展方式错误    商品编号：1001    商品名称：衬衫    修复结果：成功");
+    }
+}
+
+TEST(RepairGoodsRecord, BadHeaderIsClearedWithItemsOneToFiveAndListed) {
+    for (const char* header : {"红!蓝", "红!蓝&", "&S!M"}) {
+        GoodsRepairFields g = goodsOf("1|1|1|1|1|1|1|0", header);
+        const auto lines = repairGoodsRecord(g);
+        EXPECT_EQ(g.header, "") << header;
+        EXPECT_EQ(g.flags, "0|0|0|0|0|1|1|0") << header;
+        ASSERT_EQ(lines.size(), 1u) << header;
+        EXPECT_EQ(lines[0], "表头错误    商品编号：1001    商品名称：衬衫    修复结果：成功");
+    }
+    GoodsRepairFields empty = goodsOf("0|0|0|0|0|0|0|0", "");
+    EXPECT_TRUE(repairGoodsRecord(empty).empty());
+}
+
+TEST(RepairGoodsRecord, WarehouseRowTotalsAndTheTotalsAreRecomputed) {
+    GoodsRepairFields g = goodsOf("2|0|0|0|0|0|0|0", "红!蓝&S!M!L",
+                                  {{"1!2!3!9&4!5!6!0&5!7!9!21", "x"}, {"0!1!0!1&2!0!0!2&2!1!0!3", "1!1!1!3&0!0!0!0&1!1!1!3"}});
+    EXPECT_TRUE(repairGoodsRecord(g).empty());
+    EXPECT_EQ(g.stock[0].quantity, "1!2!3!6&4!5!6!15&5!7!9!21");
+    EXPECT_EQ(g.stock[1].quantity, "0!1!0!1&2!0!0!2&2!1!0!3");
+    EXPECT_EQ(g.totalQuantity, "1!3!3!7&6!5!6!17&7!8!9!24");
+    // Item 2 is off: the amount matrices stay, and their sums are still taken.
+    EXPECT_EQ(g.stock[0].amount, "x");
+    EXPECT_EQ(g.totalAmount, "1!1!1!3&0!0!0!0&1!1!1!3");
+}
+
+TEST(RepairGoodsRecord, MatricesAreCutToTheHeaderButManagedTextsKeepEveryCell) {
+    GoodsRepairFields g = goodsOf("1|1|1|0|0|0|0|0", "红&S", {{"1!2!9&3!4!9&5!5!5", "7"}});
+    g.price = "1!2!3&4!5!6&7!8!9";
+    repairGoodsRecord(g);
+    // One row title and one column title: two rows of two cells.
+    EXPECT_EQ(g.stock[0].quantity, "1!1&3!3");
+    EXPECT_EQ(g.stock[0].amount, "7!7&!0");
+    EXPECT_EQ(g.price, "1!2!3&4!5!6&7!8!9");
+    GoodsRepairFields small = goodsOf("1|0|1|0|0|0|0|0", "红!蓝&S!M");
+    small.price = "1";
+    repairGoodsRecord(small);
+    EXPECT_EQ(small.price, "1!! &!! &!! ");
+}
+
+TEST(SumWarehouseMatrices, AddsCellByCellOverTheGivenShape) {
+    const auto sum = sumWarehouseMatrices({"1!2&3", "1!1!1&1!1!1&9!9!9"}, 2, 2);
+    EXPECT_EQ(sum, (common::TextGrid{{"2", "3"}, {"4", "1"}}));
+    EXPECT_EQ(sumWarehouseMatrices({}, 1, 2), (common::TextGrid{{"", ""}}));
+}
+
+// A data root with the customer table, two warehouses and a goods table with both pairs.
+class DataRepairTables : public testsupport::DataRootTest {
+protected:
+    void SetUp() override {
+        DataRootTest::SetUp();
+        for (const char* f : {"spk", "khk", "lsk"}) ASSERT_TRUE(rt::createFolder(f));
+        testsupport::makeLockedTable(session, partners::customerTable().programPath(), partners::customerTable().fields, kPw);
+        partners::CustomerRecord customer;
+        customer.code = "1";
+        customer.name = "甲";
+        customer.region = "东区";
+        ASSERT_TRUE(common::TableStore<partners::CustomerRecord>(session, partners::customerTable().programPath(), kPw)
+                        .append(customer));
+        testsupport::makeLockedTable(session, goods::warehouseTable().programPath(), goods::warehouseTable().fields, kPw);
+        ASSERT_TRUE(common::TableStore<goods::WarehouseRecord>(session, goods::warehouseTable().programPath(), kPw)
+                        .appendAll({{401, "一库", ""}, {402, "二库", ""}}));
+        auto fields = goods::goodsTable().fields;
+        fields.push_back({goods::stockQuantityField("402"), rt::FieldKind::Memo, 0});
+        fields.push_back({goods::stockAmountField("402"), rt::FieldKind::Memo, 0});
+        testsupport::makeLockedTable(session, goodsPath(), fields, kPw);
+    }
+    static std::string goodsPath() { return goods::goodsTable().programPath(); }
+    void addGoods(const std::string& code, const std::string& flags, const std::string& header,
+                  const std::string& k401 = "", const std::string& k402 = "") {
+        ASSERT_TRUE(session.open(goodsPath(), kPw));
+        ASSERT_TRUE(session.appendBlank());
+        ASSERT_TRUE(session.replace({{goods::kGoodsCode, rt::Value(code)},
+                                     {goods::kGoodsName, rt::Value("品" + code)},
+                                     {goods::kGoodsFlags, rt::Value(flags)},
+                                     {goods::kGoodsHeader, rt::Value(header)},
+                                     {"K401数量", rt::Value(k401)},
+                                     {"K402数量", rt::Value(k402)}}))
+            << session.lastError();
+        session.close(goodsPath());
+    }
+    RepairOutcome run(std::vector<std::pair<int, int>>* steps = nullptr) {
+        return runDataRepair(session, repairPlacesUnder(""), kPw, [steps](int done, int total) {
+            if (steps) steps->emplace_back(done, total);
+        });
+    }
+    std::vector<testsupport::FieldTexts> goodsRows() { return testsupport::tableRecords(goodsPath(), kPw); }
+    rt::TableSession session;
+};
+
+TEST_F(DataRepairTables, RepairsEveryGoodsAfterCopyingBothTablesAndLogsTheErrors) {
+    addGoods("A1", "0|1|1|0|9|0", "");
+    addGoods("B2", "2|0|0|0|0|0|0|0", "红!蓝&S!M!L", "1!2!3!9&4!5!6!0&5!7!9!21", "0!1!0!1&2!0!0!2&2!1!0!3");
+    const std::string goodsBefore = testsupport::fileBytes(goodsPath());
+    std::vector<std::pair<int, int>> steps;
+    const RepairOutcome out = run(&steps);
+    ASSERT_TRUE(out.result.ok) << out.result.message();
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+
+    ASSERT_EQ(out.errorLines.size(), 3u);
+    EXPECT_EQ(out.errorLines[0], "扩展方式错误    商品编号：A1    商品名称：品A1    修复结果：成功");
+    const auto rows = goodsRows();
+    EXPECT_EQ(rows[0].at(goods::kGoodsFlags), "0|0|0|0|0|0|0|0");
+    EXPECT_EQ(rows[1].at("K401数量"), "1!2!3!6&4!5!6!15&5!7!9!21");
+    EXPECT_EQ(rows[1].at(goods::kGoodsTotalQuantity), "1!3!3!7&6!5!6!17&7!8!9!24");
+
+    // The copies hold the tables as they were before the run.
+    EXPECT_EQ(testsupport::fileBytes(std::string(kRepairBackupFolder) + "\\spk\\spkc.edb"), goodsBefore);
+    EXPECT_TRUE(rt::exists(std::string(kRepairBackupFolder) + "\\khk\\khsz.edb"));
+    for (const char* enx : {"khk\\dwbh.enx", "khk\\qy.enx", "khk\\dwmc.enx"}) EXPECT_TRUE(rt::exists(enx)) << enx;
+
+    const std::string log = testsupport::fileBytes(kRepairLogFile);
+    EXPECT_EQ(log.rfind("\r\n", 0), 0u);
+    EXPECT_NE(log.find(out.boxText), std::string::npos);
+    EXPECT_EQ(out.boxText.rfind("\r\n扩展方式错误", 0), 0u);
+
+    // A second run finds nothing: "没有错误", and the log stays as it was.
+    const RepairOutcome clean = run();
+    EXPECT_TRUE(clean.result.ok);
+    EXPECT_EQ(clean.boxText, kNoRepairErrors);
+    EXPECT_EQ(testsupport::fileBytes(kRepairLogFile), log);
+}
+
+TEST_F(DataRepairTables, CleanRunCreatesAnEmptyLog) {
+    addGoods("A1", "0|0|0|0|0|0|0|0", "");
+    const RepairOutcome out = run();
+    EXPECT_EQ(out.boxText, kNoRepairErrors);
+    EXPECT_EQ(testsupport::fileBytes(kRepairLogFile), "");
+}
+
+TEST_F(DataRepairTables, FailedCopyRepairsNothing) {
+    addGoods("A1", "9", "");
+    ASSERT_TRUE(rt::writeAll("zdbf", "a file where the backup folder should go"));
+    const std::string before = testsupport::fileBytes(goodsPath());
+    const RepairOutcome out = run();
+    EXPECT_FALSE(out.result.ok);
+    EXPECT_EQ(out.result.message(), kBackupFailed);
+    EXPECT_EQ(goodsRows()[0].at(goods::kGoodsFlags), "9");
+    EXPECT_FALSE(rt::exists(kRepairLogFile));
+    EXPECT_EQ(testsupport::fileBytes(goodsPath()), before);
+}
+
+TEST_F(DataRepairTables, TableThatDoesNotOpenShowsTheTableError) {
+    addGoods("A1", "9", "");
+    testsupport::makeLockedTable(session, goodsPath(), goods::goodsTable().fields, "other");
+    const RepairOutcome out = run();
+    EXPECT_FALSE(out.result.ok);
+    EXPECT_FALSE(out.result.message().empty());
+    EXPECT_NE(out.result.message(), kNoRepairErrors);
+    EXPECT_EQ(out.result.notices[0].icon, common::NoticeIcon::Error);
+    EXPECT_NE(out.boxText, kNoRepairErrors);
+
+    ASSERT_TRUE(rt::deleteFile(goodsPath()));
+    const RepairOutcome missing = run();
+    EXPECT_FALSE(missing.result.ok);
+    EXPECT_NE(missing.result.message(), kBackupFailed);
+    EXPECT_FALSE(missing.result.message().empty());
+}
+
+}  // namespace
+}  // namespace maintenance

@@ -1,0 +1,173 @@
+// The repair and cleanup windows, driven by their controls over a small data root.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "accounting/accounting.h"
+#include "common/core/table_store.h"
+#include "goods/goods.h"
+#include "maintenance/core/data_cleanup.h"
+#include "maintenance/core/data_repair.h"
+#include "maintenance/ui/cleanup_window.h"
+#include "maintenance/ui/repair_window.h"
+#include "partners/partners.h"
+#include "runtime/data/data_cipher.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "support/data_root_test.h"
+#include "support/table_fixture.h"
+#include "support/ui_drive.h"
+
+namespace maintenance {
+namespace {
+
+constexpr const char* kPw = "pw";
+
+class MaintenanceWindows : public testsupport::DataRootTest {
+protected:
+    void SetUp() override {
+        DataRootTest::SetUp();
+        for (const char* f : {"spk", "khk", "lsk", "hsk", "xsk", "cgk", "cwk"}) ASSERT_TRUE(rt::createFolder(f));
+        ctx.dbPieceKey = "maintenance-test-key";
+        ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(kPw, ctx.dbPieceKey))};
+        testsupport::makeLockedTable(session, partners::customerTable().programPath(), partners::customerTable().fields, kPw);
+        testsupport::makeLockedTable(session, goods::warehouseTable().programPath(), goods::warehouseTable().fields, kPw);
+        ASSERT_TRUE(common::TableStore<goods::WarehouseRecord>(session, goods::warehouseTable().programPath(), kPw)
+                        .append({401, "一库", ""}));
+        testsupport::makeLockedTable(session, goodsPath(), goods::goodsTable().fields, kPw);
+    }
+    static std::string goodsPath() { return goods::goodsTable().programPath(); }
+    void addGoods(int count, const std::string& flags) {
+        ASSERT_TRUE(session.open(goodsPath(), kPw));
+        rt::TableBatch batch = session.batch();
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(session.appendBlank());
+            ASSERT_TRUE(session.replace({{goods::kGoodsCode, rt::Value("G" + std::to_string(i))},
+                                         {goods::kGoodsFlags, rt::Value(flags)}}));
+        }
+        ASSERT_TRUE(batch.commit());
+        session.close(goodsPath());
+    }
+    common::ModuleContext ctx;
+    rt::TableSession session;
+};
+
+TEST_F(MaintenanceWindows, RepairListsTheErrorsWithTheBarFollowingTheGoods) {
+    addGoods(150, "0|0|0|0|0|0|0|9");
+    RepairWindow window(ctx);
+    auto* bar = drive::find<QProgressBar>(&window, "进度条1");
+    auto* start = drive::find<QPushButton>(&window, "按钮2");
+    std::vector<int> values;
+    bool disabledMeanwhile = true;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        values.push_back(v);
+        if (v > 0 && v < 100 && start->isEnabled()) disabledMeanwhile = false;
+    });
+    drive::click(start);
+    const QString box = drive::find<QPlainTextEdit>(&window, "错误汇总框")->toPlainText();
+    EXPECT_EQ(box.count("扩展方式错误"), 150);
+    EXPECT_TRUE(box.startsWith("扩展方式错误    商品编号：G0"));
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_GT(values.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(start->isEnabled());
+
+    drive::click(start);
+    EXPECT_EQ(drive::find<QPlainTextEdit>(&window, "错误汇总框")->toPlainText(), "没有错误");
+}
+
+TEST_F(MaintenanceWindows, RepairShowsTheTableErrorWhenAGoodsTableDoesNotOpen) {
+    testsupport::makeLockedTable(session, goodsPath(), goods::goodsTable().fields, "other");
+    RepairWindow window(ctx);
+    rt::DialogScript script;
+    drive::click(drive::find<QPushButton>(&window, "按钮2"));
+    ASSERT_EQ(script.shownTexts().size(), 1u);
+    EXPECT_NE(script.shownTexts()[0], kNoRepairErrors);
+    EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
+    EXPECT_TRUE(drive::find<QPlainTextEdit>(&window, "错误汇总框")->toPlainText().isEmpty());
+}
+
+TEST_F(MaintenanceWindows, CleanupChecksItsInputsBeforeAnyWork) {
+    CleanupWindow window(ctx);
+    rt::DialogScript script;
+    auto* from = drive::find<rt::DateBox>(&window, "日期框3");
+    auto* to = drive::find<rt::DateBox>(&window, "日期框4");
+    from->setValue({2025, 6, 10});
+    to->setValue({2026, 3, 2});
+    EXPECT_EQ(to->value(), (rt::DateTime{2025, 3, 2}));
+
+    drive::click(drive::find<QPushButton>(&window, "按钮2"));
+    drive::click(drive::find<QRadioButton>(&window, "单选框6"));
+    drive::click(drive::find<QPushButton>(&window, "按钮2"));
+    script.answerMessage(rt::kCancel, kRestoreQuestion);
+    drive::click(drive::find<QPushButton>(&window, "按钮1"));
+    EXPECT_EQ(script.shownTexts(),
+              (std::vector<std::string>{kWrongBillPeriod, kChooseCleanupItem, kChooseAccount, kRestoreQuestion}));
+}
+
+TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
+    put("xsk/real.edb", "real bill");
+    put("ys/xsk/template.edb", "template");
+    CleanupWindow window(ctx);
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, kRestoreQuestion);
+        drive::click(drive::find<QPushButton>(&window, "按钮1"));
+        EXPECT_EQ(script.shownTexts().back(), kCleanupRestoreFailed);
+    }
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, kDemoQuestion);
+        drive::click(drive::find<QPushButton>(&window, "大清理按钮1"));
+        EXPECT_FALSE(rt::exists("xsk/real.edb"));
+        EXPECT_TRUE(rt::exists("xsk/template.edb"));
+        // The generator is not there yet: its notice shows, and no 加载完成.
+        ASSERT_EQ(script.shownTexts().size(), 2u);
+        EXPECT_NE(script.shownTexts()[1].find("清理库恢复"), std::string::npos);
+    }
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, kRestoreQuestion);
+        drive::click(drive::find<QPushButton>(&window, "按钮1"));
+        EXPECT_EQ(script.shownTexts().back(), kCleanupRestored);
+        EXPECT_EQ(testsupport::fileBytes("xsk/real.edb"), "real bill");
+    }
+}
+
+TEST_F(MaintenanceWindows, VoucherCleanupByAccountOffersTheChart) {
+    testsupport::makeLockedTable(session, accounting::firstLevelAccountTable().pathIn("hsk"),
+                                 accounting::firstLevelAccountTable().fields, kPw);
+    ASSERT_TRUE(common::TableStore<accounting::FirstLevelAccount>(session, accounting::firstLevelAccountTable().pathIn("hsk"), kPw)
+                    .appendAll({{"现金", "真", "xj"}, {"银行存款", "真", "yhck"}}));
+    const std::string store = accounting::voucherLineTable().pathIn("hsk");
+    testsupport::makeLockedTable(session, store, accounting::voucherLineTable().fields, kPw);
+    for (auto [number, account] : {std::pair{1, "现金"}, {1, "银行存款"}, {2, "银行存款"}}) {
+        accounting::VoucherLine l;
+        l.year = 2025;
+        l.month = 5;
+        l.day = 1;
+        l.number = number;
+        l.firstLevel = l.posted = account;
+        ASSERT_TRUE(accounting::appendVoucherLine(session, store, kPw, l));
+    }
+    session.closeAll();
+    CleanupWindow window(ctx);
+    auto* accounts = drive::find<QComboBox>(&window, "组合框70");
+    ASSERT_EQ(accounts->count(), 2);
+    accounts->setCurrentIndex(0);
+    drive::click(drive::find<QRadioButton>(&window, "单选框6"));
+    rt::DialogScript script;
+    script.answerMessage(rt::kYes, kVoucherPeriodQuestion);
+    drive::click(drive::find<QPushButton>(&window, "按钮2"));
+    EXPECT_EQ(script.shownTexts().back(), kDeleted);
+    EXPECT_EQ(testsupport::tableRecords(store, kPw).size(), 1u);
+}
+
+}  // namespace
+}  // namespace maintenance
