@@ -175,6 +175,15 @@ TEST_F(HttpDownloadTest, BodyOrEmptyOnAnyFailure) {
     EXPECT_EQ(rt::HttpDownload::get("http://127.0.0.1:1/none"), "");  // nothing listens there
 }
 
+TEST_F(HttpDownloadTest, HttpsOnlyRefusesPlainHttp) {
+    rt::HttpOptions httpsOnly;
+    httpsOnly.httpsOnly = true;
+    auto r = rt::HttpDownload::fetch(server.url("/ok"), {}, nullptr, httpsOnly);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.body, "");
+    EXPECT_TRUE(rt::HttpDownload::fetch(server.url("/ok")).ok);
+}
+
 TEST_F(HttpDownloadTest, WorkerStopsOnRequestAndReportsProgress) {
     std::atomic<bool> gotBody{true};
     auto job = rt::DownloadThread::start(
