@@ -1,0 +1,28 @@
+#include <QWidget>
+
+#include "common/ui/shared_dialogs.h"
+#include "common/ui/show_result.h"
+#include "maintenance/core/online_update.h"
+#include "maintenance/maintenance_windows.h"
+#include "runtime/data/paths.h"
+#include "runtime/ui/app_runtime.h"
+
+namespace maintenance {
+
+void runUpdater(const common::ModuleContext& ctx) {
+    QWidget* main = common::ownerWindow(ctx);
+    // The caption is the edition name followed by the version, as the main window shows it.
+    const std::string caption = main ? main->windowTitle().toStdString() : std::string();
+    const std::string settings =
+        (ctx.userDataFolder.empty() ? rt::dataRoot() + "\\lykt" : ctx.userDataFolder) + ".ini";
+    std::string program;
+    const common::RuleResult r =
+        prepareUpdater(rt::dataRoot(), caption, readOnlineUpdateSettings(settings, ctx.settingsPassword()), &program);
+    if (!r.ok) {
+        common::showResult(r);
+        return;
+    }
+    rt::runProgram(program);
+}
+
+}  // namespace maintenance
