@@ -1,50 +1,22 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "maintenance/core/manual_download.h"
 #include "runtime/data/file_ops.h"
+#include "support/archive_builder.h"
 #include "support/data_root_test.h"
 #include "support/local_http_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
-struct Entry {
-    std::string name;
-    std::string data;
-    bool symlink = false;
-};
-
-// An archive built entry by entry, so a test can hold names the program's own packer never writes.
-std::string archiveOf(const std::vector<Entry>& entries) {
-    const fs::path file = fs::temp_directory_path() / ("manual-" + std::to_string(::getpid()) + ".zip");
-    int err = 0;
-    zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za) return {};
-    for (const auto& e : entries) {
-        zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
-        const zip_int64_t idx = e.name.back() == '/' ? zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_UTF_8)
-                                                     : zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8);
-        if (e.name.back() == '/') zip_source_free(src);
-        if (e.symlink && idx >= 0)
-            zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-    }
-    if (zip_close(za) != 0) return {};
-    auto bytes = rt::readAll(file.string());
-    fs::remove(file);
-    return bytes.value_or("");
-}
+using testsupport::archiveBytes;
 
 class ManualPackageTest : public testsupport::DataRootTest {
 protected:
@@ -69,7 +41,7 @@ protected:
 };
 
 TEST_F(ManualPackageTest, AGoodPackageReplacesTheManualFolder) {
-    const std::string zip = archiveOf({{"软件说明/", ""},
+    const std::string zip = archiveBytes({{"软件说明/", ""},
                                        {"软件说明/立店软件说明书/1.htm", "new page"},
                                        {"软件说明/立店软件说明书/2.htm", "two"}});
     ASSERT_FALSE(zip.empty());
@@ -85,7 +57,7 @@ TEST_F(ManualPackageTest, AGoodPackageReplacesTheManualFolder) {
 
 TEST_F(ManualPackageTest, AFreshInstallGetsItsFirstManual) {
     ASSERT_TRUE(rt::deleteFolderTree(at("软件说明")));
-    EXPECT_EQ(install(archiveOf({{"软件说明/立店软件说明书/1.htm", "page"}})), maintenance::kStatusDone);
+    EXPECT_EQ(install(archiveBytes({{"软件说明/立店软件说明书/1.htm", "page"}})), maintenance::kStatusDone);
     EXPECT_EQ(rt::readAll(at("软件说明/立店软件说明书/1.htm")).value_or(""), "page");
 }
 
@@ -97,14 +69,14 @@ TEST_F(ManualPackageTest, NothingIsUnpackedFromAFailedOrRefusedPackage) {
     } cases[] = {
         {"empty body", "", maintenance::kStatusDownloadFailed},
         {"not an archive", "<html>404</html>", maintenance::kStatusCheckFailed},
-        {"dot-dot entry", archiveOf({{"软件说明/1.htm", "p"}, {"../x", "escape"}}), maintenance::kStatusCheckFailed},
-        {"dot-dot inside", archiveOf({{"软件说明/../x", "escape"}}), maintenance::kStatusCheckFailed},
-        {"absolute entry", archiveOf({{"软件说明/1.htm", "p"}, {"/tmp/x", "abs"}}), maintenance::kStatusCheckFailed},
-        {"outside the manual", archiveOf({{"软件说明/1.htm", "p"}, {"readme.txt", "r"}}), maintenance::kStatusCheckFailed},
-        {"a program beside it", archiveOf({{"软件说明/1.htm", "p"}, {"在线升级.exe", "MZ"}}), maintenance::kStatusCheckFailed},
-        {"symbolic link", archiveOf({{"软件说明/link", "/etc/passwd", true}}), maintenance::kStatusCheckFailed},
-        {"no files", archiveOf({{"软件说明/", ""}}), maintenance::kStatusCheckFailed},
-        {"manual as a file", archiveOf({{"软件说明", "flat"}}), maintenance::kStatusCheckFailed},
+        {"dot-dot entry", archiveBytes({{"软件说明/1.htm", "p"}, {"../x", "escape"}}), maintenance::kStatusCheckFailed},
+        {"dot-dot inside", archiveBytes({{"软件说明/../x", "escape"}}), maintenance::kStatusCheckFailed},
+        {"absolute entry", archiveBytes({{"软件说明/1.htm", "p"}, {"/tmp/x", "abs"}}), maintenance::kStatusCheckFailed},
+        {"outside the manual", archiveBytes({{"软件说明/1.htm", "p"}, {"readme.txt", "r"}}), maintenance::kStatusCheckFailed},
+        {"a program beside it", archiveBytes({{"软件说明/1.htm", "p"}, {"在线升级.exe", "MZ"}}), maintenance::kStatusCheckFailed},
+        {"symbolic link", archiveBytes({{"软件说明/link", "/etc/passwd", true}}), maintenance::kStatusCheckFailed},
+        {"no files", archiveBytes({{"软件说明/", ""}}), maintenance::kStatusCheckFailed},
+        {"manual as a file", archiveBytes({{"软件说明", "flat"}}), maintenance::kStatusCheckFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <cstdlib>
-#include <zip.h>
 
 #include "common/core/ini_keys.h"
 #include "common/core/module_context.h"
@@ -22,6 +21,7 @@
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
+#include "support/archive_builder.h"
 #include "support/data_root_test.h"
 #include "support/local_http_server.h"
 #include "support/ui_drive.h"
@@ -30,18 +30,7 @@ namespace {
 
 constexpr const char* kSettingsPassword = "settings-pw";
 
-// An archive of (name, data) entries, as a package server would send it.
-std::string archiveOf(const std::vector<std::pair<std::string, std::string>>& entries) {
-    testsupport::TempDir folder;
-    const std::string file = folder.file("p.zip");
-    int err = 0;
-    zip_t* za = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za) return {};
-    for (const auto& [name, data] : entries)
-        zip_file_add(za, name.c_str(), zip_source_buffer(za, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
-    if (zip_close(za) != 0) return {};
-    return rt::readAll(file).value_or("");
-}
+using testsupport::archiveBytes;
 
 class MainWindowStandIn : public common::SharedDialogs {
 public:
@@ -63,7 +52,7 @@ protected:
         ctx.dbKeyPieces = {common::bytesToHex(rt::DataCipher::encrypt(kSettingsPassword, ctx.dbPieceKey))};
         ctx.userDataFolder = rt::dataRoot() + "\\lykt";
         setSetting("说明书服务器", server.base());
-        good = archiveOf({{"软件说明/立店软件说明书/1.htm", "new page"}});
+        good = archiveBytes({{"软件说明/立店软件说明书/1.htm", "new page"}});
     }
     void TearDown() override {
         delete window;
@@ -123,8 +112,8 @@ TEST_F(DownloadWindowTest, ABadOrMissingPackageUnpacksNothing) {
         std::string body;
         const char* status;
     } cases[] = {
-        {"dot-dot entry", archiveOf({{"软件说明/1.htm", "p"}, {"../x", "escape"}}), "校验失败，未解压。"},
-        {"outside the manual", archiveOf({{"软件说明/1.htm", "p"}, {"readme.txt", "r"}}), "校验失败，未解压。"},
+        {"dot-dot entry", archiveBytes({{"软件说明/1.htm", "p"}, {"../x", "escape"}}), "校验失败，未解压。"},
+        {"outside the manual", archiveBytes({{"软件说明/1.htm", "p"}, {"readme.txt", "r"}}), "校验失败，未解压。"},
         {"empty body", "", "下载失败！"},
     };
     open();
