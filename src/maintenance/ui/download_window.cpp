@@ -36,7 +36,8 @@ std::string settingsPathOf(const common::ModuleContext& ctx) {
 DownloadWindow::DownloadWindow(const common::ModuleContext& ctx, std::string topic, QWidget* parent)
     : rt::Window(parent), topic_(std::move(topic)), state_(std::make_shared<ManualDownloadState>()) {
     setObjectName(QStringLiteral("DownloadWindow"));
-    setCaption("");
+    // The title bar is the window system's, so it carries a name the task bar can show.
+    setCaption("下载说明书");
     resize(395, 154);
     const OnlineUpdateSettings settings = readOnlineUpdateSettings(settingsPathOf(ctx), ctx.settingsPassword());
     address_ = packageAddress(settings.manualServer, kManualPackagePath);
