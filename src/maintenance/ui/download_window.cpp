@@ -122,10 +122,12 @@ void DownloadWindow::finishDownload() {
     timer_->setPeriod(0);
     rt::DownloadThread::join(state_->threadHandle, kJoinWait);
     const std::string body = takeDownloadedBody(*state_);
+    installing_ = true;
     const std::string status = installManualPackage(rt::dataRoot(), body, [this](const std::string& text) {
         setStatus(text);
         rt::processPendingEvents();
     });
+    installing_ = false;
     setStatus(status);
     bar_->setValue(100);
     running_ = false;
@@ -150,10 +152,12 @@ bool DownloadWindow::stopWorker() {
     return true;
 }
 
-bool DownloadWindow::queryClose() { return stopWorker(); }
+// While the package is unpacked the window stays: the unpacking repaints the status between its
+// steps, and the folders must not be left half swapped.
+bool DownloadWindow::queryClose() { return !installing_ && stopWorker(); }
 
 void DownloadWindow::exitWindow() {
-    if (stopWorker()) destroyWindow();
+    if (!installing_ && stopWorker()) destroyWindow();
 }
 
 QWidget* openDownloadWindow(const common::ModuleContext& ctx, const std::string& topic) {

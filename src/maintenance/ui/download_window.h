@@ -52,6 +52,7 @@ private:
     std::string address_;
     std::shared_ptr<ManualDownloadState> state_;
     bool running_ = false;
+    bool installing_ = false;  // the package is being written and unpacked on this thread
     common::KitSurface* kit_ = nullptr;
     QLineEdit* addressBox_ = nullptr;
     QPushButton* openButton_ = nullptr;
