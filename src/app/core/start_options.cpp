@@ -52,23 +52,6 @@ std::string startHelpText() {
 
 std::string versionText() { return std::string("shopdesk ") + kProgramVersion + "\n"; }
 
-bool startupBackupDue(const std::string& backupOnStartSetting, const std::string& lastBackupTime,
-                      const rt::DateTime& today) {
-    if (backupOnStartSetting != "0") return false;
-    const auto last = rt::parseDate(lastBackupTime);
-    if (!last) return true;
-    // Whole dates: a backup from an earlier month with a higher day number is still older.
-    const rt::DateTime lastDay{last->year, last->month, last->day};
-    const rt::DateTime todayDay{today.year, today.month, today.day};
-    return lastDay < todayDay;
-}
-
-bool startupBackupDueIn(const std::string& settingsPath, const std::string& settingsPassword, const rt::DateTime& today) {
-    const std::string on = common::readIniKey(settingsPath, settingsPassword, "是否开机备份", "1", "1");
-    const std::string last = common::readIniKey(settingsPath, settingsPassword, "自动备份", "备份时间1");
-    return startupBackupDue(on, last, today);
-}
-
 }  // namespace app
 
 namespace app {

@@ -19,13 +19,7 @@ StartOptions parseStartOptions(const std::vector<std::string>& args);  // args w
 std::string startHelpText();
 std::string versionText();
 
-// Start-up backup: on when [是否开机备份] 1 reads "0", due when the last start-up backup is dated
-// before today (whole dates; a missing or unreadable date counts as due).
-bool startupBackupDue(const std::string& backupOnStartSetting, const std::string& lastBackupTime,
-                      const rt::DateTime& today);
 // Whether the close writes the exit archive: [是否关机备份] 1 reads "0".
 bool exitBackupWanted(const std::string& settingsPath, const std::string& settingsPassword);
-// The start-up check read from the shop settings file.
-bool startupBackupDueIn(const std::string& settingsPath, const std::string& settingsPassword, const rt::DateTime& today);
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
 #include "goods/goods_windows.h"
+#include "maintenance/maintenance_windows.h"
 #include "partners/partners_windows.h"
 #include "printing/printing_windows.h"
 #include "statistics/statistics_windows.h"
@@ -87,20 +88,17 @@ LauncherTable makeStandIns() {
         // The two enums share their codes: 1 schemes, 2 persons, 3 add-ons, 4 ratios.
         commission::openCommissionModule(ctx, static_cast<commission::CommissionItem>(static_cast<int>(item)));
     };
-    t.openBackupWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据备份", common::ownerWindow(ctx)); };
-    t.openRepairWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据修复", common::ownerWindow(ctx)); };
-    t.openCleanupWindow = [](const common::ModuleContext&, int) { showModuleStandIn("数据清理"); };
-    t.openTransferWindow = [](const common::ModuleContext& ctx) { showModuleStandIn("数据转移", common::ownerWindow(ctx)); };
-    // The archive itself belongs to data maintenance; until it is built, closing only closes.
-    t.backupOnExit = [](const common::ModuleContext&, BackupKind) {};
-    t.backupAtStartup = [](const common::ModuleContext& ctx, const std::string& caption) {
-        if (QWidget* host = common::ownerWindow(ctx)) host->setWindowTitle(QString::fromStdString(caption));
-        const std::string folder = rt::dataRoot() + "\\bfk";
-        if (!rt::isFolder(folder)) rt::createFolder(folder);
-        if (startupBackupDueIn(shopSettingsPath(), ctx.settingsPassword(), rt::today()))
-            launchers().backupOnExit(ctx, BackupKind::Startup);
+    t.openBackupWindow = [](const common::ModuleContext& ctx) { maintenance::openBackupWindow(ctx); };
+    t.openRepairWindow = [](const common::ModuleContext& ctx) { maintenance::openRepairWindow(ctx); };
+    t.openCleanupWindow = [](const common::ModuleContext& ctx, int code) { maintenance::openCleanupWindow(ctx, code); };
+    t.openTransferWindow = [](const common::ModuleContext& ctx) { maintenance::openTransferWindow(ctx); };
+    t.backupOnExit = [](const common::ModuleContext& ctx, BackupKind kind) {
+        maintenance::runAutoBackup(ctx, static_cast<maintenance::BackupKind>(static_cast<int>(kind)));
     };
-    t.startUpdater = [](const common::ModuleContext& ctx) { showModuleStandIn("检查并升级版本", common::ownerWindow(ctx)); };
+    t.backupAtStartup = [](const common::ModuleContext& ctx, const std::string& caption) {
+        maintenance::backupAtStartup(ctx, caption);
+    };
+    t.startUpdater = [](const common::ModuleContext& ctx) { maintenance::runUpdater(ctx); };
     t.openHelpWindow = [](const std::string& topic) { rt::help(kManualFile, topic); };
     t.openGeneralSettings = [](MainContext& ctx, QWidget* owner) { openGeneralSettings(ctx, owner); };
     t.openRightsWindow = [](MainContext& ctx, QWidget* owner) { openRightsWindow(ctx, owner); };

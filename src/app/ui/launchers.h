@@ -69,7 +69,7 @@ struct LauncherTable {
     std::function<void(const common::ModuleContext& ctx)> openRepairWindow;
     std::function<void(const common::ModuleContext& ctx, int catalogueCode)> openCleanupWindow;
     std::function<void(const common::ModuleContext& ctx)> openTransferWindow;
-    // Writes the start-up or exit archive of the user-data folder; returns when it is written.
+    // Writes the start-up or exit archive of the data folders; returns when it is written.
     std::function<void(const common::ModuleContext& ctx, BackupKind kind)> backupOnExit;
     // Sets the main window's caption, makes <run>\bfk and runs the start-up archive when the
     // settings ask for it and the last one is older than today.

@@ -193,6 +193,13 @@ bool replaceThroughTemp(const std::string& target, const std::string& modeFrom, 
     return publish(temp, target);
 }
 
+thread_local const std::function<void(const std::string&)>* currentCopyProgress = nullptr;
+
+void reportFileCopied(const std::string& target) {
+    if (currentCopyProgress && *currentCopyProgress)
+        (*currentCopyProgress)(target);
+}
+
 void runFolderHook() {
     std::function<void()> hook;
     {
@@ -400,6 +407,13 @@ bool settleTableFile(const std::string& nativePath) {
 
 void setFileWatcher(FileWatcher* w) { watcher.store(w); }
 
+FileCopyProgress::FileCopyProgress(std::function<void(const std::string& target)> perFile)
+    : perFile_(std::move(perFile)), outer_(currentCopyProgress) {
+    currentCopyProgress = &perFile_;
+}
+
+FileCopyProgress::~FileCopyProgress() { currentCopyProgress = outer_; }
+
 void setFolderProgressHook(std::function<void()> hook) {
     std::lock_guard lock(hookMutex);
     folderHook = std::move(hook);
@@ -426,7 +440,10 @@ bool createFolder(const std::string& path) {
 
 bool copyFile(const std::string& src, const std::string& dst) {
     assertUiThread();
-    return copyNative(nativePath(src), nativePath(dst));
+    const bool ok = copyNative(nativePath(src), nativePath(dst));
+    if (ok)
+        reportFileCopied(dst);
+    return ok;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
@@ -606,7 +623,10 @@ bool copyDirectory(const std::string& src, const std::string& dst) {
             ok = isDir(target) && ok;
             runFolderHook();
         } else {
-            ok = copyNative(from + "/" + rel, target) && ok;
+            const bool copied = copyNative(from + "/" + rel, target);
+            if (copied)
+                reportFileCopied(target);
+            ok = copied && ok;
         }
     }
     return ok;

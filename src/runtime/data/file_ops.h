@@ -45,6 +45,21 @@ bool isTableCompanion(std::string_view path);
 // Long folder copies call this once per folder so a window layer can keep its event loop running.
 void setFolderProgressHook(std::function<void()> hook);
 
+// While one is alive on a thread, every file that thread copies (copyFile, and each file of
+// copyDirectory or of a folder copy built on copyFile) is reported to it once the copy succeeded,
+// with the program path or native path of its target. Scopes nest; the inner one is told.
+class FileCopyProgress {
+public:
+    explicit FileCopyProgress(std::function<void(const std::string& target)> perFile);
+    ~FileCopyProgress();
+    FileCopyProgress(const FileCopyProgress&) = delete;
+    FileCopyProgress& operator=(const FileCopyProgress&) = delete;
+
+private:
+    std::function<void(const std::string&)> perFile_;
+    const std::function<void(const std::string&)>* outer_;
+};
+
 // Table files can be open while a file operation replaces or deletes them. The table layer installs a
 // watcher; file operations call it with native paths, on the UI thread only (an archive unpacked by a
 // worker thread replaces files without it).

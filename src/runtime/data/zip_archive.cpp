@@ -187,9 +187,28 @@ bool tooExpanded(uint64_t size, uint64_t packed, const ZipLimits& limits) {
            static_cast<double>(size) > limits.maxRatio * static_cast<double>(std::max<uint64_t>(packed, 1));
 }
 
+// Turns libzip's share of the archive written into entries done; every entry is reported even
+// when one step of the share covers several (empty files add nothing to it).
+struct PackProgress {
+    const ZipArchive::Progress* progress = nullptr;
+    uint64_t total = 0;
+    uint64_t reported = 0;
+
+    void at(double share) {
+        const uint64_t done = std::min<uint64_t>(total, static_cast<uint64_t>(share * static_cast<double>(total) + 1e-9));
+        if (done == reported) {
+            (*progress)(done, total);  // inside a long entry
+            return;
+        }
+        while (reported < done)
+            (*progress)(++reported, total);
+    }
+    static void callback(zip_t*, double share, void* self) { static_cast<PackProgress*>(self)->at(share); }
+};
+
 }  // namespace
 
-int ZipArchive::compressFolder(const std::string& folder, const std::string& archive) {
+int ZipArchive::compressFolder(const std::string& folder, const std::string& archive, const Progress& progress) {
     std::string root = nativePath(folder);
     struct stat st;
     if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -251,6 +270,9 @@ int ZipArchive::compressFolder(const std::string& folder, const std::string& arc
         ::unlink(temp.c_str());
         return 0;
     }
+    PackProgress pack{&progress, static_cast<uint64_t>(added), 0};
+    if (progress && added > 0)
+        zip_register_progress_callback_with_state(za, 0.001, &PackProgress::callback, nullptr, &pack);
     if (zip_close(za) != 0) {
         zip_discard(za);
         ::unlink(temp.c_str());
@@ -260,10 +282,19 @@ int ZipArchive::compressFolder(const std::string& folder, const std::string& arc
         ::unlink(temp.c_str());
         return 0;
     }
-    return replaceFileWith(temp, archive) ? 1 : 0;
+    if (!replaceFileWith(temp, archive))
+        return 0;
+    if (progress) {
+        if (pack.total == 0)
+            progress(0, 0);
+        else if (pack.reported < pack.total)
+            pack.at(1.0);
+    }
+    return 1;
 }
 
-int ZipArchive::extract(const std::string& archive, const std::string& folder, const ZipLimits& limits) {
+int ZipArchive::extract(const std::string& archive, const std::string& folder, const ZipLimits& limits,
+                        const Progress& progress) {
     std::string source = nativePath(archive);
     int err = 0;
     zip_t* za = zip_open(source.c_str(), ZIP_RDONLY, &err);
@@ -345,10 +376,12 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
         staging = makeStagingFolder(base);
         ok = !staging.empty();
         for (size_t k = 0; ok && k < plan.size(); ++k) {
-            if (plan[k].folder)
-                continue;
-            staged[k] = staging + "/" + std::to_string(k);
-            ok = extractTo(za, plan[k], staged[k]);
+            if (!plan[k].folder) {
+                staged[k] = staging + "/" + std::to_string(k);
+                ok = extractTo(za, plan[k], staged[k]);
+            }
+            if (ok && progress)
+                progress(k + 1, plan.size());
         }
     }
     zip_discard(za);
@@ -378,6 +411,8 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
     // One flush for the whole archive instead of one per file.
     if (ok && !plan.empty())
         syncFileSystemOf(base);
+    if (ok && plan.empty() && progress)
+        progress(0, 0);
     return ok ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rt {
@@ -19,9 +20,14 @@ struct ZipLimits {
 // thread (a downloaded package is unpacked there).
 class ZipArchive {
 public:
+    // Told on the calling thread how many entries are done out of how many: at least once after
+    // each entry is packed or unpacked, the last call with done == total, and while a long entry
+    // is packed, as its data goes. A window serves its events from here.
+    using Progress = std::function<void(uint64_t done, uint64_t total)>;
+
     // Packs every file below `folder` (relative names, '/' separators, UTF-8 names, deflate) and every
     // empty folder as a folder entry. The archive appears only when complete. 1 on success, else 0.
-    static int compressFolder(const std::string& folder, const std::string& archive);
+    static int compressFolder(const std::string& folder, const std::string& archive, const Progress& progress = {});
 
     // Unpacks into `folder`, creating folders and overwriting files; nothing is deleted. Entry names
     // with '\' are split there too, and names not marked UTF-8 are read as CP936. The whole archive is
@@ -30,7 +36,8 @@ public:
     // a folder (or the other way round, "a" beside "a/b"), when the limits are exceeded, or when an
     // entry's data is damaged: every file is unpacked aside first and put in place only once all of
     // them are. 1 on success, else 0.
-    static int extract(const std::string& archive, const std::string& folder, const ZipLimits& limits = {});
+    static int extract(const std::string& archive, const std::string& folder, const ZipLimits& limits = {},
+                       const Progress& progress = {});
 };
 
 }  // namespace rt

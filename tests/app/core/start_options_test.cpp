@@ -28,19 +28,4 @@ TEST(StartupOptions, ParsesDataHelpAndVersion) {
     EXPECT_NE(app::startHelpText().find("--data"), std::string::npos);
 }
 
-TEST(StartupBackup, ComparesWholeDates) {
-    const rt::DateTime today{2024, 5, 10};
-    struct Case { std::string setting, last; bool due; };
-    const Case cases[] = {
-        {"0", "2024年5月9日 18:00:00", true},
-        {"0", "2024年5月10日 8:00:00", false},
-        {"0", "2024年4月28日", true},   // a higher day number in an earlier month is still older
-        {"0", "2023年5月10日", true},
-        {"0", "2024年6月1日", false},
-        {"0", "", true},                // never backed up
-        {"1", "2024年4月28日", false},  // start-up backups switched off
-    };
-    for (const auto& c : cases) EXPECT_EQ(app::startupBackupDue(c.setting, c.last, today), c.due) << c.last;
-}
-
 }  // namespace

@@ -731,6 +731,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"ReconciliationSummaryWindow"}},
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
+        {"数据备份", [&] { app::launchers().openBackupWindow(module()); }, {"BackupWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

@@ -236,4 +236,27 @@ TEST_F(FileOpsTest, WatcherIsToldAndCanRefuse) {
     EXPECT_EQ(w.calls, (std::vector<std::string>{"delete " + t}));
 }
 
+TEST_F(FileOpsTest, FolderCopiesReportEveryFileCopied) {
+    put(dir.path() / "src" / "a.txt", "a");
+    put(dir.path() / "src" / "sub" / "b.txt", "b");
+    put(dir.path() / "src" / "sub" / "deeper" / "c.txt", "c");
+    std::vector<std::string> outer, inner;
+    {
+        rt::FileCopyProgress watch([&](const std::string& target) { outer.push_back(target); });
+        ASSERT_TRUE(rt::copyDirectory((dir.path() / "src").string(), (dir.path() / "dst").string()));
+        EXPECT_EQ(outer.size(), 3u);
+        {
+            // The innermost scope is told, and only while it lives.
+            rt::FileCopyProgress nested([&](const std::string& target) { inner.push_back(target); });
+            ASSERT_TRUE(rt::copyFile((dir.path() / "src" / "a.txt").string(), (dir.path() / "one.txt").string()));
+        }
+        EXPECT_FALSE(rt::copyFile((dir.path() / "missing").string(), (dir.path() / "two.txt").string()));
+        ASSERT_TRUE(rt::copyFile((dir.path() / "src" / "a.txt").string(), (dir.path() / "three.txt").string()));
+    }
+    ASSERT_TRUE(rt::copyFile((dir.path() / "src" / "a.txt").string(), (dir.path() / "four.txt").string()));
+    EXPECT_EQ(outer.size(), 4u);
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_EQ(inner[0], (dir.path() / "one.txt").string());
+}
+
 }  // namespace

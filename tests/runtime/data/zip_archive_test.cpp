@@ -263,4 +263,45 @@ TEST_F(ZipArchiveTest, OrdinaryFilesPassTheExpansionCheck) {
     EXPECT_EQ(tree(dir.path() / "out"), expected);
 }
 
+TEST_F(ZipArchiveTest, PackingAndUnpackingReportEveryEntry) {
+    const fs::path src = dir.path() / "src";
+    put(src / "empty.txt", "");
+    put(src / "a.txt", "a");
+    put(src / "x" / "b.bin", std::string(300000, 'b'));
+    fs::create_directories(src / "空目录");
+    struct Call {
+        uint64_t done, total;
+    };
+    std::vector<Call> packed, unpacked;
+    const std::string archive = (dir.path() / "a.zb").string();
+    ASSERT_EQ(rt::ZipArchive::compressFolder(src.string(), archive,
+                                             [&](uint64_t d, uint64_t t) { packed.push_back({d, t}); }),
+              1);
+    // Four entries: the three files and the empty folder; each done count is told, in order.
+    std::vector<uint64_t> steps;
+    for (const auto& c : packed) {
+        EXPECT_EQ(c.total, 4u);
+        if (steps.empty() || steps.back() != c.done) steps.push_back(c.done);
+    }
+    EXPECT_EQ(steps.back(), 4u);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    for (uint64_t k = 1; k <= 4; ++k) EXPECT_NE(std::find(steps.begin(), steps.end(), k), steps.end()) << k;
+
+    ASSERT_EQ(rt::ZipArchive::extract(archive, (dir.path() / "out").string(), {},
+                                      [&](uint64_t d, uint64_t t) { unpacked.push_back({d, t}); }),
+              1);
+    ASSERT_EQ(unpacked.size(), 4u);
+    for (uint64_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(unpacked[k].done, k + 1);
+        EXPECT_EQ(unpacked[k].total, 4u);
+    }
+    // A refused archive reports no entry as done.
+    std::vector<Call> refused;
+    makeArchive((dir.path() / "bad.zip").string(), {{"ok.txt", "x"}, {"../x", "y"}});
+    EXPECT_EQ(rt::ZipArchive::extract((dir.path() / "bad.zip").string(), (dir.path() / "out2").string(), {},
+                                      [&](uint64_t d, uint64_t t) { refused.push_back({d, t}); }),
+              0);
+    EXPECT_TRUE(refused.empty());
+}
+
 }  // namespace

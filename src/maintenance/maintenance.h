@@ -1,0 +1,104 @@
+#pragma once
+// Data maintenance, the part without windows: backing the data folders up into archives and
+// putting them back, and the start-up and exit backups. Every routine returns what happened; the
+// windows show it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/core/rule_result.h"
+#include "runtime/data/date_time.h"
+
+namespace maintenance {
+
+// The eleven data folders of the program folder, in the order they are copied.
+const std::vector<std::string>& dataFolders();
+
+inline constexpr const char* kSettingsFileName = "lykt.ini";
+inline constexpr const char* kAutoBackupFolder = "zdbf";
+inline constexpr const char* kStagingFolderName = "bf";
+inline constexpr const char* kManualArchive = "main.zb";
+inline constexpr const char* kStartupArchive = "main1.zb";
+inline constexpr const char* kExitArchive = "main2.zb";
+
+// The texts the backup and the restore report.
+inline constexpr const char* kBackupDone = "备份完成";
+inline constexpr const char* kNoBackupFolder = "没有备份路径，请选择路径";
+inline constexpr const char* kWrongFolder = "所选择的目录不正确，请更换";
+inline constexpr const char* kNoRowTicked = "恢复不能进行,请在表中选择一个恢复选项";
+inline constexpr const char* kNoBackupData = "备份数据不存在";
+inline constexpr const char* kRestoreDone = "恢复成功";
+inline constexpr const char* kRestoreFailed = "恢复失败";
+
+enum class BackupKind : int { Startup = 1, Exit = 2 };
+
+// Where backups read and write: the program folder (data root) and how the settings file opens.
+struct BackupPlace {
+    std::string dataRoot;          // program path, no trailing "\"
+    std::string settingsPassword;  // of <dataRoot>\lykt.ini, obtained when the place is made
+    std::string userDataName = "lykt";  // the settings base name: lykt.ini and the folder lykt
+
+    std::string settingsPath() const { return dataRoot + "\\" + userDataName + ".ini"; }
+    std::string autoBackupFolder() const { return dataRoot + "\\" + kAutoBackupFolder; }
+};
+
+// Told the share of the work done, 0 to 100 (files copied, then entries packed or unpacked).
+using Progress = std::function<void(int percent)>;
+
+// The start-up backup is due when [是否开机备份] 1 is "0" and the last start-up backup is dated
+// before today (whole dates; an empty or unreadable time counts as never).
+bool startupBackupDue(const std::string& backupOnStartSetting, const std::string& lastBackupTime,
+                      const rt::DateTime& today);
+bool startupBackupDueIn(const BackupPlace& place, const rt::DateTime& today);
+// The exit backup runs when [是否关机备份] 1 reads "0"; a missing key is off.
+bool exitBackupWanted(const BackupPlace& place);
+
+// The start-up (main1.zb) or exit (main2.zb) archive of the data folders in zdbf. Its time is
+// written only after the archive is complete.
+common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, const Progress& progress = {});
+
+// Whether a folder may take a manual backup: not empty, not inside a data folder, lykt or zdbf,
+// and holding no bf of its own.
+common::RuleResult checkBackupFolder(const BackupPlace& place, const std::string& folder);
+
+// The manual backup into <folder>\main.zb: the data folders, the settings file and lykt.
+// On success `time` is the backup's time text, written to [备份目录] 备份时间.
+struct ManualBackup {
+    common::RuleResult result;
+    std::string time;
+};
+ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder, const Progress& progress = {});
+
+// The restore the ticked row of the backup window asks for (0 when none is ticked; 1 manual,
+// 2 start-up, 3 exit), with the time the row shows. Fails with the message to show.
+struct RestoreChoice {
+    common::RuleResult result;
+    std::string archive;
+    std::string time;  // what the question names
+    bool manualArchive = false;
+};
+RestoreChoice chooseRestore(const BackupPlace& place, int tickedRow, const std::string& shownTime);
+// The question asked before a restore goes ahead.
+std::string restoreQuestion(const std::string& time);
+
+// Restores an archive over the program folder. The manual archive may also carry the settings
+// file and lykt; the automatic ones only the data folders. Nothing reaches the data unless the
+// whole archive is sound, and a copy that fails half-way puts the data back as it was.
+common::RuleResult restoreArchive(const BackupPlace& place, const std::string& archive, bool manualArchive,
+                                  const Progress& progress = {});
+
+// The backup settings as the backup window shows them.
+struct BackupSettings {
+    std::string manualFolder;        // [备份目录] 路径
+    std::string manualTime;          // [备份目录] 备份时间
+    std::string startupTime;         // [自动备份] 备份时间1
+    std::string exitTime;            // [自动备份] 备份时间2
+    int startupChoice = 1;           // [是否开机备份] 1: 0 on, 1 off
+    int exitChoice = 1;              // [是否关机备份] 1
+};
+BackupSettings readBackupSettings(const BackupPlace& place);
+// Writes the combo box choice (0 on, 1 off) of the start-up or the exit backup.
+bool writeAutoBackupChoice(const BackupPlace& place, BackupKind kind, int choice);
+
+}  // namespace maintenance
