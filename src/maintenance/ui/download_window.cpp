@@ -26,11 +26,6 @@ constexpr int kTickMs = 100;
 // How long a close waits for the worker; a stop ends a transfer within a progress tick of curl.
 constexpr auto kJoinWait = std::chrono::seconds(10);
 
-std::string settingsPathOf(const common::ModuleContext& ctx) {
-    // lykt.ini sits beside the user-data folder, which carries its base name.
-    std::string folder = ctx.userDataFolder.empty() ? rt::dataRoot() + "\\lykt" : ctx.userDataFolder;
-    return folder + ".ini";
-}
 }  // namespace
 
 DownloadWindow::DownloadWindow(const common::ModuleContext& ctx, std::string topic, QWidget* parent)
@@ -39,7 +34,8 @@ DownloadWindow::DownloadWindow(const common::ModuleContext& ctx, std::string top
     // The title bar is the window system's, so it carries a name the task bar can show.
     setCaption("下载说明书");
     resize(395, 154);
-    const OnlineUpdateSettings settings = readOnlineUpdateSettings(settingsPathOf(ctx), ctx.settingsPassword());
+    const BackupPlace place = backupPlace(ctx);
+    const OnlineUpdateSettings settings = readOnlineUpdateSettings(place.settingsPath(), place.settingsPassword);
     address_ = packageAddress(settings.manualServer, kManualPackagePath);
 
     kit_ = new common::KitSurface(this);
@@ -160,13 +156,11 @@ void DownloadWindow::exitWindow() {
     if (!installing_ && stopWorker()) destroyWindow();
 }
 
-QWidget* openDownloadWindow(const common::ModuleContext& ctx, const std::string& topic) {
+void openDownloadWindow(const common::ModuleContext& ctx, const std::string& topic) {
     QWidget* owner = common::ownerWindow(ctx);
     auto* window = new DownloadWindow(ctx, topic, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<DownloadWindow> alive(window);
     window->loadWindow(owner, true);
-    return alive.data();
 }
 
 }  // namespace maintenance

@@ -4,7 +4,6 @@
 #include "common/ui/show_result.h"
 #include "maintenance/core/online_update.h"
 #include "maintenance/maintenance_windows.h"
-#include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 
 namespace maintenance {
@@ -13,11 +12,10 @@ void runUpdater(const common::ModuleContext& ctx) {
     QWidget* main = common::ownerWindow(ctx);
     // The caption is the edition name followed by the version, as the main window shows it.
     const std::string caption = main ? main->windowTitle().toStdString() : std::string();
-    const std::string settings =
-        (ctx.userDataFolder.empty() ? rt::dataRoot() + "\\lykt" : ctx.userDataFolder) + ".ini";
+    const BackupPlace place = backupPlace(ctx);
     std::string program;
-    const common::RuleResult r =
-        prepareUpdater(rt::dataRoot(), caption, readOnlineUpdateSettings(settings, ctx.settingsPassword()), &program);
+    const common::RuleResult r = prepareUpdater(
+        place.dataRoot, caption, readOnlineUpdateSettings(place.settingsPath(), place.settingsPassword), &program);
     if (!r.ok) {
         common::showResult(r);
         return;

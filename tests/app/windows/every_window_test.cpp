@@ -732,6 +732,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
         {"数据备份", [&] { app::launchers().openBackupWindow(module()); }, {"BackupWindow"}},
+        {"帮助",
+         [&] {
+             hookModalWindows({"DownloadWindow"});
+             app::launchers().openHelpWindow(module(), "1");
+         },
+         {"DownloadWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
