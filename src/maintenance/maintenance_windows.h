@@ -41,6 +41,5 @@ void openDownloadWindow(const common::ModuleContext& ctx, const std::string& top
 // A plain window titled with the window's name saying it is not available yet; what the openers
 // above show until their window is built. Owned by owner when given.
 QWidget* showMaintenanceStandIn(const std::string& title, QWidget* owner);
-inline constexpr const char* kMaintenanceStandInText = "该模块尚未开放，敬请期待";
 
 }  // namespace maintenance

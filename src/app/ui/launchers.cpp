@@ -1,8 +1,6 @@
 #include "app/ui/launchers.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -22,6 +20,7 @@
 #include "checkout/checkout_windows.h"
 #include "commission/commission_windows.h"
 #include "common/ui/shared_dialogs.h"
+#include "common/ui/stand_in_window.h"
 #include "goods/goods_windows.h"
 #include "maintenance/maintenance_windows.h"
 #include "partners/partners_windows.h"
@@ -32,7 +31,6 @@
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
-#include "runtime/ui/make_control.h"
 #include "vouchers/vouchers_windows.h"
 
 namespace app {
@@ -179,20 +177,7 @@ LauncherTable& launchers() {
 
 void restoreStandInLaunchers() { launchers() = makeStandIns(); }
 
-QWidget* showModuleStandIn(const std::string& title, QWidget* owner) {
-    auto* w = rt::makeControl<QWidget>(owner, "模块占位窗口");
-    w->setWindowFlag(Qt::Window, true);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(QString::fromStdString(title));
-    auto* layout = new QVBoxLayout(w);
-    auto* label = rt::makeControl<QLabel>(w, "提示标签", {}, (title + "：" + kStandInText).c_str());
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    w->resize(360, 160);
-    w->show();
-    return w;
-}
+QWidget* showModuleStandIn(const std::string& title, QWidget* owner) { return common::showStandInWindow(title, owner); }
 
 std::string accountingWindowTitle(AccountingWindow window) {
     static const char* const kTitles[] = {"立店软件电子凭证", "科目汇总表",   "一级科目明细账", "会计设置",

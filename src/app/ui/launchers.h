@@ -14,6 +14,7 @@
 #include "app/core/main_context.h"
 #include "app/core/module_items.h"
 #include "common/core/module_context.h"
+#include "common/ui/stand_in_window.h"
 #include "accounting/accounting.h"
 #include "goods/goods.h"
 
@@ -103,7 +104,7 @@ void connectModuleDialogs();
 // A plain window titled with the module's name that says the module is not available yet;
 // owned by `owner` when given. Returns it so callers and tests can find it.
 QWidget* showModuleStandIn(const std::string& title, QWidget* owner = nullptr);
-inline constexpr const char* kStandInText = "该模块尚未开放，敬请期待";
+inline constexpr const char* kStandInText = common::kStandInText;
 
 // Accounting window through the accounting launcher.
 void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, AccountingWindow window);

@@ -34,7 +34,8 @@ void pickFolder(const std::string& prompt, QLineEdit* editBox) {
 BackupWindow::BackupWindow(const common::ModuleContext& ctx, QWidget* parent)
     : rt::Window(parent), ctx_(ctx), place_(backupPlace(ctx)) {
     setObjectName(QStringLiteral("BackupWindow"));
-    setCaption("");
+    // The skin draws no caption text; the title bar and the task list still name the window.
+    setCaption(kBackupWindowTitle);
     resize(655, 283);
 
     const std::string background = rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or("");
