@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "common/core/ini_keys.h"
 #include "common/core/module_context.h"
@@ -80,9 +83,19 @@ protected:
     }
 
     std::string good, served;
+    std::atomic<bool> holdHalf{false}, releaseHalf{false};
     testsupport::LocalHttpServer server{[this](testsupport::LocalHttpServer::Reply& reply, const std::string& path) {
         if (path != "/other/updatg/gg.zip") reply.respond("404 Not Found", "none");
         else if (served == "slow") reply.dribble(1000000);
+        else if (holdHalf) {
+            // Half the package, then the rest once the test has seen the bar.
+            const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(good.size()) +
+                                     "\r\nConnection: close\r\n\r\n";
+            reply.send(head + good.substr(0, good.size() / 2));
+            for (int i = 0; i < 2000 && !releaseHalf && !reply.stopping(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            reply.send(good.substr(good.size() / 2));
+        }
         else reply.respond("200 OK", served);
     }};
     common::ModuleContext ctx;
@@ -103,6 +116,20 @@ TEST_F(DownloadWindowTest, AGoodPackageUnpacksUnderTheManualFolder) {
     EXPECT_TRUE(download->isEnabled());
     EXPECT_EQ(rt::readAll(at("软件说明/立店软件说明书/1.htm")).value_or(""), "new page");
     EXPECT_EQ(rt::readAll(at("update/sms.zip")).value_or(""), good);
+}
+
+TEST_F(DownloadWindowTest, TheBarShowsTheReceivedShareOfAPackageOfKnownSize) {
+    holdHalf = true;
+    open();
+    drive::click(window, "按钮1");
+    const int half = static_cast<int>(good.size() / 2 * 100 / good.size());
+    for (int i = 0; i < 2000 && bar() != half; ++i) drive::wait(10);
+    EXPECT_EQ(bar(), half);
+    EXPECT_EQ(status(), "正在下载。。。。。。");
+    releaseHalf = true;
+    waitForDownload();
+    EXPECT_EQ(status(), "下载完成！");
+    EXPECT_EQ(bar(), 100);
 }
 
 TEST_F(DownloadWindowTest, ABadOrMissingPackageUnpacksNothing) {
