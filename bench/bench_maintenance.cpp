@@ -66,11 +66,16 @@ struct BarWatch {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     double longestMs = 0;
+    int longestEndedAt = 0;  // the bar's percentage when the longest pause ended
     int moves = 0;
     maintenance::Progress progress() {
-        return [this](int) {
+        return [this](int percent) {
             const auto now = Clock::now();
-            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+            const double pause = std::chrono::duration<double, std::milli>(now - last).count();
+            if (pause > longestMs) {
+                longestMs = pause;
+                longestEndedAt = percent;
+            }
             last = now;
             ++moves;
         };
@@ -88,6 +93,7 @@ void ManualBackup100MB(benchmark::State& state) {
     }
     state.counters["bar_moves"] = bar.moves;
     state.counters["longest_pause_ms"] = bar.longestMs;
+    state.counters["pause_ended_at_pct"] = bar.longestEndedAt;
     state.counters["archive_mb"] = static_cast<double>(fs::file_size(scratch() / "target" / "main.zb")) / 1048576.0;
 }
 BENCHMARK(ManualBackup100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -104,6 +110,7 @@ void Restore100MB(benchmark::State& state) {
     }
     state.counters["bar_moves"] = bar.moves;
     state.counters["longest_pause_ms"] = bar.longestMs;
+    state.counters["pause_ended_at_pct"] = bar.longestEndedAt;
 }
 BENCHMARK(Restore100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -121,7 +121,7 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
     if (r && !common::writeIniKey(place.settingsPath(), place.settingsPassword, kAutoSection,
                                   startup ? "备份时间1" : "备份时间2", rt::dateTimeText(rt::now())))
         r = common::RuleResult::failure("备份时间未能写入设置文件", common::NoticeIcon::Error);
-    rt::deleteFolderTree(staging);
+    removeWorkFolder(staging, meter);
     if (r) meter.finish();
     return r;
 }
@@ -166,7 +166,7 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
     const std::string archive = under(folder, kManualArchive);
     if (r) meter.stretch(50, 100, 0);
     if (r && !rt::ZipArchive::compressFolder(staging, archive, meter.entries())) r = compressionFailed(archive);
-    rt::deleteFolderTree(staging);
+    removeWorkFolder(staging, meter);
     if (!r) return out;
     out.time = rt::dateTimeText(rt::now());
     if (!common::writeIniKey(place.settingsPath(), place.settingsPassword, kManualSection, "备份时间", out.time)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "maintenance/maintenance.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/zip_archive.h"
 
 namespace maintenance {
@@ -40,6 +41,9 @@ public:
     void finish() {
         if (progress_) progress_(100);
     }
+    // Tells the bar where it stands again, without moving it: for long steps that are no files
+    // of their own.
+    void keepAlive() { tell(); }
 
 private:
     void tell() {
@@ -53,5 +57,16 @@ private:
     int from_ = 0, to_ = 100;
     uint64_t steps_ = 0, done_ = 0;
 };
+
+// Deletes a work folder file by file, so a window stays alive while thousands of files go.
+inline bool removeWorkFolder(const std::string& folder, ProgressMeter& meter) {
+    if (!rt::exists(folder)) return true;
+    int n = 0;
+    for (const auto& file : rt::listFiles(folder, "*", true)) {
+        rt::deleteFile(file);
+        if (++n % 32 == 0) meter.keepAlive();
+    }
+    return rt::deleteFolderTree(folder);
+}
 
 }  // namespace maintenance

@@ -137,7 +137,7 @@ common::RuleResult restoreArchive(const BackupPlace& place, const std::string& a
 
     // 2. A safety copy of everything the archive will write over.
     const std::string safety = under(zdbf, kSafetyCopy);
-    if ((rt::exists(safety) && !rt::deleteFolderTree(safety)) || !rt::createFolder(safety)) {
+    if (!removeWorkFolder(safety, meter) || !rt::createFolder(safety)) {
         rt::deleteFolderTree(staging);
         return failed();
     }
@@ -173,7 +173,7 @@ common::RuleResult restoreArchive(const BackupPlace& place, const std::string& a
             if (!copyItem(under(staging, item.name), under(place.dataRoot, item.name), item.folder)) ok = false;
         }
     }
-    rt::deleteFolderTree(staging);
+    removeWorkFolder(staging, meter);
     if (!ok) {
         for (size_t k = 0; k < reached; ++k) {
             const TopItem& item = (*items)[k];

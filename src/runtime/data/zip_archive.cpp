@@ -403,6 +403,9 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
             ok = replaceFileWith(staged[k], e.target, false);
             staged[k].clear();
         }
+        // Putting thousands of files in place takes a while too; the caller keeps its window alive.
+        if (ok && progress && (k + 1) % 64 == 0)
+            progress(plan.size(), plan.size());
     }
     if (!staging.empty())
         fs::remove_all(staging, ec);

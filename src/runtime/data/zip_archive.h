@@ -21,8 +21,9 @@ struct ZipLimits {
 class ZipArchive {
 public:
     // Told on the calling thread how many entries are done out of how many: at least once after
-    // each entry is packed or unpacked, the last call with done == total, and while a long entry
-    // is packed, as its data goes. A window serves its events from here.
+    // each entry is packed or unpacked, the last call with done == total, while a long entry is
+    // packed, as its data goes, and (done == total) while unpacked files are put in place. A
+    // window serves its events from here.
     using Progress = std::function<void(uint64_t done, uint64_t total)>;
 
     // Packs every file below `folder` (relative names, '/' separators, UTF-8 names, deflate) and every

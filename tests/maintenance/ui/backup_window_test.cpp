@@ -184,7 +184,7 @@ TEST_F(BackupWindowTest, RestoreAsksForARowAndConfirmation) {
     EXPECT_EQ(movesWithButtonsOn, 0);
 }
 
-TEST_F(BackupWindowTest, AStartWritesTheCaptionAndTheDueBackupOnce) {
+TEST_F(BackupWindowTest, AStartMakesTheDueBackupOnceAndTheExitBackupItsOwnArchive) {
     ASSERT_TRUE(setting("是否开机备份", "1", "0"));
     ASSERT_TRUE(setting("自动备份", "备份时间1", "2026年3月20日 9:00:00"));
     rt::setClockForTests([] { return rt::DateTime{2026, 4, 5, 10, 0, 0}; });
