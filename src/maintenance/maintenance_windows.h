@@ -31,10 +31,12 @@ BackupWindow* openBackupWindow(const common::ModuleContext& ctx);
 QWidget* openRepairWindow(const common::ModuleContext& ctx);
 QWidget* openCleanupWindow(const common::ModuleContext& ctx, int catalogueCode);
 QWidget* openTransferWindow(const common::ModuleContext& ctx);
-// 检查并升级版本: hands over to the configured updater program.
+// 检查并升级版本: writes updata.ini and starts the updater named by [在线升级] 升级程序 ("没有找到升级程序"
+// when it names no executable file). The program itself never fetches or runs an update.
 void runUpdater(const common::ModuleContext& ctx);
-// The manual download window.
-QWidget* openDownloadWindow(const common::ModuleContext& ctx);
+// DownloadWindow, modal: downloads the manual package and opens the manual's page of the topic.
+// Returns once the window has closed.
+void openDownloadWindow(const common::ModuleContext& ctx, const std::string& topic = "1");
 
 // A plain window titled with the window's name saying it is not available yet; what the openers
 // above show until their window is built. Owned by owner when given.

@@ -19,7 +19,6 @@
 #include "cashier/cashier_windows.h"
 #include "checkout/checkout_windows.h"
 #include "commission/commission_windows.h"
-#include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
 #include "common/ui/stand_in_window.h"
 #include "goods/goods_windows.h"
@@ -40,8 +39,6 @@ namespace {
 
 // The one line of supplier text in the about boxes.
 constexpr const char* kSupplierLine = "店铺管理软件";
-// The manual the help items open, one HTML page per topic.
-using common::kManualFile;
 // The application name the 关于 entry of the tools menu shows.
 constexpr const char* kAboutName = "立店服装鞋帽全面管理";
 // The manual's first page, which the help entries open.
@@ -97,7 +94,9 @@ LauncherTable makeStandIns() {
         maintenance::backupAtStartup(ctx, caption);
     };
     t.startUpdater = [](const common::ModuleContext& ctx) { maintenance::runUpdater(ctx); };
-    t.openHelpWindow = [](const std::string& topic) { rt::help(kManualFile, topic); };
+    t.openHelpWindow = [](const common::ModuleContext& ctx, const std::string& topic) {
+        maintenance::openDownloadWindow(ctx, topic);
+    };
     t.openGeneralSettings = [](MainContext& ctx, QWidget* owner) { openGeneralSettings(ctx, owner); };
     t.openRightsWindow = [](MainContext& ctx, QWidget* owner) { openRightsWindow(ctx, owner); };
     t.runLoginWindow = [](LoginContext& login) { runOperatorLogin(login); };
@@ -242,7 +241,7 @@ void runMenuEntry(MainContext& ctx, QWidget* mainWindow, const std::string& menu
             l.startUpdater(moduleContext(ctx, mainWindow));
             break;
         case ToolsEntry::Help:
-            l.openHelpWindow(kHelpStartTopic);
+            l.openHelpWindow(moduleContext(ctx, mainWindow), kHelpStartTopic);
             break;
         case ToolsEntry::About:
             l.showAbout(kAboutName);

@@ -76,7 +76,7 @@ struct LauncherTable {
     // settings ask for it and the last one is older than today.
     std::function<void(const common::ModuleContext& ctx, const std::string& caption)> backupAtStartup;
     std::function<void(const common::ModuleContext& ctx)> startUpdater;
-    std::function<void(const std::string& topic)> openHelpWindow;
+    std::function<void(const common::ModuleContext& ctx, const std::string& topic)> openHelpWindow;
 
     // The core's own modal windows; slots so a dispatch test never opens a modal window.
     std::function<void(MainContext& ctx, QWidget* mainWindow)> openGeneralSettings;

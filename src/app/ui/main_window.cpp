@@ -239,7 +239,7 @@ void MainWindow::onServiceButton(int n) {
         kit_->setCaption(statusLabel_, contacts_.messenger);
         break;
     case ServiceButton::Help:
-        launchers().openHelpWindow(kHelpStartTopic);
+        launchers().openHelpWindow(moduleContext(ctx_, this), kHelpStartTopic);
         break;
     case ServiceButton::Lock:
         relogin();

@@ -13,6 +13,7 @@ struct HttpOptions {
     long lowSpeedBytesPerSecond = 1024;  // a transfer slower than this ...
     long lowSpeedSeconds = 30;           // ... for this long is given up
     int64_t maxBytes = 200ll << 20;
+    bool httpsOnly = false;  // refuse plain http, also on a redirect
 };
 
 struct HttpResult {

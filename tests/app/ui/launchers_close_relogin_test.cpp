@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include "app/ui/launchers.h"
@@ -14,6 +15,7 @@
 #include "common/core/ini_keys.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
@@ -199,7 +201,16 @@ TEST_F(LauncherTest, HelpAndAboutGoThroughTheRunTime) {
     ASSERT_TRUE(rt::createFolder(page.substr(0, page.rfind('/'))));
     ASSERT_TRUE(rt::writeAll(page, "<html></html>"));
     rt::clearLaunchedForTests();
+    // 帮助 opens the manual window; its 打开 shows the page.
+    int shown = 0;
+    const int hook = rt::onModalShown("DownloadWindow", [&](QWidget* w) {
+        ++shown;
+        if (auto* open = rt::find<QPushButton>(w, "按钮3")) open->click();
+        w->close();
+    });
     app::runMenuEntry(ctx, nullptr, "工具帮助", 3);
+    rt::removeModalHook(hook);
+    EXPECT_EQ(shown, 1);
     ASSERT_EQ(rt::launchedForTests().size(), 1u);
     EXPECT_NE(rt::launchedForTests()[0].target.find("1.htm"), std::string::npos);
     int relogins = 0;

@@ -755,6 +755,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"数据备份", [&] { app::launchers().openBackupWindow(module()); }, {"BackupWindow"}},
         {"数据修复", [&] { app::launchers().openRepairWindow(module()); }, {"RepairWindow"}},
         {"数据清理", [&] { app::launchers().openCleanupWindow(module(), app::kFullCatalogueCode); }, {"CleanupWindow"}},
+        {"帮助",
+         [&] {
+             hookModalWindows({"DownloadWindow"});
+             app::launchers().openHelpWindow(module(), "1");
+         },
+         {"DownloadWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

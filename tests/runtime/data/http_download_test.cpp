@@ -1,134 +1,43 @@
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <list>
-#include <mutex>
 #include <thread>
 
 #include "runtime/data/critical_section.h"
 #include "runtime/data/download_thread.h"
 #include "runtime/data/http_download.h"
+#include "support/local_http_server.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// A tiny HTTP server on 127.0.0.1 for the duration of one test. Every wait is bounded and the
-// server shuts itself down after a few seconds even if a test forgets to.
-class LocalServer {
-public:
-    LocalServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 16) != 0)
-            return;
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { serve(); });
+// The routes the download tests ask for.
+void answer(testsupport::LocalHttpServer::Reply& reply, const std::string& path) {
+    if (path == "/ok") {
+        reply.respond("200 OK", "hello 你好");
+    } else if (path == "/big") {
+        reply.respond("200 OK", std::string(5000, 'b'));
+    } else if (path == "/chunked-big") {  // no length up front: only the running count can stop it
+        reply.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+        for (int i = 0; i < 10; ++i)
+            reply.send("3e8\r\n" + std::string(1000, 'c') + "\r\n");
+        reply.send("0\r\n\r\n");
+    } else if (path == "/missing") {
+        reply.respond("404 Not Found", "no");
+    } else if (path == "/redirect") {
+        reply.respond("302 Found", "", "Location: /ok\r\n");
+    } else if (path == "/loop") {
+        reply.respond("302 Found", "", "Location: /loop\r\n");
+    } else if (path == "/to-file") {
+        reply.respond("302 Found", "", "Location: file:///etc/hostname\r\n");
+    } else if (path == "/slow") {
+        // Promises a large body and dribbles it, until the client goes away or the server stops.
+        reply.dribble(1000000);
     }
-    ~LocalServer() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        for (auto& t : connections_)
-            t.join();
-        ::close(fd_);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    bool ready() const { return port_ != 0; }
-
-private:
-    void serve() {
-        auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!stop_ && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c >= 0)
-                connections_.emplace_back([this, c] { answer(c); });
-        }
-        stop_ = true;
-    }
-
-    void send(int c, const std::string& bytes) {
-        size_t off = 0;
-        while (off < bytes.size()) {
-            ssize_t n = ::send(c, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
-            off += static_cast<size_t>(n);
-        }
-    }
-
-    static std::string response(const std::string& status, const std::string& body, const std::string& extra = "") {
-        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra +
-               "Connection: close\r\n\r\n" + body;
-    }
-
-    void answer(int c) {
-        std::string request;
-        char buf[2048];
-        auto until = std::chrono::steady_clock::now() + 3s;
-        while (request.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
-            pollfd p{c, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0)
-                break;
-            request.append(buf, static_cast<size_t>(n));
-        }
-        std::string path = request.substr(4, request.find(' ', 4) - 4);
-        if (path == "/ok") {
-            send(c, response("200 OK", "hello 你好"));
-        } else if (path == "/big") {
-            send(c, response("200 OK", std::string(5000, 'b')));
-        } else if (path == "/chunked-big") {  // no length up front: only the running count can stop it
-            send(c, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
-            for (int i = 0; i < 10; ++i)
-                send(c, "3e8\r\n" + std::string(1000, 'c') + "\r\n");
-            send(c, "0\r\n\r\n");
-        } else if (path == "/missing") {
-            send(c, response("404 Not Found", "no"));
-        } else if (path == "/redirect") {
-            send(c, response("302 Found", "", "Location: /ok\r\n"));
-        } else if (path == "/loop") {
-            send(c, response("302 Found", "", "Location: /loop\r\n"));
-        } else if (path == "/to-file") {
-            send(c, response("302 Found", "", "Location: file:///etc/hostname\r\n"));
-        } else if (path == "/slow") {
-            // Promises a large body and dribbles it, until the client goes away or the server stops.
-            send(c, "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n");
-            while (!stop_) {
-                ssize_t n = ::send(c, "s", 1, MSG_NOSIGNAL);
-                if (n <= 0)
-                    break;
-                std::this_thread::sleep_for(20ms);
-            }
-        }
-        ::close(c);
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::list<std::thread> connections_;  // only touched by the server thread until it is joined
-};
+}
 
 class HttpDownloadTest : public ::testing::Test {
 protected:
@@ -136,7 +45,7 @@ protected:
         ::setenv("no_proxy", "127.0.0.1", 1);  // a proxy set for the machine must not see test traffic
         ASSERT_TRUE(server.ready());
     }
-    LocalServer server;
+    testsupport::LocalHttpServer server{answer};
 };
 
 TEST_F(HttpDownloadTest, BodyOrEmptyOnAnyFailure) {
@@ -173,6 +82,15 @@ TEST_F(HttpDownloadTest, BodyOrEmptyOnAnyFailure) {
     EXPECT_EQ(rt::HttpDownload::get(server.url("/ok")), "hello 你好");
     EXPECT_EQ(rt::HttpDownload::get("file:///etc/hostname"), "");
     EXPECT_EQ(rt::HttpDownload::get("http://127.0.0.1:1/none"), "");  // nothing listens there
+}
+
+TEST_F(HttpDownloadTest, HttpsOnlyRefusesPlainHttp) {
+    rt::HttpOptions httpsOnly;
+    httpsOnly.httpsOnly = true;
+    auto r = rt::HttpDownload::fetch(server.url("/ok"), {}, nullptr, httpsOnly);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.body, "");
+    EXPECT_TRUE(rt::HttpDownload::fetch(server.url("/ok")).ok);
 }
 
 TEST_F(HttpDownloadTest, WorkerStopsOnRequestAndReportsProgress) {
