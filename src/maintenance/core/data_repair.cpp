@@ -105,7 +105,9 @@ std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
     const int e = titleCount(common::splitItem(goods.header, 1, "&"));
     const int c = titleCount(common::splitItem(goods.header, 2, "&"));
     if (e < 1 || c < 1) {
-        if (!goods.header.empty()) lines.push_back(headerErrorLine(goods.code, goods.name));
+        // A header with titles on one side only is an error; "&" alone is how the goods editor
+        // writes the empty header of a goods without colours and sizes.
+        if (e > 0 || c > 0) lines.push_back(headerErrorLine(goods.code, goods.name));
         goods.header.clear();
         for (int i = 0; i < 5; ++i) items[i] = "0";
     } else if (matrixOn(items[0])) {

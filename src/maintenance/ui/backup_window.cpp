@@ -53,8 +53,9 @@ BackupWindow::BackupWindow(const common::ModuleContext& ctx, QWidget* parent)
     pick_ = rt::makeControl<QPushButton>(this, "按钮2", {576, 72, 48, 22}, "打开");
     grid_ = new rt::Grid(this, "高级表格1");
     grid_->setGeometry(115, 104, 456, 104);
-    startup_ = rt::makeControl<QComboBox>(this, "组合框1", {576, 151, 48, 20});
-    exit_ = rt::makeControl<QComboBox>(this, "组合框2", {576, 175, 48, 20});
+    // Wide enough that "关闭" shows whole beside the drop-down arrow.
+    startup_ = rt::makeControl<QComboBox>(this, "组合框1", {576, 151, 60, 20});
+    exit_ = rt::makeControl<QComboBox>(this, "组合框2", {576, 175, 60, 20});
     for (QComboBox* box : {startup_, exit_}) box->addItems({QStringLiteral("打开"), QStringLiteral("关闭")});
     bar_ = rt::makeControl<QProgressBar>(this, "进度条1", {16, 232, 350, 22});
     bar_->setRange(0, 100);

@@ -58,8 +58,12 @@ TEST(RepairGoodsRecord, BadHeaderIsClearedWithItemsOneToFiveAndListed) {
         ASSERT_EQ(lines.size(), 1u) << header;
         EXPECT_EQ(lines[0], "表头错误    商品编号：1001    商品名称：衬衫    修复结果：成功");
     }
-    GoodsRepairFields empty = goodsOf("0|0|0|0|0|0|0|0", "");
-    EXPECT_TRUE(repairGoodsRecord(empty).empty());
+    // The empty header, as it stands or in the goods editor's "&" form, is no error.
+    for (const char* header : {"", "&"}) {
+        GoodsRepairFields empty = goodsOf("0|0|0|0|0|0|0|0", header);
+        EXPECT_TRUE(repairGoodsRecord(empty).empty()) << header;
+        EXPECT_EQ(empty.header, "") << header;
+    }
 }
 
 TEST(RepairGoodsRecord, WarehouseRowTotalsAndTheTotalsAreRecomputed) {
