@@ -1,9 +1,15 @@
 #include "hr/hr_windows.h"
+#include "hr/ui/roster_field_design_window.h"
 
 namespace hr {
 
 RosterSlots& rosterSlots() {
-    static RosterSlots table;
+    // The other settings windows and the card editor fill their slots where they are built.
+    static RosterSlots table = [] {
+        RosterSlots t;
+        t.fieldDesign = [](RosterWindow& roster) { openRosterFieldDesign(roster); };
+        return t;
+    }();
     return table;
 }
 
