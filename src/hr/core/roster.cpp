@@ -18,19 +18,6 @@ struct common::RecordCodec<hr::HandlerName> {
 
 namespace hr {
 
-using K = rt::FieldKind;
-
-const common::TableDef& rosterTable() {
-    static const common::TableDef def{
-        kHrFolder, "hmc.edb", {{kEmployeeFileNumber, K::Text, 20}, {kStaffName, K::Text, kStaffNameWidth}}};
-    return def;
-}
-
-const common::TableDef& handlerTable() {
-    static const common::TableDef def{kHrFolder, "jsyg.edb", {{kStaffName, K::Text, kStaffNameWidth}}};
-    return def;
-}
-
 std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password) {
     std::vector<std::string> names;
     if (!rt::exists(path)) return names;
@@ -63,8 +50,7 @@ std::vector<RosterEntry> rosterByName(rt::TableSession& session, const std::stri
         std::string error;
         common::TableUse use(session, rosterPath, password, error);
         if (!use) return out;
-        const std::string folder = workTablePath.substr(0, workTablePath.find_last_of("\\/"));
-        if (folder != workTablePath && !rt::isFolder(folder)) rt::createFolder(folder);
+        ensureFolderOf(workTablePath);
         if (session.sortTo(workTablePath, kStaffName) < 0) return out;
     }
     std::string error;

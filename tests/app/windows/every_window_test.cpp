@@ -48,6 +48,7 @@
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
+#include "hr/hr_windows.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
@@ -761,6 +762,25 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              app::launchers().openHelpWindow(module(), "1");
          },
          {"DownloadWindow"}},
+        {"人事档案",
+         [&] {
+             // The query window sits inside the roster, so it is looked at from there.
+             followUps_["RosterWindow"] = [this](QWidget* w) {
+                 auto* roster = static_cast<hr::RosterWindow*>(w);
+                 roster->runRosterAction(hr::RosterWindow::kQuery);
+                 if (roster->queryWindow()) inspect(roster->queryWindow());
+             };
+             app::launchers().openHrModule(module());
+         },
+         {"RosterWindow", "RosterQueryWindow"}},
+        {"人事栏目设计",
+         [&] {
+             hookModalWindows({"RosterFieldDesignWindow", "RosterColumnVisibilityWindow"});
+             hr::RosterWindow* roster = hr::openHrModule(module());
+             roster->openRosterSettingsWindow(hr::RosterWindow::kFieldDesign);
+             roster->runRosterAction(hr::RosterWindow::kAdjustColumns);
+         },
+         {"RosterFieldDesignWindow", "RosterColumnVisibilityWindow", "RosterWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
