@@ -2,7 +2,9 @@
 
 #include "common/core/text_items.h"
 #include "common/core/tree_rows.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/data/table_database.h"
 
 namespace hr {
 
@@ -30,6 +32,30 @@ std::vector<common::TreeRowRecord> optionRootRows(const std::vector<std::string>
         rows.push_back(r);
     }
     return rows;
+}
+
+namespace {
+// Appends the roots in one transaction; with `onlyWhenEmpty` a table with rows is left alone.
+bool fillRoots(const std::string& path, const std::string& password, const std::vector<std::string>& names,
+               bool onlyWhenEmpty) {
+    rt::TableSession s;
+    if (!s.open(path, password)) return false;
+    if (onlyWhenEmpty && s.recordCount() > 0) return true;
+    rt::TableTransaction tx = s.transaction({path}, password);
+    return tx.active() && common::replaceTreeRows(s, path, common::withPositionFlags(optionRootRows(names))) &&
+           tx.commit();
+}
+}  // namespace
+
+bool seedOptionTree(const std::string& treePath, const std::string& password, const std::vector<std::string>& names) {
+    return fillRoots(treePath, password, names, true);
+}
+
+bool buildOptionWorkTable(const std::string& treePath, const std::string& workPath, const std::string& password,
+                          const std::vector<std::string>& names) {
+    const std::string folder = workPath.substr(0, workPath.find_last_of("\\/"));
+    if (folder != workPath && !rt::isFolder(folder)) rt::createFolder(folder);
+    return rt::copyTableFiles(treePath, workPath) && fillRoots(workPath, password, names, false);
 }
 
 std::vector<std::string> missingOptionRoots(const std::vector<common::TreeRowRecord>& rows,

@@ -22,6 +22,15 @@ std::vector<std::string> fieldListNames(const std::string& fieldList);
 // One root row per field, numbered from 1 in 项目数值, at level 1.
 std::vector<common::TreeRowRecord> optionRootRows(const std::vector<std::string>& fieldNames);
 
+// When the option tree table holds no rows, gives it one root per field (the first opening).
+// False when it cannot be opened or written.
+bool seedOptionTree(const std::string& treePath, const std::string& password,
+                    const std::vector<std::string>& fieldNames);
+// The work table (lsk\lssz.edb) rebuilt at each opening: a copy of the option tree table holding
+// one root per field of the current design. False when it cannot be copied or written.
+bool buildOptionWorkTable(const std::string& treePath, const std::string& workPath, const std::string& password,
+                          const std::vector<std::string>& fieldNames);
+
 // The fields of `fieldNames` that have no root among `rows`, in order: what "刷新" appends.
 std::vector<std::string> missingOptionRoots(const std::vector<common::TreeRowRecord>& rows,
                                             const std::vector<std::string>& fieldNames);
