@@ -1,6 +1,7 @@
 #include "hr/core/departments.h"
 
 #include "common/core/table_def.h"
+#include "hr/core/tables.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -15,13 +16,6 @@ constexpr const char* kSaveFailed = "保存失败！";
 common::RuleResult refused(const std::string& text) { return common::RuleResult::failure(text, common::NoticeIcon::Warning); }
 
 }  // namespace
-
-bool departmentMatches(const std::string& path, const std::string& department) {
-    if (path.empty()) return false;
-    if (department.size() == path.size()) return department == path;
-    return department.size() > path.size() && department.compare(0, path.size(), path) == 0 &&
-           department[path.size()] == '\\';
-}
 
 std::optional<std::string> renamedDepartment(const common::TreeRenames& renames, const std::string& department) {
     const std::pair<std::string, std::string>* best = nullptr;
@@ -54,15 +48,15 @@ common::RuleResult checkDepartmentTree(const std::vector<common::TreeRowRecord>&
 }
 
 int renameDepartmentPaths(rt::TableSession& roster, const common::TreeRenames& renames, std::string* refusal) {
-    if (renames.empty() || !roster.hasField(kDepartmentField)) return 0;
+    if (renames.empty() || !roster.hasField(kDepartment)) return 0;
     int width = 0;
     for (const auto& f : roster.fields())
-        if (f.name == kDepartmentField) width = f.width;
+        if (f.name == kDepartment) width = f.width;
     std::optional<std::string> tooWide;
     roster.countWhere([&](const rt::Row& row) {
-        const auto renamed = renamedDepartment(renames, row.text(kDepartmentField));
+        const auto renamed = renamedDepartment(renames, row.text(kDepartment));
         if (!tooWide && renamed && width > 0)
-            tooWide = common::widthRefusal(kDepartmentField, *renamed, width);
+            tooWide = common::widthRefusal(kDepartment, *renamed, width);
         return false;
     });
     if (tooWide) {
@@ -70,9 +64,9 @@ int renameDepartmentPaths(rt::TableSession& roster, const common::TreeRenames& r
         return -1;
     }
     return roster.replaceWhere(
-        [&](const rt::Row& row) { return renamedDepartment(renames, row.text(kDepartmentField)).has_value(); },
-        {{kDepartmentField, rt::ValueRoutine([&](const rt::Row& row) {
-              return rt::Value(*renamedDepartment(renames, row.text(kDepartmentField)));
+        [&](const rt::Row& row) { return renamedDepartment(renames, row.text(kDepartment)).has_value(); },
+        {{kDepartment, rt::ValueRoutine([&](const rt::Row& row) {
+              return rt::Value(*renamedDepartment(renames, row.text(kDepartment)));
           })}});
 }
 

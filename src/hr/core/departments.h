@@ -9,20 +9,15 @@
 #include "common/core/rule_result.h"
 #include "common/core/tree_rows.h"
 #include "common/core/tree_table.h"
+#include "hr/core/hr_context.h"
 #include "runtime/data/table_database.h"
 
 namespace hr {
 
-inline constexpr const char* kDepartmentField = "部门";
 inline constexpr const char* kDepartmentHandOffFile = "cmfl.dat";
 
-// True when the 部门 text lies in the department `path`: it is that path, or a path below it
-// (the path followed by "\"). A department never takes in a sibling whose title merely begins
-// with the same characters.
-bool departmentMatches(const std::string& path, const std::string& department);
-
 // The 部门 text after the renames of a tree save: the part that is the longest renamed path it
-// lies in is replaced by that path's new form. nullopt when no rename reaches it. Taking every
+// lies in (departmentMatches) is replaced by that path's new form. nullopt when no rename reaches it. Taking every
 // rename against the old paths at once keeps swapped titles apart.
 std::optional<std::string> renamedDepartment(const common::TreeRenames& renames, const std::string& department);
 

@@ -13,15 +13,6 @@ constexpr const char* kBadTitle = "名称含有非法字符";
 constexpr const char* kSaveFailed = "保存失败！";
 }  // namespace
 
-std::vector<std::string> fieldListNames(const std::string& fieldList) {
-    std::vector<std::string> names;
-    for (const auto& item : common::splitItems(fieldList, "&")) {
-        const std::string name = item.substr(0, item.find('!'));
-        if (!name.empty()) names.push_back(name);
-    }
-    return names;
-}
-
 std::vector<common::TreeRowRecord> optionRootRows(const std::vector<std::string>& fieldNames) {
     std::vector<common::TreeRowRecord> rows;
     for (std::size_t i = 0; i < fieldNames.size(); ++i) {

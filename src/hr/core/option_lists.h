@@ -9,15 +9,11 @@
 
 #include "common/core/rule_result.h"
 #include "common/core/tree_table.h"
+#include "hr/core/tables.h"
 
 namespace hr {
 
-inline constexpr const char* kOptionSection = "人事可选";
-inline constexpr const char* kOptionWorkTable = "lssz.edb";
-
-// The field names of a field list text: items joined by "&", each "name!kind!length"; the name
-// is the text before the first "!". Empty items are skipped.
-std::vector<std::string> fieldListNames(const std::string& fieldList);
+inline constexpr const char* kOptionWorkTable = "lsk\\lssz.edb";
 
 // One root row per field, numbered from 1 in 项目数值, at level 1.
 std::vector<common::TreeRowRecord> optionRootRows(const std::vector<std::string>& fieldNames);

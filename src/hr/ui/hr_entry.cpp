@@ -1,9 +1,24 @@
 #include "hr/hr_windows.h"
 
+#include "hr/ui/department_tree_window.h"
+#include "hr/ui/option_list_window.h"
+
 namespace hr {
 
+namespace {
+RosterSlots defaultRosterSlots() {
+    RosterSlots s;
+    // A saved rename moves employees to new paths, which the roster then shows.
+    s.departments = [](RosterWindow& w) {
+        if (openDepartmentTreeWindow(w.context(), &w)) w.fillRosterGrid();
+    };
+    s.options = [](RosterWindow& w) { openHrOptionListWindow(w.context(), &w); };
+    return s;
+}
+}  // namespace
+
 RosterSlots& rosterSlots() {
-    static RosterSlots table;
+    static RosterSlots table = defaultRosterSlots();
     return table;
 }
 

@@ -22,7 +22,6 @@ namespace hr {
 namespace {
 
 constexpr int kHelpTopic = 66;
-constexpr const char* kWorkTable = "lsk\\lssz.edb";
 
 void loadTree(rt::Tree& tree, const std::string& path, const std::string& password) {
     rt::TableSession s;
@@ -68,8 +67,8 @@ HrOptionListWindow::HrOptionListWindow(HrContext ctx, QWidget* parent) : rt::Win
     const std::string treePath = ctx_.optionTreesPath();
     seedOptionTree(treePath, ctx_.hrDbPassword, names);
     loadTree(*tree_, treePath, ctx_.hrDbPassword);
-    if (buildOptionWorkTable(treePath, kWorkTable, ctx_.hrDbPassword, names))
-        loadTree(*fields_, kWorkTable, ctx_.hrDbPassword);
+    if (buildOptionWorkTable(treePath, kOptionWorkTable, ctx_.hrDbPassword, names))
+        loadTree(*fields_, kOptionWorkTable, ctx_.hrDbPassword);
 }
 
 void HrOptionListWindow::addValue() {

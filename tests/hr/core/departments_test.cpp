@@ -12,7 +12,7 @@ namespace {
 
 using common::TreeRowRecord;
 
-TEST(DepartmentPath, MatchesByWholePathComponents) {
+TEST(DepartmentPath, MatchesByWholePathComponentsAsRenamesDo) {
     struct Case {
         const char* path;
         const char* department;

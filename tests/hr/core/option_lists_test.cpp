@@ -17,9 +17,6 @@ TreeRowRecord rootRow(const char* t) { return {t, 0, 0, 0, 0, 1}; }
 TreeRowRecord valueRow(const char* t) { return {t, 0, 0, 0, 0, 2}; }
 
 TEST(OptionLists, FieldNamesAndRootsFollowTheFieldList) {
-    EXPECT_EQ(hr::fieldListNames("在职职位!10!10&文化程度!10!10&出生年月!8!14"),
-              (std::vector<std::string>{"在职职位", "文化程度", "出生年月"}));
-    EXPECT_TRUE(hr::fieldListNames("").empty());
     const auto roots = hr::optionRootRows({"在职职位", "文化程度"});
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[1].title, "文化程度");
