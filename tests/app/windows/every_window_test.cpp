@@ -43,6 +43,7 @@
 #include "common/core/commission_scheme.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
+#include "hr/hr_windows.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
@@ -731,6 +732,24 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"ReconciliationSummaryWindow"}},
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
+        {"部门分类",
+         [&] {
+             hookModalWindows({"DepartmentTreeWindow"});
+             app::launchers().openHrModule(module());
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (auto* roster = qobject_cast<hr::RosterWindow*>(w); roster && roster->isVisible())
+                     roster->openRosterSettingsWindow(hr::RosterWindow::kDepartments);
+         },
+         {"DepartmentTreeWindow"}},
+        {"人事可选项目设置",
+         [&] {
+             hookModalWindows({"HrOptionListWindow"});
+             app::launchers().openHrModule(module());
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (auto* roster = qobject_cast<hr::RosterWindow*>(w); roster && roster->isVisible())
+                     roster->openRosterSettingsWindow(hr::RosterWindow::kOptions);
+         },
+         {"HrOptionListWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
