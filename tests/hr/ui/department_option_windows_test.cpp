@@ -8,13 +8,16 @@
 #include "common/core/tree_table.h"
 #include "hr/core/hr_context.h"
 #include "hr/core/tables.h"
+#include "hr/hr_windows.h"
 #include "hr/ui/department_tree_window.h"
 #include "hr/ui/option_list_window.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "support/temp_dir.h"
 #include "support/ui_drive.h"
@@ -183,6 +186,37 @@ TEST_F(HrTreeWindowsTest, AFailedDepartmentSaveSaysSoAndChangesNothing) {
     rt::TableSession s;
     ASSERT_TRUE(s.open(ctx.departmentsPath(), ""));
     EXPECT_EQ(common::readTreeRows(s).front().title, "门店");
+}
+
+TEST_F(HrTreeWindowsTest, TheRosterOpensTheTreeAndShowsTheMovedEmployeesAfterASave) {
+    auto* roster = new hr::RosterWindow(ctx);
+    roster->setAttribute(Qt::WA_DeleteOnClose);
+    roster->loadWindow(nullptr, false);
+    rt::Grid& grid = roster->personnelGrid();
+    int deptColumn = -1;
+    for (int c = 0; c < grid.colCount(); ++c)
+        if (grid.text(0, c) == "部门") deptColumn = c;
+    ASSERT_GE(deptColumn, 0);
+    ASSERT_EQ(grid.text(1, deptColumn), "门店");
+
+    rt::DialogScript script;
+    script.answerInput("零售门店").answerMessage(rt::kOk, "保存完成！");
+    bool opened = false;
+    rt::onModalShown("DepartmentTreeWindow", [&](QWidget* w) {
+        opened = true;
+        auto* window = static_cast<hr::DepartmentTreeWindow*>(w);
+        window->tree().setCurrent(0);
+        drive::click(w, "按钮7");
+        drive::click(w, "按钮2");
+        w->close();
+    });
+    roster->openRosterSettingsWindow(hr::RosterWindow::kDepartments);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(grid.text(1, deptColumn), "零售门店");
+    EXPECT_EQ(grid.text(2, deptColumn), "零售门店\\东店");
+    EXPECT_EQ(grid.text(3, deptColumn), "门店仓库");
+    roster->close();
 }
 
 class OptionWindowTest : public HrTreeWindowsTest {
