@@ -1,4 +1,5 @@
 #include "hr/hr_windows.h"
+#include "hr/ui/roster_field_design_window.h"
 
 #include "hr/ui/department_tree_window.h"
 #include "hr/ui/option_list_window.h"
@@ -8,6 +9,7 @@ namespace hr {
 namespace {
 RosterSlots defaultRosterSlots() {
     RosterSlots s;
+    s.fieldDesign = [](RosterWindow& roster) { openRosterFieldDesign(roster); };
     // A saved rename moves employees to new paths, which the roster then shows.
     s.departments = [](RosterWindow& w) {
         if (openDepartmentTreeWindow(w.context(), &w)) w.fillRosterGrid();
@@ -18,6 +20,7 @@ RosterSlots defaultRosterSlots() {
 }  // namespace
 
 RosterSlots& rosterSlots() {
+    // The settings windows and the card editor fill their slots where they are built.
     static RosterSlots table = defaultRosterSlots();
     return table;
 }
