@@ -49,6 +49,7 @@
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
+#include "hr/ui/roster_query_window.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
@@ -732,22 +733,35 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"ReconciliationSummaryWindow"}},
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
+        {"人事档案",
+         [&] {
+             // The query window sits inside the roster, so it is looked at from there.
+             followUps_["RosterWindow"] = [this](QWidget* w) {
+                 auto* roster = static_cast<hr::RosterWindow*>(w);
+                 roster->runRosterAction(hr::RosterWindow::kQuery);
+                 if (roster->queryWindow()) inspect(roster->queryWindow());
+             };
+             app::launchers().openHrModule(module());
+         },
+         {"RosterWindow", "RosterQueryWindow"}},
+        {"人事栏目设计",
+         [&] {
+             hookModalWindows({"RosterFieldDesignWindow", "RosterColumnVisibilityWindow"});
+             hr::RosterWindow* roster = hr::openHrModule(module());
+             roster->openRosterSettingsWindow(hr::RosterWindow::kFieldDesign);
+             roster->runRosterAction(hr::RosterWindow::kAdjustColumns);
+         },
+         {"RosterFieldDesignWindow", "RosterColumnVisibilityWindow", "RosterWindow"}},
         {"部门分类",
          [&] {
              hookModalWindows({"DepartmentTreeWindow"});
-             app::launchers().openHrModule(module());
-             for (QWidget* w : QApplication::topLevelWidgets())
-                 if (auto* roster = qobject_cast<hr::RosterWindow*>(w); roster && roster->isVisible())
-                     roster->openRosterSettingsWindow(hr::RosterWindow::kDepartments);
+             hr::openHrModule(module())->openRosterSettingsWindow(hr::RosterWindow::kDepartments);
          },
          {"DepartmentTreeWindow"}},
         {"人事可选项目设置",
          [&] {
              hookModalWindows({"HrOptionListWindow"});
-             app::launchers().openHrModule(module());
-             for (QWidget* w : QApplication::topLevelWidgets())
-                 if (auto* roster = qobject_cast<hr::RosterWindow*>(w); roster && roster->isVisible())
-                     roster->openRosterSettingsWindow(hr::RosterWindow::kOptions);
+             hr::openHrModule(module())->openRosterSettingsWindow(hr::RosterWindow::kOptions);
          },
          {"HrOptionListWindow"}},
     };
