@@ -20,8 +20,8 @@ using benchshop::makeTable;
 
 constexpr int kEmployeeCount = 2000;
 constexpr int kMovedCount = 500;
-const std::string kDepartments = "rsk\\rsbm.edb";
-const std::string kRoster = "rsk\\hmc.edb";
+const std::string kDepartments = hr::departmentTable().programPath();
+const std::string kRoster = hr::rosterTable().programPath();
 
 void makeShop() {
     rt::TableSession s;
