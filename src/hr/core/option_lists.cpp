@@ -44,8 +44,7 @@ bool seedOptionTree(const std::string& treePath, const std::string& password, co
 
 bool buildOptionWorkTable(const std::string& treePath, const std::string& workPath, const std::string& password,
                           const std::vector<std::string>& names) {
-    const std::string folder = workPath.substr(0, workPath.find_last_of("\\/"));
-    if (folder != workPath && !rt::isFolder(folder)) rt::createFolder(folder);
+    ensureFolderOf(workPath);
     return rt::copyTableFiles(treePath, workPath) && fillRoots(workPath, password, names, false);
 }
 
