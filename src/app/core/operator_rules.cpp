@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "app/core/tree_rows.h"
+#include "common/core/tree_rows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
 
@@ -198,7 +198,7 @@ bool renameOperatorGroups(const OperatorTables& t, const GroupRenames& renames) 
 
 common::RuleResult saveGroupTree(const OperatorTables& t, const std::string& groupTreePath,
                                  const std::vector<common::TreeRowRecord>& rows, const GroupRenames& renames) {
-    if (auto refusal = treeTitleRefusal(rows)) return error(*refusal);
+    if (auto refusal = common::treeTitleRefusal(rows)) return error(*refusal);
     for (const auto& rename : renames)
         if (auto refusal = common::widthRefusal(operatorTable(), {{kOpGroup, rename.second}})) return error(*refusal);
 
@@ -211,13 +211,11 @@ common::RuleResult saveGroupTree(const OperatorTables& t, const std::string& gro
     std::vector<std::string> members = {groupTreePath};
     if (withOperators) members.push_back(t.operatorTablePath);
     rt::TableTransaction tx = s.transaction(members, t.password);
-    if (!tx.active() || !s.select(groupTreePath) || !s.empty()) return failed;
-    for (const auto& r : rows)
-        if (!s.append(common::treeRowValues(r))) return failed;
+    if (!tx.active() || !common::replaceTreeRows(s, groupTreePath, rows)) return failed;
     if (withOperators && (!s.select(t.operatorTablePath) || renameGroupRecords(s, renames) < 0)) return failed;
     if (!tx.commit()) return failed;
     s.closeAll();
-    writeTreeHandOff(rows);
+    common::writeTreeHandOff(rows);
     return common::RuleResult::success();
 }
 

@@ -7,7 +7,7 @@
 #include "app/core/operator_records.h"
 #include "app/core/operator_rules.h"
 #include "app/core/tables.h"
-#include "app/core/tree_rows.h"
+#include "common/core/tree_rows.h"
 #include "app/ui/tree_group_editor.h"
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
@@ -66,7 +66,7 @@ OperatorTables RightsWindow::tables() const { return {ctx_.login.operatorTablePa
 
 void RightsWindow::reloadGroupTree() {
     const std::string path = groupTreeTablePath();
-    withTreeTable({path, loginTablePassword(ctx_.login)},
+    common::withTreeTable({path, loginTablePassword(ctx_.login)},
                   [&](rt::TableSession& s) { return common::loadTreeFromTable(s, *tree_, path); });
 }
 

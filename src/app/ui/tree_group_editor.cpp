@@ -1,17 +1,12 @@
 #include "app/ui/tree_group_editor.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
-#include <QValidator>
 #include <QPushButton>
 #include <map>
 
-#include "app/core/tree_rows.h"
 #include "common/core/tree_table.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
-#include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
@@ -20,96 +15,9 @@ namespace app {
 
 namespace {
 
-constexpr const char* kAddFailed = "新建同级分组失败，请退出程序后重试一次...";
-
-bool addNode(rt::Tree& tree, int parent, const char* title) {
-    const int idx = tree.addItem(parent, title);
-    if (idx < 0) {
-        rt::messageBox(kAddFailed, "错误", rt::kIconError);
-        return false;
-    }
-    tree.ensureItemVisible(idx);
-    tree.setCurrent(idx);
-    tree.beginEdit(idx);
-    return true;
-}
-
-// The title box of an item being renamed takes no more than the title field holds, counted in
-// GBK bytes as the table counts them.
-class GbkWidthValidator : public QValidator {
-public:
-    GbkWidthValidator(int width, QObject* parent) : QValidator(parent), width_(width) {}
-    State validate(QString& input, int&) const override {
-        return rt::gbkLength(input.toStdString()) <= width_ ? Acceptable : Invalid;
-    }
-
-private:
-    int width_;
-};
-
-class TitleWidthDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setValidator(new GbkWidthValidator(common::kTreeTitleWidth, line));
-        return editor;
-    }
-};
-
-TreeTableAccess accessOf(const TreeEditorRequest& r) { return {r.tablePath, r.password, r.session, r.openFlag}; }
+common::TreeTableAccess accessOf(const TreeEditorRequest& r) { return {r.tablePath, r.password, r.session, r.openFlag}; }
 
 }  // namespace
-
-bool addSiblingNode(rt::Tree& tree) {
-    const int cur = tree.current();
-    return addNode(tree, cur >= 0 ? tree.parentOf(cur) : -1, "新项目");
-}
-
-bool addChildNode(rt::Tree& tree) {
-    const int cur = tree.current();
-    if (cur < 0) return false;
-    return addNode(tree, cur, "新子项目");
-}
-
-std::vector<common::TreeRowRecord> treeRows(const rt::Tree& tree) {
-    std::vector<common::TreeRowRecord> rows;
-    for (int i = 0; i < tree.itemCount(); ++i) {
-        common::TreeRowRecord r;
-        r.title = tree.title(i);
-        r.pictureIndex = tree.image(i);
-        r.selectedPicture = tree.selectedImage(i);
-        r.itemValue = tree.value(i);
-        r.level = tree.level(i);
-        rows.push_back(r);
-    }
-    return withPositionFlags(std::move(rows));
-}
-
-common::RuleResult storeTree(const std::string& tablePath, const std::string& password, rt::TableSession* session,
-                             const rt::Tree& tree, int openFlag) {
-    return storeTreeRows({tablePath, password, session, openFlag}, treeRows(tree));
-}
-
-bool saveTreeToTable(const std::string& tablePath, const std::string& password, rt::TableSession* session,
-                     const rt::Tree& tree, int openFlag) {
-    return storeTree(tablePath, password, session, tree, openFlag).ok;
-}
-
-TreeRenames treeRenames(const rt::Tree& tree) {
-    TreeRenames out;
-    for (int i = 0; i < tree.itemCount(); ++i) {
-        const std::string was = tree.userData(i);
-        const std::string now = tree.path(i);
-        if (!was.empty() && was != now) out.emplace_back(was, now);
-    }
-    return out;
-}
-
-void markTreePaths(rt::Tree& tree) {
-    for (int i = 0; i < tree.itemCount(); ++i) tree.setUserData(i, tree.path(i));
-}
 
 TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget* parent)
     : rt::Window(parent), request_(std::move(request)) {
@@ -119,7 +27,7 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
 
     rt::makeControl<QLabel>(this, "标签2", {6, 0, 312, 32}, ("   " + request_.title).c_str());
     tree_ = rt::makeControl<rt::Tree>(this, "分类设置框", {6, 40, 312, 280});
-    tree_->setItemDelegate(new TitleWidthDelegate(tree_));
+    common::limitTreeTitleWidth(*tree_);
     auto* sibling = rt::makeControl<QPushButton>(this, "同级按钮", {48, 320, 80, 22}, "添加同级(&S)");
     auto* child = rt::makeControl<QPushButton>(this, "下级按钮", {124, 320, 80, 22}, "添加下级(&Q)");
     auto* remove = rt::makeControl<QPushButton>(this, "删除按钮", {200, 320, 64, 22}, "删除(&D)");
@@ -151,7 +59,7 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
 }
 
 bool TreeGroupEditorWindow::loadInto(rt::Tree& tree) {
-    return withTreeTable(accessOf(request_),
+    return common::withTreeTable(accessOf(request_),
                          [&](rt::TableSession& t) { return common::loadTreeFromTable(t, tree, request_.tablePath); });
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/core/rule_result.h"
 #include "common/core/tree_table.h"
+#include "common/ui/tree_edit.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/ui/window.h"
 
@@ -24,27 +25,14 @@ namespace app {
 using common::TreeEditorRequest;
 using common::TreeRenames;
 
-// Adds "新项目" beside the current item (or at the top level), makes it current and opens it for
-// editing. False, after the failure message, when the tree refuses the item.
-bool addSiblingNode(rt::Tree& tree);
-// The same under the current item, titled "新子项目".
-bool addChildNode(rt::Tree& tree);
-
-// Writes the tree into the table in item order with the position flags 3 (first), 2, 0 (last),
-// and the same entries to the hand-off file lsk\ggfl.dat, all or nothing. The result says why a
-// save was refused (a title wider than its field) or failed.
-common::RuleResult storeTree(const std::string& tablePath, const std::string& password, rt::TableSession* session,
-                             const rt::Tree& tree, int openFlag);
-bool saveTreeToTable(const std::string& tablePath, const std::string& password, rt::TableSession* session,
-                     const rt::Tree& tree, int openFlag);
-
-// The tree's items as rows in item order, with the position flags the editors store.
-std::vector<common::TreeRowRecord> treeRows(const rt::Tree& tree);
-
-// The renames between the paths the items were loaded with (kept on each item) and their paths now.
-TreeRenames treeRenames(const rt::Tree& tree);
-// Remembers every item's current path as its loaded path.
-void markTreePaths(rt::Tree& tree);
+// The tree routines every editor shares live in common; the app's editors use them as its own.
+using common::addChildNode;
+using common::addSiblingNode;
+using common::markTreePaths;
+using common::saveTreeToTable;
+using common::storeTree;
+using common::treeRenames;
+using common::treeRows;
 
 class TreeGroupEditorWindow : public rt::Window {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/core/module_context.h"
+#include "common/core/tree_rows.h"
 
 class QWidget;
 
@@ -19,10 +20,6 @@ class Tree;
 }  // namespace rt
 
 namespace common {
-
-// Item paths that a tree save changed: (old path, new path) for each item that was loaded under
-// the old path and is still there under another one.
-using TreeRenames = std::vector<std::pair<std::string, std::string>>;
 
 // Opening the tree editor over a tree-row table.
 struct TreeEditorRequest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/operator_rules.h"
-#include "app/core/tree_rows.h"
+#include "common/core/tree_rows.h"
 #include "data_root_fixture.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/file_ops.h"
@@ -135,7 +135,7 @@ TEST_F(OperatorRulesTest, APasswordChangeTouchesOnlyThatOperator) {
 
 TEST_F(OperatorRulesTest, RenamedGroupsMoveWithTheTreeInOneTransaction) {
     std::vector<common::TreeRowRecord> rows = {{"店长", 0, 0, 1, 0, 1}, {"营业员", 0, 0, 2, 0, 1}};
-    rows = app::withPositionFlags(rows);
+    rows = common::withPositionFlags(rows);
     const app::GroupRenames renames = {{"管理员", "店长"}};
 
     // A new path one byte over 分组 is refused before anything is written.
@@ -169,7 +169,7 @@ TEST_F(OperatorRulesTest, ATreeSaveWhoseOperatorWriteFailsLeavesBothTablesAsThey
     damageOperatorTable(fields);
     const std::string tree = app::groupTreeTablePath();
     const std::string treeBefore = bytes(tree), operatorsBefore = bytes(app::operatorTablePath());
-    const auto rows = app::withPositionFlags({{"店长", 0, 0, 1, 0, 1}, {"营业员", 0, 0, 2, 0, 1}});
+    const auto rows = common::withPositionFlags({{"店长", 0, 0, 1, 0, 1}, {"营业员", 0, 0, 2, 0, 1}});
     const auto saved = app::saveGroupTree(tables(), tree, rows, {{"管理员", "店长"}});
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(saved.message(), "保存失败");
@@ -179,12 +179,12 @@ TEST_F(OperatorRulesTest, ATreeSaveWhoseOperatorWriteFailsLeavesBothTablesAsThey
 
 TEST_F(OperatorRulesTest, ATreeTitleAtTheExactWidthIsStoredAndFoundAgain) {
     const std::string exact(40, 'x');
-    const app::TreeTableAccess access{app::groupTreeTablePath(), tablePassword()};
+    const common::TreeTableAccess access{app::groupTreeTablePath(), tablePassword()};
     const std::string before = bytes(access.tablePath);
-    EXPECT_EQ(app::storeTreeRows(access, app::withPositionFlags({{exact + "x", 0, 0, 0, 0, 1}})).message(),
+    EXPECT_EQ(common::storeTreeRows(access, common::withPositionFlags({{exact + "x", 0, 0, 0, 0, 1}})).message(),
               "标题最长40个字节（一个汉字占两个字节）");
     EXPECT_TRUE(bytes(access.tablePath) == before) << "the table file changed";
-    ASSERT_TRUE(app::storeTreeRows(access, app::withPositionFlags({{exact, 0, 0, 0, 0, 1}})).ok);
+    ASSERT_TRUE(common::storeTreeRows(access, common::withPositionFlags({{exact, 0, 0, 0, 0, 1}})).ok);
     rt::TableSession s;
     ASSERT_TRUE(s.open(access.tablePath, tablePassword()));
     const auto rows = common::readTreeRows(s);

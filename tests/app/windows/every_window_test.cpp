@@ -43,12 +43,12 @@
 #include "common/core/commission_scheme.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
+#include "hr/hr_windows.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
-#include "hr/hr_windows.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
@@ -781,6 +781,18 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              roster->runRosterAction(hr::RosterWindow::kAdjustColumns);
          },
          {"RosterFieldDesignWindow", "RosterColumnVisibilityWindow", "RosterWindow"}},
+        {"部门分类",
+         [&] {
+             hookModalWindows({"DepartmentTreeWindow"});
+             hr::openHrModule(module())->openRosterSettingsWindow(hr::RosterWindow::kDepartments);
+         },
+         {"DepartmentTreeWindow"}},
+        {"人事可选项目设置",
+         [&] {
+             hookModalWindows({"HrOptionListWindow"});
+             hr::openHrModule(module())->openRosterSettingsWindow(hr::RosterWindow::kOptions);
+         },
+         {"HrOptionListWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

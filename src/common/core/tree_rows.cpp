@@ -1,10 +1,10 @@
-#include "app/core/tree_rows.h"
+#include "common/core/tree_rows.h"
 
 #include "common/core/table_def.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 
-namespace app {
+namespace common {
 
 namespace {
 constexpr const char* kSaveFailed = "保存失败";
@@ -34,27 +34,32 @@ std::optional<std::string> treeTitleRefusal(const std::vector<common::TreeRowRec
     return std::nullopt;
 }
 
-void writeTreeHandOff(const std::vector<common::TreeRowRecord>& rows) {
+bool writeTreeHandOff(const std::vector<common::TreeRowRecord>& rows, const std::string& fileName) {
     std::vector<common::TreeContentEntry> entries;
     for (const auto& r : rows)
         entries.push_back({r.title, r.pictureIndex, r.selectedPicture, r.itemValue, r.flag, r.level});
     rt::createFolder(rt::dataRoot() + "\\lsk");
-    rt::writeAll(rt::dataRoot() + "\\lsk\\ggfl.dat", common::TreeContentFile::encode(entries));
+    return rt::writeAll(rt::dataRoot() + "\\lsk\\" + fileName, common::TreeContentFile::encode(entries));
 }
 
-common::RuleResult storeTreeRows(const TreeTableAccess& access, const std::vector<common::TreeRowRecord>& rows) {
+bool replaceTreeRows(rt::TableSession& t, const std::string& tablePath, const std::vector<common::TreeRowRecord>& rows) {
+    if (!t.select(tablePath) || !t.empty()) return false;
+    for (const auto& r : rows)
+        if (!t.append(common::treeRowValues(r))) return false;
+    return true;
+}
+
+common::RuleResult storeTreeRows(const TreeTableAccess& access, const std::vector<common::TreeRowRecord>& rows,
+                                 const std::string& handOffFile) {
     if (auto refusal = treeTitleRefusal(rows)) return common::RuleResult::failure(*refusal, common::NoticeIcon::Error);
     const bool stored = withTreeTable(access, [&](rt::TableSession& t) {
         // One transaction, so a failed append leaves the table as it was instead of half a tree.
         rt::TableTransaction tx = t.transaction({access.tablePath}, access.password);
-        if (!tx.active() || !t.select(access.tablePath) || !t.empty()) return false;
-        for (const auto& r : rows)
-            if (!t.append(common::treeRowValues(r))) return false;
-        return tx.commit();
+        return tx.active() && replaceTreeRows(t, access.tablePath, rows) && tx.commit();
     });
     if (!stored) return common::RuleResult::failure(kSaveFailed, common::NoticeIcon::Error);
-    writeTreeHandOff(rows);
+    writeTreeHandOff(rows, handOffFile);
     return common::RuleResult::success();
 }
 
-}  // namespace app
+}  // namespace common
