@@ -56,7 +56,7 @@ CardDesignWindow::CardDesignWindow(std::string hrFolder, std::vector<rt::FieldDe
             if (guard) chooseField(index);
         });
         picker_ = combo;
-        return {combo, [guard] { return guard ? guard->text() : std::string(); }};
+        return {combo, [guard] { return guard ? guard->text() : std::string(); }, {}};
     });
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int index) { runCommand(index); });
     card_->setCursor(2, 2);
