@@ -13,6 +13,7 @@
 #include "hr/ui/card_design_window.h"
 #include "hr/ui/roster_window.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"

@@ -162,6 +162,11 @@ public:
     }
 
     bool ownsEditor(QWidget* editor) const { return texts_.count(editor) > 0; }
+    // A closed editor lingers until deleted; it must not be committed again.
+    void forget(QWidget* editor) {
+        texts_.erase(editor);
+        sizes_.erase(editor);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
@@ -269,6 +274,11 @@ void ReportSheetView::setEditorFactory(EditorFactory factory) { factory_ = std::
 QRect ReportSheetView::cellRect(int row, int col) const {
     if (row < 1 || col < 1 || row > model_->sheet.rowCount() || col > model_->sheet.colCount()) return {};
     return visualRect(model_->index(row - 1, col - 1));
+}
+
+void ReportSheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    static_cast<ReportSheetDelegate*>(itemDelegate())->forget(editor);
+    QTableView::closeEditor(editor, hint);
 }
 
 void ReportSheetView::finishEdit(QWidget* editor) {

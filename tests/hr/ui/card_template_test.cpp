@@ -137,8 +137,8 @@ TEST(CardTemplate, DesignCommandsKeepBothSheetsTheSameShapeAndEveryLabelItsCode)
         {"delete the appended column", [](CardTemplate& t) { hr::deleteCardColumn(t, 9); }, 43, 8},
         {"merge two empty cells", [](CardTemplate& t) { EXPECT_TRUE(hr::mergeCardCells(t, {2, 1, 2, 1})); }, 43, 8},
         {"split the photo", [](CardTemplate& t) { EXPECT_TRUE(hr::splitCardCells(t, 4, 8)); }, 43, 8},
-        {"a merge over another is refused on both",
-         [](CardTemplate& t) { EXPECT_FALSE(hr::mergeCardCells(t, {12, 1, 2, 3})); }, 43, 8},
+        {"a merge past the end is refused on both",
+         [](CardTemplate& t) { EXPECT_FALSE(hr::mergeCardCells(t, {43, 1, 2, 1})); }, 43, 8},
     };
     CardTemplate t = hr::defaultCardTemplate();
     for (const Step& s : steps) {

@@ -34,6 +34,7 @@ protected:
     void SetUp() override {
         rt::setDataRoot(dir.str());
         rt::createFolder(hr::kHrFolder);
+        rt::createFolder("spk");   // the tree loaders' scratch file lives there
         ctx.hrDataFolder = hr::kHrFolder;
         ctx.hrDbPassword = kPw;
         ctx.hrUnitName = "东风商店";
