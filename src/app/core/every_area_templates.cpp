@@ -4,6 +4,7 @@
 #include "cashier/cashier.h"
 #include "commission/commission.h"
 #include "goods/goods.h"
+#include "hr/hr.h"
 #include "partners/partners.h"
 
 namespace app {
@@ -12,6 +13,7 @@ void addEveryAreaTemplateTables() {
     addTemplateTables();
     goods::addTemplateTables();
     accounting::addTemplateTables();
+    hr::addTemplateTables();
     partners::addTemplateTables();
     partners::addSupplierFolderTemplateTables();
     bills::addTemplateTables();

@@ -24,6 +24,7 @@
 #include "common/core/manual.h"
 #include "common/ui/shared_dialogs.h"
 #include "goods/goods_windows.h"
+#include "hr/hr_windows.h"
 #include "partners/partners_windows.h"
 #include "printing/printing_windows.h"
 #include "statistics/statistics_windows.h"
@@ -81,7 +82,7 @@ LauncherTable makeStandIns() {
         partners::openPartnersModule(ctx, static_cast<partners::PartnerWindow>(static_cast<int>(type)),
                                      {sub.points, sub.storedValue, sub.levels});
     };
-    t.openHrModule = [](const common::ModuleContext&) { showModuleStandIn("花名册"); };
+    t.openHrModule = [](const common::ModuleContext& ctx) { hr::openHrModule(ctx); };
     t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };
     t.openCommissionModule = [](const common::ModuleContext& ctx, CommissionItem item) {
         // The two enums share their codes: 1 schemes, 2 persons, 3 add-ons, 4 ratios.

@@ -154,10 +154,10 @@ const common::TableDef& addOnLinkTable() {
 }
 
 void addTemplateTables() {
-    // The roster's layout is designed by the shop and written by the HR area; it is not a template here.
+    // The roster and the handler list belong to the HR area, which registers them.
     for (const common::TableDef* t :
          {&heldBillTable(), &heldBillTableIn(kPurchaseDocFolder), &common::moneyInReconcileTable(),
-          &common::moneyOutReconcileTable(), &commissionPersonTable(), &hr::handlerTable(), &addOnRatioTable(),
+          &common::moneyOutReconcileTable(), &commissionPersonTable(), &addOnRatioTable(),
           &addOnLinkTable()})
         common::addTemplateTable({t->programPath(), t->fields});
 }

@@ -18,19 +18,6 @@ struct common::RecordCodec<hr::HandlerName> {
 
 namespace hr {
 
-using K = rt::FieldKind;
-
-const common::TableDef& rosterTable() {
-    static const common::TableDef def{
-        kHrFolder, "hmc.edb", {{kEmployeeFileNumber, K::Text, 20}, {kStaffName, K::Text, kStaffNameWidth}}};
-    return def;
-}
-
-const common::TableDef& handlerTable() {
-    static const common::TableDef def{kHrFolder, "jsyg.edb", {{kStaffName, K::Text, kStaffNameWidth}}};
-    return def;
-}
-
 std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password) {
     std::vector<std::string> names;
     if (!rt::exists(path)) return names;

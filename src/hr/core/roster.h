@@ -4,21 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "common/core/table_def.h"
+#include "hr/core/tables.h"
 #include "runtime/data/table_database.h"
 
 namespace hr {
-
-inline constexpr const char* kHrFolder = "rsk";
-inline constexpr const char* kStaffName = "姓名";
-inline constexpr const char* kEmployeeFileNumber = "档案编号";
-inline constexpr int kStaffNameWidth = 30;
-
-// rsk\hmc.edb: the roster. Its further fields are designed by the shop, so only the fixed leading
-// fields are defined here; every reader asks for these by name.
-const common::TableDef& rosterTable();
-// rsk\jsyg.edb: the handlers offered on purchase and warehouse bills and on finance documents.
-const common::TableDef& handlerTable();
 
 struct RosterEntry {
     std::string name, fileNumber;  // 姓名, 档案编号

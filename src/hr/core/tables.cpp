@@ -1,0 +1,106 @@
+#include "hr/core/tables.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/core/template_tables.h"
+#include "common/core/text_items.h"
+#include "common/core/tree_table.h"
+#include "runtime/data/ini_file.h"
+
+namespace hr {
+
+using K = rt::FieldKind;
+
+const std::vector<std::string>& fixedFieldNames() {
+    static const std::vector<std::string> names{kEmployeeFileNumber, kStaffName, kDepartment, kPhoto, kReceivable};
+    return names;
+}
+
+std::vector<TableField> parseTableFields(const std::string& text) {
+    std::vector<TableField> out;
+    if (text.empty()) return out;
+    for (const std::string& item : common::splitItems(text, "&")) {
+        const std::vector<std::string> cells = common::splitItems(item, "!");
+        TableField f;
+        f.name = cells[0];
+        f.type = cells.size() > 1 ? cells[1] : std::string();
+        f.length = cells.size() > 2 ? cells[2] : std::string();
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::string tableFieldsText(const std::vector<TableField>& fields) {
+    std::vector<std::string> items;
+    for (const TableField& f : fields) items.push_back(f.name + "!" + f.type + "!" + f.length);
+    return items.empty() ? std::string() : common::joinItems(items, "&");
+}
+
+std::vector<std::string> parseClauses(const std::string& text) {
+    if (text.empty()) return {};
+    return common::splitItems(text, "&");
+}
+
+std::string clausesText(const std::vector<std::string>& clauses) {
+    return clauses.empty() ? std::string() : common::joinItems(clauses, "&");
+}
+
+FieldDesign defaultFieldDesign() { return {parseTableFields(kDefaultTableFields), parseClauses(kDefaultClauseFields)}; }
+
+FieldDesign readFieldDesign(const std::string& settingsPath) {
+    return {parseTableFields(rt::IniFile::read(settingsPath, kDesignSection, kTableFieldsKey, kDefaultTableFields)),
+            parseClauses(rt::IniFile::read(settingsPath, kDesignSection, kClauseFieldsKey, kDefaultClauseFields))};
+}
+
+bool writeFieldDesign(const FieldDesign& design, const std::string& settingsPath) {
+    return rt::IniFile::writeKeys(settingsPath, {{kDesignSection, kTableFieldsKey, tableFieldsText(design.tableFields)},
+                                                 {kDesignSection, kClauseFieldsKey, clausesText(design.clauses)}});
+}
+
+int designedTextWidth(const TableField& field) {
+    const double length = std::atof(field.length.c_str());
+    const double whole = std::trunc(length);
+    if (!(whole >= 1)) return 1;
+    return whole > 254 ? 254 : static_cast<int>(whole);
+}
+
+std::vector<rt::FieldDef> recordFields(const FieldDesign& design) {
+    std::vector<rt::FieldDef> fields{{kEmployeeFileNumber, K::Text, kFileNumberWidth},
+                                     {kStaffName, K::Text, kStaffNameWidth}};
+    for (const TableField& f : design.tableFields)
+        fields.push_back(f.isDate() ? rt::FieldDef{f.name, K::DateTime, 0}
+                                    : rt::FieldDef{f.name, K::Text, designedTextWidth(f)});
+    fields.push_back({kDepartment, K::Memo, 0});
+    fields.push_back({kPhoto, K::Memo, 0});
+    for (const std::string& c : design.clauses) fields.push_back({c, K::Memo, 0});
+    fields.push_back({kReceivable, K::Double, 0});
+    return fields;
+}
+
+const common::TableDef& rosterTable() {
+    static const common::TableDef def{kHrFolder, "hmc.edb", recordFields(defaultFieldDesign())};
+    return def;
+}
+
+const common::TableDef& handlerTable() {
+    static const common::TableDef def{kHrFolder, "jsyg.edb", {{kStaffName, K::Text, kStaffNameWidth}}};
+    return def;
+}
+
+const common::TableDef& departmentTable() {
+    static const common::TableDef def{kHrFolder, "rsbm.edb", common::treeRowFields()};
+    return def;
+}
+
+const common::TableDef& optionTreeTable() {
+    static const common::TableDef def{kHrFolder, "rssz.edb", common::treeRowFields()};
+    return def;
+}
+
+void addTemplateTables() {
+    for (const common::TableDef* t : {&rosterTable(), &handlerTable(), &departmentTable(), &optionTreeTable()})
+        common::addTemplateTable({t->programPath(), t->fields});
+}
+
+}  // namespace hr
