@@ -1,9 +1,14 @@
 #include "hr/hr_windows.h"
+#include "hr/ui/roster_card_edit_window.h"
 
 namespace hr {
 
 RosterSlots& rosterSlots() {
-    static RosterSlots table;
+    static RosterSlots table = [] {
+        RosterSlots t;
+        fillCardSlots(t);
+        return t;
+    }();
     return table;
 }
 

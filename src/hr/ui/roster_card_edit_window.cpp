@@ -347,12 +347,13 @@ void openRosterCardDesignWindow(RosterWindow& roster) {
     openCardDesignWindow(ctx.hrDataFolder, store.fields(), &roster);
 }
 
-void installCardWindows() {
-    rosterSlots().cardEditor = [](RosterWindow& roster, bool newEmployee) {
+void fillCardSlots(RosterSlots& table) {
+    // The roster's HR folder gets the default card the first time either window needs one.
+    table.cardEditor = [](RosterWindow& roster, bool newEmployee) {
         writeDefaultCardTemplate(roster.context().hrDataFolder);
         openRosterCardEditWindow(roster, newEmployee);
     };
-    rosterSlots().cardDesign = [](RosterWindow& roster) { openRosterCardDesignWindow(roster); };
+    table.cardDesign = [](RosterWindow& roster) { openRosterCardDesignWindow(roster); };
 }
 
 }  // namespace hr

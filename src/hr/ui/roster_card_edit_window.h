@@ -25,6 +25,7 @@ class ToolBar;
 namespace hr {
 
 class RosterWindow;
+struct RosterSlots;
 
 class RosterCardEditWindow : public rt::Window {
     Q_OBJECT
@@ -82,7 +83,7 @@ private:
 void openRosterCardEditWindow(RosterWindow& roster, bool newEmployee);
 // Opens the card designer over the roster window on the roster's fields.
 void openRosterCardDesignWindow(RosterWindow& roster);
-// Fills the roster window's card slots with these two windows.
-void installCardWindows();
+// Fills the roster window's card slots (新建 and 修改, 设置卡片) with these two windows.
+void fillCardSlots(RosterSlots& table);
 
 }  // namespace hr

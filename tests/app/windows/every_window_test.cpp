@@ -43,6 +43,7 @@
 #include "common/core/commission_scheme.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
+#include "hr/hr_windows.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
@@ -731,6 +732,17 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"ReconciliationSummaryWindow"}},
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
+        // The registration card, as the roster's 新建 and 设置卡片 open its editor and its designer.
+        {"人事登记卡",
+         [&] {
+             hookModalWindows({"RosterCardEditWindow", "CardDesignWindow"});
+             hr::RosterWindow* roster = hr::openHrModule(module());
+             ASSERT_NE(roster, nullptr);
+             roster->runRosterAction(hr::RosterWindow::kNew);
+             roster->openRosterSettingsWindow(hr::RosterWindow::kCardDesign);
+             roster->close();
+         },
+         {"RosterCardEditWindow", "CardDesignWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
