@@ -43,13 +43,13 @@ CardDesignWindow::CardDesignWindow(std::string hrFolder, std::vector<rt::FieldDe
     setDesignState(tmpl);
     putTemplate(tmpl);
 
-    card_->setEditorFactory([this](QWidget* parent, int row, int) -> rt::CellEditor {
+    card_->setEditorFactory([this](QWidget* parent, int row, int col) -> rt::CellEditor {
         if (row <= 1) return {};   // the title is typed, not picked
         auto* combo = rt::makeControl<rt::ComboBox>(parent, "组合框1");
         combo->setEditable(true);
         for (const auto& f : fields_) combo->add(f.name);
         combo->add("");
-        const std::string current = card_->sheet().text(row, card_->cursorCol());
+        const std::string current = card_->sheet().text(row, col);
         combo->setText(current);
         QPointer<rt::ComboBox> guard(combo);
         connect(combo, &rt::ComboBox::chosen, this, [this, guard](int index) {

@@ -208,6 +208,35 @@ TEST_F(CardWindows, PagingStopsAtTheEndsAndADeleteTakesOnlyItsOwnRecord) {
     EXPECT_EQ(run(w, hr::RosterCardEditWindow::kNext), texts({"已经是最后一条"}));
 }
 
+TEST_F(CardWindows, ThePhotoIsPickedFromAFileAndItsPathKept) {
+    addEmployee("20001", "王芳");
+    const std::string photo = dir.file("wf.jpg");
+    ASSERT_TRUE(rt::writeAll(photo, "JPEG bytes"));
+    hr::RosterWindow roster(ctx);
+    roster.navigationGrid().setCursor(1, 0);
+    {
+        hr::RosterCardEditWindow w(roster, false);
+        w.show();
+        rt::DialogScript script;
+        script.answerFile(photo);
+        w.cardView().setCursor(2, 7);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, "*.JPG;*.BMP;*.GIF");
+        EXPECT_EQ(w.photoPath(), photo);
+        EXPECT_EQ(w.cardView().sheet().picture(2, 7), "JPEG bytes");
+        EXPECT_TRUE(w.cardView().sheet().isReadOnly(2, 7)) << "no text is typed over the photo";
+        script.answerMessage(rt::kOk, "修改完成！");
+        w.runCommand(hr::RosterCardEditWindow::kModify);
+    }
+    EXPECT_EQ(records()[0].at("照片"), photo);
+    hr::RosterCardEditWindow again(roster, false);
+    EXPECT_EQ(again.cardView().sheet().picture(2, 7), "JPEG bytes");
+    ASSERT_TRUE(rt::deleteFile(photo));
+    again.loadEmployeeCard();
+    EXPECT_EQ(again.cardView().sheet().picture(2, 7), "") << "a missing photo file shows no picture";
+    EXPECT_EQ(again.photoPath(), photo);
+}
+
 TEST_F(CardWindows, TheDesignerEditsBothSheetsAndSavesThem) {
     hr::EmployeeStore store(db, ctx.rosterPath(), kPw);
     hr::CardDesignWindow w(ctx.hrDataFolder, store.fields());
