@@ -110,4 +110,17 @@ bool EmployeeStore::fileNumberTaken(const std::string& number, int exceptRecord)
     return taken;
 }
 
+common::RuleResult EmployeeStore::checkNewNumber(const std::string& number) {
+    if (number.empty()) return common::RuleResult::failure(kEmptyFileNumber);
+    if (fileNumberTaken(number, 0)) return common::RuleResult::failure(kFileNumberTaken);
+    return common::RuleResult::success();
+}
+
+common::RuleResult EmployeeStore::checkChangedNumber(int recordNumber, const std::string& number) {
+    if (recordNumber < 1) return common::RuleResult::failure(kNotSavedYet);
+    if (number.empty()) return common::RuleResult::failure(kEmptyFileNumber);
+    if (fileNumberTaken(number, recordNumber)) return common::RuleResult::failure(kFileNumberTaken);
+    return common::RuleResult::success();
+}
+
 }  // namespace hr

@@ -26,6 +26,9 @@ struct Employee {
     void set(const std::string& name, rt::Value value);
 };
 
+inline constexpr const char* kEmptyFileNumber = "档案编号不能空，请修改";
+inline constexpr const char* kFileNumberTaken = "编号重复，请修改";
+inline constexpr const char* kNotSavedYet = "尚未保存本条信息，请先保存";
 inline constexpr const char* kDeleteTargetGone = "该记录已不存在，请重新打开花名册";
 
 class EmployeeStore {
@@ -55,6 +58,12 @@ public:
     common::RuleResult remove(int recordNumber, const std::string& fileNumber);
     // True when a record other than exceptRecord holds 档案编号 number.
     bool fileNumberTaken(const std::string& number, int exceptRecord = 0);
+
+    // 保存 of a new employee: a file number is required and no employee may hold it yet.
+    common::RuleResult checkNewNumber(const std::string& number);
+    // 修改 of the employee loaded from recordNumber (0: not saved yet): the number may not be
+    // empty nor held by another employee.
+    common::RuleResult checkChangedNumber(int recordNumber, const std::string& number);
 
 private:
     bool fail();
