@@ -38,6 +38,12 @@ bool recordHolds(EmployeeStore& store, int recordNumber, const std::string& numb
     return false;
 }
 
+// The store's refusals, shown with the error icon as every refusal of the card is.
+common::RuleResult refusal(common::RuleResult r) {
+    for (common::Notice& n : r.notices) n.icon = common::NoticeIcon::Error;
+    return r;
+}
+
 common::RuleResult storeFailure(EmployeeStore& store) {
     const std::string error = store.lastError();
     return common::RuleResult::failure(error.empty() ? std::string("保存失败！") : error);
@@ -66,7 +72,7 @@ CardWrite saveEmployeeCard(EmployeeStore& store, const CardEntry& entry) {
     CardWrite w;
     const std::string number = cardFileNumber(entry);
     if (number.empty()) {
-        w.result = common::RuleResult::failure(kCardNumberEmpty, common::NoticeIcon::Error);
+        w.result = refusal(store.checkNewNumber(number));
         return w;
     }
     const std::vector<rt::FieldDef> fields = store.fields();
@@ -74,8 +80,8 @@ CardWrite saveEmployeeCard(EmployeeStore& store, const CardEntry& entry) {
         w.result = storeFailure(store);
         return w;
     }
-    if (store.fileNumberTaken(number)) {
-        w.result = common::RuleResult::failure(kCardNumberTaken, common::NoticeIcon::Error);
+    if (common::RuleResult check = store.checkNewNumber(number); !check.ok) {
+        w.result = refusal(std::move(check));
         return w;
     }
     w.employee = employeeFromCard(fields, entry);
@@ -95,17 +101,11 @@ CardWrite modifyEmployeeCard(EmployeeStore& store, int recordNumber, const std::
         w.result = storeFailure(store);
         return w;
     }
-    if (!recordHolds(store, recordNumber, common::trimSpaces(rowFileNumber))) {
-        w.result = common::RuleResult::failure(kCardNotSavedYet, common::NoticeIcon::Error);
-        return w;
-    }
-    const std::string number = cardFileNumber(entry);
-    if (number.empty()) {
-        w.result = common::RuleResult::failure(kCardNumberEmpty, common::NoticeIcon::Error);
-        return w;
-    }
-    if (store.fileNumberTaken(number, recordNumber)) {
-        w.result = common::RuleResult::failure(kCardNumberTaken, common::NoticeIcon::Error);
+    // A row whose record no longer holds its number counts as not stored: writing there would
+    // change somebody else.
+    const int stored = recordHolds(store, recordNumber, common::trimSpaces(rowFileNumber)) ? recordNumber : 0;
+    if (common::RuleResult check = store.checkChangedNumber(stored, cardFileNumber(entry)); !check.ok) {
+        w.result = refusal(std::move(check));
         return w;
     }
     w.employee = employeeFromCard(fields, entry);

@@ -12,11 +12,8 @@
 
 namespace hr {
 
-inline constexpr const char* kCardNumberEmpty = "档案编号不能空，请修改";
-inline constexpr const char* kCardNumberTaken = "编号重复，请修改";
 inline constexpr const char* kCardSaved = "保存完成！";
 inline constexpr const char* kCardModified = "修改完成！";
-inline constexpr const char* kCardNotSavedYet = "尚未保存本条信息，请先保存";
 
 // One value cell of a card: the field its label names and the text the card shows.
 struct CardFieldValue {

@@ -50,6 +50,8 @@ TEST_F(EmployeeCardTest, SaveRefusesAnEmptyOrTakenNumberAndAddsTheRest) {
         const hr::CardWrite w = hr::saveEmployeeCard(s, card(c.number, "王芳"));
         EXPECT_EQ(w.result.ok, c.ok);
         EXPECT_EQ(w.result.message(), c.message);
+        ASSERT_EQ(w.result.notices.size(), 1u);
+        EXPECT_EQ(w.result.notices[0].icon, c.ok ? common::NoticeIcon::None : common::NoticeIcon::Error);
     }
     const auto rows = records();
     ASSERT_EQ(rows.size(), 2u);
