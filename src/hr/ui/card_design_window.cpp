@@ -1,9 +1,9 @@
 #include "hr/ui/card_design_window.h"
 
-#include <QFrame>
 
 #include <algorithm>
 
+#include "hr/ui/card_frame.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
@@ -12,34 +12,20 @@
 
 namespace hr {
 
-namespace {
-constexpr int kToolbarHeight = 36;
-}  // namespace
-
 CardDesignWindow::CardDesignWindow(std::string hrFolder, std::vector<rt::FieldDef> fields, QWidget* parent)
     : rt::Window(parent), hrFolder_(std::move(hrFolder)), fields_(std::move(fields)) {
     setObjectName("CardDesignWindow");
     setCaption("人事登记卡设计");
     resize(1024, 600);
-    strip_ = rt::makeControl<rt::ToolBar>(this, "工具条2");
-    toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1");
-    for (const char* caption : {"上插入行", "下插入行", "删除行", "", "前插入列", "后插入列", "删除列", "", "合并行列",
-                                "分开合并", "", "保存", "预览(&C)"}) {
-        if (*caption) toolbar_->addButton(caption);
-        else toolbar_->addSeparatorItem();
-    }
-    frame_ = rt::makeControl<QFrame>(this, "标签1");
-    frame_->setFrameShape(QFrame::Box);
-    card_ = rt::makeControl<rt::ReportSheetView>(frame_, "表格1");
-    reference_ = rt::makeControl<rt::ReportSheetView>(this, "参照表格");
-    reference_->hide();   // holds the reference sheet; nobody works in it
+    frame_ = buildCardFrame(this, {"上插入行", "下插入行", "删除行", "", "前插入列", "后插入列", "删除列", "", "合并行列",
+                                "分开合并", "", "保存", "预览(&C)"}, "参照表格");
+    toolbar_ = frame_.toolbar;
+    card_ = frame_.card;
+    reference_ = frame_.reference;
 
     CardTemplate tmpl;
     loadCardTemplate(hrFolder_, tmpl);
-    tmpl.card.setSource("数据源1");
-    tmpl.card.setProvider("通用提供者1");
-    tmpl.reference.setSource("参照源");
-    tmpl.reference.setProvider("通用提供者2");
+    nameCardSources(tmpl);
     setDesignState(tmpl);
     putTemplate(tmpl);
 
@@ -132,12 +118,7 @@ bool CardDesignWindow::save() {
 }
 
 void CardDesignWindow::onResized(int width, int height) {
-    const int barWidth = std::min(width, toolbar_->sizeHint().width());
-    toolbar_->setGeometry(width - barWidth, 0, barWidth, kToolbarHeight);
-    strip_->setGeometry(0, 0, width - barWidth, kToolbarHeight);
-    frame_->setGeometry(4, kToolbarHeight + 8, width - 8, height - kToolbarHeight - 8);
-    card_->setGeometry(8, 8, frame_->width() - 16, frame_->height() - 16);
-    reference_->setGeometry(0, height - 32, 112, 32);
+    layoutCardFrame(frame_, width, height);
 }
 
 void openCardDesignWindow(const std::string& hrFolder, std::vector<rt::FieldDef> fields, QWidget* owner) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "hr/ui/card_frame.h"
 #include "hr/ui/card_template.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/window.h"
 
-class QFrame;
 
 namespace rt {
 class ReportSheetView;
@@ -50,9 +50,8 @@ private:
 
     std::string hrFolder_;
     std::vector<rt::FieldDef> fields_;
+    CardFrame frame_;
     rt::ToolBar* toolbar_ = nullptr;
-    rt::ToolBar* strip_ = nullptr;
-    QFrame* frame_ = nullptr;
     rt::ReportSheetView* card_ = nullptr;
     rt::ReportSheetView* reference_ = nullptr;
     QPointer<QWidget> picker_;   // the field picker while one is open

@@ -1,6 +1,5 @@
 #include "hr/ui/roster_card_edit_window.h"
 
-#include <QFrame>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "hr/ui/roster_window.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
+#include "hr/ui/card_frame.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -26,7 +26,6 @@
 namespace hr {
 
 namespace {
-constexpr int kToolbarHeight = 36;
 constexpr const char* kPhotoFilter = "*.JPG;*.BMP;*.GIF";
 const QSize kDepartmentPickerSize(240, 260);
 
@@ -43,17 +42,10 @@ RosterCardEditWindow::RosterCardEditWindow(RosterWindow& roster, bool newEmploye
     setObjectName("RosterCardEditWindow");
     setCaption("花名册编辑");
     resize(1024, 600);
-    strip_ = rt::makeControl<rt::ToolBar>(this, "工具条2");
-    toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1");
-    for (const char* caption : {"新建", "", "删除", "", "上一个", "下一个", "", "打印", "", "修改", "保存", "", "退出(&C)"}) {
-        if (*caption) toolbar_->addButton(caption);
-        else toolbar_->addSeparatorItem();
-    }
-    frame_ = rt::makeControl<QFrame>(this, "标签1");
-    frame_->setFrameShape(QFrame::Box);
-    card_ = rt::makeControl<rt::ReportSheetView>(frame_, "表格1");
-    reference_ = rt::makeControl<rt::ReportSheetView>(this, "表格2");
-    reference_->hide();
+    frame_ = buildCardFrame(this, {"新建", "", "删除", "", "上一个", "下一个", "", "打印", "", "修改", "保存", "", "退出(&C)"}, "表格2");
+    toolbar_ = frame_.toolbar;
+    card_ = frame_.card;
+    reference_ = frame_.reference;
     photoHolder_ = rt::makeControl<QLineEdit>(this, "编辑框1");
     photoHolder_->hide();
     departmentHolder_ = rt::makeControl<QLineEdit>(this, "部门编辑框");
@@ -106,10 +98,7 @@ std::string RosterCardEditWindow::departmentPath() const { return rt::ss(departm
 void RosterCardEditWindow::reloadCardTemplates() {
     CardTemplate t;
     loadCardTemplate(roster_.context().hrDataFolder, t);
-    t.card.setSource("数据源1");
-    t.card.setProvider("通用提供者1");
-    t.reference.setSource("参照源");
-    t.reference.setProvider("通用提供者2");
+    nameCardSources(t);
     // The photo cell takes a picture from the file dialog, never typed text.
     const CardLayout l = scanCardLayout(t.reference);
     if (l.photoRow > 0) t.card.setReadOnly({l.photoRow, l.photoCol, 1, 1}, true);
@@ -327,11 +316,7 @@ void RosterCardEditWindow::runCommand(int button) {
 }
 
 void RosterCardEditWindow::onResized(int width, int height) {
-    const int barWidth = std::min(width, toolbar_->sizeHint().width());
-    toolbar_->setGeometry(width - barWidth, 0, barWidth, kToolbarHeight);
-    strip_->setGeometry(0, 0, width - barWidth, kToolbarHeight);
-    frame_->setGeometry(4, kToolbarHeight + 8, width - 8, height - kToolbarHeight - 8);
-    card_->setGeometry(8, 8, frame_->width() - 16, frame_->height() - 16);
+    layoutCardFrame(frame_, width, height);
 }
 
 void openRosterCardEditWindow(RosterWindow& roster, bool newEmployee) {

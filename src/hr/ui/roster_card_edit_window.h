@@ -11,10 +11,10 @@
 
 #include "hr/core/employee_card.h"
 #include "runtime/ui/report_sheet_view.h"
+#include "hr/ui/card_frame.h"
 #include "hr/ui/card_template.h"
 #include "runtime/ui/window.h"
 
-class QFrame;
 class QLineEdit;
 
 namespace rt {
@@ -69,9 +69,8 @@ private:
     std::vector<rt::FieldDef> fields_;
     CardLayout layout_;
     std::string departmentTree_;   // tree content of rsbm.edb for the department picker
+    CardFrame frame_;
     rt::ToolBar* toolbar_ = nullptr;
-    rt::ToolBar* strip_ = nullptr;
-    QFrame* frame_ = nullptr;
     rt::ReportSheetView* card_ = nullptr;
     rt::ReportSheetView* reference_ = nullptr;
     QLineEdit* photoHolder_ = nullptr;       // 编辑框1
