@@ -24,7 +24,8 @@ void say(const char* text) { rt::messageBox(text); }
 RosterFieldDesignWindow::RosterFieldDesignWindow(RosterWindow& roster, QWidget* parent)
     : rt::Window(parent), roster_(roster) {
     setObjectName("RosterFieldDesignWindow");
-    setCaption("");
+    // The form has no caption of its own; the window takes its heading so it is named on screen.
+    setCaption("人事栏目设计");
     resize(800, 467);
     rt::makeControl<QLabel>(this, "透明标签1", {0, 0, 800, 32}, "人事栏目设计");
     auto* g1 = rt::makeControl<QGroupBox>(this, "分组框1", {8, 36, 150, 370}, "固定栏目");

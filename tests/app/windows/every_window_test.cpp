@@ -43,12 +43,13 @@
 #include "common/core/commission_scheme.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
-#include "hr/hr_windows.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
+#include "hr/hr_windows.h"
+#include "hr/ui/roster_query_window.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
@@ -732,6 +733,25 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"ReconciliationSummaryWindow"}},
         {"结算单据查询", [&] { app::launchers().openStatisticsModule(module(), app::StatisticsType::Queries, app::StatisticsQuery::SettlementDocs); },
          {"FundDocQueryWindow"}},
+        {"人事档案",
+         [&] {
+             // The query window sits inside the roster, so it is looked at from there.
+             followUps_["RosterWindow"] = [this](QWidget* w) {
+                 auto* roster = static_cast<hr::RosterWindow*>(w);
+                 roster->runRosterAction(hr::RosterWindow::kQuery);
+                 if (roster->queryWindow()) inspect(roster->queryWindow());
+             };
+             app::launchers().openHrModule(module());
+         },
+         {"RosterWindow", "RosterQueryWindow"}},
+        {"人事栏目设计",
+         [&] {
+             hookModalWindows({"RosterFieldDesignWindow", "RosterColumnVisibilityWindow"});
+             hr::RosterWindow* roster = hr::openHrModule(module());
+             roster->openRosterSettingsWindow(hr::RosterWindow::kFieldDesign);
+             roster->runRosterAction(hr::RosterWindow::kAdjustColumns);
+         },
+         {"RosterFieldDesignWindow", "RosterColumnVisibilityWindow", "RosterWindow"}},
         // The registration card, as the roster's 新建 and 设置卡片 open its editor and its designer.
         {"人事登记卡",
          [&] {
