@@ -20,6 +20,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/report_sheet_view.h"
 #include "runtime/ui/tree.h"
 #include "support/table_fixture.h"
@@ -206,6 +207,16 @@ TEST_F(CardWindows, PagingStopsAtTheEndsAndADeleteTakesOnlyItsOwnRecord) {
     EXPECT_EQ(roster.navigationGrid().cursorRow(), 2) << "the row that took its place";
     EXPECT_EQ(w.cardView().sheet().text(2, 4), "李强") << "the card keeps the deleted values";
     EXPECT_EQ(run(w, hr::RosterCardEditWindow::kNext), texts({"已经是最后一条"}));
+
+    // 打印 previews the card as shown, the employee's values on it.
+    auto& sink = rt::printSinkForTests();
+    sink.clear();
+    w.loadEmployeeCard();
+    w.runCommand(hr::RosterCardEditWindow::kPrint);
+    ASSERT_NE(sink.lastJob(), nullptr);
+    EXPECT_TRUE(sink.lastJob()->preview);
+    ASSERT_FALSE(sink.lastJob()->pages.empty());
+    EXPECT_NE(sink.dump().find("赵敏"), std::string::npos);
 }
 
 TEST_F(CardWindows, ThePhotoIsPickedFromAFileAndItsPathKept) {
