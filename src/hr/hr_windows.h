@@ -6,6 +6,9 @@
 
 #include "common/core/module_context.h"
 #include "hr/hr.h"
+#include "hr/ui/roster_column_visibility_window.h"
+#include "hr/ui/roster_field_design_window.h"
+#include "hr/ui/roster_query_window.h"
 #include "hr/ui/roster_window.h"
 
 namespace hr {

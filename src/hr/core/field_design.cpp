@@ -149,12 +149,6 @@ common::RuleResult saveFailed(const std::string& tableError = {}) {
 
 std::string withExtension(const std::string& edb, const char* ext) { return edb.substr(0, edb.size() - 4) + ext; }
 
-void ensureFolderOf(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/");
-    if (cut == std::string::npos) return;
-    const std::string folder = path.substr(0, cut);
-    if (!rt::isFolder(folder)) rt::createFolder(folder);
-}
 
 }  // namespace
 

@@ -50,8 +50,7 @@ std::vector<RosterEntry> rosterByName(rt::TableSession& session, const std::stri
         std::string error;
         common::TableUse use(session, rosterPath, password, error);
         if (!use) return out;
-        const std::string folder = workTablePath.substr(0, workTablePath.find_last_of("\\/"));
-        if (folder != workTablePath && !rt::isFolder(folder)) rt::createFolder(folder);
+        ensureFolderOf(workTablePath);
         if (session.sortTo(workTablePath, kStaffName) < 0) return out;
     }
     std::string error;

@@ -32,12 +32,6 @@ namespace {
 
 common::RuleResult refusal(const char* text) { return common::RuleResult::failure(text, common::NoticeIcon::Question); }
 
-void ensureFolderOf(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/");
-    if (cut == std::string::npos) return;
-    const std::string folder = path.substr(0, cut);
-    if (!rt::isFolder(folder)) rt::createFolder(folder);
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "common/core/template_tables.h"
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 
 namespace hr {
@@ -96,6 +97,13 @@ const common::TableDef& departmentTable() {
 const common::TableDef& optionTreeTable() {
     static const common::TableDef def{kHrFolder, "rssz.edb", common::treeRowFields()};
     return def;
+}
+
+void ensureFolderOf(const std::string& tablePath) {
+    const size_t cut = tablePath.find_last_of("\\/");
+    if (cut == std::string::npos) return;
+    const std::string folder = tablePath.substr(0, cut);
+    if (!rt::isFolder(folder)) rt::createFolder(folder);
 }
 
 void addTemplateTables() {

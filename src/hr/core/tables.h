@@ -87,6 +87,9 @@ const common::TableDef& departmentTable();
 // rsk\rssz.edb: the option trees.
 const common::TableDef& optionTreeTable();
 
+// Makes the folder a table file lives in (a work table's lsk) when it is missing.
+void ensureFolderOf(const std::string& tablePath);
+
 // Adds the HR folder's tables to the template registry.
 void addTemplateTables();
 

@@ -56,9 +56,7 @@ RosterQueryWindow::RosterQueryWindow(RosterWindow& roster) : rt::Window(&roster)
     for (const auto& f : lists.dateFields) dateField_->add(f);
     textField_->setText("");
     dateField_->setText("");
-    const std::string work = std::string(kQueryWorkTable);
-    const std::string folder = work.substr(0, work.find('\\'));
-    if (!rt::isFolder(folder)) rt::createFolder(folder);
+    ensureFolderOf(kQueryWorkTable);
 
     connect(textField_, &rt::ComboBox::chosen, this, [this](int) { loadQueryOptions(); });
     connect(b1, &QPushButton::clicked, this, [this] { queryByText(); });

@@ -187,6 +187,8 @@ void RosterWindow::dispatchClick(int id, common::KitKind kind) {
 void RosterWindow::runRosterAction(int action) {
     switch (action) {
     case kNew: {
+        // The new rows exist only for the card editor to fill or take away again.
+        if (!rosterSlots().cardEditor) return;
         nav_->appendRow();
         grid_->appendRow();
         setRecordNumberOfRow(nav_->rowCount() - 1, 0);

@@ -132,8 +132,15 @@ TEST_F(LauncherTest, ModuleContextsOpenTheCoresTreeEditor) {
 
 TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     auto& l = app::launchers();
+    // 人事档案 opens the real roster now.
     l.openHrModule(app::moduleContext(ctx, nullptr));
-    QWidget* w = rt::findTopLevelByTitle("花名册");
+    QWidget* roster = rt::findTopLevelByTitle("花名册");
+    ASSERT_NE(roster, nullptr);
+    EXPECT_EQ(roster->objectName(), "RosterWindow");
+    roster->close();
+
+    l.openPayrollModule(app::moduleContext(ctx, nullptr));
+    QWidget* w = rt::findTopLevelByTitle("立店工资管理");
     ASSERT_NE(w, nullptr);
     auto* text = w->findChild<QLabel*>(QStringLiteral("提示标签"));
     ASSERT_NE(text, nullptr);

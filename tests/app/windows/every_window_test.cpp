@@ -49,7 +49,6 @@
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "hr/hr_windows.h"
-#include "hr/ui/roster_query_window.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
