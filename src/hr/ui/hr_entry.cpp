@@ -1,8 +1,9 @@
 #include "hr/hr_windows.h"
-#include "hr/ui/roster_field_design_window.h"
 
 #include "hr/ui/department_tree_window.h"
 #include "hr/ui/option_list_window.h"
+#include "hr/ui/roster_card_edit_window.h"
+#include "hr/ui/roster_field_design_window.h"
 
 namespace hr {
 
@@ -15,6 +16,7 @@ RosterSlots defaultRosterSlots() {
         if (openDepartmentTreeWindow(w.context(), &w)) w.fillRosterGrid();
     };
     s.options = [](RosterWindow& w) { openHrOptionListWindow(w.context(), &w); };
+    fillCardSlots(s);
     return s;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <map>
 
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/print_sink.h"
@@ -113,7 +114,11 @@ public:
                 e.widget->setProperty("sheetRow", r);
                 e.widget->setProperty("sheetCol", c);
                 texts_[e.widget] = std::move(e.text);
-                QObject::connect(e.widget, &QObject::destroyed, view_, [this, w = e.widget] { texts_.erase(w); });
+                if (e.size.isValid()) sizes_[e.widget] = e.size;
+                QObject::connect(e.widget, &QObject::destroyed, view_, [this, w = e.widget] {
+                    texts_.erase(w);
+                    sizes_.erase(w);
+                });
                 return e.widget;
             }
         }
@@ -146,6 +151,23 @@ public:
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override {
+        if (auto it = sizes_.find(editor); it != sizes_.end()) {
+            editor->setGeometry(QRect(option.rect.topLeft(), it->second));
+            editor->raise();
+            return;
+        }
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
+
+    bool ownsEditor(QWidget* editor) const { return texts_.count(editor) > 0; }
+    // A closed editor lingers until deleted; it must not be committed again.
+    void forget(QWidget* editor) {
+        texts_.erase(editor);
+        sizes_.erase(editor);
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         std::string pic = view_->sheet().picture(index.row() + 1, index.column() + 1);
@@ -161,6 +183,7 @@ public:
 private:
     ReportSheetView* view_;
     mutable std::map<QWidget*, std::function<std::string()>> texts_;
+    mutable std::map<QWidget*, QSize> sizes_;
 };
 
 ReportSheetView::ReportSheetView(QWidget* parent) : QTableView(parent), model_(new ReportSheetModel(this)) {
@@ -251,6 +274,18 @@ void ReportSheetView::setEditorFactory(EditorFactory factory) { factory_ = std::
 QRect ReportSheetView::cellRect(int row, int col) const {
     if (row < 1 || col < 1 || row > model_->sheet.rowCount() || col > model_->sheet.colCount()) return {};
     return visualRect(model_->index(row - 1, col - 1));
+}
+
+void ReportSheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    static_cast<ReportSheetDelegate*>(itemDelegate())->forget(editor);
+    QTableView::closeEditor(editor, hint);
+}
+
+void ReportSheetView::finishEdit(QWidget* editor) {
+    auto* delegate = static_cast<ReportSheetDelegate*>(itemDelegate());
+    if (!editor || !delegate->ownsEditor(editor)) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool ReportSheetView::print(int copies, const std::string& jobName) {

@@ -7,6 +7,7 @@
 // cell (a date box, a list of choices) installs an editor factory; the editor
 // appears over the cell and its text is written back when editing ends.
 
+#include <QSize>
 #include <QTableView>
 
 #include <functional>
@@ -22,6 +23,9 @@ class ReportSheetModel;
 struct CellEditor {
     QWidget* widget = nullptr;                 // parented to the given parent
     std::function<std::string()> text;         // the text to store when editing ends
+    // Empty: the editor covers the cell. Otherwise it keeps this size at the cell's top-left,
+    // for an editor that needs more room than the cell (a tree to pick from).
+    QSize size;
 };
 
 class ReportSheetView : public QTableView {
@@ -53,6 +57,9 @@ public:
     using EditorFactory = std::function<CellEditor(QWidget* parent, int row, int col)>;
     void setEditorFactory(EditorFactory factory);  // empty: a plain line editor
     QRect cellRect(int row, int col) const;    // viewport coordinates of the cell or its merge
+    // Ends the edit an editor of the factory is open for, storing its text, as leaving the cell
+    // would: for an editor that knows when the user has made the choice.
+    void finishEdit(QWidget* editor);
 
     // Printing goes to the program's print sink; copies 0 takes the sheet's page settings.
     bool print(int copies = 0, const std::string& jobName = "");
@@ -66,6 +73,7 @@ signals:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class ReportSheetDelegate;

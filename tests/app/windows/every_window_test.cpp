@@ -793,6 +793,17 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              hr::openHrModule(module())->openRosterSettingsWindow(hr::RosterWindow::kOptions);
          },
          {"HrOptionListWindow"}},
+        // The registration card, as the roster's 新建 and 设置卡片 open its editor and its designer.
+        {"人事登记卡",
+         [&] {
+             hookModalWindows({"RosterCardEditWindow", "CardDesignWindow"});
+             hr::RosterWindow* roster = hr::openHrModule(module());
+             ASSERT_NE(roster, nullptr);
+             roster->runRosterAction(hr::RosterWindow::kNew);
+             roster->openRosterSettingsWindow(hr::RosterWindow::kCardDesign);
+             roster->close();
+         },
+         {"RosterCardEditWindow", "CardDesignWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

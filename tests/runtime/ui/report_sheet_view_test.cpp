@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "runtime/ui/report_sheet_view.h"
@@ -101,7 +102,7 @@ TEST(ReportSheetView, AWindowEditorReplacesTheLineEditorOverTheCell) {
         askedCol = col;
         combo = new QComboBox(parent);
         combo->addItems({"男", "女"});
-        return rt::CellEditor{combo, [c = combo] { return c->currentText().toStdString(); }};
+        return rt::CellEditor{combo, [c = combo] { return c->currentText().toStdString(); }, {}};
     });
     QSignalSpy started(&view, &ReportSheetView::editStarted);
     view.setCursor(3, 2);
@@ -114,6 +115,35 @@ TEST(ReportSheetView, AWindowEditorReplacesTheLineEditorOverTheCell) {
     combo->setCurrentIndex(1);
     view.setCursor(2, 2);                       // moving away ends the edit and stores it
     EXPECT_EQ(view.sheet().text(3, 2), "女");
+}
+
+// A picker larger than its cell keeps its own size at the cell's corner, and ends the edit itself
+// once the user has chosen; leaving the cell without a choice stores what the editor says.
+TEST(ReportSheetView, AnEditorOfItsOwnSizeEndsTheEditWhenItSays) {
+    ReportSheetView view;
+    view.setSheet(card());
+    view.resize(400, 300);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    QComboBox* picker = nullptr;
+    view.setEditorFactory([&](QWidget* parent, int, int) {
+        picker = new QComboBox(parent);
+        picker->addItems({"甲", "乙"});
+        return rt::CellEditor{picker, [c = picker] { return c->currentText().toStdString(); }, QSize(150, 80)};
+    });
+    view.setCursor(3, 2);
+    view.edit(view.model()->index(2, 1));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->size(), QSize(150, 80));
+    EXPECT_EQ(picker->pos(), view.cellRect(3, 2).topLeft());
+    picker->setCurrentIndex(1);
+    QPointer<QComboBox> open(picker);
+    view.finishEdit(picker);
+    EXPECT_EQ(view.sheet().text(3, 2), "乙");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull()) << "the editor is closed";
+    view.finishEdit(nullptr);   // nothing open: nothing happens
+    EXPECT_EQ(view.sheet().text(3, 2), "乙");
 }
 
 TEST(ReportSheetView, TemplatesLoadWithTheirCursorAndSaveBack) {
