@@ -107,6 +107,8 @@ RosterWindow::~RosterWindow() = default;
 std::string RosterWindow::titleText() const { return kit_->caption(titleLabel_); }
 std::string RosterWindow::headCount() const { return kit_->caption(statusLabel_); }
 void RosterWindow::setHeadCount(int count) { kit_->setCaption(statusLabel_, headCountText(count)); }
+// The card editor and a delete add and take away rows: the count follows what is listed.
+void RosterWindow::countListedRows() { setHeadCount(std::max(0, nav_->rowCount() - 1)); }
 
 void RosterWindow::buildColumnWidths() {
     defaultWidthText_ = buildDefaultColumnWidths(readFieldDesign(ctx_.designSettingsPath).tableFields, gridWidths(*grid_));
@@ -195,11 +197,13 @@ void RosterWindow::runRosterAction(int action) {
         nav_->setCursor(nav_->rowCount() - 1, 0);
         cardEditMode_ = 1;
         if (rosterSlots().cardEditor) rosterSlots().cardEditor(*this, true);
+        countListedRows();
         return;
     }
     case kModify:
         cardEditMode_ = 0;
         if (rosterSlots().cardEditor) rosterSlots().cardEditor(*this, false);
+        countListedRows();
         return;
     case kDelete: return deleteEmployee();
     case kPrint: return printRoster();
@@ -231,6 +235,7 @@ void RosterWindow::deleteEmployee() {
     }
     const bool last = row == nav_->rowCount() - 1;
     removeRow(row, record > 0);
+    countListedRows();
     if (!last) {
         nav_->setCursor(row, 0);
         grid_->setCursor(row, 0);

@@ -39,6 +39,7 @@ public:
     std::string titleText() const;
     std::string headCount() const;
     void setHeadCount(int count);
+    void countListedRows();
 
     // Refills both grids and the head count from hmc.edb (after a design save).
     void fillRosterGrid();

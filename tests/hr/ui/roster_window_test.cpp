@@ -100,6 +100,7 @@ TEST_F(RosterWindowTest, DeleteRemovesOnlyTheRowsOwnRecord) {
     w.runRosterAction(hr::RosterWindow::kDelete);
     EXPECT_EQ(navNames(w), (std::vector<std::string>{"乙", "丙", "丁"}));
     EXPECT_EQ(w.navigationGrid().cursorRow(), 1);
+    EXPECT_EQ(w.headCount(), "共3人") << "the count follows the rows listed";
     // The twin holding the same number stays, and its row still finds its own record.
     std::vector<std::string> left;
     for (const auto& e : store.list()) left.push_back(e.text("姓名"));
