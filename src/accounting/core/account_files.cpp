@@ -6,19 +6,15 @@
 
 namespace accounting {
 
-namespace {
-
-bool isPlainName(const std::string& name) {
+bool isPlainFileComponent(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (unsigned char ch : name)
         if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7f) return false;
     return true;
 }
 
-}  // namespace
-
 std::string accountFilePath(const std::string& acctFolder, const std::string& account, const std::string& suffix) {
-    if (!isPlainName(account)) return {};
+    if (!isPlainFileComponent(account)) return {};
     const std::string path = acctFolder + "\\" + account + suffix;
     // The name check keeps separators out; this keeps the result in the folder whatever the suffix.
     namespace fs = std::filesystem;

@@ -7,6 +7,10 @@
 
 namespace accounting {
 
+// True for a name that can stand as one file name: not empty, "." or "..", and holding no "/",
+// "\", NUL or other control character.
+bool isPlainFileComponent(const std::string& name);
+
 // "<acctFolder>\<account><suffix>", or "" when the account cannot name a file there: an empty
 // name, one holding "/", "\", NUL or another control character, "." or "..", or a result that
 // would not lie directly in acctFolder.

@@ -127,9 +127,5 @@ std::string addOnReportTitle(bool allLinks, const std::string& linkText) {
     return allLinks ? "提成关联人分成表" : linkText + "分成表";
 }
 
-std::string addOnPeriodText(const rt::DateTime& start, const rt::DateTime& end) {
-    return rt::dateText({start.year, start.month, start.day}) + "--" + rt::dateText({end.year, end.month, end.day});
-}
-
 }  // namespace commission
 

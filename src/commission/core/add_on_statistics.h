@@ -101,7 +101,5 @@ AddOnView addOnViewRows(const AddOnRequest& request, const std::vector<AddOnLink
 // The report title of a run: "提成关联人分成表" for "所有关联人", else the link box's text and
 // "分成表".
 std::string addOnReportTitle(bool allLinks, const std::string& linkText);
-// The period text: the two days joined by "--".
-std::string addOnPeriodText(const rt::DateTime& start, const rt::DateTime& end);
 
 }  // namespace commission

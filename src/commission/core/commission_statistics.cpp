@@ -38,17 +38,13 @@ StatsRow plainRow(std::vector<std::string> cells) { return {StatsRowStyle::Plain
 // A cell's text read back as a number, so that a total adds what the rows show.
 double shown(const std::string& cell) { return rt::textToNumber(cell); }
 
-std::string periodTextOf(const rt::DateTime& start, const rt::DateTime& end) {
-    return rt::dateText({start.year, start.month, start.day}) + "--" + rt::dateText({end.year, end.month, end.day});
-}
-
 // The checks every run makes first: the dates (compared with their times), then the period text.
 bool checkPeriod(const StatsRequest& request, StatsView& view) {
     if (request.end < request.start) {
         view.result = common::RuleResult::failure(kStatsWrongPeriod, common::NoticeIcon::Error);
         return false;
     }
-    view.periodText = periodTextOf(request.start, request.end);
+    view.periodText = periodText(request.start, request.end);
     return true;
 }
 

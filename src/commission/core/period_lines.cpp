@@ -159,4 +159,8 @@ SalesBlock blockNamed(const std::vector<SalesBlock>& blocks, const std::string& 
 
 std::string sumText(double x) { return std::fabs(x) > kZeroSum ? rt::numberText(x) : "0"; }
 
+std::string periodText(const rt::DateTime& start, const rt::DateTime& end) {
+    return rt::dateText({start.year, start.month, start.day}) + "--" + rt::dateText({end.year, end.month, end.day});
+}
+
 }  // namespace commission

@@ -85,5 +85,7 @@ SalesBlock blockNamed(const std::vector<SalesBlock>& blocks, const std::string& 
 // The cell text of a sum: the plain decimal text of the number, "0" when it counts as zero, never
 // "-0".
 std::string sumText(double x);
+// A statistics run's period text: the two days, without their times, joined by "--".
+std::string periodText(const rt::DateTime& start, const rt::DateTime& end);
 
 }  // namespace commission

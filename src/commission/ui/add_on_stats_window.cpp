@@ -120,7 +120,7 @@ void AddOnStatsWindow::runStatistics() {
     const AddOnMethod method = static_cast<AddOnMethod>(method_->text().empty() ? -1 : method_->current());
     if (!common::showResult(checkAddOnRun(start, end, method))) return;
     yearLetters_ = common::yearToLetters(start.year);
-    periodText_ = addOnPeriodText(start, end);
+    periodText_ = commission::periodText(start, end);
 
     AddOnRequest request;
     request.method = method;

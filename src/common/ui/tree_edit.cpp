@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 #include <QStyledItemDelegate>
-#include <QValidator>
 
+#include "common/ui/gbk_length_limit.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/tree.h"
@@ -26,26 +26,13 @@ bool addNode(rt::Tree& tree, int parent, const char* title) {
     return true;
 }
 
-// The title box of an item being renamed takes no more than the title field holds, counted in
-// GBK bytes as the table counts them.
-class GbkWidthValidator : public QValidator {
-public:
-    GbkWidthValidator(int width, QObject* parent) : QValidator(parent), width_(width) {}
-    State validate(QString& input, int&) const override {
-        return rt::gbkLength(input.toStdString()) <= width_ ? Acceptable : Invalid;
-    }
-
-private:
-    int width_;
-};
-
+// The title box of an item being renamed takes no more than the title field holds.
 class TitleWidthDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setValidator(new GbkWidthValidator(common::kTreeTitleWidth, line));
+        common::capGbkLength(qobject_cast<QLineEdit*>(editor), common::kTreeTitleWidth);
         return editor;
     }
 };

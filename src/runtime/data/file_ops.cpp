@@ -667,12 +667,13 @@ bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, 
     return publish(tempNativePath, target);
 }
 
-void syncFileSystemOf(const std::string& nativePath) {
+bool syncFileSystemOf(const std::string& nativePath) {
     int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::syncfs(fd);
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
     ::close(fd);
+    return ok;
 }
 
 namespace {
@@ -691,12 +692,7 @@ bool DeferredFlush::finish(const std::string& folder) {
         active_ = false;
         --deferredFlushes;
     }
-    int fd = ::open(nativePath(folder).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
+    return syncFileSystemOf(nativePath(folder));
 }
 
 bool flushDeferred() { return deferredFlushes.load() > 0; }

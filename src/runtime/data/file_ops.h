@@ -81,8 +81,9 @@ void setFileWatcher(FileWatcher* watcher);
 // archive extraction from paying one disk flush per file.
 bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, bool flushFirst = true);
 
-// Flushes everything written to the file system holding the native path `nativePath`.
-void syncFileSystemOf(const std::string& nativePath);
+// Flushes everything written to the file system holding the native path `nativePath`; false when
+// the path cannot be opened or the flush failed.
+bool syncFileSystemOf(const std::string& nativePath);
 
 // While one is alive, file writes, file copies and table commits of this process skip their own
 // flush to disk; finish() then flushes the file system of a folder once. For a long set-up whose

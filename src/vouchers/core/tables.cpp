@@ -24,13 +24,6 @@ common::TableDef storeLayoutAs(const std::string& unitFolder, const char* file) 
 common::TableDef yearTable(const std::string& unitFolder) { return storeLayoutAs(unitFolder, kYearTableFile); }
 common::TableDef monthTable(const std::string& unitFolder) { return storeLayoutAs(unitFolder, kMonthTableFile); }
 
-bool isPlainFileComponent(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char ch : name)
-        if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7f) return false;
-    return true;
-}
-
 std::string ledgerBackupPath(const std::string& account) {
     return std::string(common::kWorkTableFolder) + "\\" + account + accounting::kLedgerRowsSuffix;
 }

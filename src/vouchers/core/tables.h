@@ -21,10 +21,9 @@ inline constexpr const char* kMonthTableFile = "dypzxsk.edb";
 common::TableDef yearTable(const std::string& unitFolder);
 common::TableDef monthTable(const std::string& unitFolder);
 
-// An account name is used as part of a file name (<name>fzpz.edb, ftk\<name>lspz.edb); only a
-// name that is one plain file-name component may be: not empty, no "/" or "\", not "." or "..",
-// no control characters.
-bool isPlainFileComponent(const std::string& name);
+// An account name is used as part of a file name (<name>fzpz.edb, ftk\<name>lspz.edb) only when
+// it is one plain file-name component.
+using accounting::isPlainFileComponent;
 
 // ftk\<account>lspz.edb: the account's allocations for the voucher being edited.
 using accounting::allocationWorkTablePath;

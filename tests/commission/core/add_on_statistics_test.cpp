@@ -127,7 +127,7 @@ TEST(AddOnViews, TitlesAndPeriodText) {
     EXPECT_EQ(commission::addOnReportTitle(true, "所有关联人"), "提成关联人分成表");
     EXPECT_EQ(commission::addOnReportTitle(false, "甲"), "甲分成表");
     EXPECT_EQ(commission::addOnReportTitle(false, ""), "分成表");
-    EXPECT_EQ(commission::addOnPeriodText({2026, 12, 1, 9, 30}, {2027, 1, 31}), "2026年12月1日--2027年1月31日");
+    EXPECT_EQ(commission::periodText({2026, 12, 1, 9, 30}, {2027, 1, 31}), "2026年12月1日--2027年1月31日");
 }
 
 class AddOnSettingsRead : public CommissionFixture {};

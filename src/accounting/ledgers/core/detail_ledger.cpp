@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "accounting/ledgers/core/ledger_books.h"
+#include "accounting/ledgers/core/period_sums.h"
 #include "runtime/data/text_helpers.h"
 
 namespace accounting {
@@ -11,15 +12,6 @@ namespace accounting {
 namespace {
 
 constexpr double kTolerance = 1e-7;
-
-
-// The balance of debit and credit by the direction, with the direction known.
-bool balanceOf(const std::string& direction, double debit, double credit, double* out) {
-    if (direction == kDebitSide) *out = debit - credit;
-    else if (direction == kCreditSide) *out = credit - debit;
-    else return false;
-    return true;
-}
 
 }  // namespace
 
@@ -36,7 +28,7 @@ DetailLedger buildDetailLedger(const std::vector<VoucherLine>& yearLines,
             openCredit += b.credit;
         }
     double opening = 0;
-    if (balanceOf(q.direction, openDebit, openCredit, &opening)) out.yearOpeningBalance = opening;
+    if (balanceByDirection(q.direction, openDebit, openCredit, opening)) out.yearOpeningBalance = opening;
 
     for (const VoucherLine& l : yearLines) {
         if (l.posted != q.account || l.detail != q.detail || !sameNumber(l.year, q.year)) continue;
@@ -54,11 +46,11 @@ DetailLedger buildDetailLedger(const std::vector<VoucherLine>& yearLines,
                      [](const VoucherLine& a, const VoucherLine& b) { return a.number < b.number; });
 
     double moved = 0;
-    if (balanceOf(q.direction, out.earlierDebit, out.earlierCredit, &moved)) {
+    if (balanceByDirection(q.direction, out.earlierDebit, out.earlierCredit, moved)) {
         out.hasPreviousBalance = true;
         out.previousBalance = out.yearOpeningBalance + moved;
         double month = 0;
-        balanceOf(q.direction, out.monthDebit, out.monthCredit, &month);
+        balanceByDirection(q.direction, out.monthDebit, out.monthCredit, month);
         out.monthClosingBalance = out.previousBalance + month;
     } else {
         out.yearOpeningBalance = 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/core/text_items.h"
 #include "runtime/data/text_helpers.h"
 
 namespace accounting {
@@ -33,12 +34,6 @@ size_t lastCharLength(std::string_view s) {
 
 std::string_view firstChar(std::string_view s) { return s.empty() ? s : s.substr(0, charLengthAt(s, 0)); }
 std::string_view lastChar(std::string_view s) { return s.empty() ? s : s.substr(s.size() - lastCharLength(s)); }
-
-std::string_view trimSpaces(std::string_view s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool hasEdgeSpace(std::string_view s) { return !s.empty() && (s.front() == ' ' || s.back() == ' '); }
 bool holds(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
@@ -80,7 +75,7 @@ AccountTerm readAccountTerm(std::string_view text, int number, ParsedFormula& f)
     if (t.parts == 1) {
         if (text.size() >= sign.size() + letter.size())
             rawAccount = text.substr(sign.size(), text.size() - sign.size() - letter.size());
-        t.account = std::string(trimSpaces(rawAccount));
+        t.account = common::trimSpaces(rawAccount);
     } else if (t.parts == 2) {
         const std::string_view first = std::string_view(pieces[0]);
         const std::string_view second = std::string_view(pieces[1]);
