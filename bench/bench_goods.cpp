@@ -16,6 +16,7 @@
 #include "bench_raw.h"
 #include "bench_shop.h"
 #include "offscreen_main.h"
+#include "common/core/table_def.h"
 #include "common/core/tree_table.h"
 #include "goods/core/goods_module_state.h"
 #include "goods/core/goods_navigator_rules.h"
@@ -203,6 +204,90 @@ void BM_RawSqliteListCategoryIntoGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The floor of the whole listing: what the navigator does, on the bare files. The work table
+// (no disk flush, as the program keeps it) is emptied and gets a copy of every goods of the
+// category inside one transaction (the program's category test called by SQLite), the listed
+// texts are read back from it, and the rows go into the grid. The listing rebuilds the work table each time, so a floor without that copy
+// would not be doing the same rows.
+void BM_RawSqliteListCategoryWithWorkTable(benchmark::State& state) {
+    const std::string goodsPath = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
+    const std::string workPath = rt::nativePath(rt::dataRoot() + "\\" + common::kQueryWorkTable);
+    rt::Grid grid(nullptr, "表格");
+    grid.setColCount(goods::kNavigatorColumns);
+    grid.resize(1000, 700);
+    grid.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(workPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            state.SkipWithError("the work table did not open");
+            sqlite3_close_v2(db);
+            break;
+        }
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        sqlite3_stmt* attach = nullptr;
+        sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS \"src\"", -1, &attach, nullptr);
+        sqlite3_bind_text(attach, 1, goodsPath.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(attach);
+        sqlite3_finalize(attach);
+        std::map<std::string, std::string> column;
+        {
+            sqlite3_stmt* meta = nullptr;
+            sqlite3_prepare_v2(db, "SELECT \"pos\",\"name\" FROM \"src\".\"__meta\" WHERE \"key\"='field'", -1, &meta,
+                               nullptr);
+            while (meta && sqlite3_step(meta) == SQLITE_ROW)
+                column[reinterpret_cast<const char*>(sqlite3_column_text(meta, 1))] =
+                    "\"f" + std::to_string(sqlite3_column_int(meta, 0) + 1) + "\"";
+            sqlite3_finalize(meta);
+        }
+        std::string cols;
+        for (size_t i = 0; i < goods::goodsTable().fields.size(); ++i)
+            cols += (i ? ",\"f" : "\"f") + std::to_string(i + 1) + "\"";
+        // The category test is the program's own, called by SQLite on each record.
+        sqlite3_create_function(
+            db, "picked", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+            [](sqlite3_context* ctx, int, sqlite3_value** v) {
+                const unsigned char* t = sqlite3_value_text(v[0]);
+                const std::string category = t ? std::string(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v[0]))
+                                               : std::string();
+                sqlite3_result_int(ctx, goods::categoryMatches(category, "服装") ? 1 : 0);
+            },
+            nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN; DELETE FROM \"main\".\"data\"", nullptr, nullptr, nullptr);
+        const std::string copy = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + cols +
+                                 " FROM \"src\".\"data\" WHERE \"__del\"=0 AND picked(" +
+                                 column.at(goods::kGoodsCategory) + ") ORDER BY \"__rid\"";
+        sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr);
+        const std::string read = "SELECT " + column.at(goods::kGoodsCode) + "," + column.at(goods::kGoodsName) + "," +
+                                 column.at(goods::kGoodsShortcut) + " FROM \"main\".\"data\" ORDER BY \"__rid\"";
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(db, read.c_str(), -1, &scan, nullptr);
+        auto text = [scan](int c) {
+            const unsigned char* t = sqlite3_column_text(scan, c);
+            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(scan, c)) : std::string();
+        };
+        std::vector<std::vector<std::string>> rows;
+        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
+            std::vector<std::string> row(goods::kNavigatorColumns);
+            row[0] = text(0);
+            row[1] = text(1);
+            row[2] = text(2);
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(scan);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DETACH DATABASE \"src\"", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        grid.setRowCount(2);
+        grid.setRowCount(2 + static_cast<int>(rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r) grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r]));
+        if (grid.rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
+        benchmark::DoNotOptimize(grid.text(kListedRows - 1, 0));
+    }
+}
+BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
