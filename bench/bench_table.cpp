@@ -467,13 +467,19 @@ void BM_Tx8Files(benchmark::State& st) {
 class Collect : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::vector<double>> ms;  // per iteration, one per repetition
+    // With --benchmark_report_aggregates_only the repetitions never reach a reporter, only their
+    // aggregates: the median aggregate stands in for them then.
+    std::map<std::string, double> reportedMedian;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
+        for (const auto& r : runs) {
+            const double perIteration = r.GetAdjustedRealTime() / (r.time_unit == benchmark::kMillisecond   ? 1.0
+                                                                   : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                                                                                            : 1e6);
             if (r.run_type == Run::RT_Iteration)
-                ms[r.benchmark_name()].push_back(r.GetAdjustedRealTime() /
-                                                 (r.time_unit == benchmark::kMillisecond   ? 1.0
-                                                  : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                                           : 1e6));
+                ms[r.run_name.str()].push_back(perIteration);
+            else if (r.aggregate_name == "median")
+                reportedMedian[r.run_name.str()] = perIteration;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -518,9 +524,13 @@ int main(int argc, char** argv) {
 
     auto get = [&](const char* name) {
         // Reported names carry the run settings ("name/iterations:3").
+        auto named = [&](const std::string& key) { return key == name || key.rfind(std::string(name) + "/", 0) == 0; };
         for (const auto& [key, values] : rep.ms)
-            if (key == name || key.rfind(std::string(name) + "/", 0) == 0)
+            if (named(key))
                 return median(values);
+        for (const auto& [key, value] : rep.reportedMedian)
+            if (named(key))
+                return value;
         return -1.0;
     };
     std::printf("\nFigure                                   measured      goal\n");
@@ -548,7 +558,9 @@ int main(int argc, char** argv) {
     };
     for (const auto& g : goals) {
         double v = get(g.name) * g.scale;
-        if (g.limitMs > 0)
+        if (v < 0)
+            std::printf("%-40s   not run\n", g.label);
+        else if (g.limitMs > 0)
             std::printf("%-40s %9.3f ms  <= %g ms %s\n", g.label, v, g.limitMs, v <= g.limitMs ? "ok" : "OVER");
         else
             std::printf("%-40s %9.3f ms  (fsync-bound, reported)\n", g.label, v);
