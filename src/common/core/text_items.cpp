@@ -9,29 +9,43 @@ std::string textMiddle(std::string_view text, int start, int length) {
     return rt::gbkMid(text, start, length);
 }
 
-std::vector<std::string> splitItems(std::string_view text, std::string_view separator) {
-    std::vector<std::string> items;
+std::vector<std::string_view> splitItemViews(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> items;
     if (separator.empty()) {
-        items.emplace_back(text);
+        items.push_back(text);
         return items;
     }
     size_t from = 0;
     for (;;) {
         size_t at = text.find(separator, from);
         if (at == std::string_view::npos) {
-            items.emplace_back(text.substr(from));
+            items.push_back(text.substr(from));
             return items;
         }
-        items.emplace_back(text.substr(from, at - from));
+        items.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+}
+
+std::vector<std::string> splitItems(std::string_view text, std::string_view separator) {
+    const std::vector<std::string_view> views = splitItemViews(text, separator);
+    return {views.begin(), views.end()};
+}
+
+std::string_view splitItemView(std::string_view text, int n, std::string_view separator) {
+    if (n < 1) return {};
+    if (separator.empty()) return n == 1 ? text : std::string_view();
+    size_t from = 0;
+    for (int k = 1;; ++k) {
+        const size_t at = text.find(separator, from);
+        if (k == n) return at == std::string_view::npos ? text.substr(from) : text.substr(from, at - from);
+        if (at == std::string_view::npos) return {};
         from = at + separator.size();
     }
 }
 
 std::string splitItem(std::string_view text, int n, std::string_view separator) {
-    if (n < 1) return {};
-    auto items = splitItems(text, separator);
-    if (static_cast<size_t>(n) > items.size()) return {};
-    return items[static_cast<size_t>(n) - 1];
+    return std::string(splitItemView(text, n, separator));
 }
 
 std::string joinItems(const std::vector<std::string>& items, std::string_view separator) {

@@ -14,9 +14,13 @@ std::string textMiddle(std::string_view text, int start, int length);
 // All items of text split at separator (a separator of several bytes is matched whole).
 // The empty text gives one empty item, as a split always does.
 std::vector<std::string> splitItems(std::string_view text, std::string_view separator);
+// The same items as views into text, for a reader that only looks at them: a long listing
+// splits several fields of every record, and copying each item was most of its cost.
+std::vector<std::string_view> splitItemViews(std::string_view text, std::string_view separator);
 
 // Item n (1 = first) of text split at separator; "" when the text has fewer than n items.
 std::string splitItem(std::string_view text, int n, std::string_view separator);
+std::string_view splitItemView(std::string_view text, int n, std::string_view separator);
 
 // Items joined with separator. When the result ends with the separator (the last item is empty
 // or ends with it) one space is appended, so a reader that drops a trailing empty item still

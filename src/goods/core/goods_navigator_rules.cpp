@@ -64,23 +64,26 @@ bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, c
 namespace {
 
 // Item k (1-based) of flags already split at "|", as flagItem gives it.
-std::string flagOf(const std::vector<std::string>& items, int k) {
+std::string_view flagOf(const std::vector<std::string_view>& items, int k) {
     if (k < 1 || k > static_cast<int>(items.size())) return "0";
-    const std::string item = common::trimSpaces(items[k - 1]);
-    return item.empty() ? "0" : item;
+    std::string_view item = items[k - 1];
+    const size_t b = item.find_first_not_of(' ');
+    if (b == std::string_view::npos) return "0";
+    item = item.substr(b, item.find_last_not_of(' ') - b + 1);
+    return item;
 }
 
 }  // namespace
 
-std::string flagItem(const std::string& flags, int k) { return flagOf(common::splitItems(flags, "|"), k); }
+std::string flagItem(const std::string& flags, int k) { return std::string(flagOf(common::splitItemViews(flags, "|"), k)); }
 
 std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
     if (unitList.empty()) return "";
-    for (const std::string& entry : common::splitItems(unitList, entrySep)) {
-        const std::vector<std::string> fields = common::splitItems(entry, fieldSep);
-        for (const std::string& f : fields) {
+    for (std::string_view entry : common::splitItemViews(unitList, entrySep)) {
+        const std::vector<std::string_view> fields = common::splitItemViews(entry, fieldSep);
+        for (std::string_view f : fields) {
             const double x = rt::textToNumber(f);
-            if (rt::numEq(x, 1) || rt::numEq(x, 0)) return fields.front();
+            if (rt::numEq(x, 1) || rt::numEq(x, 0)) return std::string(fields.front());
         }
     }
     return "";
@@ -90,9 +93,9 @@ std::string allUnitNames(const std::string& unitList, const std::string& entrySe
     if (unitList.empty()) return "";
     std::string out;
     bool firstEntry = true;
-    for (const std::string& entry : common::splitItems(unitList, entrySep)) {
+    for (std::string_view entry : common::splitItemViews(unitList, entrySep)) {
         if (!firstEntry) out += "/";
-        out += common::splitItems(entry, fieldSep).front();
+        out += common::splitItemView(entry, 1, fieldSep);
         firstEntry = false;
     }
     return out;
@@ -102,7 +105,7 @@ NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, co
                             const std::string& flags, const std::string& units, const std::string& header) {
     // Seven flags are read per row; splitting the flags once per item made the flag text the
     // costliest part of a long listing.
-    const std::vector<std::string> flagItems = common::splitItems(flags, "|");
+    const std::vector<std::string_view> flagItems = common::splitItemViews(flags, "|");
     NavigatorRow row;
     row.texts[0] = code;
     row.texts[1] = name;

@@ -36,6 +36,10 @@ TEST(TextItems, SplitItemGivesEmptyTextPastTheLastItem) {
         {"销售，采购，仓储", 2, "，", "采购"},
         {"a||c", 2, "|", ""},
         {"a||c", 3, "|", "c"},
+        {"a|b|", 3, "|", ""},
+        {"a|b", 0, "|", ""},
+        {"a|b", 1, "", "a|b"},
+        {"a|b", 2, "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(common::splitItem(c.text, c.n, c.sep), c.expected) << c.text << " " << c.n;
 }
