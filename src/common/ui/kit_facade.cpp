@@ -16,6 +16,7 @@
 
 #include "runtime/ui/controls.h"
 #include "runtime/ui/make_control.h"
+#include "skin/skin.h"
 
 namespace common {
 
@@ -65,6 +66,7 @@ Qt::Alignment alignmentFor(int code) {
 }  // namespace
 
 KitSurface::KitSurface(QWidget* window) : QObject(window), window_(window) {
+    skin::kitStartUp();  // once, for the first surface: the main window's
     background_ = rt::makeControl<QLabel>(window, "kitBackground");
     background_->setScaledContents(true);
     background_->lower();
