@@ -209,6 +209,20 @@ TEST_F(SalarySave, AFailedVoucherLineLeavesBothTablesRowIdentical) {
     EXPECT_EQ(monthFile, "gzk\\门店2025年2月");
 }
 
+TEST_F(SalarySave, AFailedSheetWriteLeavesTheVoucherStoreAsItWas) {
+    enterVoucher(2025, 2, 1);
+    const auto vouchersBefore = testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword);
+    // A sheet table whose 年 is a number cannot be searched by the year as typed.
+    rt::TableSession s;
+    auto fields = payroll::salarySheetTable().fields;
+    fields[1].kind = rt::FieldKind::Int32;
+    testsupport::makeLockedTable(s, ctx.sheetsPath(), fields, ctx.tablePassword);
+    const auto result = save("2025", 2);
+    EXPECT_EQ(result.message(), "保存失败");
+    EXPECT_EQ(testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword), vouchersBefore);
+    EXPECT_TRUE(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword).empty());
+}
+
 TEST_F(SalarySave, MissingTimeOrSetIsRefusedBeforeAnythingIsCopied) {
     struct Case {
         const char* set;
