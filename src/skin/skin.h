@@ -3,3 +3,4 @@
 // own tests. The kit knows no shop; it stands on the runtime only.
 
 #include "skin/core/kit_core.h"
+#include "skin/ui/qimage_surfaces.h"
