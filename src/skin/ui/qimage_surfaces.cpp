@@ -1,43 +1,22 @@
 #include "skin/ui/qimage_surfaces.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "skin/core/paint_cycle.h"
+#include "skin/ui/buffers.h"
+#include "skin/ui/primitives.h"
 
 namespace skin {
 
 namespace {
 
-QImage blankImage(int width, int height) {
-    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(1);
-    image.fill(Qt::transparent);
-    return image;
-}
+QImage blankImage(int width, int height) { return makeBuffer(std::max(width, 1), std::max(height, 1)); }
 
 // A copy of the image at the new size, what it held kept at the top left.
 QImage regrown(const QImage& old, int width, int height) {
     QImage image = blankImage(width, height);
-    const int w = std::min(old.width(), image.width()), h = std::min(old.height(), image.height());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(image.scanLine(y), old.constScanLine(y), static_cast<std::size_t>(w) * 4);
+    skin::copyRect(image, 0, 0, old, old.rect() & image.rect());
     return image;
-}
-
-// The rectangle cut to what both images hold.
-QRect within(const PixelRect& r, const QImage& a, const QImage& b) {
-    return QRect(r.left, r.top, r.width, r.height) & a.rect() & b.rect();
-}
-
-// Anything not ARGB32 premultiplied (a background the caller replaced) is brought to it.
-void ensureFormat(QImage& image) {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-QColor colourOf(std::uint32_t argbColour) {
-    return QColor::fromRgba(argbColour);
 }
 
 }  // namespace
@@ -99,20 +78,15 @@ const QImage& QImageSurfaces::image(Surface s) const { return const_cast<QImageS
 void QImageSurfaces::copyRect(Surface from, Surface to, const PixelRect& rect) {
     if (from == to)
         return;
-    // The composition's painter holds the buffer; writing its bits directly needs it closed. It
+    // The composition's painter holds the buffer; writing its words directly needs it closed. It
     // reopens with the same clip on the next draw.
     if (to == Surface::Composition)
         endPainter();
-    ensureFormat(image(from));
     QImage& dst = image(to);
-    const QImage& src = image(from);
-    const QRect r = within(rect, src, dst);
+    const QRect r = QRect(rect.left, rect.top, rect.width, rect.height) & dst.rect();
     if (r.isEmpty())
         return;
-    const std::size_t bytes = static_cast<std::size_t>(r.width()) * 4;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(dst.scanLine(y) + static_cast<std::size_t>(r.left()) * 4,
-                    src.constScanLine(y) + static_cast<std::size_t>(r.left()) * 4, bytes);
+    skin::copyRect(dst, r.left(), r.top(), image(from), r);
     if (to == Surface::Window && onShow_)
         onShow_(r);
 }
@@ -120,25 +94,11 @@ void QImageSurfaces::copyRect(Surface from, Surface to, const PixelRect& rect) {
 void QImageSurfaces::blendRect(Surface to, const PixelRect& rect, int alpha) {
     if (to == Surface::Composition)
         return;
-    alpha = std::clamp(alpha, 0, 255);
     QImage& dst = image(to);
-    const QRect r = within(rect, composition_, dst);
+    const QRect r = QRect(rect.left, rect.top, rect.width, rect.height) & dst.rect();
     if (r.isEmpty())
         return;
-    const unsigned a = static_cast<unsigned>(alpha), keep = 255u - a;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const auto* s = reinterpret_cast<const std::uint32_t*>(composition_.constScanLine(y)) + r.left();
-        auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(y)) + r.left();
-        for (int x = 0; x < r.width(); ++x) {
-            const std::uint32_t sp = s[x], dp = d[x];
-            std::uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const unsigned sc = (sp >> shift) & 0xFFu, dc = (dp >> shift) & 0xFFu;
-                out |= ((sc * a + dc * keep + 127u) / 255u) << shift;
-            }
-            d[x] = out;
-        }
-    }
+    skin::blendRect(dst, r.left(), r.top(), composition_, r, alpha);
     if (to == Surface::Window && onShow_)
         onShow_(r);
 }
@@ -160,37 +120,16 @@ void QImageSurfaces::resetCompositionClip() {
         painter_->setClipping(false);
 }
 
-void QImageSurfaces::drawFocusFrame(const RectF& rect) {
-    QPainter& p = compositionPainter();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(QColor(0, 0, 0, 160));
-    pen.setWidth(1);
-    pen.setStyle(Qt::DashLine);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect.left + 0.5, rect.top + 0.5, rect.width - 1, rect.height - 1));
-    p.restore();
-}
+void QImageSurfaces::drawFocusFrame(const RectF& rect) { drawBorderStyle(compositionPainter(), rect, 4); }
 
 void QImageSurfaces::drawWindowFrame(int width, int height, int inset, int style) {
     QPainter& p = compositionPainter();
-    p.save();
-    p.setBrush(Qt::NoBrush);
     for (const FrameOutline& o : windowFrameOutlines(width, height, inset, style)) {
-        QPen pen(colourOf(o.colour));
-        pen.setWidth(1);
-        p.setPen(pen);
-        const QRectF r(o.rect.left + 0.5, o.rect.top + 0.5, o.rect.width - 1, o.rect.height - 1);
-        if (o.corner == 0) {
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.drawRect(r);
-        } else {
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.drawRoundedRect(r, o.corner, o.corner);
-        }
+        if (o.corner == 0)
+            drawBorderStyle(p, o.rect, o.colour);
+        else
+            drawRoundedRect(p, o.rect, o.corner, std::nullopt, o.colour);
     }
-    p.restore();
 }
 
 std::uint32_t QImageSurfaces::pixel(Surface surface, int x, int y) const {
