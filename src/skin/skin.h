@@ -11,3 +11,4 @@
 #include "skin/ui/primitives.h"
 #include "skin/ui/qt_timer_service.h"
 #include "skin/ui/text_draw.h"
+#include "skin/ui/qimage_surfaces.h"

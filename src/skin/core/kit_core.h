@@ -7,3 +7,4 @@
 #include "skin/core/image.h"
 #include "skin/core/text_layout.h"
 #include "skin/core/timer_service.h"
+#include "skin/core/control_base.h"
