@@ -1,5 +1,6 @@
 #include "maintenance/ui/demo_data_window.h"
 
+#include <QPointer>
 #include <QProgressBar>
 
 #include "common/ui/show_result.h"
@@ -23,6 +24,7 @@ DemoDataWindow::DemoDataWindow(QWidget* parent) : rt::Window(parent) {
 
 bool DemoDataWindow::seed(const DemoDataPlaces& places, const std::string& password, int editionCode) {
     common::RuleResult result;
+    running_ = true;
     {
         WorkProgress progress(bar_, {});
         DemoDataRun run;
@@ -32,6 +34,7 @@ bool DemoDataWindow::seed(const DemoDataPlaces& places, const std::string& passw
         rt::TableSession session;
         result = generateDemoData(session, places, password, run);
     }
+    running_ = false;
     if (!result.ok) common::showResult(result);
     return result.ok;
 }
@@ -52,11 +55,11 @@ bool openDemoDataWindow(const std::string& tablePassword, const DemoDataPlaces& 
                         QWidget* owner) {
     // The run is its own modal loop: the window blocks the others while it repaints between steps
     // (clicks and keys are never run meanwhile), then goes.
-    auto* window = new DemoDataWindow(owner);
+    QPointer<DemoDataWindow> window = new DemoDataWindow(owner);
     window->setWindowModality(Qt::ApplicationModal);
     window->showWindow();
     const bool ok = window->seed(places, tablePassword, editionCode);
-    window->destroyWindow();
+    if (window) window->destroyWindow();
     return ok;
 }
 

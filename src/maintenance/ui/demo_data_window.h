@@ -20,8 +20,13 @@ public:
     // every step succeeded.
     bool seed(const DemoDataPlaces& places, const std::string& password, int editionCode);
 
+protected:
+    // The run cannot be cut short from the window: a table would be left between two steps.
+    bool queryClose() override { return !running_; }
+
 private:
     QProgressBar* bar_ = nullptr;  // 进度条1
+    bool running_ = false;
 };
 
 }  // namespace maintenance

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,6 +14,8 @@
 #include "goods/goods.h"
 #include "maintenance/core/data_cleanup.h"
 #include "maintenance/core/data_repair.h"
+#include "maintenance/core/demo_tables.h"
+#include "common/core/data_folders.h"
 #include "maintenance/ui/cleanup_window.h"
 #include "maintenance/ui/repair_window.h"
 #include "partners/partners.h"
@@ -112,6 +115,11 @@ TEST_F(MaintenanceWindows, CleanupChecksItsInputsBeforeAnyWork) {
 }
 
 TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
+    // The templates: template-fresh tables of every folder the demonstration data writes.
+    std::string error;
+    ASSERT_TRUE(demotest::makeTemplateFreshTables(kPw, &error)) << error;
+    for (const char* f : {"rsk", "gyk", "hsk", "khk", "spk", "tck"})
+        ASSERT_TRUE(common::copyDirectory(at(f), at(std::string("ys/") + f)));
     put("xsk/real.edb", "real bill");
     put("ys/xsk/template.edb", "template");
     CleanupWindow window(ctx);
@@ -127,9 +135,9 @@ TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
         drive::click(drive::find<QPushButton>(&window, "大清理按钮1"));
         EXPECT_FALSE(rt::exists("xsk/real.edb"));
         EXPECT_TRUE(rt::exists("xsk/template.edb"));
-        // The generator is not there yet: its notice shows, and no 加载完成.
-        ASSERT_EQ(script.shownTexts().size(), 2u);
-        EXPECT_NE(script.shownTexts()[1].find("清理库恢复"), std::string::npos);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kDemoQuestion, kLoaded}));
+        EXPECT_EQ(drive::find<QLabel>(&window, "标签1")->text().toStdString(), kLoaded);
+        EXPECT_EQ(testsupport::tableRecords(partners::supplierTable().programPath(), kPw).size(), 2000u);
     }
     {
         rt::DialogScript script;
@@ -137,7 +145,28 @@ TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
         drive::click(drive::find<QPushButton>(&window, "按钮1"));
         EXPECT_EQ(script.shownTexts().back(), kCleanupRestored);
         EXPECT_EQ(testsupport::fileBytes("xsk/real.edb"), "real bill");
+        EXPECT_TRUE(testsupport::tableRecords(partners::supplierTable().programPath(), kPw).empty());
     }
+}
+
+TEST_F(MaintenanceWindows, ADemoStepThatFailsShowsTheTableErrorAndNoLoadedNotice) {
+    // Templates without the department tree: the first step cannot open its table.
+    std::string error;
+    ASSERT_TRUE(demotest::makeTemplateFreshTables(kPw, &error)) << error;
+    ASSERT_TRUE(rt::deleteFile(at("rsk/rsbm.edb")));
+    for (const char* f : {"rsk", "gyk", "hsk", "khk", "spk", "tck"})
+        ASSERT_TRUE(common::copyDirectory(at(f), at(std::string("ys/") + f)));
+    CleanupWindow window(ctx);
+    rt::DialogScript script;
+    script.answerMessage(rt::kYes, kDemoQuestion);
+    drive::click(drive::find<QPushButton>(&window, "大清理按钮1"));
+    ASSERT_EQ(script.shownTexts().size(), 2u);
+    EXPECT_NE(script.shownTexts()[1], kLoaded);
+    EXPECT_FALSE(script.shownTexts()[1].empty());
+    EXPECT_FALSE(drive::find<QLabel>(&window, "标签1")->isVisible());
+    // The window runs on, and the data waits in qlk for 清理库恢复.
+    EXPECT_TRUE(rt::isFolder("qlk/rsk"));
+    EXPECT_TRUE(drive::find<QPushButton>(&window, "按钮1")->isEnabled());
 }
 
 TEST_F(MaintenanceWindows, VoucherCleanupByAccountOffersTheChart) {
