@@ -12,6 +12,7 @@
 #include "accounting/accounting.h"
 #include "common/core/table_store.h"
 #include "goods/goods.h"
+#include "hr/hr.h"
 #include "maintenance/core/data_cleanup.h"
 #include "maintenance/core/data_repair.h"
 #include "maintenance/core/demo_tables.h"
@@ -149,24 +150,37 @@ TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
     }
 }
 
-TEST_F(MaintenanceWindows, ADemoStepThatFailsShowsTheTableErrorAndNoLoadedNotice) {
-    // Templates without the department tree: the first step cannot open its table.
+TEST_F(MaintenanceWindows, AFailedSupplierAppendShowsTheTableErrorAndNoLoadedNotice) {
+    // Template suppliers one field short: every supplier append fails.
     std::string error;
     ASSERT_TRUE(demotest::makeTemplateFreshTables(kPw, &error)) << error;
-    ASSERT_TRUE(rt::deleteFile(at("rsk/rsbm.edb")));
+    const std::string suppliers = partners::supplierTable().programPath();
+    auto fields = partners::supplierTable().fields;
+    fields.pop_back();
+    testsupport::makeLockedTable(session, suppliers, fields, kPw);
+    ASSERT_TRUE(session.open(suppliers, kPw));
+    ASSERT_FALSE(session.append(std::vector<rt::Value>(fields.size() + 1, rt::Value("x"))));
+    const std::string tableError = session.lastError();
+    session.closeAll();
     for (const char* f : {"rsk", "gyk", "hsk", "khk", "spk", "tck"})
         ASSERT_TRUE(common::copyDirectory(at(f), at(std::string("ys/") + f)));
     CleanupWindow window(ctx);
-    rt::DialogScript script;
-    script.answerMessage(rt::kYes, kDemoQuestion);
-    drive::click(drive::find<QPushButton>(&window, "大清理按钮1"));
-    ASSERT_EQ(script.shownTexts().size(), 2u);
-    EXPECT_NE(script.shownTexts()[1], kLoaded);
-    EXPECT_FALSE(script.shownTexts()[1].empty());
-    EXPECT_FALSE(drive::find<QLabel>(&window, "标签1")->isVisible());
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, kDemoQuestion);
+        drive::click(drive::find<QPushButton>(&window, "大清理按钮1"));
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kDemoQuestion, tableError}));
+        EXPECT_FALSE(drive::find<QLabel>(&window, "标签1")->isVisible());
+        // The steps before stand; nothing after the suppliers ran.
+        EXPECT_EQ(testsupport::tableRecords(hr::departmentTable().programPath(), kPw).size(), 175u);
+        EXPECT_TRUE(testsupport::tableRecords(suppliers, kPw).empty());
+        EXPECT_TRUE(testsupport::tableRecords(partners::customerTable().programPath(), kPw).empty());
+    }
     // The window runs on, and the data waits in qlk for 清理库恢复.
-    EXPECT_TRUE(rt::isFolder("qlk/rsk"));
-    EXPECT_TRUE(drive::find<QPushButton>(&window, "按钮1")->isEnabled());
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, kRestoreQuestion);
+    drive::click(drive::find<QPushButton>(&window, "按钮1"));
+    EXPECT_EQ(script.shownTexts().back(), kCleanupRestored);
 }
 
 TEST_F(MaintenanceWindows, VoucherCleanupByAccountOffersTheChart) {
