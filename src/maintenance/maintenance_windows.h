@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/core/module_context.h"
-#include "maintenance/core/demo_data.h"
 #include "maintenance/maintenance.h"
 
 class QWidget;
