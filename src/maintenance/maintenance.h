@@ -1,13 +1,15 @@
 #pragma once
 // Data maintenance, the part without windows: backing the data folders up into archives and
-// putting them back, the start-up and exit backups, and moving a whole data set to another
-// installation. Every routine returns what happened; the windows show it.
+// putting them back, the start-up and exit backups, moving a whole data set to another
+// installation, and the demonstration data. Every routine returns what happened; the windows
+// show it.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "common/core/rule_result.h"
+#include "maintenance/core/demo_data.h"
 #include "runtime/data/date_time.h"
 
 namespace maintenance {

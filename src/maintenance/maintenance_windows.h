@@ -38,4 +38,16 @@ void runUpdater(const common::ModuleContext& ctx);
 // Returns once the window has closed.
 void openDownloadWindow(const common::ModuleContext& ctx, const std::string& topic = "1");
 
+// DemoDataWindow over the data root's tables, after the template tables have come in: writes the
+// demonstration data into the supplier, books and customer folders handed in (and the HR and
+// commission folders of the data root) while its bar moves, and shows the table layer's error
+// when a step fails. Returns when the window has gone; true only when every step succeeded.
+// Editions 5 and 31 get only the department tree. The goods folder is taken for the record: the
+// goods commission always reads the data root's goods table.
+bool openDemoDataWindow(const std::string& tablePassword, const std::string& supplierFolder,
+                        const std::string& booksFolder, const std::string& customerFolder,
+                        const std::string& goodsFolder, int editionCode = kAllDemoSteps, QWidget* owner = nullptr);
+bool openDemoDataWindow(const std::string& tablePassword, const DemoDataPlaces& places, int editionCode,
+                        QWidget* owner);
+
 }  // namespace maintenance

@@ -161,10 +161,8 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
     if (!writeOperatorTables(kFullCatalogueCode, password, error, [&] { return adminHash.get(); })) return false;
 
     if (!deferred.finish(rt::dataRoot())) return failWith(error, "无法写入磁盘");
-    // Last, so that a setup that stopped half-way runs again at the next start.
-    if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());
-    rt::deleteFile(setupRunningPath());
 
+    // Before the marker, so that a run cut short or failed seeds again at the next start.
     if (demoLauncher()) {
         DemoDataRequest request;
         request.tablePassword = password;
@@ -173,8 +171,11 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
         request.customerFolder = underRoot("khk");
         request.goodsFolder = underRoot("spk");
         request.editionCode = ctx.editionCode;
-        demoLauncher()(request);
+        if (!demoLauncher()(request)) return failWith(error, "无法生成演示数据");
     }
+    // Last, so that a setup that stopped half-way runs again at the next start.
+    if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());
+    rt::deleteFile(setupRunningPath());
     return true;
 }
 

@@ -22,14 +22,15 @@ void setTemplateFolder(const std::string& folder);  // "" restores the default
 void setProgramFolder(const std::string& folder);
 std::string templateFolder();
 
-// The sample-data window of data maintenance, once that module exists; first-run setup calls it
-// last with the table password, the supplier, books, customer and goods folders and the edition.
+// The sample-data window of data maintenance; first-run setup calls it last with the table
+// password, the supplier, books, customer and goods folders and the edition. It returns whether
+// every step succeeded: a failed one fails the setup, so the next start runs it again.
 struct DemoDataRequest {
     std::string tablePassword;
     std::string supplierFolder, booksFolder, customerFolder, goodsFolder;
     int editionCode = kEditionCode;
 };
-using DemoDataLauncher = std::function<void(const DemoDataRequest&)>;
+using DemoDataLauncher = std::function<bool(const DemoDataRequest&)>;
 void setDemoDataLauncher(DemoDataLauncher launcher);  // nullptr: no sample data is seeded
 
 // The operator-group tree (管理员, 营业员) and the operator table holding the administrator "yyy"

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/core/first_run.h"
 #include "app/core/main_window_layout.h"
 #include "app/core/operator_rules.h"
 #include "app/core/password_source.h"
@@ -142,6 +143,11 @@ void connectModuleDialogs() {
     checkout::installCheckoutWindow();
     checkout::installBillPrinting();
     printing::installPrintingWindows();
+    // First-run setup ends with the demonstration data.
+    setDemoDataLauncher([](const DemoDataRequest& r) {
+        return maintenance::openDemoDataWindow(r.tablePassword, r.supplierFolder, r.booksFolder, r.customerFolder,
+                                               r.goodsFolder, r.editionCode);
+    });
 }
 
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {

@@ -8,6 +8,7 @@
 
 #include "common/ui/kit_facade.h"
 #include "common/ui/show_result.h"
+#include "maintenance/maintenance_windows.h"
 #include "maintenance/ui/work_progress.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -167,7 +168,9 @@ bool CleanupWindow::loadDemoDatabase() {
         status_->hide();
         return common::showResult(result);
     }
-    if (!seedDemoData(ctx_)) {
+    // The demonstration data over the template tables; a failed step has shown its error, and
+    // qlk still holds the data for 清理库恢复.
+    if (!openDemoDataWindow(ctx_.tablePassword(), demoDataPlacesUnder(places_.root), kAllDemoSteps, this)) {
         status_->hide();
         return false;
     }

@@ -78,7 +78,4 @@ private:
     QPushButton* cleanBills_ = nullptr;     // 按钮3
 };
 
-// The demonstration data over the template database; true when every step succeeded.
-bool seedDemoData(const common::ModuleContext& ctx);
-
 }  // namespace maintenance

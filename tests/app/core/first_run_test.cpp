@@ -118,6 +118,7 @@ TEST_F(FirstRunTest, AnyDataFileStopsSetupAndTheSampleWindowGetsTheFolders) {
     app::setDemoDataLauncher([&](const app::DemoDataRequest& r) {
         seen = r;
         ++calls;
+        return true;
     });
     std::string error;
     EXPECT_TRUE(app::firstRunSetup(ctx, &error)) << error;

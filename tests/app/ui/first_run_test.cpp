@@ -2,6 +2,7 @@
 
 #include "app/core/first_run_fixture.h"
 #include "app/ui/first_run.h"
+#include "app/ui/launchers.h"
 #include "app/core/main_context.h"
 #include "app/core/operator_records.h"
 #include "app/core/operator_rules.h"
@@ -64,6 +65,46 @@ TEST_F(FirstRunTest, AFailureAfterTheCopyLetsTheNextStartTryAgain) {
     EXPECT_TRUE(app::runFirstRunSetupIfNeeded(ctx, &error)) << error;
     EXPECT_TRUE(rt::exists(at("spk/spkc.edb")));
     EXPECT_FALSE(app::needsFirstRunSetup());
+}
+
+}  // namespace
+
+namespace {
+
+// The program's setup ends with the demonstration data over the tables the templates brought; a
+// step of it that fails fails the setup, so that the next start runs it again.
+TEST_F(FirstRunTest, SetupEndsWithTheDemonstrationDataAndAFailedStepFailsIt) {
+    common::clearTemplatesForTests();
+    app::addEveryAreaTemplateTables();
+    std::string error;
+    ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
+    common::clearTemplatesForTests();
+    app::connectModuleDialogs();
+    {
+        rt::DialogScript script;
+        EXPECT_TRUE(app::runFirstRunSetupIfNeeded(ctx, &error)) << error;
+        EXPECT_TRUE(script.shown().empty());
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(at("gyk/gysz.edb"), app::tablePassword(ctx)));
+        EXPECT_EQ(s.recordCount(), 2000);
+        ASSERT_TRUE(s.open(at("rsk/hmc.edb"), app::tablePassword(ctx)));
+        EXPECT_EQ(s.recordCount(), 450);
+        s.closeAll();
+        EXPECT_FALSE(app::needsFirstRunSetup());
+    }
+
+    // Templates without the department tree: the first step cannot open its table.
+    testsupport::TempDir other;
+    rt::setDataRoot(other.str());
+    ASSERT_TRUE(rt::deleteFile(templates.str() + "/ys/rsk/rsbm.edb"));
+    {
+        rt::DialogScript script;
+        EXPECT_FALSE(app::runFirstRunSetupIfNeeded(ctx, &error));
+        ASSERT_EQ(script.shown().size(), 2u);
+        EXPECT_EQ(script.shown()[1].text, "初始化数据失败：无法生成演示数据");
+        EXPECT_TRUE(app::needsFirstRunSetup());
+    }
+    app::setDemoDataLauncher(nullptr);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -44,6 +45,7 @@
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "hr/hr_windows.h"
+#include "maintenance/maintenance_windows.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
@@ -805,6 +807,19 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          },
          {"RosterCardEditWindow", "CardDesignWindow"}},
         {"数据转移", [&] { app::launchers().openTransferWindow(module()); }, {"TransferWindow"}},
+        // The demonstration data's window stands only while the data is written: it is checked
+        // from the first repaint of its run.
+        {"加载演示数据",
+         [&] {
+             QTimer::singleShot(0, [this] {
+                 for (QWidget* w : QApplication::topLevelWidgets())
+                     if (w->isVisible() && w->objectName() == "DemoDataWindow") inspect(w);
+             });
+             EXPECT_TRUE(maintenance::openDemoDataWindow(app::tablePassword(ctx),
+                                                         maintenance::demoDataPlacesUnder(rt::dataRoot()),
+                                                         maintenance::kAllDemoSteps, main_));
+         },
+         {"DemoDataWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

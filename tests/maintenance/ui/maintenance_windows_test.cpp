@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,8 +12,11 @@
 #include "accounting/accounting.h"
 #include "common/core/table_store.h"
 #include "goods/goods.h"
+#include "hr/hr.h"
 #include "maintenance/core/data_cleanup.h"
 #include "maintenance/core/data_repair.h"
+#include "maintenance/core/demo_tables.h"
+#include "common/core/data_folders.h"
 #include "maintenance/ui/cleanup_window.h"
 #include "maintenance/ui/repair_window.h"
 #include "partners/partners.h"
@@ -112,6 +116,11 @@ TEST_F(MaintenanceWindows, CleanupChecksItsInputsBeforeAnyWork) {
 }
 
 TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
+    // The templates: template-fresh tables of every folder the demonstration data writes.
+    std::string error;
+    ASSERT_TRUE(demotest::makeTemplateFreshTables(kPw, &error)) << error;
+    for (const char* f : {"rsk", "gyk", "hsk", "khk", "spk", "tck"})
+        ASSERT_TRUE(common::copyDirectory(at(f), at(std::string("ys/") + f)));
     put("xsk/real.edb", "real bill");
     put("ys/xsk/template.edb", "template");
     CleanupWindow window(ctx);
@@ -127,9 +136,9 @@ TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
         drive::click(drive::find<QPushButton>(&window, "大清理按钮1"));
         EXPECT_FALSE(rt::exists("xsk/real.edb"));
         EXPECT_TRUE(rt::exists("xsk/template.edb"));
-        // The generator is not there yet: its notice shows, and no 加载完成.
-        ASSERT_EQ(script.shownTexts().size(), 2u);
-        EXPECT_NE(script.shownTexts()[1].find("清理库恢复"), std::string::npos);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kDemoQuestion, kLoaded}));
+        EXPECT_EQ(drive::find<QLabel>(&window, "标签1")->text().toStdString(), kLoaded);
+        EXPECT_EQ(testsupport::tableRecords(partners::supplierTable().programPath(), kPw).size(), 2000u);
     }
     {
         rt::DialogScript script;
@@ -137,7 +146,41 @@ TEST_F(MaintenanceWindows, DemoDatabaseHidesTheDataAndTheRestoreBringsItBack) {
         drive::click(drive::find<QPushButton>(&window, "按钮1"));
         EXPECT_EQ(script.shownTexts().back(), kCleanupRestored);
         EXPECT_EQ(testsupport::fileBytes("xsk/real.edb"), "real bill");
+        EXPECT_TRUE(testsupport::tableRecords(partners::supplierTable().programPath(), kPw).empty());
     }
+}
+
+TEST_F(MaintenanceWindows, AFailedSupplierAppendShowsTheTableErrorAndNoLoadedNotice) {
+    // Template suppliers one field short: every supplier append fails.
+    std::string error;
+    ASSERT_TRUE(demotest::makeTemplateFreshTables(kPw, &error)) << error;
+    const std::string suppliers = partners::supplierTable().programPath();
+    auto fields = partners::supplierTable().fields;
+    fields.pop_back();
+    testsupport::makeLockedTable(session, suppliers, fields, kPw);
+    ASSERT_TRUE(session.open(suppliers, kPw));
+    ASSERT_FALSE(session.append(std::vector<rt::Value>(fields.size() + 1, rt::Value("x"))));
+    const std::string tableError = session.lastError();
+    session.closeAll();
+    for (const char* f : {"rsk", "gyk", "hsk", "khk", "spk", "tck"})
+        ASSERT_TRUE(common::copyDirectory(at(f), at(std::string("ys/") + f)));
+    CleanupWindow window(ctx);
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, kDemoQuestion);
+        drive::click(drive::find<QPushButton>(&window, "大清理按钮1"));
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kDemoQuestion, tableError}));
+        EXPECT_FALSE(drive::find<QLabel>(&window, "标签1")->isVisible());
+        // The steps before stand; nothing after the suppliers ran.
+        EXPECT_EQ(testsupport::tableRecords(hr::departmentTable().programPath(), kPw).size(), 175u);
+        EXPECT_TRUE(testsupport::tableRecords(suppliers, kPw).empty());
+        EXPECT_TRUE(testsupport::tableRecords(partners::customerTable().programPath(), kPw).empty());
+    }
+    // The window runs on, and the data waits in qlk for 清理库恢复.
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, kRestoreQuestion);
+    drive::click(drive::find<QPushButton>(&window, "按钮1"));
+    EXPECT_EQ(script.shownTexts().back(), kCleanupRestored);
 }
 
 TEST_F(MaintenanceWindows, VoucherCleanupByAccountOffersTheChart) {
