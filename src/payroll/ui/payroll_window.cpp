@@ -65,8 +65,8 @@ std::vector<std::string> widthTexts(const rt::Grid& g) {
 }  // namespace
 
 PayrollWindowSlots& payrollWindowSlots() {
-    static PayrollWindowSlots slots;
-    return slots;
+    static PayrollWindowSlots table;
+    return table;
 }
 
 PayrollWindow::PayrollWindow(PayrollContext ctx, QWidget* parent) : rt::Window(parent), ctx_(std::move(ctx)) {
