@@ -14,6 +14,8 @@ class StaffFixture : public PayrollFixture {
 protected:
     void SetUp() override {
         PayrollFixture::SetUp();
+        // Trees are loaded through a scratch file of the goods folder.
+        ASSERT_TRUE(rt::createFolder(at("spk")));
         hr::HrContext h;
         h.hrDataFolder = ctx.hrFolder;
         rosterPath = h.rosterPath();
