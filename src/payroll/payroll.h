@@ -3,6 +3,7 @@
 // salary sheets) with their stores, the module context, the account-set rules, and the salary
 // sheet as a value with its loading, its saving and the month's payroll voucher. No Qt.
 
+#include "payroll/core/account_sets.h"
 #include "payroll/core/payroll_context.h"
 #include "payroll/core/salary_save.h"
 #include "payroll/core/salary_sheet.h"
