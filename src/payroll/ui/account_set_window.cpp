@@ -5,10 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "accounting/accounting.h"
-#include "common/core/table_store.h"
 #include "common/ui/show_result.h"
-#include "payroll/core/account_set_rules.h"
+#include "payroll/core/account_sets.h"
 #include "payroll/ui/employee_filter_window.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -87,10 +85,7 @@ AccountSetWindow::AccountSetWindow(PayrollContext ctx, std::function<void()> rel
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteSet(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { saveSet(); });
 
-    common::TableStore<accounting::FirstLevelAccount> accounts(session_, ctx_.firstLevelAccountsPath(),
-                                                               ctx_.tablePassword);
-    for (const auto& a : accounts.list())
-        if (!a.name.empty()) firstLevel_->add(a.name);
+    for (const std::string& a : firstLevelAccountNames(ctx_).value_or(std::vector<std::string>{})) firstLevel_->add(a);
     firstLevel_->setText("");
     PayrollSetStore store(session_, ctx_.setsPath(), ctx_.tablePassword);
     if (auto all = store.list())
@@ -152,7 +147,7 @@ void AccountSetWindow::addDeduction() { addColumn(deductionBox_, deductions_, kD
 
 void AccountSetWindow::editMembers() {
     if (sets_->current() < 0) {
-        rt::messageBox(kChooseSetToEdit);
+        rt::messageBox(kNoSetToEditMessage);
         return;
     }
     std::vector<EmployeePick> selection;
@@ -167,8 +162,8 @@ void AccountSetWindow::editMembers() {
     showCount(kMemberPanel, members_->count());
 }
 
-PayrollSetRecord AccountSetWindow::editedSet() const {
-    PayrollSetRecord r;
+AccountSetEdit AccountSetWindow::editedSet() const {
+    AccountSetEdit r;
     r.name = sets_->current() >= 0 ? sets_->itemText(sets_->current()) : std::string();
     r.members = members_->items();
     r.earnings = earnings_->items();
@@ -181,22 +176,22 @@ PayrollSetRecord AccountSetWindow::editedSet() const {
 
 void AccountSetWindow::saveSet() {
     if (sets_->current() < 0) {
-        rt::messageBox(kChooseSetToSave);
+        rt::messageBox(kNoSetToSaveMessage);
         return;
     }
-    if (common::showResult(saveAccountSet(session_, ctx_, editedSet()))) setsChanged_ = true;
+    if (common::showResult(saveAccountSet(ctx_, editedSet()))) setsChanged_ = true;
 }
 
 void AccountSetWindow::deleteSet() {
     const int at = sets_->current();
     if (at < 0) {
-        rt::messageBox(kChooseSetToDelete);
+        rt::messageBox(kNoSetToDeleteMessage);
         return;
     }
     const std::string name = sets_->itemText(at);
     if (rt::messageBox(deleteSetQuestion(name), "", rt::kButtonsOkCancel | rt::kIconQuestion) != rt::kOk) return;
-    const bool withSheets = rt::messageBox(kDeleteSheetsToo, "", rt::kButtonsOkCancel | rt::kIconQuestion) == rt::kOk;
-    if (!common::showResult(deleteAccountSet(session_, ctx_, name, withSheets))) return;
+    const bool withSheets = rt::messageBox(kDeleteSheetsQuestion, "", rt::kButtonsOkCancel | rt::kIconQuestion) == rt::kOk;
+    if (!common::showResult(deleteAccountSet(ctx_, name, withSheets))) return;
     sets_->remove(at);
     clearSetLists();
     status_->setPartText(kNamePanel, "");

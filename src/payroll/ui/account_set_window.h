@@ -10,6 +10,7 @@
 
 #include "payroll/core/employee_filter.h"
 #include "payroll/core/payroll_context.h"
+#include "payroll/core/account_sets.h"
 #include "payroll/core/tables.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/window.h"
@@ -42,7 +43,7 @@ public:
     void deleteSet();
 
     // The set as the window holds it now.
-    PayrollSetRecord editedSet() const;
+    AccountSetEdit editedSet() const;
     bool setsChanged() const { return setsChanged_; }
     // The payroll window calls this when it goes before this window does.
     void dropReload() { reloadSets_ = nullptr; }

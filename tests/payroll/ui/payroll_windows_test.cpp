@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "../core/staff_fixture.h"
-#include "payroll/core/account_set_rules.h"
+#include "payroll/core/account_sets.h"
 #include "payroll/core/salary_save.h"
 #include "payroll/ui/account_set_window.h"
 #include "payroll/ui/employee_filter_window.h"
