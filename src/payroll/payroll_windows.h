@@ -3,6 +3,10 @@
 
 #include "common/core/module_context.h"
 #include "payroll/payroll.h"
+#include "payroll/ui/account_set_window.h"
+#include "payroll/ui/employee_filter_window.h"
+#include "payroll/ui/payroll_window.h"
+#include "payroll/ui/salary_import_window.h"
 
 class QWidget;
 

@@ -44,6 +44,7 @@
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "hr/hr_windows.h"
+#include "payroll/payroll_windows.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
@@ -52,6 +53,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
 #include "support/ui_test.h"
 
@@ -804,6 +806,41 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              roster->close();
          },
          {"RosterCardEditWindow", "CardDesignWindow"}},
+        // The payroll window on a set of two employees, with the windows its buttons open over it.
+        {"工资管理",
+         [&] {
+             const payroll::PayrollContext pay = payroll::payrollContextOf(module());
+             {
+                 rt::TableSession s;
+                 payroll::PayrollSetStore sets(s, pay.setsPath(), pay.tablePassword);
+                 payroll::PayrollSetRecord set;
+                 set.name = "门店";
+                 set.members = {"甲", "乙"};
+                 set.codes = {"1", "2"};
+                 set.earnings = {"底薪", "提成"};
+                 set.deductions = {"社保"};
+                 ASSERT_TRUE(sets.save(set)) << sets.lastError();
+             }
+             hookModalWindows({"SalaryImportWindow", "SheetEmployeeFilterWindow", "EmployeeFilterWindow",
+                               "GridPrintSettingsWindow"});
+             followUps_["PayrollWindow"] = [this](QWidget* w) {
+                 auto* p = static_cast<payroll::PayrollWindow*>(w);
+                 p->runPayrollCommand(payroll::PayrollWindow::kImport);
+                 p->runPayrollCommand(payroll::PayrollWindow::kAddRow);
+                 const auto before = openWindows();
+                 p->runTool(payroll::PayrollWindow::kAccountSets);
+                 inspectOpenWindows(before);
+             };
+             followUps_["AccountSetWindow"] = [](QWidget* w) {
+                 auto* sets = static_cast<payroll::AccountSetWindow*>(w);
+                 rt::find<rt::ListBox>(w, "结构列表")->setCurrent(0);
+                 sets->selectSet(0);
+                 sets->editMembers();
+             };
+             app::launchers().openPayrollModule(module());
+         },
+         {"PayrollWindow", "SalaryImportWindow", "SheetEmployeeFilterWindow", "AccountSetWindow",
+          "EmployeeFilterWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
