@@ -6,6 +6,7 @@
 #include "goods/goods.h"
 #include "hr/hr.h"
 #include "partners/partners.h"
+#include "payroll/payroll.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ void addEveryAreaTemplateTables() {
     bills::addTemplateTables();
     cashier::addTemplateTables();
     commission::addTemplateTables();
+    payroll::addTemplateTables();
 }
 
 }  // namespace app

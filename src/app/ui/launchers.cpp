@@ -25,6 +25,7 @@
 #include "hr/hr_windows.h"
 #include "maintenance/maintenance_windows.h"
 #include "partners/partners_windows.h"
+#include "payroll/payroll_windows.h"
 #include "printing/printing_windows.h"
 #include "statistics/statistics_windows.h"
 #include "stock/stock_windows.h"
@@ -79,7 +80,7 @@ LauncherTable makeStandIns() {
                                      {sub.points, sub.storedValue, sub.levels});
     };
     t.openHrModule = [](const common::ModuleContext& ctx) { hr::openHrModule(ctx); };
-    t.openPayrollModule = [](const common::ModuleContext& ctx) { showModuleStandIn("立店工资管理", common::ownerWindow(ctx)); };
+    t.openPayrollModule = [](const common::ModuleContext& ctx) { payroll::openPayrollModule(ctx); };
     t.openCommissionModule = [](const common::ModuleContext& ctx, CommissionItem item) {
         // The two enums share their codes: 1 schemes, 2 persons, 3 add-ons, 4 ratios.
         commission::openCommissionModule(ctx, static_cast<commission::CommissionItem>(static_cast<int>(item)));

@@ -1,0 +1,7 @@
+#pragma once
+// The payroll area's public core: the payroll folder's tables (the account sets and the saved
+// salary sheets) with their stores, the module context, and the salary sheet as a value with its
+// loading, saving and the month's payroll voucher. No Qt.
+
+#include "payroll/core/payroll_context.h"
+#include "payroll/core/tables.h"
