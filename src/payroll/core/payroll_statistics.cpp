@@ -113,7 +113,8 @@ common::RuleResult buildMonthStatistics(rt::TableSession& session, const Payroll
         const common::TextGrid lines = common::textToGrid2D(sheet.body, common::kMatrixRowSeparator,
                                                             common::kMatrixCellSeparator);
         const std::vector<std::string>* line = nullptr;
-        if (!lines.empty() && !lines.front().empty()) {
+        // A sheet saved without any line (no body at all) has no cells.
+        if (!common::trimSpaces(sheet.body).empty() && !lines.empty() && !lines.front().empty()) {
             if (!zeroWhenMissing) {
                 line = &lines.back();
             } else {

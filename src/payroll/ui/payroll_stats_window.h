@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "payroll/core/payroll_statistics.h"
+#include "payroll/payroll_windows.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/window.h"
 
@@ -20,11 +20,6 @@ class ToolBar;
 }  // namespace rt
 
 namespace payroll {
-
-// Edits a list of employees (names and the parallel codes) in place; the statistics window hands
-// its employee list to it for "编辑".
-using EmployeeListEditor =
-    std::function<void(QWidget* owner, std::vector<std::string>& names, std::vector<std::string>& codes)>;
 
 class PayrollStatsWindow : public rt::Window {
     Q_OBJECT

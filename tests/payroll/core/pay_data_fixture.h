@@ -1,7 +1,6 @@
 #pragma once
-// A data root with the payroll, HR, commission and sales folders, the payroll tables made from
-// their definitions and locked with one password, and helpers that store account sets, saved
-// sheets, roster names and kept sales lines the way the program leaves them.
+// The payroll fixture with the commission and sales folders beside it, and helpers that store
+// account sets, saved sheets, roster names and kept sales lines the way the program leaves them.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +14,9 @@
 #include "common/core/year_letters.h"
 #include "hr/hr.h"
 #include "payroll/payroll.h"
-#include "support/data_root_test.h"
-#include "support/table_fixture.h"
+#include "payroll_fixture.h"
 
 namespace paytest {
-
-inline constexpr const char* kPassword = "pw";
 
 // One kept sales line: who sold, when, how much, with which stored commission and link.
 struct SoldLine {
@@ -28,23 +24,14 @@ struct SoldLine {
     std::string person;
     double amount = 0;
     double commission = 0;
-    std::string link;
-    std::string number = "LS-1";
+    std::string link;  // 提成关联: empty for the person's own sale
 };
 
-class PayDataFixture : public testsupport::DataRootTest {
+class PayDataFixture : public PayrollFixture {
 protected:
     void SetUp() override {
-        DataRootTest::SetUp();
-        for (const char* folder : {"gzk", "rsk", "tck", "xsk", "lsk", "hsk"}) ASSERT_TRUE(rt::createFolder(folder));
-        ctx.hrFolder = "rsk";
-        ctx.dataFolder = "gzk";
-        ctx.accountingFolder = "hsk";
-        ctx.commissionFolder = "tck";
-        ctx.operatorName = "管理员";
-        ctx.tablePassword = kPassword;
-        make(payroll::payrollSetTable());
-        make(payroll::salarySheetTable());
+        PayrollFixture::SetUp();
+        for (const char* folder : {"tck", "xsk"}) ASSERT_TRUE(rt::createFolder(at(folder)));
     }
     void make(const common::TableDef& def) {
         testsupport::makeLockedTable(session, def.programPath(), def.fields, kPassword);
@@ -69,7 +56,7 @@ protected:
             std::vector<rt::Value> v;
             for (const rt::FieldDef& f : def.fields) {
                 if (f.name == bills::kKeptDate) v.emplace_back(l.date);
-                else if (f.name == bills::kKeptNumber) v.emplace_back(l.number);
+                else if (f.name == bills::kKeptNumber) v.emplace_back(std::string("LS-1"));
                 else if (f.name == bills::kKeptCommissionPerson) v.emplace_back(l.person);
                 else if (f.name == bills::kKeptAmount) v.emplace_back(l.amount);
                 else if (f.name == bills::kKeptCommissionAmount) v.emplace_back(l.commission);
@@ -99,7 +86,6 @@ protected:
         ASSERT_TRUE(commission::saveTableRows(session, def.programPath(), kPassword, {row}));
     }
 
-    payroll::PayrollContext ctx;
     rt::TableSession session;
 };
 

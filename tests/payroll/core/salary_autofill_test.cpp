@@ -66,11 +66,11 @@ protected:
         PayDataFixture::SetUp();
         tiers({{0, 5000, 0.01}, {5000, 30000, 0.03}});
         reduction("0.5");
-        sold({{day(2025, 1, 15), "甲", 3500, 35},
+        sold({{day(2025, 1, 15), "甲", 3500, 35, ""},
               {day(2025, 1, 31), "甲", 2500, 20, "客户A"},
-              {day(2025, 2, 1), "甲", 9000, 90},
-              {day(2024, 12, 31), "乙", 700, 7},
-              {day(2025, 1, 10), "乙", 1000, 12.34}});
+              {day(2025, 2, 1), "甲", 9000, 90, ""},
+              {day(2024, 12, 31), "乙", 700, 7, ""},
+              {day(2025, 1, 10), "乙", 1000, 12.34, ""}});
         settings = payroll::loadCommissionSettings(session, ctx);
     }
     payroll::CommissionColumn fill(int year, int month) {
