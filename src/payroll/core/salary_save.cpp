@@ -1,0 +1,94 @@
+#include "payroll/core/salary_save.h"
+
+#include <cstdlib>
+
+#include "common/core/table_def.h"
+#include "runtime/data/file_ops.h"
+
+namespace payroll {
+
+namespace {
+
+bool isYearNumber(const std::string& year) {
+    if (year.empty() || year.size() > 4) return false;
+    for (const char c : year)
+        if (c < '0' || c > '9') return false;
+    return std::atoi(year.c_str()) > 0;
+}
+
+common::RuleResult saveFailed() { return common::RuleResult::failure(kSaveFailedMessage, common::NoticeIcon::Error); }
+
+// The copies of everything the save may change, taken before anything is written. A month file
+// that does not exist is not copied.
+bool takeCopies(const PayrollContext& ctx, const std::string& monthFile) {
+    if (!rt::isFolder(common::kWorkTableFolder) && !rt::createFolder(common::kWorkTableFolder)) return false;
+    if (!rt::copyTableFiles(ctx.voucherStorePath(), kVoucherCopy)) return false;
+    if (!rt::copyTableFiles(ctx.sheetsPath(), kSheetsCopy)) return false;
+    return !rt::exists(monthFile) || rt::copyFile(monthFile, kMonthFileCopy);
+}
+
+}  // namespace
+
+std::string saveQuestion(const std::string& year, int month) {
+    return "将要保存" + year + "年" + std::to_string(month) +
+           "的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。";
+}
+
+common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& save, const SalarySheet& sheet,
+                                   const VoucherLineAppender& appendLine) {
+    if (!isYearNumber(save.year) || save.month < 1 || save.month > 12) return common::RuleResult::failure(kNoTimeMessage);
+    if (save.setName.empty()) return common::RuleResult::failure(kNoSetMessage);
+
+    rt::TableSession session;
+    // The set by its name: its accounts and its columns as they stand now.
+    PayrollSetStore sets(session, ctx.setsPath(), ctx.tablePassword);
+    const auto set = sets.find(save.setName);
+    if (!set) {
+        if (!sets.lastError().empty()) return common::RuleResult::failure(sets.lastError(), common::NoticeIcon::Error);
+        return common::RuleResult::failure(kNoSetMessage);
+    }
+
+    if (!takeCopies(ctx, ctx.monthFilePath(save.setName, save.year, save.month))) return saveFailed();
+
+    std::vector<std::string> titles = set->earnings;
+    titles.insert(titles.end(), set->deductions.begin(), set->deductions.end());
+    const int split = static_cast<int>(set->earnings.size());
+    const SheetTotals totals = sheetTotals(sheet, split);
+
+    SalarySheetRecord record;
+    record.setName = save.setName;
+    record.year = save.year;
+    record.month = std::to_string(save.month);
+    record.body = sheetBodyText(sheet);
+    record.header = sheetHeaderText(sheet.names, titles);
+    record.split = std::to_string(split);
+    record.earnings = amountText(totals.earnings);
+    record.deductions = amountText(totals.deductions);
+
+    SalaryVoucher voucher;
+    voucher.setName = save.setName;
+    voucher.firstLevel = set->firstLevel;
+    voucher.detail = set->detail;
+    voucher.year = std::atoi(save.year.c_str());
+    voucher.month = save.month;
+    voucher.day = salaryVoucherDay(voucher.year, voucher.month, rt::today());
+    voucher.amount = totals.netPay;
+    voucher.operatorName = ctx.operatorName;
+
+    const std::string sheetsPath = ctx.sheetsPath();
+    const std::string storePath = ctx.voucherStorePath();
+    if (!session.open(sheetsPath, ctx.tablePassword) || !session.open(storePath, ctx.tablePassword) ||
+        !accounting::prepareVoucherNumbers(session, storePath, ctx.tablePassword))
+        return saveFailed();
+    rt::TableTransaction tx = session.transaction({sheetsPath, storePath});
+    if (!tx.active()) return saveFailed();
+    SalarySheetStore sheets(session, sheetsPath, ctx.tablePassword);
+    if (!sheets.save(record)) return saveFailed();
+    if (!postSalaryVoucher(session, storePath, ctx.tablePassword, voucher, nullptr, appendLine)) return saveFailed();
+    if (!tx.commit()) return saveFailed();
+    common::RuleResult done;
+    done.notify(kSaveDoneMessage);
+    return done;
+}
+
+}  // namespace payroll
