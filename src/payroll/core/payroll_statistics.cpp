@@ -1,13 +1,12 @@
 #include "payroll/core/payroll_statistics.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <utility>
 
 #include "common/core/matrix_text.h"
 #include "common/core/text_items.h"
+#include "payroll/core/salary_sheet.h"
 #include "hr/hr.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -22,8 +21,6 @@ int periodKey(int year, int month) { return year * 12 + month; }
 int storedNumber(const std::string& text) {
     return static_cast<int>(std::lround(rt::textToNumber(common::trimSpaces(text))));
 }
-
-common::Fen cellFen(const std::string& text) { return common::toFen(rt::textToNumber(common::trimSpaces(text))); }
 
 std::string periodTitle(const rt::DateTime& start, const rt::DateTime& end, const std::string& what) {
     return rt::dateText(start) + "-" + rt::dateText(end) + what;
@@ -55,7 +52,7 @@ struct MonthValues {
 // values the set has now are dropped.
 std::vector<common::Fen> lineValues(const std::vector<std::string>& cells, std::size_t count) {
     std::vector<common::Fen> values(count, 0);
-    for (std::size_t k = 0; k < cells.size() && k < count; ++k) values[k] = cellFen(cells[k]);
+    for (std::size_t k = 0; k < cells.size() && k < count; ++k) values[k] = amountOfText(cells[k]);
     return values;
 }
 
@@ -167,8 +164,8 @@ common::RuleResult buildAccumulationTable(rt::TableSession& session, const Payro
     std::map<std::string, std::pair<common::Fen, common::Fen>> bySet;
     for (const SalarySheetRecord& s : sheets) {
         auto& sums = bySet[s.setName];
-        sums.first += cellFen(s.earnings);
-        sums.second += cellFen(s.deductions);
+        sums.first += amountOfText(s.earnings);
+        sums.second += amountOfText(s.deductions);
     }
     for (const auto& [name, sums] : bySet)
         out.lines.push_back({name, {sums.first, sums.second, sums.first - sums.second}});
@@ -195,14 +192,6 @@ common::RuleResult buildEmployeeStatistics(rt::TableSession& session, const Payr
 
 std::vector<std::string> rosterNames(rt::TableSession& session, const PayrollContext& ctx) {
     return hr::staffNames(session, hr::rosterTable().pathIn(ctx.hrFolder), ctx.tablePassword);
-}
-
-std::string statsAmountText(common::Fen fen) {
-    const common::Fen size = std::llabs(fen);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", fen < 0 ? "-" : "", static_cast<long long>(size / 100),
-                  static_cast<long long>(size % 100));
-    return buf;
 }
 
 }  // namespace payroll

@@ -86,7 +86,4 @@ common::RuleResult buildEmployeeStatistics(rt::TableSession& session, const Payr
 // The 姓名 of every employee of the roster, in record order; empty when the roster is missing.
 std::vector<std::string> rosterNames(rt::TableSession& session, const PayrollContext& ctx);
 
-// An amount cell of the statistics grid: two decimals.
-std::string statsAmountText(common::Fen fen);
-
 }  // namespace payroll

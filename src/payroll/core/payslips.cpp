@@ -41,6 +41,12 @@ Payslips buildPayslips(const common::TextGrid& sheet) {
     return out;
 }
 
+Payslips buildPayslips(const SalarySheet& sheet) {
+    common::TextGrid texts;
+    for (int r = 0; r < sheet.rowCount(); ++r) texts.push_back(sheet.rowTexts(r));
+    return buildPayslips(texts);
+}
+
 std::vector<int> payslipColumnWidths(const std::vector<int>& sheetColumnWidths, int sheetWidth, int payslipWidth) {
     std::vector<int> widths(sheetColumnWidths.size(), 0);
     if (sheetWidth <= 0) return widths;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/core/matrix_text.h"
+#include "payroll/core/salary_sheet.h"
 
 namespace payroll {
 
@@ -30,6 +31,8 @@ struct Payslips {
 
 // From the texts of the whole sheet (its two heading rows, the employee rows and the totals row).
 Payslips buildPayslips(const common::TextGrid& sheet);
+// From the sheet value, as the payroll window shows it.
+Payslips buildPayslips(const SalarySheet& sheet);
 
 // The payslip grid's column widths: each column's share of the sheet's width, rounded to one
 // place, of 97.5 % of the payslip grid's width, rounded down. A sheet of no width gives zeros.

@@ -6,14 +6,13 @@
 #include "bills/bills.h"
 #include "common/core/text_items.h"
 #include "common/core/year_letters.h"
+#include "payroll/core/salary_sheet.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
 namespace payroll {
 
 namespace {
-
-common::Fen cellFen(const std::string& text) { return common::toFen(rt::textToNumber(common::trimSpaces(text))); }
 
 bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -46,9 +45,9 @@ FillAmount readFillAmount(const std::string& text) {
 
 std::string filledCellText(FillMode mode, const FillAmount& amount, const std::string& cellText) {
     switch (mode) {
-    case FillMode::Full: return amount.empty ? std::string() : common::fenText(amount.fen);
-    case FillMode::Increase: return common::fenText(cellFen(cellText) + amount.fen);
-    case FillMode::Decrease: return common::fenText(cellFen(cellText) - amount.fen);
+    case FillMode::Full: return amount.empty ? std::string() : amountText(amount.fen);
+    case FillMode::Increase: return amountText(amountOfText(cellText) + amount.fen);
+    case FillMode::Decrease: return amountText(amountOfText(cellText) - amount.fen);
     case FillMode::Commission: break;
     }
     return cellText;
@@ -74,17 +73,17 @@ std::string tierCommissionText(const std::vector<commission::SalesTier>& tiers, 
     if (total <= kNoSales) return {};
     const double ratio = commission::salesTierRatio(tiers, total);
     const double reduction = rt::textToNumber(common::trimSpaces(associateRatio));
-    return common::fenText(common::toFen(own * ratio) + common::toFen(associated * ratio * reduction));
+    return amountText(common::toFen(own * ratio) + common::toFen(associated * ratio * reduction));
 }
 
 std::string commissionCellText(const common::CommissionScheme& scheme, const CommissionSettings& settings,
                                const PersonSales& sales) {
     if (scheme.both()) {
         const std::string tier = tierCommissionText(settings.tiers, settings.associateRatio, sales);
-        return common::fenText(cellFen(tier) + sales.lineCommission);
+        return amountText(amountOfText(tier) + sales.lineCommission);
     }
     if (scheme.usesTiers()) return tierCommissionText(settings.tiers, settings.associateRatio, sales);
-    return common::fenText(sales.lineCommission);
+    return amountText(sales.lineCommission);
 }
 
 CommissionColumn computeCommissionColumn(rt::TableSession& session, const PayrollContext& ctx,
@@ -120,6 +119,42 @@ CommissionColumn computeCommissionColumn(rt::TableSession& session, const Payrol
     }
     out.fill = true;
     return out;
+}
+
+common::RuleResult fillSalaryColumn(SalarySheet& sheet, int column, std::optional<FillMode> mode,
+                                    const std::string& amount) {
+    if (!mode || *mode == FillMode::Commission) return common::RuleResult::failure(kChooseFillMode);
+    if (auto r = checkFillColumn(column, sheet.columnCount()); !r) return r;
+    const FillAmount a = readFillAmount(amount);
+    if (!a.result) return a.result;
+    for (int r = kHeadingRows; r <= sheet.rowCount() - 2; ++r) {
+        sheet.setCellText(r, column, filledCellText(*mode, a, sheet.cellText(r, column)));
+        recomputeRowTotal(sheet, r);
+    }
+    setColumnTotals(sheet);
+    return common::RuleResult::success();
+}
+
+common::RuleResult fillCommissionColumn(rt::TableSession& session, const PayrollContext& ctx,
+                                        const CommissionSettings& settings, SalarySheet& sheet, int column, int year,
+                                        int month, bool* filled) {
+    if (filled) *filled = false;
+    if (auto r = checkFillColumn(column, sheet.columnCount()); !r) return r;
+    const CommissionColumn c = computeCommissionColumn(session, ctx, settings, year, month, sheet.names);
+    if (!c.result || !c.fill) return c.result;
+    for (int i = 0; i < sheet.employeeCount(); ++i) {
+        const int row = kHeadingRows + i;
+        sheet.setCellText(row, column, c.values[static_cast<std::size_t>(i)]);
+        recomputeRowTotal(sheet, row);
+    }
+    setColumnTotals(sheet);
+    if (filled) *filled = true;
+    return common::RuleResult::success();
+}
+
+FillStep nextFillColumn(const SalarySheet& sheet, int column) {
+    const int next = column + 1;
+    return {next, next >= sheet.lastColumn(), sheet.cellText(1, next)};
 }
 
 }  // namespace payroll

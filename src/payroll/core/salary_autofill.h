@@ -4,6 +4,7 @@
 // month, computed from the kept sales lines under the shop's commission scheme. Amounts are kept
 // in whole 分: a filled cell reads back as exactly the amount it shows.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "common/core/rule_result.h"
 #include "commission/commission.h"
 #include "payroll/core/payroll_context.h"
+#include "payroll/core/salary_sheet.h"
 #include "runtime/data/table_database.h"
 
 namespace payroll {
@@ -85,5 +87,27 @@ struct CommissionColumn {
 CommissionColumn computeCommissionColumn(rt::TableSession& session, const PayrollContext& ctx,
                                          const CommissionSettings& settings, int year, int month,
                                          const std::vector<std::string>& names);
+
+// ---- On the sheet ------------------------------------------------------------------------------
+// A plain fill of one item column (modes 0 to 2) for every employee row, then each row's net pay
+// and the totals row. "请选择增减类型，是增加还是减少" without a plain mode; the column and the
+// amount are checked as above; nothing changes on a refusal.
+common::RuleResult fillSalaryColumn(SalarySheet& sheet, int column, std::optional<FillMode> mode,
+                                    const std::string& amount);
+// The commission fill of one item column: each employee's commission of the sheet's year and
+// month, then the net pays and the totals row. *filled tells whether the column was written (not
+// when the scheme is closed, the column refused or the year has no sales table).
+common::RuleResult fillCommissionColumn(rt::TableSession& session, const PayrollContext& ctx,
+                                        const CommissionSettings& settings, SalarySheet& sheet, int column, int year,
+                                        int month, bool* filled = nullptr);
+
+// Where a plain fill goes on: the next column, and whether that is the net pay (the window then
+// closes), with the caption of the next column.
+struct FillStep {
+    int column = 0;
+    bool done = false;
+    std::string caption;
+};
+FillStep nextFillColumn(const SalarySheet& sheet, int column);
 
 }  // namespace payroll

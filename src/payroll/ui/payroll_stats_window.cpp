@@ -178,7 +178,7 @@ void PayrollStatsWindow::show(const PayrollStatistic& s) {
     grid_->setRowCount(first + static_cast<int>(s.lines.size()) + 1);
     auto put = [&](int row, const StatsLine& line) {
         std::vector<std::string> cells{line.label};
-        for (common::Fen v : line.values) cells.push_back(statsAmountText(v));
+        for (common::Fen v : line.values) cells.push_back(moneyLabelText(v));
         grid_->setRowTexts(row, std::move(cells));
     };
     for (std::size_t i = 0; i < s.lines.size(); ++i) put(first + static_cast<int>(i), s.lines[i]);

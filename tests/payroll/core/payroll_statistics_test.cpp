@@ -111,11 +111,5 @@ TEST(PayrollStatsPeriod, ComparesYearTimesTwelvePlusMonth) {
     EXPECT_TRUE(payroll::StatsPeriod::of(day(2025, 1, 1), day(2025, 12, 31)).oneYear());
 }
 
-TEST(PayrollStatsAmount, ShowsTwoDecimals) {
-    EXPECT_EQ(payroll::statsAmountText(511250), "5112.50");
-    EXPECT_EQ(payroll::statsAmountText(-5), "-0.05");
-    EXPECT_EQ(payroll::statsAmountText(0), "0.00");
-}
-
 }  // namespace
 }  // namespace paytest

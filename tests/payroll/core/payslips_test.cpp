@@ -34,10 +34,24 @@ TEST(Payslips, FourRowsPerEmployeeAndNoneForTheTotals) {
     EXPECT_EQ(slips.rows[14].cells[0], "丁");
 }
 
+TEST(Payslips, TheSheetValueGivesTheSameSlipsAsItsGrid) {
+    payroll::SalarySheet sheet = payroll::buildEmptySheet({"甲", "乙", "丙"}, {"底薪", "奖金", "社保"}, 2);
+    sheet.setCellText(3, 1, "3000");
+    payroll::recomputeRowTotal(sheet, 3);
+    const payroll::Payslips slips = payroll::buildPayslips(sheet);
+    ASSERT_EQ(slips.rows.size(), 12u);
+    EXPECT_EQ(slips.columns, 5);
+    // The second employee's payslip is rows 4 to 7.
+    EXPECT_EQ(slips.rows[4].cells, (std::vector<std::string>{"", "应发项目", "", "应扣项目", ""}));
+    EXPECT_EQ(slips.rows[5].cells, (std::vector<std::string>{"姓名", "底薪", "奖金", "社保", "合计"}));
+    EXPECT_EQ(slips.rows[6].cells, (std::vector<std::string>{"乙", "3000", "", "", "3000"}));
+}
+
 TEST(Payslips, ASheetWithoutEmployeesGivesNone) {
-    EXPECT_TRUE(payroll::buildPayslips({{"姓名", "合计"}, {"", ""}, {"累计", ""}}).rows.empty());
-    EXPECT_TRUE(payroll::buildPayslips({{"姓名", "合计"}, {"", ""}}).rows.empty());
-    EXPECT_TRUE(payroll::buildPayslips({}).rows.empty());
+    EXPECT_TRUE(payroll::buildPayslips(common::TextGrid{{"姓名", "合计"}, {"", ""}, {"累计", ""}}).rows.empty());
+    EXPECT_TRUE(payroll::buildPayslips(common::TextGrid{{"姓名", "合计"}, {"", ""}}).rows.empty());
+    EXPECT_TRUE(payroll::buildPayslips(common::TextGrid{}).rows.empty());
+    EXPECT_TRUE(payroll::buildPayslips(payroll::buildEmptySheet({}, {"底薪"}, 1)).rows.empty());
 }
 
 TEST(Payslips, ColumnWidthsFollowTheSheetsSharesToOnePlace) {

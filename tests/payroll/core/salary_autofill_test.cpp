@@ -45,6 +45,54 @@ TEST(SalaryFillCells, OnlyItemColumnsMayBeFilled) {
     EXPECT_TRUE(payroll::checkFillColumn(5, 7));
 }
 
+// 门店: 甲, 乙, 丙 with earnings 底薪, 提成, 补贴 and deductions 社保, 个税.
+payroll::SalarySheet storeSheet() {
+    payroll::SalarySheet sheet = payroll::buildEmptySheet({"甲", "乙", "丙"}, {"底薪", "提成", "补贴", "社保", "个税"}, 3);
+    sheet.setCellText(2, 1, "1800");
+    sheet.setCellText(2, 4, "100");
+    sheet.setCellText(4, 4, "40");
+    for (int r = 2; r <= 4; ++r) payroll::recomputeRowTotal(sheet, r);
+    payroll::setColumnTotals(sheet);
+    return sheet;
+}
+
+TEST(SalaryFillSheet, PlainFillsWriteEveryEmployeeRowAndKeepTheTotals) {
+    payroll::SalarySheet sheet = storeSheet();
+    ASSERT_TRUE(payroll::fillSalaryColumn(sheet, 1, FillMode::Increase, "250"));
+    EXPECT_EQ(sheet.cellText(2, 1), "2050");
+    EXPECT_EQ(sheet.cellText(3, 1), "250");
+    EXPECT_EQ(sheet.cellText(2, 6), "1950");  // 2050 − 100
+    EXPECT_EQ(sheet.cellText(5, 1), "2550");  // the totals row follows
+    EXPECT_EQ(sheet.cellText(5, 0), "累计");
+    ASSERT_TRUE(payroll::fillSalaryColumn(sheet, 4, FillMode::Decrease, "12.5"));
+    EXPECT_EQ(sheet.cellText(2, 4), "87.5");
+    EXPECT_EQ(sheet.cellText(4, 4), "27.5");
+    EXPECT_EQ(sheet.cellText(5, 4), "102.5");
+    EXPECT_EQ(sheet.cellText(5, 6), "2447.5");
+    ASSERT_TRUE(payroll::fillSalaryColumn(sheet, 3, FillMode::Full, "200"));
+    EXPECT_EQ(sheet.rowTexts(3), (std::vector<std::string>{"乙", "250", "", "200", "-12.5", "", "462.5"}));
+}
+
+TEST(SalaryFillSheet, RefusalsChangeNothing) {
+    const payroll::SalarySheet before = storeSheet();
+    payroll::SalarySheet sheet = before;
+    EXPECT_EQ(payroll::fillSalaryColumn(sheet, 1, std::nullopt, "1").message(), "请选择增减类型，是增加还是减少");
+    EXPECT_EQ(payroll::fillSalaryColumn(sheet, 0, FillMode::Full, "1").message(), "请将光标置于工资表对应列中");
+    EXPECT_EQ(payroll::fillSalaryColumn(sheet, 6, FillMode::Full, "1").message(), "请将光标置于工资表对应列中");
+    EXPECT_FALSE(payroll::fillSalaryColumn(sheet, 2, FillMode::Increase, "1,000"));
+    EXPECT_EQ(sheet.amounts, before.amounts);
+    EXPECT_EQ(sheet.names, before.names);
+}
+
+TEST(SalaryFillSheet, TheFillMovesOnByColumnAndStopsAtTheNetPay) {
+    const payroll::SalarySheet sheet = storeSheet();
+    const payroll::FillStep step = payroll::nextFillColumn(sheet, 1);
+    EXPECT_EQ(step.column, 2);
+    EXPECT_FALSE(step.done);
+    EXPECT_EQ(step.caption, "提成");
+    EXPECT_TRUE(payroll::nextFillColumn(sheet, 5).done);
+}
+
 TEST(TierCommission, BoundsAndTheAssociateReduction) {
     const std::vector<commission::SalesTier> tiers{{0, 5000, 0.01}, {5000, 30000, 0.03}};
     auto text = [&](double own, double associated, const char* reduction = "0.5") {
@@ -102,6 +150,23 @@ TEST_F(CommissionFillTest, EachSchemeFillsTheSheetsOwnMonth) {
     EXPECT_EQ(c.values, (std::vector<std::string>{"270", "", ""}));
     c = fill(2024, 12);
     EXPECT_EQ(c.values, (std::vector<std::string>{"", "7", ""}));
+}
+
+TEST_F(CommissionFillTest, TheSheetsColumnTakesTheCommissionAndTheNetPaysFollow) {
+    scheme("1");
+    payroll::SalarySheet sheet = storeSheet();
+    bool filled = false;
+    ASSERT_TRUE(payroll::fillCommissionColumn(session, ctx, settings, sheet, 2, 2025, 1, &filled));
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(sheet.cellText(2, 2), "142.5");
+    EXPECT_EQ(sheet.cellText(2, 6), "1842.5");
+    EXPECT_EQ(sheet.cellText(3, 2), "10");
+    EXPECT_EQ(sheet.cellText(4, 2), "");
+    EXPECT_EQ(sheet.cellText(5, 2), "152.5");
+    // Never the name column nor the net pay.
+    EXPECT_EQ(payroll::fillCommissionColumn(session, ctx, settings, sheet, 6, 2025, 1, &filled).message(),
+              "请将光标置于工资表对应列中");
+    EXPECT_FALSE(filled);
 }
 
 TEST_F(CommissionFillTest, ClosedOrUnsetSchemeAndAYearWithoutSalesChangeNothing) {
