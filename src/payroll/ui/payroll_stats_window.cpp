@@ -37,8 +37,8 @@ std::optional<std::string> currentText(const rt::ListBox& list) {
 }  // namespace
 
 PayrollStatsWindow::PayrollStatsWindow(PayrollContext ctx, const std::vector<std::string>& setNames,
-                                       EmployeeListEditor editEmployees, QWidget* parent)
-    : rt::Window(parent), ctx_(std::move(ctx)), editor_(std::move(editEmployees)) {
+                                       EmployeeListEditor editor, QWidget* parent)
+    : rt::Window(parent), ctx_(std::move(ctx)), editor_(std::move(editor)) {
     setObjectName("PayrollStatsWindow");
     setCaption(kStatsCaption);
     resize(724, 605);

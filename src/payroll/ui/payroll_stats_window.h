@@ -24,7 +24,7 @@ namespace payroll {
 class PayrollStatsWindow : public rt::Window {
     Q_OBJECT
 public:
-    PayrollStatsWindow(PayrollContext ctx, const std::vector<std::string>& setNames, EmployeeListEditor editEmployees,
+    PayrollStatsWindow(PayrollContext ctx, const std::vector<std::string>& setNames, EmployeeListEditor editor,
                        QWidget* parent = nullptr);
     ~PayrollStatsWindow() override;
 

@@ -1,9 +1,11 @@
-// The openers of the payroll window's statistics and payslips.
+// The openers of the payroll window's column fill, statistics and payslips.
 #include <QPointer>
 
 #include "payroll/payroll_windows.h"
 #include "payroll/ui/payroll_stats_window.h"
 #include "payroll/ui/payslip_window.h"
+#include "payroll/ui/salary_fill_window.h"
+#include "runtime/ui/dialogs.h"
 
 namespace payroll {
 
@@ -15,6 +17,16 @@ QWidget* showNonModal(W* w, QWidget* parent) {
     return w;
 }
 }  // namespace
+
+QWidget* openSalaryAutoFillWindow(const PayrollContext& ctx, SalarySheetHost host, int fillColumn, QWidget* parent) {
+    const SalarySheet* sheet = host.sheet ? host.sheet() : nullptr;
+    const common::RuleResult column = checkFillColumn(fillColumn, sheet ? sheet->columnCount() : 0);
+    if (!column) {
+        rt::messageBox(column.message());
+        return nullptr;
+    }
+    return showNonModal(new SalaryFillWindow(ctx, std::move(host), fillColumn, parent), parent);
+}
 
 QWidget* openPayrollStatisticsWindow(const PayrollContext& ctx, const std::vector<std::string>& setNames,
                                      EmployeeListEditor editEmployees, QWidget* parent) {
