@@ -9,6 +9,7 @@
 #include "common/ui/grid_print_settings.h"
 #include "common/ui/show_result.h"
 #include "payroll/core/salary_save.h"
+#include "payroll/payroll_windows.h"
 #include "payroll/ui/account_set_window.h"
 #include "payroll/ui/employee_filter_window.h"
 #include "payroll/ui/salary_import_window.h"
@@ -63,11 +64,6 @@ std::vector<std::string> widthTexts(const rt::Grid& g) {
 }
 
 }  // namespace
-
-PayrollWindowSlots& payrollWindowSlots() {
-    static PayrollWindowSlots table;
-    return table;
-}
 
 PayrollWindow::PayrollWindow(PayrollContext ctx, QWidget* parent) : rt::Window(parent), ctx_(std::move(ctx)) {
     setObjectName("PayrollWindow");
@@ -269,9 +265,7 @@ void PayrollWindow::runTool(int tool) {
         }, this);
         return;
     }
-    case kStatistics:
-        if (payrollWindowSlots().statistics) payrollWindowSlots().statistics(*this);
-        return;
+    case kStatistics: return openStatistics();
     case kPrintSettings: return openPrintSettings();
     default: return;
     }
@@ -279,16 +273,7 @@ void PayrollWindow::runTool(int tool) {
 
 void PayrollWindow::runPayrollCommand(int command) {
     switch (command) {
-    case kFill: {
-        const int col = grid_->cursorCol();
-        // The name column and the worked-out net pay take no fill.
-        if (!hasSheet_ || col < 1 || col >= sheet_.lastColumn()) {
-            rt::messageBox(kPlaceCursorInColumn);
-            return;
-        }
-        if (payrollWindowSlots().fillColumn) payrollWindowSlots().fillColumn(*this, col);
-        return;
-    }
+    case kFill: return openColumnFill();
     case kImport: {
         SalaryImportWindow w([this](const std::string& year, const std::string& month) { loadSalarySheet(year, month); },
                              this);
@@ -297,7 +282,7 @@ void PayrollWindow::runPayrollCommand(int command) {
     }
     case kPrintSheet: return printSalarySheet();
     case kPayslips:
-        if (payrollWindowSlots().payslips) payrollWindowSlots().payslips(*this);
+        openPayslipWindow(*grid_, this);
         return;
     case kSave: return saveSheet();
     case kAddRow: {
@@ -347,6 +332,38 @@ void PayrollWindow::saveSheet() {
         rt::kOk)
         return;
     common::showResult(saveSalarySheet(ctx_, {currentSetName(), year, month}, sheet_));
+}
+
+void PayrollWindow::openColumnFill() {
+    // The fill is not modal: it asks the window for the sheet at every fill, and a window closed
+    // meanwhile lends nothing.
+    QPointer<PayrollWindow> self(this);
+    SalarySheetHost host;
+    host.sheet = [self]() -> SalarySheet* { return self && self->hasSheet_ ? &self->sheet_ : nullptr; };
+    host.yearText = [self] { return self ? self->year_->text().toStdString() : std::string(); };
+    host.month = [self] { return self ? self->currentMonth() : 0; };
+    host.sheetChanged = [self](int column) {
+        if (!self) return;
+        const int row = self->grid_->cursorRow();
+        self->showSheet();
+        self->grid_->setCursor(row >= kHeadingRows ? row : kHeadingRows, column);
+    };
+    openSalaryAutoFillWindow(ctx_, std::move(host), grid_->cursorCol(), this);
+}
+
+void PayrollWindow::openStatistics() {
+    const PayrollContext ctx = ctx_;
+    EmployeeListEditor edit = [ctx](QWidget* owner, std::vector<std::string>& names, std::vector<std::string>& codes) {
+        std::vector<EmployeePick> selection;
+        for (size_t i = 0; i < names.size(); ++i) selection.push_back({names[i], i < codes.size() ? codes[i] : ""});
+        names.clear();
+        codes.clear();
+        for (const EmployeePick& p : pickEmployees(ctx, selection, owner)) {
+            names.push_back(p.name);
+            codes.push_back(p.code);
+        }
+    };
+    openPayrollStatisticsWindow(ctx_, sets_->items(), std::move(edit), this);
 }
 
 void PayrollWindow::printSalarySheet() {

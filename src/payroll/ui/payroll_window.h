@@ -27,7 +27,6 @@ class ListBox;
 namespace payroll {
 
 inline constexpr const char* kPayrollCaption = "立店工资管理";
-inline constexpr const char* kPlaceCursorInColumn = "请将光标置于工资表对应列中";
 inline constexpr const char* kRepeatedName = "姓名重复，还要继续添加吗？";
 
 class AccountSetWindow;
@@ -86,6 +85,8 @@ private:
     void sheetEdited(int row, int col);
     void saveSheet();
     void openPrintSettings();
+    void openColumnFill();
+    void openStatistics();
     void dispatchClick(int id, common::KitKind kind);
 
     PayrollContext ctx_;
@@ -105,12 +106,5 @@ private:
     QPointer<AccountSetWindow> accountSets_;
 };
 
-// The windows of other parts of the payroll that the payroll window opens from its buttons.
-struct PayrollWindowSlots {
-    std::function<void(PayrollWindow&, int column)> fillColumn;  // 自动填数, on a column 1 … last − 1
-    std::function<void(PayrollWindow&)> payslips;                // 打印工资条
-    std::function<void(PayrollWindow&)> statistics;              // 工资统计
-};
-PayrollWindowSlots& payrollWindowSlots();
 
 }  // namespace payroll

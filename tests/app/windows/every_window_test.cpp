@@ -841,6 +841,34 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          },
          {"PayrollWindow", "SalaryImportWindow", "SheetEmployeeFilterWindow", "AccountSetWindow",
           "EmployeeFilterWindow"}},
+        // The payroll window's column fill, statistics and payslips, each over a small sheet.
+        {"自动填数",
+         [&] {
+             auto sheet = std::make_shared<payroll::SalarySheet>(
+                 payroll::buildEmptySheet({"甲", "乙"}, {"底薪", "提成", "社保"}, 2));
+             payroll::SalarySheetHost host;
+             host.sheet = [sheet] { return sheet.get(); };
+             host.yearText = [] { return std::string("2025"); };
+             host.month = [] { return 1; };
+             host.sheetChanged = [](int) {};
+             payroll::openSalaryAutoFillWindow(payroll::payrollContextOf(module()), host, 1, nullptr);
+         },
+         {"SalaryFillWindow"}},
+        {"工资统计",
+         [&] { payroll::openPayrollStatisticsWindow(payroll::payrollContextOf(module()), {"门店"}, nullptr, nullptr); },
+         {"PayrollStatsWindow"}},
+        {"打印工资条",
+         [&] {
+             rt::Grid sheet;
+             sheet.setColCount(4);
+             sheet.setRowCount(4);
+             sheet.setRowTexts(0, {"姓名", "应发项目", "应扣项目", "合计"});
+             sheet.setRowTexts(1, {"", "底薪", "社保", ""});
+             sheet.setRowTexts(2, {"甲", "2500", "180.25", "2319.75"});
+             sheet.setRowTexts(3, {"累计", "2500", "180.25", "2319.75"});
+             payroll::openPayslipWindow(sheet, nullptr);
+         },
+         {"PayslipWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

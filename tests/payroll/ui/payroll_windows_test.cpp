@@ -186,24 +186,24 @@ TEST_F(PayrollWindows, RowsAreDeletedOnlyWhereEmployeesStandAndAddedThroughTheFi
     EXPECT_EQ(w.labelText("headCountLabel"), "3");
 }
 
-TEST_F(PayrollWindows, AFillNeedsTheCursorInAnItemColumn) {
+TEST_F(PayrollWindows, TheButtonsOpenTheFillOnAnItemColumnThePayslipsAndTheStatistics) {
     addShopSet();
     payroll::PayrollWindow w(ctx);
-    int filled = -1;
-    auto saved = payroll::payrollWindowSlots().fillColumn;
-    payroll::payrollWindowSlots().fillColumn = [&](payroll::PayrollWindow&, int column) { filled = column; };
     for (int col : {0, 6}) {
         SCOPED_TRACE(col);
         w.sheetGrid().setCursor(2, col);
         rt::DialogScript script;
         w.runPayrollCommand(payroll::PayrollWindow::kFill);
         EXPECT_EQ(script.shownTexts(), (Texts{"请将光标置于工资表对应列中"}));
+        EXPECT_EQ(w.findChild<QWidget*>("SalaryFillWindow"), nullptr);
     }
-    EXPECT_EQ(filled, -1);
     w.sheetGrid().setCursor(2, 5);
     w.runPayrollCommand(payroll::PayrollWindow::kFill);
-    EXPECT_EQ(filled, 5);
-    payroll::payrollWindowSlots().fillColumn = saved;
+    EXPECT_NE(w.findChild<QWidget*>("SalaryFillWindow"), nullptr);
+    w.runPayrollCommand(payroll::PayrollWindow::kPayslips);
+    EXPECT_NE(w.findChild<QWidget*>("PayslipWindow"), nullptr);
+    w.runTool(payroll::PayrollWindow::kStatistics);
+    EXPECT_NE(w.findChild<QWidget*>("PayrollStatsWindow"), nullptr);
 }
 
 TEST_F(PayrollWindows, AnImportShowsAnotherMonthUnderTheWindowsOwnCaption) {
