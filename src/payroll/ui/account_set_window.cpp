@@ -198,9 +198,18 @@ void AccountSetWindow::deleteSet() {
     if (reloadSets_) reloadSets_();
 }
 
-void AccountSetWindow::onDestroying() {
-    if (setsChanged_ && reloadSets_) reloadSets_();
+void AccountSetWindow::reloadAfterSaves() {
+    if (!setsChanged_) return;
+    setsChanged_ = false;
+    if (reloadSets_) reloadSets_();
 }
+
+bool AccountSetWindow::queryClose() {
+    reloadAfterSaves();
+    return true;
+}
+
+void AccountSetWindow::onDestroying() { reloadAfterSaves(); }
 
 AccountSetWindow* openAccountSetWindow(const PayrollContext& ctx, std::function<void()> reloadSets, QWidget* owner) {
     auto* w = new AccountSetWindow(ctx, std::move(reloadSets), owner);

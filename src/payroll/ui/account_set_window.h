@@ -49,12 +49,15 @@ public:
     void dropReload() { reloadSets_ = nullptr; }
 
 protected:
+    bool queryClose() override;
     void onDestroying() override;
 
 private:
     void clearSetLists();
     void addColumn(QLineEdit* box, rt::ListBox* list, int panel);
     void showCount(int panel, int count);
+    // Once, however the window goes: the payroll window reads the sets a save changed.
+    void reloadAfterSaves();
 
     PayrollContext ctx_;
     std::function<void()> reloadSets_;

@@ -204,6 +204,15 @@ TEST_F(PayrollWindows, TheButtonsOpenTheFillOnAnItemColumnThePayslipsAndTheStati
     EXPECT_NE(w.findChild<QWidget*>("PayslipWindow"), nullptr);
     w.runTool(payroll::PayrollWindow::kStatistics);
     EXPECT_NE(w.findChild<QWidget*>("PayrollStatsWindow"), nullptr);
+    // 打印设置 edits the sheet's page settings, section [工资表] of the payroll folder's dycc.ini.
+    int settingsOpened = 0;
+    rt::onModalShown("GridPrintSettingsWindow", [&](QWidget* win) {
+        ++settingsOpened;
+        EXPECT_EQ(win->windowTitle().toStdString(), "打印设置");
+        win->close();
+    });
+    w.runTool(payroll::PayrollWindow::kPrintSettings);
+    EXPECT_EQ(settingsOpened, 1);
 }
 
 TEST_F(PayrollWindows, AnImportShowsAnotherMonthUnderTheWindowsOwnCaption) {
@@ -228,7 +237,8 @@ TEST_F(PayrollWindows, AnImportShowsAnotherMonthUnderTheWindowsOwnCaption) {
 }
 
 TEST_F(PayrollWindows, ASetSavedWithEmptyAccountsTakesTheDefaultsAndItsMembersTheirCodes) {
-    payroll::AccountSetWindow w(ctx, {});
+    int reloads = 0;
+    payroll::AccountSetWindow w(ctx, [&] { ++reloads; });
     {
         rt::DialogScript script;
         script.answerInput("门店", "填写帐套名称");
@@ -283,6 +293,10 @@ TEST_F(PayrollWindows, ASetSavedWithEmptyAccountsTakesTheDefaultsAndItsMembersTh
     EXPECT_EQ(stored[0].codes, (Texts{"101", "102", "103"}));
     EXPECT_EQ(stored[0].earnings, (Texts{"底薪"}));
     EXPECT_TRUE(w.setsChanged());
+    // Closing after the save has the payroll window read its sets again, once.
+    EXPECT_EQ(reloads, 0);
+    w.close();
+    EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(PayrollWindows, DeletingASetAsksFirstAndThePayrollWindowReadsItsSetsAgain) {
