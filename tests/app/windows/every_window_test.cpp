@@ -821,8 +821,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
                  set.deductions = {"社保"};
                  ASSERT_TRUE(sets.save(set)) << sets.lastError();
              }
-             hookModalWindows({"SalaryImportWindow", "SheetEmployeeFilterWindow", "EmployeeFilterWindow",
-                               "GridPrintSettingsWindow"});
+             hookModalWindows({"SalaryImportWindow", "SheetEmployeeFilterWindow", "EmployeeFilterWindow"});
              followUps_["PayrollWindow"] = [this](QWidget* w) {
                  auto* p = static_cast<payroll::PayrollWindow*>(w);
                  p->runPayrollCommand(payroll::PayrollWindow::kImport);
