@@ -9,6 +9,7 @@
 #include "common/ui/grid_print_settings.h"
 #include "common/ui/show_result.h"
 #include "payroll/core/salary_save.h"
+#include "payroll/core/sheet_edit.h"
 #include "payroll/payroll_windows.h"
 #include "payroll/ui/account_set_window.h"
 #include "payroll/ui/employee_filter_window.h"
@@ -230,8 +231,14 @@ void PayrollWindow::showLabels() {
 
 void PayrollWindow::sheetEdited(int row, int col) {
     if (!hasSheet_) return;
-    // A heading or a worked-out cell takes no typing: the grid shows the sheet's text again.
-    if (!sheet_.setCellText(row, col, grid_->text(row, col))) {
+    // A heading or a worked-out cell takes no typing, and a refused text is not kept: the grid
+    // shows the sheet's text again.
+    const std::string typed = grid_->text(row, col);
+    if (!common::showResult(checkSheetEdit(sheet_, col, typed))) {
+        showRow(row);
+        return;
+    }
+    if (!sheet_.setCellText(row, col, typed)) {
         showRow(row);
         return;
     }

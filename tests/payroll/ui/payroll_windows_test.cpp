@@ -106,6 +106,15 @@ TEST_F(PayrollWindows, EditsTotalTheSheetAndTheSaveAsksUnderItsTitle) {
     EXPECT_EQ(w.labelText("earningsLabel"), "5112.50");
     EXPECT_EQ(w.labelText("deductionsLabel"), "342.55");
     EXPECT_EQ(w.labelText("netPayLabel"), "4769.95");
+    // A refused text is not kept: the cell shows the sheet's amount again.
+    {
+        rt::DialogScript script;
+        typeCell(g, 2, 1, "25!00");
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text.rfind("底薪须是金额", 0), 0u);
+    }
+    EXPECT_EQ(g.text(2, 1), "2500");
+    EXPECT_EQ(w.labelText("netPayLabel"), "4769.95");
     EXPECT_TRUE(g.readOnly(5, 1));
     EXPECT_TRUE(g.readOnly(2, 6));
 
