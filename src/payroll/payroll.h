@@ -4,6 +4,7 @@
 // sheet as a value with its loading, its saving and the month's payroll voucher; the column
 // auto-fill, the payslips and the payroll statistics. No Qt.
 
+#include "payroll/core/account_sets.h"
 #include "payroll/core/payroll_context.h"
 #include "payroll/core/payroll_statistics.h"
 #include "payroll/core/payslips.h"

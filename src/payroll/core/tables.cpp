@@ -94,6 +94,16 @@ bool overwriteFirstOrAppend(rt::TableSession& session, const std::function<bool(
     return ok;
 }
 
+// Deletes the matching records of the current table for good; the number removed, -1 on error.
+int deleteAndPack(rt::TableSession& session, const std::function<bool(const rt::Row&)>& match, std::string& error) {
+    const int n = session.deleteWhere(match);
+    if (n < 0 || !session.pack()) {
+        error = session.lastError();
+        return -1;
+    }
+    return n;
+}
+
 }  // namespace
 
 // ---- PayrollSetStore ------------------------------------------------------------------------------
@@ -138,12 +148,7 @@ int PayrollSetStore::remove(const std::string& name) {
     error_.clear();
     common::TableUse use(session_, path_, password_, error_);
     if (!use || !keysAreTexts(session_, {kSetName}, error_)) return -1;
-    const int n = session_.deleteWhere([&](const rt::Row& row) { return row.text(kSetName) == name; });
-    if (n < 0 || !session_.pack()) {
-        error_ = session_.lastError();
-        return -1;
-    }
-    return n;
+    return deleteAndPack(session_, [&](const rt::Row& row) { return row.text(kSetName) == name; }, error_);
 }
 
 // ---- SalarySheetStore -----------------------------------------------------------------------------
@@ -207,12 +212,7 @@ int SalarySheetStore::removeSet(const std::string& setName) {
     error_.clear();
     common::TableUse use(session_, path_, password_, error_);
     if (!use || !keysAreTexts(session_, {kSheetSet}, error_)) return -1;
-    const int n = session_.deleteWhere([&](const rt::Row& row) { return row.text(kSheetSet) == setName; });
-    if (n < 0 || !session_.pack()) {
-        error_ = session_.lastError();
-        return -1;
-    }
-    return n;
+    return deleteAndPack(session_, [&](const rt::Row& row) { return row.text(kSheetSet) == setName; }, error_);
 }
 
 }  // namespace payroll

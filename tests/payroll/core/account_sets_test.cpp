@@ -1,0 +1,102 @@
+// The account-set rules: the names a set and a column may take, the saved record with its default
+// accounts, and the delete of a set with or without its saved sheets.
+#include <gtest/gtest.h>
+
+#include "payroll/payroll.h"
+#include "payroll_fixture.h"
+
+namespace {
+
+TEST(AccountSetNames, NewSetNamesAreCheckedAgainstTheListAndTheSeparators) {
+    const std::vector<std::string> listed = {"门店", "后勤"};
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* message;
+    } cases[] = {{"", false, ""},
+                 {"仓库", true, ""},
+                 {"门店", false, "名称重复，请修改"},
+                 {"门!店", false, "名称含有非法字符"},
+                 {"门&店", false, "名称含有非法字符"}};
+    for (const auto& c : cases) {
+        const auto r = payroll::checkNewSetName(listed, c.name);
+        EXPECT_EQ(r.ok, c.ok) << c.name;
+        EXPECT_EQ(r.message(), c.message) << c.name;
+    }
+    EXPECT_FALSE(payroll::checkNewSetName({}, std::string(41, 'a')));
+    EXPECT_EQ(payroll::checkColumnName("底薪!").message(), "名称含有非法字符");
+    EXPECT_TRUE(payroll::checkColumnName("底薪"));
+    EXPECT_EQ(payroll::deleteSetQuestion("后勤"), "确定要删除帐套后勤吗?");
+}
+
+class AccountSets : public paytest::PayrollFixture {};
+
+TEST_F(AccountSets, ASetSavedWithEmptyAccountsTakesTheDefaults) {
+    payroll::AccountSetEdit edit;
+    edit.name = "门店";
+    edit.members = {"甲", "乙", "丙"};
+    edit.codes = {"101", "102", "103", "109"};
+    const auto r = payroll::saveAccountSet(ctx, edit);
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(r.message(), "保存完成");
+    const auto stored = testsupport::tableRecords(ctx.setsPath(), ctx.tablePassword);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at("总账科目"), "管理费用");
+    EXPECT_EQ(stored[0].at("明细科目"), "工资");
+    EXPECT_EQ(stored[0].at("姓名"), "甲!乙!丙");
+    EXPECT_EQ(stored[0].at("编号"), "101!102!103");
+    EXPECT_EQ(stored[0].at("加方"), "");
+
+    edit.firstLevel = "销售费用";
+    edit.earnings = {"底薪"};
+    ASSERT_TRUE(payroll::saveAccountSet(ctx, edit));
+    rt::TableSession s;
+    const auto back = payroll::PayrollSetStore(s, ctx.setsPath(), ctx.tablePassword).find("门店");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->firstLevel, "销售费用");
+    EXPECT_EQ(back->detail, "工资");
+    EXPECT_EQ(testsupport::tableRecords(ctx.setsPath(), ctx.tablePassword).size(), 1u);
+}
+
+TEST_F(AccountSets, SavesWithoutANameOrWithASeparatorAreRefused) {
+    payroll::AccountSetEdit edit;
+    EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), "未选择要保存的帐套名");
+    edit.name = "门店";
+    edit.deductions = {"社保&医保"};
+    EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), "名称含有非法字符");
+    EXPECT_TRUE(testsupport::tableRecords(ctx.setsPath(), ctx.tablePassword).empty());
+}
+
+TEST_F(AccountSets, DeletingASetRemovesItsSheetsOnlyWhenAsked) {
+    rt::TableSession s;
+    payroll::PayrollSetStore sets(s, ctx.setsPath(), ctx.tablePassword);
+    payroll::SalarySheetStore sheets(s, ctx.sheetsPath(), ctx.tablePassword);
+    for (const char* name : {"门店", "后勤"}) {
+        payroll::PayrollSetRecord set;
+        set.name = name;
+        ASSERT_TRUE(sets.save(set));
+        for (const char* month : {"1", "2"}) ASSERT_TRUE(sheets.save({name, "2025", month, "", "", "0", "0", "0"}));
+    }
+    ASSERT_TRUE(sheets.save({"门店", "2024", "12", "", "", "0", "0", "0"}));
+
+    EXPECT_EQ(payroll::deleteAccountSet(ctx, "", true).message(), "请选择要删除的帐套");
+    ASSERT_TRUE(payroll::deleteAccountSet(ctx, "后勤", false));
+    EXPECT_EQ(sets.list()->size(), 1u);
+    EXPECT_EQ(sheets.listOfSet("后勤")->size(), 2u);
+
+    ASSERT_TRUE(payroll::deleteAccountSet(ctx, "门店", true));
+    EXPECT_TRUE(sets.list()->empty());
+    EXPECT_TRUE(sheets.listOfSet("门店")->empty());
+    EXPECT_EQ(sheets.listOfSet("后勤")->size(), 2u);
+}
+
+TEST_F(AccountSets, TheFirstLevelAccountsComeFromTheChartInRecordOrder) {
+    rt::TableSession s;
+    testsupport::makeLockedTable(s, ctx.firstLevelAccountsPath(), accounting::firstLevelAccountTable().fields,
+                                 ctx.tablePassword);
+    common::TableStore<accounting::FirstLevelAccount> chart(s, ctx.firstLevelAccountsPath(), ctx.tablePassword);
+    for (const char* name : {"现金", "", "管理费用"}) ASSERT_TRUE(chart.append({name, "借", ""}));
+    EXPECT_EQ(payroll::firstLevelAccountNames(ctx), (std::vector<std::string>{"现金", "管理费用"}));
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// Saving a month's sheet: the record, the month's payroll voucher with its number and date, and a
+// failed step that leaves both tables as they were.
+#include <gtest/gtest.h>
+
+#include "payroll/payroll.h"
+#include "payroll_fixture.h"
+
+namespace {
+
+using accounting::VoucherLine;
+
+class SalarySave : public paytest::PayrollFixture {
+protected:
+    void SetUp() override {
+        PayrollFixture::SetUp();
+        setToday(2025, 5, 30);
+        rt::TableSession s;
+        ASSERT_TRUE(payroll::PayrollSetStore(s, ctx.setsPath(), ctx.tablePassword).save(shopSet()));
+        sheet = payroll::buildSheetFromAccountSet(shopSet());
+        const std::vector<std::vector<std::string>> typed = {{"2500", "312.5", "200", "180.25", "0"},
+                                                             {"2000", "", "100", "150", "12.3"}};
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 5; ++c) sheet.setCellText(r + 2, c + 1, typed[r][c]);
+            payroll::sheetChanged(sheet, r + 2);
+        }
+    }
+    static payroll::PayrollSetRecord shopSet() {
+        return {"门店", {"甲", "乙", "丙"}, {"底薪", "提成", "补贴"}, {"社保", "个税"}, {"101", "102", "103"}, "", ""};
+    }
+    static void setToday(int y, int m, int d) {
+        rt::setClockForTests([=] { return rt::DateTime{y, m, d}; });
+    }
+    common::RuleResult save(const std::string& year, int month, const payroll::VoucherLineAppender& append =
+                                                                    accounting::appendVoucherLine) {
+        return payroll::saveSalarySheet(ctx, {"门店", year, month}, sheet, append);
+    }
+    std::vector<VoucherLine> lines() {
+        rt::TableSession s;
+        return common::TableStore<VoucherLine>(s, ctx.voucherStorePath(), ctx.tablePassword).list();
+    }
+    void enterVoucher(int year, int month, int number) {
+        rt::TableSession s;
+        VoucherLine line;
+        line.year = year;
+        line.month = month;
+        line.day = 1;
+        line.number = number;
+        line.lineNo = 1;
+        line.summary = "手工凭证";
+        ASSERT_TRUE(accounting::appendVoucherLine(s, ctx.voucherStorePath(), ctx.tablePassword, line));
+    }
+    std::vector<VoucherLine> payrollLines() {
+        std::vector<VoucherLine> out;
+        for (const auto& l : lines())
+            if (l.sourceTag == "门店") out.push_back(l);
+        return out;
+    }
+
+    payroll::SalarySheet sheet;
+};
+
+TEST_F(SalarySave, AsksUnderItsTitleWithTheYearAndTheBareMonthNumber) {
+    EXPECT_EQ(payroll::saveQuestion("2025", 2),
+              "将要保存2025年2的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。");
+    EXPECT_STREQ(payroll::kSaveQuestionTitle, "请认真核对时间");
+}
+
+TEST_F(SalarySave, StoresTheSheetAndPostsTheMonthsVoucherDatedInTheMonth) {
+    const auto result = save("2025", 2);
+    ASSERT_TRUE(result) << result.message();
+    EXPECT_EQ(result.message(), "保存成功");
+
+    const auto records = testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("帐套"), "门店");
+    EXPECT_EQ(records[0].at("年"), "2025");
+    EXPECT_EQ(records[0].at("月"), "2");
+    EXPECT_EQ(records[0].at("表头"), "甲!乙!丙&底薪!提成!补贴!社保!个税");
+    EXPECT_EQ(records[0].at("分割号"), "3");
+    EXPECT_EQ(records[0].at("应发"), "5112.5");
+    EXPECT_EQ(records[0].at("应扣"), "342.55");
+    EXPECT_EQ(records[0].at("数据"), payroll::sheetBodyText(sheet));
+
+    const auto v = lines();
+    ASSERT_EQ(v.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(v[i].year, 2025);
+        EXPECT_EQ(v[i].month, 2);
+        EXPECT_EQ(v[i].day, 28);  // the 30th of May clamped to February
+        EXPECT_EQ(v[i].number, 1);
+        EXPECT_EQ(v[i].lineNo, i + 1);
+        EXPECT_EQ(v[i].columnKind, "假");
+        EXPECT_EQ(v[i].summary, "发放本月工资(门店)");
+        EXPECT_EQ(v[i].direction, "真");
+        EXPECT_EQ(v[i].extraAmount1, 4769.95);
+        EXPECT_EQ(v[i].extraAmount2, 4769.95);
+        EXPECT_EQ(v[i].maker, "张会计");
+        EXPECT_EQ(v[i].sourceTag, "门店");
+        EXPECT_TRUE(v[i].systemMade);
+    }
+    EXPECT_EQ(v[0].firstLevel, "管理费用");
+    EXPECT_EQ(v[0].posted, "管理费用");
+    EXPECT_EQ(v[0].detail, "工资");
+    EXPECT_EQ(v[0].debit, 4769.95);
+    EXPECT_EQ(v[0].credit, 0);
+    EXPECT_EQ(v[1].firstLevel, "现金");
+    EXPECT_EQ(v[1].posted, "现金");
+    EXPECT_EQ(v[1].detail, "");
+    EXPECT_EQ(v[1].debit, 0);
+    EXPECT_EQ(v[1].credit, 4769.95);
+
+    // The copies were taken first.
+    for (const char* copy : {"lsk\\pzbf.edb", "lsk\\jlbf.edb"}) EXPECT_TRUE(rt::exists(copy)) << copy;
+}
+
+TEST_F(SalarySave, TheVoucherDayIsTodayClampedToTheSheetsMonth) {
+    struct Case {
+        int year, month, todayDay, want;
+    } cases[] = {{2024, 2, 30, 29}, {2025, 2, 30, 28}, {2025, 4, 31, 30}, {2025, 1, 31, 31}, {2025, 2, 15, 15}, {2000, 2, 30, 29}, {1900, 2, 30, 28}};
+    for (const auto& c : cases)
+        EXPECT_EQ(payroll::salaryVoucherDay(c.year, c.month, {2025, 5, c.todayDay}), c.want) << c.year << "-" << c.month;
+    ASSERT_TRUE(save("2024", 2));
+    EXPECT_EQ(payrollLines().at(0).day, 29);
+}
+
+TEST_F(SalarySave, TheVoucherTakesTheMonthsNextNumberAndKeepsItWhenLast) {
+    enterVoucher(2025, 3, 7);  // another month's numbers do not count
+    ASSERT_TRUE(save("2025", 2));
+    EXPECT_EQ(payrollLines().at(0).number, 1);
+    enterVoucher(2025, 2, 2);
+    enterVoucher(2025, 2, 5);
+    ASSERT_TRUE(save("2025", 2));
+    auto mine = payrollLines();
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].number, 6);
+    EXPECT_EQ(mine[1].number, 6);
+    ASSERT_TRUE(save("2025", 2));
+    mine = payrollLines();
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].number, 6);
+    EXPECT_EQ(lines().size(), 5u);
+    // A second save replaced the record and added none.
+    EXPECT_EQ(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword).size(), 1u);
+}
+
+TEST_F(SalarySave, TwoSetsOfAMonthKeepTwoVouchersAndTheSetsOwnAccounts) {
+    rt::TableSession s;
+    payroll::PayrollSetRecord back{"后勤", {"丁"}, {"底薪"}, {}, {"104"}, "销售费用", "薪酬"};
+    ASSERT_TRUE(payroll::PayrollSetStore(s, ctx.setsPath(), ctx.tablePassword).save(back));
+    payroll::SalarySheet other = payroll::buildSheetFromAccountSet(back);
+    other.setCellText(2, 1, "800");
+    payroll::sheetChanged(other, 2);
+    ASSERT_TRUE(save("2025", 2));
+    ASSERT_TRUE(payroll::saveSalarySheet(ctx, {"后勤", "2025", 2}, other));
+    ASSERT_TRUE(save("2025", 2));
+    const auto v = lines();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].sourceTag, "后勤");
+    EXPECT_EQ(v[0].number, 2);
+    EXPECT_EQ(v[0].firstLevel, "销售费用");
+    EXPECT_EQ(v[0].detail, "薪酬");
+    EXPECT_EQ(v[0].debit, 800);
+    EXPECT_EQ(v[2].sourceTag, "门店");
+    EXPECT_EQ(v[2].number, 3);
+}
+
+TEST_F(SalarySave, AReplacedSheetTakesTheSetsCurrentColumnsAndSplit) {
+    ASSERT_TRUE(save("2025", 2));
+    rt::TableSession s;
+    auto changed = shopSet();
+    changed.earnings = {"底薪", "提成"};
+    changed.deductions = {"补贴", "社保", "个税"};
+    ASSERT_TRUE(payroll::PayrollSetStore(s, ctx.setsPath(), ctx.tablePassword).save(changed));
+    ASSERT_TRUE(save("2025", 2));
+    const auto records = testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("分割号"), "2");
+    EXPECT_EQ(records[0].at("应发"), "4812.5");
+    EXPECT_EQ(records[0].at("应扣"), "642.55");
+}
+
+TEST_F(SalarySave, AFailedVoucherLineLeavesBothTablesRowIdentical) {
+    ASSERT_TRUE(save("2025", 1));
+    enterVoucher(2025, 2, 1);
+    const auto sheetsBefore = testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword);
+    const auto vouchersBefore = testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword);
+    const std::string monthFile = ctx.monthFilePath("门店", "2025", 2);
+    put("gzk/门店2025年2月", "month");
+
+    int calls = 0;
+    const payroll::VoucherLineAppender failSecond = [&](rt::TableSession& s, const std::string& path,
+                                                        const std::string& pw, const VoucherLine& line, std::string* e) {
+        if (++calls == 2) {
+            if (e) *e = "forced";
+            return false;
+        }
+        return accounting::appendVoucherLine(s, path, pw, line, e);
+    };
+    const auto result = save("2025", 2, failSecond);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message(), "保存失败");
+    EXPECT_EQ(result.notices.at(0).icon, common::NoticeIcon::Error);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword), sheetsBefore);
+    EXPECT_EQ(testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword), vouchersBefore);
+    // The month file was copied and is untouched.
+    EXPECT_EQ(testsupport::fileBytes(at("lsk/wjbf")), "month");
+    EXPECT_EQ(testsupport::fileBytes(at("gzk/门店2025年2月")), "month");
+    EXPECT_EQ(monthFile, "gzk\\门店2025年2月");
+}
+
+TEST_F(SalarySave, AFailedSheetWriteLeavesTheVoucherStoreAsItWas) {
+    enterVoucher(2025, 2, 1);
+    const auto vouchersBefore = testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword);
+    // A sheet table whose 年 is a number cannot be searched by the year as typed.
+    rt::TableSession s;
+    auto fields = payroll::salarySheetTable().fields;
+    fields[1].kind = rt::FieldKind::Int32;
+    testsupport::makeLockedTable(s, ctx.sheetsPath(), fields, ctx.tablePassword);
+    const auto result = save("2025", 2);
+    EXPECT_EQ(result.message(), "保存失败");
+    EXPECT_EQ(testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword), vouchersBefore);
+    EXPECT_TRUE(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword).empty());
+}
+
+TEST_F(SalarySave, MissingTimeOrSetIsRefusedBeforeAnythingIsCopied) {
+    struct Case {
+        const char* set;
+        const char* year;
+        int month;
+        const char* message;
+    } cases[] = {{"门店", "", 2, "请填写时间"},   {"门店", "2025", 0, "请填写时间"}, {"门店", "二〇二五", 2, "请填写时间"},
+                 {"门店", "2025", 13, "请填写时间"}, {"", "2025", 2, "请选择帐套"},   {"仓库", "2025", 2, "请选择帐套"}};
+    for (const auto& c : cases) {
+        const auto r = payroll::saveSalarySheet(ctx, {c.set, c.year, c.month}, sheet);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message(), c.message) << c.set << c.year << c.month;
+    }
+    EXPECT_FALSE(rt::exists("lsk\\pzbf.edb"));
+    EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SalarySave, AnEmptyNetPayPostsTwoLinesOfZero) {
+    payroll::clearSheetData(sheet);
+    ASSERT_TRUE(save("2025", 4));
+    const auto v = lines();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0].debit, 0);
+    EXPECT_EQ(v[1].credit, 0);
+}
+
+}  // namespace
