@@ -30,12 +30,10 @@ std::string periodTitle(const rt::DateTime& start, const rt::DateTime& end, cons
 common::RuleResult periodSheets(rt::TableSession& session, const PayrollContext& ctx, const StatsPeriod& period,
                                 const std::string* setName, std::vector<SalarySheetRecord>& out) {
     out.clear();
-    const std::string path = ctx.sheetsPath();
-    common::TableStore<SalarySheetRecord> store(session, path, ctx.tablePassword);
-    std::vector<SalarySheetRecord> all = store.list();
-    if (!store.lastError().empty()) return common::RuleResult::failure(store.lastError(), common::NoticeIcon::Error);
-    for (SalarySheetRecord& r : all) {
-        if (setName && r.setName != *setName) continue;
+    SalarySheetStore store(session, ctx.sheetsPath(), ctx.tablePassword);
+    std::optional<std::vector<SalarySheetRecord>> all = setName ? store.listOfSet(*setName) : store.listAll();
+    if (!all) return common::RuleResult::failure(store.lastError(), common::NoticeIcon::Error);
+    for (SalarySheetRecord& r : *all) {
         if (period.contains(storedNumber(r.year), storedNumber(r.month))) out.push_back(std::move(r));
     }
     return common::RuleResult::success();

@@ -99,6 +99,18 @@ TEST_F(PayrollStatisticsTest, EmptyPeriodsAndOddSheetsGiveZerosNotGarbage) {
     EXPECT_EQ(stats.totals.values, (std::vector<common::Fen>{0, 0, 0, 0}));
 }
 
+TEST_F(PayDataFixture, StatisticsOverASheetTableWithANumericYearFailWithTheTablesMessage) {
+    std::vector<rt::FieldDef> fields = payroll::salarySheetTable().fields;
+    fields[1].kind = rt::FieldKind::Double;  // 年
+    testsupport::makeLockedTable(session, payroll::salarySheetTable().programPath(), fields, kPassword);
+    payroll::PayrollStatistic stats;
+    const common::RuleResult r = payroll::buildAccumulationTable(session, ctx, day(2025, 1, 1), day(2025, 2, 1), stats);
+    EXPECT_FALSE(r);
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_NE(r.message().find("年"), std::string::npos) << r.message();
+    EXPECT_TRUE(stats.lines.empty());
+}
+
 TEST(PayrollStatsPeriod, ComparesYearTimesTwelvePlusMonth) {
     const auto p = payroll::StatsPeriod::of(day(2024, 11, 15), day(2025, 2, 3));
     EXPECT_TRUE(p.contains(2024, 11));
