@@ -18,6 +18,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
 #include "support/table_fixture.h"
 #include "support/ui_drive.h"
@@ -213,6 +214,14 @@ TEST_F(PayrollWindows, TheButtonsOpenTheFillOnAnItemColumnThePayslipsAndTheStati
     EXPECT_NE(w.findChild<QWidget*>("PayslipWindow"), nullptr);
     w.runTool(payroll::PayrollWindow::kStatistics);
     EXPECT_NE(w.findChild<QWidget*>("PayrollStatsWindow"), nullptr);
+    // 打印表格 prints the grid under the sheet's caption.
+    auto& sink = rt::printSinkForTests();
+    sink.clear();
+    w.runPayrollCommand(payroll::PayrollWindow::kPrintSheet);
+    ASSERT_NE(sink.lastJob(), nullptr);
+    ASSERT_FALSE(sink.lastJob()->pages.empty());
+    EXPECT_EQ(sink.lastJob()->pages[0].title, w.labelText("sheetCaptionLabel"));
+    EXPECT_NE(sink.dump().find("应发项目"), std::string::npos);
     // 打印设置 edits the sheet's page settings, section [工资表] of the payroll folder's dycc.ini.
     int settingsOpened = 0;
     rt::onModalShown("GridPrintSettingsWindow", [&](QWidget* win) {
