@@ -78,8 +78,14 @@ AccountSetWindow::AccountSetWindow(PayrollContext ctx, std::function<void()> rel
             [this](int i) { deductionBox_->setText(QString::fromStdString(deductions_->itemText(i))); });
     connect(addEarn, &QPushButton::clicked, this, [this] { addEarning(); });
     connect(addDed, &QPushButton::clicked, this, [this] { addDeduction(); });
-    connect(delEarn, &QPushButton::clicked, this, [this] { earnings_->remove(earnings_->current()); });
-    connect(delDed, &QPushButton::clicked, this, [this] { deductions_->remove(deductions_->current()); });
+    connect(delEarn, &QPushButton::clicked, this, [this] {
+        earnings_->remove(earnings_->current());
+        showCounts();
+    });
+    connect(delDed, &QPushButton::clicked, this, [this] {
+        deductions_->remove(deductions_->current());
+        showCounts();
+    });
     connect(edit, &QPushButton::clicked, this, [this] { editMembers(); });
     connect(newSetButton, &QPushButton::clicked, this, [this] { newSet(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteSet(); });
@@ -96,10 +102,18 @@ AccountSetWindow::~AccountSetWindow() = default;
 
 void AccountSetWindow::showCount(int panel, int count) { status_->setPartText(panel, std::to_string(count)); }
 
+// Every count is written, an empty list's too, so no panel keeps the count of the set before.
+void AccountSetWindow::showCounts() {
+    showCount(kMemberPanel, members_->count());
+    showCount(kEarningPanel, earnings_->count());
+    showCount(kDeductionPanel, deductions_->count());
+}
+
 void AccountSetWindow::clearSetLists() {
     for (rt::ListBox* l : {members_, codes_, earnings_, deductions_}) l->clear();
     earningBox_->clear();
     deductionBox_->clear();
+    showCounts();
 }
 
 void AccountSetWindow::selectSet(int index) {
@@ -117,9 +131,7 @@ void AccountSetWindow::selectSet(int index) {
     } else if (!store.lastError().empty()) {
         rt::messageBox(store.lastError(), "", rt::kIconError);
     }
-    if (members_->count() > 0) showCount(kMemberPanel, members_->count());
-    if (earnings_->count() > 0) showCount(kEarningPanel, earnings_->count());
-    if (deductions_->count() > 0) showCount(kDeductionPanel, deductions_->count());
+    showCounts();
     status_->setPartText(kNamePanel, name);
 }
 

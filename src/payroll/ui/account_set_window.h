@@ -56,6 +56,7 @@ private:
     void clearSetLists();
     void addColumn(QLineEdit* box, rt::ListBox* list, int panel);
     void showCount(int panel, int count);
+    void showCounts();
     // Once, however the window goes: the payroll window reads the sets a save changed.
     void reloadAfterSaves();
 

@@ -293,7 +293,11 @@ void PayrollWindow::runPayrollCommand(int command) {
         return;
     case kSave: return saveSheet();
     case kAddRow: {
-        if (!hasSheet_) return;
+        // A row belongs to a set's sheet; without one there is nothing to add it to.
+        if (!hasSheet_) {
+            rt::messageBox(kNoSetForSheetMessage);
+            return;
+        }
         SheetEmployeeFilterWindow w(ctx_, [this](const std::string& name) { return addEmployeeRow(name); }, this);
         w.loadWindow(this, true);
         return;

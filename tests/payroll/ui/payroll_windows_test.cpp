@@ -15,6 +15,7 @@
 #include "payroll/ui/employee_filter_window.h"
 #include "payroll/ui/payroll_window.h"
 #include "runtime/ui/app_runtime.h"
+#include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -86,7 +87,8 @@ TEST_F(PayrollWindows, WithoutASetChoosingAMonthAsksForOne) {
     EXPECT_EQ(w.sheetGrid().rowCount(), 2);
     rt::DialogScript script;
     w.chooseMonth(3);
-    EXPECT_EQ(script.shownTexts(), (Texts{"请在帐套表中选择一个帐套"}));
+    w.runPayrollCommand(payroll::PayrollWindow::kAddRow);
+    EXPECT_EQ(script.shownTexts(), (Texts{"请在帐套表中选择一个帐套", "请在帐套表中选择一个帐套"}));
     EXPECT_EQ(w.sheetGrid().rowCount(), 2);
 }
 
@@ -289,6 +291,10 @@ TEST_F(PayrollWindows, ASetSavedWithEmptyAccountsTakesTheDefaultsAndItsMembersTh
     w.editMembers();
     EXPECT_EQ(items(*drive::find<rt::ListBox>(&w, "员工列表")), (Texts{"甲", "乙", "丙"}));
     EXPECT_EQ(items(*drive::find<rt::ListBox>(&w, "编号列表")), (Texts{"101", "102", "103"}));
+    auto* status = drive::find<rt::StatusBar>(&w, "状态条1");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->partText(1), "门店");
+    EXPECT_EQ(status->partText(7), "3");
 
     {
         rt::DialogScript script;
