@@ -7,6 +7,7 @@
 
 #include "common/core/kit_layout.h"
 #include "common/ui/grid_print_settings.h"
+#include "common/ui/kit_items.h"
 #include "common/ui/show_result.h"
 #include "payroll/core/salary_save.h"
 #include "payroll/core/sheet_edit.h"
@@ -51,13 +52,6 @@ constexpr LabelPlace kLabels[] = {
 
 std::string fileBytes(const std::string& path) { return rt::readAll(path).value_or(std::string()); }
 
-common::KitText whiteText(int size) {
-    common::KitText t;
-    t.colour = {0xFFFFFF, 200};
-    t.fontSize = size;
-    return t;
-}
-
 std::vector<std::string> widthTexts(const rt::Grid& g) {
     std::vector<std::string> out;
     for (int c = 0; c < g.colCount(); ++c) out.push_back(std::to_string(g.columnWidth(c)));
@@ -80,7 +74,7 @@ PayrollWindow::PayrollWindow(PayrollContext ctx, QWidget* parent) : rt::Window(p
     for (int i = 1; i <= 3; ++i)
         toolButtons_.push_back(kit_->createImageButton(
             "payrollToolButtons" + std::to_string(i), kToolCaptions[i - 1], {32 + 94 * (i - 1), 32, 94, 80},
-            fileBytes(std::string("skin\\gz\\") + kToolIcons[i - 1] + ".png"), true, whiteText(14)));
+            fileBytes(std::string("skin\\gz\\") + kToolIcons[i - 1] + ".png"), true, common::whiteKitText(14)));
 
     setGroup_ = rt::makeControl<QGroupBox>(this, "分组框2", {0, kGridTop, 144, 224}, "选择工资帐套");
     sets_ = rt::makeControl<rt::ListBox>(setGroup_, "帐套列表", {8, 24, 128, 192});
@@ -100,10 +94,10 @@ PayrollWindow::PayrollWindow(PayrollContext ctx, QWidget* parent) : rt::Window(p
         const common::ItemRect r = i <= 5 ? common::ItemRect{16 + 88 * (i - 1), 126, 88, 20}
                                           : common::ItemRect{W - 144 - 270 + 80 * (i - 6), 126, 80, 20};
         commandButtons_.push_back(kit_->createStyledButton("payrollButtons" + std::to_string(i),
-                                                           kCommandCaptions[i - 1], r, whiteText(12)));
+                                                           kCommandCaptions[i - 1], r, common::whiteKitText(12)));
     }
     for (const LabelPlace& l : kLabels) {
-        const int id = kit_->createTextButton(l.name, l.text, {l.x, height() - 28, l.w, 28}, whiteText(12));
+        const int id = kit_->createTextButton(l.name, l.text, {l.x, height() - 28, l.w, 28}, common::whiteKitText(12));
         labels_.push_back(id);
     }
     captionLabel_ = labels_[1];
@@ -251,11 +245,9 @@ void PayrollWindow::sheetEdited(int row, int col) {
 void PayrollWindow::dispatchClick(int id, common::KitKind kind) {
     rt::WaitCursor busy;
     if (kind == common::KitKind::ImageButton) {
-        for (size_t i = 0; i < toolButtons_.size(); ++i)
-            if (toolButtons_[i] == id) return runTool(static_cast<int>(i) + 1);
+        if (const int i = common::kitItemPosition(toolButtons_, id)) runTool(i);
     } else if (kind == common::KitKind::StyledButton) {
-        for (size_t i = 0; i < commandButtons_.size(); ++i)
-            if (commandButtons_[i] == id) return runPayrollCommand(static_cast<int>(i) + 1);
+        if (const int i = common::kitItemPosition(commandButtons_, id)) runPayrollCommand(i);
     }
 }
 
