@@ -5,6 +5,7 @@
 #include "common/core/kit_layout.h"
 #include "common/ui/column_widths.h"
 #include "common/ui/grid_print_settings.h"
+#include "common/ui/kit_items.h"
 #include "common/ui/show_result.h"
 #include "hr/core/employee_store.h"
 #include "hr/hr_windows.h"
@@ -26,13 +27,6 @@ constexpr int kToolCount = 7, kSettingsCount = 4;
 constexpr const char* kChooseDeleteTarget = "请选择删除对象";
 
 std::string fileBytes(const std::string& path) { return rt::readAll(path).value_or(std::string()); }
-
-common::KitText whiteText(int size) {
-    common::KitText t;
-    t.colour = {0xFFFFFF, 200};
-    t.fontSize = size;
-    return t;
-}
 
 std::vector<int> gridWidths(const rt::Grid& g) {
     std::vector<int> out;
@@ -57,15 +51,15 @@ RosterWindow::RosterWindow(HrContext ctx, QWidget* parent) : rt::Window(parent),
     for (int i = 1; i <= kToolCount; ++i) {
         toolButtons_.push_back(kit_->createImageButton(
             "rosterToolButtons" + std::to_string(i), kToolCaptions[i - 1], {W - 440 + (i - 1) * 58, 32, 58, 80},
-            fileBytes("skin\\rs\\" + std::to_string(i) + ".png"), true, whiteText(14)));
+            fileBytes("skin\\rs\\" + std::to_string(i) + ".png"), true, common::whiteKitText(14)));
         if (i <= kSettingsCount)
             settingsButtons_.push_back(kit_->createStyledButton("rosterButtons" + std::to_string(i),
                                                                 kSettingsCaptions[i - 1],
-                                                                {W - 340 + (i - 1) * 80, 110, 80, 22}, whiteText(12)));
+                                                                {W - 340 + (i - 1) * 80, 110, 80, 22}, common::whiteKitText(12)));
     }
     titleLabel_ = kit_->createTextButton("rosterTitleLabel", rosterTitle(ctx_.hrUnitName), {16, 40, W - 500, 30},
-                                         whiteText(18));
-    statusLabel_ = kit_->createTextButton("rosterStatusLabel", headCountText(0), {16, 110, 184, 24}, whiteText(14));
+                                         common::whiteKitText(18));
+    statusLabel_ = kit_->createTextButton("rosterStatusLabel", headCountText(0), {16, 110, 184, 24}, common::whiteKitText(14));
 
     nav_ = new rt::Grid(this, "导航表");
     nav_->setGeometry(14, 72, 186, 408);
@@ -178,11 +172,9 @@ void RosterWindow::removeRow(int row, bool recordDeleted) {
 void RosterWindow::dispatchClick(int id, common::KitKind kind) {
     rt::WaitCursor busy;
     if (kind == common::KitKind::ImageButton) {
-        for (size_t i = 0; i < toolButtons_.size(); ++i)
-            if (toolButtons_[i] == id) return runRosterAction(static_cast<int>(i) + 1);
+        if (const int i = common::kitItemPosition(toolButtons_, id)) runRosterAction(i);
     } else if (kind == common::KitKind::StyledButton) {
-        for (size_t i = 0; i < settingsButtons_.size(); ++i)
-            if (settingsButtons_[i] == id) return openRosterSettingsWindow(static_cast<int>(i) + 1);
+        if (const int i = common::kitItemPosition(settingsButtons_, id)) openRosterSettingsWindow(i);
     }
 }
 

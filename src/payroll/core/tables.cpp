@@ -183,6 +183,18 @@ std::optional<std::vector<SalarySheetRecord>> SalarySheetStore::listOfSet(const 
     return out;
 }
 
+std::optional<std::vector<SalarySheetRecord>> SalarySheetStore::listAll() {
+    error_.clear();
+    common::TableUse use(session_, path_, password_, error_);
+    if (!use || !keysAreTexts(session_, {kSheetSet, kSheetYear, kSheetMonth}, error_)) return std::nullopt;
+    std::vector<SalarySheetRecord> out;
+    session_.countWhere([&](const rt::Row& row) {
+        out.push_back(common::RecordCodec<SalarySheetRecord>::read(row));
+        return false;
+    });
+    return out;
+}
+
 bool SalarySheetStore::save(const SalarySheetRecord& record) {
     error_.clear();
     common::TableUse use(session_, path_, password_, error_);

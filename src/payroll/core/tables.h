@@ -112,6 +112,8 @@ public:
                                           const std::string& month);
     // Every sheet of a set in record order.
     std::optional<std::vector<SalarySheetRecord>> listOfSet(const std::string& setName);
+    // Every sheet of every set in record order (the statistics).
+    std::optional<std::vector<SalarySheetRecord>> listAll();
     // Overwrites the first sheet of the record's set, year and month, or appends it.
     bool save(const SalarySheetRecord& record);
     // Deletes every sheet of a set; the number removed, -1 on error.

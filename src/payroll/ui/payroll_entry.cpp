@@ -1,17 +1,19 @@
 #include "common/core/table_def.h"
-#include "common/ui/stand_in_window.h"
 #include "common/ui/shared_dialogs.h"
 #include "payroll/payroll_windows.h"
+#include "payroll/ui/payroll_window.h"
 #include "runtime/data/file_ops.h"
 
 namespace payroll {
 
 QWidget* openPayrollModule(const common::ModuleContext& ctx) {
-    const PayrollContext pay = payrollContextOf(ctx);
     // The saves keep their copies in the work folder of the program folder.
     if (!rt::isFolder(common::kWorkTableFolder)) rt::createFolder(common::kWorkTableFolder);
-    (void)pay;
-    return common::showStandInWindow("立店工资管理", common::ownerWindow(ctx));
+    auto* w = new PayrollWindow(payrollContextOf(ctx));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->loadWindow(nullptr, false);
+    w->maximise();
+    return w;
 }
 
 }  // namespace payroll

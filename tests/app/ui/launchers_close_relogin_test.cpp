@@ -141,12 +141,11 @@ TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
     EXPECT_EQ(roster->objectName(), "RosterWindow");
     roster->close();
 
+    // 工资管理 opens the real payroll window.
     l.openPayrollModule(app::moduleContext(ctx, nullptr));
     QWidget* w = rt::findTopLevelByTitle("立店工资管理");
     ASSERT_NE(w, nullptr);
-    auto* text = w->findChild<QLabel*>(QStringLiteral("提示标签"));
-    ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->text().contains(QString::fromUtf8(app::kStandInText)));
+    EXPECT_EQ(w->objectName(), "PayrollWindow");
     w->close();
 
     app::openAccountingWindow(ctx, nullptr, app::AccountingWindow::Voucher);

@@ -46,6 +46,7 @@
 #include "goods/goods.h"
 #include "hr/hr_windows.h"
 #include "maintenance/maintenance_windows.h"
+#include "payroll/payroll_windows.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
@@ -54,6 +55,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
 #include "support/ui_test.h"
 
@@ -820,6 +822,68 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
                                                          maintenance::kAllDemoSteps, main_));
          },
          {"DemoDataWindow"}},
+        // The payroll window on a set of two employees, with the windows its buttons open over it.
+        {"工资管理",
+         [&] {
+             const payroll::PayrollContext pay = payroll::payrollContextOf(module());
+             {
+                 rt::TableSession s;
+                 payroll::PayrollSetStore sets(s, pay.setsPath(), pay.tablePassword);
+                 payroll::PayrollSetRecord set;
+                 set.name = "门店";
+                 set.members = {"甲", "乙"};
+                 set.codes = {"1", "2"};
+                 set.earnings = {"底薪", "提成"};
+                 set.deductions = {"社保"};
+                 ASSERT_TRUE(sets.save(set)) << sets.lastError();
+             }
+             hookModalWindows({"SalaryImportWindow", "SheetEmployeeFilterWindow", "EmployeeFilterWindow"});
+             followUps_["PayrollWindow"] = [this](QWidget* w) {
+                 auto* p = static_cast<payroll::PayrollWindow*>(w);
+                 p->runPayrollCommand(payroll::PayrollWindow::kImport);
+                 p->runPayrollCommand(payroll::PayrollWindow::kAddRow);
+                 const auto before = openWindows();
+                 p->runTool(payroll::PayrollWindow::kAccountSets);
+                 inspectOpenWindows(before);
+             };
+             followUps_["AccountSetWindow"] = [](QWidget* w) {
+                 auto* sets = static_cast<payroll::AccountSetWindow*>(w);
+                 rt::find<rt::ListBox>(w, "结构列表")->setCurrent(0);
+                 sets->selectSet(0);
+                 sets->editMembers();
+             };
+             app::launchers().openPayrollModule(module());
+         },
+         {"PayrollWindow", "SalaryImportWindow", "SheetEmployeeFilterWindow", "AccountSetWindow",
+          "EmployeeFilterWindow"}},
+        // The payroll window's column fill, statistics and payslips, each over a small sheet.
+        {"自动填数",
+         [&] {
+             auto sheet = std::make_shared<payroll::SalarySheet>(
+                 payroll::buildEmptySheet({"甲", "乙"}, {"底薪", "提成", "社保"}, 2));
+             payroll::SalarySheetHost host;
+             host.sheet = [sheet] { return sheet.get(); };
+             host.yearText = [] { return std::string("2025"); };
+             host.month = [] { return 1; };
+             host.sheetChanged = [](int) {};
+             payroll::openSalaryAutoFillWindow(payroll::payrollContextOf(module()), host, 1, nullptr);
+         },
+         {"SalaryFillWindow"}},
+        {"工资统计",
+         [&] { payroll::openPayrollStatisticsWindow(payroll::payrollContextOf(module()), {"门店"}, nullptr, nullptr); },
+         {"PayrollStatsWindow"}},
+        {"打印工资条",
+         [&] {
+             rt::Grid sheet;
+             sheet.setColCount(4);
+             sheet.setRowCount(4);
+             sheet.setRowTexts(0, {"姓名", "应发项目", "应扣项目", "合计"});
+             sheet.setRowTexts(1, {"", "底薪", "社保", ""});
+             sheet.setRowTexts(2, {"甲", "2500", "180.25", "2319.75"});
+             sheet.setRowTexts(3, {"累计", "2500", "180.25", "2319.75"});
+             payroll::openPayslipWindow(sheet, nullptr);
+         },
+         {"PayslipWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
