@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_medians.h"
 #include "accounting/accounting.h"
 #include "bills/bills.h"
 #include "bills/core/posting/post_bill.h"
@@ -337,31 +338,11 @@ BENCHMARK(BM_RawPostingFloor)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_PostingTransaction)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_PostBill)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// Keeps every repetition's time per iteration, so the summary gives the median of them.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                ms[r.benchmark_name()].push_back(r.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double median(const std::string& name) {
-        for (auto& [key, v] : ms)
-            if (key == name || key.rfind(name + "/", 0) == 0) {
-                std::sort(v.begin(), v.end());
-                return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-            }
-        return -1;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collect rep;
+    benchmedians::Collect rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::printf("\nMedians (ms)          voucher lines   floor   transaction  (x floor)   postBill  (x floor)\n");
     for (int n : {10'000, 100'000, 1'000'000}) {

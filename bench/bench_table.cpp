@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_medians.h"
 #include "runtime/data/table_database.h"
 
 namespace {
@@ -462,35 +463,6 @@ void BM_Tx8Files(benchmark::State& st) {
     }
 }
 
-// Collects real time per benchmark so the goals and ratios can be printed after the run.
-// Every repetition is kept, so the summary gives the median of them, not the last one.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> ms;  // per iteration, one per repetition
-    // With --benchmark_report_aggregates_only the repetitions never reach a reporter, only their
-    // aggregates: the median aggregate stands in for them then.
-    std::map<std::string, double> reportedMedian;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            const double perIteration = r.GetAdjustedRealTime() / (r.time_unit == benchmark::kMillisecond   ? 1.0
-                                                                   : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                                                            : 1e6);
-            if (r.run_type == Run::RT_Iteration)
-                ms[r.run_name.str()].push_back(perIteration);
-            else if (r.aggregate_name == "median")
-                reportedMedian[r.run_name.str()] = perIteration;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-double median(std::vector<double> v) {
-    if (v.empty())
-        return -1.0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -519,20 +491,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("transaction_8_files", BM_Tx8Files)->Unit(kMillisecond)->Iterations(20);
 
     benchmark::Initialize(&argc, argv);
-    Collect rep;
+    benchmedians::Collect rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
 
-    auto get = [&](const char* name) {
-        // Reported names carry the run settings ("name/iterations:3").
-        auto named = [&](const std::string& key) { return key == name || key.rfind(std::string(name) + "/", 0) == 0; };
-        for (const auto& [key, values] : rep.ms)
-            if (named(key))
-                return median(values);
-        for (const auto& [key, value] : rep.reportedMedian)
-            if (named(key))
-                return value;
-        return -1.0;
-    };
+    auto get = [&](const char* name) { return rep.median(name); };
     std::printf("\nFigure                                   measured      goal\n");
     struct Goal {
         const char* name;
