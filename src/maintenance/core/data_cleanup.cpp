@@ -12,7 +12,7 @@
 #include "common/core/text_items.h"
 #include "common/core/year_letters.h"
 #include "maintenance/core/data_repair.h"
-#include "maintenance/core/progress_meter.h"
+#include "maintenance/core/folder_work.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -29,12 +29,6 @@ std::string under(const CleanupPlaces& places, const std::string& relative) {
     return places.root.empty() ? relative : places.root + "\\" + relative;
 }
 
-std::vector<std::string> dataFolderNames() {
-    std::vector<std::string> out;
-    for (const std::string& name : common::splitItems(kDataFolderList, ",")) out.push_back(name);
-    return out;
-}
-
 bool sameDayOrLater(const rt::DateTime& d, const rt::DateTime& from) {
     return std::tie(d.year, d.month, d.day) >= std::tie(from.year, from.month, from.day);
 }
@@ -42,25 +36,12 @@ bool sameDayOrEarlier(const rt::DateTime& d, const rt::DateTime& to) {
     return std::tie(d.year, d.month, d.day) <= std::tie(to.year, to.month, to.day);
 }
 
-// Files below the named folders of a root, for the share of the work done.
-uint64_t filesBelow(const std::string& root) {
-    uint64_t n = 0;
-    for (const std::string& name : dataFolderNames())
-        if (rt::isFolder(root + "\\" + name)) n += rt::listFiles(root + "\\" + name, "*", true).size();
-    return n;
-}
-
 // Each data folder copied from one root to another, the meter's stretch from `from` to `to`
 // following the files.
 bool copyFolders(const std::string& fromRoot, const std::string& toRoot, ProgressMeter& meter, int from, int to) {
-    meter.stretch(from, to, filesBelow(fromRoot));
-    rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-    for (const std::string& name : dataFolderNames())
-        if (!common::copyDirectory(fromRoot + "\\" + name, toRoot + "\\" + name)) return false;
-    return true;
+    meter.stretch(from, to, filesBelow(dataFolderPaths(fromRoot)));
+    return copyDataFolders(fromRoot, toRoot, &meter);
 }
-
-constexpr int kFolderCount = 11;
 
 RuleResult backupFailed() { return RuleResult::failure(kBackupFailed, NoticeIcon::Warning); }
 
@@ -225,11 +206,11 @@ RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& 
     ProgressMeter meter(progress);
     const std::string backup = under(places, kCleanupBackupFolder);
     if (!rt::createFolder(backup) || !copyFolders(places.root, backup, meter, 0, 60)) return backupFailed();
-    meter.stretch(60, 100, kFolderCount + 3);
+    meter.stretch(60, 100, dataFolders().size() + 3);
     const auto step = [&] { meter.step(); };
     // Nothing of the real data may show in the template database: not a bill, nor a month
     // file, nor a unit's folder that the templates do not have.
-    for (const std::string& name : dataFolderNames()) {
+    for (const std::string& name : dataFolders()) {
         const std::string folder = under(places, name);
         if ((rt::isFolder(folder) && !rt::deleteFolderTree(folder)) || !rt::createFolder(folder))
             return RuleResult::failure("无法清空文件夹 " + folder, NoticeIcon::Error);
@@ -258,7 +239,7 @@ RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& pas
     meter.stretch(70, 100, 4);
     const auto step = [&] { meter.step(); };
     const auto fail = [] { return RuleResult::failure(kClearFailed, NoticeIcon::Error); };
-    if (!common::emptyFolderTables(kDataFolderList, password)) return fail();
+    if (!common::emptyFolderTables(dataFolderList(), password)) return fail();
     step();
     const std::string chart = accounting::firstLevelAccountTable().pathIn(under(places, accounting::kAccountingFolder));
     const std::string templateChart =
@@ -286,7 +267,7 @@ RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& pas
 RuleResult restoreCleanupBackup(const CleanupPlaces& places, const CleanupProgress& progress) {
     const std::string backup = under(places, kCleanupBackupFolder);
     const std::string safety = under(places, kRestoreSafetyFolder);
-    for (const std::string& name : dataFolderNames())
+    for (const std::string& name : dataFolders())
         if (!rt::isFolder(backup + "\\" + name)) return RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error);
     ProgressMeter meter(progress);
     if ((rt::isFolder(safety) && !rt::deleteFolderTree(safety)) || !rt::createFolder(safety) ||

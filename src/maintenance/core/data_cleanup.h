@@ -14,8 +14,6 @@
 
 namespace maintenance {
 
-// What the blank and template databases copy into qlk and clear; what 清理库恢复 copies into lsbf.
-inline constexpr const char* kDataFolderList = "cgk,cwk,gyk,gzk,hsk,khk,rsk,spk,tck,xsk,dzk";
 inline constexpr const char* kCleanupBackupFolder = "qlk";
 inline constexpr const char* kRestoreSafetyFolder = "lsbf";
 inline constexpr const char* kBillCleanupBackupFolder = "zdbf\\qldj";
