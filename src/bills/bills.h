@@ -7,6 +7,7 @@
 
 #include "bills/core/bill_document.h"
 #include "bills/core/bill_module_state.h"
+#include "bills/core/kept_bill_cleanup.h"
 #include "bills/core/posting/module_posting.h"
 #include "bills/core/posting/post_bill.h"
 #include "bills/core/tables.h"

@@ -6,6 +6,7 @@
 
 #include "common/core/module_context.h"
 #include "partners/core/card_password.h"
+#include "partners/core/customer_upkeep.h"
 #include "partners/core/partner_movement.h"
 #include "partners/core/partners_module_state.h"
 #include "partners/core/tables.h"

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <set>
-#include <tuple>
-
 #include "accounting/accounting.h"
 #include "bills/bills.h"
 #include "common/core/data_folders.h"
@@ -29,13 +26,6 @@ std::string under(const CleanupPlaces& places, const std::string& relative) {
     return places.root.empty() ? relative : places.root + "\\" + relative;
 }
 
-bool sameDayOrLater(const rt::DateTime& d, const rt::DateTime& from) {
-    return std::tie(d.year, d.month, d.day) >= std::tie(from.year, from.month, from.day);
-}
-bool sameDayOrEarlier(const rt::DateTime& d, const rt::DateTime& to) {
-    return std::tie(d.year, d.month, d.day) <= std::tie(to.year, to.month, to.day);
-}
-
 // Each data folder copied from one root to another, the meter's stretch from `from` to `to`
 // following the files.
 bool copyFolders(const std::string& fromRoot, const std::string& toRoot, ProgressMeter& meter, int from, int to) {
@@ -57,7 +47,7 @@ CleanupPlaces cleanupPlacesOf(const common::ModuleContext& ctx, const std::strin
     p.purchaseDocFolder = orUnder(ctx.purchaseDocFolder, bills::kPurchaseDocFolder);
     p.financeDocFolder = orUnder(ctx.financeDocFolder, vouchers::kFinanceDocFolder);
     p.accountingFolder = orUnder(ctx.accountingFolder, accounting::kAccountingFolder);
-    p.templateFolder = under(p, "ys");
+    p.templateFolder = ctx.templateFolder.empty() ? under(p, "ys") : ctx.templateFolder;
     return p;
 }
 
@@ -77,12 +67,13 @@ RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, co
     const std::string letters = common::yearToLetters(from.year);
     const std::string salesHeader = bills::keptHeaderPath(places.salesDocFolder, letters);
     if (!rt::exists(salesHeader)) return RuleResult::success();
+    const std::string financeDocs = vouchers::financeDocTablePath(places.financeDocFolder, std::to_string(from.year));
     const std::string candidates[] = {
         salesHeader,
         bills::keptLinePath(places.salesDocFolder, letters),
         bills::keptHeaderPath(places.purchaseDocFolder, letters),
         bills::keptLinePath(places.purchaseDocFolder, letters),
-        vouchers::financeDocTablePath(places.financeDocFolder, std::to_string(from.year)),
+        financeDocs,
     };
     const char* copyFolders[] = {bills::kSalesDocFolder, bills::kSalesDocFolder, bills::kPurchaseDocFolder,
                                  bills::kPurchaseDocFolder, vouchers::kFinanceDocFolder};
@@ -106,18 +97,15 @@ RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, co
         if (!rt::createFolder(folder) || !rt::copyTableFiles(candidates[i], folder + "\\" + name)) return backupFailed();
     }
 
-    const auto inPeriod = [&](const rt::Row& row) {
-        const rt::DateTime d = row.date(bills::kKeptDate);
-        return !d.isNull() && sameDayOrLater(d, from) && sameDayOrEarlier(d, to);
-    };
     {
         rt::TableTransaction tx = session.transaction(tables, password);
         if (!tx.active()) return RuleResult::failure(tx.lastError(), NoticeIcon::Error);
         for (const std::string& path : tables) {
-            if (!session.open(path, password) || session.deleteWhere(inPeriod) < 0 || !session.pack()) {
-                RuleResult failed = RuleResult::failure(session.lastError(), NoticeIcon::Error);
-                return failed;
-            }
+            // The finance documents belong to the vouchers area, the bills to the bills area.
+            const RuleResult deleted =
+                path == financeDocs ? vouchers::deleteFinanceDocsBetween(tx, session, path, password, from, to)
+                                    : bills::deleteKeptBillsBetween(tx, session, path, password, from, to);
+            if (!deleted) return deleted;
         }
         if (!tx.commit()) return RuleResult::failure(tx.lastError(), NoticeIcon::Error);
     }
@@ -145,9 +133,6 @@ std::vector<std::string> detailAccountNames(rt::TableSession& session, const Cle
 
 RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places, const std::string& password,
                          const VoucherCleanupRequest& request) {
-    using accounting::kDay;
-    using accounting::kMonth;
-    using accounting::kYear;
     if (request.kind == VoucherCleanup::None) return RuleResult::failure(kChooseCleanupItem);
     if (request.kind == VoucherCleanup::ByAccount && request.firstLevel.empty())
         return RuleResult::failure(kChooseAccount);
@@ -169,33 +154,17 @@ RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places,
     rt::createFolder(copy.substr(0, copy.find_last_of("\\/")));
     if (session.copyRecordsTo(copy) < 0) return failed();
 
-    // The vouchers that hold a line of the account, by 年, 月 and 号.
-    std::set<std::tuple<int, int, int>> chosen;
-    const auto keyOf = [](const rt::Row& row) {
-        return std::tuple{row.integer(kYear), row.integer(kMonth), row.integer(accounting::kVoucherNumber)};
-    };
-    if (request.kind == VoucherCleanup::ByAccount) {
-        session.countWhere([&](const rt::Row& row) {
-            const bool account = row.text(accounting::kFirstLevel) == request.firstLevel ||
-                                 row.text(accounting::kPostedAccount) == request.firstLevel;
-            if (account && (request.detail.empty() || row.text(accounting::kDetail) == request.detail))
-                chosen.insert(keyOf(row));
-            return false;
-        });
-    }
-    const auto lineDate = [&](const rt::Row& row) {
-        return rt::parseDate(row.text(kYear) + "年" + row.text(kMonth) + "月" + row.text(kDay) + "日");
-    };
-    const auto goes = [&](const rt::Row& row) {
-        if (request.kind == VoucherCleanup::ByAccount) return chosen.count(keyOf(row)) > 0;
-        const auto d = lineDate(row);
-        return d && sameDayOrLater(*d, request.from) && sameDayOrEarlier(*d, request.to);
-    };
+    accounting::VoucherLineCleanup which;
+    which.kind = all ? accounting::VoucherLineCleanup::Kind::All
+                 : request.kind == VoucherCleanup::ByAccount ? accounting::VoucherLineCleanup::Kind::ByAccount
+                                                             : accounting::VoucherLineCleanup::Kind::ByPeriod;
+    which.from = request.from;
+    which.to = request.to;
+    which.firstLevel = request.firstLevel;
+    which.detail = request.detail;
     {
         rt::TableBatch batch = session.batch();
-        if (!batch.active()) return failed();
-        const bool done = all ? session.empty() : session.deleteWhere(goes) >= 0 && session.pack();
-        if (!done || !batch.commit()) return failed();
+        if (!batch.active() || !accounting::removeVoucherLines(batch, session, which) || !batch.commit()) return failed();
     }
     session.closeAll();
     return RuleResult::success().notify(success, NoticeIcon::Information);
@@ -241,21 +210,12 @@ RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& pas
     const auto fail = [] { return RuleResult::failure(kClearFailed, NoticeIcon::Error); };
     if (!common::emptyFolderTables(dataFolderList(), password)) return fail();
     step();
-    const std::string chart = accounting::firstLevelAccountTable().pathIn(under(places, accounting::kAccountingFolder));
-    const std::string templateChart =
-        accounting::firstLevelAccountTable().pathIn(places.templateFolder + "\\" + accounting::kAccountingFolder);
-    if (rt::exists(templateChart) && !rt::copyTableFiles(templateChart, chart)) return fail();
+    if (!accounting::restoreTemplateChart(places.templateFolder, under(places, accounting::kAccountingFolder)))
+        return fail();
     step();
     {
         rt::TableSession session;
-        const std::string customerFolder = under(places, partners::kCustomerFolder);
-        const std::string customers = partners::customerTable().pathIn(customerFolder);
-        if (rt::exists(customers)) {
-            if (!session.open(customers, password, partners::customerIndexPaths(customerFolder)) || !session.empty() ||
-                !session.reindex())
-                return fail();
-            session.closeAll();
-        }
+        if (!partners::emptyCustomerTable(session, under(places, partners::kCustomerFolder), password)) return fail();
     }
     if (!accounting::initChartOfAccounts(password)) return fail();
     step();

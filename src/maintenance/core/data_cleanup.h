@@ -37,7 +37,7 @@ inline constexpr const char* kRestoredNoSwitchBack = "恢复成功！但恢复�
 struct CleanupPlaces {
     std::string root;  // the data root, never empty
     std::string salesDocFolder, purchaseDocFolder, financeDocFolder, accountingFolder;
-    std::string templateFolder;  // the template folder ys
+    std::string templateFolder;  // the context's, the one first-run setup copies from
 };
 CleanupPlaces cleanupPlacesOf(const common::ModuleContext& ctx, const std::string& dataRoot);
 
