@@ -6,7 +6,6 @@
 #include "bills/bills.h"
 #include "common/core/data_folders.h"
 #include "common/core/table_store.h"
-#include "common/core/text_items.h"
 #include "common/core/year_letters.h"
 #include "maintenance/core/data_repair.h"
 #include "maintenance/core/folder_work.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "goods_tables_fixture.h"
+
 namespace goods {
 namespace {
 
@@ -91,6 +93,58 @@ TEST(SumWarehouseMatrices, AddsCellByCellOverTheGivenShape) {
     const auto sum = sumWarehouseMatrices({"1!2&3", "1!1!1&1!1!1&9!9!9"}, 2, 2);
     EXPECT_EQ(sum, (common::TextGrid{{"2", "3"}, {"4", "1"}}));
     EXPECT_EQ(sumWarehouseMatrices({}, 1, 2), (common::TextGrid{{"", ""}}));
+}
+
+// The table walk: every record repaired, only inside the batch the caller runs and commits.
+class RepairGoodsTable : public goodstest::GoodsTablesFixture {
+protected:
+    GoodsTableRepair repairInBatch(bool commit, std::vector<std::pair<int, int>>* steps = nullptr) {
+        rt::TableSession s;
+        EXPECT_TRUE(s.open(goodsPath(), password_)) << s.lastError();
+        rt::TableBatch batch = s.batch();
+        const std::vector<WarehouseRecord> warehouses = {{401, "一库", ""}, {402, "二库", ""}};
+        GoodsTableRepair out = repairGoodsTable(batch, s, warehouses, [steps](int done, int total) {
+            if (steps) steps->emplace_back(done, total);
+        });
+        if (commit) EXPECT_TRUE(batch.commit());
+        else batch.rollback();
+        s.closeAll();
+        return out;
+    }
+};
+
+TEST_F(RepairGoodsTable, RepairsEveryRecordOnlyWhenTheCallersBatchCommits) {
+    makeGoodsTable({"402"});
+    addGoods({{kGoodsCode, "A1"}, {kGoodsName, "衬衫"}, {kGoodsFlags, "2|0|0|0|0|0|0|0"}, {kGoodsHeader, "红&S"},
+              {stockQuantityField("401"), "1!9&2!0"}, {stockQuantityField("402"), "3!0&4!0"}});
+    addGoods({{kGoodsCode, "B2"}, {kGoodsName, "帽"}, {kGoodsFlags, "7|0|0|0|0|0|0|0"}});
+
+    std::vector<std::pair<int, int>> steps;
+    GoodsTableRepair out = repairInBatch(false, &steps);
+    ASSERT_TRUE(out.result.ok) << out.result.message();
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    ASSERT_EQ(out.errorLines.size(), 1u);
+    EXPECT_EQ(out.errorLines[0], flagErrorLine("B2", "帽"));
+    EXPECT_EQ(records(goodsPath())[0].at(stockQuantityField("401")), "1!9&2!0");
+
+    out = repairInBatch(true);
+    ASSERT_TRUE(out.result.ok) << out.result.message();
+    const auto rows = records(goodsPath());
+    EXPECT_EQ(rows[0].at(stockQuantityField("401")), "1!1&2!2");
+    EXPECT_EQ(rows[0].at(stockQuantityField("402")), "3!3&4!4");
+    EXPECT_EQ(rows[0].at(kGoodsTotalQuantity), "4!4&6!6");
+    EXPECT_EQ(rows[1].at(kGoodsFlags), "0|0|0|0|0|0|0|0");
+    EXPECT_EQ(rows[1].at(kGoodsTotalQuantity), "");
+}
+
+TEST_F(RepairGoodsTable, ATableWithoutTheHeaderFieldIsRefused) {
+    std::vector<rt::FieldDef> fields;
+    for (const auto& f : goodsTable().fields)
+        if (f.name != kGoodsHeader) fields.push_back(f);
+    makeTable(goodsPath(), fields);
+    const GoodsTableRepair out = repairInBatch(true);
+    EXPECT_FALSE(out.result.ok);
+    EXPECT_EQ(out.result.message(), "商品库缺少扩展方式或表头字段");
 }
 
 }  // namespace
