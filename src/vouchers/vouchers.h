@@ -1,6 +1,8 @@
 #pragma once
 // The vouchers area's public core: what other areas' rules may include. It gives the layout of the
 // yearly financial documents table (cwk\<year letters>cwltt.edb) and its record, which the
-// statistics read; only this area writes that table. The windows are in vouchers/vouchers_windows.h.
+// statistics read, and its cleanup by period for data maintenance; only this area writes that
+// table. The windows are in vouchers/vouchers_windows.h.
 
+#include "vouchers/core/finance_doc_cleanup.h"
 #include "vouchers/core/tables.h"

@@ -81,4 +81,9 @@ bool initChartOfAccounts(const std::string& tablePassword) {
     return ok;
 }
 
+bool restoreTemplateChart(const std::string& templateFolder, const std::string& booksFolder) {
+    const std::string templateChart = firstLevelAccountTable().pathIn(templateFolder + "\\" + kAccountingFolder);
+    return !rt::exists(templateChart) || rt::copyTableFiles(templateChart, firstLevelAccountTable().pathIn(booksFolder));
+}
+
 }  // namespace accounting

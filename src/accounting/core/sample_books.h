@@ -16,4 +16,9 @@ bool redateSampleData(const std::string& tablePassword);
 // skipped; false when one that exists cannot be rewritten.
 bool initChartOfAccounts(const std::string& tablePassword);
 
+// The first-level chart of the template books (<templateFolder>\hsk) copied over the one in
+// booksFolder, for the blank database. A template without one leaves the chart as it is; false
+// when the copy fails.
+bool restoreTemplateChart(const std::string& templateFolder, const std::string& booksFolder);
+
 }  // namespace accounting

@@ -1,5 +1,6 @@
 #include "app/core/main_context.h"
 
+#include "app/core/first_run.h"
 #include "common/core/ini_keys.h"
 #include "runtime/data/paths.h"
 
@@ -18,6 +19,7 @@ void fillDataFolders(MainContext& ctx) {
     ctx.salesDocFolder = root + "xsk";
     ctx.purchaseDocFolder = root + "cgk";
     ctx.userDataFolder = root + kUserDataFolderName;
+    ctx.templateFolder = templateFolder();
 }
 
 std::string shopSettingsPath() { return rt::dataRoot() + "\\lykt.ini"; }

@@ -40,6 +40,9 @@ struct ModuleContext {
     std::string goodsFolder, customerFolder, supplierFolder, accountingFolder, hrFolder, payrollFolder;
     std::string commissionFolder, salesDocFolder, purchaseDocFolder, financeDocFolder;
     std::string userDataFolder;  // "<run>\\lykt"
+    // The template data that first-run setup builds the data folders from; the tools that rebuild
+    // them (the template and blank databases) take it from here. "" means "<run>\\ys".
+    std::string templateFolder;
 
     // Captions of the vertical and horizontal parameter in stock and bill grids.
     std::string level1TitleLayout = "一级参数";

@@ -11,9 +11,6 @@
 
 namespace maintenance {
 
-// Files below the folders, for the share of the work done; a missing folder has none.
-uint64_t fileCount(const std::vector<std::string>& folders);
-
 // Whether folder is one of the named folders of root, or lies inside one; both are resolved on
 // the disk as far as they exist, so another spelling of the same place counts too.
 bool insideFolders(const std::string& root, const std::vector<std::string>& names, const std::string& folder);

@@ -5,6 +5,7 @@
 #include "common/core/data_folders.h"
 #include "common/core/ini_keys.h"
 #include "maintenance/core/archive_folders.h"
+#include "maintenance/core/folder_work.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -23,12 +24,6 @@ constexpr const char* kManualSection = "备份目录";
 
 std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
-std::vector<std::string> dataFolderPaths(const std::string& root) {
-    std::vector<std::string> out;
-    for (const auto& f : dataFolders()) out.push_back(under(root, f));
-    return out;
-}
-
 // Where a program path lies on the disk, resolved as far as it exists, for comparing folders.
 fs::path resolved(const std::string& path) {
     std::error_code ec;
@@ -43,12 +38,11 @@ bool sameOrInside(const fs::path& folder, const fs::path& candidate) {
     return c == f || c.rfind(f + "/", 0) == 0;
 }
 
-// Copies the data folders from root into staging, in their order; false at the first that fails.
-common::RuleResult copyDataFolders(const std::string& root, const std::string& staging) {
-    for (const auto& f : dataFolders()) {
-        if (!common::copyDirectory(under(root, f), under(staging, f)))
-            return common::RuleResult::failure("备份失败：无法复制数据目录 " + f, common::NoticeIcon::Error);
-    }
+// Copies the data folders from root into staging, in their order; fails at the first that fails.
+common::RuleResult stageDataFolders(const std::string& root, const std::string& staging, ProgressMeter& meter) {
+    std::string folder;
+    if (!copyDataFolders(root, staging, &meter, &folder))
+        return common::RuleResult::failure("备份失败：无法复制数据目录 " + folder, common::NoticeIcon::Error);
     return common::RuleResult::success();
 }
 
@@ -58,24 +52,11 @@ common::RuleResult compressionFailed(const std::string& archive) {
 
 }  // namespace
 
-uint64_t fileCount(const std::vector<std::string>& folders) {
-    uint64_t n = 0;
-    for (const auto& f : folders)
-        if (rt::isFolder(f)) n += rt::listFiles(f, "*", true).size();
-    return n;
-}
-
 bool insideFolders(const std::string& root, const std::vector<std::string>& names, const std::string& folder) {
     const fs::path target = resolved(folder);
     for (const auto& name : names)
         if (sameOrInside(resolved(under(root, name)), target)) return true;
     return false;
-}
-
-const std::vector<std::string>& dataFolders() {
-    static const std::vector<std::string> folders = {"dzk", "gzk", "rsk", "hsk", "tck", "spk",
-                                                     "khk", "gyk", "xsk", "cgk", "cwk"};
-    return folders;
 }
 
 bool startupBackupDue(const std::string& backupOnStartSetting, const std::string& lastBackupTime,
@@ -113,12 +94,8 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
         return common::RuleResult::failure("备份失败：无法建立目录 " + staging, common::NoticeIcon::Error);
 
     ProgressMeter meter(progress);
-    meter.stretch(0, 50, fileCount(dataFolderPaths(place.dataRoot)));
-    common::RuleResult r;
-    {
-        rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-        r = copyDataFolders(place.dataRoot, staging);
-    }
+    meter.stretch(0, 50, filesBelow(dataFolderPaths(place.dataRoot)));
+    common::RuleResult r = stageDataFolders(place.dataRoot, staging, meter);
     const bool startup = kind == BackupKind::Startup;
     const std::string archive = under(zdbf, startup ? kStartupArchive : kExitArchive);
     if (r) meter.stretch(50, 100, 0);
@@ -156,12 +133,12 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
     std::vector<std::string> sources = dataFolderPaths(place.dataRoot);
     sources.push_back(under(place.dataRoot, place.userDataName));
     ProgressMeter meter(progress);
-    meter.stretch(0, 50, fileCount(sources) + 1);
+    meter.stretch(0, 50, filesBelow(sources) + 1);
 
     common::RuleResult& r = out.result;
     {
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-        r = copyDataFolders(place.dataRoot, staging);
+        r = stageDataFolders(place.dataRoot, staging, meter);
         if (r && !rt::copyFile(place.settingsPath(), under(staging, settingsName)))
             r = common::RuleResult::failure("备份失败：无法复制设置文件 " + settingsName, common::NoticeIcon::Error);
         if (r && !common::copyDirectory(under(place.dataRoot, place.userDataName), under(staging, place.userDataName)))

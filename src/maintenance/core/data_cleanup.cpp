@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-#include <set>
-#include <tuple>
-
 #include "accounting/accounting.h"
 #include "bills/bills.h"
 #include "common/core/data_folders.h"
 #include "common/core/table_store.h"
-#include "common/core/text_items.h"
 #include "common/core/year_letters.h"
 #include "maintenance/core/data_repair.h"
-#include "maintenance/core/progress_meter.h"
+#include "maintenance/core/folder_work.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -29,38 +25,12 @@ std::string under(const CleanupPlaces& places, const std::string& relative) {
     return places.root.empty() ? relative : places.root + "\\" + relative;
 }
 
-std::vector<std::string> dataFolderNames() {
-    std::vector<std::string> out;
-    for (const std::string& name : common::splitItems(kDataFolderList, ",")) out.push_back(name);
-    return out;
-}
-
-bool sameDayOrLater(const rt::DateTime& d, const rt::DateTime& from) {
-    return std::tie(d.year, d.month, d.day) >= std::tie(from.year, from.month, from.day);
-}
-bool sameDayOrEarlier(const rt::DateTime& d, const rt::DateTime& to) {
-    return std::tie(d.year, d.month, d.day) <= std::tie(to.year, to.month, to.day);
-}
-
-// Files below the named folders of a root, for the share of the work done.
-uint64_t filesBelow(const std::string& root) {
-    uint64_t n = 0;
-    for (const std::string& name : dataFolderNames())
-        if (rt::isFolder(root + "\\" + name)) n += rt::listFiles(root + "\\" + name, "*", true).size();
-    return n;
-}
-
 // Each data folder copied from one root to another, the meter's stretch from `from` to `to`
 // following the files.
 bool copyFolders(const std::string& fromRoot, const std::string& toRoot, ProgressMeter& meter, int from, int to) {
-    meter.stretch(from, to, filesBelow(fromRoot));
-    rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-    for (const std::string& name : dataFolderNames())
-        if (!common::copyDirectory(fromRoot + "\\" + name, toRoot + "\\" + name)) return false;
-    return true;
+    meter.stretch(from, to, filesBelow(dataFolderPaths(fromRoot)));
+    return copyDataFolders(fromRoot, toRoot, &meter);
 }
-
-constexpr int kFolderCount = 11;
 
 RuleResult backupFailed() { return RuleResult::failure(kBackupFailed, NoticeIcon::Warning); }
 
@@ -76,7 +46,7 @@ CleanupPlaces cleanupPlacesOf(const common::ModuleContext& ctx, const std::strin
     p.purchaseDocFolder = orUnder(ctx.purchaseDocFolder, bills::kPurchaseDocFolder);
     p.financeDocFolder = orUnder(ctx.financeDocFolder, vouchers::kFinanceDocFolder);
     p.accountingFolder = orUnder(ctx.accountingFolder, accounting::kAccountingFolder);
-    p.templateFolder = under(p, "ys");
+    p.templateFolder = ctx.templateFolder.empty() ? under(p, "ys") : ctx.templateFolder;
     return p;
 }
 
@@ -96,12 +66,13 @@ RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, co
     const std::string letters = common::yearToLetters(from.year);
     const std::string salesHeader = bills::keptHeaderPath(places.salesDocFolder, letters);
     if (!rt::exists(salesHeader)) return RuleResult::success();
+    const std::string financeDocs = vouchers::financeDocTablePath(places.financeDocFolder, std::to_string(from.year));
     const std::string candidates[] = {
         salesHeader,
         bills::keptLinePath(places.salesDocFolder, letters),
         bills::keptHeaderPath(places.purchaseDocFolder, letters),
         bills::keptLinePath(places.purchaseDocFolder, letters),
-        vouchers::financeDocTablePath(places.financeDocFolder, std::to_string(from.year)),
+        financeDocs,
     };
     const char* copyFolders[] = {bills::kSalesDocFolder, bills::kSalesDocFolder, bills::kPurchaseDocFolder,
                                  bills::kPurchaseDocFolder, vouchers::kFinanceDocFolder};
@@ -125,18 +96,15 @@ RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, co
         if (!rt::createFolder(folder) || !rt::copyTableFiles(candidates[i], folder + "\\" + name)) return backupFailed();
     }
 
-    const auto inPeriod = [&](const rt::Row& row) {
-        const rt::DateTime d = row.date(bills::kKeptDate);
-        return !d.isNull() && sameDayOrLater(d, from) && sameDayOrEarlier(d, to);
-    };
     {
         rt::TableTransaction tx = session.transaction(tables, password);
         if (!tx.active()) return RuleResult::failure(tx.lastError(), NoticeIcon::Error);
         for (const std::string& path : tables) {
-            if (!session.open(path, password) || session.deleteWhere(inPeriod) < 0 || !session.pack()) {
-                RuleResult failed = RuleResult::failure(session.lastError(), NoticeIcon::Error);
-                return failed;
-            }
+            // The finance documents belong to the vouchers area, the bills to the bills area.
+            const RuleResult deleted =
+                path == financeDocs ? vouchers::deleteFinanceDocsBetween(tx, session, path, password, from, to)
+                                    : bills::deleteKeptBillsBetween(tx, session, path, password, from, to);
+            if (!deleted) return deleted;
         }
         if (!tx.commit()) return RuleResult::failure(tx.lastError(), NoticeIcon::Error);
     }
@@ -164,9 +132,6 @@ std::vector<std::string> detailAccountNames(rt::TableSession& session, const Cle
 
 RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places, const std::string& password,
                          const VoucherCleanupRequest& request) {
-    using accounting::kDay;
-    using accounting::kMonth;
-    using accounting::kYear;
     if (request.kind == VoucherCleanup::None) return RuleResult::failure(kChooseCleanupItem);
     if (request.kind == VoucherCleanup::ByAccount && request.firstLevel.empty())
         return RuleResult::failure(kChooseAccount);
@@ -188,33 +153,17 @@ RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places,
     rt::createFolder(copy.substr(0, copy.find_last_of("\\/")));
     if (session.copyRecordsTo(copy) < 0) return failed();
 
-    // The vouchers that hold a line of the account, by 年, 月 and 号.
-    std::set<std::tuple<int, int, int>> chosen;
-    const auto keyOf = [](const rt::Row& row) {
-        return std::tuple{row.integer(kYear), row.integer(kMonth), row.integer(accounting::kVoucherNumber)};
-    };
-    if (request.kind == VoucherCleanup::ByAccount) {
-        session.countWhere([&](const rt::Row& row) {
-            const bool account = row.text(accounting::kFirstLevel) == request.firstLevel ||
-                                 row.text(accounting::kPostedAccount) == request.firstLevel;
-            if (account && (request.detail.empty() || row.text(accounting::kDetail) == request.detail))
-                chosen.insert(keyOf(row));
-            return false;
-        });
-    }
-    const auto lineDate = [&](const rt::Row& row) {
-        return rt::parseDate(row.text(kYear) + "年" + row.text(kMonth) + "月" + row.text(kDay) + "日");
-    };
-    const auto goes = [&](const rt::Row& row) {
-        if (request.kind == VoucherCleanup::ByAccount) return chosen.count(keyOf(row)) > 0;
-        const auto d = lineDate(row);
-        return d && sameDayOrLater(*d, request.from) && sameDayOrEarlier(*d, request.to);
-    };
+    accounting::VoucherLineCleanup which;
+    which.kind = all ? accounting::VoucherLineCleanup::Kind::All
+                 : request.kind == VoucherCleanup::ByAccount ? accounting::VoucherLineCleanup::Kind::ByAccount
+                                                             : accounting::VoucherLineCleanup::Kind::ByPeriod;
+    which.from = request.from;
+    which.to = request.to;
+    which.firstLevel = request.firstLevel;
+    which.detail = request.detail;
     {
         rt::TableBatch batch = session.batch();
-        if (!batch.active()) return failed();
-        const bool done = all ? session.empty() : session.deleteWhere(goes) >= 0 && session.pack();
-        if (!done || !batch.commit()) return failed();
+        if (!batch.active() || !accounting::removeVoucherLines(batch, session, which) || !batch.commit()) return failed();
     }
     session.closeAll();
     return RuleResult::success().notify(success, NoticeIcon::Information);
@@ -225,11 +174,11 @@ RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& 
     ProgressMeter meter(progress);
     const std::string backup = under(places, kCleanupBackupFolder);
     if (!rt::createFolder(backup) || !copyFolders(places.root, backup, meter, 0, 60)) return backupFailed();
-    meter.stretch(60, 100, kFolderCount + 3);
+    meter.stretch(60, 100, dataFolders().size() + 3);
     const auto step = [&] { meter.step(); };
     // Nothing of the real data may show in the template database: not a bill, nor a month
     // file, nor a unit's folder that the templates do not have.
-    for (const std::string& name : dataFolderNames()) {
+    for (const std::string& name : dataFolders()) {
         const std::string folder = under(places, name);
         if ((rt::isFolder(folder) && !rt::deleteFolderTree(folder)) || !rt::createFolder(folder))
             return RuleResult::failure("无法清空文件夹 " + folder, NoticeIcon::Error);
@@ -258,23 +207,14 @@ RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& pas
     meter.stretch(70, 100, 4);
     const auto step = [&] { meter.step(); };
     const auto fail = [] { return RuleResult::failure(kClearFailed, NoticeIcon::Error); };
-    if (!common::emptyFolderTables(kDataFolderList, password)) return fail();
+    if (!common::emptyFolderTables(dataFolderList(), password)) return fail();
     step();
-    const std::string chart = accounting::firstLevelAccountTable().pathIn(under(places, accounting::kAccountingFolder));
-    const std::string templateChart =
-        accounting::firstLevelAccountTable().pathIn(places.templateFolder + "\\" + accounting::kAccountingFolder);
-    if (rt::exists(templateChart) && !rt::copyTableFiles(templateChart, chart)) return fail();
+    if (!accounting::restoreTemplateChart(places.templateFolder, under(places, accounting::kAccountingFolder)))
+        return fail();
     step();
     {
         rt::TableSession session;
-        const std::string customerFolder = under(places, partners::kCustomerFolder);
-        const std::string customers = partners::customerTable().pathIn(customerFolder);
-        if (rt::exists(customers)) {
-            if (!session.open(customers, password, partners::customerIndexPaths(customerFolder)) || !session.empty() ||
-                !session.reindex())
-                return fail();
-            session.closeAll();
-        }
+        if (!partners::emptyCustomerTable(session, under(places, partners::kCustomerFolder), password)) return fail();
     }
     if (!accounting::initChartOfAccounts(password)) return fail();
     step();
@@ -286,7 +226,7 @@ RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& pas
 RuleResult restoreCleanupBackup(const CleanupPlaces& places, const CleanupProgress& progress) {
     const std::string backup = under(places, kCleanupBackupFolder);
     const std::string safety = under(places, kRestoreSafetyFolder);
-    for (const std::string& name : dataFolderNames())
+    for (const std::string& name : dataFolders())
         if (!rt::isFolder(backup + "\\" + name)) return RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error);
     ProgressMeter meter(progress);
     if ((rt::isFolder(safety) && !rt::deleteFolderTree(safety)) || !rt::createFolder(safety) ||

@@ -15,8 +15,6 @@
 
 namespace maintenance {
 
-// What the blank and template databases copy into qlk and clear; what 清理库恢复 copies into lsbf.
-inline constexpr const char* kDataFolderList = "cgk,cwk,gyk,gzk,hsk,khk,rsk,spk,tck,xsk,dzk";
 inline constexpr const char* kCleanupBackupFolder = "qlk";
 inline constexpr const char* kRestoreSafetyFolder = "lsbf";
 inline constexpr const char* kBillCleanupBackupFolder = "zdbf\\qldj";
@@ -40,7 +38,7 @@ inline constexpr const char* kRestoredNoSwitchBack = "恢复成功！但恢复�
 struct CleanupPlaces {
     std::string root;  // the data root, never empty
     std::string salesDocFolder, purchaseDocFolder, financeDocFolder, accountingFolder;
-    std::string templateFolder;  // the template folder ys
+    std::string templateFolder;  // the context's, the one first-run setup copies from
 };
 CleanupPlaces cleanupPlacesOf(const common::ModuleContext& ctx, const std::string& dataRoot);
 

@@ -1,156 +1,12 @@
 #include "maintenance/core/data_repair.h"
 
-#include <algorithm>
-
 #include "common/core/table_store.h"
-#include "common/core/text_items.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
-#include "runtime/data/text_helpers.h"
 
 namespace maintenance {
-
-namespace {
-
-constexpr int kFlagItems = 8;
-constexpr const char* kRow = common::kMatrixRowSeparator;
-constexpr const char* kCell = common::kMatrixCellSeparator;
-
-bool validFlag(const std::string& item) { return item == "0" || item == "1" || item == "2"; }
-// "1" is the older form of a matrix-held item, "2" what the goods editor writes today.
-bool matrixOn(const std::string& item) { return item == "1" || item == "2"; }
-
-int titleCount(const std::string& part) {
-    return part.empty() ? 0 : static_cast<int>(common::splitItems(part, kCell).size());
-}
-
-std::string reportLine(const char* kind, const std::string& code, const std::string& name) {
-    return std::string(kind) + "    商品编号：" + code + "    商品名称：" + name + "    修复结果：成功";
-}
-
-// The flags as eight valid items; a bad item becomes "0" and adds a report line.
-std::vector<std::string> repairFlags(const std::string& stored, const GoodsRepairFields& goods,
-                                     std::vector<std::string>& lines) {
-    std::string compact;
-    for (char ch : stored)
-        if (ch != ' ') compact += ch;
-    std::vector<std::string> items = common::splitItems(compact, "|");
-    items.resize(kFlagItems);
-    for (int i = 0; i < kFlagItems; ++i) {
-        // The price, barcode and amount matrices exist only beside a quantity matrix.
-        if ((i == 1 || i == 2 || i == 3) && items[0] == "0") items[i] = "0";
-        if (!validFlag(items[i])) {
-            items[i] = "0";
-            lines.push_back(flagErrorLine(goods.code, goods.name));
-        }
-    }
-    return items;
-}
-
-// The stored matrix at least `rows` rows of `cells` cells, every stored cell kept.
-std::string reshapeKeepingCells(const std::string& text, int rows, int cells) {
-    const common::TextGrid stored = common::textToGrid2D(text, kRow, kCell);
-    int storedRows = text.empty() ? 0 : static_cast<int>(stored.size());
-    int widest = 0;
-    for (const std::string& row : common::splitItems(text, kRow))
-        widest = std::max(widest, static_cast<int>(common::textToGrid2D(row, "\n", kCell).front().size()));
-    if (text.empty()) widest = 0;
-    const int r = std::max(rows, storedRows), c = std::max(cells, widest);
-    return common::grid2DToText(common::textToGrid2D(text, kRow, kCell, r - 1, c - 1), kRow, kCell);
-}
-
-// A warehouse matrix as E + 1 rows of C + 1 cells whose last cell is the sum of the others.
-std::string withRowTotals(const std::string& text, int e, int c) {
-    common::TextGrid grid = common::textToGrid2D(text, kRow, kCell, e, c);
-    for (auto& row : grid) {
-        double sum = 0;
-        for (int i = 0; i < c; ++i) sum += rt::textToNumber(rt::toHalfWidth(common::trimSpaces(row[i])));
-        row[c] = rt::numberText(sum);
-    }
-    return common::rowsToMatrixText(grid, kRow, kCell);
-}
-
-}  // namespace
-
-std::string flagErrorLine(const std::string& code, const std::string& name) {
-    return reportLine("扩展方式错误", code, name);
-}
-
-std::string headerErrorLine(const std::string& code, const std::string& name) {
-    return reportLine("表头错误", code, name);
-}
-
-common::TextGrid sumWarehouseMatrices(const std::vector<std::string>& matrices, int rows, int cells) {
-    common::TextGrid sum(std::max(rows, 0), std::vector<std::string>(std::max(cells, 0)));
-    if (rows < 1 || cells < 1) return sum;
-    std::vector<std::vector<double>> totals(rows, std::vector<double>(cells, 0));
-    for (const std::string& text : matrices) {
-        const common::TextGrid grid = common::textToGrid2D(text, kRow, kCell, rows - 1, cells - 1);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cells; ++c)
-                totals[r][c] += rt::textToNumber(rt::toHalfWidth(common::trimSpaces(grid[r][c])));
-    }
-    if (matrices.empty()) return sum;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cells; ++c) sum[r][c] = rt::numberText(totals[r][c]);
-    return sum;
-}
-
-std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
-    std::vector<std::string> lines;
-    std::vector<std::string> items = repairFlags(goods.flags, goods, lines);
-
-    const int e = titleCount(common::splitItem(goods.header, 1, "&"));
-    const int c = titleCount(common::splitItem(goods.header, 2, "&"));
-    if (e < 1 || c < 1) {
-        // A header with titles on one side only is an error; "&" alone is how the goods editor
-        // writes the empty header of a goods without colours and sizes.
-        if (e > 0 || c > 0) lines.push_back(headerErrorLine(goods.code, goods.name));
-        goods.header.clear();
-        for (int i = 0; i < 5; ++i) items[i] = "0";
-    } else if (matrixOn(items[0])) {
-        for (auto [item, field] : {std::pair{2, &goods.price}, {3, &goods.barcode}, {4, &goods.picture}})
-            if (matrixOn(items[item])) *field = reshapeKeepingCells(*field, e + 1, c + 1);
-        std::vector<std::string> quantities, amounts;
-        for (auto& stock : goods.stock) {
-            if (stock.hasQuantity) {
-                stock.quantity = withRowTotals(stock.quantity, e, c);
-                quantities.push_back(stock.quantity);
-            }
-            if (stock.hasAmount) {
-                if (matrixOn(items[1])) stock.amount = withRowTotals(stock.amount, e, c);
-                amounts.push_back(stock.amount);
-            }
-        }
-        goods.totalQuantity = common::rowsToMatrixText(sumWarehouseMatrices(quantities, e + 1, c + 1), kRow, kCell);
-        goods.totalAmount = common::rowsToMatrixText(sumWarehouseMatrices(amounts, e + 1, c + 1), kRow, kCell);
-    }
-    goods.flags = common::joinItems(items, "|");
-    return lines;
-}
-
-common::RuleResult rebuildCustomerIndexes(rt::TableSession& session, const std::string& customerFolder,
-                                          const std::string& password) {
-    const std::string path = partners::customerTable().pathIn(customerFolder);
-    const auto fail = [&] {
-        auto r = common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
-        session.close(path);
-        return r;
-    };
-    if (!session.open(path, password)) return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
-    // Created in this order, rebuilt code, name, region, as the customer windows expect them.
-    const std::pair<const char*, const char*> indexes[] = {{partners::kCustomerCodeIndex, partners::kCustomerCode},
-                                                           {partners::kCustomerRegionIndex, partners::kCustomerRegion},
-                                                           {partners::kCustomerNameIndex, partners::kCustomerName}};
-    for (const auto& [file, field] : indexes)
-        if (!session.createIndex(customerFolder + "\\" + file, field)) return fail();
-    for (const char* file : {partners::kCustomerCodeIndex, partners::kCustomerNameIndex, partners::kCustomerRegionIndex})
-        if (!session.setIndex(file) || !session.reindex()) return fail();
-    session.close(path);
-    return common::RuleResult::success();
-}
 
 RepairPlaces repairPlacesUnder(const std::string& dataRoot) {
     const std::string root = dataRoot.empty() ? std::string() : dataRoot + "\\";
@@ -186,17 +42,6 @@ RepairOutcome tableFailed(rt::TableSession& session) {
     return out;
 }
 
-struct GoodsFieldPlaces {
-    int code = 0, name = 0, flags = 0, header = 0, price = 0, barcode = 0, picture = 0, quantity = 0, amount = 0;
-    std::vector<std::pair<int, int>> stock;  // positions of K<编号>数量 / K<编号>金额, 0 when absent
-};
-
-int positionOf(const std::vector<rt::FieldDef>& fields, const std::string& name) {
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == name) return static_cast<int>(i) + 1;
-    return 0;
-}
-
 }  // namespace
 
 RepairOutcome runDataRepair(rt::TableSession& session, const RepairPlaces& places, const std::string& password,
@@ -204,7 +49,7 @@ RepairOutcome runDataRepair(rt::TableSession& session, const RepairPlaces& place
     session.closeAll();
     if (!copyBeforeRepair(places)) return failed(common::RuleResult::failure(kBackupFailed, common::NoticeIcon::Warning));
 
-    if (auto r = rebuildCustomerIndexes(session, places.customerFolder, password); !r) return failed(r);
+    if (auto r = partners::rebuildCustomerIndexes(session, places.customerFolder, password); !r) return failed(r);
 
     common::TableStore<goods::WarehouseRecord> warehouses(session, goods::warehouseTable().pathIn(places.goodsFolder),
                                                           password);
@@ -215,66 +60,16 @@ RepairOutcome runDataRepair(rt::TableSession& session, const RepairPlaces& place
     RepairOutcome out;
     const std::string goodsPath = goods::goodsTable().pathIn(places.goodsFolder);
     if (!session.open(goodsPath, password)) return tableFailed(session);
-    const std::vector<rt::FieldDef> fields = session.fields();
-    GoodsFieldPlaces at;
-    at.code = positionOf(fields, goods::kGoodsCode);
-    at.name = positionOf(fields, goods::kGoodsName);
-    at.flags = positionOf(fields, goods::kGoodsFlags);
-    at.header = positionOf(fields, goods::kGoodsHeader);
-    at.price = positionOf(fields, goods::kGoodsPrice);
-    at.barcode = positionOf(fields, goods::kGoodsBarcode);
-    at.picture = positionOf(fields, goods::kGoodsPicture);
-    at.quantity = positionOf(fields, goods::kGoodsTotalQuantity);
-    at.amount = positionOf(fields, goods::kGoodsTotalAmount);
-    for (const auto& w : list) {
-        const std::string code = rt::numberText(w.code);
-        at.stock.emplace_back(positionOf(fields, goods::stockQuantityField(code)),
-                              positionOf(fields, goods::stockAmountField(code)));
-    }
-    if (!at.flags || !at.header) {
-        session.closeAll();
-        return failed(common::RuleResult::failure("商品库缺少扩展方式或表头字段", common::NoticeIcon::Error));
-    }
-
-    const int total = session.recordCount();
     {
         rt::TableBatch batch = session.batch();
         if (!batch.active()) return tableFailed(session);
-        int done = 0;
-        const auto text = [&](int pos) { return pos ? session.read(pos).text() : std::string(); };
-        for (bool more = session.first(); more && !session.isPastEnd(); more = session.next()) {
-            GoodsRepairFields g;
-            g.code = text(at.code);
-            g.name = text(at.name);
-            g.flags = text(at.flags);
-            g.header = text(at.header);
-            g.price = text(at.price);
-            g.barcode = text(at.barcode);
-            g.picture = text(at.picture);
-            g.totalQuantity = text(at.quantity);
-            g.totalAmount = text(at.amount);
-            for (const auto& [q, a] : at.stock) g.stock.push_back({text(q), text(a), q != 0, a != 0});
-            const GoodsRepairFields before = g;
-            for (std::string& line : repairGoodsRecord(g)) out.errorLines.push_back(std::move(line));
-
-            std::vector<std::pair<int, rt::Value>> changed;
-            const auto put = [&](int pos, const std::string& was, const std::string& now) {
-                if (pos && was != now) changed.emplace_back(pos, rt::Value(now));
-            };
-            put(at.flags, before.flags, g.flags);
-            put(at.header, before.header, g.header);
-            put(at.price, before.price, g.price);
-            put(at.barcode, before.barcode, g.barcode);
-            put(at.picture, before.picture, g.picture);
-            put(at.quantity, before.totalQuantity, g.totalQuantity);
-            put(at.amount, before.totalAmount, g.totalAmount);
-            for (size_t i = 0; i < at.stock.size(); ++i) {
-                put(at.stock[i].first, before.stock[i].quantity, g.stock[i].quantity);
-                put(at.stock[i].second, before.stock[i].amount, g.stock[i].amount);
-            }
-            if (!changed.empty() && !session.replaceAt(changed)) return tableFailed(session);
-            if (progress) progress(++done, total);
+        goods::GoodsTableRepair repaired = goods::repairGoodsTable(batch, session, list, progress);
+        if (!repaired.result) {
+            batch.rollback();
+            session.closeAll();
+            return failed(std::move(repaired.result));
         }
+        out.errorLines = std::move(repaired.errorLines);
         if (!batch.commit()) return tableFailed(session);
     }
     session.closeAll();

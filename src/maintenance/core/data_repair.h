@@ -1,16 +1,16 @@
 #pragma once
-// Data repair: the customer table's three indexes are rebuilt and every goods record's extension
-// flags, parameter header, managed matrices and per-warehouse stock matrices are checked and
-// rewritten. The goods rule works on texts only (repairGoodsRecord), so it is tried without a
-// table; runDataRepair walks the tables, after a copy of both tables into a folder of its own.
+// Data repair: after a copy of the goods and customer tables into a folder of its own, the
+// customer table's three indexes are rebuilt (partners::rebuildCustomerIndexes) and every goods
+// record is repaired (goods::repairGoodsTable, inside this run's batch), then the errors found
+// are logged.
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/core/matrix_text.h"
 #include "common/core/rule_result.h"
+#include "goods/goods.h"
 #include "runtime/data/table_database.h"
 
 namespace maintenance {
@@ -21,40 +21,6 @@ inline constexpr const char* kBackupFailed = "备份失败，请重新操作";
 // Where the goods and customer tables are copied before a repair rewrites them.
 inline constexpr const char* kRepairBackupFolder = "zdbf\\sjxf";
 
-// The fields of one goods record that the repair reads and may rewrite.
-struct GoodsRepairFields {
-    std::string code, name;            // 商品编号, 商品名称: for the report only
-    std::string flags, header;         // 扩展方式, 表头
-    std::string price, barcode, picture;       // 价格, 总条码, 图片
-    std::string totalQuantity, totalAmount;    // 合计数量, 合计金额
-    // K<编号>数量 and K<编号>金额 of each warehouse of the warehouse list, in list order.
-    struct Stock {
-        std::string quantity, amount;
-        bool hasQuantity = true, hasAmount = true;  // false when the goods table lacks the field
-    };
-    std::vector<Stock> stock;
-};
-
-// "扩展方式错误    商品编号：<code>    商品名称：<name>    修复结果：成功" and the 表头错误 form.
-std::string flagErrorLine(const std::string& code, const std::string& name);
-std::string headerErrorLine(const std::string& code, const std::string& name);
-
-// Repairs one goods record in place and returns its report lines, one per bad flag item and one
-// for a non-empty header that had to be cleared. The matrices are reshaped to the header's E row
-// titles and C column titles: every warehouse matrix to E + 1 rows of C + 1 cells with its row
-// totals recomputed, the price, barcode and picture matrices to at least that size (a stored cell
-// is never cut), and 合计数量 / 合计金额 to the cell sums of the warehouses' matrices.
-std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods);
-
-// The cell-by-cell sum of the matrices, each taken as `rows` rows of `cells` cells, as number
-// texts. No matrices give empty cells.
-common::TextGrid sumWarehouseMatrices(const std::vector<std::string>& matrices, int rows, int cells);
-
-// Creates the customer table's three index files (on 单位编号, 所属区域 and 单位名称) and rebuilds
-// each. customerFolder is a program path ("<run>\\khk").
-common::RuleResult rebuildCustomerIndexes(rt::TableSession& session, const std::string& customerFolder,
-                                          const std::string& password);
-
 struct RepairPlaces {
     std::string goodsFolder;     // "<run>\\spk"
     std::string customerFolder;  // "<run>\\khk"
@@ -64,7 +30,7 @@ struct RepairPlaces {
 RepairPlaces repairPlacesUnder(const std::string& dataRoot);
 
 // Called after each goods record with the number done and the number in the table.
-using RepairProgress = std::function<void(int done, int total)>;
+using RepairProgress = goods::GoodsRepairProgress;
 
 struct RepairOutcome {
     common::RuleResult result;  // a failure carries the message to show (copy or table error)

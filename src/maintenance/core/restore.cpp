@@ -6,6 +6,7 @@
 #include "common/core/data_folders.h"
 #include "common/core/ini_keys.h"
 #include "maintenance/core/archive_folders.h"
+#include "maintenance/core/folder_work.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -50,11 +51,6 @@ std::optional<std::vector<Item>> topItems(const std::string& staging, const std:
     for (size_t k = 0; k < allowed.size(); ++k)
         if (!spelled[k].empty()) ordered.push_back({spelled[k], allowed[k].folder});
     return ordered;
-}
-
-uint64_t filesBelow(const std::string& path) {
-    if (rt::isFolder(path)) return rt::listFiles(path, "*", true).size();
-    return rt::exists(path) ? 1 : 0;
 }
 
 bool copyItem(const std::string& from, const std::string& to, bool folder) {

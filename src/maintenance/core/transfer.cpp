@@ -7,6 +7,7 @@
 
 #include "common/core/data_folders.h"
 #include "maintenance/core/archive_folders.h"
+#include "maintenance/core/folder_work.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -59,7 +60,7 @@ common::RuleResult exportData(const BackupPlace& place, const std::string& folde
     const std::string staging = under(folder, kTransferStaging);
     const std::vector<std::string> folders = transferFolders(place);
     ProgressMeter meter(progress);
-    meter.stretch(0, 50, fileCount(under(place.dataRoot, folders)));
+    meter.stretch(0, 50, filesBelow(under(place.dataRoot, folders)));
     bool ok = false;
     {
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });

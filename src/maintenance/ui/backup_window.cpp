@@ -10,12 +10,12 @@
 #include "common/ui/kit_facade.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/file_ops.h"
-#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/timer.h"
 #include "maintenance/maintenance_windows.h"
+#include "maintenance/ui/work_progress.h"
 
 namespace maintenance {
 
@@ -115,21 +115,19 @@ void BackupWindow::chooseFolder() { pickFolder(kChooseFolderPrompt, folder_); }
 
 void BackupWindow::chooseAutoBackup(BackupKind kind, int index) { writeAutoBackupChoice(place_, kind, index); }
 
-void BackupWindow::showProgress(int percent) {
-    bar_->setValue(percent);
-    // Repaints and timers run; clicks and keys wait, so the work cannot be entered twice.
-    rt::processPendingEvents();
-    if (watcher_) watcher_(percent);
+std::unique_ptr<WorkProgress> BackupWindow::startWork() {
+    busy_ = true;
+    clock_->setPeriod(10);
+    return std::make_unique<WorkProgress>(bar_,
+                                          std::vector<QWidget*>{pick_, backupButton_, restoreButton_, closeButton_,
+                                                                startup_, exit_, grid_},
+                                          watcher_);
 }
 
-void BackupWindow::setBusy(bool on) {
-    busy_ = on;
-    for (QWidget* w : {static_cast<QWidget*>(pick_), static_cast<QWidget*>(backupButton_),
-                       static_cast<QWidget*>(restoreButton_), static_cast<QWidget*>(closeButton_),
-                       static_cast<QWidget*>(startup_), static_cast<QWidget*>(exit_),
-                       static_cast<QWidget*>(grid_)})
-        w->setEnabled(!on);
-    clock_->setPeriod(on ? 10 : 0);
+void BackupWindow::endWork(std::unique_ptr<WorkProgress> work) {
+    work.reset();
+    clock_->setPeriod(0);
+    busy_ = false;
 }
 
 bool BackupWindow::backUp() {
@@ -140,12 +138,11 @@ bool BackupWindow::backUp() {
         common::showResult(check);
         return false;
     }
-    setBusy(true);
     state_->setText(QString::fromUtf8(kBackupRunning));
     state_->show();
-    bar_->setValue(0);
-    const ManualBackup done = runManualBackup(place_, folder, [this](int p) { showProgress(p); });
-    setBusy(false);
+    auto work = startWork();
+    const ManualBackup done = runManualBackup(place_, folder, work->callback());
+    endWork(std::move(work));
     if (done.result) {
         grid_->setText(1, 1, done.time);
         bar_->setValue(100);
@@ -169,11 +166,9 @@ bool BackupWindow::restore() {
         return false;
     }
     if (rt::messageBox(restoreQuestion(choice.time), "", rt::kButtonsOkCancel) != rt::kOk) return false;
-    setBusy(true);
-    bar_->setValue(0);
-    const common::RuleResult done = restoreArchive(place_, choice.archive, choice.manualArchive,
-                                                   [this](int p) { showProgress(p); });
-    setBusy(false);
+    auto work = startWork();
+    const common::RuleResult done = restoreArchive(place_, choice.archive, choice.manualArchive, work->callback());
+    endWork(std::move(work));
     bar_->setValue(done ? 100 : 0);
     common::showResult(done);
     return done.ok;

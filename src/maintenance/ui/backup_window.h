@@ -4,6 +4,7 @@
 // off, and the manual backup and the restore with a bar showing the share of files done.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/core/module_context.h"
@@ -23,6 +24,8 @@ class Timer;
 }
 
 namespace maintenance {
+
+class WorkProgress;
 
 inline constexpr const char* kBackupWindowTitle = "数据备份与恢复";
 inline constexpr const char* kChooseFolderPrompt = "请选择一个空白目录";
@@ -55,8 +58,9 @@ private:
     void fillGrid(const BackupSettings& settings);
     void keepOneTick(int row, int col);
     void chooseAutoBackup(BackupKind kind, int index);
-    void showProgress(int percent);
-    void setBusy(bool on);
+    // The bar and the disabled controls of one backup or restore; busy until endWork.
+    std::unique_ptr<WorkProgress> startWork();
+    void endWork(std::unique_ptr<WorkProgress> work);
 
     common::ModuleContext ctx_;
     BackupPlace place_;

@@ -106,7 +106,7 @@ std::vector<QWidget*> CleanupWindow::buttons() const {
 }
 
 CleanupProgress CleanupWindow::progressOf(WorkProgress& progress) {
-    return [&progress](int percent) { progress.percent(percent); };
+    return progress.callback();
 }
 
 void CleanupWindow::fillDetailAccounts() {

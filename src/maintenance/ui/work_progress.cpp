@@ -17,8 +17,8 @@ namespace {
 constexpr auto kRepaintEvery = std::chrono::milliseconds(100);
 }
 
-WorkProgress::WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled)
-    : bar_(bar), lastPaint_(std::chrono::steady_clock::now()) {
+WorkProgress::WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled, std::function<void(int)> watcher)
+    : bar_(bar), watcher_(std::move(watcher)), lastPaint_(std::chrono::steady_clock::now()) {
     for (QWidget* w : disabled) {
         if (!w || !w->isEnabled()) continue;
         w->setEnabled(false);
@@ -44,6 +44,7 @@ void WorkProgress::step(int done, int total) {
         lastPaint_ = now;
         rt::processPendingEvents();
     }
+    if (watcher_) watcher_(value);
 }
 
 void WorkProgress::finish() {

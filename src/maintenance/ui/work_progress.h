@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -18,7 +19,8 @@ namespace maintenance {
 
 class WorkProgress {
 public:
-    WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled);
+    // The watcher, when given, is told the bar's value after every step, once it was repainted.
+    WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled, std::function<void(int percent)> watcher = {});
     ~WorkProgress();
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
@@ -27,12 +29,17 @@ public:
     void step(int done, int total);
     // The share done, 0 to 100, with the same repaints.
     void percent(int value) { step(value, 100); }
+    // percent() as the callback the core's long jobs take.
+    std::function<void(int percent)> callback() {
+        return [this](int value) { percent(value); };
+    }
     // The bar at 100, the buttons back.
     void finish();
 
 private:
     QPointer<QProgressBar> bar_;
     std::vector<QPointer<QWidget>> disabled_;
+    std::function<void(int)> watcher_;
     std::chrono::steady_clock::time_point lastPaint_;
     bool finished_ = false;
 };

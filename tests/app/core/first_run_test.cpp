@@ -129,4 +129,12 @@ TEST_F(FirstRunTest, AnyDataFileStopsSetupAndTheSampleWindowGetsTheFolders) {
     EXPECT_EQ(seen.editionCode, 4);
 }
 
+// The tools that rebuild the data from the templates (the cleanup's template and blank
+// databases) are handed the folder setup copies from, not one of their own.
+TEST_F(FirstRunTest, ModulesAreHandedTheTemplateFolderOfSetup) {
+    app::fillDataFolders(ctx);
+    EXPECT_EQ(ctx.templateFolder, templates.str() + "/ys");
+    EXPECT_EQ(ctx.templateFolder, app::templateFolder());
+}
+
 }  // namespace

@@ -202,6 +202,20 @@ TEST_F(CleanupTables, TemplateDatabaseHidesTheRealDataAndTheRestoreBringsItBack)
     EXPECT_TRUE(rt::exists("qlk/xsk/template.edb"));
 }
 
+TEST_F(CleanupTables, TheTemplateDatabaseComesFromTheContextsTemplateFolder) {
+    put("ys/xsk/beside.edb", "not the program's templates");
+    put("shipped/xsk/template.edb", "template");
+    common::ModuleContext ctx;
+    ctx.templateFolder = "shipped";
+    const CleanupPlaces shipped = cleanupPlacesOf(ctx, "");
+    EXPECT_EQ(shipped.templateFolder, "shipped");
+    const auto result = loadTemplateDatabase(shipped, kPw);
+    ASSERT_TRUE(result.ok) << result.message();
+    EXPECT_TRUE(rt::exists("xsk/template.edb"));
+    EXPECT_TRUE(rt::exists("cgk/template.edb"));
+    EXPECT_FALSE(rt::exists("xsk/beside.edb"));
+}
+
 TEST_F(CleanupTables, BlankDatabaseEmptiesEveryTableAfterTheBackup) {
     voucherLines({line(5, 1, 1, "现金")});
     auto result = makeBlankDatabase(places, kPw);

@@ -1,0 +1,42 @@
+#include "accounting/core/voucher_cleanup.h"
+
+#include <set>
+#include <tuple>
+
+#include "accounting/core/tables.h"
+#include "common/core/dated_rows.h"
+
+namespace accounting {
+
+common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSession& session,
+                                      const VoucherLineCleanup& which) {
+    using Kind = VoucherLineCleanup::Kind;
+    const auto failed = [&] { return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error); };
+    if (!batch.active()) return failed();
+    if (which.kind == Kind::All) return session.empty() ? common::RuleResult::success() : failed();
+
+    // The vouchers that hold a line of the account, by 年, 月 and 号.
+    std::set<std::tuple<int, int, int>> chosen;
+    const auto keyOf = [](const rt::Row& row) {
+        return std::tuple{row.integer(kYear), row.integer(kMonth), row.integer(kVoucherNumber)};
+    };
+    if (which.kind == Kind::ByAccount) {
+        session.countWhere([&](const rt::Row& row) {
+            const bool account = row.text(kFirstLevel) == which.firstLevel || row.text(kPostedAccount) == which.firstLevel;
+            if (account && (which.detail.empty() || row.text(kDetail) == which.detail)) chosen.insert(keyOf(row));
+            return false;
+        });
+    }
+    const auto lineDate = [&](const rt::Row& row) {
+        return rt::parseDate(row.text(kYear) + "年" + row.text(kMonth) + "月" + row.text(kDay) + "日");
+    };
+    const auto goes = [&](const rt::Row& row) {
+        if (which.kind == Kind::ByAccount) return chosen.count(keyOf(row)) > 0;
+        const auto d = lineDate(row);
+        return d && common::onDayBetween(*d, which.from, which.to);
+    };
+    if (session.deleteWhere(goes) < 0 || !session.pack()) return failed();
+    return common::RuleResult::success();
+}
+
+}  // namespace accounting

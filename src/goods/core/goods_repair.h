@@ -1,0 +1,62 @@
+#pragma once
+// The repair of the goods records: each record's extension flags, parameter header, managed
+// matrices and per-warehouse stock matrices are checked and rewritten. repairGoodsRecord works on
+// the texts alone, so it is tried without a table; repairGoodsTable walks the goods table inside
+// the batch of the caller (data maintenance), which copies the table first.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/core/matrix_text.h"
+#include "common/core/rule_result.h"
+#include "goods/core/tables.h"
+#include "runtime/data/table_database.h"
+
+namespace goods {
+
+// The fields of one goods record that the repair reads and may rewrite.
+struct GoodsRepairFields {
+    std::string code, name;            // 商品编号, 商品名称: for the report only
+    std::string flags, header;         // 扩展方式, 表头
+    std::string price, barcode, picture;       // 价格, 总条码, 图片
+    std::string totalQuantity, totalAmount;    // 合计数量, 合计金额
+    // K<编号>数量 and K<编号>金额 of each warehouse of the warehouse list, in list order.
+    struct Stock {
+        std::string quantity, amount;
+        bool hasQuantity = true, hasAmount = true;  // false when the goods table lacks the field
+    };
+    std::vector<Stock> stock;
+};
+
+// "扩展方式错误    商品编号：<code>    商品名称：<name>    修复结果：成功" and the 表头错误 form.
+std::string flagErrorLine(const std::string& code, const std::string& name);
+std::string headerErrorLine(const std::string& code, const std::string& name);
+
+// Repairs one goods record in place and returns its report lines, one per bad flag item and one
+// for a non-empty header that had to be cleared. The matrices are reshaped to the header's E row
+// titles and C column titles: every warehouse matrix to E + 1 rows of C + 1 cells with its row
+// totals recomputed, the price, barcode and picture matrices to at least that size (a stored cell
+// is never cut), and 合计数量 / 合计金额 to the cell sums of the warehouses' matrices.
+std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods);
+
+// The cell-by-cell sum of the matrices, each taken as `rows` rows of `cells` cells, as number
+// texts. No matrices give empty cells.
+common::TextGrid sumWarehouseMatrices(const std::vector<std::string>& matrices, int rows, int cells);
+
+// Called after each goods record with the number done and the number in the table.
+using GoodsRepairProgress = std::function<void(int done, int total)>;
+
+struct GoodsTableRepair {
+    common::RuleResult result;  // a failure carries the table layer's error text
+    std::vector<std::string> errorLines;  // every record's report lines, in table order
+};
+
+// repairGoodsRecord over every record of the goods table, writing back only the fields that
+// changed. The goods table is open and current in the session and the caller's batch runs on it;
+// the caller commits it. `warehouses` is the warehouse list whose K<编号> fields are repaired.
+GoodsTableRepair repairGoodsTable(const rt::TableBatch& batch, rt::TableSession& session,
+                                  const std::vector<WarehouseRecord>& warehouses,
+                                  const GoodsRepairProgress& progress = {});
+
+}  // namespace goods

@@ -1,0 +1,50 @@
+#include "maintenance/core/folder_work.h"
+
+#include <optional>
+
+#include "common/core/data_folders.h"
+#include "common/core/text_items.h"
+#include "maintenance/maintenance.h"
+#include "runtime/data/file_ops.h"
+
+namespace maintenance {
+
+const std::vector<std::string>& dataFolders() {
+    static const std::vector<std::string> folders = {"dzk", "gzk", "rsk", "hsk", "tck", "spk",
+                                                     "khk", "gyk", "xsk", "cgk", "cwk"};
+    return folders;
+}
+
+std::vector<std::string> dataFolderPaths(const std::string& root) {
+    std::vector<std::string> out;
+    for (const auto& f : dataFolders()) out.push_back(root + "\\" + f);
+    return out;
+}
+
+std::string dataFolderList() { return common::joinItems(dataFolders(), ","); }
+
+uint64_t filesBelow(const std::string& path) {
+    if (rt::isFolder(path)) return rt::listFiles(path, "*", true).size();
+    return rt::exists(path) ? 1 : 0;
+}
+
+uint64_t filesBelow(const std::vector<std::string>& paths) {
+    uint64_t n = 0;
+    for (const auto& p : paths) n += filesBelow(p);
+    return n;
+}
+
+bool copyDataFolders(const std::string& fromRoot, const std::string& toRoot, ProgressMeter* meter,
+                     std::string* failedFolder) {
+    std::optional<rt::FileCopyProgress> copies;
+    if (meter) copies.emplace([meter](const std::string&) { meter->step(); });
+    for (const auto& f : dataFolders()) {
+        if (!common::copyDirectory(fromRoot + "\\" + f, toRoot + "\\" + f)) {
+            if (failedFolder) *failedFolder = f;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace maintenance

@@ -1,0 +1,151 @@
+// The repair of one goods record's texts: flags, header, and the matrices reshaped and summed.
+
+#include "goods/core/goods_repair.h"
+
+#include <gtest/gtest.h>
+
+#include "goods_tables_fixture.h"
+
+namespace goods {
+namespace {
+
+GoodsRepairFields goodsOf(const std::string& flags, const std::string& header,
+                          std::vector<GoodsRepairFields::Stock> stock = {}) {
+    GoodsRepairFields g;
+    g.code = "1001";
+    g.name = "衬衫";
+    g.flags = flags;
+    g.header = header;
+    g.stock = std::move(stock);
+    return g;
+}
+
+TEST(RepairGoodsRecord, FlagItemsAreCheckedOneByOne) {
+    struct Case {
+        const char* flags;
+        const char* header;
+        int reports;
+        const char* repaired;
+    } cases[] = {
+        // Item 2 follows item 1 silently; 5 is bad, 7 and 8 are missing.
+        {"0|1|1|0|9|0", "红!蓝&S!M!L", 3, "0|0|0|0|0|0|0|0"},
+        {"0|0|0|0|1|0|0|0", "红&S", 0, "0|0|0|0|1|0|0|0"},
+        {" 1|0|0|0|0|0|0|3", "红&S", 1, "1|0|0|0|0|0|0|0"},
+        {"2|0|0|0|0|0|0|0", "红&S", 0, "2|0|0|0|0|0|0|0"},
+        {"1|1|1|1|1|1|1|1|1|1", "红&S", 0, "1|1|1|1|1|1|1|1"},
+        // Item 1 is repaired first, so 2 to 4 follow it without a report.
+        {"", "", 5, "0|0|0|0|0|0|0|0"},
+    };
+    for (const Case& c : cases) {
+        GoodsRepairFields g = goodsOf(c.flags, c.header);
+        const auto lines = repairGoodsRecord(g);
+        EXPECT_EQ(static_cast<int>(lines.size()), c.reports) << c.flags;
+        EXPECT_EQ(g.flags, c.repaired) << c.flags;
+        for (const auto& line : lines)
+            EXPECT_EQ(line, "扩展方式错误    商品编号：1001    商品名称：衬衫    修复结果：成功");
+    }
+}
+
+TEST(RepairGoodsRecord, BadHeaderIsClearedWithItemsOneToFiveAndListed) {
+    for (const char* header : {"红!蓝", "红!蓝&", "&S!M"}) {
+        GoodsRepairFields g = goodsOf("1|1|1|1|1|1|1|0", header);
+        const auto lines = repairGoodsRecord(g);
+        EXPECT_EQ(g.header, "") << header;
+        EXPECT_EQ(g.flags, "0|0|0|0|0|1|1|0") << header;
+        ASSERT_EQ(lines.size(), 1u) << header;
+        EXPECT_EQ(lines[0], "表头错误    商品编号：1001    商品名称：衬衫    修复结果：成功");
+    }
+    // The empty header, as it stands or in the goods editor's "&" form, is no error.
+    for (const char* header : {"", "&"}) {
+        GoodsRepairFields empty = goodsOf("0|0|0|0|0|0|0|0", header);
+        EXPECT_TRUE(repairGoodsRecord(empty).empty()) << header;
+        EXPECT_EQ(empty.header, "") << header;
+    }
+}
+
+TEST(RepairGoodsRecord, WarehouseRowTotalsAndTheTotalsAreRecomputed) {
+    GoodsRepairFields g = goodsOf("2|0|0|0|0|0|0|0", "红!蓝&S!M!L",
+                                  {{"1!2!3!9&4!5!6!0&5!7!9!21", "x"}, {"0!1!0!1&2!0!0!2&2!1!0!3", "1!1!1!3&0!0!0!0&1!1!1!3"}});
+    EXPECT_TRUE(repairGoodsRecord(g).empty());
+    EXPECT_EQ(g.stock[0].quantity, "1!2!3!6&4!5!6!15&5!7!9!21");
+    EXPECT_EQ(g.stock[1].quantity, "0!1!0!1&2!0!0!2&2!1!0!3");
+    EXPECT_EQ(g.totalQuantity, "1!3!3!7&6!5!6!17&7!8!9!24");
+    // Item 2 is off: the amount matrices stay, and their sums are still taken.
+    EXPECT_EQ(g.stock[0].amount, "x");
+    EXPECT_EQ(g.totalAmount, "1!1!1!3&0!0!0!0&1!1!1!3");
+}
+
+TEST(RepairGoodsRecord, MatricesAreCutToTheHeaderButManagedTextsKeepEveryCell) {
+    GoodsRepairFields g = goodsOf("1|1|1|0|0|0|0|0", "红&S", {{"1!2!9&3!4!9&5!5!5", "7"}});
+    g.price = "1!2!3&4!5!6&7!8!9";
+    repairGoodsRecord(g);
+    // One row title and one column title: two rows of two cells.
+    EXPECT_EQ(g.stock[0].quantity, "1!1&3!3");
+    EXPECT_EQ(g.stock[0].amount, "7!7&!0");
+    EXPECT_EQ(g.price, "1!2!3&4!5!6&7!8!9");
+    GoodsRepairFields small = goodsOf("1|0|1|0|0|0|0|0", "红!蓝&S!M");
+    small.price = "1";
+    repairGoodsRecord(small);
+    EXPECT_EQ(small.price, "1!! &!! &!! ");
+}
+
+TEST(SumWarehouseMatrices, AddsCellByCellOverTheGivenShape) {
+    const auto sum = sumWarehouseMatrices({"1!2&3", "1!1!1&1!1!1&9!9!9"}, 2, 2);
+    EXPECT_EQ(sum, (common::TextGrid{{"2", "3"}, {"4", "1"}}));
+    EXPECT_EQ(sumWarehouseMatrices({}, 1, 2), (common::TextGrid{{"", ""}}));
+}
+
+// The table walk: every record repaired, only inside the batch the caller runs and commits.
+class RepairGoodsTable : public goodstest::GoodsTablesFixture {
+protected:
+    GoodsTableRepair repairInBatch(bool commit, std::vector<std::pair<int, int>>* steps = nullptr) {
+        rt::TableSession s;
+        EXPECT_TRUE(s.open(goodsPath(), password_)) << s.lastError();
+        rt::TableBatch batch = s.batch();
+        const std::vector<WarehouseRecord> warehouses = {{401, "一库", ""}, {402, "二库", ""}};
+        GoodsTableRepair out = repairGoodsTable(batch, s, warehouses, [steps](int done, int total) {
+            if (steps) steps->emplace_back(done, total);
+        });
+        if (commit) EXPECT_TRUE(batch.commit());
+        else batch.rollback();
+        s.closeAll();
+        return out;
+    }
+};
+
+TEST_F(RepairGoodsTable, RepairsEveryRecordOnlyWhenTheCallersBatchCommits) {
+    makeGoodsTable({"402"});
+    addGoods({{kGoodsCode, "A1"}, {kGoodsName, "衬衫"}, {kGoodsFlags, "2|0|0|0|0|0|0|0"}, {kGoodsHeader, "红&S"},
+              {stockQuantityField("401"), "1!9&2!0"}, {stockQuantityField("402"), "3!0&4!0"}});
+    addGoods({{kGoodsCode, "B2"}, {kGoodsName, "帽"}, {kGoodsFlags, "7|0|0|0|0|0|0|0"}});
+
+    std::vector<std::pair<int, int>> steps;
+    GoodsTableRepair out = repairInBatch(false, &steps);
+    ASSERT_TRUE(out.result.ok) << out.result.message();
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    ASSERT_EQ(out.errorLines.size(), 1u);
+    EXPECT_EQ(out.errorLines[0], flagErrorLine("B2", "帽"));
+    EXPECT_EQ(records(goodsPath())[0].at(stockQuantityField("401")), "1!9&2!0");
+
+    out = repairInBatch(true);
+    ASSERT_TRUE(out.result.ok) << out.result.message();
+    const auto rows = records(goodsPath());
+    EXPECT_EQ(rows[0].at(stockQuantityField("401")), "1!1&2!2");
+    EXPECT_EQ(rows[0].at(stockQuantityField("402")), "3!3&4!4");
+    EXPECT_EQ(rows[0].at(kGoodsTotalQuantity), "4!4&6!6");
+    EXPECT_EQ(rows[1].at(kGoodsFlags), "0|0|0|0|0|0|0|0");
+    EXPECT_EQ(rows[1].at(kGoodsTotalQuantity), "");
+}
+
+TEST_F(RepairGoodsTable, ATableWithoutTheHeaderFieldIsRefused) {
+    std::vector<rt::FieldDef> fields;
+    for (const auto& f : goodsTable().fields)
+        if (f.name != kGoodsHeader) fields.push_back(f);
+    makeTable(goodsPath(), fields);
+    const GoodsTableRepair out = repairInBatch(true);
+    EXPECT_FALSE(out.result.ok);
+    EXPECT_EQ(out.result.message(), "商品库缺少扩展方式或表头字段");
+}
+
+}  // namespace
+}  // namespace goods
