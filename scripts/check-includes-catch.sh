@@ -32,4 +32,8 @@ expect "Qt header in partners.h" src/partners/partners.h '#include <QWidget>' \
   "src/partners/partners.h:"
 expect "window test support in a shared test header" tests/support/table_dump.h '#include "support/ui_test.h"' \
   "a core file reaches a window or Qt header"
+expect "the kit outside the facade" src/goods/goods.h '#include "skin/skin.h"' \
+  "only common's kit facade"
+expect "the kit reaching common" src/skin/core/geometry.h '#include "common/core/rule_result.h"' \
+  "the kit includes common"
 exit $status

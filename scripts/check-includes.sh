@@ -4,7 +4,10 @@
 #   "<other>/<other>.h", its core (tables, stores, rules), and "<other>/<other>_windows.h", what
 #   takes or returns a widget, which only window code and the application may include; runtime and
 #   common are open to every area;
-# - common reaches only runtime and common, and the runtime only itself;
+# - the drawn-control kit (src/skin/) stands between the runtime and common: it reaches only the
+#   runtime and itself, and only common's kit facade (src/common/ui/kit_facade.*) and the kit's own
+#   tests include it, through "skin/skin.h";
+# - common reaches only runtime, the kit as above and common, and the runtime only itself;
 # - a core file (src/*/core, src/runtime/data, an area's "<area>.h", and the core tests) includes no
 #   Qt header and no window header, and reaches none through the headers it includes either: the
 #   check follows every include of the project (test support and other headers outside a core
@@ -21,7 +24,7 @@ fail() {
 }
 
 declare -A areas
-while IFS= read -r a; do areas[$a]=1; done < <(find src -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | grep -vx 'runtime\|common')
+while IFS= read -r a; do areas[$a]=1; done < <(find src -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | grep -vx 'runtime\|common\|skin')
 mapfile -t files < <(find src tests -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 declare -A known
 for f in "${files[@]}"; do known[$f]=1; done
@@ -29,6 +32,7 @@ for f in "${files[@]}"; do known[$f]=1; done
 is_core() {
   case "$1" in
     src/*/core/*|src/runtime/data/*|tests/*/core/*|tests/runtime/data/*|tests/*/crash/*|tests/headers/*) return 0 ;;
+    src/skin/skin.h) return 1 ;;  # the kit's one header carries its painting as well
     src/*/*.h)
       local dir="${1#src/}"
       dir="${dir%%/*}"
@@ -78,13 +82,19 @@ while IFS= read -r entry; do
   fi
   case "$target" in
     runtime) continue ;;
+    skin)
+      if [ "$own" != skin ] && ! { [[ "$file" == src/common/ui/kit_facade.* ]] && [ "$inc" = skin/skin.h ]; }; then
+        fail "$file:$num: only common's kit facade and the kit's tests include the kit, as \"skin/skin.h\": $inc"
+      fi
+      continue ;;
     common)
       [ "$own" = runtime ] && fail "$file:$num: the runtime includes common: $inc"
+      [ "$own" = skin ] && fail "$file:$num: the kit includes common, which stands on it: $inc"
       continue ;;
   esac
   [ -n "${areas[$target]+x}" ] || continue  # support/, test headers and the like
   [ "$target" = "$own" ] && continue
-  if [ "$own" = runtime ] || [ "$own" = common ]; then
+  if [ "$own" = runtime ] || [ "$own" = common ] || [ "$own" = skin ]; then
     fail "$file:$num: $own includes the business area $target: $inc"
   elif [ "$inc" != "$target/$target.h" ] && [ "$inc" != "$target/${target}_windows.h" ]; then
     fail "$file:$num: $inc is private to $target; include \"$target/$target.h\" or \"$target/${target}_windows.h\""

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "runtime/ui/make_control.h"
+#include "skin/skin.h"
 
 namespace common {
 
@@ -64,6 +65,7 @@ Qt::Alignment alignmentFor(int code) {
 }  // namespace
 
 KitSurface::KitSurface(QWidget* window) : QObject(window), window_(window) {
+    skin::kitStartUp();  // once, for the first surface: the main window's
     background_ = rt::makeControl<QLabel>(window, "kitBackground");
     background_->setScaledContents(true);
     background_->lower();

@@ -1,0 +1,14 @@
+#pragma once
+// The drawn-control kit, the one header its users include: the kit facade of common and the kit's
+// own tests. The kit knows no shop; it stands on the runtime only. Its rules without pixels are in
+// skin/core (no Qt), its painting on Qt Gui in skin/ui.
+
+#include "skin/core/kit_core.h"
+#include "skin/ui/buffers.h"
+#include "skin/ui/fonts.h"
+#include "skin/ui/image_class.h"
+#include "skin/ui/kit.h"
+#include "skin/ui/primitives.h"
+#include "skin/ui/qt_timer_service.h"
+#include "skin/ui/text_draw.h"
+#include "skin/ui/qimage_surfaces.h"
