@@ -1,5 +1,6 @@
 #include "skin/ui/kit.h"
 
+#include "runtime/ui/fonts.h"
 #include "skin/ui/fonts.h"
 
 namespace skin {
@@ -23,6 +24,8 @@ void kitStartUp() {
     if (k.started) return;
     k.started = true;
     k.windowsMajorVersion = kWindowsMajorVersion;
+    // The Chinese faces the kit asks for exist through the runtime's substitutes.
+    rt::installFontSubstitutes();
     k.families = systemFamilies();
     k.defaultFont = createDefaultFont(k.families, systemFontFace(k.families, false));
     k.hoverTimerInterval = kHoverTimerInterval;

@@ -36,10 +36,24 @@ void line(QPainter& g, const QPen& pen, double x1, double y1, double x2, double 
 }
 
 void outline(QPainter& g, const QPen& pen, const RectF& r) {
-    PaintScope s(g, true);
-    g.setPen(pen);
-    g.setBrush(Qt::NoBrush);
-    g.drawRect(lessOne(r));
+    if (pen.style() != Qt::SolidLine) {
+        PaintScope s(g, true);
+        g.setPen(pen);
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(lessOne(r));
+        return;
+    }
+    // A solid outline is filled as the band between two rectangles: a stroked one blends its
+    // corners twice or short, which shows with a half-transparent colour.
+    const double half = pen.widthF() / 2;
+    const QRectF outer = lessOne(r).translated(0.5, 0.5).adjusted(-half, -half, half, half);
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addRect(outer);
+    const QRectF inner = outer.adjusted(pen.widthF(), pen.widthF(), -pen.widthF(), -pen.widthF());
+    if (inner.width() > 0 && inner.height() > 0) band.addRect(inner);
+    PaintScope s(g, false);
+    g.fillPath(band, pen.brush());
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
-#include <QTextLayout>
 
 #include "skin/core/colour.h"
 #include "skin/ui/buffers.h"
@@ -30,19 +27,6 @@ QString shownText(const QString& text, const QFont& font, const StringFormat& fo
     if (format.elide == Qt::ElideNone || width <= 0) return text;
     const int mnemonic = format.flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
     return QFontMetricsF(font).elidedText(text, format.elide, width, mnemonic);
-}
-
-// The characters that are drawn: with a hotkey prefix shown or hidden, "&" marks the next character
-// and "&&" stands for one "&".
-QString plainText(const QString& text, const StringFormat& format) {
-    if (!(format.flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic))) return text;
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-        else if (text[i] == QLatin1Char('&')) continue;
-        out += text[i];
-    }
-    return out;
 }
 
 QRectF unbounded(const QRectF& layout) {
@@ -104,31 +88,28 @@ void drawTextGlow(QPainter& g, const QString& text, const QFont& font, const Str
     const int smallWidth = truncToInt(rect.width() / scale), smallHeight = truncToInt(rect.height() / scale);
     if (width <= 0 || height <= 0 || smallWidth <= 0 || smallHeight <= 0) return;
 
-    // The outline of the text as laid out in the rectangle, widened by the pen and drawn with it.
+    // The text as laid out in the rectangle, in the glow colour, widened by a pixel on every side:
+    // drawn once, then laid over itself at the eight neighbouring offsets. Drawing the glyphs from
+    // the font cache and shifting them costs a small part of stroking the text's outline.
+    QImage text1 = makeBuffer(width, height);
+    {
+        QPainter tp(&text1);
+        tp.setFont(font);
+        tp.setPen(toQColor(colour | 0xFF000000u));
+        tp.drawText(QRectF(0, 0, rect.width(), rect.height()), format.flags,
+                    shownText(text, font, format, rect.width()));
+    }
     QImage large = makeBuffer(width, height);
     {
         QPainter lp(&large);
-        lp.setRenderHint(QPainter::Antialiasing, true);
-        QTextLayout layout(plainText(shownText(text, font, format, rect.width()), format), font);
-        layout.beginLayout();
-        double y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            if (format.flags & Qt::TextWordWrap) line.setLineWidth(rect.width());
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        const double ascent = QFontMetricsF(font).ascent();
-        QPainterPath path;
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            double x = 0;
-            if (format.flags & Qt::AlignHCenter) x = (rect.width() - line.naturalTextWidth()) / 2;
-            if (format.flags & Qt::AlignRight) x = rect.width() - line.naturalTextWidth();
-            path.addText(QPointF(x, line.y() + ascent), font, layout.text().mid(line.textStart(), line.textLength()));
-        }
-        const QPen pen = createPen(colour, 1.0f);
-        lp.strokePath(QPainterPathStroker(pen).createStroke(path), pen);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) lp.drawImage(QPoint(dx, dy), text1);
+    }
+    // The pen's own alpha over the widened shape.
+    {
+        QPainter ap(&large);
+        ap.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        ap.fillRect(large.rect(), QColor(0, 0, 0, qAlpha(colour)));
     }
     // Blur by shrinking to a quarter and growing back, smoothly both ways.
     QImage small = large.scaled(smallWidth, smallHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
