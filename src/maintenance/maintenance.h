@@ -1,7 +1,7 @@
 #pragma once
 // Data maintenance, the part without windows: backing the data folders up into archives and
-// putting them back, and the start-up and exit backups. Every routine returns what happened; the
-// windows show it.
+// putting them back, the start-up and exit backups, and moving a whole data set to another
+// installation. Every routine returns what happened; the windows show it.
 
 #include <functional>
 #include <string>
@@ -87,6 +87,62 @@ std::string restoreQuestion(const std::string& time);
 // whole archive is sound, and a copy that fails half-way puts the data back as it was.
 common::RuleResult restoreArchive(const BackupPlace& place, const std::string& archive, bool manualArchive,
                                   const Progress& progress = {});
+
+// An archive unpacked aside and checked, waiting to be put over the data. Whatever is still
+// unpacked goes when it does.
+struct StagedArchive {
+    struct Item {
+        std::string name;  // as spelled in the archive
+        bool folder = true;
+    };
+    common::RuleResult result;
+    std::string folder;        // where it is unpacked, "" once put in place or discarded
+    std::vector<Item> items;   // what it holds at its top, in the order they go in
+
+    StagedArchive() = default;
+    StagedArchive(StagedArchive&& other) noexcept;
+    StagedArchive& operator=(StagedArchive&& other) noexcept;
+    StagedArchive(const StagedArchive&) = delete;
+    StagedArchive& operator=(const StagedArchive&) = delete;
+    ~StagedArchive();
+
+    // Whether it holds the item (letters compared without regard to case).
+    bool holds(const std::string& name) const;
+    void discard();
+};
+
+// ---- Transfer to another installation ----------------------------------------------------
+
+inline constexpr const char* kTransferArchive = "out.zb";
+inline constexpr const char* kTransferStaging = "zc";
+inline constexpr const char* kNoExportFolder = "尚未选择目录文件路径";
+inline constexpr const char* kNoImportFolder = "尚未选择文件路径";
+inline constexpr const char* kImportQuestion = "导入数据后，现有数据将全部被覆盖，确定吗？";
+inline constexpr const char* kImportUserDataQuestion =
+    "导入的数据包含操作员、分组和权限，是否同时替换本机的操作员和权限？";
+inline constexpr const char* kImportDone = "导入成功";
+inline constexpr const char* kImportFailed = "导入失败";
+
+// The twelve folders a transfer archive holds, in the order they are staged: the user data
+// (lykt), rsk, gzk, hsk, tck, spk, jgk, khk, gyk, xsk, cgk, cwk. Not the settings file, not dzk.
+std::vector<std::string> transferFolders(const BackupPlace& place);
+
+// Whether a folder may take an export: chosen, not inside a data folder, lykt or zdbf, and
+// holding no zc of its own (kWrongFolder).
+common::RuleResult checkExportFolder(const BackupPlace& place, const std::string& folder);
+// The export into <folder>\out.zb; its notice is "数据导出到" + folder + "成功" (or "失败").
+common::RuleResult exportData(const BackupPlace& place, const std::string& folder, const Progress& progress = {});
+
+// Whether an import may read from a folder: chosen, not inside a data folder, and holding out.zb.
+common::RuleResult checkImportFolder(const BackupPlace& place, const std::string& folder);
+// Unpacks <folder>\out.zb aside and checks that it holds only transfer folders ("导入失败" when
+// not: nothing of the data has changed then). Its share of the bar is the first 30 percent.
+StagedArchive stageImport(const BackupPlace& place, const std::string& folder, const Progress& progress = {});
+// Puts a staged import over the data, with a safety copy of what it replaces as a restore keeps
+// one; without the user data when withUserData is false. A copy that fails half-way puts the
+// data back as it was ("导入失败"); success is "导入成功".
+common::RuleResult applyImport(const BackupPlace& place, StagedArchive& staged, bool withUserData,
+                               const Progress& progress = {});
 
 // The backup settings as the backup window shows them.
 struct BackupSettings {

@@ -38,8 +38,4 @@ void runUpdater(const common::ModuleContext& ctx);
 // Returns once the window has closed.
 void openDownloadWindow(const common::ModuleContext& ctx, const std::string& topic = "1");
 
-// A plain window titled with the window's name saying it is not available yet; what the openers
-// above show until their window is built. Owned by owner when given.
-QWidget* showMaintenanceStandIn(const std::string& title, QWidget* owner);
-
 }  // namespace maintenance

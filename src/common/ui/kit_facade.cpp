@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <string>
 
+#include "runtime/ui/controls.h"
 #include "runtime/ui/make_control.h"
 #include "skin/skin.h"
 
@@ -224,6 +225,83 @@ int KitSurface::createRoundItem(const std::string& name, const std::string& capt
         emitClick(id);
     });
     return id;
+}
+
+int KitSurface::createTabControl(const std::string& name, ItemRect r) {
+    auto* tabs = rt::makeControl<rt::TabControl>(window_, name.c_str(), toQRect(r));
+    // The pages stay empty: the controls they show are the window's own, standing over them.
+    tabs->lower();
+    background_->lower();
+    tabs->show();
+    const int id = add(tabs, KitKind::Tab);
+    tabs_[id] = TabPages{};
+    connect(tabs, &QTabWidget::currentChanged, this, [this, id](int index) { selectTab(id, index); });
+    return id;
+}
+
+KitSurface::TabPages* KitSurface::tabPages(int id) {
+    auto it = tabs_.find(id);
+    return it == tabs_.end() ? nullptr : &it->second;
+}
+
+const KitSurface::TabPages* KitSurface::tabPages(int id) const {
+    auto it = tabs_.find(id);
+    return it == tabs_.end() ? nullptr : &it->second;
+}
+
+int KitSurface::addTab(int id, const std::string& caption) {
+    TabPages* t = tabPages(id);
+    auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
+    if (!t || !tabs) return 0;
+    t->pages.emplace_back();
+    // The first tab becomes current by itself; a later one is made current here.
+    const int index = tabs->addPage(caption);
+    if (tabs->currentIndex() != index) tabs->setCurrentIndex(index);
+    return index + 1;
+}
+
+int KitSurface::currentTab(int id) const {
+    auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
+    if (!tabPages(id) || !tabs) return 0;
+    return tabs->count() == 0 ? 1 : tabs->currentIndex() + 1;
+}
+
+void KitSurface::setCurrentTab(int id, int n) {
+    auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
+    if (!tabPages(id) || !tabs || n < 1 || n > tabs->count()) return;
+    tabs->setCurrentIndex(n - 1);
+}
+
+int KitSurface::tabCount(int id) const {
+    auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
+    return tabPages(id) && tabs ? tabs->count() : 0;
+}
+
+void KitSurface::setTabChangedCallback(int id, TabChangedCallback cb) {
+    if (TabPages* t = tabPages(id)) t->changed = std::move(cb);
+}
+
+void KitSurface::attachToTab(int id, int tab, int controlId) {
+    if (QWidget* w = widget(controlId); w && controlId != id) attachWidgetToTab(id, tab, w);
+}
+
+void KitSurface::attachWidgetToTab(int id, int tab, QWidget* w) {
+    TabPages* t = tabPages(id);
+    if (!t || !w || tab < 1 || tab > static_cast<int>(t->pages.size())) return;
+    t->pages[tab - 1].emplace_back(w);
+    if (tab != currentTab(id)) w->hide();
+}
+
+void KitSurface::selectTab(int id, int index) {
+    TabPages* t = tabPages(id);
+    if (!t || index < 0 || index >= static_cast<int>(t->pages.size())) return;
+    for (int k = 0; k < static_cast<int>(t->pages.size()); ++k)
+        if (k != index)
+            for (const auto& w : t->pages[k])
+                if (w) w->hide();
+    for (const auto& w : t->pages[index])
+        if (w) w->show();
+    if (t->changed) t->changed(index + 1);
 }
 
 QWidget* KitSurface::widget(int id) const {

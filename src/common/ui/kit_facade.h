@@ -5,9 +5,11 @@
 // work replaces what is inside, not the callers.
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/core/kit_layout.h"
 
@@ -18,7 +20,8 @@ namespace common {
 
 // Item kinds as the click callback reports them.
 enum class KitKind : int {
-    CaptionButton = 1, StyledButton = 2, TextButton = 3, CheckBox = 4, Round = 5, Picture = 6, ImageButton = 7
+    CaptionButton = 1, StyledButton = 2, TextButton = 3, CheckBox = 4, Round = 5, Picture = 6, ImageButton = 7,
+    Tab = 13
 };
 
 // Caption-button flags of the attach mask.
@@ -47,6 +50,7 @@ class KitSurface : public QObject {
 public:
     using ClickCallback = std::function<void(int controlId, int value, KitKind kind)>;
     using ResizeCallback = std::function<void(int width, int height)>;
+    using TabChangedCallback = std::function<void(int tab)>;
 
     explicit KitSurface(QWidget* window);
     ~KitSurface() override;
@@ -71,6 +75,24 @@ public:
     // of the window; a click on a checked one changes nothing. Reported with KitKind::Round.
     int createRoundItem(const std::string& name, const std::string& caption, ItemRect r, bool checked,
                         const KitText& text);
+
+    // A tab control: a strip of tabs over one page area. Each tab has the controls of its page,
+    // shown while the tab is current and hidden otherwise. Tabs count from 1.
+    int createTabControl(const std::string& name, ItemRect r);
+    // Appends a tab and makes it the current one, as a click on it would; returns its number (0
+    // when id is no tab control).
+    int addTab(int id, const std::string& caption);
+    // The current tab; 1 while there are none yet, 0 when id is no tab control.
+    int currentTab(int id) const;
+    // Makes tab n current; a number out of range changes nothing.
+    void setCurrentTab(int id, int n);
+    int tabCount(int id) const;
+    // Called with the new tab's number after the current tab changed.
+    void setTabChangedCallback(int id, TabChangedCallback cb);
+    // Puts a control of this surface, or a widget of the window, on the page of a tab; a control
+    // put on a tab that is not current is hidden at once.
+    void attachToTab(int id, int tab, int controlId);
+    void attachWidgetToTab(int id, int tab, QWidget* w);
 
     std::string caption(int id) const;
     void setCaption(int id, const std::string& text);
@@ -105,7 +127,15 @@ private:
         bool styled = false;  // drawn with `text`, whose size fitText may lower
         KitText text;
     };
+    struct TabPages {
+        std::vector<std::vector<QPointer<QWidget>>> pages;  // per tab, what its page shows
+        TabChangedCallback changed;
+    };
     int add(QWidget* w, KitKind kind, int captionFlag = 0);
+    // Shows the controls of the new current tab, hides the others' and tells the callback.
+    void selectTab(int id, int index);
+    TabPages* tabPages(int id);
+    const TabPages* tabPages(int id) const;
     int addStyled(QWidget* w, KitKind kind, const KitText& text);
     // Until the skin draws the items, a caption that does not fit its item at the asked size is
     // drawn smaller, so every item shows its whole text instead of running into its neighbours.
@@ -115,6 +145,7 @@ private:
     QWidget* window_ = nullptr;
     QLabel* background_ = nullptr;
     std::map<int, Item> items_;
+    std::map<int, TabPages> tabs_;
     int nextId_ = 1;
     ClickCallback click_;
     ResizeCallback resize_;

@@ -4,7 +4,7 @@
 
 #include "common/core/data_folders.h"
 #include "common/core/ini_keys.h"
-#include "maintenance/core/progress_meter.h"
+#include "maintenance/core/archive_folders.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -22,14 +22,6 @@ constexpr const char* kAutoSection = "自动备份";
 constexpr const char* kManualSection = "备份目录";
 
 std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
-
-// Files below the folders, for the share of the work done; a missing folder has none.
-uint64_t fileCount(const std::vector<std::string>& folders) {
-    uint64_t n = 0;
-    for (const auto& f : folders)
-        if (rt::isFolder(f)) n += rt::listFiles(f, "*", true).size();
-    return n;
-}
 
 std::vector<std::string> dataFolderPaths(const std::string& root) {
     std::vector<std::string> out;
@@ -65,6 +57,20 @@ common::RuleResult compressionFailed(const std::string& archive) {
 }
 
 }  // namespace
+
+uint64_t fileCount(const std::vector<std::string>& folders) {
+    uint64_t n = 0;
+    for (const auto& f : folders)
+        if (rt::isFolder(f)) n += rt::listFiles(f, "*", true).size();
+    return n;
+}
+
+bool insideFolders(const std::string& root, const std::vector<std::string>& names, const std::string& folder) {
+    const fs::path target = resolved(folder);
+    for (const auto& name : names)
+        if (sameOrInside(resolved(under(root, name)), target)) return true;
+    return false;
+}
 
 const std::vector<std::string>& dataFolders() {
     static const std::vector<std::string> folders = {"dzk", "gzk", "rsk", "hsk", "tck", "spk",
@@ -128,12 +134,10 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
 
 common::RuleResult checkBackupFolder(const BackupPlace& place, const std::string& folder) {
     if (folder.empty()) return common::RuleResult::failure(kNoBackupFolder);
-    const fs::path target = resolved(folder);
-    std::vector<std::string> forbidden = dataFolderPaths(place.dataRoot);
-    forbidden.push_back(under(place.dataRoot, place.userDataName));
-    forbidden.push_back(place.autoBackupFolder());
-    for (const auto& f : forbidden)
-        if (sameOrInside(resolved(f), target)) return common::RuleResult::failure(kWrongFolder);
+    std::vector<std::string> forbidden = dataFolders();
+    forbidden.push_back(place.userDataName);
+    forbidden.push_back(kAutoBackupFolder);
+    if (insideFolders(place.dataRoot, forbidden, folder)) return common::RuleResult::failure(kWrongFolder);
     // The staging folder is deleted after the backup; one already there is the user's.
     if (rt::exists(under(folder, kStagingFolderName))) return common::RuleResult::failure(kWrongFolder);
     return common::RuleResult::success();

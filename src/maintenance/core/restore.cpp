@@ -5,7 +5,7 @@
 
 #include "common/core/data_folders.h"
 #include "common/core/ini_keys.h"
-#include "maintenance/core/progress_meter.h"
+#include "maintenance/core/archive_folders.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -21,26 +21,15 @@ namespace {
 constexpr const char* kRestoreStaging = "restore";
 constexpr const char* kSafetyCopy = "restore_safety";
 
+using Item = StagedArchive::Item;
+
 std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 common::RuleResult failed() { return common::RuleResult::failure(kRestoreFailed, common::NoticeIcon::Error); }
 
-// One thing at the top level of an archive: a data folder, the settings file or lykt.
-struct TopItem {
-    std::string name;
-    bool folder = true;
-};
-
-// What the unpacked archive holds at its top level, in the order of the backup and spelled as
-// on the disk; nullopt when it holds anything else.
-std::optional<std::vector<TopItem>> topItems(const std::string& staging, const BackupPlace& place,
-                                             bool manualArchive) {
-    std::vector<TopItem> allowed;
-    for (const auto& f : dataFolders()) allowed.push_back({f, true});
-    if (manualArchive) {
-        allowed.push_back({place.userDataName + ".ini", false});
-        allowed.push_back({place.userDataName, true});
-    }
+// What the unpacked archive holds at its top level, in the order of the allowed items and
+// spelled as on the disk; nullopt when it holds anything else.
+std::optional<std::vector<Item>> topItems(const std::string& staging, const std::vector<Item>& allowed) {
     std::vector<std::string> spelled(allowed.size());
     std::error_code ec;
     for (fs::directory_iterator it(rt::nativePath(staging), ec), end; !ec && it != end; it.increment(ec)) {
@@ -57,7 +46,7 @@ std::optional<std::vector<TopItem>> topItems(const std::string& staging, const B
         spelled[k] = name;
     }
     if (ec) return std::nullopt;
-    std::vector<TopItem> ordered;
+    std::vector<Item> ordered;
     for (size_t k = 0; k < allowed.size(); ++k)
         if (!spelled[k].empty()) ordered.push_back({spelled[k], allowed[k].folder});
     return ordered;
@@ -77,7 +66,129 @@ bool removeItem(const std::string& path, bool folder) {
     return folder ? rt::deleteFolderTree(path) : rt::deleteFile(path);
 }
 
+// What an archive of the backup window may hold: the data folders, and for the manual backup
+// the settings file and the user data.
+std::vector<Item> backupItems(const BackupPlace& place, bool manualArchive) {
+    std::vector<Item> allowed;
+    for (const auto& f : dataFolders()) allowed.push_back({f, true});
+    if (manualArchive) {
+        allowed.push_back({place.userDataName + ".ini", false});
+        allowed.push_back({place.userDataName, true});
+    }
+    return allowed;
+}
+
 }  // namespace
+
+StagedArchive::StagedArchive(StagedArchive&& other) noexcept
+    : result(std::move(other.result)), folder(std::move(other.folder)), items(std::move(other.items)) {
+    other.folder.clear();
+}
+
+StagedArchive& StagedArchive::operator=(StagedArchive&& other) noexcept {
+    if (this != &other) {
+        discard();
+        result = std::move(other.result);
+        folder = std::move(other.folder);
+        items = std::move(other.items);
+        other.folder.clear();
+    }
+    return *this;
+}
+
+StagedArchive::~StagedArchive() { discard(); }
+
+bool StagedArchive::holds(const std::string& name) const {
+    return std::any_of(items.begin(), items.end(),
+                       [&](const Item& i) { return rt::asciiLower(i.name) == rt::asciiLower(name); });
+}
+
+void StagedArchive::discard() {
+    if (!folder.empty() && rt::exists(folder)) rt::deleteFolderTree(folder);
+    folder.clear();
+}
+
+StagedArchive stageArchive(const BackupPlace& place, const std::string& archive, const std::vector<Item>& allowed,
+                           ProgressMeter& meter) {
+    StagedArchive staged;
+    staged.result.ok = false;
+    if (!rt::exists(archive) || rt::isFolder(archive)) return staged;
+    const std::string zdbf = place.autoBackupFolder();
+    if (!rt::isFolder(zdbf) && !rt::createFolder(zdbf)) return staged;
+    const std::string staging = under(zdbf, kRestoreStaging);
+    if (rt::exists(staging) && !rt::deleteFolderTree(staging)) return staged;
+    staged.folder = staging;
+    // The runtime refuses an archive with an entry that could land elsewhere, writing nothing.
+    meter.stretch(0, 30, 0);
+    if (!rt::ZipArchive::extract(archive, staging, {}, meter.entries())) {
+        staged.discard();
+        return staged;
+    }
+    auto items = topItems(staging, allowed);
+    if (!items) {
+        staged.discard();
+        return staged;
+    }
+    staged.items = std::move(*items);
+    staged.result.ok = true;
+    return staged;
+}
+
+bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vector<Item>& items,
+                ProgressMeter& meter) {
+    if (staged.folder.empty()) return false;
+    // 1. A safety copy of everything the archive will write over.
+    const std::string safety = under(place.autoBackupFolder(), kSafetyCopy);
+    if (!removeWorkFolder(safety, meter) || !rt::createFolder(safety)) {
+        staged.discard();
+        return false;
+    }
+    uint64_t present = 0, incoming = 0;
+    for (const auto& item : items) {
+        present += filesBelow(under(place.dataRoot, item.name));
+        incoming += filesBelow(under(staged.folder, item.name));
+    }
+    std::vector<bool> existed;
+    bool ok = true;
+    {
+        meter.stretch(30, 60, present);
+        rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
+        for (const auto& item : items) {
+            const std::string current = under(place.dataRoot, item.name);
+            existed.push_back(rt::exists(current));
+            if (existed.back() && !copyItem(current, under(safety, item.name), item.folder)) ok = false;
+            if (!ok) break;
+        }
+    }
+    if (!ok) {
+        staged.discard();
+        return false;
+    }
+
+    // 2. The archive over the data; files it lacks stay. A failure puts back what was there.
+    size_t reached = 0;
+    {
+        meter.stretch(60, 100, incoming);
+        rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
+        for (; ok && reached < items.size(); ++reached) {
+            const Item& item = items[reached];
+            if (!copyItem(under(staged.folder, item.name), under(place.dataRoot, item.name), item.folder)) ok = false;
+        }
+    }
+    removeWorkFolder(staged.folder, meter);
+    staged.discard();
+    if (!ok) {
+        for (size_t k = 0; k < reached; ++k) {
+            const Item& item = items[k];
+            const std::string current = under(place.dataRoot, item.name);
+            removeItem(current, item.folder);
+            if (existed[k]) copyItem(under(safety, item.name), current, item.folder);
+        }
+        return false;
+    }
+    meter.finish();
+    return true;
+}
 
 RestoreChoice chooseRestore(const BackupPlace& place, int tickedRow, const std::string& shownTime) {
     RestoreChoice c;
@@ -116,74 +227,11 @@ std::string restoreQuestion(const std::string& time) {
 
 common::RuleResult restoreArchive(const BackupPlace& place, const std::string& archive, bool manualArchive,
                                   const Progress& progress) {
-    if (!rt::exists(archive) || rt::isFolder(archive)) return failed();
-    const std::string zdbf = place.autoBackupFolder();
-    if (!rt::isFolder(zdbf) && !rt::createFolder(zdbf)) return failed();
-    const std::string staging = under(zdbf, kRestoreStaging);
-    if (rt::exists(staging) && !rt::deleteFolderTree(staging)) return failed();
     ProgressMeter meter(progress);
-
-    // 1. Unpack aside; the runtime refuses an archive with an entry that could land elsewhere.
-    meter.stretch(0, 30, 0);
-    if (!rt::ZipArchive::extract(archive, staging, {}, meter.entries())) {
-        rt::deleteFolderTree(staging);
-        return failed();
-    }
-    const auto items = topItems(staging, place, manualArchive);
-    if (!items) {
-        rt::deleteFolderTree(staging);
-        return failed();
-    }
-
-    // 2. A safety copy of everything the archive will write over.
-    const std::string safety = under(zdbf, kSafetyCopy);
-    if (!removeWorkFolder(safety, meter) || !rt::createFolder(safety)) {
-        rt::deleteFolderTree(staging);
-        return failed();
-    }
-    uint64_t present = 0, staged = 0;
-    for (const auto& item : *items) {
-        present += filesBelow(under(place.dataRoot, item.name));
-        staged += filesBelow(under(staging, item.name));
-    }
-    std::vector<bool> existed;
-    bool ok = true;
-    {
-        meter.stretch(30, 60, present);
-        rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-        for (const auto& item : *items) {
-            const std::string current = under(place.dataRoot, item.name);
-            existed.push_back(rt::exists(current));
-            if (existed.back() && !copyItem(current, under(safety, item.name), item.folder)) ok = false;
-            if (!ok) break;
-        }
-    }
-    if (!ok) {
-        rt::deleteFolderTree(staging);
-        return failed();
-    }
-
-    // 3. The archive over the data; files it lacks stay. A failure puts back what was there.
-    size_t reached = 0;
-    {
-        meter.stretch(60, 100, staged);
-        rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-        for (; ok && reached < items->size(); ++reached) {
-            const TopItem& item = (*items)[reached];
-            if (!copyItem(under(staging, item.name), under(place.dataRoot, item.name), item.folder)) ok = false;
-        }
-    }
-    removeWorkFolder(staging, meter);
-    if (!ok) {
-        for (size_t k = 0; k < reached; ++k) {
-            const TopItem& item = (*items)[k];
-            const std::string current = under(place.dataRoot, item.name);
-            removeItem(current, item.folder);
-            if (existed[k]) copyItem(under(safety, item.name), current, item.folder);
-        }
-        return failed();
-    }
-    meter.finish();
+    StagedArchive staged = stageArchive(place, archive, backupItems(place, manualArchive), meter);
+    if (!staged.result) return failed();
+    const std::vector<Item> items = staged.items;
+    if (!putInPlace(place, staged, items, meter)) return failed();
     return common::RuleResult::success().notify(kRestoreDone);
 }
 

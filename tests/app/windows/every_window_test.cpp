@@ -804,6 +804,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
              roster->close();
          },
          {"RosterCardEditWindow", "CardDesignWindow"}},
+        {"数据转移", [&] { app::launchers().openTransferWindow(module()); }, {"TransferWindow"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);

@@ -1,0 +1,115 @@
+// Moving a whole data set between installations: the export packs the user data and the
+// business folders into out.zb in a folder the user picks, the import puts such an archive over
+// this installation's data, checked and staged as a restore is.
+
+#include <string>
+#include <vector>
+
+#include "common/core/data_folders.h"
+#include "maintenance/core/archive_folders.h"
+#include "maintenance/maintenance.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/zip_archive.h"
+
+namespace maintenance {
+
+namespace {
+
+std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+
+std::vector<std::string> under(const std::string& root, const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names) out.push_back(under(root, n));
+    return out;
+}
+
+// No transfer folder lies inside the data, where the export would copy itself and the import
+// would write over the archive it reads.
+bool insideTheData(const BackupPlace& place, const std::string& folder) {
+    std::vector<std::string> names = transferFolders(place);
+    names.insert(names.end(), dataFolders().begin(), dataFolders().end());
+    names.push_back(kAutoBackupFolder);
+    return insideFolders(place.dataRoot, names, folder);
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ",") + n;
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> transferFolders(const BackupPlace& place) {
+    return {place.userDataName, "rsk", "gzk", "hsk", "tck", "spk", "jgk", "khk", "gyk", "xsk", "cgk", "cwk"};
+}
+
+common::RuleResult checkExportFolder(const BackupPlace& place, const std::string& folder) {
+    if (folder.empty()) return common::RuleResult::failure(kNoExportFolder);
+    // The staging folder is deleted after the export; one already there is the user's.
+    if (insideTheData(place, folder) || rt::exists(under(folder, kTransferStaging)))
+        return common::RuleResult::failure(kWrongFolder);
+    return common::RuleResult::success();
+}
+
+common::RuleResult exportData(const BackupPlace& place, const std::string& folder, const Progress& progress) {
+    common::RuleResult check = checkExportFolder(place, folder);
+    if (!check) return check;
+    const std::string staging = under(folder, kTransferStaging);
+    const std::vector<std::string> folders = transferFolders(place);
+    ProgressMeter meter(progress);
+    meter.stretch(0, 50, fileCount(under(place.dataRoot, folders)));
+    bool ok = false;
+    {
+        rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
+        // A folder this installation lacks is staged empty, so the archive always holds all twelve.
+        ok = common::copyDataFolders(joined(folders), place.dataRoot, staging);
+    }
+    if (ok) {
+        meter.stretch(50, 100, 0);
+        ok = rt::ZipArchive::compressFolder(staging, under(folder, kTransferArchive), meter.entries()) == 1;
+    }
+    // Also after a failed copy: the folder was checked to hold no zc, so what is there is ours,
+    // and left behind it would refuse every later export into this folder.
+    removeWorkFolder(staging, meter);
+    const std::string message = "数据导出到" + folder + (ok ? "成功" : "失败");
+    if (!ok) return common::RuleResult::failure(message);
+    meter.finish();
+    return common::RuleResult::success().notify(message);
+}
+
+common::RuleResult checkImportFolder(const BackupPlace& place, const std::string& folder) {
+    if (folder.empty()) return common::RuleResult::failure(kNoImportFolder);
+    const std::string archive = under(folder, kTransferArchive);
+    if (insideTheData(place, folder) || !rt::exists(archive) || rt::isFolder(archive))
+        return common::RuleResult::failure(kWrongFolder);
+    return common::RuleResult::success();
+}
+
+StagedArchive stageImport(const BackupPlace& place, const std::string& folder, const Progress& progress) {
+    StagedArchive staged;
+    staged.result = checkImportFolder(place, folder);
+    if (!staged.result) return staged;
+    std::vector<StagedArchive::Item> allowed;
+    for (const auto& f : transferFolders(place)) allowed.push_back({f, true});
+    ProgressMeter meter(progress);
+    staged = stageArchive(place, under(folder, kTransferArchive), allowed, meter);
+    if (!staged.result) staged.result = common::RuleResult::failure(kImportFailed, common::NoticeIcon::Error);
+    return staged;
+}
+
+common::RuleResult applyImport(const BackupPlace& place, StagedArchive& staged, bool withUserData,
+                               const Progress& progress) {
+    if (!staged.result || staged.folder.empty())
+        return common::RuleResult::failure(kImportFailed, common::NoticeIcon::Error);
+    std::vector<StagedArchive::Item> items;
+    for (const auto& item : staged.items)
+        if (withUserData || rt::asciiLower(item.name) != rt::asciiLower(place.userDataName)) items.push_back(item);
+    ProgressMeter meter(progress);
+    if (!putInPlace(place, staged, items, meter))
+        return common::RuleResult::failure(kImportFailed, common::NoticeIcon::Error);
+    return common::RuleResult::success().notify(kImportDone);
+}
+
+}  // namespace maintenance
