@@ -54,8 +54,8 @@ public:
 
 // The optional values of an attach, with their defaults.
 struct AttachOptions {
-    std::optional<std::uint32_t> colour;  // 0x00BBGGRR; sampled from the picture when not given
-    std::optional<int> captionMask;       // 1 | 2 | 4 plus the form's maximise and minimise when not given
+    std::optional<std::uint32_t> colour{};// 0x00BBGGRR; sampled from the picture when not given
+    std::optional<int> captionMask{};     // 1 | 2 | 4 plus the form's maximise and minimise when not given
     int layerAlpha = -1;
     int stretchBackground = 0;
     int cornerValue = 5;
