@@ -50,7 +50,9 @@ FormAdaptor::FormAdaptor(QWidget* form, const QByteArray& picture, const AttachO
     maximiseHint_ = form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
     minimiseHint_ = form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     const bool wasVisible = form->isVisible();
+    const Qt::WindowStates state = form->windowState();
     form->setWindowFlag(Qt::FramelessWindowHint, true);
+    form->setWindowState(state);
     if (options.layerAlpha != -1)
         form->setAttribute(Qt::WA_TranslucentBackground, true);
     form->setMouseTracking(true);
@@ -85,6 +87,8 @@ void FormAdaptor::attachAgain() {
     const MinMaxInfo mm = w->minMaxInfo();
     form_->setMinimumSize(std::max(form_->minimumWidth(), mm.minWidth), std::max(form_->minimumHeight(), mm.minHeight));
     menu_->setEnabled(w->systemMenu);
+    if (onAttached_)
+        onAttached_();
 }
 
 SkinWindow* FormAdaptor::window() const { return form_ ? skinWindowOf(form_.data()) : nullptr; }

@@ -45,6 +45,9 @@ public:
     const ImageClass& picture() const { return picture_; }
     QImageSurfaces& buffers() { return surfaces_; }
     QMenu* systemMenu() const { return menu_; }
+    // Called each time the form is skinned again (shown after a close): the new window object
+    // needs the caller's callbacks and controls.
+    void setOnAttached(std::function<void()> hook) { onAttached_ = std::move(hook); }
     // Drawn where there is neither a picture nor a colour given.
     void setFallbackBackground(std::function<void(QPainter&, const QRect&)> draw) { fallback_ = std::move(draw); }
 
@@ -90,6 +93,7 @@ private:
     AttachOptions options_;
     QMenu* menu_ = nullptr;
     std::function<void(QPainter&, const QRect&)> fallback_;
+    std::function<void()> onAttached_;
     bool maximiseHint_ = false;
     bool minimiseHint_ = false;
     bool captured_ = false;
