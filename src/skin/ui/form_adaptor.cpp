@@ -228,12 +228,14 @@ void FormAdaptor::drawBackground(SkinWindow& window) {
     QPainter g(&bg);
     const QRect whole(0, 0, window.width, window.height);
     g.setCompositionMode(QPainter::CompositionMode_Source);
+    // A missing picture is stood in for by the caller's own background where it has one (drawn for
+    // what its window's controls expect to stand on), else by the colour, else by a plain gradient.
     if (!picture_.isNull()) {
         g.drawImage(QRectF(whole), picture_.image());
-    } else if (options_.colour) {
-        g.fillRect(whole, colourOf(window.themeColour));
     } else if (fallback_) {
         fallback_(g, whole);
+    } else if (options_.colour) {
+        g.fillRect(whole, colourOf(window.themeColour));
     } else {
         defaultFallback(g, whole);
     }

@@ -48,7 +48,7 @@ public:
     // Called each time the form is skinned again (shown after a close): the new window object
     // needs the caller's callbacks and controls.
     void setOnAttached(std::function<void()> hook) { onAttached_ = std::move(hook); }
-    // Drawn where there is neither a picture nor a colour given.
+    // Drawn where the picture is missing or unreadable.
     void setFallbackBackground(std::function<void(QPainter&, const QRect&)> draw) { fallback_ = std::move(draw); }
 
     // What the kit asked for, as tests read it.
