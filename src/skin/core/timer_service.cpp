@@ -12,12 +12,7 @@ void ManualClock::kill(const TimerKey& key) { timers_.erase(key); }
 bool ManualClock::running(const TimerKey& key) const { return timers_.count(key) > 0; }
 
 void ManualClock::killAll(const void* form, const void* owner) {
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->first.form == form && (owner == nullptr || it->first.owner == owner))
-            it = timers_.erase(it);
-        else
-            ++it;
-    }
+    eraseTimersOf(timers_, form, owner);
 }
 
 void ManualClock::advance(std::int64_t ms) {

@@ -26,6 +26,18 @@ struct TimerKey {
     bool operator==(const TimerKey& o) const { return tie() == o.tie(); }
 };
 
+// Erases the timers of a form, or of one owner on it (owner null: all of the form's), from a map
+// keyed by TimerKey; what each service's killAll does with its own entries.
+template <class Map>
+void eraseTimersOf(Map& timers, const void* form, const void* owner) {
+    for (auto it = timers.begin(); it != timers.end();) {
+        if (it->first.form == form && (owner == nullptr || it->first.owner == owner))
+            it = timers.erase(it);
+        else
+            ++it;
+    }
+}
+
 class TimerService {
 public:
     using Tick = std::function<void()>;

@@ -41,10 +41,11 @@ void restore(QPainter& p, double cx, double cy) {
 void minimise(QPainter& p, double cx, double cy) { p.drawLine(QPointF(cx - 5, cy + 3), QPointF(cx + 5, cy + 3)); }
 
 void menu(QPainter& p, double cx, double cy) {
-    p.drawRect(QRectF(cx - 5, cy - 5, 10, 7));
+    p.drawRect(QRectF(cx - 5, cy - 6, 10, 7));
     p.save();
     p.setPen(Qt::NoPen);
-    p.drawPolygon(QPolygonF({QPointF(cx - 3, cy + 3), QPointF(cx + 3, cy + 3), QPointF(cx, cy + 6)}));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(cx - 4, cy + 3), QPointF(cx + 4, cy + 3), QPointF(cx, cy + 7)}));
     p.restore();
 }
 

@@ -17,12 +17,7 @@ void QtTimerService::kill(const TimerKey& key) { timers_.erase(key); }  // QBasi
 bool QtTimerService::running(const TimerKey& key) const { return timers_.count(key) > 0; }
 
 void QtTimerService::killAll(const void* form, const void* owner) {
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->first.form == form && (owner == nullptr || it->first.owner == owner))
-            it = timers_.erase(it);
-        else
-            ++it;
-    }
+    eraseTimersOf(timers_, form, owner);
 }
 
 void QtTimerService::timerEvent(QTimerEvent* event) {

@@ -1,6 +1,7 @@
 #include "skin/ui/text_draw.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QPainter>
 
 #include "skin/core/colour.h"
@@ -20,13 +21,6 @@ TextSeams realSeams() {
 TextSeams& currentSeams() {
     static TextSeams seams = realSeams();
     return seams;
-}
-
-// The text as drawn: elided to the width when the format trims with an ellipsis.
-QString shownText(const QString& text, const QFont& font, const StringFormat& format, double width) {
-    if (format.elide == Qt::ElideNone || width <= 0) return text;
-    const int mnemonic = format.flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
-    return QFontMetricsF(font).elidedText(text, format.elide, width, mnemonic);
 }
 
 QRectF unbounded(const QRectF& layout) {
@@ -51,6 +45,32 @@ StringFormat stringFormat(const StringFormatCodes& codes) {
     return f;
 }
 
+QString shownText(const QString& text, const QFont& font, const StringFormat& format, const QRectF& box) {
+    if (format.elide == Qt::ElideNone || box.width() <= 0) return text;
+    const int mnemonic = format.flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
+    const QFontMetricsF metrics(font);
+    if (!(format.flags & Qt::TextWordWrap)) return metrics.elidedText(text, format.elide, box.width(), mnemonic);
+    if (box.height() <= 0) return text;  // unbounded downwards: every line fits
+    // The lines that fit the height stay as they are; the last of them takes the rest, elided.
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    double y = 0;
+    int lastStart = 0;
+    bool more = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        if (y > 0 && y + line.height() > box.height()) {
+            more = true;
+            break;
+        }
+        lastStart = line.textStart();
+        y += line.height();
+    }
+    layout.endLayout();
+    if (!more) return text;
+    return text.left(lastStart) + metrics.elidedText(text.mid(lastStart), format.elide, box.width(), mnemonic);
+}
+
 const TextSeams& textSeams() { return currentSeams(); }
 
 TextSeams setTextSeams(TextSeams seams) {
@@ -66,8 +86,7 @@ TextSeams setTextSeams(TextSeams seams) {
 QRectF measureTextReal(QPainter&, const QString& text, const QFont& font, const StringFormat& format,
                        const QRectF& layout) {
     const QRectF area = unbounded(layout);
-    const QString shown = shownText(text, font, format, layout.width());
-    const QRectF box = QFontMetricsF(font).boundingRect(area, format.flags, shown);
+    const QRectF box = QFontMetricsF(font).boundingRect(area, format.flags, shownText(text, font, format, layout));
     return QRectF(box.left(), box.top(), box.width(), box.height());
 }
 
@@ -77,7 +96,7 @@ void drawTextReal(QPainter& g, const QString& text, const QFont& font, const Str
     g.setFont(font);
     g.setPen(toQColor(colour));
     // A zero height lays the text out from the top downwards without a bound.
-    g.drawText(unbounded(rect), format.flags, shownText(text, font, format, rect.width()));
+    g.drawText(unbounded(rect), format.flags, shownText(text, font, format, rect));
     g.restore();
 }
 
@@ -97,7 +116,7 @@ void drawTextGlow(QPainter& g, const QString& text, const QFont& font, const Str
         tp.setFont(font);
         tp.setPen(toQColor(colour | 0xFF000000u));
         tp.drawText(QRectF(0, 0, rect.width(), rect.height()), format.flags,
-                    shownText(text, font, format, rect.width()));
+                    shownText(text, font, format, rect));
     }
     QImage large = makeBuffer(width, height);
     {

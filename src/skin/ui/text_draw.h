@@ -29,6 +29,10 @@ struct StringFormat {
 // Hotkey 0 draws "&", 1 underlines the character after it, 2 hides it; no wrap with 0x1000.
 StringFormat stringFormat(const StringFormatCodes& codes);
 
+// The text as it is drawn in box: with an ellipsis trimming, elided to the width (no wrap) or on
+// the last line that fits the height (wrap); unchanged otherwise.
+QString shownText(const QString& text, const QFont& font, const StringFormat& format, const QRectF& box);
+
 struct TextSeams {
     // The box the text takes when laid out in layout (width or height 0: unbounded).
     std::function<QRectF(QPainter&, const QString&, const QFont&, const StringFormat&, const QRectF& layout)> measure;

@@ -1,6 +1,7 @@
 // The kit's text drawing through its measuring and drawing seams, and its string formats.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <vector>
 
@@ -89,6 +90,28 @@ TEST(StringFormat, CodesMapToQtFlags) {
         EXPECT_EQ(f.flags, c.flags) << c.codes.alignment << "/" << c.codes.trimming;
         EXPECT_EQ(f.elide, c.elide) << c.codes.alignment << "/" << c.codes.trimming;
     }
+}
+
+TEST(ShownText, EllipsisTrimsTheLastLineThatFits) {
+    QFont font;
+    font.setPixelSize(12);
+    const double line = QFontMetricsF(font).height();
+    const QString text = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    const double width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("one two three "));
+    const QChar ellipsis(0x2026);
+
+    const skin::StringFormat single = skin::stringFormat({0, 3, 0, 0x1000});
+    const QString one = skin::shownText(text, font, single, QRectF(0, 0, width, line));
+    EXPECT_TRUE(one.endsWith(ellipsis)) << one.toStdString();
+    EXPECT_LE(QFontMetricsF(font).horizontalAdvance(one), width);
+
+    const skin::StringFormat wrapped = skin::stringFormat({0, 3, 0, 0});
+    const QString two = skin::shownText(text, font, wrapped, QRectF(0, 0, width, line * 2.5));
+    EXPECT_TRUE(two.startsWith(QStringLiteral("one two"))) << two.toStdString();
+    EXPECT_TRUE(two.endsWith(ellipsis)) << two.toStdString();
+    EXPECT_GT(two.size(), one.size());  // the first line is kept whole
+    EXPECT_EQ(skin::shownText(text, font, wrapped, QRectF(0, 0, width, line * 40)), text);  // everything fits
+    EXPECT_EQ(skin::shownText(text, font, skin::stringFormat({0, 0, 0, 0x1000}), QRectF(0, 0, width, line)), text);
 }
 
 TEST(TextDrawReal, TextAndGlowInkTheirBoxOnly) {
