@@ -3,6 +3,7 @@
 #include "skin/core/colour.h"
 #include "skin/core/control_timers.h"
 #include "skin/core/item_protocol.h"
+#include "skin/core/skin_item.h"
 #include "skin/core/skin_surfaces.h"
 #include "skin/core/window_table.h"
 
@@ -112,6 +113,16 @@ void fadeRect(int windowIndex, const RectF& rect, int alpha) {
         w->surfaces->blendRect(Surface::Layer, pixelRect(rect), alpha);
         updateLayered(windowIndex);
     }
+}
+
+void stepItemFade(int windowIndex, SkinItem& item, int& fadeLevel) {
+    if (fadeLevel > 254) {
+        item.killTimer();
+        fadeLevel = 0;
+        return;
+    }
+    fadeLevel += 51;
+    fadeRect(windowIndex, item.fields.bounds, fadeLevel);
 }
 
 void updateLayered(int windowIndex) {

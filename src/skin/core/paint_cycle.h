@@ -12,6 +12,8 @@
 
 namespace skin {
 
+class SkinItem;
+
 // 1 when the control should draw, 0 when painting is suppressed (bad indexes, a full paint
 // running, or present 0 with a fade level).
 int beginItemPaint(int windowIndex, int itemIndex, const RectF& rect, int fadeLevel, int present);
@@ -25,6 +27,10 @@ void endItemPaint(int windowIndex, int itemIndex, const RectF& rect, int level, 
 void presentRect(int windowIndex, const RectF& rect, int show, int fromBackground = 1);
 // Blends the composition's area over the screen at the alpha; 255 shows it at once.
 void fadeRect(int windowIndex, const RectF& rect, int alpha);
+// One tick of a control's timed fade, the same for every kind that fades: past 254 its timer
+// stops and the level goes back to 0; else the level rises by 51 and the composed look is blended
+// over the screen at that level.
+void stepItemFade(int windowIndex, SkinItem& item, int& fadeLevel);
 // Pushes the form's whole layer.
 void updateLayered(int windowIndex);
 // 1 when the two overlap by more than an edge or a corner (tolerance 1e-7), else 0.

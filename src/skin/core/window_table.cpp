@@ -76,8 +76,13 @@ void WindowTable::closeWindow(int index) {
     SkinWindow* w = window(index);
     if (!w)
         return;
-    if (SkinItem* pressed = w->pressedControl())
-        w->forgetControl(pressed);
+    // The form lets go of the mouse whoever holds it, before any control leaves.
+    if (w->captureFlag == 1) {
+        w->captureFlag = 0;
+        if (w->releaseCapture)
+            w->releaseCapture();
+    }
+    w->setPressedItem(0);
     w->setFocusedItem(0);
     w->setHoveredItem(0);
     // Every control leaves while its form is still in the table, last record first.

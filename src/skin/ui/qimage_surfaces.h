@@ -30,7 +30,8 @@ public:
     const QImage& composition() const { return composition_; }
     const QImage& layer() const { return layer_; }
     const QImage& windowSurface() const { return window_; }
-    // What every control draws with; the paint cycle sets and resets its clip.
+    // What every control draws with; the paint cycle sets and resets its clip. Ask for it on each
+    // draw: a copy into the composition closes it (the next call opens it again, clip kept).
     QPainter& compositionPainter();
 
     // Called with the rectangle of the window surface that changed, and with the layer's size when

@@ -14,15 +14,8 @@ using testing::FormFixture;
 using testing::FormSetup;
 using testing::SpyItem;
 
-constexpr FormSetup kBare{.captionButtons = 0, .captionIcon = false};
-
-std::vector<std::string> linesOf(const std::vector<std::string>& log, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& line : log)
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line);
-    return out;
-}
+using testing::linesOf;
+constexpr FormSetup kBare = testing::kBareForm;
 
 int position(const FormFixture& form, const SkinItem& item) { return findItemIndex(form.index(), item.id()); }
 
@@ -312,11 +305,13 @@ TEST(SkinControlTimers, EachFormKeepsItsOwnTimers) {
     one.clock().advance(80);
     EXPECT_EQ(linesOf(one.log(), "blend"), (std::vector<std::string>{"blend window 10,10,20,20 51"}));
     EXPECT_EQ(linesOf(two->log(), "blend"), (std::vector<std::string>{"blend window 50,50,20,20 51"}));
+    const TimerKey bTimer{two->handle(), &b, ControlTimerPurpose};
+    ASSERT_TRUE(one.clock().running(bTimer));
     two.reset();  // a form that closes takes its controls' timers along
+    EXPECT_FALSE(one.clock().running(bTimer));
     one.clearLog();
     one.clock().advance(80);
     EXPECT_EQ(linesOf(one.log(), "blend"), (std::vector<std::string>{"blend window 10,10,20,20 102"}));
-    EXPECT_FALSE(controlTimerRunning(&b, &b));
 }
 
 TEST(SkinControlTimers, ATickOfAGoneControlStopsItsTimer) {

@@ -180,6 +180,18 @@ TEST(SkinItemGate, ClosingTheFormRemovesEveryControlLastFirst) {
     EXPECT_EQ(windowTable().count(), 0);
 }
 
+TEST(SkinItemGate, ClosingTheFormLetsGoOfTheMouse) {
+    auto form = std::make_unique<FormFixture>();
+    SpyItem& a = form->addSpy("A", {10, 10, 50, 30});
+    int released = 0;
+    form->window().releaseCapture = [&released] { ++released; };
+    form->window().captureFlag = 1;
+    form->window().setPressedItem(findItemIndex(form->index(), a.id()));
+    windowTable().closeWindow(form->index());
+    EXPECT_EQ(released, 1);
+    EXPECT_FALSE(a.isAdded());
+}
+
 TEST(SkinItemGate, ALaterFormAndItsControlsMoveDown) {
     auto first = std::make_unique<FormFixture>();
     FormFixture second;

@@ -15,15 +15,8 @@ using testing::FormFixture;
 using testing::FormSetup;
 using testing::SpyItem;
 
-constexpr FormSetup kBare{.captionButtons = 0, .captionIcon = false};
-
-std::vector<std::string> linesOf(const std::vector<std::string>& log, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& line : log)
-        if (line.rfind(prefix, 0) == 0)
-            out.push_back(line);
-    return out;
-}
+using testing::linesOf;
+constexpr FormSetup kBare = testing::kBareForm;
 
 TEST(SkinPaintCycle, NeighboursBelowThenTheControlThenThoseAbove) {
     FormFixture form(kBare);

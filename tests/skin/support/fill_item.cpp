@@ -23,13 +23,7 @@ int FillItem::handleMessage(SkinWindow& window, int message, int, int, int windo
         break;
     }
     case ItemTimerMessage:
-        if (fadeLevel > 254) {
-            killTimer();
-            fadeLevel = 0;
-        } else {
-            fadeLevel += 51;
-            fadeRect(windowIndex, fields.bounds, fadeLevel);
-        }
+        stepItemFade(windowIndex, *this, fadeLevel);
         break;
     case ItemDestroyMessage:
         killTimer();

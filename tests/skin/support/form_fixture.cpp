@@ -4,6 +4,14 @@
 
 namespace skin::testing {
 
+std::vector<std::string> linesOf(const std::vector<std::string>& log, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
 FormFixture::FormFixture(const FormSetup& setup) {
     auto window = std::make_unique<SkinWindow>(handle());
     window->record.windowRect = {0, 0, setup.width, setup.height};

@@ -26,6 +26,12 @@ struct FormSetup {
     SkinSurfaces* surfaces = nullptr;  // null: a RecordingSurfaces writing into log
 };
 
+// A form with no stubs at all.
+inline constexpr FormSetup kBareForm{.captionButtons = 0, .captionIcon = false};
+
+// The lines of the log that start with prefix, in order.
+std::vector<std::string> linesOf(const std::vector<std::string>& log, const std::string& prefix);
+
 class FormFixture {
 public:
     explicit FormFixture(const FormSetup& setup = {});

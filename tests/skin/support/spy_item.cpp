@@ -22,13 +22,7 @@ int SpyItem::handleMessage(SkinWindow&, int message, int wParam, int lParam, int
         }
         break;
     case ItemTimerMessage:
-        if (fadeLevel > 254) {
-            killTimer();
-            fadeLevel = 0;
-        } else {
-            fadeLevel += 51;
-            fadeRect(windowIndex, fields.bounds, fadeLevel);
-        }
+        stepItemFade(windowIndex, *this, fadeLevel);
         break;
     case ItemDestroyMessage:
         killTimer();
