@@ -62,15 +62,8 @@ int CaptionButtonModel::handleMessage(SkinWindow& window, int message, int wPara
     (void)lParam;
     switch (message) {
     case ItemTimerMessage:
-        if (fadeAlpha >= 255) {
-            fadeAlpha = 0;
-            killTimer();
-        } else {
-            fadeAlpha += 51;
-            if (const SkinItemRecord* r = itemRecord(windowIndex, itemIndex))
-                fadeRect(windowIndex, r->bounds, fadeAlpha);
-        }
         (void)wParam;
+        stepItemFade(windowIndex, *this, fadeAlpha);
         break;
     case ItemClickMessage:
         if (fields.disabled == 0 && window.host) {
