@@ -382,6 +382,15 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
         attachAgain();
         return false;
+    case QEvent::WindowStateChange:
+        // Maximised, the form covers the screen's available area, not the area under the panels.
+        if (form_->isMaximized()) {
+            const WindowRect a = availableGeometry();
+            const QRect area(a.left, a.top, a.width(), a.height());
+            if (area.isValid() && form_->geometry() != area)
+                form_->setGeometry(area);
+        }
+        return false;
     default:
         return false;
     }

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -111,6 +114,7 @@ TEST_F(FormAdaptorTest, AttachMakesTheFormFramelessWithMouseTracking) {
 TEST_F(FormAdaptorTest, EachEventKindBecomesItsMessage) {
     attach({.captionMask = 0});
     form->show();  // a hidden form is resized without an event
+    adaptor->window()->movable(1);  // a press on the background starts no drag here
     struct Case {
         std::function<void()> send;
         Sent expected;
@@ -129,6 +133,23 @@ TEST_F(FormAdaptorTest, EachEventKindBecomesItsMessage) {
          {WindowMouseLeaveMessage, 0, 0}},
         {[&] { form->setWindowTitle(QStringLiteral("新标题")); }, {WindowSetTextMessage, 0, 0}},
         {[&] { form->resize(420, 310); }, {WindowSizeMessage, 0, packPoint(420, 310)}},
+        {[&] { form->move(130, 70); }, {WindowMoveMessage, 0, packPoint(130, 70)}},
+        {[&] { mouse(QEvent::MouseButtonPress, {30, 40}); }, {WindowLeftDownMessage, 0, packPoint(30, 40)}},
+        {[&] { mouse(QEvent::MouseButtonRelease, {30, 40}); }, {WindowLeftUpMessage, 0, packPoint(30, 40)}},
+        // The second press of a double click reaches the message callback as a marked press.
+        {[&] { mouse(QEvent::MouseButtonDblClick, {30, 40}); }, {WindowLeftDownMessage, DoubleClickMark, packPoint(30, 40)}},
+        {[&] {
+             QFocusEvent e(QEvent::FocusOut);
+             QApplication::sendEvent(form.get(), &e);
+         },
+         {WindowKillFocusMessage, 0, 0}},
+        {[&] {
+             QWheelEvent e(QPointF(30, 40), QPointF(form->mapToGlobal(QPoint(30, 40))), QPoint(), QPoint(0, 120),
+                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(form.get(), &e);
+         },
+         // The screen point, the form having moved to (130, 70) above.
+         {WindowWheelMessage, 120 << 16, packPoint(160, 110)}},
     };
     for (const Case& c : cases) {
         sent.clear();
@@ -142,6 +163,15 @@ TEST_F(FormAdaptorTest, EachEventKindBecomesItsMessage) {
     EXPECT_EQ(sent, (std::vector<Sent>{{WindowKeyDownMessage, 'A', 0}, {WindowCharMessage, 'a', 0}}));
     EXPECT_EQ(adaptor->window()->title, "新标题");
     EXPECT_EQ(adaptor->window()->width, 420);
+}
+
+TEST_F(FormAdaptorTest, MaximisedTheFormFillsTheAvailableArea) {
+    attach({.captionMask = CaptionClose | CaptionMaximise});
+    form->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(form->geometry(), form->screen()->availableGeometry());
+    const MinMaxInfo mm = adaptor->window()->minMaxInfo();
+    EXPECT_EQ(QRect(mm.maxLeft, mm.maxTop, mm.maxWidth, mm.maxHeight), form->screen()->availableGeometry());
 }
 
 TEST_F(FormAdaptorTest, ABackgroundDragMovesTheFormWhereThePlatformDoesNot) {
