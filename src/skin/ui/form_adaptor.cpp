@@ -1,6 +1,7 @@
 #include "skin/ui/form_adaptor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -310,6 +311,10 @@ bool FormAdaptor::mouseEvent(QEvent* event) {
 }
 
 bool FormAdaptor::keyEvent(QEvent* event) {
+    // A key one of the form's own widgets left unused comes up to the form; it was not typed on
+    // the form, so the kit's focused control must not take it (Enter in an edit box would click it).
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != form_ && form_->isAncestorOf(focus))
+        return false;
     auto* e = static_cast<QKeyEvent*>(event);
     modifiers_ = e->modifiers();
     const int vk = e->key() == Qt::Key_Backtab ? KeyTab : rt::vkFromEvent(e);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -163,6 +164,24 @@ TEST_F(FormAdaptorTest, EachEventKindBecomesItsMessage) {
     EXPECT_EQ(sent, (std::vector<Sent>{{WindowKeyDownMessage, 'A', 0}, {WindowCharMessage, 'a', 0}}));
     EXPECT_EQ(adaptor->window()->title, "新标题");
     EXPECT_EQ(adaptor->window()->width, 420);
+}
+
+TEST_F(FormAdaptorTest, KeysLeftOverByTheFormsOwnWidgetsAreNotTheKits) {
+    auto* edit = new QLineEdit(form.get());
+    attach({.captionMask = CaptionClose});
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    edit->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "the platform gives no focus here";
+    sent.clear();
+    key(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_FALSE(sawMessage(WindowKeyDownMessage));
+    edit->clearFocus();
+    form->setFocus();
+    key(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_TRUE(sawMessage(WindowKeyDownMessage));
 }
 
 TEST_F(FormAdaptorTest, MaximisedTheFormFillsTheAvailableArea) {
