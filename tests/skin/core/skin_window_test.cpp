@@ -478,6 +478,19 @@ TEST_F(SkinWindowTest, CaptionButtonFadesOnTheClock) {
     EXPECT_FALSE(controlTimerRunning(host.formHandle(), &close));
 }
 
+TEST_F(SkinWindowTest, AFullRepaintDuringAFadeStillDrawsTheButton) {
+    FakeHost host({0, 0, 600, 400});
+    SkinWindow* w = host.attach({.captionMask = CaptionClose});
+    CaptionButtonModel& close = *w->captionButtons[0];
+    sendItemMessage(w->windowIndex, w->itemIndexOf(&close), ItemLeftDownMessage, 0, 0, PresentSelf);
+    ASSERT_TRUE(controlTimerRunning(host.formHandle(), &close));
+    close.lastCell = {};
+    w->paint();
+    EXPECT_EQ(close.lastCell, (GlyphCell{0, 39}));  // drawn, in its normal look
+    EXPECT_EQ(close.fadeAlpha, 0);
+    EXPECT_FALSE(controlTimerRunning(host.formHandle(), &close));
+}
+
 TEST_F(SkinWindowTest, MaximiseButtonDrawsRestoreWhileMaximised) {
     EXPECT_EQ(glyphCell(CaptionMaximise, CaptionLook::Normal, false), (GlyphCell{120, 28}));
     EXPECT_EQ(glyphCell(CaptionMaximise, CaptionLook::Pressed, true), (GlyphCell{265, 28}));
