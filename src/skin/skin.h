@@ -12,3 +12,6 @@
 #include "skin/ui/qt_timer_service.h"
 #include "skin/ui/text_draw.h"
 #include "skin/ui/qimage_surfaces.h"
+#include "skin/ui/form_adaptor.h"
+#include "skin/ui/kinds/caption_button_item.h"
+#include "skin/ui/kinds/picture_item.h"

@@ -101,7 +101,8 @@ void OperatorLoginWindow::onCreatedBuild() {
     });
 
     // The login shows the picture after the main window's, so the two never look the same.
-    kit_->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""), common::kCaptionNone);
+    kit_->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
+                 {.colour = 0xFFFFFF, .captionMask = common::kCaptionNone, .cornerValue = 0});
 
     static const char* const kCaptions[] = {"登录", "修改密码", "退出"};
     common::KitText dark{{0x000000, 200}, 12, "", false, 4};

@@ -66,7 +66,7 @@ void MainWindow::createDrawnItems() {
     kit_->setClickCallback([this](int id, int, common::KitKind kind) { onMainNavigationEvent(id, kind); });
 
     const std::string bg = rt::IniFile::read(skinIniPath(), "底图路径", "记录", "2");
-    kit_->attach(backgroundBytes(bg), common::kCaptionAll);
+    kit_->attach(backgroundBytes(bg), {.colour = 0, .captionMask = common::kCaptionAll, .stretchBackground = 1, .cornerValue = 5});
 
     const int w = width(), h = height();
     const FunctionTileState first = functionTilesForModule(1);

@@ -63,6 +63,22 @@ Qt::Alignment alignmentFor(int code) {
     return a | (code >= 3 ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
+// Used when the skin picture is missing or unreadable: the tiles draw light
+// text meant for a dark picture, which would vanish on the plain window colour.
+QPixmap fallbackBackground() {
+    QPixmap pm(800, 600);
+    QPainter painter(&pm);
+    QLinearGradient gradient(0, 0, 0, pm.height());
+    // Dark where the tiles stand, light along the bottom where the dark login
+    // label and slogans stand.
+    gradient.setColorAt(0, QColor(28, 58, 96));
+    gradient.setColorAt(0.84, QColor(12, 28, 52));
+    gradient.setColorAt(0.88, QColor(214, 222, 232));
+    gradient.setColorAt(1, QColor(236, 240, 245));
+    painter.fillRect(pm.rect(), gradient);
+    return pm;
+}
+
 }  // namespace
 
 KitSurface::KitSurface(QWidget* window) : QObject(window), window_(window) {
@@ -79,53 +95,112 @@ KitSurface::KitSurface(QWidget* window) : QObject(window), window_(window) {
 
 KitSurface::~KitSurface() {
     if (window_) window_->removeEventFilter(this);
+    // The window object may outlive this surface for a moment; it must not call back into it.
+    if (adaptor_) {
+        adaptor_->setOnAttached(nullptr);
+        if (skin::SkinWindow* w = adaptor_->window()) {
+            w->callbacks.click = nullptr;
+            w->callbacks.resize = nullptr;
+        }
+    }
 }
 
 void KitSurface::attach(const std::string& backgroundBytes, int captionMask) {
-    paint(backgroundBytes);
-    static const std::pair<int, const char*> kButtons[] = {
-        {kCaptionMenu, "菜单"}, {kCaptionBackground, "换肤"}, {kCaptionAbout, "关于"}};
-    for (const auto& [flag, text] : kButtons) {
-        if (!(captionMask & flag) || captionButtonId(flag)) continue;
-        auto* b = rt::makeControl<QToolButton>(window_, ("captionButton" + std::to_string(flag)).c_str(), {}, text);
-        b->resize(40, 22);
-        const int id = add(b, KitKind::CaptionButton, flag);
-        connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
-        b->show();
-    }
-    placeCaptionButtons();
+    attach(backgroundBytes, KitAttachOptions{.captionMask = captionMask});
 }
 
-// Used when the skin picture is missing or unreadable: the tiles draw light
-// text meant for a dark picture, which would vanish on the plain window colour.
-static QPixmap fallbackBackground() {
-    QPixmap pm(800, 600);
-    QPainter painter(&pm);
-    QLinearGradient gradient(0, 0, 0, pm.height());
-    // Dark where the tiles stand, light along the bottom where the dark login
-    // label and slogans stand.
-    gradient.setColorAt(0, QColor(28, 58, 96));
-    gradient.setColorAt(0.84, QColor(12, 28, 52));
-    gradient.setColorAt(0.88, QColor(214, 222, 232));
-    gradient.setColorAt(1, QColor(236, 240, 245));
-    painter.fillRect(pm.rect(), gradient);
-    return pm;
+void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptions& options) {
+    if (adaptor_) {
+        paint(backgroundBytes);
+        return;
+    }
+    skin::AttachOptions a;
+    if (options.colour) {
+        const unsigned c = *options.colour;  // 0xRRGGBB to the kit's 0x00BBGGRR
+        a.colour = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+    }
+    a.captionMask = options.captionMask;
+    a.layerAlpha = options.layerAlpha;
+    a.stretchBackground = options.stretchBackground;
+    a.cornerValue = options.cornerValue;
+    a.animateItems = options.animateItems;
+    a.sizingDisabled = options.sizingDisabled;
+    a.dragDisabled = options.dragDisabled;
+    a.edgeGradient = options.edgeGradient;
+    // The kit draws the whole window now, background included.
+    background_->hide();
+    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(backgroundBytes), a);
+    adaptor_->setFallbackBackground([](QPainter& g, const QRect& r) { g.drawPixmap(r, fallbackBackground()); });
+    adaptor_->setOnAttached([this] { wireKit(); });
+    wireKit();
+    if (skin::SkinWindow* w = adaptor_->window()) w->paint();
+}
+
+bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }
+
+void KitSurface::wireKit() {
+    skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
+    if (!w) return;
+    w->callbacks.click = [this](skin::FormHandle, int kitId, skin::SkinItem*, int kind) { kitClicked(kitId, kind); };
+    w->callbacks.resize = [this](skin::FormHandle, int width, int height) {
+        if (resize_) resize_(width, height);
+    };
+    // Caption buttons are known here by their flag; the kit makes them anew with each window object.
+    for (const auto& b : w->captionButtons)
+        if (!captionButtonId(b->flag())) add(nullptr, KitKind::CaptionButton, b->flag());
+    for (auto& [id, item] : items_) {
+        if (item.kind != KitKind::Picture || !item.picture || item.picture->isAdded()) continue;
+        auto picture = std::make_shared<skin::PictureItem>();
+        const ItemRect r = item.pictureRect;
+        picture->create(window_, {float(r.x), float(r.y), float(r.w), float(r.h)},
+                        QByteArray::fromStdString(item.pictureBytes), 0, 0, item.pictureVisible ? 1 : 0);
+        item.picture = picture;
+    }
+}
+
+void KitSurface::kitClicked(int kitId, int kind) {
+    skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
+    if (!w || !click_) return;
+    int id = 0;
+    if (kind == skin::KindCaptionButton) {
+        id = captionButtonId(w->captionButtonFlag(kitId));
+    } else {
+        for (const auto& [facadeId, item] : items_)
+            if (item.picture && item.picture->id() == kitId) id = facadeId;
+    }
+    if (id == 0) return;  // the caption icon, which the window itself answers
+    click_(id, 0, items_.at(id).kind);
+}
+
+int KitSurface::kitIndexOf(int id) const {
+    skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
+    auto it = items_.find(id);
+    if (!w || it == items_.end()) return 0;
+    if (it->second.kind == KitKind::CaptionButton && !it->second.widget)
+        return skin::findItemIndex(w->windowIndex, w->captionButtonId(it->second.captionFlag));
+    if (it->second.picture && it->second.picture->isAdded())
+        return w->itemIndexOf(it->second.picture.get());
+    return 0;
 }
 
 void KitSurface::paint(const std::string& backgroundBytes) {
+    if (adaptor_) {
+        adaptor_->setPicture(QByteArray::fromStdString(backgroundBytes));
+        return;
+    }
     QPixmap pm = pixmapFrom(backgroundBytes);
     background_->setPixmap(pm.isNull() ? fallbackBackground() : pm);
 }
 
 int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {
     const int id = nextId_++;
-    items_[id] = Item{w, kind, captionFlag, false, {}};
+    items_[id] = Item{w, kind, captionFlag, false, {}, {}, {}, {}, true};
     return id;
 }
 
 int KitSurface::addStyled(QWidget* w, KitKind kind, const KitText& text) {
     const int id = nextId_++;
-    items_[id] = Item{w, kind, 0, true, text};
+    items_[id] = Item{w, kind, 0, true, text, {}, {}, {}, true};
     fitText(id);
     return id;
 }
@@ -191,6 +266,17 @@ int KitSurface::createStyledButton(const std::string& name, const std::string& c
 }
 
 int KitSurface::createPicture(const std::string& name, ItemRect r, const std::string& imageBytes) {
+    if (attached()) {
+        auto picture = std::make_shared<skin::PictureItem>();
+        picture->create(window_, {float(r.x), float(r.y), float(r.w), float(r.h)}, QByteArray::fromStdString(imageBytes));
+        picture->tag(name);
+        const int id = add(nullptr, KitKind::Picture);
+        Item& item = items_[id];
+        item.picture = picture;
+        item.pictureRect = r;
+        item.pictureBytes = imageBytes;
+        return id;
+    }
     auto* l = rt::makeControl<QLabel>(window_, name.c_str(), toQRect(r));
     l->setScaledContents(true);
     l->setPixmap(pixmapFrom(imageBytes));
@@ -325,20 +411,32 @@ void KitSurface::setCaption(int id, const std::string& text) {
 
 // Visibility is the item's own flag, so it reads back the same whether or not the window is shown.
 bool KitSurface::visible(int id) const {
+    if (auto it = items_.find(id); it != items_.end() && it->second.picture) return it->second.pictureVisible;
     QWidget* w = widget(id);
     return w && !w->isHidden();
 }
 
 void KitSurface::setVisible(int id, bool on) {
+    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
+        it->second.pictureVisible = on;
+        if (it->second.picture->isAdded()) it->second.picture->visible(on ? 1 : 0);
+        return;
+    }
     if (QWidget* w = widget(id)) w->setVisible(on);
 }
 
 void KitSurface::move(int id, ItemRect r) {
+    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
+        it->second.pictureRect = r;
+        if (it->second.picture->isAdded()) it->second.picture->move(r.x, r.y, r.w, r.h);
+        return;
+    }
     if (QWidget* w = widget(id)) w->setGeometry(toQRect(r));
     fitText(id);
 }
 
 ItemRect KitSurface::rect(int id) const {
+    if (auto it = items_.find(id); it != items_.end() && it->second.picture) return it->second.pictureRect;
     QWidget* w = widget(id);
     if (!w) return {};
     const QRect g = w->geometry();
@@ -346,6 +444,11 @@ ItemRect KitSurface::rect(int id) const {
 }
 
 void KitSurface::setImage(int id, const std::string& imageBytes) {
+    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
+        it->second.pictureBytes = imageBytes;
+        if (it->second.picture->isAdded()) it->second.picture->loadImage(QByteArray::fromStdString(imageBytes));
+        return;
+    }
     auto* b = qobject_cast<QToolButton*>(widget(id));
     if (!b) return;
     const QPixmap pm = pixmapFrom(imageBytes);
@@ -355,6 +458,10 @@ void KitSurface::setImage(int id, const std::string& imageBytes) {
 }
 
 void KitSurface::setDisabled(int id, bool on) {
+    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
+        it->second.picture->disabled(on ? 1 : 0);
+        return;
+    }
     if (QWidget* w = widget(id)) w->setDisabled(on);
 }
 
@@ -380,6 +487,12 @@ int KitSurface::captionButtonId(int flag) const {
 }
 
 void KitSurface::emitClick(int id) {
+    // A kit item is clicked as its accelerator would: its own click (a caption button's command),
+    // then the click callback.
+    if (const int index = kitIndexOf(id)) {
+        adaptor_->window()->clickItem(index);
+        return;
+    }
     auto it = items_.find(id);
     if (it == items_.end() || !click_) return;
     click_(id, 0, it->second.kind);
@@ -397,7 +510,8 @@ void KitSurface::placeCaptionButtons() {
 }
 
 bool KitSurface::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Resize) {
+    // A skinned window's size reaches the resize callback through the kit.
+    if (watched == window_ && event->type() == QEvent::Resize && !adaptor_) {
         background_->setGeometry(0, 0, window_->width(), window_->height());
         placeCaptionButtons();
         if (resize_) resize_(window_->width(), window_->height());

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,16 @@
 class QLabel;
 class QWidget;
 
+namespace skin {
+class FormAdaptor;
+class PictureItem;
+}  // namespace skin
+
 namespace common {
 
-// Item kinds as the click callback reports them.
+// Item kinds as the click callback reports them: the kit's own numbers.
 enum class KitKind : int {
-    CaptionButton = 1, StyledButton = 2, TextButton = 3, CheckBox = 4, Round = 5, Picture = 6, ImageButton = 7,
+    CaptionButton = 1, StyledButton = 2, TextButton = 3, Picture = 4, ImageButton = 7, CheckBox = 10, Round = 11,
     Tab = 13
 };
 
@@ -34,6 +41,19 @@ inline constexpr int kCaptionAll = 255, kCaptionNone = 0;
 struct KitColour {
     unsigned rgb = 0;
     int alpha = 254;
+};
+
+// The values an attach may give; what is not given takes the kit's default.
+struct KitAttachOptions {
+    std::optional<unsigned> colour{};    // 0xRRGGBB; taken from the picture when not given
+    std::optional<int> captionMask{};    // icon, title and close, plus the window's maximise and minimise
+    int layerAlpha = -1;                 // -1 an ordinary window
+    int stretchBackground = 0;
+    int cornerValue = 5;                 // 0 square, 1 picture only, else the rounding
+    int animateItems = 1;
+    int sizingDisabled = 0;
+    int dragDisabled = 0;
+    int edgeGradient = 1;
 };
 
 struct KitText {
@@ -55,10 +75,14 @@ public:
     explicit KitSurface(QWidget* window);
     ~KitSurface() override;
 
-    // Draws the picture as the window's background and adds the program's caption buttons of the
-    // mask (menu, background, about); close, maximise and minimise are the window's own.
+    // Makes the window a skinned, frameless window drawn by the kit: the picture as its background,
+    // the caption buttons of the mask (close, maximise and minimise act on the window themselves;
+    // every caption button also reaches the click callback), dragged by its background. Attaching
+    // again only paints the picture.
     void attach(const std::string& backgroundBytes, int captionMask);
+    void attach(const std::string& backgroundBytes, const KitAttachOptions& options);
     void paint(const std::string& backgroundBytes);
+    bool attached() const;
 
     void setClickCallback(ClickCallback cb) { click_ = std::move(cb); }
     void setResizeCallback(ResizeCallback cb) { resize_ = std::move(cb); }
@@ -126,6 +150,11 @@ private:
         int captionFlag = 0;
         bool styled = false;  // drawn with `text`, whose size fitText may lower
         KitText text;
+        // A picture the kit draws, with what makes it again when the window is skinned anew.
+        std::shared_ptr<skin::PictureItem> picture;
+        ItemRect pictureRect;
+        std::string pictureBytes;
+        bool pictureVisible = true;
     };
     struct TabPages {
         std::vector<std::vector<QPointer<QWidget>>> pages;  // per tab, what its page shows
@@ -141,9 +170,15 @@ private:
     // drawn smaller, so every item shows its whole text instead of running into its neighbours.
     void fitText(int id);
     void placeCaptionButtons();
+    // The window object was (re)made: hooks, caption buttons and pictures follow it.
+    void wireKit();
+    void kitClicked(int kitId, int kind);
+    // The kit's item for a facade id: its position in the window's list, 0 for none.
+    int kitIndexOf(int id) const;
 
     QWidget* window_ = nullptr;
     QLabel* background_ = nullptr;
+    QPointer<skin::FormAdaptor> adaptor_;  // a child of the window
     std::map<int, Item> items_;
     std::map<int, TabPages> tabs_;
     int nextId_ = 1;

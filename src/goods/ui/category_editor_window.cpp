@@ -14,6 +14,10 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
 #include "runtime/ui/make_control.h"
+#include "common/core/kit_layout.h"
+#include "common/ui/kit_facade.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace goods {
 
@@ -34,9 +38,13 @@ bool CategoryEditorWindow::saveModel() {
 }
 
 CategoryEditorWindow::CategoryEditorWindow(GoodsModule& module, QWidget* owner) : rt::Window(owner), module_(module) {
-    // The skin draws no caption bar, but the window manager shows the title: it names the window.
+    // The skin draws no caption text; the title names the window to the task bar.
     setCaption("商品分类设置");
     resize(443, 483);
+    // Skinned by the kit, with the picture after the main window's; its controls stay its own.
+    (new common::KitSurface(this))
+        ->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
+                 {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose, .cornerValue = 0});
     tree_ = rt::makeControl<rt::Tree>(this, "分类设置框", {16, 90, width() - 32, height() - 90 - 40 - 24});
 
     importPanel_ = rt::makeControl<QFrame>(this, "规范图片框", {tree_->width() - 248 + 16, 90, 248, tree_->height()});

@@ -23,6 +23,10 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
+#include "common/core/kit_layout.h"
+#include "common/ui/kit_facade.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace goods {
 
@@ -50,6 +54,11 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
     : rt::Window(parent), module_(module) {
     setCaption(kNavigatorCaption);
     resize(800, 652);
+    // Skinned by the kit, with the picture after the main window's; its controls stay its own.
+    (new common::KitSurface(this))
+        ->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
+                 {.colour = 0xFFFFFF,
+                  .captionMask = common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise});
     header_ = rt::makeControl<QLabel>(this, "goodsNavigatorTitle", {0, 36, 800, 50}, kNavigatorCaption);
     header_->setAlignment(Qt::AlignCenter);
     rt::makeControl<QLabel>(this, "goodsNavigatorHint", {16, 136, 180, 44}, "↓↓按指定分类打开");

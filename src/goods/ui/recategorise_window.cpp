@@ -15,6 +15,10 @@
 #include "runtime/ui/timer.h"
 #include "runtime/ui/tree.h"
 #include "runtime/ui/make_control.h"
+#include "common/core/kit_layout.h"
+#include "common/ui/kit_facade.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace goods {
 
@@ -41,6 +45,10 @@ RecategoriseWindow::RecategoriseWindow(GoodsModule& module, GoodsNavigatorWindow
     : rt::Window(nullptr), module_(module), navigator_(navigator) {
     setCaption("调整商品分类");
     resize(1024, 524);
+    // Skinned by the kit, with the picture after the main window's; its controls stay its own.
+    (new common::KitSurface(this))
+        ->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
+                 {.colour = 0xFFFFFF, .captionMask = 1 | 2 | common::kCaptionClose, .cornerValue = 0});
     rt::makeControl<QLabel>(this, "标签1", {8, 32, 240, 20}, "现行分类")->setWordWrap(true);
     rt::makeControl<QLabel>(this, "标签2", {768, 32, 240, 20}, "要改成的类")->setWordWrap(true);
     left_ = rt::makeControl<rt::Tree>(this, "左树型框", {8, 56, 240, 368});

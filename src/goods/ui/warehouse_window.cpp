@@ -13,6 +13,10 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
+#include "common/core/kit_layout.h"
+#include "common/ui/kit_facade.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace goods {
 
@@ -31,9 +35,13 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int x, 
 }  // namespace
 
 WarehouseWindow::WarehouseWindow(GoodsModule& module, QWidget* parent) : rt::Window(parent), module_(module) {
-    // The skin draws no caption bar, but the window manager shows the title: it names the window.
+    // The skin draws no caption text; the title names the window to the task bar.
     setCaption("增减仓库设置");
     resize(531, 367);
+    // Skinned by the kit, with the picture after the main window's; its controls stay its own.
+    (new common::KitSurface(this))
+        ->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
+                 {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
     label(this, "标题标签", "增减仓库设置", 52, 8, 427, 32)->setAlignment(Qt::AlignCenter);
     grid_ = new rt::Grid(this, "仓库表");
     grid_->setGeometry(12, 48, 507, 210);

@@ -8,3 +8,8 @@
 #include "skin/core/skin_item.h"
 #include "skin/core/skin_surfaces.h"
 #include "skin/core/window_table.h"
+#include "skin/core/caption_button_model.h"
+#include "skin/core/form_host.h"
+#include "skin/core/kit_state.h"
+#include "skin/core/picture_model.h"
+#include "skin/core/window_messages.h"

@@ -1,6 +1,8 @@
 #include "skin/core/window_table.h"
 
+#include "skin/core/caption_button_model.h"
 #include "skin/core/control_timers.h"
+#include "skin/core/picture_model.h"
 #include "skin/core/item_protocol.h"
 #include "skin/core/paint_cycle.h"
 #include "skin/core/skin_item.h"

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "skin/core/form_host.h"
 #include "skin/core/geometry.h"
 
 namespace skin {
@@ -20,6 +23,9 @@ namespace skin {
 class SkinItem;
 class SkinSurfaces;
 class TimerService;
+class CaptionButtonModel;
+class PictureModel;
+class KitImage;
 
 // Identifies a form to the kit, its timers and its controls; the kit only compares it.
 using FormHandle = const void*;
@@ -59,9 +65,43 @@ struct AcceleratorEntry {
     int controlId = 0;
 };
 
+// A handler's answer: passed on to the form's own handling, or the message's result.
+struct MessageResult {
+    bool passOn = true;
+    int value = 0;
+    static MessageResult passed() { return {}; }
+    static MessageResult result(int v) { return {false, v}; }
+    bool operator==(const MessageResult&) const = default;
+};
+
+// The program's hooks on a skinned form. Control callbacks get (form, control id, the control,
+// its kind); key and char callbacks (form, focused control's id, key or character, lParam) and
+// answer -1 to let the kit go on; the message callback answers -1 to let a message through.
+using ItemCallback = std::function<void(FormHandle, int, SkinItem*, int)>;
+using KeyCallback = std::function<int(FormHandle, int, int, int)>;
+using MessageCallback = std::function<int(FormHandle, int, int, int)>;
+using SizeCallback = std::function<void(FormHandle, int, int)>;
+
+struct SkinCallbacks {
+    ItemCallback mouseEnter, mouseLeave, mouseDown, mouseUp, click, rightDown, rightUp, doubleClick;
+    SizeCallback resize;
+    KeyCallback keyDown;
+    SizeCallback backgroundPaint;
+    MessageCallback message;
+    ItemCallback focusGained, focusLost;
+    KeyCallback keyUp, character;
+    SizeCallback paintDone;
+};
+
+struct MinMaxInfo {
+    int maxLeft = 0, maxTop = 0, maxWidth = 0, maxHeight = 0;
+    int minWidth = 0, minHeight = 0;
+};
+
 class SkinWindow {
 public:
     explicit SkinWindow(FormHandle hwnd);
+    ~SkinWindow();
 
     SkinWindowRecord record;
     int windowIndex = 0;       // kept equal to the form's position in the window table
@@ -73,6 +113,52 @@ public:
     std::vector<AcceleratorEntry> accelerators;
     SkinSurfaces* surfaces = nullptr;        // the form's buffers; not owned
     std::function<void()> releaseCapture;    // hands the mouse back; set by the form
+
+    // Set at attach.
+    FormHost* host = nullptr;                // not owned; outlives the window object
+    int captionMask = 0;                     // 1 icon, 2 title, then the caption-button flags
+    std::uint32_t themeColour = 0;           // 0x00BBGGRR
+    int stretchBackground = 0;
+    int sizingDisabled = 0;
+    int dragDisabled = 0;
+    int edgeGradient = 1;
+    int width = 0;                           // the form's size as last set up or resized
+    int height = 0;
+    bool systemMenu = false;                 // the form has the kit's system menu
+    int mouseTracking = 0;                   // 1 while a leave is awaited, per form
+    std::string title;
+    SkinCallbacks callbacks;
+    std::vector<std::unique_ptr<CaptionButtonModel>> captionButtons;  // close first
+    std::unique_ptr<PictureModel> icon;
+
+    // The form's message handler: what the form gets from its platform, in the kit's numbers.
+    // WindowDestroyMessage detaches: the object is gone when it returns.
+    MessageResult handleMessage(int message, int wParam, int lParam);
+    // The mouse part of it; answers the position of the control hit, 0 for none.
+    int handleMouse(int message, int wParam, int lParam);
+    void handleKeyDown(int key, int lParam);
+    void handleKeyUp(int key, int lParam);
+    void handleChar(int character, int lParam);
+    void handleSysKeyDown(int key, int lParam);
+    void handleSize(int newWidth, int newHeight);
+    MinMaxInfo minMaxInfo() const;
+    // A click on the control as the mouse gives it: its click message, then the click callback.
+    void clickItem(int itemIndex);
+
+    // The full repaint: background, caption buttons placed, every control, the frame, shown.
+    void paint();
+    void layoutCaptionButtons(int margin);
+    void paintItems(std::optional<int> id = {}, std::optional<int> present = {});
+    int layerAlpha(std::optional<int> alpha = {});
+    int styleValue(std::optional<int> stretch = {});
+    int setCaptionButton(int flag, int what, int value, const std::string& text = {},
+                         const RectF& rect = {});
+    int captionButtonFlag(int id) const;
+    int captionButtonId(int flag) const;
+    int resizable(std::optional<int> value = {});
+    int movable(std::optional<int> value = {});
+    void setFocusItem(int id);
+    int iconId() const;
 
     FormHandle hwnd() const { return record.hwnd; }
     int itemCount() const { return static_cast<int>(record.itemList.size()); }
@@ -100,6 +186,11 @@ public:
 
 private:
     SkinItem* controlAt(int i) const;
+    void refreshRect();
+    void callItem(const ItemCallback& cb, int itemIndex);
+    MessageResult finish(int message, int wParam, int lParam, std::optional<int> result);
+    void popMenuAt(int lParam);
+    void takeKeyboardFocus();
 
     SkinItem* focused_ = nullptr;
     SkinItem* hovered_ = nullptr;
@@ -153,6 +244,14 @@ bool removeItemRecord(int windowIndex, int id);
 // The one way to deliver an item message: only to valid positions whose control is active and
 // visible. Returns the handler's answer, 0 when nothing was delivered.
 int sendItemMessage(int windowIndex, int itemIndex, int message, int wParam, int lParam, int present);
+
+// Makes the form a skinned form: its window object in the table, caption buttons and icon, the
+// first paint. Attaching an attached form changes nothing and answers its object. background, when
+// given, is the picture the colour is sampled from when none is given.
+SkinWindow* attachWindow(FormHost& host, const AttachOptions& options, const KitImage* background = nullptr);
+// Takes the form out of the table: its controls leave, the others renumber, its object is gone.
+void detachWindow(FormHandle hwnd);
+SkinWindow* skinWindowOf(FormHandle hwnd);
 
 // left <= x < left + width and top <= y < top + height, each with a tolerance of 1e-7.
 bool pointInRect(const RectF& rect, int x, int y);

@@ -1,13 +1,30 @@
 #include "skin/ui/kit.h"
 
+#include <QCoreApplication>
+
 #include "runtime/ui/fonts.h"
+#include "skin/core/kit_state.h"
+#include "skin/core/window_table.h"
 #include "skin/ui/fonts.h"
+#include "skin/ui/kinds/caption_button_item.h"
+#include "skin/ui/kinds/picture_item.h"
+#include "skin/ui/qt_timer_service.h"
 
 namespace skin {
 
 // Written at build time by the glyph strip generator.
 extern const unsigned char kGlyphStripPngBytes[];
 extern const unsigned kGlyphStripPngSize;
+
+namespace {
+
+class UiKinds : public KindFactory {
+public:
+    std::unique_ptr<CaptionButtonModel> makeCaptionButton() override { return std::make_unique<CaptionButtonItem>(); }
+    std::unique_ptr<PictureModel> makeIcon() override { return std::make_unique<PictureItem>(); }
+};
+
+}  // namespace
 
 Kit& kit() {
     static Kit k;
@@ -30,6 +47,19 @@ void kitStartUp() {
     k.defaultFont = createDefaultFont(k.families, systemFontFace(k.families, false));
     k.hoverTimerInterval = kHoverTimerInterval;
     k.glyphStrip.loadFromMemory(glyphStripPng());
+    static UiKinds kinds;
+    kitState().kinds = &kinds;
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        auto* timers = new QtTimerService(app);
+        k.timers = timers;
+        if (!windowTable().timers())
+            windowTable().setTimers(timers);
+        QObject::connect(timers, &QObject::destroyed, [timers] {
+            if (windowTable().timers() == static_cast<TimerService*>(timers))
+                windowTable().setTimers(nullptr);
+            kit().timers = nullptr;
+        });
+    }
 }
 
 }  // namespace skin

@@ -20,11 +20,16 @@ struct Kit {
     FontFamilies families;
     std::optional<QFont> defaultFont;  // 12 px regular; none when no candidate face exists
     ImageClass glyphStrip;
+    // The timers every skinned form's controls run on; tests put a manual clock in the window
+    // table instead.
+    TimerService* timers = nullptr;
 };
 
 Kit& kit();
 
-// Runs once: later calls do nothing. Needs a running QGuiApplication for the system's fonts.
+// Runs once: later calls do nothing. Needs a running QGuiApplication for the system's fonts. Also
+// gives the window table its timers (unless a test set a clock) and the ui's makers of caption
+// buttons and icons.
 void kitStartUp();
 
 // The caption-button glyphs: a 642 x 20 PNG with transparency, cells of 40 px (close: 0, 40, 80)

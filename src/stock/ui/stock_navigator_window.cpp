@@ -124,7 +124,9 @@ void StockNavigatorWindow::buildSkin() {
     });
     kit_->setResizeCallback([this](int, int) { layoutStockNavigator(); });
     const std::string picture = rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or("");
-    kit_->attach(picture, common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise);
+    kit_->attach(picture, {.colour = 0xFFFFFF,
+                           .captionMask = common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise,
+                           .cornerValue = 0});
 
     const int W = width();
     headerId_ = kit_->createPicture("stockNavigatorHeader", {0, 32, W, 64}, picture);

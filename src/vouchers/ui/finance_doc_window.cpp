@@ -79,7 +79,8 @@ FinanceDocWindow::~FinanceDocWindow() = default;
 
 void FinanceDocWindow::buildControls() {
     kit_ = new common::KitSurface(this);
-    kit_->attach(fileBytes(common::secondBackgroundPicturePath(rt::dataRoot())), common::kCaptionClose);
+    kit_->attach(fileBytes(common::secondBackgroundPicturePath(rt::dataRoot())),
+                 {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
 
     heading_ = rt::makeControl<QLabel>(this, "标签40", {285, 40, 224, 24}, kFirstHeading);
     heading_->setAlignment(Qt::AlignCenter);

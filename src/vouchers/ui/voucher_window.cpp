@@ -87,7 +87,9 @@ VoucherWindow::~VoucherWindow() = default;
 void VoucherWindow::buildControls() {
     const std::string background = fileBytes(common::secondBackgroundPicturePath(rt::dataRoot()));
     kit_ = new common::KitSurface(this);
-    kit_->attach(background, common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise);
+    kit_->attach(background, {.colour = 0xFFFFFF,
+                              .captionMask = 1 | 2 | common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise,
+                              .cornerValue = 0});
     kit_->setClickCallback([this](int id, int, common::KitKind kind) {
         if (kind != common::KitKind::ImageButton) return;
         for (size_t i = 0; i < toolIds_.size(); ++i)

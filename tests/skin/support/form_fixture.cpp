@@ -24,9 +24,12 @@ FormFixture::FormFixture(const FormSetup& setup) {
     }
     window_ = window.get();
     windowTable().openWindow(std::move(window));
-    // A second form of one test shares the first one's clock, as the kit has one timer service.
-    if (!windowTable().timers())
+    // A second form of one test shares the first one's clock, as the kit has one timer service;
+    // the kit's real timers, once started, step aside for the test's clock.
+    if (!dynamic_cast<ManualClock*>(windowTable().timers())) {
+        previousTimers_ = windowTable().timers();
         windowTable().setTimers(&clock_);
+    }
     // Stubs log nothing: a test's log holds only the controls it adds.
     const int inset = 5;
     int x = setup.width - inset - 3;
@@ -47,7 +50,7 @@ FormFixture::~FormFixture() {
     if (i != 0)
         windowTable().closeWindow(i);
     if (windowTable().timers() == &clock_)
-        windowTable().setTimers(nullptr);
+        windowTable().setTimers(previousTimers_);
 }
 
 int FormFixture::index() const { return windowIndexOfHwnd(handle()); }

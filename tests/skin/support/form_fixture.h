@@ -57,6 +57,7 @@ public:
 
 private:
     ManualClock clock_;
+    TimerService* previousTimers_ = nullptr;
     std::vector<std::string> log_;
     std::unique_ptr<RecordingSurfaces> recording_;
     std::vector<std::unique_ptr<SpyItem>> stubs_;

@@ -1,0 +1,68 @@
+#pragma once
+// What a skinned form's window object asks of the form it draws: its place and state on screen,
+// the keyboard focus, the mouse, system moves and window commands, its system menu and its
+// buffers. The ui's FormAdaptor is the real host; the kit's tests use a recording one.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace skin {
+
+class SkinSurfaces;
+class SkinWindow;
+struct WindowRect;
+
+// What a caption button or the system menu asks the form to do. Every command is carried out
+// later, from the event loop, as a posted window message would be.
+enum class WindowCommand { Close, Maximise, Restore, Minimise };
+
+class FormHost {
+public:
+    virtual ~FormHost() = default;
+
+    virtual const void* formHandle() const = 0;
+    // The form's rectangle on screen, and the screen's available area.
+    virtual WindowRect geometry() const = 0;
+    virtual WindowRect availableGeometry() const = 0;
+    virtual bool isZoomed() const = 0;
+    virtual bool isIconic() const = 0;
+    // The form is the active window.
+    virtual bool isActive() const = 0;
+    // The form's own window buttons, for the caption mask when none is given.
+    virtual bool hasMaximiseHint() const = 0;
+    virtual bool hasMinimiseHint() const = 0;
+    virtual bool controlKeyDown() const = 0;
+
+    virtual void takeFocus() = 0;
+    virtual void captureMouse() = 0;
+    virtual void releaseMouse() = 0;
+    virtual void setCursor(int cursorId) = 0;
+    // The user drags the form while the left button is held.
+    virtual void startSystemMove() = 0;
+    virtual void windowCommand(WindowCommand command) = 0;
+    // Pops the form's system menu at a screen point.
+    virtual void popSystemMenu(int x, int y) = 0;
+
+    // The form's buffers, and drawing its background (picture, colour, title) into the background
+    // buffer; resizing them to a new size; showing the whole window surface.
+    virtual SkinSurfaces* surfaces() = 0;
+    virtual void drawBackground(SkinWindow& window) = 0;
+    virtual void resizeBuffers(int width, int height) = 0;
+    virtual void showAll() = 0;
+};
+
+// The optional values of an attach, with their defaults.
+struct AttachOptions {
+    std::optional<std::uint32_t> colour{};// 0x00BBGGRR; sampled from the picture when not given
+    std::optional<int> captionMask{};     // 1 | 2 | 4 plus the form's maximise and minimise when not given
+    int layerAlpha = -1;
+    int stretchBackground = 0;
+    int cornerValue = 5;
+    int animateItems = 1;
+    int sizingDisabled = 0;
+    int dragDisabled = 0;
+    int edgeGradient = 1;
+};
+
+}  // namespace skin

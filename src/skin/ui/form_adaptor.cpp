@@ -1,0 +1,404 @@
+#include "skin/ui/form_adaptor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "runtime/ui/keys.h"
+#include "skin/core/caption_button_model.h"
+#include "skin/core/colour.h"
+#include "skin/core/paint_cycle.h"
+#include "skin/core/window_messages.h"
+#include "skin/ui/kit.h"
+
+namespace skin {
+
+namespace {
+
+constexpr int kHandCursor = 32649, kBeamCursor = 32513, kWaitCursor = 32514, kSizeAllCursor = 32646;
+
+QColor colourOf(std::uint32_t colourRef) {
+    return QColor(static_cast<int>(colourRef & 0xFF), static_cast<int>((colourRef >> 8) & 0xFF),
+                  static_cast<int>((colourRef >> 16) & 0xFF));
+}
+
+void defaultFallback(QPainter& g, const QRect& r) {
+    QLinearGradient gradient(0, 0, 0, r.height());
+    gradient.setColorAt(0, QColor(28, 58, 96));
+    gradient.setColorAt(1, QColor(12, 28, 52));
+    g.fillRect(r, gradient);
+}
+
+}  // namespace
+
+FormAdaptor::FormAdaptor(QWidget* form, const QByteArray& picture, const AttachOptions& options)
+    : QObject(form), form_(form), surfaces_(std::max(1, form->width()), std::max(1, form->height())), options_(options) {
+    kitStartUp();
+    if (!picture.isEmpty())
+        picture_.loadFromMemory(picture);
+    maximiseHint_ = form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+    minimiseHint_ = form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    const bool wasVisible = form->isVisible();
+    const Qt::WindowStates state = form->windowState();
+    form->setWindowFlag(Qt::FramelessWindowHint, true);
+    form->setWindowState(state);
+    if (options.layerAlpha != -1)
+        form->setAttribute(Qt::WA_TranslucentBackground, true);
+    form->setMouseTracking(true);
+    surfaces_.setOnShow([this](const QRect& r) {
+        if (form_)
+            form_->update(r);
+    });
+    surfaces_.setOnPushLayer([this](int, int) {
+        if (form_)
+            form_->update();
+    });
+    buildSystemMenu();
+    form->installEventFilter(this);
+    attachAgain();
+    if (wasVisible)
+        form->show();
+}
+
+FormAdaptor::~FormAdaptor() {
+    depth_ = 0;
+    detach();
+}
+
+void FormAdaptor::attachAgain() {
+    if (!form_ || attached())
+        return;
+    AttachOptions o = options_;
+    SkinWindow* w = attachWindow(*this, o, &picture_);
+    if (!w)
+        return;
+    w->title = form_->windowTitle().toStdString();
+    const MinMaxInfo mm = w->minMaxInfo();
+    form_->setMinimumSize(std::max(form_->minimumWidth(), mm.minWidth), std::max(form_->minimumHeight(), mm.minHeight));
+    menu_->setEnabled(w->systemMenu);
+    if (onAttached_)
+        onAttached_();
+}
+
+SkinWindow* FormAdaptor::window() const { return form_ ? skinWindowOf(form_.data()) : nullptr; }
+
+void FormAdaptor::detach() {
+    if (depth_ > 0) {
+        detachPending_ = true;
+        return;
+    }
+    detachPending_ = false;
+    if (form_)
+        detachWindow(form_.data());
+}
+
+void FormAdaptor::setPicture(const QByteArray& picture) {
+    picture_.release();
+    if (!picture.isEmpty())
+        picture_.loadFromMemory(picture);
+    if (SkinWindow* w = window())
+        w->paint();
+}
+
+WindowRect FormAdaptor::geometry() const {
+    if (!form_)
+        return {};
+    const QRect g = form_->geometry();
+    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+WindowRect FormAdaptor::availableGeometry() const {
+    QScreen* s = form_ ? form_->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return {};
+    const QRect g = s->availableGeometry();
+    return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+bool FormAdaptor::isZoomed() const { return form_ && form_->isMaximized(); }
+bool FormAdaptor::isIconic() const { return form_ && form_->isMinimized(); }
+bool FormAdaptor::isActive() const { return form_ && form_->isActiveWindow(); }
+
+void FormAdaptor::takeFocus() {
+    if (form_ && !form_->hasFocus())
+        form_->setFocus(Qt::MouseFocusReason);
+}
+
+void FormAdaptor::setCursor(int cursorId) {
+    if (!form_)
+        return;
+    switch (cursorId) {
+    case kHandCursor: form_->setCursor(Qt::PointingHandCursor); break;
+    case kBeamCursor: form_->setCursor(Qt::IBeamCursor); break;
+    case kWaitCursor: form_->setCursor(Qt::WaitCursor); break;
+    case kSizeAllCursor: form_->setCursor(Qt::SizeAllCursor); break;
+    default: form_->unsetCursor(); break;
+    }
+}
+
+void FormAdaptor::startSystemMove() {
+    ++moveRequests_;
+    if (!form_)
+        return;
+    QWindow* handle = form_->windowHandle();
+    if (handle && handle->startSystemMove())
+        return;
+    // The platform moves no window (offscreen, some window managers): follow the mouse ourselves
+    // until the button is released.
+    dragging_ = true;
+    dragStartGlobal_ = lastGlobal_;
+    dragStartPos_ = form_->pos();
+}
+
+void FormAdaptor::windowCommand(WindowCommand command) {
+    QPointer<QWidget> f = form_;
+    // Carried out from the event loop, as a posted message is: the handler that asked has
+    // finished by then, whatever the command does to the form.
+    QTimer::singleShot(0, this, [f, command] {
+        if (!f)
+            return;
+        switch (command) {
+        case WindowCommand::Close: f->close(); break;
+        case WindowCommand::Maximise: f->showMaximized(); break;
+        case WindowCommand::Restore: f->showNormal(); break;
+        case WindowCommand::Minimise: f->showMinimized(); break;
+        }
+    });
+}
+
+void FormAdaptor::buildSystemMenu() {
+    menu_ = new QMenu(form_);
+    menu_->setObjectName(QString::fromLatin1(kSystemMenuName));
+    menu_->setProperty(kSystemMenuName, true);
+    struct Entry {
+        const char* text;
+        std::function<void()> run;
+    };
+    const Entry entries[] = {
+        {"还原(&R)", [this] { windowCommand(WindowCommand::Restore); }},
+        {"移动(&M)", [this] { startSystemMove(); }},
+        {"大小(&S)",
+         [this] {
+             if (form_ && form_->windowHandle())
+                 form_->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+         }},
+        {"最小化(&N)", [this] { windowCommand(WindowCommand::Minimise); }},
+        {"最大化(&X)", [this] { windowCommand(WindowCommand::Maximise); }},
+        {"关闭(&C)", [this] { windowCommand(WindowCommand::Close); }},
+    };
+    for (const Entry& e : entries) {
+        if (QString::fromUtf8(e.text).startsWith(QStringLiteral("关闭")))
+            menu_->addSeparator();
+        QAction* a = menu_->addAction(QString::fromUtf8(e.text));
+        connect(a, &QAction::triggered, this, e.run);
+    }
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> acts = menu_->actions();
+        const bool zoomed = isZoomed();
+        for (QAction* a : acts) {
+            if (a->text().startsWith(QStringLiteral("还原")))
+                a->setEnabled(zoomed);
+            else if (a->text().startsWith(QStringLiteral("最大化")))
+                a->setEnabled(!zoomed && window() && (window()->captionMask & CaptionMaximise));
+            else if (a->text().startsWith(QStringLiteral("移动")) || a->text().startsWith(QStringLiteral("大小")))
+                a->setEnabled(!zoomed);
+        }
+    });
+}
+
+void FormAdaptor::popSystemMenu(int x, int y) {
+    menuPops_.push_back({x, y});
+    if (menu_)
+        menu_->popup(QPoint(x, y));
+}
+
+void FormAdaptor::drawBackground(SkinWindow& window) {
+    QImage& bg = surfaces_.background();
+    QPainter g(&bg);
+    const QRect whole(0, 0, window.width, window.height);
+    g.setCompositionMode(QPainter::CompositionMode_Source);
+    // A missing picture is stood in for by the caller's own background where it has one (drawn for
+    // what its window's controls expect to stand on), else by the colour, else by a plain gradient.
+    if (!picture_.isNull()) {
+        g.drawImage(QRectF(whole), picture_.image());
+    } else if (fallback_) {
+        fallback_(g, whole);
+    } else if (options_.colour) {
+        g.fillRect(whole, colourOf(window.themeColour));
+    } else {
+        defaultFallback(g, whole);
+    }
+    g.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if ((window.captionMask & 2) && !window.title.empty()) {
+        const int m = frameInset(window.zoomed);
+        const int left = m + 6 + ((window.captionMask & 1) ? 22 : 0);
+        const std::uint32_t under = bg.pixel(std::min(left, bg.width() - 1), std::min(m + 12, bg.height() - 1));
+        g.setPen(isDarkColour(under) ? Qt::white : Qt::black);
+        if (kit().defaultFont)
+            g.setFont(*kit().defaultFont);
+        g.drawText(QRect(left, m + 1, std::max(0, window.width - left - 200), 24), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(window.title));
+    }
+}
+
+void FormAdaptor::resizeBuffers(int width, int height) { surfaces_.resize(std::max(1, width), std::max(1, height)); }
+
+void FormAdaptor::showAll() {
+    if (form_)
+        form_->update();
+}
+
+bool FormAdaptor::send(int message, int wParam, int lParam) {
+    SkinWindow* w = window();
+    if (!w)
+        return false;
+    ++depth_;
+    const MessageResult r = w->handleMessage(message, wParam, lParam);
+    --depth_;
+    if (depth_ == 0 && detachPending_)
+        detach();
+    return !r.passOn;
+}
+
+bool FormAdaptor::mouseEvent(QEvent* event) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    const QPoint p = e->position().toPoint();
+    lastGlobal_ = e->globalPosition().toPoint();
+    const int at = packPoint(p.x(), p.y());
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (dragging_ && form_) {
+            form_->move(dragStartPos_ + (lastGlobal_ - dragStartGlobal_));
+            return true;
+        }
+        return send(WindowMouseMoveMessage, 0, at);
+    case QEvent::MouseButtonPress:
+        if (e->button() == Qt::LeftButton)
+            return send(WindowLeftDownMessage, 0, at);
+        if (e->button() == Qt::RightButton)
+            return send(WindowRightDownMessage, 0, at);
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (e->button() == Qt::LeftButton) {
+            if (dragging_) {
+                dragging_ = false;
+                return true;
+            }
+            return send(WindowLeftUpMessage, 0, at);
+        }
+        if (e->button() == Qt::RightButton)
+            return send(WindowRightUpMessage, 0, at);
+        return false;
+    case QEvent::MouseButtonDblClick:
+        if (e->button() == Qt::LeftButton)
+            return send(WindowLeftDoubleClickMessage, 0, at);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool FormAdaptor::keyEvent(QEvent* event) {
+    // A key one of the form's own widgets left unused comes up to the form; it was not typed on
+    // the form, so the kit's focused control must not take it (Enter in an edit box would click it).
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != form_ && form_->isAncestorOf(focus))
+        return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    modifiers_ = e->modifiers();
+    const int vk = e->key() == Qt::Key_Backtab ? KeyTab : rt::vkFromEvent(e);
+    if (event->type() == QEvent::KeyRelease)
+        return vk != 0 && send(WindowKeyUpMessage, vk, 0);
+    const bool alt = (e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt;
+    if (alt)
+        return vk != 0 && send(WindowSysKeyDownMessage, vk, 0);
+    bool done = vk != 0 && send(WindowKeyDownMessage, vk, 0);
+    const QString text = e->text();
+    if (!done && !text.isEmpty() && text.at(0).isPrint())
+        done = send(WindowCharMessage, text.at(0).unicode(), 0);
+    return done;
+}
+
+bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != form_ || !form_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Move:
+        send(WindowMoveMessage, 0, packPoint(form_->x(), form_->y()));
+        return false;
+    case QEvent::Resize:
+        // Never swallowed: the form's own layout follows its size too.
+        send(WindowSizeMessage, 0, packPoint(form_->width(), form_->height()));
+        return false;
+    case QEvent::FocusOut:
+        send(WindowKillFocusMessage, 0, 0);
+        return false;
+    case QEvent::WindowTitleChange:
+        if (SkinWindow* w = window())
+            w->title = form_->windowTitle().toStdString();
+        return send(WindowSetTextMessage, 0, 0);
+    case QEvent::Paint: {
+        if (!attached())
+            return false;
+        auto* pe = static_cast<QPaintEvent*>(event);
+        QPainter g(form_);
+        g.setCompositionMode(QPainter::CompositionMode_Source);
+        const QImage& src = options_.layerAlpha == -1 ? surfaces_.windowSurface() : surfaces_.layer();
+        g.drawImage(pe->rect(), src, pe->rect());
+        send(WindowPaintMessage, 0, 0);
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return keyEvent(event);
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return mouseEvent(event);
+    case QEvent::Wheel: {
+        auto* e = static_cast<QWheelEvent*>(event);
+        const QPoint g = e->globalPosition().toPoint();
+        return send(WindowWheelMessage, e->angleDelta().y() << 16, packPoint(g.x(), g.y()));
+    }
+    case QEvent::Leave:
+        send(WindowMouseLeaveMessage, 0, 0);
+        return false;
+    case QEvent::Close: {
+        // The form goes when the close was taken; a close refused keeps it skinned.
+        QPointer<QWidget> f = form_;
+        QTimer::singleShot(0, this, [this, f] {
+            if (f && !f->isVisible())
+                detach();
+        });
+        return false;
+    }
+    case QEvent::Show:
+        attachAgain();
+        return false;
+    case QEvent::WindowStateChange:
+        // Maximised, the form covers the screen's available area, not the area under the panels.
+        if (form_->isMaximized()) {
+            const WindowRect a = availableGeometry();
+            const QRect area(a.left, a.top, a.width(), a.height());
+            if (area.isValid() && form_->geometry() != area)
+                form_->setGeometry(area);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+}  // namespace skin

@@ -1,0 +1,110 @@
+// A drawn surface skins its window through the kit: frameless, the caption buttons the kit's own
+// and acting on the window, pictures drawn by the kit, clicks and sizes reaching the callbacks.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "common/ui/kit_facade.h"
+
+namespace {
+
+static_assert(static_cast<int>(common::KitKind::Picture) == 4);
+static_assert(static_cast<int>(common::KitKind::CheckBox) == 10);
+static_assert(static_cast<int>(common::KitKind::Round) == 11);
+static_assert(static_cast<int>(common::KitKind::Tab) == 13);
+
+struct Skinned {
+    Skinned(const common::KitAttachOptions& options) : window(std::make_unique<QWidget>()) {
+        window->resize(600, 400);
+        kit = new common::KitSurface(window.get());
+        kit->setClickCallback([this](int id, int value, common::KitKind kind) { clicks.emplace_back(id, value, kind); });
+        kit->setResizeCallback([this](int w, int h) { sizes.emplace_back(w, h); });
+        kit->attach("", options);
+    }
+    std::unique_ptr<QWidget> window;
+    common::KitSurface* kit = nullptr;
+    std::vector<std::tuple<int, int, common::KitKind>> clicks;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+TEST(KitSkin, CaptionButtonsAreTheKitsAndActOnTheWindow) {
+    Skinned s({.colour = 0xFFFFFF, .captionMask = common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise});
+    EXPECT_TRUE(s.kit->attached());
+    EXPECT_TRUE(s.window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    const int close = s.kit->captionButtonId(common::kCaptionClose);
+    const int maximise = s.kit->captionButtonId(common::kCaptionMaximise);
+    ASSERT_NE(close, 0);
+    ASSERT_NE(maximise, 0);
+    EXPECT_EQ(s.kit->captionButtonFlag(close), common::kCaptionClose);
+    EXPECT_EQ(s.kit->captionButtonFlag(maximise), common::kCaptionMaximise);
+    EXPECT_EQ(s.kit->captionButtonId(common::kCaptionAbout), 0);
+    EXPECT_EQ(s.kit->widget(close), nullptr);  // drawn by the kit, not a widget
+
+    s.window->show();
+    s.kit->emitClick(maximise);
+    ASSERT_EQ(s.clicks.size(), 1u);
+    EXPECT_EQ(s.clicks[0], std::make_tuple(maximise, 0, common::KitKind::CaptionButton));
+    QApplication::processEvents();
+    EXPECT_TRUE(s.window->isMaximized());
+    s.kit->emitClick(close);
+    EXPECT_TRUE(s.window->isVisible());  // the close is posted
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.window->isVisible());
+    EXPECT_FALSE(s.kit->attached());
+}
+
+TEST(KitSkin, ProgramCaptionButtonsOnlyReachTheCallback) {
+    Skinned s({.colour = 0, .captionMask = common::kCaptionAll, .stretchBackground = 1});
+    s.window->show();
+    const int skinButton = s.kit->captionButtonId(common::kCaptionBackground);
+    s.kit->emitClick(skinButton);
+    QApplication::processEvents();
+    ASSERT_EQ(s.clicks.size(), 1u);
+    EXPECT_EQ(std::get<0>(s.clicks[0]), skinButton);
+    EXPECT_TRUE(s.window->isVisible());
+    EXPECT_FALSE(s.window->isMaximized());
+}
+
+TEST(KitSkin, PicturesAreKitPictures) {
+    Skinned s({.captionMask = common::kCaptionClose});
+    const int id = s.kit->createPicture("header", {0, 32, 200, 60}, "");
+    EXPECT_EQ(s.kit->widget(id), nullptr);
+    EXPECT_TRUE(s.kit->visible(id));
+    s.kit->move(id, {0, 32, 300, 60});
+    EXPECT_EQ(s.kit->rect(id).w, 300);
+    s.kit->setVisible(id, false);
+    EXPECT_FALSE(s.kit->visible(id));
+    s.kit->setVisible(id, true);
+    s.kit->emitClick(id);
+    ASSERT_EQ(s.clicks.size(), 1u);
+    EXPECT_EQ(s.clicks[0], std::make_tuple(id, 0, common::KitKind::Picture));
+}
+
+TEST(KitSkin, ResizesReachTheCallbackOnce) {
+    Skinned s({.captionMask = common::kCaptionClose});
+    s.window->show();
+    s.sizes.clear();
+    s.window->resize(640, 420);
+    EXPECT_EQ(s.sizes, (std::vector<std::pair<int, int>>{{640, 420}}));
+}
+
+TEST(KitSkin, EachWindowHasItsOwnSkin) {
+    Skinned a({.captionMask = common::kCaptionClose});
+    Skinned b({.captionMask = common::kCaptionClose | common::kCaptionMinimise});
+    a.window->show();
+    b.window->show();
+    b.kit->emitClick(b.kit->captionButtonId(common::kCaptionClose));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(a.kit->attached());
+    EXPECT_FALSE(b.kit->attached());
+    EXPECT_TRUE(a.window->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// A form host for the kit's core tests: a form at a given place and size on a given screen that
+// records what the kit asks of it (system moves, commands, menus, cursor, capture, focus) and
+// draws into recording surfaces.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/core/form_host.h"
+#include "skin/core/window_table.h"
+#include "skin/support/recording_surfaces.h"
+
+namespace skin::testing {
+
+class FakeHost : public FormHost {
+public:
+    explicit FakeHost(WindowRect rect = {0, 0, 400, 300}, WindowRect screen = {0, 0, 1024, 768});
+    ~FakeHost() override;
+
+    const void* formHandle() const override { return this; }
+    WindowRect geometry() const override { return zoomed ? screen : rect; }
+    WindowRect availableGeometry() const override { return screen; }
+    bool isZoomed() const override { return zoomed; }
+    bool isIconic() const override { return iconic; }
+    bool isActive() const override { return active; }
+    bool hasMaximiseHint() const override { return maximiseHint; }
+    bool hasMinimiseHint() const override { return minimiseHint; }
+    bool controlKeyDown() const override { return control; }
+    void takeFocus() override { ++focusTaken; }
+    void captureMouse() override { captured = true; }
+    void releaseMouse() override { captured = false; }
+    void setCursor(int cursorId) override { cursor = cursorId; }
+    void startSystemMove() override { ++moveRequests; }
+    void windowCommand(WindowCommand command) override { commands.push_back(command); }
+    void popSystemMenu(int x, int y) override { menus.push_back({x, y}); }
+    SkinSurfaces* surfaces() override { return &recording; }
+    void drawBackground(SkinWindow& window) override;
+    void resizeBuffers(int width, int height) override;
+    void showAll() override { ++shows; }
+
+    // Attaches the form with the options; the fake's own detach runs on destruction.
+    SkinWindow* attach(const AttachOptions& options = {}, const KitImage* background = nullptr);
+    SkinWindow* window() const;
+    // Sends the message to the form's handler; a form not attached answers passed on.
+    MessageResult send(int message, int wParam = 0, int lParam = 0);
+    // Resizes the form as the platform would: the new size, then the size message.
+    void resizeTo(int width, int height);
+
+    WindowRect rect;
+    WindowRect screen;
+    bool zoomed = false;
+    bool iconic = false;
+    bool active = true;
+    bool maximiseHint = false;
+    bool minimiseHint = false;
+    bool control = false;
+    bool captured = false;
+    int focusTaken = 0;
+    int cursor = 0;
+    int moveRequests = 0;
+    int shows = 0;
+    int backgrounds = 0;
+    std::vector<WindowCommand> commands;
+    struct Point {
+        int x, y;
+        bool operator==(const Point&) const = default;
+    };
+    std::vector<Point> menus;
+    std::vector<std::string> log;
+    RecordingSurfaces recording{&log};
+};
+
+}  // namespace skin::testing
