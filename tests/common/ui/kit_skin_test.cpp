@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 #include "common/ui/kit_facade.h"
+#include "skin/skin.h"
 
 namespace {
 
@@ -82,6 +84,47 @@ TEST(KitSkin, PicturesAreKitPictures) {
     EXPECT_FALSE(s.kit->visible(id));
     s.kit->setVisible(id, true);
     s.kit->emitClick(id);
+    ASSERT_EQ(s.clicks.size(), 1u);
+    EXPECT_EQ(s.clicks[0], std::make_tuple(id, 0, common::KitKind::Picture));
+}
+
+void leftClick(QWidget* window, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &e);
+    }
+}
+
+// The kit's picture with that tag on the window's current window object, null for none.
+skin::SkinItem* kitPictureTagged(QWidget* window, const std::string& tag) {
+    skin::SkinWindow* w = skin::skinWindowOf(window);
+    if (!w) return nullptr;
+    for (const skin::SkinItemRecord& r : w->record.itemList)
+        if (r.control && r.kind == skin::KindPicture && r.control->fields.tag == tag) return r.control;
+    return nullptr;
+}
+
+TEST(KitSkin, APictureStaysDisabledAndNamedWhenTheWindowIsSkinnedAgain) {
+    Skinned s({.captionMask = common::kCaptionClose});
+    s.window->show();
+    const int id = s.kit->createPicture("header", {0, 32, 200, 60}, "");
+    s.kit->setDisabled(id, true);
+    // Closed and shown again: the window object and its pictures are made anew.
+    s.kit->emitClick(s.kit->captionButtonId(common::kCaptionClose));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(s.kit->attached());
+    s.window->show();
+    ASSERT_TRUE(s.kit->attached());
+    skin::SkinItem* picture = kitPictureTagged(s.window.get(), "header");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->fields.disabled, 1);
+    s.clicks.clear();
+    leftClick(s.window.get(), {100, 60});
+    EXPECT_TRUE(s.clicks.empty());
+    s.kit->setDisabled(id, false);
+    leftClick(s.window.get(), {100, 60});
     ASSERT_EQ(s.clicks.size(), 1u);
     EXPECT_EQ(s.clicks[0], std::make_tuple(id, 0, common::KitKind::Picture));
 }
