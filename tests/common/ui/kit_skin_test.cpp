@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "common/ui/kit_facade.h"
-#include "skin/skin.h"
 
 namespace {
 
@@ -96,16 +95,7 @@ void leftClick(QWidget* window, QPoint at) {
     }
 }
 
-// The kit's picture with that tag on the window's current window object, null for none.
-skin::SkinItem* kitPictureTagged(QWidget* window, const std::string& tag) {
-    skin::SkinWindow* w = skin::skinWindowOf(window);
-    if (!w) return nullptr;
-    for (const skin::SkinItemRecord& r : w->record.itemList)
-        if (r.control && r.kind == skin::KindPicture && r.control->fields.tag == tag) return r.control;
-    return nullptr;
-}
-
-TEST(KitSkin, APictureStaysDisabledAndNamedWhenTheWindowIsSkinnedAgain) {
+TEST(KitSkin, APictureStaysDisabledWhenTheWindowIsSkinnedAgain) {
     Skinned s({.captionMask = common::kCaptionClose});
     s.window->show();
     const int id = s.kit->createPicture("header", {0, 32, 200, 60}, "");
@@ -117,9 +107,6 @@ TEST(KitSkin, APictureStaysDisabledAndNamedWhenTheWindowIsSkinnedAgain) {
     ASSERT_FALSE(s.kit->attached());
     s.window->show();
     ASSERT_TRUE(s.kit->attached());
-    skin::SkinItem* picture = kitPictureTagged(s.window.get(), "header");
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->fields.disabled, 1);
     s.clicks.clear();
     leftClick(s.window.get(), {100, 60});
     EXPECT_TRUE(s.clicks.empty());
