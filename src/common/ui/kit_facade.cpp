@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -68,14 +67,7 @@ Qt::Alignment alignmentFor(int code) {
 QPixmap fallbackBackground() {
     QPixmap pm(800, 600);
     QPainter painter(&pm);
-    QLinearGradient gradient(0, 0, 0, pm.height());
-    // Dark where the tiles stand, light along the bottom where the dark login
-    // label and slogans stand.
-    gradient.setColorAt(0, QColor(28, 58, 96));
-    gradient.setColorAt(0.84, QColor(12, 28, 52));
-    gradient.setColorAt(0.88, QColor(214, 222, 232));
-    gradient.setColorAt(1, QColor(236, 240, 245));
-    painter.fillRect(pm.rect(), gradient);
+    skin::drawFallbackBackground(painter, pm.rect());
     return pm;
 }
 
@@ -116,8 +108,7 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     }
     skin::AttachOptions a;
     if (options.colour) {
-        const unsigned c = *options.colour;  // 0xRRGGBB to the kit's 0x00BBGGRR
-        a.colour = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+        a.colour = skin::swapRedBlue(*options.colour);  // 0xRRGGBB to the kit's 0x00BBGGRR
     }
     a.captionMask = options.captionMask;
     a.layerAlpha = options.layerAlpha;
@@ -130,7 +121,7 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     // The kit draws the whole window now, background included.
     background_->hide();
     adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(backgroundBytes), a);
-    adaptor_->setFallbackBackground([](QPainter& g, const QRect& r) { g.drawPixmap(r, fallbackBackground()); });
+    adaptor_->setFallbackBackground(skin::drawFallbackBackground);
     adaptor_->setOnAttached([this] { wireKit(); });
     wireKit();
     if (skin::SkinWindow* w = adaptor_->window()) w->paint();
@@ -154,6 +145,8 @@ void KitSurface::wireKit() {
         const ItemRect r = item.pictureRect;
         picture->create(window_, {float(r.x), float(r.y), float(r.w), float(r.h)},
                         QByteArray::fromStdString(item.pictureBytes), 0, 0, item.pictureVisible ? 1 : 0);
+        picture->tag(item.pictureName);
+        if (item.pictureDisabled) picture->disabled(1);
         item.picture = picture;
     }
 }
@@ -194,13 +187,18 @@ void KitSurface::paint(const std::string& backgroundBytes) {
 
 int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {
     const int id = nextId_++;
-    items_[id] = Item{w, kind, captionFlag, false, {}, {}, {}, {}, true};
+    Item& item = items_[id];
+    item.widget = w;
+    item.kind = kind;
+    item.captionFlag = captionFlag;
     return id;
 }
 
 int KitSurface::addStyled(QWidget* w, KitKind kind, const KitText& text) {
-    const int id = nextId_++;
-    items_[id] = Item{w, kind, 0, true, text, {}, {}, {}, true};
+    const int id = add(w, kind);
+    Item& item = items_[id];
+    item.styled = true;
+    item.text = text;
     fitText(id);
     return id;
 }
@@ -275,6 +273,7 @@ int KitSurface::createPicture(const std::string& name, ItemRect r, const std::st
         item.picture = picture;
         item.pictureRect = r;
         item.pictureBytes = imageBytes;
+        item.pictureName = name;
         return id;
     }
     auto* l = rt::makeControl<QLabel>(window_, name.c_str(), toQRect(r));
@@ -459,7 +458,8 @@ void KitSurface::setImage(int id, const std::string& imageBytes) {
 
 void KitSurface::setDisabled(int id, bool on) {
     if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
-        it->second.picture->disabled(on ? 1 : 0);
+        it->second.pictureDisabled = on;
+        if (it->second.picture->isAdded()) it->second.picture->disabled(on ? 1 : 0);
         return;
     }
     if (QWidget* w = widget(id)) w->setDisabled(on);

@@ -155,6 +155,8 @@ private:
         ItemRect pictureRect;
         std::string pictureBytes;
         bool pictureVisible = true;
+        bool pictureDisabled = false;
+        std::string pictureName;  // the picture's tag
     };
     struct TabPages {
         std::vector<std::vector<QPointer<QWidget>>> pages;  // per tab, what its page shows

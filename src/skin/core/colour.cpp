@@ -2,13 +2,13 @@
 
 namespace skin {
 
+std::uint32_t swapRedBlue(std::uint32_t colour) {
+    return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
 std::uint32_t argb(std::uint32_t colour, int alpha) {
     if (alpha == 255) alpha = 254;
-    const std::uint32_t red = colour & 0xFFu;
-    const std::uint32_t green = (colour >> 8) & 0xFFu;
-    const std::uint32_t blue = (colour >> 16) & 0xFFu;
-    const std::uint32_t a = static_cast<std::uint32_t>(alpha) << 24;
-    return a | (red << 16) | (green << 8) | blue;
+    return (static_cast<std::uint32_t>(alpha) << 24) | swapRedBlue(colour);
 }
 
 ArgbParts splitArgb(std::uint32_t colour) {

@@ -9,6 +9,10 @@ namespace skin {
 
 inline constexpr int kDefaultAlpha = 254;
 
+// The one change of colour order: 0x00BBGGRR to 0x00RRGGBB and back (red and blue trade bytes),
+// the top byte dropped, so an 0xAARRGGBB colour gives its 0x00BBGGRR without the alpha.
+std::uint32_t swapRedBlue(std::uint32_t colour);
+
 // (alpha << 24) | (red << 16) | (green << 8) | blue from the colour's three low bytes; the top byte
 // of the colour is dropped, alpha 255 becomes 254 and an alpha above 255 keeps its low eight bits.
 std::uint32_t argb(std::uint32_t colour, int alpha = kDefaultAlpha);

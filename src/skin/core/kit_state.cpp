@@ -1,5 +1,7 @@
 #include "skin/core/kit_state.h"
 
+#include <utility>
+
 #include "skin/core/caption_button_model.h"
 #include "skin/core/picture_model.h"
 
@@ -9,25 +11,20 @@ std::unique_ptr<CaptionButtonModel> KindFactory::makeCaptionButton() { return st
 
 std::unique_ptr<PictureModel> KindFactory::makeIcon() { return std::make_unique<PictureModel>(); }
 
-void RecordingTooltip::attachTo(FormHandle form) {
-    (void)form;
-    log_.push_back("attach");
+void RecordingTooltip::record(FormHandle form, std::string call) {
+    lastForm_ = form;
+    lastCall_ = std::move(call);
 }
 
-void RecordingTooltip::removeTool(FormHandle form) {
-    (void)form;
-    log_.push_back("remove");
-}
+void RecordingTooltip::attachTo(FormHandle form) { record(form, "attach"); }
 
-void RecordingTooltip::setToolRect(FormHandle form) {
-    (void)form;
-    log_.push_back("rect");
-}
+void RecordingTooltip::removeTool(FormHandle form) { record(form, "remove"); }
+
+void RecordingTooltip::setToolRect(FormHandle form) { record(form, "rect"); }
 
 void RecordingTooltip::setTip(FormHandle form, const std::string& text) {
-    (void)form;
     tip_ = text;
-    log_.push_back("tip " + text);
+    record(form, "tip " + text);
 }
 
 KitState& kitState() {

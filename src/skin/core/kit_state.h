@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "skin/core/window_table.h"
 
@@ -23,20 +22,25 @@ public:
     virtual std::unique_ptr<PictureModel> makeIcon();
 };
 
-// The kit's one tooltip, as a record of what it was told: one line per call.
+// The kit's one tooltip, as a record of what it was last told. It is told something on every move,
+// size and hover change for as long as the program runs, so it keeps the last call only.
 class RecordingTooltip {
 public:
     void attachTo(FormHandle form);
     void removeTool(FormHandle form);
     void setToolRect(FormHandle form);
     void setTip(FormHandle form, const std::string& text);
-    const std::vector<std::string>& log() const { return log_; }
-    void clear() { log_.clear(); }
+    // The last call: "attach", "remove", "rect" or "tip " and its text; "" before any.
+    const std::string& lastCall() const { return lastCall_; }
+    // The form the last call named, null before any.
+    FormHandle lastForm() const { return lastForm_; }
     // The tip now set on the form, "" for none.
     std::string tip() const { return tip_; }
 
 private:
-    std::vector<std::string> log_;
+    void record(FormHandle form, std::string call);
+    std::string lastCall_;
+    FormHandle lastForm_ = nullptr;
     std::string tip_;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "skin/core/caption_button_model.h"
+#include "skin/core/colour.h"
 #include "skin/core/image.h"
 #include "skin/core/item_protocol.h"
 #include "skin/core/kit_state.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr int kCloseWidth = 39, kButtonWidth = 28, kButtonHeight = 19;
 constexpr int kIconSize = 16;
 constexpr int kTextEntryKind = KindTextEntry;
-
-// 0xAARRGGBB to 0x00BBGGRR, the alpha dropped.
-std::uint32_t colourRefOf(std::uint32_t argbColour) {
-    const std::uint32_t r = (argbColour >> 16) & 0xFF, g = (argbColour >> 8) & 0xFF, b = argbColour & 0xFF;
-    return r | (g << 8) | (b << 16);
-}
 
 bool isEditingKey(int key) { return key == 0x2E || key == 0x24 || key == 0x23 || key == 0x25 || key == 0x27; }
 
@@ -137,8 +132,9 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
     case WindowLeftDownMessage: {
         const int hit = handleMouse(message, wParam, lParam);
         if (hit != 0 && wParam == DoubleClickMark) {
+            SkinItem* control = item(hit)->control;
             sendItemMessage(windowIndex, hit, ItemLeftDoubleClickMessage, wParam, lParam, PresentSelf);
-            callItem(callbacks.doubleClick, hit);
+            callItem(callbacks.doubleClick, itemIndexOf(control));
         } else if (hit != 0) {
             callItem(callbacks.mouseDown, hit);
         } else if (wParam == DoubleClickMark && hiWord(lParam) < CaptionBarHeight && (captionMask & CaptionMaximise) &&
@@ -217,25 +213,33 @@ int SkinWindow::handleMouse(int message, int wParam, int lParam) {
             return 0;
         if (host)
             host->releaseMouse();
-        const int hit = itemAtPoint(windowIndex, x, y);
+        int hit = itemAtPoint(windowIndex, x, y);
         if (hit != 0 && hit == pressedItem()) {
-            sendItemMessage(windowIndex, hit, ItemClickMessage, 0, 0, PresentSelf);
-            if (item(hit) && item(hit)->id == iconId())
+            // The click's handlers may remove or restack controls: positions are looked up again.
+            SkinItem* control = item(hit)->control;
+            const bool onIcon = icon && control == icon.get();
+            clickItem(hit);
+            if (onIcon)
                 popMenuAt(lParam);
-            callItem(callbacks.click, hit);
+            hit = itemIndexOf(control);
         }
         setPressedItem(0);
         captureFlag = 0;
         return hit;
     }
-    const int hit = itemAtPoint(windowIndex, x, y);
+    // Every handler and callback below may remove or restack controls: the control hit is
+    // followed by its pointer, its position looked up again after each of them.
+    SkinItem* control = controlAt(itemAtPoint(windowIndex, x, y));
+    int hit = itemIndexOf(control);
     const int hovered = hoveredItem();
+    SkinItem* hoveredBefore = controlAt(hovered);
     RecordingTooltip& tip = kitState().tooltip;
     if (hit != hovered && hovered != 0 && item(hovered)->visible == 1) {
         if (!tip.tip().empty())
             tip.setTip(hwnd(), "");
         sendItemMessage(windowIndex, hovered, ItemPaintMessage, 0, PaintMouseLeft, PresentSelf);
-        callItem(callbacks.mouseLeave, hovered);
+        callItem(callbacks.mouseLeave, itemIndexOf(hoveredBefore));
+        hit = itemIndexOf(control);
     }
     const bool mayDrag = (dragDisabled & 1) == 0 && !(host ? host->isZoomed() : zoomed);
     if (hit == 0) {
@@ -248,33 +252,30 @@ int SkinWindow::handleMouse(int message, int wParam, int lParam) {
         }
     } else {
         const SkinItemRecord* r = item(hit);
-        SkinItem* control = r->control;
         if (message == WindowLeftDownMessage) {
-            if (r->tabStop != 0 && control && control->fields.disabled == 0) {
+            if (r->tabStop != 0 && control->fields.disabled == 0) {
                 focusCue = 0;
                 captureFlag = 1;
                 setPressedItem(hit);
                 if (host)
                     host->captureMouse();
-                const int previous = focusedItem();
-                setFocusedItem(hit);
-                if (previous != 0 && previous != hit && item(previous)->visible == 1) {
-                    sendItemMessage(windowIndex, previous, ItemPaintMessage, 0, PaintFocusLost, PresentSelf);
-                    callItem(callbacks.focusLost, previous);
-                }
-                callItem(callbacks.focusGained, hit);
+                hit = moveFocus(control, true, false);
                 takeKeyboardFocus();
             } else if (mayDrag && host) {
                 host->startSystemMove();
             }
         }
-        sendItemMessage(windowIndex, hit, message, wParam, lParam, PresentSelf);
-        if (control && itemIndexOf(control) == hit) {
+        if (hit != 0) {
+            sendItemMessage(windowIndex, hit, message, wParam, lParam, PresentSelf);
+            hit = itemIndexOf(control);
+        }
+        if (hit != 0) {
             if (control->fields.cursor != 0 && control->fields.cursor != ArrowCursor && host)
                 host->setCursor(control->fields.cursor);
-            if (message == WindowMouseMoveMessage && hit != hovered) {
+            if (message == WindowMouseMoveMessage && control != hoveredBefore) {
                 callItem(callbacks.mouseEnter, hit);
-                if (!control->fields.text.empty())
+                hit = itemIndexOf(control);
+                if (hit != 0 && !control->fields.text.empty())
                     tip.setTip(hwnd(), control->fields.text);
             }
         }
@@ -339,19 +340,9 @@ void SkinWindow::handleKeyUp(int key, int lParam) {
     }
     if (found == 0)
         return;
-    SkinItem* next = item(found)->control;
-    if (previous != 0 && item(previous)->visible == 1) {
-        sendItemMessage(windowIndex, previous, ItemPaintMessage, 0, PaintFocusLost, PresentSelf);
-        callItem(callbacks.focusLost, previous);
-    }
-    const int now = itemIndexOf(next);
-    if (now == 0)
-        return;
-    setFocusedItem(now);
     focusCue = 1;
-    sendItemMessage(windowIndex, now, ItemPaintMessage, 0, PaintCurrentState, PresentSelf);
-    callItem(callbacks.focusGained, itemIndexOf(next));
-    takeKeyboardFocus();
+    if (moveFocus(item(found)->control, true, true) != 0)
+        takeKeyboardFocus();
 }
 
 void SkinWindow::handleChar(int character, int lParam) {
@@ -545,13 +536,23 @@ void SkinWindow::setFocusItem(int id) {
     const SkinItemRecord* r = item(i);
     if (!r->control || r->control->fields.disabled == 1 || r->tabStop == 0)
         return;
-    SkinItem* control = r->control;
-    const int previous = focusedItem();
-    setFocusedItem(i);
-    if (previous != 0 && previous != i && item(previous)->visible == 1)
-        sendItemMessage(windowIndex, previous, ItemPaintMessage, 0, PaintFocusLost, PresentSelf);
-    sendItemMessage(windowIndex, itemIndexOf(control), ItemPaintMessage, 0, PaintCurrentState, PresentSelf);
-    setHoveredItem(itemIndexOf(control));
+    setHoveredItem(moveFocus(r->control, false, true));
+}
+
+int SkinWindow::moveFocus(SkinItem* next, bool notify, bool paintNext) {
+    const int before = focusedItem();
+    SkinItem* previous = controlAt(before);
+    setFocusedItem(itemIndexOf(next));
+    if (previous && previous != next && item(before)->visible == 1) {
+        sendItemMessage(windowIndex, before, ItemPaintMessage, 0, PaintFocusLost, PresentSelf);
+        if (notify)
+            callItem(callbacks.focusLost, itemIndexOf(previous));
+    }
+    if (paintNext)
+        sendItemMessage(windowIndex, itemIndexOf(next), ItemPaintMessage, 0, PaintCurrentState, PresentSelf);
+    if (notify)
+        callItem(callbacks.focusGained, itemIndexOf(next));
+    return itemIndexOf(next);
 }
 
 SkinWindow* skinWindowOf(FormHandle hwnd) { return windowAt(windowIndexOfHwnd(hwnd)); }
@@ -565,7 +566,7 @@ SkinWindow* attachWindow(FormHost& host, const AttachOptions& options, const Kit
         colour = *options.colour;
     } else if (background) {
         const int w = static_cast<int>(background->width()), ht = static_cast<int>(background->height());
-        colour = colourRefOf(background->pixel(w * 85 / 100, ht * 85 / 100));
+        colour = swapRedBlue(background->pixel(w * 85 / 100, ht * 85 / 100));
     }
     const int mask = options.captionMask ? *options.captionMask
                                          : 1 | 2 | CaptionClose | (host.hasMaximiseHint() ? CaptionMaximise : 0) |
@@ -594,17 +595,20 @@ SkinWindow* attachWindow(FormHost& host, const AttachOptions& options, const Kit
 
     if (mask != 0) {
         const int m = frameInset(w->zoomed);
-        int x = w->width - m - 3;
+        // Made first and placed after, as every later layout places them; the paint below draws
+        // them with the rest of the form, so they draw nothing while made.
+        w->fullPaintBusy = 1;
         auto addButton = [&](int flag, int bw) {
-            x -= bw;
             w->captionButtons.push_back(kindFactory().makeCaptionButton());
-            w->captionButtons.back()->create(h, x, m + 1, bw, kButtonHeight, flag);
+            w->captionButtons.back()->create(h, 0, m + 1, bw, kButtonHeight, flag);
         };
         if (mask & CaptionClose)
             addButton(CaptionClose, kCloseWidth);
         for (int flag : {CaptionMaximise, CaptionMinimise, CaptionMenu, CaptionSkin, CaptionAbout})
             if (mask & flag)
                 addButton(flag, kButtonWidth);
+        w->fullPaintBusy = 0;
+        w->layoutCaptionButtons(m);
         if (mask & 1) {
             w->icon = kindFactory().makeIcon();
             w->icon->create(h, {static_cast<float>(m + 6), static_cast<float>(m + 6), kIconSize, kIconSize});

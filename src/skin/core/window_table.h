@@ -191,6 +191,11 @@ private:
     MessageResult finish(int message, int wParam, int lParam, std::optional<int> result);
     void popMenuAt(int lParam);
     void takeKeyboardFocus();
+    // Hands the focus to next, a control of this form. The control that had it repaints without it
+    // and, with notify, hears focusLost; then next repaints (with paintNext) and, with notify,
+    // hears focusGained. Positions are looked up again after every message and callback, which may
+    // remove or restack controls. Answers next's position now, 0 when it is gone.
+    int moveFocus(SkinItem* next, bool notify, bool paintNext);
 
     SkinItem* focused_ = nullptr;
     SkinItem* hovered_ = nullptr;

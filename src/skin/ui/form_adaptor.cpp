@@ -22,6 +22,7 @@
 #include "skin/core/paint_cycle.h"
 #include "skin/core/window_messages.h"
 #include "skin/ui/kit.h"
+#include "skin/ui/primitives.h"
 
 namespace skin {
 
@@ -29,19 +30,16 @@ namespace {
 
 constexpr int kHandCursor = 32649, kBeamCursor = 32513, kWaitCursor = 32514, kSizeAllCursor = 32646;
 
-QColor colourOf(std::uint32_t colourRef) {
-    return QColor(static_cast<int>(colourRef & 0xFF), static_cast<int>((colourRef >> 8) & 0xFF),
-                  static_cast<int>((colourRef >> 16) & 0xFF));
-}
+}  // namespace
 
-void defaultFallback(QPainter& g, const QRect& r) {
-    QLinearGradient gradient(0, 0, 0, r.height());
+void drawFallbackBackground(QPainter& g, const QRect& r) {
+    QLinearGradient gradient(0, r.top(), 0, r.top() + r.height());
     gradient.setColorAt(0, QColor(28, 58, 96));
-    gradient.setColorAt(1, QColor(12, 28, 52));
+    gradient.setColorAt(0.84, QColor(12, 28, 52));
+    gradient.setColorAt(0.88, QColor(214, 222, 232));
+    gradient.setColorAt(1, QColor(236, 240, 245));
     g.fillRect(r, gradient);
 }
-
-}  // namespace
 
 FormAdaptor::FormAdaptor(QWidget* form, const QByteArray& picture, const AttachOptions& options)
     : QObject(form), form_(form), surfaces_(std::max(1, form->width()), std::max(1, form->height())), options_(options) {
@@ -236,9 +234,9 @@ void FormAdaptor::drawBackground(SkinWindow& window) {
     } else if (fallback_) {
         fallback_(g, whole);
     } else if (options_.colour) {
-        g.fillRect(whole, colourOf(window.themeColour));
+        g.fillRect(whole, colourRefToQColor(window.themeColour));
     } else {
-        defaultFallback(g, whole);
+        drawFallbackBackground(g, whole);
     }
     g.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if ((window.captionMask & 2) && !window.title.empty()) {

@@ -22,9 +22,14 @@
 #include "skin/ui/qimage_surfaces.h"
 
 class QMenu;
+class QPainter;
 class QWidget;
 
 namespace skin {
+
+// The stand-in for a missing or unreadable background picture: a vertical gradient, dark over most
+// of the form (light text stays readable on it) and light along the bottom (dark text does).
+void drawFallbackBackground(QPainter& g, const QRect& r);
 
 class FormAdaptor : public QObject, public FormHost {
     Q_OBJECT

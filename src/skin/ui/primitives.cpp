@@ -60,6 +60,8 @@ void outline(QPainter& g, const QPen& pen, const RectF& r) {
 
 QColor toQColor(std::uint32_t c) { return QColor::fromRgba(c); }
 
+QColor colourRefToQColor(std::uint32_t colourRef) { return QColor::fromRgb(swapRedBlue(colourRef)); }
+
 QRectF toQRectF(const RectF& r) { return QRectF(r.left, r.top, r.width, r.height); }
 
 QPen createPen(std::uint32_t colour, float width) {

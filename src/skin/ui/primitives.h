@@ -22,6 +22,8 @@ class QPainter;
 namespace skin {
 
 QColor toQColor(std::uint32_t argbColour);
+// A 0x00BBGGRR colour, opaque.
+QColor colourRefToQColor(std::uint32_t colourRef);
 QRectF toQRectF(const RectF& r);
 
 // A solid pen of width 1 unless given (unit 0: the painter's own coordinates).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <memory>
 #include <tuple>
@@ -82,6 +83,35 @@ TEST(KitSkin, PicturesAreKitPictures) {
     EXPECT_FALSE(s.kit->visible(id));
     s.kit->setVisible(id, true);
     s.kit->emitClick(id);
+    ASSERT_EQ(s.clicks.size(), 1u);
+    EXPECT_EQ(s.clicks[0], std::make_tuple(id, 0, common::KitKind::Picture));
+}
+
+void leftClick(QWidget* window, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &e);
+    }
+}
+
+TEST(KitSkin, APictureStaysDisabledWhenTheWindowIsSkinnedAgain) {
+    Skinned s({.captionMask = common::kCaptionClose});
+    s.window->show();
+    const int id = s.kit->createPicture("header", {0, 32, 200, 60}, "");
+    s.kit->setDisabled(id, true);
+    // Closed and shown again: the window object and its pictures are made anew.
+    s.kit->emitClick(s.kit->captionButtonId(common::kCaptionClose));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(s.kit->attached());
+    s.window->show();
+    ASSERT_TRUE(s.kit->attached());
+    s.clicks.clear();
+    leftClick(s.window.get(), {100, 60});
+    EXPECT_TRUE(s.clicks.empty());
+    s.kit->setDisabled(id, false);
+    leftClick(s.window.get(), {100, 60});
     ASSERT_EQ(s.clicks.size(), 1u);
     EXPECT_EQ(s.clicks[0], std::make_tuple(id, 0, common::KitKind::Picture));
 }

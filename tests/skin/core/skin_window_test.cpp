@@ -3,11 +3,14 @@
 // timers on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "skin/core/control_base.h"
+#include "skin/core/kit_state.h"
 #include "skin/core/timer_service.h"
 #include "skin/support/fake_host.h"
 #include "skin/support/spy_item.h"
@@ -167,6 +170,142 @@ TEST_F(SkinWindowTest, ClickOnTheIconPopsTheSystemMenuAndStillCallsClick) {
     EXPECT_EQ(host.menus, (std::vector<FakeHost::Point>{{119, 72}}));
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0], (std::pair<int, int>{w->iconId(), int(KindPicture)}));
+}
+
+// A spy that acts once on a message of one number, as a control's own handler may: takes itself
+// off the form or restacks itself.
+class ActingSpy : public SpyItem {
+public:
+    using SpyItem::SpyItem;
+    int handleMessage(SkinWindow& window, int message, int wParam, int lParam, int windowIndex, int itemIndex,
+                      int present) override {
+        const int r = SpyItem::handleMessage(window, message, wParam, lParam, windowIndex, itemIndex, present);
+        if (message == actOn && act)
+            std::exchange(act, nullptr)();
+        return r;
+    }
+    int actOn = 0;
+    std::function<void()> act;
+};
+
+// B, then A, then C on top: a control that leaves or moves lowest shifts the others' positions.
+struct ThreeControls {
+    explicit ThreeControls(FakeHost& host) {
+        b = addSpy(host, "B", {50, 100, 40, 20});
+        a = std::make_unique<ActingSpy>("A");
+        a->addToWindow(host.formHandle(), {50, 50, 40, 20}, KindStyledButton, 1, 1);
+        c = addSpy(host, "C", {50, 150, 40, 20});
+    }
+    std::unique_ptr<SpyItem> b;
+    std::unique_ptr<ActingSpy> a;
+    std::unique_ptr<SpyItem> c;
+};
+
+struct Reported {
+    std::vector<int> ids;
+    ItemCallback callback() {
+        return [this](FormHandle, int id, SkinItem*, int) { ids.push_back(id); };
+    }
+};
+
+TEST_F(SkinWindowTest, AClickThatRemovesOrRestacksItsControlIsReportedForThatControl) {
+    struct Case {
+        const char* name;
+        bool remove;
+    };
+    for (const Case& c : {Case{"restacked", false}, Case{"removed", true}}) {
+        FakeHost host;
+        SkinWindow* w = host.attach({.captionMask = 0});
+        ThreeControls controls(host);
+        ActingSpy& a = *controls.a;
+        const int aId = a.id();
+        a.actOn = ItemClickMessage;
+        a.act = [&a, remove = c.remove] { remove ? (void)a.remove() : a.changeZOrder(2); };
+        Reported clicks, ups;
+        w->callbacks.click = clicks.callback();
+        w->callbacks.mouseUp = ups.callback();
+        host.send(WindowLeftDownMessage, 0, packPoint(60, 60));
+        host.send(WindowLeftUpMessage, 0, packPoint(60, 60));
+        const std::vector<int> expected = c.remove ? std::vector<int>{} : std::vector<int>{aId};
+        EXPECT_EQ(clicks.ids, expected) << c.name;
+        EXPECT_EQ(ups.ids, expected) << c.name;
+        EXPECT_EQ(w->captureFlag, 0) << c.name;
+        EXPECT_EQ(w->pressedItem(), 0) << c.name;
+    }
+}
+
+TEST_F(SkinWindowTest, APressWhoseFocusCallbacksRemoveOrRestackItsControl) {
+    struct Case {
+        const char* name;
+        bool onLost;  // the focus-lost callback acts, else the focus-gained one
+        bool remove;
+    };
+    const std::vector<Case> cases = {
+        {"gained restacks", false, false},
+        {"gained removes", false, true},
+        {"lost restacks", true, false},
+        {"lost removes", true, true},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        SkinWindow* w = host.attach({.captionMask = 0});
+        ThreeControls controls(host);
+        ActingSpy& a = *controls.a;
+        const int aId = a.id();
+        // B has the focus before the press on A.
+        w->setFocusItem(controls.b->id());
+        std::function<void()> act = [&a, remove = c.remove] { remove ? (void)a.remove() : a.changeZOrder(2); };
+        auto acting = [&act](FormHandle, int, SkinItem*, int) {
+            if (act)
+                std::exchange(act, nullptr)();
+        };
+        (c.onLost ? w->callbacks.focusLost : w->callbacks.focusGained) = acting;
+        Reported downs, gained;
+        w->callbacks.mouseDown = downs.callback();
+        if (c.onLost)
+            w->callbacks.focusGained = gained.callback();
+        controls.b->clear();
+        controls.c->clear();
+        a.clear();
+        host.send(WindowLeftDownMessage, 0, packPoint(60, 60));
+        // The press reaches A wherever it stands now, and no neighbour: B, hovered and focused
+        // before, only hears that it lost both.
+        EXPECT_EQ(controls.c->messageNumbers(), std::vector<int>{}) << c.name;
+        std::vector<int> bLooks;
+        for (const testing::SpyMessage& m : controls.b->messages())
+            bLooks.push_back(m.message == ItemPaintMessage ? m.lParam : -100 - m.message);
+        EXPECT_EQ(bLooks, (std::vector<int>{PaintMouseLeft, PaintFocusLost})) << c.name;
+        const std::vector<int> aNumbers = a.messageNumbers();
+        EXPECT_EQ(std::count(aNumbers.begin(), aNumbers.end(), WindowLeftDownMessage), c.remove ? 0 : 1) << c.name;
+        const std::vector<int> expected = c.remove ? std::vector<int>{} : std::vector<int>{aId};
+        EXPECT_EQ(downs.ids, expected) << c.name;
+        if (c.onLost) {
+            EXPECT_EQ(gained.ids, expected) << c.name;
+        }
+        EXPECT_EQ(w->hoveredControl(), c.remove ? nullptr : &a) << c.name;
+        EXPECT_EQ(w->focusedControl(), c.remove ? nullptr : &a) << c.name;
+    }
+}
+
+TEST_F(SkinWindowTest, TheTooltipKeepsOnlyWhatItWasLastTold) {
+    FakeHost host;
+    SkinWindow* w = host.attach({.captionMask = 0});
+    auto a = addSpy(host, "A", {50, 50, 40, 20});
+    a->fields.text = "A's tip";
+    const RecordingTooltip& tip = kitState().tooltip;
+    host.send(WindowMouseMoveMessage, 0, packPoint(60, 60));
+    EXPECT_EQ(tip.tip(), "A's tip");
+    EXPECT_EQ(tip.lastCall(), "tip A's tip");
+    for (int i = 0; i < 1000; ++i) {
+        host.send(WindowMoveMessage);
+        host.send(WindowSizeMessage, 0, packPoint(400, 300));
+    }
+    EXPECT_EQ(tip.lastCall(), "rect");
+    EXPECT_EQ(tip.lastForm(), host.formHandle());
+    EXPECT_EQ(tip.tip(), "A's tip");
+    host.send(WindowMouseMoveMessage, 0, packPoint(200, 200));
+    EXPECT_EQ(tip.tip(), "");
+    EXPECT_EQ(w->hoveredItem(), 0);
 }
 
 TEST_F(SkinWindowTest, PressMoveOffReleaseGivesNoClick) {
