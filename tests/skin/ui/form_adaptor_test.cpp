@@ -227,6 +227,59 @@ TEST_F(FormAdaptorTest, CaptionButtonsDrawTheirCellsAndCloseTheForm) {
     EXPECT_EQ(skinnedFormCount(), 0);
 }
 
+// A button that shows a modal box, on its press or on its click: while the box is up the form loses
+// the mouse, the focus and the activation, and gets them back when the box closes. The next click on
+// the close button must close the form at once, whether the box was closed by a key or by a click
+// of its own.
+TEST_F(FormAdaptorTest, AfterAModalBoxFromAButtonTheFirstCloseClickCloses) {
+    attach({.captionMask = CaptionClose | CaptionMenu, .animateItems = 0});
+    form->show();
+    SkinWindow* w = adaptor->window();
+    auto send = [&](QEvent::Type type) {
+        QEvent e(type);
+        QApplication::sendEvent(form.get(), &e);
+    };
+    bool closedByClick = false;
+    int boxes = 0;
+    const ItemCallback box = [&](FormHandle, int, SkinItem*, int) {
+        ++boxes;
+        send(QEvent::Leave);
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(form.get(), &out);
+        send(QEvent::WindowDeactivate);
+        if (closedByClick)  // the box's own button takes the press and the release
+            send(QEvent::Enter), send(QEvent::Leave);
+    };
+    for (bool onPress : {false, true}) {
+        for (bool byClick : {false, true}) {
+            SCOPED_TRACE(std::string(onPress ? "box on the press, " : "box on the click, ") +
+                         (byClick ? "closed by its button" : "closed by Return"));
+            closedByClick = byClick;
+            w->callbacks.mouseDown = onPress ? box : nullptr;
+            w->callbacks.click = onPress ? nullptr : box;
+            mouse(QEvent::MouseMove, {338, 12});  // the menu button, standing in for a module tile
+            mouse(QEvent::MouseButtonPress, {338, 12});
+            if (!onPress)  // else the release went to the box
+                mouse(QEvent::MouseButtonRelease, {338, 12});
+            // The box has gone: the form is active again and the mouse comes back to it.
+            send(QEvent::Enter);
+            send(QEvent::WindowActivate);
+            QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(form.get(), &in);
+            EXPECT_EQ(w->captureFlag, 0);
+            EXPECT_EQ(w->pressedItem(), 0);
+        }
+    }
+    EXPECT_EQ(boxes, 4);
+    w->callbacks.mouseDown = w->callbacks.click = nullptr;
+    mouse(QEvent::MouseMove, {372, 12});
+    mouse(QEvent::MouseButtonPress, {372, 12});
+    mouse(QEvent::MouseButtonRelease, {372, 12});
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(FormAdaptorTest, IconClickPopsTheSystemMenuBelowTheCursor) {
     attach({.captionMask = 255});
     form->show();
