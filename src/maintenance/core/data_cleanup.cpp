@@ -148,10 +148,7 @@ RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places,
     const std::string store = accounting::voucherLineTable().pathIn(places.accountingFolder);
     const std::string copy = under(places, kVoucherCleanupCopy);
     session.closeAll();
-    if (!session.open(store, password)) return failed();
-    if (rt::exists(copy)) rt::deleteFile(copy);
-    rt::createFolder(copy.substr(0, copy.find_last_of("\\/")));
-    if (session.copyRecordsTo(copy) < 0) return failed();
+    if (!session.open(store, password) || !accounting::copyVoucherStore(session, copy)) return failed();
 
     accounting::VoucherLineCleanup which;
     which.kind = all ? accounting::VoucherLineCleanup::Kind::All
