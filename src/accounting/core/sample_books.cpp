@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accounting/core/tables.h"
+#include "common/core/data_folders.h"
 #include "common/core/text_items.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
@@ -84,6 +85,21 @@ bool initChartOfAccounts(const std::string& tablePassword) {
 bool restoreTemplateChart(const std::string& templateFolder, const std::string& booksFolder) {
     const std::string templateChart = firstLevelAccountTable().pathIn(templateFolder + "\\" + kAccountingFolder);
     return !rt::exists(templateChart) || rt::copyTableFiles(templateChart, firstLevelAccountTable().pathIn(booksFolder));
+}
+
+common::RuleResult installTemplateData(const std::string& templateFolder, const std::string& root,
+                                       const std::string& tablePassword) {
+    using common::NoticeIcon;
+    using common::RuleResult;
+    if (!common::copyDirectory(templateFolder, root))
+        return RuleResult::failure("无法从模板文件夹复制数据 " + templateFolder, NoticeIcon::Error);
+    // The purchase bills start from the same template tables as the sales bills.
+    const std::string purchases = root + "\\cgk";
+    if (!common::copyDirectory(templateFolder + "\\xsk", purchases))
+        return RuleResult::failure("无法建立进货单据文件夹 " + purchases, NoticeIcon::Error);
+    if (!redateSampleData(tablePassword)) return RuleResult::failure("无法更新示例数据的日期", NoticeIcon::Error);
+    if (!initChartOfAccounts(tablePassword)) return RuleResult::failure("无法建立会计科目", NoticeIcon::Error);
+    return RuleResult::success();
 }
 
 }  // namespace accounting

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/core/rule_result.h"
+
 namespace accounting {
 
 // Gives freshly copied sample data dates of the current year: balances December of last year,
@@ -20,5 +22,11 @@ bool initChartOfAccounts(const std::string& tablePassword);
 // booksFolder, for the blank database. A template without one leaves the chart as it is; false
 // when the copy fails.
 bool restoreTemplateChart(const std::string& templateFolder, const std::string& booksFolder);
+
+// The data a first run and the template database start from: the template folder copied over
+// root (the data root), its sales bill tables into the purchase bill folder as well, the sample
+// data redated and the chart of accounts filled. Fails with the message of the step that failed.
+common::RuleResult installTemplateData(const std::string& templateFolder, const std::string& root,
+                                       const std::string& tablePassword);
 
 }  // namespace accounting

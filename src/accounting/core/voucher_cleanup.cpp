@@ -5,6 +5,8 @@
 
 #include "accounting/core/tables.h"
 #include "common/core/dated_rows.h"
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
 
 namespace accounting {
 
@@ -37,6 +39,27 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
     };
     if (session.deleteWhere(goes) < 0 || !session.pack()) return failed();
     return common::RuleResult::success();
+}
+
+common::RuleResult copyVoucherStore(rt::TableSession& session, const std::string& copyPath) {
+    if (rt::exists(copyPath)) rt::deleteFile(copyPath);
+    rt::createFolder(copyPath.substr(0, copyPath.find_last_of("\\/")));
+    if (session.copyRecordsTo(copyPath) < 0)
+        return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
+    return common::RuleResult::success();
+}
+
+common::RuleResult replaceDetailAccounts(const rt::TableBatch& batch, rt::TableSession& session,
+                                         const std::string& firstLevel, const std::vector<DetailAccount>& accounts,
+                                         const std::function<void()>& appended) {
+    const auto failed = [&] { return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error); };
+    if (!batch.active()) return failed();
+    if (session.deleteWhere([&](const rt::Row& row) { return row.text(kFirstLevel) == firstLevel; }) < 0 ||
+        !session.pack())
+        return failed();
+    std::vector<std::vector<rt::Value>> rows;
+    for (const DetailAccount& a : accounts) rows.push_back(common::RecordCodec<DetailAccount>::values(a));
+    return common::appendRowsInBatch(batch, session, rows, appended);
 }
 
 }  // namespace accounting

@@ -1,10 +1,14 @@
 #pragma once
-// The removal of voucher lines from a voucher store (pz.edb) by period, by account or all, which
-// data maintenance runs after copying the store.
+// The accounting writes data maintenance runs: the copy of a voucher store (pz.edb) and the
+// removal of its lines by period, by account or all, and the detail accounts of one first-level
+// account replaced inside the caller's batch.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "common/core/rule_result.h"
+#include "accounting/core/tables.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/table_database.h"
 
@@ -24,5 +28,16 @@ struct VoucherLineCleanup {
 // commits. A failure carries the table error.
 common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSession& session,
                                       const VoucherLineCleanup& which);
+
+// The voucher store open and current in the session copied whole into copyPath (its folder made,
+// a file already there replaced), before its lines are removed. A failure carries the table error.
+common::RuleResult copyVoucherStore(rt::TableSession& session, const std::string& copyPath);
+
+// Removes every detail account of firstLevel from the detail chart open and current in the
+// session, packs it and appends the given accounts, inside the caller's batch on it; the caller
+// commits. appended, when given, runs after each account. A failure carries the table error.
+common::RuleResult replaceDetailAccounts(const rt::TableBatch& batch, rt::TableSession& session,
+                                         const std::string& firstLevel, const std::vector<DetailAccount>& accounts,
+                                         const std::function<void()>& appended = {});
 
 }  // namespace accounting

@@ -123,7 +123,7 @@ bool createOperatorTables(int catalogueCode, const std::string& tablePassword, s
                                [] { return hashOperatorPassword(initialAdminPassword()); });
 }
 
-bool firstRunSetup(const MainContext& ctx, std::string* error) {
+bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warning) {
     const std::string templates = templateFolder();
     if (!rt::isFolder(templates)) return failWith(error, "找不到模板文件夹 " + templates);
     const std::string password = tablePassword(ctx);
@@ -148,21 +148,18 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
     if (!session.createTable(operators, operatorTable().fields))
         return failWith(error, "无法建立 " + operators + "：" + session.lastError());
 
-    if (!common::copyDirectory(templates, rt::dataRoot()))
-        return failWith(error, "无法从模板文件夹复制数据 " + templates);
-    // The purchase bills start from the same template tables as the sales bills.
-    if (!common::copyDirectory(templates + "\\xsk", underRoot("cgk")))
-        return failWith(error, "无法建立进货单据文件夹 " + underRoot("cgk"));
-
-    if (!accounting::redateSampleData(password)) return failWith(error, "无法更新示例数据的日期");
+    const common::RuleResult installed = accounting::installTemplateData(templates, rt::dataRoot(), password);
+    if (!installed) return failWith(error, installed.message());
     const std::string startIni = underRoot(std::string(kUserDataFolderName) + "\\lykt.ini");
     if (!common::writeIniKey(startIni, "", "开始", "打开", "1")) return failWith(error, "无法写入 " + startIni);
-    if (!accounting::initChartOfAccounts(password)) return failWith(error, "无法建立会计科目");
     if (!writeOperatorTables(kFullCatalogueCode, password, error, [&] { return adminHash.get(); })) return false;
 
     if (!deferred.finish(rt::dataRoot())) return failWith(error, "无法写入磁盘");
 
-    // Before the marker, so that a run cut short or failed seeds again at the next start.
+    // Before the marker, so that a run cut short seeds again at the next start. A failed seeding
+    // does not fail the setup: the sample window has shown its error, and a fault that repeats
+    // (a template table of the wrong shape, a full disk) must not keep the program from starting.
+    if (warning) warning->clear();
     if (demoLauncher()) {
         DemoDataRequest request;
         request.tablePassword = password;
@@ -171,7 +168,7 @@ bool firstRunSetup(const MainContext& ctx, std::string* error) {
         request.customerFolder = underRoot("khk");
         request.goodsFolder = underRoot("spk");
         request.editionCode = ctx.editionCode;
-        if (!demoLauncher()(request)) return failWith(error, "无法生成演示数据");
+        if (!demoLauncher()(request) && warning) *warning = "无法生成演示数据";
     }
     // Last, so that a setup that stopped half-way runs again at the next start.
     if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());

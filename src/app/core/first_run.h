@@ -24,7 +24,8 @@ std::string templateFolder();
 
 // The sample-data window of data maintenance; first-run setup calls it last with the table
 // password, the supplier, books, customer and goods folders and the edition. It returns whether
-// every step succeeded: a failed one fails the setup, so the next start runs it again.
+// every step succeeded; a failed one, whose error the window has shown, leaves the setup complete
+// with a warning, so the program still starts.
 struct DemoDataRequest {
     std::string tablePassword;
     std::string supplierFolder, booksFolder, customerFolder, goodsFolder;
@@ -37,8 +38,9 @@ void setDemoDataLauncher(DemoDataLauncher launcher);  // nullptr: no sample data
 // with the initial administrator password and every right of the catalogue.
 bool createOperatorTables(int catalogueCode, const std::string& tablePassword, std::string* error);
 
-// The whole setup. False with *error naming the first step that failed.
-bool firstRunSetup(const MainContext& ctx, std::string* error);
+// The whole setup. False with *error naming the first step that failed. A failed seeding of the
+// sample data does not fail it: *warning (when given) then says so, else it is left empty.
+bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warning = nullptr);
 
 // Runs setup when the data root needs it, then writes the first-run mark. On a failure the
 // result carries "初始化数据失败：" with the reason (and *error the reason alone); the caller should

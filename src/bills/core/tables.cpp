@@ -162,6 +162,11 @@ void addTemplateTables() {
         common::addTemplateTable({t->programPath(), t->fields});
 }
 
+common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& session,
+                              const std::vector<std::vector<rt::Value>>& rows, const std::function<void()>& appended) {
+    return common::appendRowsInBatch(batch, session, rows, appended);
+}
+
 }  // namespace bills
 
 bills::HeldBillRecord common::RecordCodec<bills::HeldBillRecord>::read(const rt::Row& row) {

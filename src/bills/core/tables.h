@@ -5,6 +5,7 @@
 // that folder's yearly tables, whose file names begin with the year's letters; the staff lists
 // in the HR folder; the business add-on settings in the commission folder.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,13 @@ const common::TableDef& addOnLinkTable();
 // Adds the bill module's tables (held bills of both folders, reconciliation rows, staff lists and
 // add-on settings) to the template registry.
 void addTemplateTables();
+
+// Appends the rows (each in field order) to the bills' table open and current in the session,
+// inside the caller's batch on it; the caller commits. appended, when given, runs after each row.
+// A failure carries the table layer's error. Other areas' rules fill bills' tables only through it.
+common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& session,
+                              const std::vector<std::vector<rt::Value>>& rows,
+                              const std::function<void()>& appended = {});
 
 }  // namespace bills
 

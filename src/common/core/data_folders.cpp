@@ -74,11 +74,15 @@ bool copyDirectory(const std::string& source, const std::string& target) {
     return true;
 }
 
-bool copyDataFolders(const std::string& folderList, const std::string& sourceRoot, const std::string& targetRoot) {
+bool copyDataFolders(const std::string& folderList, const std::string& sourceRoot, const std::string& targetRoot,
+                     std::string* failedFolder) {
     const auto list = names(folderList);
     if (list.empty()) return false;
     for (const auto& name : list)
-        if (!copyDirectory(withSlash(sourceRoot) + name, withSlash(targetRoot) + name)) return false;
+        if (!copyDirectory(withSlash(sourceRoot) + name, withSlash(targetRoot) + name)) {
+            if (failedFolder) *failedFolder = name;
+            return false;
+        }
     return true;
 }
 

@@ -16,8 +16,9 @@ bool isDirectory(const std::string& path);
 bool copyDirectory(const std::string& source, const std::string& target);
 
 // copyDirectory for each ","-separated name from sourceRoot\name to targetRoot\name, stopping at
-// the first failure. False for a list without names.
-bool copyDataFolders(const std::string& folderList, const std::string& sourceRoot, const std::string& targetRoot);
+// the first failure, whose name goes into *failedFolder when given. False for a list without names.
+bool copyDataFolders(const std::string& folderList, const std::string& sourceRoot, const std::string& targetRoot,
+                     std::string* failedFolder = nullptr);
 
 // Appends folder\name for every file matching each "|"-separated DOS pattern in turn (empty means
 // "*.*"), each pattern's matches in name order; with subfolders, then every subfolder the same way.

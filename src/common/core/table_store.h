@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/core/rule_result.h"
 #include "common/core/table_def.h"
 #include "runtime/data/table_database.h"
 
@@ -157,5 +158,20 @@ private:
     std::string path_, password_;
     std::string error_;
 };
+
+// Appends rows, each in field order, to the table current in the session, inside the caller's
+// batch on it; the caller commits. appended, when given, runs after each row. A failure carries
+// the table layer's error. The owner areas' append routines for other areas' batches use it.
+inline RuleResult appendRowsInBatch(const rt::TableBatch& batch, rt::TableSession& session,
+                                    const std::vector<std::vector<rt::Value>>& rows,
+                                    const std::function<void()>& appended = {}) {
+    const auto failed = [&] { return RuleResult::failure(session.lastError(), NoticeIcon::Error); };
+    if (!batch.active()) return failed();
+    for (const auto& row : rows) {
+        if (!session.append(row)) return failed();
+        if (appended) appended();
+    }
+    return RuleResult::success();
+}
 
 }  // namespace common

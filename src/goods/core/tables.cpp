@@ -115,4 +115,18 @@ void addTemplateTables() {
         common::addTemplateTable({t->programPath(), t->fields});
 }
 
+common::RuleResult appendGoodsCommission(const rt::TableBatch& batch, rt::TableSession& session,
+                                         const std::string& goodsTable,
+                                         const std::function<std::string(int record)>& ratioOf, int modeRecord,
+                                         const std::string& mode) {
+    const auto failed = [&] { return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error); };
+    if (!batch.active() || session.appendFrom(goodsTable) < 0) return failed();
+    const int n = session.replaceWhere(
+        {}, {{kGoodsRatio, rt::ValueRoutine([&](const rt::Row& row) { return rt::Value(ratioOf(row.recordNumber())); })}});
+    if (n < 0) return failed();
+    if (n >= modeRecord && (!session.gotoRecord(modeRecord) || !session.replace({{kCommissionMode, rt::Value(mode)}})))
+        return failed();
+    return common::RuleResult::success();
+}
+
 }  // namespace goods

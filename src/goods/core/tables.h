@@ -3,9 +3,11 @@
 // kinds and widths) and the typed records the goods code reads whole. Every createTable call, the
 // template folder, the stores and the test fixtures build these tables from the definitions here.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/core/rule_result.h"
 #include "common/core/table_def.h"
 #include "common/core/table_store.h"
 #include "common/core/tree_table.h"
@@ -129,6 +131,15 @@ inline const std::string kSalesRegionTablePath = salesRegionTable().programPath(
 
 // Adds the goods tables to the template registry so first-run setup writes them.
 void addTemplateTables();
+
+// Fills the commission table open and current in the session, inside the caller's batch on it
+// (the caller commits): every record of goodsTable appended, each one's 提成比例 ratioOf(its record
+// number), and the 方式 of record modeRecord (when there is one) set to mode. A failure carries the
+// table layer's error. Other areas' rules fill the commission table only through it.
+common::RuleResult appendGoodsCommission(const rt::TableBatch& batch, rt::TableSession& session,
+                                         const std::string& goodsTable,
+                                         const std::function<std::string(int record)>& ratioOf, int modeRecord,
+                                         const std::string& mode);
 
 }  // namespace goods
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/core/table_store.h"
 #include "common/core/template_tables.h"
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
@@ -109,6 +110,11 @@ void ensureFolderOf(const std::string& tablePath) {
 void addTemplateTables() {
     for (const common::TableDef* t : {&rosterTable(), &handlerTable(), &departmentTable(), &optionTreeTable()})
         common::addTemplateTable({t->programPath(), t->fields});
+}
+
+common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& session,
+                              const std::vector<std::vector<rt::Value>>& rows, const std::function<void()>& appended) {
+    return common::appendRowsInBatch(batch, session, rows, appended);
 }
 
 }  // namespace hr

@@ -3,9 +3,11 @@
 // shop: two fixed leading fields, the designed table fields, 部门 and 照片, the designed clause
 // fields and 应收款. Its default design (34 fields) is the layout a fresh HR folder gets.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/core/rule_result.h"
 #include "common/core/table_def.h"
 #include "runtime/data/table_database.h"
 
@@ -92,5 +94,12 @@ void ensureFolderOf(const std::string& tablePath);
 
 // Adds the HR folder's tables to the template registry.
 void addTemplateTables();
+
+// Appends the rows (each in field order) to the HR table open and current in the session,
+// inside the caller's batch on it; the caller commits. appended, when given, runs after each row.
+// A failure carries the table layer's error. Other areas' rules fill HR tables only through it.
+common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& session,
+                              const std::vector<std::vector<rt::Value>>& rows,
+                              const std::function<void()>& appended = {});
 
 }  // namespace hr

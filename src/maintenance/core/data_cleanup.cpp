@@ -148,10 +148,7 @@ RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places,
     const std::string store = accounting::voucherLineTable().pathIn(places.accountingFolder);
     const std::string copy = under(places, kVoucherCleanupCopy);
     session.closeAll();
-    if (!session.open(store, password)) return failed();
-    if (rt::exists(copy)) rt::deleteFile(copy);
-    rt::createFolder(copy.substr(0, copy.find_last_of("\\/")));
-    if (session.copyRecordsTo(copy) < 0) return failed();
+    if (!session.open(store, password) || !accounting::copyVoucherStore(session, copy)) return failed();
 
     accounting::VoucherLineCleanup which;
     which.kind = all ? accounting::VoucherLineCleanup::Kind::All
@@ -174,7 +171,7 @@ RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& 
     ProgressMeter meter(progress);
     const std::string backup = under(places, kCleanupBackupFolder);
     if (!rt::createFolder(backup) || !copyFolders(places.root, backup, meter, 0, 60)) return backupFailed();
-    meter.stretch(60, 100, dataFolders().size() + 3);
+    meter.stretch(60, 100, dataFolders().size() + 1);
     const auto step = [&] { meter.step(); };
     // Nothing of the real data may show in the template database: not a bill, nor a month
     // file, nor a unit's folder that the templates do not have.
@@ -186,15 +183,8 @@ RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& 
     }
     if (!rt::isFolder(places.templateFolder))
         return RuleResult::failure("找不到模板文件夹 " + places.templateFolder, NoticeIcon::Error);
-    if (!common::copyDirectory(places.templateFolder, places.root) ||
-        !common::copyDirectory(places.templateFolder + "\\" + bills::kSalesDocFolder,
-                               under(places, bills::kPurchaseDocFolder)))
-        return RuleResult::failure("无法从模板文件夹复制数据 " + places.templateFolder, NoticeIcon::Error);
-    step();
-    if (!accounting::redateSampleData(password))
-        return RuleResult::failure("无法更新示例数据的日期", NoticeIcon::Error);
-    step();
-    if (!accounting::initChartOfAccounts(password)) return RuleResult::failure("无法建立会计科目", NoticeIcon::Error);
+    const RuleResult installed = accounting::installTemplateData(places.templateFolder, places.root, password);
+    if (!installed) return installed;
     step();
     return RuleResult::success();
 }
@@ -214,7 +204,9 @@ RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& pas
     step();
     {
         rt::TableSession session;
-        if (!partners::emptyCustomerTable(session, under(places, partners::kCustomerFolder), password)) return fail();
+        const RuleResult emptied =
+            partners::emptyCustomerTable(session, under(places, partners::kCustomerFolder), password);
+        if (!emptied) return fail().notify(emptied.message(), NoticeIcon::Error);
     }
     if (!accounting::initChartOfAccounts(password)) return fail();
     step();

@@ -71,15 +71,16 @@ public:
         if (run_.progress) run_.progress(std::min(done_, total_), total_);
     }
 
-    // The table's write, in one batch. body appends; false from it (or from the open, the empty
-    // or the commit) keeps the table as it was and the session's error text.
-    bool write(const std::string& path, bool emptyFirst, const std::function<bool()>& body,
+    // The table's write, in one batch. body appends through the table owner's routine, inside the
+    // batch; false from it (or from the open, the empty or the commit) keeps the table as it was
+    // and the session's error text.
+    bool write(const std::string& path, bool emptyFirst, const std::function<bool(const rt::TableBatch&)>& body,
                const std::vector<std::string>& indexes = {}) {
         if (!session_.open(path, password_, indexes)) return fail();
         bool ok = false;
         {
             rt::TableBatch batch = session_.batch();
-            ok = batch.active() && (!emptyFirst || session_.empty()) && body() && batch.commit();
+            ok = batch.active() && (!emptyFirst || session_.empty()) && body(batch) && batch.commit();
             if (!ok) error_ = session_.lastError();
         }
         session_.close(path);
@@ -96,6 +97,10 @@ public:
         return false;
     }
     RuleResult failure() const { return RuleResult::failure(error_, common::NoticeIcon::Error); }
+    // A bar step for each record an owner's routine appends.
+    std::function<void()> ticker() {
+        return [this] { tick(); };
+    }
 
     rt::TableSession& session() { return session_; }
     const std::string& password() const { return password_; }
@@ -110,6 +115,12 @@ private:
 
 // ---- Step 1 ---------------------------------------------------------------------------------
 
+std::vector<std::vector<rt::Value>> treeValues(const std::vector<common::TreeRowRecord>& rows) {
+    std::vector<std::vector<rt::Value>> values;
+    for (const auto& row : rows) values.push_back(common::treeRowValues(row));
+    return values;
+}
+
 void appendDepartmentRows(std::vector<common::TreeRowRecord>& rows, int level) {
     for (const std::string& d : demoWordLists().departments) {
         common::TreeRowRecord r;
@@ -120,13 +131,9 @@ void appendDepartmentRows(std::vector<common::TreeRowRecord>& rows, int level) {
 }
 
 bool seedDepartments(Seeder& s, const DemoDataPlaces& places) {
-    const std::vector<common::TreeRowRecord> rows = demoDepartmentRows();
-    return s.write(hr::departmentTable().pathIn(places.hrFolder()), true, [&] {
-        for (const auto& row : rows) {
-            if (!s.session().append(common::treeRowValues(row))) return false;
-            s.tick();
-        }
-        return true;
+    const std::vector<std::vector<rt::Value>> rows = treeValues(demoDepartmentRows());
+    return s.write(hr::departmentTable().pathIn(places.hrFolder()), true, [&](const rt::TableBatch& batch) {
+        return bool(hr::appendRows(batch, s.session(), rows, s.ticker()));
     });
 }
 
@@ -179,7 +186,7 @@ bool seedEmployees(Seeder& s, const DemoDataPlaces& places) {
     const std::string roster = hr::rosterTable().pathIn(places.hrFolder());
     hr::EmployeeStore store(s.session(), roster, s.password());
     int number = kEmployeeNumberStart;
-    return s.write(roster, true, [&] {
+    return s.write(roster, true, [&](const rt::TableBatch&) {
         for (const std::string& path : leaves)
             for (int i = 0; i < kEmployeesPerLeaf; ++i) {
                 if (!store.append(demoEmployee(s, number++, path))) return false;
@@ -206,13 +213,11 @@ bool seedSupplierCategories(Seeder& s, const DemoDataPlaces& places) {
         }
     }
     for (size_t i = 0; i < rows.size(); ++i) rows[i].itemValue = static_cast<int>(i) + 1;
-    return s.write(partners::supplierCategoryTable().pathIn(places.supplierFolder), true, [&] {
-        for (const auto& row : rows) {
-            if (!s.session().append(common::treeRowValues(row))) return false;
-            s.tick();
-        }
-        return true;
-    });
+    const std::vector<std::vector<rt::Value>> values = treeValues(rows);
+    return s.write(partners::supplierCategoryTable().pathIn(places.supplierFolder), true,
+                   [&](const rt::TableBatch& batch) {
+                       return bool(partners::appendRows(batch, s.session(), values, s.ticker()));
+                   });
 }
 
 // A supplier's or customer's phone, contact and address, drawn alike for both.
@@ -231,7 +236,9 @@ struct PartnerAccount {
 bool seedSuppliers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerAccount>& accounts) {
     const DemoWordLists& w = demoWordLists();
     using Codec = common::RecordCodec<partners::SupplierRecord>;
-    return s.write(partners::supplierTable().pathIn(places.supplierFolder), true, [&] {
+    return s.write(partners::supplierTable().pathIn(places.supplierFolder), true, [&](const rt::TableBatch& batch) {
+        std::vector<std::vector<rt::Value>> rows;
+        std::vector<PartnerAccount> drawn;
         for (const DemoProvince& p : w.provinces)
             for (const std::string& c : p.cities)
                 for (int b = 0; b < kSupplierBrands; ++b)
@@ -240,7 +247,7 @@ bool seedSuppliers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerA
                         const std::string& trade = w.trades[static_cast<size_t>(t)];
                         const int amount = s.random(900, 6880);
                         partners::SupplierRecord r;
-                        r.code = std::to_string(kSupplierCodeStart + static_cast<int>(accounts.size()));
+                        r.code = std::to_string(kSupplierCodeStart + static_cast<int>(drawn.size()));
                         r.name = withoutBlanks(p.name + c + brand + trade) + "供货公司";
                         r.shortcut = partInitials({p.name, c, brand, trade});
                         r.contact = demoContact(s);
@@ -249,10 +256,11 @@ bool seedSuppliers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerA
                         r.credit = std::to_string(amount);
                         r.address = demoAddress(s, p.name, c, brand);
                         r.category = trimmed(p.name) + "\\" + trimmed(c);
-                        if (!s.session().append(Codec::values(r))) return false;
-                        accounts.push_back({r.name, static_cast<double>(amount)});
-                        s.tick();
+                        rows.push_back(Codec::values(r));
+                        drawn.push_back({r.name, static_cast<double>(amount)});
                     }
+        if (!partners::appendRows(batch, s.session(), rows, s.ticker())) return false;
+        accounts = std::move(drawn);
         return true;
     });
 }
@@ -260,17 +268,10 @@ bool seedSuppliers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerA
 // The detail accounts under one first-level account replaced by one per partner.
 bool seedPartnerAccounts(Seeder& s, const DemoDataPlaces& places, const char* firstLevel, const char* direction,
                          const std::vector<PartnerAccount>& partners) {
-    using Codec = common::RecordCodec<accounting::DetailAccount>;
-    return s.write(accounting::detailAccountTable().pathIn(places.booksFolder), false, [&] {
-        if (s.session().deleteWhere([&](const rt::Row& row) { return row.text(accounting::kFirstLevel) == firstLevel; }) <
-                0 ||
-            !s.session().pack())
-            return false;
-        for (const PartnerAccount& p : partners) {
-            if (!s.session().append(Codec::values({"", "", firstLevel, p.name, p.amount, direction}))) return false;
-            s.tick();
-        }
-        return true;
+    std::vector<accounting::DetailAccount> details;
+    for (const PartnerAccount& p : partners) details.push_back({"", "", firstLevel, p.name, p.amount, direction});
+    return s.write(accounting::detailAccountTable().pathIn(places.booksFolder), false, [&](const rt::TableBatch& batch) {
+        return bool(accounting::replaceDetailAccounts(batch, s.session(), firstLevel, details, s.ticker()));
     });
 }
 
@@ -278,13 +279,11 @@ bool seedPartnerAccounts(Seeder& s, const DemoDataPlaces& places, const char* fi
 
 bool seedRegions(Seeder& s, const DemoDataPlaces& places) {
     using Codec = common::RecordCodec<partners::SalesRegionRecord>;
-    return s.write(partners::salesRegionTable().pathIn(places.customerFolder), true, [&] {
-        for (size_t i = 0; i < kRegionNames.size(); ++i) {
-            if (!s.session().append(Codec::values({static_cast<double>(kRegionCodeStart + i), kRegionNames[i]})))
-                return false;
-            s.tick();
-        }
-        return true;
+    std::vector<std::vector<rt::Value>> rows;
+    for (size_t i = 0; i < kRegionNames.size(); ++i)
+        rows.push_back(Codec::values({static_cast<double>(kRegionCodeStart + i), kRegionNames[i]}));
+    return s.write(partners::salesRegionTable().pathIn(places.customerFolder), true, [&](const rt::TableBatch& batch) {
+        return bool(partners::appendRows(batch, s.session(), rows, s.ticker()));
     });
 }
 
@@ -304,15 +303,15 @@ bool seedLevels(Seeder& s, const DemoDataPlaces& places) {
         ++end.year;
     }
     while (!rt::isValidDate(end.year, end.month, end.day)) --end.day;
-    return s.write(partners::customerLevelTable().pathIn(places.customerFolder), true, [&] {
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const auto& c = columns[i];
-            const partners::CustomerLevelRecord level{kLevelNames[i], c[0], c[1], c[2], c[3], c[4],
-                                                      c[5],           c[6], c[7], today, end};
-            if (!s.session().append(Codec::values(level))) return false;
-            s.tick();
-        }
-        return true;
+    std::vector<std::vector<rt::Value>> rows;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& c = columns[i];
+        const partners::CustomerLevelRecord level{kLevelNames[i], c[0], c[1], c[2], c[3], c[4],
+                                                  c[5],           c[6], c[7], today, end};
+        rows.push_back(Codec::values(level));
+    }
+    return s.write(partners::customerLevelTable().pathIn(places.customerFolder), true, [&](const rt::TableBatch& batch) {
+        return bool(partners::appendRows(batch, s.session(), rows, s.ticker()));
     });
 }
 
@@ -321,7 +320,9 @@ bool seedCustomers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerA
     using Codec = common::RecordCodec<partners::CustomerRecord>;
     return s.write(
         partners::customerTable().pathIn(places.customerFolder), true,
-        [&] {
+        [&](const rt::TableBatch& batch) {
+            std::vector<std::vector<rt::Value>> rows;
+            std::vector<PartnerAccount> drawn;
             for (const DemoProvince& p : w.provinces)
                 for (const std::string& c : p.cities)
                     for (int b = 0; b < kCustomerBrands; ++b)
@@ -331,7 +332,7 @@ bool seedCustomers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerA
                             const auto ti = static_cast<size_t>(t);
                             const int amount = s.random(900, 6880);
                             partners::CustomerRecord r;
-                            r.code = std::to_string(kCustomerCodeStart + static_cast<int>(accounts.size()));
+                            r.code = std::to_string(kCustomerCodeStart + static_cast<int>(drawn.size()));
                             r.name = withoutBlanks(p.name + c + brand + trade) + "销售公司";
                             r.contact = demoContact(s);
                             r.level = kLevelNames[ti];
@@ -347,10 +348,12 @@ bool seedCustomers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerA
                             // drawn one: the demonstration cards carry none.
                             r.shortcut = partInitials({p.name, c, brand, trade});
                             r.discount = kLevelDiscounts[ti];
-                            if (!s.session().append(Codec::values(r))) return false;
-                            accounts.push_back({r.name, static_cast<double>(amount)});
-                            s.tick();
+                            rows.push_back(Codec::values(r));
+                            drawn.push_back({r.name, static_cast<double>(amount)});
                         }
+            // Only customers that were appended get a receivable row.
+            if (!partners::appendRows(batch, s.session(), rows, s.ticker())) return false;
+            accounts = std::move(drawn);
             return true;
         },
         partners::customerIndexPaths(places.customerFolder));
@@ -359,14 +362,14 @@ bool seedCustomers(Seeder& s, const DemoDataPlaces& places, std::vector<PartnerA
 // ---- Steps 10 to 14 -------------------------------------------------------------------------
 
 bool seedAddOnRatios(Seeder& s, const DemoDataPlaces& places) {
-    return s.write(bills::addOnRatioTable().pathIn(places.commissionFolder()), true, [&] {
-        for (const std::string& record : common::splitItems(kAddOnRatios, "&")) {
-            std::vector<rt::Value> values;
-            for (const std::string& item : common::splitItems(record, "!")) values.emplace_back(item);
-            if (!s.session().append(values)) return false;
-            s.tick();
-        }
-        return true;
+    std::vector<std::vector<rt::Value>> rows;
+    for (const std::string& record : common::splitItems(kAddOnRatios, "&")) {
+        std::vector<rt::Value> values;
+        for (const std::string& item : common::splitItems(record, "!")) values.emplace_back(item);
+        rows.push_back(std::move(values));
+    }
+    return s.write(bills::addOnRatioTable().pathIn(places.commissionFolder()), true, [&](const rt::TableBatch& batch) {
+        return bool(bills::appendRows(batch, s.session(), rows, s.ticker()));
     });
 }
 
@@ -383,18 +386,17 @@ bool seedAddOnLinks(Seeder& s, const DemoDataPlaces& places) {
         {1, 9, 1, 3, "固定比例"}, {1, 10, 1, 2, "分段比例"}, {2, 1, 2, 5, "固定比例"},
     };
     const std::string& vegetables = w.trades[4];
-    return s.write(bills::addOnLinkTable().pathIn(places.commissionFolder()), true, [&] {
-        for (const Link& l : links) {
-            const DemoProvince& p = w.provinces[static_cast<size_t>(l.province - 1)];
-            const std::string customer = withoutBlanks(p.name + p.cities[static_cast<size_t>(l.city - 1)] +
-                                                       w.brands[static_cast<size_t>(l.brand - 1)] + vegetables) +
-                                         "销售公司";
-            if (!s.session().append({rt::Value(customer), rt::Value(w.persons[static_cast<size_t>(l.person - 1)]),
-                                     rt::Value(l.scheme)}))
-                return false;
-            s.tick();
-        }
-        return true;
+    std::vector<std::vector<rt::Value>> rows;
+    for (const Link& l : links) {
+        const DemoProvince& p = w.provinces[static_cast<size_t>(l.province - 1)];
+        const std::string customer = withoutBlanks(p.name + p.cities[static_cast<size_t>(l.city - 1)] +
+                                                   w.brands[static_cast<size_t>(l.brand - 1)] + vegetables) +
+                                     "销售公司";
+        rows.push_back(
+            {rt::Value(customer), rt::Value(w.persons[static_cast<size_t>(l.person - 1)]), rt::Value(l.scheme)});
+    }
+    return s.write(bills::addOnLinkTable().pathIn(places.commissionFolder()), true, [&](const rt::TableBatch& batch) {
+        return bool(bills::appendRows(batch, s.session(), rows, s.ticker()));
     });
 }
 
@@ -415,20 +417,14 @@ bool seedGoodsCommission(Seeder& s, const DemoDataPlaces& places) {
     const std::string goodsTable = goods::goodsTable().pathIn(places.underRoot(goods::kGoodsFolder));
     const std::optional<std::string> header = matrixGoodsHeader(s, goodsTable);
     if (!header) return s.fail();
-    return s.write(goods::commissionTable().pathIn(places.commissionFolder()), true, [&] {
-        if (s.session().appendFrom(goodsTable) < 0) return false;
-        const int n = s.session().replaceWhere(
-            {}, {{goods::kGoodsRatio, rt::ValueRoutine([&](const rt::Row& row) {
-                      s.tick();
-                      return rt::Value(row.recordNumber() == kMatrixGoodsRecord
-                                           ? randomRatioMatrix(*header, regions, [&](int a, int b) { return s.random(a, b); })
-                                           : randomRegionRatios([&](int a, int b) { return s.random(a, b); }));
-                  })}});
-        if (n < 0) return false;
-        if (n >= kMatrixGoodsRecord && (!s.session().gotoRecord(kMatrixGoodsRecord) ||
-                                        !s.session().replace({{goods::kCommissionMode, rt::Value(kPerParameter)}})))
-            return false;
-        return true;
+    const auto draw = [&](int a, int b) { return s.random(a, b); };
+    const auto ratioOf = [&](int record) {
+        s.tick();
+        return record == kMatrixGoodsRecord ? randomRatioMatrix(*header, regions, draw) : randomRegionRatios(draw);
+    };
+    return s.write(goods::commissionTable().pathIn(places.commissionFolder()), true, [&](const rt::TableBatch& batch) {
+        return bool(
+            goods::appendGoodsCommission(batch, s.session(), goodsTable, ratioOf, kMatrixGoodsRecord, kPerParameter));
     });
 }
 
@@ -441,12 +437,10 @@ bool seedCommissionPersons(Seeder& s, const DemoDataPlaces& places) {
         return false;
     });
     s.session().close(roster);
-    return s.write(bills::commissionPersonTable().pathIn(places.hrFolder()), false, [&] {
-        for (const std::string& name : names) {
-            if (!s.session().append({rt::Value(name)})) return false;
-            s.tick();
-        }
-        return true;
+    std::vector<std::vector<rt::Value>> rows;
+    for (const std::string& name : names) rows.push_back({rt::Value(name)});
+    return s.write(bills::commissionPersonTable().pathIn(places.hrFolder()), false, [&](const rt::TableBatch& batch) {
+        return bool(bills::appendRows(batch, s.session(), rows, s.ticker()));
     });
 }
 

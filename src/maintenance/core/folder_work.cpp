@@ -15,11 +15,13 @@ const std::vector<std::string>& dataFolders() {
     return folders;
 }
 
-std::vector<std::string> dataFolderPaths(const std::string& root) {
+std::vector<std::string> dataFolderPaths(const std::string& root, const std::vector<std::string>& names) {
     std::vector<std::string> out;
-    for (const auto& f : dataFolders()) out.push_back(root + "\\" + f);
+    for (const auto& f : names) out.push_back(root + "\\" + f);
     return out;
 }
+
+std::vector<std::string> dataFolderPaths(const std::string& root) { return dataFolderPaths(root, dataFolders()); }
 
 std::string dataFolderList() { return common::joinItems(dataFolders(), ","); }
 
@@ -38,13 +40,7 @@ bool copyDataFolders(const std::string& fromRoot, const std::string& toRoot, Pro
                      std::string* failedFolder) {
     std::optional<rt::FileCopyProgress> copies;
     if (meter) copies.emplace([meter](const std::string&) { meter->step(); });
-    for (const auto& f : dataFolders()) {
-        if (!common::copyDirectory(fromRoot + "\\" + f, toRoot + "\\" + f)) {
-            if (failedFolder) *failedFolder = f;
-            return false;
-        }
-    }
-    return true;
+    return common::copyDataFolders(dataFolderList(), fromRoot, toRoot, failedFolder);
 }
 
 }  // namespace maintenance

@@ -11,8 +11,9 @@
 
 namespace maintenance {
 
-// dataFolders() under root, in the same order.
+// dataFolders() (or the given folder names) under root, in the same order.
 std::vector<std::string> dataFolderPaths(const std::string& root);
+std::vector<std::string> dataFolderPaths(const std::string& root, const std::vector<std::string>& names);
 // dataFolders() as one ","-separated list, for the common folder routines.
 std::string dataFolderList();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/core/data_folders.h"
+#include "common/core/text_items.h"
 #include "maintenance/core/archive_folders.h"
 #include "maintenance/core/folder_work.h"
 #include "maintenance/maintenance.h"
@@ -19,12 +20,6 @@ namespace {
 
 std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
-std::vector<std::string> under(const std::string& root, const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    for (const auto& n : names) out.push_back(under(root, n));
-    return out;
-}
-
 // No transfer folder lies inside the data, where the export would copy itself and the import
 // would write over the archive it reads.
 bool insideTheData(const BackupPlace& place, const std::string& folder) {
@@ -32,12 +27,6 @@ bool insideTheData(const BackupPlace& place, const std::string& folder) {
     names.insert(names.end(), dataFolders().begin(), dataFolders().end());
     names.push_back(kAutoBackupFolder);
     return insideFolders(place.dataRoot, names, folder);
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ",") + n;
-    return out;
 }
 
 }  // namespace
@@ -60,12 +49,12 @@ common::RuleResult exportData(const BackupPlace& place, const std::string& folde
     const std::string staging = under(folder, kTransferStaging);
     const std::vector<std::string> folders = transferFolders(place);
     ProgressMeter meter(progress);
-    meter.stretch(0, 50, filesBelow(under(place.dataRoot, folders)));
+    meter.stretch(0, 50, filesBelow(dataFolderPaths(place.dataRoot, folders)));
     bool ok = false;
     {
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         // A folder this installation lacks is staged empty, so the archive always holds all twelve.
-        ok = common::copyDataFolders(joined(folders), place.dataRoot, staging);
+        ok = common::copyDataFolders(common::joinItems(folders, ","), place.dataRoot, staging);
     }
     if (ok) {
         meter.stretch(50, 100, 0);
@@ -96,13 +85,18 @@ StagedArchive stageImport(const BackupPlace& place, const std::string& folder, c
     for (const auto& f : transferFolders(place)) allowed.push_back({f, true});
     ProgressMeter meter(progress);
     staged = stageArchive(place, under(folder, kTransferArchive), allowed, meter);
+    // An archive that brings none of the data folders would "import" by changing nothing.
+    if (staged.result && staged.items.empty()) {
+        staged.discard();
+        staged.result.ok = false;
+    }
     if (!staged.result) staged.result = common::RuleResult::failure(kImportFailed, common::NoticeIcon::Error);
     return staged;
 }
 
 common::RuleResult applyImport(const BackupPlace& place, StagedArchive& staged, bool withUserData,
                                const Progress& progress) {
-    if (!staged.result || staged.folder.empty())
+    if (!staged.result || staged.folder.empty() || staged.items.empty())
         return common::RuleResult::failure(kImportFailed, common::NoticeIcon::Error);
     std::vector<StagedArchive::Item> items;
     for (const auto& item : staged.items)

@@ -89,7 +89,7 @@ bool TransferWindow::exportData() {
     busy_ = true;
     {
         WorkProgress progress(bar_, {import_, export_, close_, pickImport_, pickExport_, kit_->widget(tabs_)});
-        done = maintenance::exportData(place_, folder, [&](int p) { progress.percent(p); });
+        done = maintenance::exportData(place_, folder, progress.callback());
     }
     busy_ = false;
     bar_->setValue(done ? 100 : 0);
@@ -106,7 +106,7 @@ bool TransferWindow::importData() {
     busy_ = true;
     {
         WorkProgress progress(bar_, {import_, export_, close_, pickImport_, pickExport_, kit_->widget(tabs_)});
-        const Progress show = [&](int p) { progress.percent(p); };
+        const Progress show = progress.callback();
         StagedArchive staged = stageImport(place_, folder, show);
         done = staged.result;
         if (done) {

@@ -28,13 +28,18 @@ common::RuleResult rebuildCustomerIndexes(rt::TableSession& session, const std::
     return common::RuleResult::success();
 }
 
-bool emptyCustomerTable(rt::TableSession& session, const std::string& customerFolder, const std::string& password) {
+common::RuleResult emptyCustomerTable(rt::TableSession& session, const std::string& customerFolder,
+                                      const std::string& password) {
     const std::string customers = customerTable().pathIn(customerFolder);
-    if (!rt::exists(customers)) return true;
-    if (!session.open(customers, password, customerIndexPaths(customerFolder)) || !session.empty() || !session.reindex())
-        return false;
+    if (!rt::exists(customers)) return common::RuleResult::success();
+    if (!session.open(customers, password, customerIndexPaths(customerFolder)) || !session.empty() ||
+        !session.reindex()) {
+        auto r = common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
+        session.close(customers);
+        return r;
+    }
     session.close(customers);
-    return true;
+    return common::RuleResult::success();
 }
 
 }  // namespace partners

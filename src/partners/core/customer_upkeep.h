@@ -15,7 +15,9 @@ common::RuleResult rebuildCustomerIndexes(rt::TableSession& session, const std::
                                           const std::string& password);
 
 // Removes every customer and rebuilds the indexes opened with the table. A folder without the
-// customer table has nothing to empty. False when the table does not open or cannot be emptied.
-bool emptyCustomerTable(rt::TableSession& session, const std::string& customerFolder, const std::string& password);
+// customer table has nothing to empty. A table that does not open or cannot be emptied fails with
+// the table layer's error.
+common::RuleResult emptyCustomerTable(rt::TableSession& session, const std::string& customerFolder,
+                                      const std::string& password);
 
 }  // namespace partners

@@ -153,6 +153,11 @@ void addSupplierFolderTemplateTables() {
         common::addTemplateTable({t->programPath(), t->fields});
 }
 
+common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& session,
+                              const std::vector<std::vector<rt::Value>>& rows, const std::function<void()>& appended) {
+    return common::appendRowsInBatch(batch, session, rows, appended);
+}
+
 }  // namespace partners
 
 using namespace partners;

@@ -4,6 +4,7 @@
 // template folder, every createTable call, the stores and the test fixtures build these tables
 // from the definitions here.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,13 @@ struct CardDocumentRecord {
 void addTemplateTables();
 // Adds the supplier folder's tables and the reconciliation tables the cards write.
 void addSupplierFolderTemplateTables();
+
+// Appends the rows (each in field order) to the partners' table open and current in the session,
+// inside the caller's batch on it; the caller commits. appended, when given, runs after each row.
+// A failure carries the table layer's error. Other areas' rules fill partners' tables only through it.
+common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& session,
+                              const std::vector<std::vector<rt::Value>>& rows,
+                              const std::function<void()>& appended = {});
 
 }  // namespace partners
 

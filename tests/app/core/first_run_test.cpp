@@ -129,6 +129,31 @@ TEST_F(FirstRunTest, AnyDataFileStopsSetupAndTheSampleWindowGetsTheFolders) {
     EXPECT_EQ(seen.editionCode, 4);
 }
 
+// A seeding that fails (its window has shown why) leaves the folder set up and the start going
+// on, so a fault that repeats does not lock the program out at every start.
+TEST_F(FirstRunTest, AFailedSeedingLeavesTheFolderSetUpWithAWarning) {
+    writeTemplates();
+    int calls = 0;
+    app::setDemoDataLauncher([&](const app::DemoDataRequest&) {
+        ++calls;
+        return false;
+    });
+    std::string error, warning;
+    EXPECT_TRUE(app::firstRunSetup(ctx, &error, &warning)) << error;
+    EXPECT_EQ(warning, "无法生成演示数据");
+    EXPECT_FALSE(app::needsFirstRunSetup());
+    EXPECT_FALSE(rt::exists(app::setupRunningPath()));
+
+    // Through the start-up rule as well, on a fresh folder: the start goes on.
+    testsupport::TempDir other;
+    rt::setDataRoot(other.str());
+    EXPECT_TRUE(app::setUpDataRootIfNeeded(ctx, &error).ok) << error;
+    EXPECT_FALSE(app::needsFirstRunSetup());
+    EXPECT_EQ(calls, 2);
+    app::setDemoDataLauncher(nullptr);
+    rt::setDataRoot(root.str());
+}
+
 // The tools that rebuild the data from the templates (the cleanup's template and blank
 // databases) are handed the folder setup copies from, not one of their own.
 TEST_F(FirstRunTest, ModulesAreHandedTheTemplateFolderOfSetup) {

@@ -73,7 +73,7 @@ namespace {
 
 // The program's setup ends with the demonstration data over the tables the templates brought; a
 // step of it that fails fails the setup, so that the next start runs it again.
-TEST_F(FirstRunTest, SetupEndsWithTheDemonstrationDataAndAFailedStepFailsIt) {
+TEST_F(FirstRunTest, SetupEndsWithTheDemonstrationDataAndAFailedStepOnlyShowsItsError) {
     common::clearTemplatesForTests();
     app::addEveryAreaTemplateTables();
     std::string error;
@@ -93,16 +93,17 @@ TEST_F(FirstRunTest, SetupEndsWithTheDemonstrationDataAndAFailedStepFailsIt) {
         EXPECT_FALSE(app::needsFirstRunSetup());
     }
 
-    // Templates without the department tree: the first step cannot open its table.
+    // Templates without the department tree: the first step cannot open its table. The window
+    // shows that error, and the setup completes all the same, so the program starts.
     testsupport::TempDir other;
     rt::setDataRoot(other.str());
     ASSERT_TRUE(rt::deleteFile(templates.str() + "/ys/rsk/rsbm.edb"));
     {
         rt::DialogScript script;
-        EXPECT_FALSE(app::runFirstRunSetupIfNeeded(ctx, &error));
-        ASSERT_EQ(script.shown().size(), 2u);
-        EXPECT_EQ(script.shown()[1].text, "初始化数据失败：无法生成演示数据");
-        EXPECT_TRUE(app::needsFirstRunSetup());
+        EXPECT_TRUE(app::runFirstRunSetupIfNeeded(ctx, &error)) << error;
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find("rsbm"), std::string::npos) << script.shown()[0].text;
+        EXPECT_FALSE(app::needsFirstRunSetup());
     }
     app::setDemoDataLauncher(nullptr);
 }

@@ -38,6 +38,11 @@ TEST_F(DataFoldersTest, CopyDirectoryCopiesTreesButNotDotFolders) {
     EXPECT_TRUE(common::copyDataFolders("src,only", dir.str(), at("out")));
     EXPECT_TRUE(rt::exists(at("out/src/a.edb")));
     EXPECT_TRUE(rt::exists(at("out/only/sub/x")));
+
+    // The first folder that fails is named.
+    std::string failed;
+    EXPECT_FALSE(common::copyDataFolders("src,only", dir.str(), at("blocker"), &failed));
+    EXPECT_EQ(failed, "src");
 }
 
 TEST_F(DataFoldersTest, ListFilesGoesPatternByPatternInNameOrder) {

@@ -121,6 +121,7 @@ TEST_F(TransferTest, AnArchiveWithAnEscapingOrForeignEntryWritesNothing) {
         {"settings file", {{"rsk/hmc.edb", "bad"}, {"lykt.ini", "bad"}}},
         {"reconciliation folder", {{"dzk/dz.edb", "bad"}}},
         {"a transfer folder as a file", {{"spk", "bad"}}},
+        {"no data folder at all", {{"./", ""}}},
     };
     for (const auto& c : cases) {
         makeArchive(archive(), c.entries);
@@ -131,6 +132,16 @@ TEST_F(TransferTest, AnArchiveWithAnEscapingOrForeignEntryWritesNothing) {
         EXPECT_EQ(files(dir.path()), before) << c.label;
         EXPECT_FALSE(fs::exists(dir.path() / "zdbf" / "x")) << c.label;
     }
+
+    // A staging that holds none of the allowed folders is no import, whatever unpacked it.
+    maintenance::StagedArchive empty;
+    empty.folder = target.file("empty_staging");
+    ASSERT_TRUE(fs::create_directories(rt::nativePath(empty.folder)));
+    const auto before = files(dir.path());
+    const auto done = maintenance::applyImport(place, empty, true);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(done.message(), maintenance::kImportFailed);
+    EXPECT_EQ(files(dir.path()), before);
 }
 
 TEST_F(TransferTest, AStagedImportThatIsNotAppliedLeavesNothingBehind) {

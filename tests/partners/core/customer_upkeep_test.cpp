@@ -60,11 +60,13 @@ TEST_F(CustomerUpkeep, TheThreeIndexesAreMadeAndOrderTheCustomers) {
 
 TEST_F(CustomerUpkeep, EmptyingRemovesEveryCustomerAndAMissingTableIsNothingToEmpty) {
     ASSERT_TRUE(rebuildCustomerIndexes(session, kCustomerFolder, kPw).ok);
-    EXPECT_FALSE(emptyCustomerTable(session, kCustomerFolder, "other"));
+    const auto refused = emptyCustomerTable(session, kCustomerFolder, "other");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.message().empty());  // the table layer's error
     EXPECT_EQ(testsupport::tableRecords(path(), kPw).size(), 2u);
-    EXPECT_TRUE(emptyCustomerTable(session, kCustomerFolder, kPw));
+    EXPECT_TRUE(emptyCustomerTable(session, kCustomerFolder, kPw).ok);
     EXPECT_TRUE(testsupport::tableRecords(path(), kPw).empty());
-    EXPECT_TRUE(emptyCustomerTable(session, "elsewhere", kPw));
+    EXPECT_TRUE(emptyCustomerTable(session, "elsewhere", kPw).ok);
 }
 
 }  // namespace
