@@ -155,7 +155,6 @@ TEST_F(PayrollWindows, NoSheetIsSavedWithoutOneOrAfterAFailedMonthLoad) {
     {
         payroll::PayrollWindow w(ctx);
         rt::DialogScript script;
-        script.answerMessage(rt::kOk, "将要保存");
         w.runPayrollCommand(payroll::PayrollWindow::kSave);
         EXPECT_EQ(script.shownTexts(), (Texts{"请在帐套表中选择一个帐套"}));
     }
@@ -179,7 +178,6 @@ TEST_F(PayrollWindows, NoSheetIsSavedWithoutOneOrAfterAFailedMonthLoad) {
     EXPECT_EQ(w.sheetGrid().rowCount(), 2);
     {
         rt::DialogScript script;
-        script.answerMessage(rt::kOk, "将要保存");
         w.runPayrollCommand(payroll::PayrollWindow::kSave);
         EXPECT_EQ(script.shownTexts(), (Texts{"请在帐套表中选择一个帐套"}));
     }
