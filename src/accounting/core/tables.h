@@ -141,6 +141,8 @@ inline constexpr const char* kSourceDocNo = "单据编号";
 inline constexpr const char* kSourceTag = "工资结构";  // payroll: the account-set name
 inline constexpr const char* kSystemMade = "系统生成";
 inline constexpr const char* kVoucherStoreFile = "pz.edb";
+// The copy of the whole store that a cleanup or a payroll save takes into the work folder first.
+inline constexpr const char* kVoucherStoreCopy = "lsk\\pzbf.edb";
 // 摘要 of the lines that carry opening amounts (voucher number 0).
 inline constexpr const char* kOpeningSummary = "\\并入手工帐数据";
 const common::TableDef& voucherLineTable();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "accounting/accounting.h"
 #include "common/core/module_context.h"
 #include "common/core/rule_result.h"
 #include "runtime/data/date_time.h"
@@ -19,7 +20,7 @@ inline constexpr const char* kDataFolderList = "cgk,cwk,gyk,gzk,hsk,khk,rsk,spk,
 inline constexpr const char* kCleanupBackupFolder = "qlk";
 inline constexpr const char* kRestoreSafetyFolder = "lsbf";
 inline constexpr const char* kBillCleanupBackupFolder = "zdbf\\qldj";
-inline constexpr const char* kVoucherCleanupCopy = "lsk\\pzbf.edb";
+inline constexpr const char* kVoucherCleanupCopy = accounting::kVoucherStoreCopy;
 
 inline constexpr const char* kWrongBillPeriod = "选择错误，只能选择单年的时间范围。";
 inline constexpr const char* kBillsCleaned = "清理完毕";

@@ -18,7 +18,7 @@ inline constexpr const char* kNoSetMessage = "请选择帐套";
 inline constexpr const char* kSaveFailedMessage = "保存失败";
 inline constexpr const char* kSaveDoneMessage = "保存成功";
 // The copies every save takes first, in the work folder of the program folder.
-inline constexpr const char* kVoucherCopy = "lsk\\pzbf.edb";
+inline constexpr const char* kVoucherCopy = accounting::kVoucherStoreCopy;
 inline constexpr const char* kSheetsCopy = "lsk\\jlbf.edb";
 inline constexpr const char* kMonthFileCopy = "lsk\\wjbf";
 

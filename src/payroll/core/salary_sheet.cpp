@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "common/core/text_items.h"
 
@@ -17,6 +18,17 @@ constexpr const char* kCellSep = common::kMatrixCellSeparator;
 void shapeAmounts(common::TextGrid& amounts, int rows, int cells) {
     amounts.resize(static_cast<size_t>(rows));
     for (auto& row : amounts) row.resize(static_cast<size_t>(cells));
+}
+
+// The amount text at (row, column) of the grid, or null outside the amounts as they are held.
+template <class Grid>
+auto* amountCell(Grid& amounts, int row, int column) {
+    using Cell = std::conditional_t<std::is_const_v<Grid>, const std::string, std::string>;
+    Cell* none = nullptr;
+    const int r = row - kHeadingRows, c = column - 1;
+    if (r < 0 || c < 0 || r >= static_cast<int>(amounts.size())) return none;
+    auto& cells = amounts[static_cast<size_t>(r)];
+    return c < static_cast<int>(cells.size()) ? &cells[static_cast<size_t>(c)] : none;
 }
 
 }  // namespace
@@ -57,12 +69,14 @@ std::string SalarySheet::cellText(int row, int column) const {
     }
     if (row == 1) return column >= 1 && column <= m ? titles[static_cast<size_t>(column - 1)] : std::string();
     if (column == 0) return row == lastRow() ? std::string(kTotalsRowName) : names[static_cast<size_t>(row - kHeadingRows)];
-    return amounts[static_cast<size_t>(row - kHeadingRows)][static_cast<size_t>(column - 1)];
+    const std::string* cell = amountCell(amounts, row, column);
+    return cell ? *cell : std::string();
 }
 
 common::Fen SalarySheet::amount(int row, int column) const {
     if (row < kHeadingRows || row > lastRow() || !isAmountColumn(column)) return 0;
-    return amountOfText(amounts[static_cast<size_t>(row - kHeadingRows)][static_cast<size_t>(column - 1)]);
+    const std::string* cell = amountCell(amounts, row, column);
+    return cell ? amountOfText(*cell) : 0;
 }
 
 bool SalarySheet::setCellText(int row, int column, const std::string& text) {
@@ -72,8 +86,9 @@ bool SalarySheet::setCellText(int row, int column, const std::string& text) {
         names[static_cast<size_t>(row - kHeadingRows)] = text;
         return true;
     }
-    if (!isAmountColumn(column)) return false;
-    amounts[static_cast<size_t>(row - kHeadingRows)][static_cast<size_t>(column - 1)] = text;
+    std::string* cell = isAmountColumn(column) ? amountCell(amounts, row, column) : nullptr;
+    if (!cell) return false;
+    *cell = text;
     return true;
 }
 
