@@ -26,13 +26,11 @@ QWidget* openPayrollModule(const common::ModuleContext& ctx);
 
 // ---- Column auto-fill ("自动填数") ---------------------------------------------------------------
 // What the payroll window lends the fill window while it is open (the fill is not modal, so each
-// is asked afresh at every fill): the sheet it shows, the sheet's year as typed and its month, and
+// is asked afresh at every fill): the sheet it shows (which carries its own year and month), and
 // the call that lays the changed sheet onto the grid again with the cursor in the given column and
 // refreshes the money labels.
 struct SalarySheetHost {
     std::function<SalarySheet*()> sheet;           // null while no sheet is shown
-    std::function<std::string()> yearText;         // the year box
-    std::function<int()> month;                    // 1 … 12, 0 when no month is chosen
     std::function<void(int column)> sheetChanged;  // redraw, cursor into column
 };
 // Opens "自动填列数据" not modal over parent on the column fillColumn of the host's sheet and

@@ -155,6 +155,22 @@ bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, 
     return false;
 }
 
+bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath, const std::string& password,
+                         int year, int month, const std::string& sourceTag, std::string* error) {
+    std::string why;
+    {
+        common::TableUse use(session, storePath, password, why);
+        const auto isSourceLine = [&](const rt::Row& row) {
+            return row.integer(kYear) == year && row.integer(kMonth) == month && row.text(kSourceTag) == sourceTag &&
+                   row.logical(kSystemMade);
+        };
+        if (use && session.deleteWhere(isSourceLine) >= 0 && session.pack()) return true;
+        if (why.empty()) why = session.lastError();
+    }
+    if (error) *error = why;
+    return false;
+}
+
 const common::TableDef& accountBalanceTable() {
     static const common::TableDef def{kAccountingFolder,
                                       "bb.edb",

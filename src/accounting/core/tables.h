@@ -169,6 +169,11 @@ struct VoucherLine {
 // first. False, with the session's error in *error, when the append fails.
 bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, const std::string& password,
                        const VoucherLine& line, std::string* error = nullptr);
+// Removes the system-made lines of that 年 and 月 that carry that 工资结构 from the store held
+// open (or opened) in the session, and packs it; a hand-made line with the same tag stays.
+// Runs inside the caller's transaction. False, with the session's error in *error, on failure.
+bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath, const std::string& password,
+                         int year, int month, const std::string& sourceTag, std::string* error = nullptr);
 
 // ---- Balance tables bb.edb and mxbb.edb -------------------------------------------------------------------
 // Both end in a 日 field that only the preparation of sample data fills.

@@ -1,5 +1,7 @@
 #include "common/ui/kit_items.h"
 
+#include "runtime/data/file_ops.h"
+
 namespace common {
 
 KitText whiteKitText(int size) {
@@ -8,6 +10,8 @@ KitText whiteKitText(int size) {
     t.fontSize = size;
     return t;
 }
+
+std::string kitPictureBytes(const std::string& path) { return rt::readAll(path).value_or(std::string()); }
 
 int kitItemPosition(const std::vector<int>& ids, int id) {
     for (size_t i = 0; i < ids.size(); ++i)

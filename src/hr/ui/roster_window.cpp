@@ -26,7 +26,6 @@ constexpr const char* kSettingsCaptions[] = {"设置栏目", "设置卡片", "�
 constexpr int kToolCount = 7, kSettingsCount = 4;
 constexpr const char* kChooseDeleteTarget = "请选择删除对象";
 
-std::string fileBytes(const std::string& path) { return rt::readAll(path).value_or(std::string()); }
 
 std::vector<int> gridWidths(const rt::Grid& g) {
     std::vector<int> out;
@@ -43,15 +42,15 @@ RosterWindow::RosterWindow(HrContext ctx, QWidget* parent) : rt::Window(parent),
     const int W = width();
 
     kit_ = new common::KitSurface(this);
-    kit_->attach(fileBytes(common::secondBackgroundPicturePath(rt::dataRoot())),
+    kit_->attach(common::kitPictureBytes(common::secondBackgroundPicturePath(rt::dataRoot())),
                  common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise);
     kit_->setClickCallback([this](int id, int, common::KitKind kind) { dispatchClick(id, kind); });
     headerPicture_ = kit_->createPicture("rosterHeaderPicture", {0, 32, W, 100},
-                                         fileBytes(common::secondBackgroundPicturePath(rt::dataRoot())));
+                                         common::kitPictureBytes(common::secondBackgroundPicturePath(rt::dataRoot())));
     for (int i = 1; i <= kToolCount; ++i) {
         toolButtons_.push_back(kit_->createImageButton(
             "rosterToolButtons" + std::to_string(i), kToolCaptions[i - 1], {W - 440 + (i - 1) * 58, 32, 58, 80},
-            fileBytes("skin\\rs\\" + std::to_string(i) + ".png"), true, common::whiteKitText(14)));
+            common::kitPictureBytes("skin\\rs\\" + std::to_string(i) + ".png"), true, common::whiteKitText(14)));
         if (i <= kSettingsCount)
             settingsButtons_.push_back(kit_->createStyledButton("rosterButtons" + std::to_string(i),
                                                                 kSettingsCaptions[i - 1],

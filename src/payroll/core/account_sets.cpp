@@ -10,13 +10,18 @@ common::RuleResult refuse(const char* text) { return common::RuleResult::failure
 
 bool hasListSeparator(const std::string& name) { return name.find_first_of("!&") != std::string::npos; }
 
+bool isIllegalSetName(const std::string& name) {
+    return hasListSeparator(name) || name.find_first_of("\\/:") != std::string::npos ||
+           name.find("..") != std::string::npos;
+}
+
 common::RuleResult checkNewSetName(const std::vector<std::string>& listed, const std::string& name) {
     if (name.empty()) {
         common::RuleResult cancelled;
         cancelled.ok = false;
         return cancelled;
     }
-    if (hasListSeparator(name)) return refuse(kIllegalNameMessage);
+    if (isIllegalSetName(name)) return refuse(kIllegalNameMessage);
     for (const std::string& n : listed)
         if (n == name) return refuse(kDuplicateSetMessage);
     if (auto tooWide = common::widthRefusal(kSetName, name, kSetNameWidth))
@@ -43,7 +48,7 @@ PayrollSetRecord setRecordOf(const AccountSetEdit& edit) {
 
 common::RuleResult saveAccountSet(const PayrollContext& ctx, const AccountSetEdit& edit) {
     if (edit.name.empty()) return common::RuleResult::failure(kNoSetToSaveMessage);
-    if (hasListSeparator(edit.name)) return refuse(kIllegalNameMessage);
+    if (isIllegalSetName(edit.name)) return refuse(kIllegalNameMessage);
     for (const auto* list : {&edit.earnings, &edit.deductions})
         for (const std::string& column : *list)
             if (hasListSeparator(column)) return refuse(kIllegalNameMessage);

@@ -26,9 +26,12 @@ inline constexpr const char* kDeleteSheetsQuestion = "要同时删除本帐套�
 // True when a set or column name holds a separator of the stored lists ("!" or "&"), which would
 // split it into two names when read back.
 bool hasListSeparator(const std::string& name);
+// True when a set name cannot be part of its month files' names: it holds "\\", "/", ":" or "..",
+// which would lead the file out of the payroll folder, or a list separator.
+bool isIllegalSetName(const std::string& name);
 
 // The name typed for a new set, against the sets listed: an empty name counts as Cancel (a
-// failure without a notice), a separator gives "名称含有非法字符", a listed name "名称重复，请修改".
+// failure without a notice), a separator or a path character gives "名称含有非法字符", a listed name "名称重复，请修改".
 common::RuleResult checkNewSetName(const std::vector<std::string>& listed, const std::string& name);
 // A column name: a separator gives "名称含有非法字符".
 common::RuleResult checkColumnName(const std::string& name);

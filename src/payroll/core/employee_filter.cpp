@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "hr/hr.h"
+#include "runtime/data/file_ops.h"
 
 namespace payroll {
 
 std::vector<EmployeePick> listEmployees(rt::TableSession& session, const std::string& rosterPath,
-                                        const std::string& password, const std::string& departmentPath) {
+                                        const std::string& password, const std::string& departmentPath,
+                                        std::string* error) {
+    if (!rt::exists(rosterPath)) return {};
     hr::EmployeeStore store(session, rosterPath, password);
     hr::EmployeeStore::Match match;
     if (!departmentPath.empty())
@@ -15,6 +18,7 @@ std::vector<EmployeePick> listEmployees(rt::TableSession& session, const std::st
     std::vector<EmployeePick> out;
     for (const hr::Employee& e : store.list(match))
         out.push_back({e.text(hr::kStaffName), e.text(hr::kEmployeeFileNumber)});
+    if (error) *error = store.lastError();
     return out;
 }
 

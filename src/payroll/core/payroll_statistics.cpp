@@ -6,8 +6,9 @@
 
 #include "common/core/matrix_text.h"
 #include "common/core/text_items.h"
-#include "payroll/core/salary_sheet.h"
 #include "hr/hr.h"
+#include "payroll/core/employee_filter.h"
+#include "payroll/core/salary_sheet.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -113,9 +114,7 @@ common::RuleResult buildMonthStatistics(rt::TableSession& session, const Payroll
             if (!zeroWhenMissing) {
                 line = &lines.back();
             } else {
-                const std::vector<std::string> names =
-                    common::splitItems(common::splitItem(sheet.header, 1, common::kMatrixRowSeparator),
-                                       kBangSeparator);
+                const std::vector<std::string> names = headerNames(sheet.header);
                 for (std::size_t p = 0; p < names.size(); ++p)
                     if (names[p] == employee) {
                         if (p < lines.size()) line = &lines[p];
@@ -188,8 +187,11 @@ common::RuleResult buildEmployeeStatistics(rt::TableSession& session, const Payr
     return buildMonthStatistics(session, ctx, start, end, *setName, *employee, true, out);
 }
 
-std::vector<std::string> rosterNames(rt::TableSession& session, const PayrollContext& ctx) {
-    return hr::staffNames(session, hr::rosterTable().pathIn(ctx.hrFolder), ctx.tablePassword);
+std::vector<std::string> rosterNames(rt::TableSession& session, const PayrollContext& ctx, std::string* error) {
+    std::vector<std::string> names;
+    for (const EmployeePick& p : listEmployees(session, hr::rosterTable().pathIn(ctx.hrFolder), ctx.tablePassword, {}, error))
+        names.push_back(p.name);
+    return names;
 }
 
 }  // namespace payroll

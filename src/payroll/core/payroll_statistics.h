@@ -83,7 +83,8 @@ common::RuleResult buildEmployeeStatistics(rt::TableSession& session, const Payr
                                            const std::optional<std::string>& setName,
                                            const std::optional<std::string>& employee, PayrollStatistic& out);
 
-// The 姓名 of every employee of the roster, in record order; empty when the roster is missing.
-std::vector<std::string> rosterNames(rt::TableSession& session, const PayrollContext& ctx);
+// The 姓名 of every employee of the roster, in record order; empty when the roster is missing, and
+// empty with the table layer's error text in *error when it cannot be read.
+std::vector<std::string> rosterNames(rt::TableSession& session, const PayrollContext& ctx, std::string* error = nullptr);
 
 }  // namespace payroll

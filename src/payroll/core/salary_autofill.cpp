@@ -14,13 +14,6 @@ namespace payroll {
 
 namespace {
 
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int lastDayOfMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // A sales total at or below this is no sale: the tier cell is emptied.
 constexpr double kNoSales = 1e-7;
 
@@ -99,7 +92,7 @@ CommissionColumn computeCommissionColumn(rt::TableSession& session, const Payrol
     if (year <= 0 || month < 1 || month > 12) return out;
     const std::string& salesFolder = bills::kSalesDocFolder;
     if (!rt::exists(bills::keptLinePath(salesFolder, common::yearToLetters(year)))) return out;
-    const rt::DateTime start{year, month, 1}, end{year, month, lastDayOfMonth(year, month)};
+    const rt::DateTime start{year, month, 1}, end{year, month, rt::daysInMonth(year, month)};
     const commission::PeriodSelection lines =
         commission::selectPeriodLines(session, salesFolder, ctx.tablePassword, start, end);
     if (!lines.result) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/core/table_def.h"
+#include "payroll/core/account_sets.h"
 #include "runtime/data/file_ops.h"
 
 namespace payroll {
@@ -38,6 +39,8 @@ common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& 
                                    const VoucherLineAppender& appendLine) {
     if (!isYearNumber(save.year) || save.month < 1 || save.month > 12) return common::RuleResult::failure(kNoTimeMessage);
     if (save.setName.empty()) return common::RuleResult::failure(kNoSetMessage);
+    // The name becomes part of the month file's path.
+    if (isIllegalSetName(save.setName)) return common::RuleResult::failure(kIllegalNameMessage, common::NoticeIcon::Warning);
 
     rt::TableSession session;
     // The set by its name: its accounts and its columns as they stand now.
@@ -48,12 +51,18 @@ common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& 
         return common::RuleResult::failure(kNoSetMessage);
     }
 
-    if (!takeCopies(ctx, ctx.monthFilePath(save.setName, save.year, save.month))) return saveFailed();
-
+    // The body is stored under the set's header, so a sheet laid out by columns the set no longer
+    // has would be read back under other titles (or another width).
     std::vector<std::string> titles = set->earnings;
     titles.insert(titles.end(), set->deductions.begin(), set->deductions.end());
+    if (titles != sheet.titles) return common::RuleResult::failure(kColumnsChangedMessage);
+
+    if (!takeCopies(ctx, ctx.monthFilePath(save.setName, save.year, save.month))) return saveFailed();
+
     const int split = static_cast<int>(set->earnings.size());
-    const SheetTotals totals = sheetTotals(sheet, split);
+    // 应发 and 应扣 from the layout the net pay was reckoned in, so that they differ by exactly the
+    // amount the voucher posts.
+    const SheetTotals totals = sheetTotals(sheet, sheet.earningCount);
 
     SalarySheetRecord record;
     record.setName = save.setName;

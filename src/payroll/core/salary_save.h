@@ -17,6 +17,7 @@ inline constexpr const char* kNoTimeMessage = "请填写时间";
 inline constexpr const char* kNoSetMessage = "请选择帐套";
 inline constexpr const char* kSaveFailedMessage = "保存失败";
 inline constexpr const char* kSaveDoneMessage = "保存成功";
+inline constexpr const char* kColumnsChangedMessage = "帐套的工资项目已修改，请重新打开本月工资表";
 // The copies every save takes first, in the work folder of the program folder.
 inline constexpr const char* kVoucherCopy = accounting::kVoucherStoreCopy;
 inline constexpr const char* kSheetsCopy = "lsk\\jlbf.edb";
@@ -32,8 +33,10 @@ struct SalarySave {
 };
 
 // Stores the sheet under the set, year and month and rewrites the month's voucher, dated today
-// (clamped to the month). The set is read by name; its current earnings give 分割号 and the
-// header's titles. "请填写时间" (no year, a year that is no number, or no month), "请选择帐套" (no
+// (clamped to the month). The set is read by name; its current earnings give 分割号. A sheet whose
+// titles are not the set's current earnings and deductions gives
+// "帐套的工资项目已修改，请重新打开本月工资表" and nothing is written. 应发 and 应扣 come from the
+// sheet's own earning count, as its net pay does. "请填写时间" (no year, a year that is no number, or no month), "请选择帐套" (no
 // set, or a set that is no longer stored), "保存失败" (error icon) when any copy or write failed:
 // then neither table changed. "保存成功" when both were written.
 common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& save, const SalarySheet& sheet,

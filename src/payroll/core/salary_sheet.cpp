@@ -117,9 +117,7 @@ SalarySheet buildSheetFromAccountSet(const PayrollSetRecord& set) {
 }
 
 SalarySheet sheetFromRecord(const SalarySheetRecord& record) {
-    const std::vector<std::string> names = splitBangList(common::splitItem(record.header, 1, kRowSep));
-    const std::vector<std::string> titles = splitBangList(common::splitItem(record.header, 2, kRowSep));
-    SalarySheet s = buildEmptySheet(names, titles, std::atoi(common::trimSpaces(record.split).c_str()));
+    SalarySheet s = buildEmptySheet(headerNames(record.header), headerTitles(record.header), std::atoi(common::trimSpaces(record.split).c_str()));
     const int cells = s.itemCount() + 1;
     std::vector<std::string> rows = record.body.empty() ? std::vector<std::string>{}
                                                         : common::splitItems(record.body, kRowSep);
@@ -140,9 +138,14 @@ SheetLoad loadSalarySheet(rt::TableSession& session, const PayrollContext& ctx, 
         load.result = common::RuleResult::failure(kNoSetForSheetMessage);
         return load;
     }
+    const auto dated = [&](SalarySheet sheet) {
+        sheet.year = year;
+        sheet.month = std::atoi(common::trimSpaces(month).c_str());
+        return sheet;
+    };
     SalarySheetStore sheets(session, ctx.sheetsPath(), ctx.tablePassword);
     if (const auto stored = sheets.find(setName, year, month)) {
-        load.sheet = sheetFromRecord(*stored);
+        load.sheet = dated(sheetFromRecord(*stored));
         return load;
     }
     if (!sheets.lastError().empty()) {
@@ -157,7 +160,7 @@ SheetLoad loadSalarySheet(rt::TableSession& session, const PayrollContext& ctx, 
     }
     PayrollSetRecord empty;
     empty.name = setName;
-    load.sheet = buildSheetFromAccountSet(set ? *set : empty);
+    load.sheet = dated(buildSheetFromAccountSet(set ? *set : empty));
     return load;
 }
 
@@ -211,6 +214,14 @@ SheetLabels sheetLabels(const SalarySheet& sheet, const std::string& year, int m
 
 std::string sheetHeaderText(const std::vector<std::string>& names, const std::vector<std::string>& titles) {
     return joinBangList(names) + kRowSep + joinBangList(titles);
+}
+
+std::vector<std::string> headerNames(const std::string& header) {
+    return splitBangList(common::splitItem(header, 1, kRowSep));
+}
+
+std::vector<std::string> headerTitles(const std::string& header) {
+    return splitBangList(common::splitItem(header, 2, kRowSep));
 }
 
 std::string sheetBodyText(const SalarySheet& sheet) { return common::rowsToMatrixText(sheet.amounts, kRowSep, kCellSep); }

@@ -45,6 +45,10 @@ struct SalarySheet {
     // column order, then the net pay. Always of that shape.
     common::TextGrid amounts;
     bool fromRecord = false;  // loaded from a saved sheet: the window shows two decimals
+    // The year (as typed) and month the sheet was loaded for; what is reckoned for the sheet's
+    // month (the commission fill) takes them from here, not from the window's boxes.
+    std::string year;
+    int month = 0;
 
     int employeeCount() const { return static_cast<int>(names.size()); }
     int itemCount() const { return static_cast<int>(titles.size()); }
@@ -96,7 +100,7 @@ struct SheetLoad {
     SalarySheet sheet;
 };
 // The stored sheet of that set, year and month (compared as texts) in gzjl.edb, or a new sheet
-// built from the set in gzzt.edb when none is stored. An empty set name gives
+// built from the set in gzzt.edb when none is stored; either carries the year and month. An empty set name gives
 // "请在帐套表中选择一个帐套".
 SheetLoad loadSalarySheet(rt::TableSession& session, const PayrollContext& ctx, const std::string& setName,
                           const std::string& year, const std::string& month);
@@ -129,6 +133,9 @@ SheetTotals sheetTotals(const SalarySheet& sheet, int split);
 // employee rows and the totals row, cells "!"-joined, rows "&"-joined, name column left out).
 std::string sheetHeaderText(const std::vector<std::string>& names, const std::vector<std::string>& titles);
 std::string sheetBodyText(const SalarySheet& sheet);
+// The employee names and the item titles a stored header holds, as a sheet read back takes them.
+std::vector<std::string> headerNames(const std::string& header);
+std::vector<std::string> headerTitles(const std::string& header);
 
 // Deleting an employee row: only rows 2 … rowCount() − 2 are employees; any other row gives
 // "请选择要删除的职工姓名！" and changes nothing. The question the window asks first:

@@ -1,25 +1,15 @@
 #include "payroll/core/salary_voucher.h"
 
+#include <algorithm>
+
 #include "payroll/core/tables.h"
 
 namespace payroll {
 
-namespace {
-
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 31;
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
-}
-
-}  // namespace
-
 std::string salaryVoucherSummary(const std::string& setName) { return "发放本月工资(" + setName + ")"; }
 
 int salaryVoucherDay(int year, int month, const rt::DateTime& today) {
-    return std::min(today.day, daysInMonth(year, month));
+    return std::min(today.day, rt::daysInMonth(year, month));
 }
 
 std::vector<accounting::VoucherLine> salaryVoucherLines(const SalaryVoucher& v, int number) {
@@ -63,13 +53,9 @@ bool postSalaryVoucher(rt::TableSession& session, const std::string& storePath, 
     };
     {
         std::string why;
-        common::TableUse use(session, storePath, password, why);
-        if (!use) return fail(why);
-        const auto isThisVoucher = [&](const rt::Row& row) {
-            return row.integer(accounting::kYear) == voucher.year && row.integer(accounting::kMonth) == voucher.month &&
-                   row.text(accounting::kSourceTag) == voucher.setName;
-        };
-        if (session.deleteWhere(isThisVoucher) < 0 || !session.pack()) return fail(session.lastError());
+        if (!accounting::removeSourceVoucher(session, storePath, password, voucher.year, voucher.month, voucher.setName,
+                                             &why))
+            return fail(why);
     }
     const auto number = accounting::nextVoucherNumber(session, storePath, password, voucher.year, voucher.month);
     if (!number) return fail(session.lastError());

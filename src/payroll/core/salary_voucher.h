@@ -35,7 +35,7 @@ int salaryVoucherDay(int year, int month, const rt::DateTime& today);
 // The two lines of the voucher under that number.
 std::vector<accounting::VoucherLine> salaryVoucherLines(const SalaryVoucher& voucher, int number);
 
-// Replaces the set's voucher of that month: removes the lines of that 年, 月 and 工资结构 and
+// Replaces the set's voucher of that month: removes the system-made lines of that 年, 月 and 工资结构 and
 // appends the two new lines under the month's next free number. Runs inside the caller's
 // transaction; false, with the reason in *error, when a step failed (the caller rolls back).
 bool postSalaryVoucher(rt::TableSession& session, const std::string& storePath, const std::string& password,

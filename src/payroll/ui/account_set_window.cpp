@@ -94,8 +94,11 @@ AccountSetWindow::AccountSetWindow(PayrollContext ctx, std::function<void()> rel
     for (const std::string& a : firstLevelAccountNames(ctx_).value_or(std::vector<std::string>{})) firstLevel_->add(a);
     firstLevel_->setText("");
     PayrollSetStore store(session_, ctx_.setsPath(), ctx_.tablePassword);
-    if (auto all = store.list())
+    if (auto all = store.list()) {
         for (const PayrollSetRecord& s : *all) sets_->add(s.name);
+    } else {
+        rt::messageBox(store.lastError(), "", rt::kIconError);
+    }
 }
 
 AccountSetWindow::~AccountSetWindow() = default;
@@ -113,6 +116,9 @@ void AccountSetWindow::clearSetLists() {
     for (rt::ListBox* l : {members_, codes_, earnings_, deductions_}) l->clear();
     earningBox_->clear();
     deductionBox_->clear();
+    // A new set must not take the accounts of the set shown before it.
+    firstLevel_->setText("");
+    detail_->setText("");
     showCounts();
 }
 

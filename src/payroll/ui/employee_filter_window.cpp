@@ -8,6 +8,7 @@
 
 #include "common/ui/tree_view_load.h"
 #include "hr/hr.h"
+#include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/tree.h"
@@ -51,14 +52,17 @@ void EmployeeListPane::show(std::vector<EmployeePick> picks) {
     }
 }
 
-void EmployeeListPane::listWholeRoster() {
-    show(listEmployees(session_, hrPlaces(ctx_).rosterPath(), ctx_.tablePassword));
-}
+void EmployeeListPane::listWholeRoster() { listRoster({}); }
 
 void EmployeeListPane::listDepartment(int treeItem) {
     if (treeItem < 0) return clearList();
-    const std::string path = common::treeItemPath(*tree_, treeItem);
-    show(listEmployees(session_, hrPlaces(ctx_).rosterPath(), ctx_.tablePassword, path));
+    listRoster(common::treeItemPath(*tree_, treeItem));
+}
+
+void EmployeeListPane::listRoster(const std::string& departmentPath) {
+    std::string error;
+    show(listEmployees(session_, hrPlaces(ctx_).rosterPath(), ctx_.tablePassword, departmentPath, &error));
+    if (!error.empty()) rt::messageBox(error, "", rt::kIconError);
 }
 
 void EmployeeListPane::clearList() { show({}); }

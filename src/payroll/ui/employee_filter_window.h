@@ -40,6 +40,8 @@ public:
 
 private:
     void show(std::vector<EmployeePick> picks);
+    // Lists the roster (a department of it); a roster that cannot be read shows the table's error.
+    void listRoster(const std::string& departmentPath);
 
     const PayrollContext& ctx_;
     rt::TableSession session_;

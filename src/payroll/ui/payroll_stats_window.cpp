@@ -61,7 +61,9 @@ PayrollStatsWindow::PayrollStatsWindow(PayrollContext ctx, const std::vector<std
     codes_->hide();
     edit_ = rt::makeControl<QPushButton>(staffGroup, "按钮4", {200, 24, 64, 28}, "编辑");
     clear_ = rt::makeControl<QPushButton>(staffGroup, "按钮2", {200, 64, 64, 28}, "清空");
-    for (const std::string& name : rosterNames(session_, ctx_)) employees_->add(name);
+    std::string rosterError;
+    for (const std::string& name : rosterNames(session_, ctx_, &rosterError)) employees_->add(name);
+    if (!rosterError.empty()) rt::messageBox(rosterError, "", rt::kIconError);
 
     tools_ = rt::makeControl<rt::ToolBar>(this, "工具条1", {8, kToolTop, 708, 28});
     tools_->addButton(kAccumulationButton);

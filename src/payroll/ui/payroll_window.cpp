@@ -50,8 +50,6 @@ constexpr LabelPlace kLabels[] = {
     {"payrollLabels9", "实发金额：", 634, 70}, {"netPayLabel", "", 704, 70},
 };
 
-std::string fileBytes(const std::string& path) { return rt::readAll(path).value_or(std::string()); }
-
 std::vector<std::string> widthTexts(const rt::Grid& g) {
     std::vector<std::string> out;
     for (int c = 0; c < g.colCount(); ++c) out.push_back(std::to_string(g.columnWidth(c)));
@@ -65,7 +63,7 @@ PayrollWindow::PayrollWindow(PayrollContext ctx, QWidget* parent) : rt::Window(p
     setCaption(kPayrollCaption);
     resize(800, 600);
     const int W = width();
-    const std::string picture = fileBytes(common::secondBackgroundPicturePath(rt::dataRoot()));
+    const std::string picture = common::kitPictureBytes(common::secondBackgroundPicturePath(rt::dataRoot()));
 
     kit_ = new common::KitSurface(this);
     kit_->attach(picture, common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise);
@@ -74,7 +72,7 @@ PayrollWindow::PayrollWindow(PayrollContext ctx, QWidget* parent) : rt::Window(p
     for (int i = 1; i <= 3; ++i)
         toolButtons_.push_back(kit_->createImageButton(
             "payrollToolButtons" + std::to_string(i), kToolCaptions[i - 1], {32 + 94 * (i - 1), 32, 94, 80},
-            fileBytes(std::string("skin\\gz\\") + kToolIcons[i - 1] + ".png"), true, common::whiteKitText(14)));
+            common::kitPictureBytes(std::string("skin\\gz\\") + kToolIcons[i - 1] + ".png"), true, common::whiteKitText(14)));
 
     setGroup_ = rt::makeControl<QGroupBox>(this, "分组框2", {0, kGridTop, 144, 224}, "选择工资帐套");
     sets_ = rt::makeControl<rt::ListBox>(setGroup_, "帐套列表", {8, 24, 128, 192});
@@ -151,6 +149,10 @@ void PayrollWindow::loadAccountSetList() {
             setEarnCounts_.push_back(static_cast<int>(s.earnings.size()));
         }
     }
+    dropSheet();
+}
+
+void PayrollWindow::dropSheet() {
     hasSheet_ = false;
     sheet_ = SalarySheet{};
     grid_->unmergeAll();
@@ -166,12 +168,18 @@ void PayrollWindow::chooseSet(int) {
 void PayrollWindow::chooseMonth(int) { loadSalarySheet(year_->text().toStdString(), std::to_string(currentMonth())); }
 
 void PayrollWindow::loadSalarySheet(const std::string& year, const std::string& month) {
+    // Whatever was shown belongs to another set or month: a failed load leaves no sheet that a
+    // save could store under this one.
     if (sets_->current() < 0) {
+        dropSheet();
         rt::messageBox(kNoSetForSheetMessage);
         return;
     }
     SheetLoad load = payroll::loadSalarySheet(session_, ctx_, currentSetName(), year, month);
-    if (!common::showResult(load.result)) return;
+    if (!common::showResult(load.result)) {
+        dropSheet();
+        return;
+    }
     sheet_ = std::move(load.sheet);
     hasSheet_ = true;
     showSheet();
@@ -318,17 +326,21 @@ bool PayrollWindow::addEmployeeRow(const std::string& name) {
 
 void PayrollWindow::deleteSheetRow() {
     const int row = grid_->cursorRow();
-    if (!hasSheet_ || !sheet_.isEmployeeRow(row)) {
+    if (!hasSheet_) {
         rt::messageBox(kNoRowToDeleteMessage, "", rt::kIconInformation);
         return;
     }
+    if (!common::showResult(deleteRowRefusal(sheet_, row))) return;
     if (rt::messageBox(deleteRowQuestion(sheet_, row), "", rt::kButtonsYesNo | rt::kIconQuestion) != rt::kYes) return;
     if (!common::showResult(payroll::deleteSheetRow(sheet_, row))) return;
     showSheet();
 }
 
 void PayrollWindow::saveSheet() {
-    if (grid_->rowCount() < 2) return;
+    if (!hasSheet_) {
+        rt::messageBox(kNoSetForSheetMessage);
+        return;
+    }
     const std::string year = year_->text().toStdString();
     const int month = currentMonth();
     if (rt::messageBox(saveQuestion(year, month), kSaveQuestionTitle, rt::kButtonsOkCancel | rt::kIconQuestion) !=
@@ -343,8 +355,6 @@ void PayrollWindow::openColumnFill() {
     QPointer<PayrollWindow> self(this);
     SalarySheetHost host;
     host.sheet = [self]() -> SalarySheet* { return self && self->hasSheet_ ? &self->sheet_ : nullptr; };
-    host.yearText = [self] { return self ? self->year_->text().toStdString() : std::string(); };
-    host.month = [self] { return self ? self->currentMonth() : 0; };
     host.sheetChanged = [self](int column) {
         if (!self) return;
         const int row = self->grid_->cursorRow();

@@ -79,6 +79,7 @@ protected:
 
 private:
     void layoutPayrollWindow();
+    void dropSheet();  // no sheet: an empty grid that nothing saves
     void showSheet();
     void showRow(int row);
     void showLabels();

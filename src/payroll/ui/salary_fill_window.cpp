@@ -81,8 +81,9 @@ void SalaryFillWindow::runPlainFill(SalarySheet& sheet, FillMode mode) {
 void SalaryFillWindow::runCommissionFill(SalarySheet& sheet) {
     if (auto r = checkFillColumn(column_, sheet.columnCount()); !common::showResult(r)) return;
     if (rt::messageBox(kCommissionReplaceQuestion, "", rt::kButtonsOkCancel) != rt::kOk) return;
-    const double year = rt::textToNumber(host_.yearText ? host_.yearText() : std::string());
-    const int month = host_.month ? host_.month() : 0;
+    // The sheet's own month: the window's boxes may show another by now.
+    const double year = rt::textToNumber(sheet.year);
+    const int month = sheet.month;
     bool filled = false;
     if (!common::showResult(fillCommissionColumn(session_, ctx_, settings_, sheet, column_,
                                                  static_cast<int>(year), month, &filled)))

@@ -26,6 +26,7 @@ bool sameDay(const DateTime& a, const DateTime& b);
 int daysBetween(const DateTime& from, const DateTime& to);  // calendar days, negative when to < from
 DateTime addYears(const DateTime& d, int years);            // 29 February becomes 28 February
 bool isValidDate(int year, int month, int day);
+int daysInMonth(int year, int month);  // 28 to 31; month 1 to 12
 
 // The system clock (local time) unless a test has installed its own.
 DateTime today();

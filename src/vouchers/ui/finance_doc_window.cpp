@@ -9,6 +9,7 @@
 #include "common/core/ini_keys.h"
 #include "common/core/kit_layout.h"
 #include "common/ui/kit_facade.h"
+#include "common/ui/kit_items.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
@@ -35,7 +36,6 @@ constexpr const char* kChooseItemMessage = "请选择类型";
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 void setText(QLineEdit* box, const std::string& t) { box->setText(QString::fromStdString(t)); }
 
-std::string fileBytes(const std::string& path) { return rt::readAll(path).value_or(std::string()); }
 
 std::vector<std::string> splitAt(const std::string& t, char sep) {
     std::vector<std::string> out;
@@ -79,7 +79,7 @@ FinanceDocWindow::~FinanceDocWindow() = default;
 
 void FinanceDocWindow::buildControls() {
     kit_ = new common::KitSurface(this);
-    kit_->attach(fileBytes(common::secondBackgroundPicturePath(rt::dataRoot())),
+    kit_->attach(common::kitPictureBytes(common::secondBackgroundPicturePath(rt::dataRoot())),
                  {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
 
     heading_ = rt::makeControl<QLabel>(this, "标签40", {285, 40, 224, 24}, kFirstHeading);

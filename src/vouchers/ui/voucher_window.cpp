@@ -17,6 +17,7 @@
 #include "common/ui/busy_window.h"
 #include "common/ui/grid_report.h"
 #include "common/ui/kit_facade.h"
+#include "common/ui/kit_items.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
@@ -69,7 +70,6 @@ AmountColour shownColour(AmountColour c) { return c == AmountColour::Default ? A
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 void setText(QLineEdit* box, const std::string& t) { box->setText(QString::fromStdString(t)); }
 
-std::string fileBytes(const std::string& path) { return rt::readAll(path).value_or(std::string()); }
 
 }  // namespace
 
@@ -85,7 +85,7 @@ VoucherWindow::VoucherWindow(std::unique_ptr<VoucherModule> module, QWidget* par
 VoucherWindow::~VoucherWindow() = default;
 
 void VoucherWindow::buildControls() {
-    const std::string background = fileBytes(common::secondBackgroundPicturePath(rt::dataRoot()));
+    const std::string background = common::kitPictureBytes(common::secondBackgroundPicturePath(rt::dataRoot()));
     kit_ = new common::KitSurface(this);
     kit_->attach(background, {.colour = 0xFFFFFF,
                               .captionMask = 1 | 2 | common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise,
@@ -103,7 +103,7 @@ void VoucherWindow::buildControls() {
     common::KitText white;
     white.colour = {0xFFFFFF, 200};
     for (int i = 1; i <= 9; ++i) {
-        const std::string image = fileBytes(rt::dataRoot() + "\\skin\\xt\\" + std::to_string(i) + ".png");
+        const std::string image = common::kitPictureBytes(rt::dataRoot() + "\\skin\\xt\\" + std::to_string(i) + ".png");
         toolIds_[static_cast<size_t>(i - 1)] =
             kit_->createImageButton("voucherToolButton" + std::to_string(i), kToolCaptions[i - 1],
                                     {16 + 80 * (i - 1), 70, 80, 40}, image, true, white);

@@ -861,10 +861,10 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          [&] {
              auto sheet = std::make_shared<payroll::SalarySheet>(
                  payroll::buildEmptySheet({"甲", "乙"}, {"底薪", "提成", "社保"}, 2));
+             sheet->year = "2025";
+             sheet->month = 1;
              payroll::SalarySheetHost host;
              host.sheet = [sheet] { return sheet.get(); };
-             host.yearText = [] { return std::string("2025"); };
-             host.month = [] { return 1; };
              host.sheetChanged = [](int) {};
              payroll::openSalaryAutoFillWindow(payroll::payrollContextOf(module()), host, 1, nullptr);
          },

@@ -17,7 +17,12 @@ TEST(AccountSetNames, NewSetNamesAreCheckedAgainstTheListAndTheSeparators) {
                  {"仓库", true, ""},
                  {"门店", false, "名称重复，请修改"},
                  {"门!店", false, "名称含有非法字符"},
-                 {"门&店", false, "名称含有非法字符"}};
+                 {"门&店", false, "名称含有非法字符"},
+                 {"..\\门店", false, "名称含有非法字符"},
+                 {"门/店", false, "名称含有非法字符"},
+                 {"C:门店", false, "名称含有非法字符"},
+                 {"门店..", false, "名称含有非法字符"},
+                 {"门.店", true, ""}};
     for (const auto& c : cases) {
         const auto r = payroll::checkNewSetName(listed, c.name);
         EXPECT_EQ(r.ok, c.ok) << c.name;
@@ -64,6 +69,11 @@ TEST_F(AccountSets, SavesWithoutANameOrWithASeparatorAreRefused) {
     edit.name = "门店";
     edit.deductions = {"社保&医保"};
     EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), "名称含有非法字符");
+    edit.deductions.clear();
+    for (const char* name : {"..\\..\\门店", "门/店", "D:门店"}) {
+        edit.name = name;
+        EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), "名称含有非法字符") << name;
+    }
     EXPECT_TRUE(testsupport::tableRecords(ctx.setsPath(), ctx.tablePassword).empty());
 }
 

@@ -164,7 +164,7 @@ TEST_F(SalarySave, TwoSetsOfAMonthKeepTwoVouchersAndTheSetsOwnAccounts) {
     EXPECT_EQ(v[2].number, 3);
 }
 
-TEST_F(SalarySave, AReplacedSheetTakesTheSetsCurrentColumnsAndSplit) {
+TEST_F(SalarySave, AReplacedSheetTakesTheSetsCurrentSplitAndTotalsMatchingItsNetPay) {
     ASSERT_TRUE(save("2025", 2));
     rt::TableSession s;
     auto changed = shopSet();
@@ -174,9 +174,67 @@ TEST_F(SalarySave, AReplacedSheetTakesTheSetsCurrentColumnsAndSplit) {
     ASSERT_TRUE(save("2025", 2));
     const auto records = testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword);
     ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("表头"), "甲!乙!丙&底薪!提成!补贴!社保!个税");
     EXPECT_EQ(records[0].at("分割号"), "2");
-    EXPECT_EQ(records[0].at("应发"), "4812.5");
-    EXPECT_EQ(records[0].at("应扣"), "642.55");
+    // 应发 − 应扣 is the net pay the voucher posts.
+    EXPECT_EQ(records[0].at("应发"), "5112.5");
+    EXPECT_EQ(records[0].at("应扣"), "342.55");
+    EXPECT_EQ(payrollLines().at(0).debit, 4769.95);
+}
+
+TEST_F(SalarySave, ASheetOfColumnsTheSetNoLongerHasIsRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(save("2025", 1));
+    const auto sheetsBefore = testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword);
+    const auto vouchersBefore = testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword);
+    struct Case {
+        std::vector<std::string> earnings, deductions;
+    } cases[] = {{{"底薪", "提成", "补贴", "奖金"}, {"社保", "个税"}},  // a column more
+                 {{"底薪", "提成"}, {"社保", "个税"}},                 // a column less
+                 {{"底薪", "提成", "津贴"}, {"社保", "个税"}},          // a column renamed
+                 {{"提成", "底薪", "补贴"}, {"社保", "个税"}}};         // columns reordered
+    for (const auto& c : cases) {
+        rt::TableSession s;
+        auto changed = shopSet();
+        changed.earnings = c.earnings;
+        changed.deductions = c.deductions;
+        ASSERT_TRUE(payroll::PayrollSetStore(s, ctx.setsPath(), ctx.tablePassword).save(changed));
+        const auto result = save("2025", 2);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.message(), "帐套的工资项目已修改，请重新打开本月工资表");
+        EXPECT_EQ(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword), sheetsBefore);
+        EXPECT_EQ(testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword), vouchersBefore);
+    }
+}
+
+TEST_F(SalarySave, AReSaveReplacesOnlyTheSystemMadeLinesOfItsMonthAndSet) {
+    ASSERT_TRUE(save("2025", 2));
+    ASSERT_TRUE(save("2025", 3));
+    {
+        // A line entered by hand that names the set keeps its place.
+        rt::TableSession s;
+        VoucherLine hand;
+        hand.year = 2025;
+        hand.month = 2;
+        hand.day = 3;
+        hand.number = 9;
+        hand.lineNo = 1;
+        hand.summary = "手工补发";
+        hand.sourceTag = "门店";
+        ASSERT_TRUE(accounting::appendVoucherLine(s, ctx.voucherStorePath(), ctx.tablePassword, hand));
+    }
+    ASSERT_TRUE(save("2025", 2));
+    int handMade = 0, february = 0, march = 0;
+    for (const auto& l : payrollLines()) {
+        if (!l.systemMade) {
+            ++handMade;
+            EXPECT_EQ(l.summary, "手工补发");
+        } else {
+            (l.month == 2 ? february : march) += 1;
+        }
+    }
+    EXPECT_EQ(handMade, 1);
+    EXPECT_EQ(february, 2);
+    EXPECT_EQ(march, 2);
 }
 
 TEST_F(SalarySave, AFailedVoucherLineLeavesBothTablesRowIdentical) {
@@ -230,7 +288,8 @@ TEST_F(SalarySave, MissingTimeOrSetIsRefusedBeforeAnythingIsCopied) {
         int month;
         const char* message;
     } cases[] = {{"门店", "", 2, "请填写时间"},   {"门店", "2025", 0, "请填写时间"}, {"门店", "二〇二五", 2, "请填写时间"},
-                 {"门店", "2025", 13, "请填写时间"}, {"", "2025", 2, "请选择帐套"},   {"仓库", "2025", 2, "请选择帐套"}};
+                 {"门店", "2025", 13, "请填写时间"}, {"", "2025", 2, "请选择帐套"},   {"仓库", "2025", 2, "请选择帐套"},
+                 {"..\\门店", "2025", 2, "名称含有非法字符"}};
     for (const auto& c : cases) {
         const auto r = payroll::saveSalarySheet(ctx, {c.set, c.year, c.month}, sheet);
         EXPECT_FALSE(r);

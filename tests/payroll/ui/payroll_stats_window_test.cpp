@@ -45,6 +45,16 @@ protected:
     std::unique_ptr<payroll::PayrollStatsWindow> w;
 };
 
+TEST_F(PayrollStatsWindowTest, AnUnreadableRosterShowsTheTableErrorOnce) {
+    session.closeAll();
+    put("rsk/hmc.edb", "not a table");
+    rt::DialogScript script;
+    w = std::make_unique<payroll::PayrollStatsWindow>(ctx, std::vector<std::string>{"门店"}, nullptr);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
+    EXPECT_FALSE(script.shown()[0].text.empty());
+}
+
 TEST_F(PayrollStatsWindowTest, ListsTheSetsHandedOverAndTheWholeRoster) {
     w = std::make_unique<payroll::PayrollStatsWindow>(ctx, std::vector<std::string>{"门店", "后勤"}, nullptr);
     EXPECT_EQ(w->setBox().items(), (std::vector<std::string>{"门店", "后勤"}));

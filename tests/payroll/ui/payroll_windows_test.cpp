@@ -151,6 +151,39 @@ TEST_F(PayrollWindows, EditsTotalTheSheetAndTheSaveAsksUnderItsTitle) {
     EXPECT_EQ(w.labelText("netPayLabel"), "4769.95");
 }
 
+TEST_F(PayrollWindows, NoSheetIsSavedWithoutOneOrAfterAFailedMonthLoad) {
+    {
+        payroll::PayrollWindow w(ctx);
+        rt::DialogScript script;
+        w.runPayrollCommand(payroll::PayrollWindow::kSave);
+        EXPECT_EQ(script.shownTexts(), (Texts{"请在帐套表中选择一个帐套"}));
+    }
+    addShopSet();
+    payroll::PayrollWindow w(ctx);
+    w.yearBox().setText("2025");
+    w.monthList().setCurrent(1);
+    w.chooseMonth(1);
+    fillShopAmounts(w.sheetGrid());
+    ASSERT_TRUE(w.hasSheet());
+    // March cannot be read: February's sheet must not stay behind to be saved as March's.
+    put("gzk/gzjl.edb", "not a table");
+    {
+        rt::DialogScript script;
+        w.monthList().setCurrent(2);
+        w.chooseMonth(2);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
+    }
+    EXPECT_FALSE(w.hasSheet());
+    EXPECT_EQ(w.sheetGrid().rowCount(), 2);
+    {
+        rt::DialogScript script;
+        w.runPayrollCommand(payroll::PayrollWindow::kSave);
+        EXPECT_EQ(script.shownTexts(), (Texts{"请在帐套表中选择一个帐套"}));
+    }
+    EXPECT_TRUE(testsupport::tableRecords(ctx.voucherStorePath(), kPassword).empty());
+}
+
 TEST_F(PayrollWindows, RowsAreDeletedOnlyWhereEmployeesStandAndAddedThroughTheFilter) {
     addShopSet();
     payroll::PayrollWindow w(ctx);
@@ -321,6 +354,55 @@ TEST_F(PayrollWindows, ASetSavedWithEmptyAccountsTakesTheDefaultsAndItsMembersTh
     EXPECT_EQ(reloads, 0);
     w.close();
     EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(PayrollWindows, ANewSetTakesTheDefaultAccountsNotThoseOfTheSetShownBefore) {
+    {
+        payroll::PayrollSetRecord back{"后勤", {"丁"}, {"底薪"}, {}, {"104"}, "销售费用", "薪酬"};
+        payroll::PayrollSetStore store(db, ctx.setsPath(), kPassword);
+        ASSERT_TRUE(store.save(back));
+    }
+    payroll::AccountSetWindow w(ctx, {});
+    auto* sets = drive::find<rt::ListBox>(&w, "结构列表");
+    sets->setCurrent(0);
+    w.selectSet(0);
+    EXPECT_EQ(drive::find<rt::ComboBox>(&w, "组合框1")->text(), "销售费用");
+    rt::DialogScript script;
+    script.answerInput("仓库", "填写帐套名称");
+    w.newSet();
+    EXPECT_EQ(drive::find<rt::ComboBox>(&w, "组合框1")->text(), "");
+    EXPECT_EQ(drive::find<rt::ComboBox>(&w, "组合框2")->text(), "");
+    w.saveSet();
+    EXPECT_EQ(script.shownTexts(), (Texts{"填写帐套名称", "保存完成"}));
+    bool found = false;
+    for (const auto& set : storedSets())
+        if (set.name == "仓库") {
+            found = true;
+            EXPECT_EQ(set.firstLevel, "管理费用");
+            EXPECT_EQ(set.detail, "工资");
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(PayrollWindows, UnreadableTablesShowTheTableErrorOnce) {
+    put("rsk/hmc.edb", "not a table");
+    {
+        // The employee filter lists nobody and says why, once per listing.
+        payroll::EmployeeFilterWindow f(ctx, {});
+        rt::DialogScript script;
+        drive::click(&f, "全部显示按钮");
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
+        EXPECT_FALSE(script.shown()[0].text.empty());
+        EXPECT_EQ(f.pane().names().count(), 0);
+    }
+    put("gzk/gzzt.edb", "not a table");
+    rt::DialogScript script;
+    payroll::AccountSetWindow w(ctx, {});
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
+    EXPECT_FALSE(script.shown()[0].text.empty());
+    EXPECT_EQ(drive::find<rt::ListBox>(&w, "结构列表")->count(), 0);
 }
 
 TEST_F(PayrollWindows, DeletingASetAsksFirstAndThePayrollWindowReadsItsSetsAgain) {

@@ -5,7 +5,9 @@
 
 #include "../core/pay_data_fixture.h"
 #include "payroll/payroll_windows.h"
+#include "payroll/ui/payroll_window.h"
 #include "payroll/ui/salary_fill_window.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/test_mode.h"
@@ -27,8 +29,8 @@ protected:
         sheet.setCellText(2, 1, "1800");
         payroll::sheetChanged(sheet, 2);
         host.sheet = [this] { return &sheet; };
-        host.yearText = [] { return std::string("2025"); };
-        host.month = [] { return 1; };
+        sheet.year = "2025";
+        sheet.month = 1;
         host.sheetChanged = [this](int column) { redraws.push_back(column); };
     }
     payroll::SalarySheet sheet;
@@ -103,6 +105,31 @@ TEST_F(SalaryFillWindowTest, CommissionFillAsksThenFillsTheSheetsOwnMonth) {
     EXPECT_EQ(sheet.cellText(3, 2), "");  // 乙's sale of December is not January's
     EXPECT_EQ(sheet.cellText(2, 4), "1942.5");
     EXPECT_EQ(redraws, (std::vector<int>{2}));
+}
+
+TEST_F(SalaryFillWindowTest, ThePayrollWindowsCommissionFillTakesTheMonthTheSheetWasLoadedFor) {
+    tiers({{0, 5000, 0.01}, {5000, 30000, 0.03}});
+    reduction("0.5");
+    sold({{day(2025, 1, 15), "甲", 3500, 35, ""}, {day(2025, 1, 20), "甲", 2500, 25, "客户A"}});
+    scheme("1");
+    addSet({"门店", {"甲", "乙"}, {"底薪", "提成"}, {"社保"}, {"101", "102"}, "", ""});
+    payroll::PayrollWindow w(ctx);
+    w.yearBox().setText("2025");
+    w.monthList().setCurrent(0);
+    w.chooseMonth(0);
+    ASSERT_TRUE(w.hasSheet());
+    // The boxes move on without a reload; the sheet shown is still January 2025's.
+    w.yearBox().setText("2024");
+    w.monthList().setCurrent(5);
+    w.sheetGrid().setCursor(2, 2);
+    w.runPayrollCommand(payroll::PayrollWindow::kFill);
+    auto* fill = w.findChild<payroll::SalaryFillWindow*>("SalaryFillWindow");
+    ASSERT_NE(fill, nullptr);
+    choose(fill->modeBox(), 3);
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk);
+    drive::click(fill, "按钮1");
+    EXPECT_EQ(w.sheet().cellText(2, 2), "142.5");
 }
 
 TEST_F(SalaryFillWindowTest, ClosedCommissionSaysSoAndChangesNothing) {
