@@ -165,42 +165,54 @@ void BM_RawSqliteListCategory(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteListCategory)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A shown grid of the navigator's columns, as the listings fill it.
+void prepareListingGrid(rt::Grid& grid) {
+    grid.setColCount(goods::kNavigatorColumns);
+    grid.resize(1000, 700);
+    grid.show();
+    QApplication::processEvents();
+}
+
+std::string columnText(sqlite3_stmt* st, int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, c)) : std::string();
+}
+
+// A navigator row of the three listed texts at columns `first` … `first` + 2 of the statement.
+std::vector<std::string> listedRow(sqlite3_stmt* st, int first) {
+    std::vector<std::string> row(goods::kNavigatorColumns);
+    for (int k = 0; k < 3; ++k) row[static_cast<size_t>(k)] = columnText(st, first + k);
+    return row;
+}
+
+// The rows into the grid below its two header rows, one row's texts at a time.
+void fillListingGrid(benchmark::State& state, rt::Grid& grid, std::vector<std::vector<std::string>>& rows) {
+    grid.setRowCount(2);
+    grid.setRowCount(2 + static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r]));
+    if (grid.rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
+    benchmark::DoNotOptimize(grid.text(kListedRows - 1, 0));
+}
+
 // The floor of the listing as the user sees it: the same raw read, then the rows put into a grid
 // of the navigator's columns, one row's texts at a time.
 void BM_RawSqliteListCategoryIntoGrid(benchmark::State& state) {
     const std::string path = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
     rt::Grid grid(nullptr, "表格");
-    grid.setColCount(goods::kNavigatorColumns);
-    grid.resize(1000, 700);
-    grid.show();
-    QApplication::processEvents();
+    prepareListingGrid(grid);
     for (auto _ : state) {
         std::string sql;
         sqlite3* db = openGoodsFile(
             state, path, {goods::kGoodsCategory, goods::kGoodsCode, goods::kGoodsName, goods::kGoodsShortcut}, sql);
         if (!db) break;
-        grid.setRowCount(2);
         sqlite3_stmt* scan = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
-        auto text = [scan](int c) {
-            const unsigned char* t = sqlite3_column_text(scan, c);
-            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(scan, c)) : std::string();
-        };
         std::vector<std::vector<std::string>> rows;
-        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
-            if (!goods::categoryMatches(text(0), "服装")) continue;
-            std::vector<std::string> row(goods::kNavigatorColumns);
-            row[0] = text(1);
-            row[1] = text(2);
-            row[2] = text(3);
-            rows.push_back(std::move(row));
-        }
+        while (scan && sqlite3_step(scan) == SQLITE_ROW)
+            if (goods::categoryMatches(columnText(scan, 0), "服装")) rows.push_back(listedRow(scan, 1));
         sqlite3_finalize(scan);
         sqlite3_close_v2(db);
-        grid.setRowCount(2 + static_cast<int>(rows.size()));
-        for (size_t r = 0; r < rows.size(); ++r) grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r]));
-        if (grid.rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
-        benchmark::DoNotOptimize(grid.text(kListedRows - 1, 0));
+        fillListingGrid(state, grid, rows);
     }
 }
 BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -208,16 +220,13 @@ BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Unit(benchmark::kMillisecond)->Iter
 // The floor of the whole listing: what the navigator does, on the bare files. The work table
 // (no disk flush, as the program keeps it) is emptied and gets a copy of every goods of the
 // category inside one transaction (the program's category test called by SQLite), the listed
-// texts are read back from it, and the rows go into the grid. The listing rebuilds the work table each time, so a floor without that copy
-// would not be doing the same rows.
+// texts are read back from it, and the rows go into the grid. The listing rebuilds the work
+// table each time, so a floor without that copy would not be doing the same rows.
 void BM_RawSqliteListCategoryWithWorkTable(benchmark::State& state) {
     const std::string goodsPath = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
     const std::string workPath = rt::nativePath(rt::dataRoot() + "\\" + common::kQueryWorkTable);
     rt::Grid grid(nullptr, "表格");
-    grid.setColCount(goods::kNavigatorColumns);
-    grid.resize(1000, 700);
-    grid.show();
-    QApplication::processEvents();
+    prepareListingGrid(grid);
     for (auto _ : state) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(workPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
@@ -232,16 +241,7 @@ void BM_RawSqliteListCategoryWithWorkTable(benchmark::State& state) {
         sqlite3_bind_text(attach, 1, goodsPath.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(attach);
         sqlite3_finalize(attach);
-        std::map<std::string, std::string> column;
-        {
-            sqlite3_stmt* meta = nullptr;
-            sqlite3_prepare_v2(db, "SELECT \"pos\",\"name\" FROM \"src\".\"__meta\" WHERE \"key\"='field'", -1, &meta,
-                               nullptr);
-            while (meta && sqlite3_step(meta) == SQLITE_ROW)
-                column[reinterpret_cast<const char*>(sqlite3_column_text(meta, 1))] =
-                    "\"f" + std::to_string(sqlite3_column_int(meta, 0) + 1) + "\"";
-            sqlite3_finalize(meta);
-        }
+        const std::map<std::string, std::string> column = benchraw::fieldColumns(db, "src");
         std::string cols;
         for (size_t i = 0; i < goods::goodsTable().fields.size(); ++i)
             cols += (i ? ",\"f" : "\"f") + std::to_string(i + 1) + "\"";
@@ -264,27 +264,13 @@ void BM_RawSqliteListCategoryWithWorkTable(benchmark::State& state) {
                                  column.at(goods::kGoodsShortcut) + " FROM \"main\".\"data\" ORDER BY \"__rid\"";
         sqlite3_stmt* scan = nullptr;
         sqlite3_prepare_v2(db, read.c_str(), -1, &scan, nullptr);
-        auto text = [scan](int c) {
-            const unsigned char* t = sqlite3_column_text(scan, c);
-            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(scan, c)) : std::string();
-        };
         std::vector<std::vector<std::string>> rows;
-        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
-            std::vector<std::string> row(goods::kNavigatorColumns);
-            row[0] = text(0);
-            row[1] = text(1);
-            row[2] = text(2);
-            rows.push_back(std::move(row));
-        }
+        while (scan && sqlite3_step(scan) == SQLITE_ROW) rows.push_back(listedRow(scan, 0));
         sqlite3_finalize(scan);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "DETACH DATABASE \"src\"", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db);
-        grid.setRowCount(2);
-        grid.setRowCount(2 + static_cast<int>(rows.size()));
-        for (size_t r = 0; r < rows.size(); ++r) grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r]));
-        if (grid.rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
-        benchmark::DoNotOptimize(grid.text(kListedRows - 1, 0));
+        fillListingGrid(state, grid, rows);
     }
 }
 BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Unit(benchmark::kMillisecond)->Iterations(10);
