@@ -55,14 +55,16 @@ common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& 
     // has would be read back under other titles (or another width).
     std::vector<std::string> titles = set->earnings;
     titles.insert(titles.end(), set->deductions.begin(), set->deductions.end());
-    if (titles != sheet.titles) return common::RuleResult::failure(kColumnsChangedMessage);
+    // An earning turned deduction keeps the titles but moves the split the net pay was reckoned by.
+    if (titles != sheet.titles || sheet.earningCount != static_cast<int>(set->earnings.size()))
+        return common::RuleResult::failure(kColumnsChangedMessage);
 
     if (!takeCopies(ctx, ctx.monthFilePath(save.setName, save.year, save.month))) return saveFailed();
 
-    const int split = static_cast<int>(set->earnings.size());
+    const int split = sheet.earningCount;
     // 应发 and 应扣 from the layout the net pay was reckoned in, so that they differ by exactly the
     // amount the voucher posts.
-    const SheetTotals totals = sheetTotals(sheet, sheet.earningCount);
+    const SheetTotals totals = sheetTotals(sheet, split);
 
     SalarySheetRecord record;
     record.setName = save.setName;

@@ -164,22 +164,33 @@ TEST_F(SalarySave, TwoSetsOfAMonthKeepTwoVouchersAndTheSetsOwnAccounts) {
     EXPECT_EQ(v[2].number, 3);
 }
 
-TEST_F(SalarySave, AReplacedSheetTakesTheSetsCurrentSplitAndTotalsMatchingItsNetPay) {
+TEST_F(SalarySave, AfterTheSplitMovesASheetOfTheSetStoresItsSplitWithTotalsMatchingItsNetPay) {
     ASSERT_TRUE(save("2025", 2));
     rt::TableSession s;
     auto changed = shopSet();
     changed.earnings = {"底薪", "提成"};
     changed.deductions = {"补贴", "社保", "个税"};
     ASSERT_TRUE(payroll::PayrollSetStore(s, ctx.setsPath(), ctx.tablePassword).save(changed));
-    ASSERT_TRUE(save("2025", 2));
-    const auto records = testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].at("表头"), "甲!乙!丙&底薪!提成!补贴!社保!个税");
-    EXPECT_EQ(records[0].at("分割号"), "2");
-    // 应发 − 应扣 is the net pay the voucher posts.
-    EXPECT_EQ(records[0].at("应发"), "5112.5");
-    EXPECT_EQ(records[0].at("应扣"), "342.55");
-    EXPECT_EQ(payrollLines().at(0).debit, 4769.95);
+    // February's sheet was reckoned with three earnings: it is refused (see the table below).
+    EXPECT_FALSE(save("2025", 2));
+    // March opens on the set as it is now, and stores the split its net pay was reckoned by.
+    auto load = payroll::loadSalarySheet(s, ctx, "门店", "2025", "3");
+    ASSERT_TRUE(load.result);
+    sheet = load.sheet;
+    sheet.setCellText(2, 1, "2500");
+    sheet.setCellText(2, 3, "200");
+    payroll::sheetChanged(sheet, 2);
+    ASSERT_TRUE(save("2025", 3));
+    for (const auto& r : testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword)) {
+        if (r.at("月") != "3") continue;
+        EXPECT_EQ(r.at("分割号"), "2");
+        EXPECT_EQ(r.at("应发"), "2500");
+        EXPECT_EQ(r.at("应扣"), "200");
+    }
+    double march = 0;
+    for (const auto& l : payrollLines())
+        if (l.month == 3) march += l.debit;
+    EXPECT_EQ(march, 2300);
 }
 
 TEST_F(SalarySave, ASheetOfColumnsTheSetNoLongerHasIsRefusedAndNothingIsWritten) {
@@ -191,7 +202,8 @@ TEST_F(SalarySave, ASheetOfColumnsTheSetNoLongerHasIsRefusedAndNothingIsWritten)
     } cases[] = {{{"底薪", "提成", "补贴", "奖金"}, {"社保", "个税"}},  // a column more
                  {{"底薪", "提成"}, {"社保", "个税"}},                 // a column less
                  {{"底薪", "提成", "津贴"}, {"社保", "个税"}},          // a column renamed
-                 {{"提成", "底薪", "补贴"}, {"社保", "个税"}}};         // columns reordered
+                 {{"提成", "底薪", "补贴"}, {"社保", "个税"}},          // columns reordered
+                 {{"底薪", "提成"}, {"补贴", "社保", "个税"}}};         // an earning become a deduction
     for (const auto& c : cases) {
         rt::TableSession s;
         auto changed = shopSet();
