@@ -1,6 +1,8 @@
 #include "common/ui/kit_facade.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -62,13 +64,23 @@ Qt::Alignment alignmentFor(int code) {
     return a | (code >= 3 ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
-// Used when the skin picture is missing or unreadable: the tiles draw light
-// text meant for a dark picture, which would vanish on the plain window colour.
-QPixmap fallbackBackground() {
-    QPixmap pm(800, 600);
-    QPainter painter(&pm);
-    skin::drawFallbackBackground(painter, pm.rect());
-    return pm;
+// A skin picture that is missing or unreadable is replaced by this one: the program ships no
+// pictures of its own, and without one every window would be one flat colour, where the tiles'
+// light text meant for a dark picture would vanish.
+std::string pictureOrFallback(const std::string& bytes) {
+    if (!bytes.empty() && !QImage::fromData(QByteArray::fromStdString(bytes)).isNull()) return bytes;
+    static const std::string fallback = [] {
+        QImage image(800, 600, QImage::Format_RGB32);
+        QPainter painter(&image);
+        skin::drawFallbackBackground(painter, image.rect());
+        painter.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png.toStdString();
+    }();
+    return fallback;
 }
 
 }  // namespace
@@ -120,11 +132,10 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     a.edgeGradient = options.edgeGradient;
     // The kit draws the whole window now, background included.
     background_->hide();
-    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(backgroundBytes), a);
-    adaptor_->setFallbackBackground(skin::drawFallbackBackground);
+    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(pictureOrFallback(backgroundBytes)), a);
     adaptor_->setOnAttached([this] { wireKit(); });
     wireKit();
-    if (skin::SkinWindow* w = adaptor_->window()) w->paint();
+    if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
 }
 
 bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }
@@ -177,12 +188,13 @@ int KitSurface::kitIndexOf(int id) const {
 }
 
 void KitSurface::paint(const std::string& backgroundBytes) {
+    const std::string picture = pictureOrFallback(backgroundBytes);
     if (adaptor_) {
-        adaptor_->setPicture(QByteArray::fromStdString(backgroundBytes));
+        // A new skin picture: its colour sampled from it, faded in.
+        adaptor_->setPicture(QByteArray::fromStdString(picture), true);
         return;
     }
-    QPixmap pm = pixmapFrom(backgroundBytes);
-    background_->setPixmap(pm.isNull() ? fallbackBackground() : pm);
+    background_->setPixmap(pixmapFrom(picture));
 }
 
 int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {
