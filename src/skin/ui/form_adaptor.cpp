@@ -486,6 +486,9 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
             if (area.isValid() && form_->geometry() != area)
                 form_->setGeometry(area);
         }
+        // The inset, region and icon follow the zoom even where the size did not change with it.
+        if (SkinWindow* w = window(); w && w->zoomed != isZoomed())
+            w->paint({}, w->themeColour);
         return false;
     default:
         return false;
