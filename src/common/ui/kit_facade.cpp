@@ -1,7 +1,6 @@
 #include "common/ui/kit_facade.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QImage>
 #include <QCheckBox>
 #include <QEvent>
@@ -74,11 +73,7 @@ std::string pictureOrFallback(const std::string& bytes) {
         QPainter painter(&image);
         skin::drawFallbackBackground(painter, image.rect());
         painter.end();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return png.toStdString();
+        return skin::pngBytes(image).toStdString();
     }();
     return fallback;
 }
@@ -139,6 +134,8 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
 }
 
 bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }
+
+bool KitSurface::fading() const { return adaptor_ && adaptor_->window() && adaptor_->window()->fadeRunning(); }
 
 void KitSurface::wireKit() {
     skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,13 +27,7 @@ struct Sent {
     bool operator==(const Sent&) const = default;
 };
 
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray png(const QImage& image) { return pngBytes(image); }
 
 // A glyph strip of solid cells: every look of every button its own colour, so a pixel tells which
 // cell was drawn.

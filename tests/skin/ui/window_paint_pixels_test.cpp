@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QPainter>
 #include <QWidget>
 #include <cstdlib>
@@ -16,13 +15,7 @@
 namespace skin {
 namespace {
 
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray png(const QImage& image) { return pngBytes(image); }
 
 QImage solid(int w, int h, QColor c) {
     QImage image(w, h, QImage::Format_ARGB32);
