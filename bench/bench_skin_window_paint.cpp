@@ -15,7 +15,7 @@
 
 namespace {
 
-QByteArray png(const QImage& image) { return pngBytes(image); }
+QByteArray png(const QImage& image) { return skin::pngBytes(image); }
 
 QImage gradient(int w, int h, QColor from, QColor to) {
     QImage image(w, h, QImage::Format_ARGB32);

@@ -281,7 +281,7 @@ void FormAdaptor::drawBackground(SkinWindow& window) {
     look.layerAlpha = window.record.layeredAlpha;
     look.stretch = window.stretchBackground != 0;
     look.fadeEdges = window.edgeGradient != 0;
-    drawWindowBackground(surfaces_.background(), look, picture_);
+    drawWindowBackground(surfaces_.background(), look, picture_, &stretched_);
 }
 
 void FormAdaptor::loadPicture(const std::string& bytes) {

@@ -23,6 +23,7 @@
 #include "skin/core/window_table.h"
 #include "skin/ui/image_class.h"
 #include "skin/ui/qimage_surfaces.h"
+#include "skin/ui/window_paint.h"
 
 class QMenu;
 class QPainter;
@@ -114,6 +115,7 @@ private:
     ImageClass picture_;
     AttachOptions options_;
     QMenu* menu_ = nullptr;
+    StretchedPicture stretched_;
     std::optional<std::pair<PixelRect, int>> region_;  // the mask last set: rectangle and corner
     std::function<void()> onAttached_;
     bool maximiseHint_ = false;

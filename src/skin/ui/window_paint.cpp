@@ -29,12 +29,17 @@ void clearTo(QPainter& g, const QRect& whole, std::uint32_t colour) {
     g.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void drawOrdinary(QPainter& g, const BackgroundLook& look, const QImage& image, const RectF& inner) {
+void drawOrdinary(QPainter& g, const BackgroundLook& look, const QImage& image, const RectF& inner,
+                  StretchedPicture* cache) {
     clearTo(g, QRect(0, 0, look.width, look.height), argb(look.colour, 255));
     if (image.isNull())
         return;
     if (look.stretch) {
-        g.drawImage(toQRectF(inner), image);
+        const QSize size(truncToInt(inner.width), truncToInt(inner.height));
+        if (cache && !size.isEmpty())
+            g.drawImage(QPointF(inner.left, inner.top), cache->scaled(image, size));
+        else
+            g.drawImage(toQRectF(inner), image);
         return;
     }
     g.drawImage(QPointF(look.inset, look.inset), image);
@@ -74,7 +79,18 @@ void drawLayered(QPainter& g, const BackgroundLook& look, const ImageClass& pict
 
 }  // namespace
 
-void drawWindowBackground(QImage& buffer, const BackgroundLook& look, const ImageClass& picture) {
+const QImage& StretchedPicture::scaled(const QImage& image, const QSize& size) {
+    if (image.cacheKey() != key_ || size != size_ || scaled_.isNull()) {
+        key_ = image.cacheKey();
+        size_ = size;
+        scaled_ = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return scaled_;
+}
+
+void drawWindowBackground(QImage& buffer, const BackgroundLook& look, const ImageClass& picture,
+                          StretchedPicture* cache) {
     QPainter g(&buffer);
     g.setRenderHint(QPainter::SmoothPixmapTransform);
     const RectF inner = innerRect(look.width, look.height, look.inset);
@@ -83,7 +99,7 @@ void drawWindowBackground(QImage& buffer, const BackgroundLook& look, const Imag
         if (!picture.isNull())
             g.drawImage(QPointF(0, 0), picture.image());
     } else if (look.layerAlpha == -1) {
-        drawOrdinary(g, look, picture.image(), inner);
+        drawOrdinary(g, look, picture.image(), inner, cache);
     } else {
         drawLayered(g, look, picture, inner);
     }

@@ -32,8 +32,22 @@ struct BackgroundLook {
     bool fadeEdges = true;
 };
 
+// A picture stretched to a size, kept while the picture and the size stay the same, so repaints
+// of a form with a stretched picture scale it once.
+class StretchedPicture {
+public:
+    const QImage& scaled(const QImage& image, const QSize& size);
+
+private:
+    qint64 key_ = 0;
+    QSize size_;
+    QImage scaled_;
+};
+
 // The form's background into the buffer's (0, 0, width, height); the rest of it is left alone.
-void drawWindowBackground(QImage& buffer, const BackgroundLook& look, const ImageClass& picture);
+// cache, when given, keeps the stretched picture between paints.
+void drawWindowBackground(QImage& buffer, const BackgroundLook& look, const ImageClass& picture,
+                          StretchedPicture* cache = nullptr);
 
 // The picture clipped to the rounded rectangle of rect with its outline, at the painter's
 // opacity: stretched into rect (less a pixel each side) when stretch is 1, else its top-left part

@@ -99,6 +99,20 @@ TEST_F(WindowPaintPixels, TheColourThePictureAndItsFadedEdges) {
     EXPECT_TRUE(near(shown(5 + 29, 20), Qt::black, 2));
 }
 
+TEST_F(WindowPaintPixels, AStretchedPictureFollowsTheSizeAndANewPicture) {
+    QImage halves = solid(40, 20, Qt::red);
+    QPainter(&halves).fillRect(QRect(20, 0, 20, 20), Qt::blue);
+    attach({.colour = 0x00000000, .captionMask = 0, .stretchBackground = 1}, png(halves));
+    EXPECT_TRUE(near(shown(340, 120), Qt::blue, 2));
+    EXPECT_TRUE(near(shown(20, 120), Qt::red, 2));
+    form->show();
+    form->resize(600, 300);
+    EXPECT_TRUE(near(shown(580, 280), Qt::blue, 2));
+    EXPECT_TRUE(near(shown(280, 280), Qt::red, 2));
+    adaptor->setPicture(png(solid(10, 10, Qt::green)));
+    EXPECT_TRUE(near(shown(580, 280), Qt::green, 2));
+}
+
 TEST_F(WindowPaintPixels, TheRegionAndThePictureOnlyMode) {
     attach({.colour = 0x00336699, .captionMask = 0});
     const QRegion mask = form->mask();
