@@ -126,6 +126,7 @@ public:
     int height = 0;
     bool systemMenu = false;                 // the form has the kit's system menu
     int mouseTracking = 0;                   // 1 while a leave is awaited, per form
+    bool sizingCursorShown = false;          // the edge band set the form's cursor
     std::string title;
     SkinCallbacks callbacks;
     std::vector<std::unique_ptr<CaptionButtonModel>> captionButtons;  // close first
@@ -136,10 +137,21 @@ public:
     MessageResult handleMessage(int message, int wParam, int lParam);
     // The mouse part of it; answers the position of the control hit, 0 for none.
     int handleMouse(int message, int wParam, int lParam);
+    // The edge band: sizing cursors on a move or press there, a system resize on a left press.
+    // 1 when the band took the message. Off while maximised, not resizable or captured.
+    int handleBorderSizing(int message, int lParam);
     void handleKeyDown(int key, int lParam);
     void handleKeyUp(int key, int lParam);
     void handleChar(int character, int lParam);
+    // Alt with a letter or digit: clicks the first registered control for it that is still on
+    // the form, visible and enabled.
     void handleSysKeyDown(int key, int lParam);
+    // Registers (key), replaces or removes (key 0) a control's accelerator; what the form answers
+    // to SetAcceleratorMessage: 1 stored or removed, 0 nothing to remove.
+    int setAccelerator(int controlId, int key);
+    // The wheel (delta in the high word of wParam, screen position in lParam) for the topmost
+    // visible control under the pointer.
+    void handleMouseWheel(int wParam, int lParam);
     void handleSize(int newWidth, int newHeight);
     MinMaxInfo minMaxInfo() const;
     // A click on the control as the mouse gives it: its click message, then the click callback.
