@@ -123,7 +123,7 @@ bool registerCaptionAccelerator(const SkinItem& control, std::string_view captio
     SkinWindow* w = windowAt(control.fields.windowIndex);
     if (!w || control.fields.id == 0) return false;
     const AcceleratorSink sink = [w](int controlId, char32_t key) {
-        return w->handleMessage(SetAcceleratorMessage, controlId, static_cast<int>(key)).value;
+        return w->setAccelerator(controlId, static_cast<int>(key));
     };
     return registerAccelerator(sink, control.fields.id, caption);
 }

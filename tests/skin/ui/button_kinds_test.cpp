@@ -80,7 +80,11 @@ struct PaintedForm {
 
 // A recording form with fades on: the blends its controls' timers make.
 struct FadingForm {
-    FadingForm() : form(FormSetup{.captionButtons = 0, .captionIcon = false, .fadeEnabled = 1}) { kitStartUp(); }
+    FadingForm() : form(FormSetup{.captionButtons = 0, .captionIcon = false, .fadeEnabled = 1}) {
+        kitStartUp();
+        form.window().width = 400;
+        form.window().height = 300;
+    }
     void mouse(int message, int x, int y) { form.window().handleMessage(message, 0, packPoint(x, y)); }
     // The alphas blended onto the window over the ticks, and whether the timer still runs after them.
     std::vector<int> ticks(int n) {
@@ -270,7 +274,7 @@ TEST_F(LoginButton, AltWithTheUnderlinedLetterClicksIt) {
     };
     button.caption("&Save");
     EXPECT_EQ(captions.last().text, QStringLiteral("&Save"));
-    f.form.window().handleSysKeyDown('s', 0);
+    f.form.window().handleSysKeyDown('S', 0);
     EXPECT_EQ(clicked, std::vector<int>{button.id()});
 }
 
