@@ -4,7 +4,6 @@
 // and what they let go of when they leave the form.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QColor>
 #include <QPainter>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "skin/skin.h"
 #include "skin/support/fake_host.h"
 #include "skin/support/form_fixture.h"
+#include "skin/support/png_bytes.h"
 
 namespace skin {
 namespace {
@@ -21,6 +21,7 @@ namespace {
 using testing::FormFixture;
 using testing::FormSetup;
 using testing::linesOf;
+using testing::pngOf;
 
 constexpr double kMeasuredHeight = 16;
 
@@ -48,16 +49,6 @@ struct CaptionRecorder {
     ~CaptionRecorder() { setTextSeams(old); }
     const DrawnText& last() const { return drawn.back(); }
 };
-
-QByteArray pngOf(int width, int height, QColor colour) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A bare form on QImage surfaces, its background white (or the colour given) and shown.
 struct PaintedForm {
@@ -304,8 +295,9 @@ TEST(TextButtonItem, WithOnlyCaptionAndRectangleItDrawsTheDefaultLook) {
     EXPECT_EQ(d.rect, QRectF(12, 27, 96, kMeasuredHeight));  // inset by 2, centred vertically
     EXPECT_TRUE(d.flags & Qt::AlignLeft);
     EXPECT_FALSE(d.flags & Qt::TextWordWrap);
-    if (kit().defaultFont)
+    if (kit().defaultFont) {
         EXPECT_EQ(d.font, *kit().defaultFont);
+    }
     // The label is no tab stop.
     EXPECT_EQ(label.tabStop(), 0);
 
@@ -407,8 +399,9 @@ TEST(ButtonKindsLeaving, OwnFontsAndPicturesGoAlsoWhenHiddenOrDeactivatedAndTheD
     EXPECT_TRUE(tile.kindFields.image.isNull());
     EXPECT_FALSE(button.kindFields.font.ownsFont());
     EXPECT_EQ(kit().defaultFont.has_value(), defaultBefore.has_value());
-    if (defaultBefore)
+    if (defaultBefore) {
         EXPECT_EQ(*kit().defaultFont, *defaultBefore);
+    }
 }
 
 TEST(ButtonKindsLeaving, ACopyKeepsItsOwnFontAndPictureWhenTheOriginalLetsGo) {
