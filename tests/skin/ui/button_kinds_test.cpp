@@ -295,9 +295,8 @@ TEST(TextButtonItem, WithOnlyCaptionAndRectangleItDrawsTheDefaultLook) {
     EXPECT_EQ(d.rect, QRectF(12, 27, 96, kMeasuredHeight));  // inset by 2, centred vertically
     EXPECT_TRUE(d.flags & Qt::AlignLeft);
     EXPECT_FALSE(d.flags & Qt::TextWordWrap);
-    if (kit().defaultFont) {
-        EXPECT_EQ(d.font, *kit().defaultFont);
-    }
+    ASSERT_TRUE(kit().defaultFont);
+    EXPECT_EQ(d.font, *kit().defaultFont);
     // The label is no tab stop.
     EXPECT_EQ(label.tabStop(), 0);
 
@@ -398,10 +397,9 @@ TEST(ButtonKindsLeaving, OwnFontsAndPicturesGoAlsoWhenHiddenOrDeactivatedAndTheD
     EXPECT_FALSE(tile.kindFields.font.ownsFont());
     EXPECT_TRUE(tile.kindFields.image.isNull());
     EXPECT_FALSE(button.kindFields.font.ownsFont());
-    EXPECT_EQ(kit().defaultFont.has_value(), defaultBefore.has_value());
-    if (defaultBefore) {
-        EXPECT_EQ(*kit().defaultFont, *defaultBefore);
-    }
+    ASSERT_TRUE(defaultBefore);
+    ASSERT_TRUE(kit().defaultFont);
+    EXPECT_EQ(*kit().defaultFont, *defaultBefore);
 }
 
 TEST(ButtonKindsLeaving, ACopyKeepsItsOwnFontAndPictureWhenTheOriginalLetsGo) {
