@@ -16,3 +16,6 @@
 #include "skin/ui/window_paint.h"
 #include "skin/ui/kinds/caption_button_item.h"
 #include "skin/ui/kinds/picture_item.h"
+#include "skin/ui/kinds/image_button_item.h"
+#include "skin/ui/kinds/styled_button_item.h"
+#include "skin/ui/kinds/text_button_item.h"
