@@ -15,3 +15,7 @@
 #include "skin/ui/form_adaptor.h"
 #include "skin/ui/kinds/caption_button_item.h"
 #include "skin/ui/kinds/picture_item.h"
+#include "skin/core/menu_takeover.h"
+#include "skin/ui/menu_paint.h"
+#include "skin/ui/skin_style.h"
+#include "skin/ui/qt_tooltip.h"
