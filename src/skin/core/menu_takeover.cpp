@@ -62,7 +62,9 @@ int MenuTakeover::takenOverCount() const {
 }
 
 void MenuTakeover::formOpened(int formsNow) {
-    if (formsNow >= 1) switchEffectsOff();
+    if (formsNow < 1) return;
+    switchEffectsOff();
+    if (formsNow == 1 && started_) started_();
 }
 
 void MenuTakeover::formClosed(int formsNow) {

@@ -7,8 +7,10 @@
 // is read and painted once into buffers that live until it closes. Each time it closes or goes its
 // buffers go with it. A menu opened while no skinned form exists is shown plain.
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace skin {
 
@@ -52,10 +54,12 @@ public:
     // Menus open in the kit's look now.
     int takenOverCount() const;
 
-    // Skinned forms come and go: the first switches the effects off, keeping what they were; the
-    // last one's close puts those values back.
+    // Skinned forms come and go: the first switches the effects off, keeping what they were, and
+    // runs the started hook; the last one's close puts the effects back.
     void formOpened(int formsNow);
     void formClosed(int formsNow);
+    // Run as the takeover goes on, for menus made ready while it was off.
+    void setOnStarted(std::function<void()> started) { started_ = std::move(started); }
     void setEffects(MenuEffects* effects) { effects_ = effects; }
     MenuEffects* effects() const { return effects_; }
 
@@ -74,6 +78,7 @@ private:
     std::map<MenuHandle, Entry> menus_;
     MenuEffects* effects_ = nullptr;
     std::optional<SavedEffects> saved_;
+    std::function<void()> started_;
 };
 
 MenuTakeover& menuTakeover();

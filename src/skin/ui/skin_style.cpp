@@ -181,6 +181,17 @@ void installSkinStyle() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     static QtMenuEffects effects;
     menuTakeover().setEffects(&effects);
+    // A menu is made ready when it is first shown, or when the window it belongs to is: the main
+    // window's menus are, before its kit surface exists. Each menu opened while a skinned form
+    // exists is the kit's, so those made ready meanwhile are taken on as the takeover starts.
+    menuTakeover().setOnStarted([] {
+        for (QWidget* w : QApplication::allWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(w);
+            if (menu && menu->testAttribute(Qt::WA_WState_Polished) && !menu->isVisible() &&
+                menuTakeover().state(handleOf(menu)) == MenuState::Gone)
+                menu->style()->polish(menu);
+        }
+    });
     if (qobject_cast<SkinStyle*>(QApplication::style())) return;
     QApplication::setStyle(new SkinStyle(QApplication::style()));
 }

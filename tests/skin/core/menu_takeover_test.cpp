@@ -139,5 +139,21 @@ TEST(MenuTakeover, EffectsAreOffWhileFormsExistAndComeBackAsTheyWere) {
     }
 }
 
+TEST(MenuTakeover, TheStartedHookRunsAsTheFirstFormOpens) {
+    int started = 0;
+    menuTakeover().setOnStarted([&started] { ++started; });
+    {
+        FakeHost first;
+        first.attach({.captionMask = 0});
+        FakeHost second;
+        second.attach({.captionMask = 0});
+        EXPECT_EQ(started, 1);
+    }
+    FakeHost again;
+    again.attach({.captionMask = 0});
+    EXPECT_EQ(started, 2);
+    menuTakeover().setOnStarted(nullptr);
+}
+
 }  // namespace
 }  // namespace skin

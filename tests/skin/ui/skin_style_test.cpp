@@ -104,7 +104,7 @@ TEST(MenuTakeoverOnQt, MovingTheHighlightCopiesPixelsAndPaintsNothing) {
     menu->hide();
 }
 
-TEST(MenuTakeoverOnQt, TheSystemMenuAndMenusMadeWithNoSkinnedFormLookPlain) {
+TEST(MenuTakeoverOnQt, MenusOpenedWithNoSkinnedFormAndTheSystemMenuLookPlain) {
     kitStartUp();
     auto early = makeMenu();
     early->popup(QPoint(200, 200));  // no skinned form yet
@@ -112,10 +112,12 @@ TEST(MenuTakeoverOnQt, TheSystemMenuAndMenusMadeWithNoSkinnedFormLookPlain) {
     EXPECT_EQ(grabbed(*early, freePoint(*early)).alpha(), 255);
     early->hide();
 
+    // Made ready before any skinned form (as the main window's menus are, shown with it), it is
+    // the kit's once one exists.
     SkinnedForm skinned;
+    EXPECT_TRUE(menuWatched(early.get()));
     early->popup(QPoint(200, 200));
-    EXPECT_FALSE(menuWatched(early.get()));
-    EXPECT_EQ(menuBuffers(early.get()), nullptr);
+    EXPECT_NE(menuBuffers(early.get()), nullptr);
     early->hide();
 
     QMenu* system = skinned.adaptor->systemMenu();
