@@ -19,3 +19,7 @@
 #include "skin/ui/kinds/image_button_item.h"
 #include "skin/ui/kinds/styled_button_item.h"
 #include "skin/ui/kinds/text_button_item.h"
+#include "skin/core/menu_takeover.h"
+#include "skin/ui/menu_paint.h"
+#include "skin/ui/skin_style.h"
+#include "skin/ui/qt_tooltip.h"

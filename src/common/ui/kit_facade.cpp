@@ -484,6 +484,15 @@ void KitSurface::setChecked(int id, bool on) {
     else if (auto* b = qobject_cast<QRadioButton*>(widget(id))) b->setChecked(on);
 }
 
+void KitSurface::setTip(int id, const std::string& text) {
+    // A kit item's tip is its base text, which the kit shows on hover; a plain widget shows its own.
+    if (const int index = kitIndexOf(id)) {
+        if (skin::SkinItemRecord* r = adaptor_->window()->item(index); r && r->control) r->control->fields.text = text;
+        return;
+    }
+    if (QWidget* w = widget(id)) w->setToolTip(QString::fromStdString(text));
+}
+
 int KitSurface::captionButtonFlag(int id) const {
     auto it = items_.find(id);
     return it == items_.end() ? 0 : it->second.captionFlag;

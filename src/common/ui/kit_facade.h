@@ -133,6 +133,8 @@ public:
     // Check boxes and round items.
     bool checked(int id) const;
     void setChecked(int id, bool on);
+    // The tip shown when the pointer rests on the item; "" for none.
+    void setTip(int id, const std::string& text);
 
     // The flag of a caption button, 0 for any other id.
     int captionButtonFlag(int id) const;

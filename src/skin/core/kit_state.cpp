@@ -11,22 +11,6 @@ std::unique_ptr<CaptionButtonModel> KindFactory::makeCaptionButton() { return st
 
 std::unique_ptr<PictureModel> KindFactory::makeIcon() { return std::make_unique<PictureModel>(); }
 
-void RecordingTooltip::record(FormHandle form, std::string call) {
-    lastForm_ = form;
-    lastCall_ = std::move(call);
-}
-
-void RecordingTooltip::attachTo(FormHandle form) { record(form, "attach"); }
-
-void RecordingTooltip::removeTool(FormHandle form) { record(form, "remove"); }
-
-void RecordingTooltip::setToolRect(FormHandle form) { record(form, "rect"); }
-
-void RecordingTooltip::setTip(FormHandle form, const std::string& text) {
-    tip_ = text;
-    record(form, "tip " + text);
-}
-
 KitState& kitState() {
     static KitState state;
     return state;

@@ -7,6 +7,7 @@
 #include "skin/core/image.h"
 #include "skin/core/item_protocol.h"
 #include "skin/core/kit_state.h"
+#include "skin/core/menu_takeover.h"
 #include "skin/core/paint_cycle.h"
 #include "skin/core/picture_model.h"
 #include "skin/core/skin_item.h"
@@ -177,6 +178,9 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
     case WindowMouseLeaveMessage: {
         mouseTracking = 0;
         const int h = hoveredItem();
+        // A tip waiting to show would come up after the pointer has left the form.
+        if (!kitState().tooltip.tip(hwnd()).empty())
+            kitState().tooltip.setTip(hwnd(), "");
         if (h != 0) {
             sendItemMessage(windowIndex, h, ItemPaintMessage, 0, PaintMouseLeft, PresentSelf);
             setHoveredItem(0);
@@ -255,9 +259,9 @@ int SkinWindow::handleMouse(int message, int wParam, int lParam) {
     int hit = itemIndexOf(control);
     const int hovered = hoveredItem();
     SkinItem* hoveredBefore = controlAt(hovered);
-    RecordingTooltip& tip = kitState().tooltip;
+    TooltipClass& tip = kitState().tooltip;
     if (hit != hovered && hovered != 0 && item(hovered)->visible == 1) {
-        if (!tip.tip().empty())
+        if (!tip.tip(hwnd()).empty())
             tip.setTip(hwnd(), "");
         sendItemMessage(windowIndex, hovered, ItemPaintMessage, 0, PaintMouseLeft, PresentSelf);
         callItem(callbacks.mouseLeave, itemIndexOf(hoveredBefore));
@@ -265,7 +269,7 @@ int SkinWindow::handleMouse(int message, int wParam, int lParam) {
     }
     const bool mayDrag = (dragDisabled & 1) == 0 && !(host ? host->isZoomed() : zoomed);
     if (hit == 0) {
-        if (!tip.tip().empty())
+        if (!tip.tip(hwnd()).empty())
             tip.setTip(hwnd(), "");
         if (message == WindowLeftDownMessage) {
             takeKeyboardFocus();
@@ -741,6 +745,7 @@ SkinWindow* attachWindow(FormHost& host, const AttachOptions& options, const Kit
     w->width = w->record.windowRect.width();
     w->height = w->record.windowRect.height();
     windowTable().openWindow(std::move(made));
+    menuTakeover().formOpened(skinnedFormCount());
 
     if (mask != 0) {
         const int m = frameInset(w->zoomed);
@@ -785,6 +790,7 @@ void detachWindow(FormHandle hwnd) {
     if (w->captureFlag != 0 && w->host)
         w->host->releaseMouse();
     windowTable().closeWindow(index);
+    menuTakeover().formClosed(skinnedFormCount());
 }
 
 }  // namespace skin

@@ -51,6 +51,8 @@ public:
     virtual bool running(const TimerKey& key) const = 0;
     // Kills every timer of the form, or of one owner on it; for a form or a control going away.
     virtual void killAll(const void* form, const void* owner = nullptr) = 0;
+    // Milliseconds on the service's own clock, for the times a caller keeps beside its timers.
+    virtual std::int64_t now() const = 0;
 };
 
 // Time stands still until advance(ms); then every tick that falls due fires in time order (ties in
@@ -63,7 +65,7 @@ public:
     void killAll(const void* form, const void* owner = nullptr) override;
 
     void advance(std::int64_t ms);
-    std::int64_t now() const { return now_; }
+    std::int64_t now() const override { return now_; }
 
 private:
     struct Entry {

@@ -9,6 +9,8 @@
 #include "skin/ui/kinds/caption_button_item.h"
 #include "skin/ui/kinds/picture_item.h"
 #include "skin/ui/qt_timer_service.h"
+#include "skin/ui/qt_tooltip.h"
+#include "skin/ui/skin_style.h"
 
 namespace skin {
 
@@ -49,6 +51,9 @@ void kitStartUp() {
     k.glyphStrip.loadFromMemory(glyphStripPng());
     static UiKinds kinds;
     kitState().kinds = &kinds;
+    static QtTooltipDisplay tooltip;
+    kitState().tooltip.setDisplay(&tooltip);
+    installSkinStyle();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         auto* timers = new QtTimerService(app);
         k.timers = timers;

@@ -28,8 +28,9 @@ struct Kit {
 Kit& kit();
 
 // Runs once: later calls do nothing. Needs a running QGuiApplication for the system's fonts. Also
-// gives the window table its timers (unless a test set a clock) and the ui's makers of caption
-// buttons and icons.
+// gives the window table its timers (unless a test set a clock), the ui's makers of caption
+// buttons and icons, the tooltip its QToolTip display, and puts the kit's style over the
+// application's (for the popup menus).
 void kitStartUp();
 
 // The caption-button glyphs: a 642 x 20 PNG with transparency, cells of 40 px (close: 0, 40, 80)

@@ -2,6 +2,7 @@
 // The kit's timers on the Qt event loop of the user-interface thread.
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <map>
 #include <memory>
@@ -12,12 +13,13 @@ namespace skin {
 
 class QtTimerService : public QObject, public TimerService {
 public:
-    explicit QtTimerService(QObject* parent = nullptr) : QObject(parent) {}
+    explicit QtTimerService(QObject* parent = nullptr) : QObject(parent) { clock_.start(); }
 
     void start(const TimerKey& key, Tick tick, int intervalMs = kHoverTimerInterval) override;
     void kill(const TimerKey& key) override;
     bool running(const TimerKey& key) const override;
     void killAll(const void* form, const void* owner = nullptr) override;
+    std::int64_t now() const override { return clock_.elapsed(); }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -28,6 +30,7 @@ private:
         Tick tick;
     };
     std::map<TimerKey, Entry> timers_;
+    QElapsedTimer clock_;
 };
 
 }  // namespace skin

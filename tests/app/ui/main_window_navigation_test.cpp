@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QTest>
 
 #include "app/core/app_version.h"
 #include "app/ui/main_window.h"
@@ -147,6 +148,28 @@ TEST_F(MainWindowTest, MenusShowTheirTitlesAndNamedEntries) {
         EXPECT_EQ(texts, app::menuEntries(name)) << name;
         EXPECT_EQ(names, app::menuEntries(name)) << name;
     }
+}
+
+// The menu caption button's "工具帮助" is drawn in the skin's look, translucent white around
+// its texts, and its first entry still logs in again when chosen with the mouse.
+TEST_F(MainWindowTest, TheToolsMenuIsDrawnInTheSkinsLookAndItsFirstEntryRuns) {
+    created();
+    QMenu* tools = window->menu("工具帮助");
+    ASSERT_NE(tools, nullptr);
+    click(window->surface()->captionButtonId(common::kCaptionMenu));
+    ASSERT_TRUE(tools->isVisible());
+    QAction* first = tools->actions().front();
+    const QRect r = tools->actionGeometry(first);
+    const QColor free = tools->grab().toImage().pixelColor(r.right() - 12, r.center().y());
+    EXPECT_NEAR(free.alpha(), 230, 2);
+    EXPECT_NEAR(free.red(), 255, 2);
+    EXPECT_NEAR(free.blue(), 255, 2);
+    EXPECT_EQ(loginsRun, 1);
+    QTest::mouseMove(tools, r.center());
+    QTest::mouseClick(tools, Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+    EXPECT_EQ(loginsRun, 2);
+    EXPECT_FALSE(tools->isVisible());
 }
 
 TEST_F(MainWindowTest, LockLogsInAgainAndRefreshesTheLabel) {

@@ -292,9 +292,9 @@ TEST_F(SkinWindowTest, TheTooltipKeepsOnlyWhatItWasLastTold) {
     SkinWindow* w = host.attach({.captionMask = 0});
     auto a = addSpy(host, "A", {50, 50, 40, 20});
     a->fields.text = "A's tip";
-    const RecordingTooltip& tip = kitState().tooltip;
+    const TooltipClass& tip = kitState().tooltip;
     host.send(WindowMouseMoveMessage, 0, packPoint(60, 60));
-    EXPECT_EQ(tip.tip(), "A's tip");
+    EXPECT_EQ(tip.tip(host.formHandle()), "A's tip");
     EXPECT_EQ(tip.lastCall(), "tip A's tip");
     for (int i = 0; i < 1000; ++i) {
         host.send(WindowMoveMessage);
@@ -302,9 +302,9 @@ TEST_F(SkinWindowTest, TheTooltipKeepsOnlyWhatItWasLastTold) {
     }
     EXPECT_EQ(tip.lastCall(), "rect");
     EXPECT_EQ(tip.lastForm(), host.formHandle());
-    EXPECT_EQ(tip.tip(), "A's tip");
+    EXPECT_EQ(tip.tip(host.formHandle()), "A's tip");
     host.send(WindowMouseMoveMessage, 0, packPoint(200, 200));
-    EXPECT_EQ(tip.tip(), "");
+    EXPECT_EQ(tip.tip(host.formHandle()), "");
     EXPECT_EQ(w->hoveredItem(), 0);
 }
 

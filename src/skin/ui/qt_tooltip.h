@@ -1,0 +1,20 @@
+#pragma once
+// The kit's tooltip shown with QToolTip: at the pointer, wrapped to at most the width asked for,
+// and hidden at once when the tip is cleared.
+
+#include "skin/core/tooltip.h"
+
+class QLabel;
+
+namespace skin {
+
+class QtTooltipDisplay : public TooltipDisplay {
+public:
+    void show(TooltipForm form, const std::string& text, int maxWidth) override;
+    void hide() override;
+};
+
+// The label QToolTip shows now; null when none is shown.
+QLabel* shownTooltipLabel();
+
+}  // namespace skin
