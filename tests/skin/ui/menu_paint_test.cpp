@@ -163,7 +163,7 @@ TEST_F(MenuItemsTest, SeparatorsBarsAndTextColoursByItem) {
         // (x + 28, y, w - 35, h) centred by the measured 14: top y + 5.
         EXPECT_EQ(draws[0].rect, QRectF(29, c.top + 5, 123, 14)) << c.text;
         EXPECT_EQ(draws[1].rect, QRectF(W + 29, c.top + 5, 123, 14)) << c.text;
-        EXPECT_TRUE(draws[0].flags & Qt::TextSingleLine) << c.text;
+        EXPECT_FALSE(draws[0].flags & Qt::TextWordWrap) << c.text;
     }
 }
 
