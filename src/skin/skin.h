@@ -15,3 +15,6 @@
 #include "skin/ui/form_adaptor.h"
 #include "skin/ui/kinds/caption_button_item.h"
 #include "skin/ui/kinds/picture_item.h"
+#include "skin/ui/kinds/control_font.h"
+#include "skin/ui/kinds/check_box_item.h"
+#include "skin/ui/kinds/round_item.h"

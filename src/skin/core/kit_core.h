@@ -8,3 +8,4 @@
 #include "skin/core/text_layout.h"
 #include "skin/core/timer_service.h"
 #include "skin/core/control_base.h"
+#include "skin/core/check_models.h"

@@ -1,0 +1,281 @@
+#include "skin/core/check_models.h"
+
+#include <cstdint>
+
+#include "skin/core/control_timers.h"
+#include "skin/core/item_protocol.h"
+#include "skin/core/paint_cycle.h"
+
+namespace skin {
+
+namespace {
+
+// The 15 x 15 square the box and the circle are drawn from.
+RectF markSquare(const RectF& bounds, int alignment) {
+    const int left = truncToInt(bounds.left), top = truncToInt(bounds.top), height = truncToInt(bounds.height);
+    const float y = alignment <= 2 ? static_cast<float>(top + 2)
+                                   : static_cast<float>(top + static_cast<double>(height - 16) / 2.0);
+    return {static_cast<float>(left + 2), y, 15, 15};
+}
+
+RectF captionRect(const RectF& bounds) {
+    RectF r = bounds;
+    makeRectF(r, 20, 2, -22, -4);
+    return r;
+}
+
+RectF inset(const RectF& r, float by) {
+    RectF out = r;
+    makeRectF(out, by, by, -2 * by, -2 * by);
+    return out;
+}
+
+bool isHoverMessage(int message) {
+    return message == ItemMouseMoveMessage || message == ItemLeftDownMessage || message == ItemLeftUpMessage;
+}
+
+bool isPaintMessage(int message) { return message == ItemPaintMessage || isHoverMessage(message); }
+
+// The shared part of both kinds' paint: the look is drawn between the cycle's ends and fades in
+// from start only when the control shows itself; inside a larger paint nothing would run the
+// fade, and a level left standing would keep the next full paint from drawing the control.
+template <typename Draw>
+void paintCycle(SkinItem& control, int& fadeAlpha, int start, int windowIndex, int itemIndex, int present,
+                Draw&& draw) {
+    const SkinItemRecord* r = itemRecord(windowIndex, itemIndex);
+    if (!r)
+        return;
+    const RectF bounds = r->bounds;
+    if (present == PresentInside && fadeAlpha != 0) {
+        control.killTimer();
+        fadeAlpha = 0;
+    }
+    if (beginItemPaint(windowIndex, itemIndex, bounds, fadeAlpha, present) == 1)
+        draw(bounds);
+    fadeAlpha = present == PresentSelf ? start : 0;
+    endItemPaint(windowIndex, itemIndex, bounds, start, present);
+}
+
+}  // namespace
+
+const CheckLookColours& checkLookColours() {
+    static const CheckLookColours colours;
+    return colours;
+}
+
+CheckBoxGeometry checkBoxGeometry(const RectF& bounds, int alignment) {
+    CheckBoxGeometry g;
+    g.box = inset(markSquare(bounds, alignment), 1);
+    const double bx = g.box.left, by = g.box.top, bw = g.box.width, bh = g.box.height;
+    auto p = [](double x, double y) { return PointF{static_cast<float>(x), static_cast<float>(y)}; };
+    g.tick = {p(bx, by + bh / 2 - 2), p(bx + bw / 2 - 1, by + bh / 2 + 0.3), p(bx + bw + 1, by - 1),
+              p(bx + bw / 2 - 1, by + bh - 2)};
+    g.partSquare = inset(g.box, 3);
+    g.caption = captionRect(bounds);
+    return g;
+}
+
+RoundGeometry roundGeometry(const RectF& bounds, int alignment) {
+    RoundGeometry g;
+    g.circle = markSquare(bounds, alignment);
+    g.disc = inset(g.circle, 1);
+    g.dot = inset(g.disc, 3);
+    g.caption = captionRect(bounds);
+    return g;
+}
+
+int checkStateAfterClick(int state) { return state == Unchecked ? Checked : Unchecked; }
+
+bool registerCaptionKey(const SkinItem& control, const std::string& caption) {
+    SkinWindow* w = windowAt(control.fields.windowIndex);
+    if (!w)
+        return false;
+    const AcceleratorSink sink = [w](int id, char32_t key) {
+        return w->handleMessage(SetAcceleratorMessage, id, static_cast<int>(key)).value;
+    };
+    return registerAccelerator(sink, control.id(), caption);
+}
+
+int groupOfForm(FormHandle hwnd) {
+    return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hwnd)));
+}
+
+// --- the check box ---
+
+int CheckBoxModel::create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height,
+                          int checked, const CheckCaptionStyle& captionStyle, int show) {
+    style = captionStyle;
+    checkState = checked != 0 ? Checked : Unchecked;
+    captionText = caption;
+    addToWindow(hwnd, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)},
+                KindCheckBox, show, 1);
+    registerCaptionKey(*this, captionText);
+    if (show != 0)
+        redraw();
+    return id();
+}
+
+std::string CheckBoxModel::caption(std::optional<std::string> text) {
+    if (text) {
+        captionText = std::move(*text);
+        registerCaptionKey(*this, captionText);
+        redraw();
+    }
+    return captionText;
+}
+
+bool CheckBoxModel::checked(std::optional<int> value) {
+    if (value) {
+        checkState = *value != 0 ? Checked : Unchecked;
+        redraw();
+    }
+    return checkState == Checked;
+}
+
+bool CheckBoxModel::partlyChecked(std::optional<int> value) {
+    if (value) {
+        checkState = *value != 0 ? PartlyChecked : Unchecked;
+        redraw();
+    }
+    return checkState == PartlyChecked;
+}
+
+void CheckBoxModel::setTextColour(std::uint32_t colour) {
+    style.textColour = colour;
+    redraw();
+}
+
+void CheckBoxModel::paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present) {
+    // The repaint after a click always shows the new state: at that moment the form still counts the
+    // control as pressed, and a click by key may follow a hover paint of the same message.
+    if (!clickRepaint_ && message != ItemPaintMessage) {
+        if (fields.disabled != 0 && present == PresentSelf)
+            return;
+        if (message == lastMessage)
+            return;
+        if (message == ItemMouseMoveMessage && window.pressedItem() == itemIndex)
+            return;
+    }
+    paintCycle(*this, fadeAlpha, kCheckBoxFadeStart, windowIndex, itemIndex, present,
+               [&](const RectF& bounds) { drawLook(window, {bounds, isHoverMessage(message)}); });
+    lastMessage = message;
+}
+
+int CheckBoxModel::handleMessage(SkinWindow& window, int message, int wParam, int lParam, int windowIndex,
+                                 int itemIndex, int present) {
+    (void)lParam;
+    switch (message) {
+    case ItemDestroyMessage:
+        killTimer();
+        fadeAlpha = 0;
+        releaseFont();
+        break;
+    case ItemTimerMessage:
+        (void)wParam;
+        stepItemFade(windowIndex, *this, fadeAlpha);
+        break;
+    case ItemClickMessage:
+        if (fields.disabled != 0)
+            break;
+        checkState = checkStateAfterClick(checkState);
+        clickRepaint_ = true;
+        sendItemMessage(windowIndex, itemIndex, ItemMouseMoveMessage, 0, 0, PresentSelf);
+        clickRepaint_ = false;
+        break;
+    default:
+        if (isPaintMessage(message))
+            paint(window, message, windowIndex, itemIndex, present);
+        break;
+    }
+    return 0;
+}
+
+// --- the round item ---
+
+int RoundModel::create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height,
+                       int checked, std::optional<int> groupValue, const CheckCaptionStyle& captionStyle, int show) {
+    style = captionStyle;
+    group = groupValue ? *groupValue : groupOfForm(hwnd);
+    checkedValue = checked;
+    captionText = caption;
+    addToWindow(hwnd, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)},
+                KindRound, show, 1);
+    registerCaptionKey(*this, captionText);
+    if (show != 0)
+        redraw();
+    return id();
+}
+
+std::string RoundModel::caption(std::optional<std::string> text) {
+    if (text) {
+        captionText = std::move(*text);
+        registerCaptionKey(*this, captionText);
+        redraw();
+    }
+    return captionText;
+}
+
+int RoundModel::checked(std::optional<int> value) {
+    if (value && *value != checkedValue) {
+        checkedValue = *value;
+        redraw();
+    }
+    return checkedValue;
+}
+
+void RoundModel::paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present) {
+    if (message != ItemPaintMessage) {
+        if ((fields.disabled != 0 && present == PresentSelf) || message == lastMessage)
+            return;
+        // Mouse moves during a press are not drawn.
+        if (message == ItemMouseMoveMessage && window.pressedItem() == itemIndex)
+            return;
+    }
+    paintCycle(*this, fadeAlpha, kRoundItemFadeStart, windowIndex, itemIndex, present,
+               [&](const RectF& bounds) { drawLook(window, {bounds, isHoverMessage(message)}); });
+    lastMessage = message;
+}
+
+void RoundModel::click(SkinWindow& window, int windowIndex) {
+    if (fields.disabled != 0 || checkedValue != 0)
+        return;
+    // Positions are read again on every step: a mate's repaint may not move the list, but nothing
+    // here counts on it.
+    for (int i = 1; i <= window.itemCount(); ++i) {
+        const SkinItemRecord* r = window.item(i);
+        if (r && r->kind == KindRound && r->visible != 0)
+            sendItemMessage(windowIndex, i, ItemGroupMessage, id(), group, PresentSelf);
+    }
+    checkedValue = 1;
+    sendItemMessage(windowIndex, window.itemIndexOf(this), ItemPaintMessage, 0, PaintPlain, PresentSelf);
+}
+
+int RoundModel::handleMessage(SkinWindow& window, int message, int wParam, int lParam, int windowIndex,
+                              int itemIndex, int present) {
+    switch (message) {
+    case ItemDestroyMessage:
+        killTimer();
+        fadeAlpha = 0;
+        releaseFont();
+        break;
+    case ItemTimerMessage:
+        stepItemFade(windowIndex, *this, fadeAlpha);
+        break;
+    case ItemClickMessage:
+        click(window, windowIndex);
+        break;
+    case ItemGroupMessage:
+        if (lParam == group && wParam != id() && checkedValue != 0) {
+            checkedValue = 0;
+            sendItemMessage(windowIndex, itemIndex, ItemPaintMessage, 0, PaintPlain, PresentSelf);
+        }
+        break;
+    default:
+        if (isPaintMessage(message))
+            paint(window, message, windowIndex, itemIndex, present);
+        break;
+    }
+    return 0;
+}
+
+}  // namespace skin

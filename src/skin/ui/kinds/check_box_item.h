@@ -1,0 +1,27 @@
+#pragma once
+// The check box as drawn: the white box with its blue outline, the light-blue outline while the
+// mouse is on it, the green tick or third-state square, and the caption beside it.
+
+#include <string>
+
+#include "skin/core/check_models.h"
+#include "skin/ui/kinds/control_font.h"
+
+namespace skin {
+
+class CheckBoxItem : public CheckBoxModel {
+public:
+    int create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height, int checked = 0,
+               const CheckCaptionStyle& style = {}, const FontRequest& font = {}, int show = 1);
+    QFont font() const { return font_.font(); }
+    bool ownsFont() const { return font_.ownsFont(); }
+
+protected:
+    void drawLook(SkinWindow& window, const CheckPaint& paint) override;
+    void releaseFont() override { font_.release(); }
+
+private:
+    ControlFont font_;
+};
+
+}  // namespace skin
