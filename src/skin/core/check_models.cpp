@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "skin/core/button_rules.h"
 #include "skin/core/control_timers.h"
 #include "skin/core/item_protocol.h"
 #include "skin/core/paint_cycle.h"
@@ -37,8 +38,7 @@ bool isHoverMessage(int message) {
 bool isPaintMessage(int message) { return message == ItemPaintMessage || isHoverMessage(message); }
 
 // The shared part of both kinds' paint: the look is drawn between the cycle's ends and fades in
-// from start only when the control shows itself; inside a larger paint nothing would run the
-// fade, and a level left standing would keep the next full paint from drawing the control.
+// from start only when the control shows itself.
 template <typename Draw>
 void paintCycle(SkinItem& control, int& fadeAlpha, int start, int windowIndex, int itemIndex, int present,
                 Draw&& draw) {
@@ -46,13 +46,10 @@ void paintCycle(SkinItem& control, int& fadeAlpha, int start, int windowIndex, i
     if (!r)
         return;
     const RectF bounds = r->bounds;
-    if (present == PresentInside && fadeAlpha != 0) {
-        control.killTimer();
-        fadeAlpha = 0;
-    }
+    settleFadeForPaint(control, fadeAlpha, present);
     if (beginItemPaint(windowIndex, itemIndex, bounds, fadeAlpha, present) == 1)
         draw(bounds);
-    fadeAlpha = present == PresentSelf ? start : 0;
+    fadeAlpha = fadeLevelAfterPaint(start, present);
     endItemPaint(windowIndex, itemIndex, bounds, start, present);
 }
 
@@ -86,16 +83,6 @@ RoundGeometry roundGeometry(const RectF& bounds, int alignment) {
 
 int checkStateAfterClick(int state) { return state == Unchecked ? Checked : Unchecked; }
 
-bool registerCaptionKey(const SkinItem& control, const std::string& caption) {
-    SkinWindow* w = windowAt(control.fields.windowIndex);
-    if (!w)
-        return false;
-    const AcceleratorSink sink = [w](int id, char32_t key) {
-        return w->handleMessage(SetAcceleratorMessage, id, static_cast<int>(key)).value;
-    };
-    return registerAccelerator(sink, control.id(), caption);
-}
-
 int groupOfForm(FormHandle hwnd) {
     return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hwnd)));
 }
@@ -109,7 +96,7 @@ int CheckBoxModel::create(FormHandle hwnd, const std::string& caption, int x, in
     captionText = caption;
     addToWindow(hwnd, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)},
                 KindCheckBox, show, 1);
-    registerCaptionKey(*this, captionText);
+    registerCaptionAccelerator(*this, captionText);
     if (show != 0)
         redraw();
     return id();
@@ -118,7 +105,7 @@ int CheckBoxModel::create(FormHandle hwnd, const std::string& caption, int x, in
 std::string CheckBoxModel::caption(std::optional<std::string> text) {
     if (text) {
         captionText = std::move(*text);
-        registerCaptionKey(*this, captionText);
+        registerCaptionAccelerator(*this, captionText);
         redraw();
     }
     return captionText;
@@ -148,14 +135,9 @@ void CheckBoxModel::setTextColour(std::uint32_t colour) {
 void CheckBoxModel::paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present) {
     // The repaint after a click always shows the new state: at that moment the form still counts the
     // control as pressed, and a click by key may follow a hover paint of the same message.
-    if (!clickRepaint_ && message != ItemPaintMessage) {
-        if (fields.disabled != 0 && present == PresentSelf)
-            return;
-        if (message == lastMessage)
-            return;
-        if (message == ItemMouseMoveMessage && window.pressedItem() == itemIndex)
-            return;
-    }
+    if (!clickRepaint_ &&
+        dropsLookMessage(message, lastMessage, fields.disabled != 0, present, window.pressedItem() == itemIndex))
+        return;
     paintCycle(*this, fadeAlpha, kCheckBoxFadeStart, windowIndex, itemIndex, present,
                [&](const RectF& bounds) { drawLook(window, {bounds, isHoverMessage(message)}); });
     lastMessage = message;
@@ -200,7 +182,7 @@ int RoundModel::create(FormHandle hwnd, const std::string& caption, int x, int y
     captionText = caption;
     addToWindow(hwnd, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)},
                 KindRound, show, 1);
-    registerCaptionKey(*this, captionText);
+    registerCaptionAccelerator(*this, captionText);
     if (show != 0)
         redraw();
     return id();
@@ -209,7 +191,7 @@ int RoundModel::create(FormHandle hwnd, const std::string& caption, int x, int y
 std::string RoundModel::caption(std::optional<std::string> text) {
     if (text) {
         captionText = std::move(*text);
-        registerCaptionKey(*this, captionText);
+        registerCaptionAccelerator(*this, captionText);
         redraw();
     }
     return captionText;
@@ -224,13 +206,9 @@ int RoundModel::checked(std::optional<int> value) {
 }
 
 void RoundModel::paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present) {
-    if (message != ItemPaintMessage) {
-        if ((fields.disabled != 0 && present == PresentSelf) || message == lastMessage)
-            return;
-        // Mouse moves during a press are not drawn.
-        if (message == ItemMouseMoveMessage && window.pressedItem() == itemIndex)
-            return;
-    }
+    // Mouse moves during a press are not drawn.
+    if (dropsLookMessage(message, lastMessage, fields.disabled != 0, present, window.pressedItem() == itemIndex))
+        return;
     paintCycle(*this, fadeAlpha, kRoundItemFadeStart, windowIndex, itemIndex, present,
                [&](const RectF& bounds) { drawLook(window, {bounds, isHoverMessage(message)}); });
     lastMessage = message;

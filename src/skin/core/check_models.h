@@ -66,9 +66,6 @@ struct CheckCaptionStyle {
     std::uint32_t border = 0;  // 0 none, 1..4 a border style, else an outline colour
 };
 
-// Sends the caption's "&" key for the control to its form; a caption without one sends nothing.
-bool registerCaptionKey(const SkinItem& control, const std::string& caption);
-
 // Which look a paint draws.
 struct CheckPaint {
     RectF bounds;

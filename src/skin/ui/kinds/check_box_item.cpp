@@ -10,7 +10,7 @@ namespace skin {
 
 int CheckBoxItem::create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height,
                          int checked, const CheckCaptionStyle& style, const FontRequest& font, int show) {
-    font_.choose(font);
+    font_ = ItemFont::forControl(font.face, font.size, font.style);
     return CheckBoxModel::create(hwnd, caption, x, y, width, height, checked, style, show);
 }
 

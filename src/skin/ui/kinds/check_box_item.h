@@ -2,18 +2,26 @@
 // The check box as drawn: the white box with its blue outline, the light-blue outline while the
 // mouse is on it, the green tick or third-state square, and the caption beside it.
 
+#include <optional>
 #include <string>
 
 #include "skin/core/check_models.h"
-#include "skin/ui/kinds/control_font.h"
+#include "skin/ui/kinds/item_font.h"
 
 namespace skin {
+
+// The caption font asked for; none of the three given takes the kit's default font.
+struct FontRequest {
+    std::optional<std::string> face;
+    std::optional<float> size;  // pixels
+    std::optional<int> style;   // 1 bold, 2 italic, 4 underline, 8 strikeout
+};
 
 class CheckBoxItem : public CheckBoxModel {
 public:
     int create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height, int checked = 0,
                const CheckCaptionStyle& style = {}, const FontRequest& font = {}, int show = 1);
-    QFont font() const { return font_.font(); }
+    const QFont& font() const { return font_.font(); }
     bool ownsFont() const { return font_.ownsFont(); }
 
 protected:
@@ -21,7 +29,7 @@ protected:
     void releaseFont() override { font_.release(); }
 
 private:
-    ControlFont font_;
+    ItemFont font_;
 };
 
 }  // namespace skin

@@ -24,7 +24,7 @@ void drawEllipse(QPainter& g, const RectF& rect, std::uint32_t colour, float wid
 
 int RoundItem::create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height, int checked,
                       std::optional<int> group, const CheckCaptionStyle& style, const FontRequest& font, int show) {
-    font_.choose(font);
+    font_ = ItemFont::forControl(font.face, font.size, font.style);
     return RoundModel::create(hwnd, caption, x, y, width, height, checked, group, style, show);
 }
 

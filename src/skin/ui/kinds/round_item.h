@@ -5,7 +5,8 @@
 #include <string>
 
 #include "skin/core/check_models.h"
-#include "skin/ui/kinds/control_font.h"
+#include "skin/ui/kinds/check_box_item.h"
+#include "skin/ui/kinds/item_font.h"
 
 namespace skin {
 
@@ -14,7 +15,7 @@ public:
     int create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height, int checked = 0,
                std::optional<int> group = {}, const CheckCaptionStyle& style = {}, const FontRequest& font = {},
                int show = 1);
-    QFont font() const { return font_.font(); }
+    const QFont& font() const { return font_.font(); }
     bool ownsFont() const { return font_.ownsFont(); }
 
 protected:
@@ -22,7 +23,7 @@ protected:
     void releaseFont() override { font_.release(); }
 
 private:
-    ControlFont font_;
+    ItemFont font_;
 };
 
 }  // namespace skin
