@@ -12,6 +12,7 @@
 #include "skin/core/skin_item.h"
 #include "skin/core/skin_surfaces.h"
 #include "skin/core/window_messages.h"
+#include "skin/core/window_rules.h"
 #include "skin/core/window_table.h"
 
 namespace skin {
@@ -122,6 +123,9 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
     case WindowSysKeyDownMessage:
         handleSysKeyDown(wParam, lParam);
         return finish(message, wParam, lParam, {});
+    case WindowWheelMessage:
+        handleMouseWheel(wParam, lParam);
+        return finish(message, wParam, lParam, {});
     case WindowMouseMoveMessage:
         if ((mouseTracking & 1) == 0) {
             kitState().tooltip.setToolRect(hwnd());
@@ -184,17 +188,8 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
             host->releaseMouse();
         return finish(message, wParam, lParam, {});
     }
-    case SetAcceleratorMessage: {
-        for (auto it = accelerators.begin(); it != accelerators.end();) {
-            if (it->controlId == wParam)
-                it = accelerators.erase(it);
-            else
-                ++it;
-        }
-        if (lParam != 0)
-            accelerators.push_back({lParam, wParam});
-        return MessageResult::result(1);
-    }
+    case SetAcceleratorMessage:
+        return MessageResult::result(setAccelerator(wParam, lParam));
     case WindowBackgroundImageMessage:
         return MessageResult::result(0);
     default:
@@ -356,15 +351,33 @@ void SkinWindow::handleChar(int character, int lParam) {
 
 void SkinWindow::handleSysKeyDown(int key, int lParam) {
     (void)lParam;
-    const int upper = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
-    for (const AcceleratorEntry& a : accelerators) {
-        const int k = a.keyCode >= 'a' && a.keyCode <= 'z' ? a.keyCode - 'a' + 'A' : a.keyCode;
-        if (k == upper) {
-            clickItem(findItemIndex(windowIndex, a.controlId));
-            return;
-        }
+    for (int id : acceleratorCandidates(accelerators, key)) {
+        const int i = findItemIndex(windowIndex, id);
+        const SkinItemRecord* r = item(i);
+        if (!r || r->visible == 0 || !r->control || r->control->fields.disabled != 0)
+            continue;
+        // The click of Enter or Space, without moving the focus; the callback may remove or
+        // restack controls, so the control is looked up again for its repaint.
+        SkinItem* control = r->control;
+        const int kind = r->kind;
+        sendItemMessage(windowIndex, i, ItemClickMessage, 0, 0, PresentSelf);
+        if (callbacks.click)
+            callbacks.click(hwnd(), id, control, kind);
+        sendItemMessage(windowIndex, itemIndexOf(control), ItemPaintMessage, 0, PaintCurrentState, PresentSelf);
+        return;
     }
 }
+
+void SkinWindow::handleMouseWheel(int wParam, int lParam) {
+    // The position comes in screen pixels; the topmost visible control there gets the turn as it
+    // came, disabled or not.
+    const int x = pointX(lParam) - record.windowRect.left, y = hiWord(lParam) - record.windowRect.top;
+    const int hit = itemAtPoint(windowIndex, x, y);
+    if (hit != 0)
+        sendItemMessage(windowIndex, hit, ItemWheelMessage, wParam, lParam, PresentInside);
+}
+
+int SkinWindow::setAccelerator(int controlId, int key) { return setAcceleratorEntry(accelerators, controlId, key); }
 
 void SkinWindow::clickItem(int itemIndex) {
     const SkinItemRecord* r = item(itemIndex);

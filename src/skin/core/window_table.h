@@ -139,7 +139,15 @@ public:
     void handleKeyDown(int key, int lParam);
     void handleKeyUp(int key, int lParam);
     void handleChar(int character, int lParam);
+    // Alt with a letter or digit: clicks the first registered control for it that is still on
+    // the form, visible and enabled.
     void handleSysKeyDown(int key, int lParam);
+    // Registers (key), replaces or removes (key 0) a control's accelerator; what the form answers
+    // to SetAcceleratorMessage: 1 stored or removed, 0 nothing to remove.
+    int setAccelerator(int controlId, int key);
+    // The wheel (delta in the high word of wParam, screen position in lParam) for the topmost
+    // visible control under the pointer.
+    void handleMouseWheel(int wParam, int lParam);
     void handleSize(int newWidth, int newHeight);
     MinMaxInfo minMaxInfo() const;
     // A click on the control as the mouse gives it: its click message, then the click callback.
