@@ -279,7 +279,7 @@ TEST(CheckKindsCaption, TheAmpersandKeyIsRegisteredOnCreateAndOnEveryCaptionWith
     EXPECT_EQ(keyOf(box.id()), 'K');
     EXPECT_EQ(keyOf(round.id()), 'A') << "a caption without & leaves the old key";
     EXPECT_EQ(round.caption(), "Manual");
-    f.window().handleSysKeyDown('k', 0);
+    f.window().handleSysKeyDown('K', 0);
     EXPECT_TRUE(box.checked()) << "Alt+K clicks the box";
 }
 
