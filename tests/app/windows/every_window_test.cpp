@@ -53,10 +53,12 @@
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
+#include "common/ui/kit_facade.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
+#include "support/kit_test.h"
 #include "support/ui_test.h"
 
 namespace {
@@ -248,6 +250,30 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
             faults.push_back(name + ": " + describe(c) + " cuts its caption \"" + text.toStdString() + "\" (" +
                              std::to_string(captionWidth(QFontMetrics(c->font()), text)) + " px in " +
                              std::to_string(room) + ")");
+    }
+    // The kit's drawn items: a click at the centre reaches the item by the kit's own hit test, and
+    // the kit's measure of the caption in the item's font fits the room it is drawn in.
+    for (auto* kit : window->findChildren<common::KitSurface*>(Qt::FindDirectChildrenOnly)) {
+        if (!kit->attached()) continue;
+        for (int id : kit->itemIds()) {
+            if (!kit->visible(id) || kit->captionButtonFlag(id) != 0) continue;
+            const common::ItemRect r = kit->rect(id);
+            if (r.w <= 0 || r.h <= 0) continue;
+            const std::string item = "drawn item \"" + kit->caption(id) + "\" at " +
+                                     rectText(QRect(r.x, r.y, r.w, r.h));
+            const QPoint centre(r.x + r.w / 2, r.y + r.h / 2);
+            const int hit = window->rect().contains(centre) ? kit->itemAt(centre.x(), centre.y()) : -1;
+            if (hit != id)
+                faults.push_back(name + ": " + item + " is not reached by a click at its centre (" +
+                                 (hit < 0 ? std::string("off the window") : hit == 0 ? std::string("nothing")
+                                                                                    : "\"" + kit->caption(hit) + "\"") +
+                                 " is there)");
+            const auto fit = kit->captionFit(id);
+            if (fit && !fit->text.empty() && !fit->fits())
+                faults.push_back(name + ": " + item + " cuts its caption (" + std::to_string(int(fit->needWidth)) + " x " +
+                                 std::to_string(int(fit->needHeight)) + " px in " + std::to_string(int(fit->roomWidth)) +
+                                 " x " + std::to_string(int(fit->roomHeight)) + ")");
+        }
     }
     // The header rows of a grid caption its columns: a caption wider than its cell is cut.
     for (auto* grid : window->findChildren<rt::Grid*>()) {
