@@ -1,6 +1,8 @@
 #include "common/ui/kit_facade.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <algorithm>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -305,7 +307,8 @@ std::optional<KitSurface::CaptionFit> KitSurface::captionFit(int id) const {
     fit.roomWidth = room.width;
     fit.roomHeight = room.height;
     fit.needWidth = need.width();
-    fit.needHeight = need.height();
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    fit.needHeight = std::min(need.height(), static_cast<double>(lines * QFontInfo(font).pixelSize()));
     return fit;
 }
 

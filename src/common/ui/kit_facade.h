@@ -148,7 +148,9 @@ public:
     // The item the kit finds at a point of the skinned window (the topmost visible one), 0 for none.
     int itemAt(int x, int y) const;
     // Where the kit draws an item's caption and the size the caption takes there in the item's font;
-    // nothing for an item without a caption or while the window is not skinned.
+    // nothing for an item without a caption or while the window is not skinned. The width is the
+    // measured one; the height is the lines at the font's pixel size, since the measured line box
+    // carries the font's leading, which no glyph reaches into.
     struct CaptionFit {
         std::string text;
         ItemRect room;
