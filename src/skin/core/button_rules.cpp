@@ -3,6 +3,7 @@
 #include "skin/core/colour.h"
 #include "skin/core/control_timers.h"
 #include "skin/core/item_protocol.h"
+#include "skin/core/paint_cycle.h"
 #include "skin/core/skin_item.h"
 #include "skin/core/skin_surfaces.h"
 #include "skin/core/text_layout.h"
@@ -123,7 +124,7 @@ bool registerCaptionAccelerator(const SkinItem& control, std::string_view captio
     SkinWindow* w = windowAt(control.fields.windowIndex);
     if (!w || control.fields.id == 0) return false;
     const AcceleratorSink sink = [w](int controlId, char32_t key) {
-        return w->handleMessage(SetAcceleratorMessage, controlId, static_cast<int>(key)).value;
+        return w->setAccelerator(controlId, static_cast<int>(key));
     };
     return registerAccelerator(sink, control.fields.id, caption);
 }
@@ -137,6 +138,30 @@ bool windowBackgroundIsDark(int windowIndex, const RectF& rect) {
         if (x < 0 || y < 0 || (width > 0 && x >= width) || (height > 0 && y >= height)) return std::nullopt;
         return surfaces->pixel(Surface::Background, x, y);
     });
+}
+
+LookStep lookButtonStep(SkinItem& control, const SkinWindow& window, int message, int windowIndex, int itemIndex,
+                        int present, int lastMessage, int& fadeAlpha) {
+    switch (message) {
+    case ItemDestroyMessage:
+        // Leaving the form (hidden or deactivated too): no tick may outlive the control's place.
+        control.killTimer();
+        fadeAlpha = 0;
+        return LookStep::Leave;
+    case ItemTimerMessage:
+        stepItemFade(windowIndex, control, fadeAlpha);
+        return LookStep::None;
+    case ItemPaintMessage:
+    case ItemMouseMoveMessage:
+    case ItemLeftDownMessage:
+    case ItemLeftUpMessage:
+        return dropsLookMessage(message, lastMessage, control.fields.disabled != 0, present,
+                                window.pressedItem() == itemIndex)
+                   ? LookStep::None
+                   : LookStep::Draw;
+    default:
+        return LookStep::None;
+    }
 }
 
 void settleFadeForPaint(SkinItem& control, int& fadeAlpha, int present) {

@@ -156,6 +156,13 @@ bool registerCaptionAccelerator(const SkinItem& control, std::string_view captio
 // Dark when the three samples of the rectangle on the form's background are all dark.
 bool windowBackgroundIsDark(int windowIndex, const RectF& rect);
 
+// What a fading button makes of an item message: a tick steps its fade, leaving the form stops
+// it; Draw when the message asks for a look now (one the filter lets through), Leave when the
+// control is to let go of what it holds.
+enum class LookStep { None, Leave, Draw };
+LookStep lookButtonStep(SkinItem& control, const SkinWindow& window, int message, int windowIndex, int itemIndex,
+                        int present, int lastMessage, int& fadeAlpha);
+
 // Before a look is drawn: inside a larger paint a running fade is dropped (its timer stops), so the
 // control is drawn with the rest of the area rather than left out of it.
 void settleFadeForPaint(SkinItem& control, int& fadeAlpha, int present);

@@ -40,6 +40,9 @@ public:
     virtual void setCursor(int cursorId) = 0;
     // The user drags the form while the left button is held.
     virtual void startSystemMove() = 0;
+    // The user sizes the form by an edge or corner (the edge band's zone) while the left button
+    // is held.
+    virtual void startSystemResize(int zone) = 0;
     virtual void windowCommand(WindowCommand command) = 0;
     // Pops the form's system menu at a screen point.
     virtual void popSystemMenu(int x, int y) = 0;

@@ -199,7 +199,32 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
     }
 }
 
+int SkinWindow::handleBorderSizing(int message, int lParam) {
+    if (sizingDisabled != 0 || captureFlag != 0 || (host && host->isZoomed()) ||
+        (message != WindowMouseMoveMessage && message != WindowLeftDownMessage && message != WindowRightDownMessage))
+        return 0;
+    const BorderHit hit = borderZoneAt(width, height, pointX(lParam), hiWord(lParam));
+    if (hit.zone == BorderZone::None) {
+        // The sizing cursor goes with the band; a control's own cursor is set after this.
+        if (sizingCursorShown && host)
+            host->setCursor(0);
+        sizingCursorShown = false;
+        return 0;
+    }
+    if (host)
+        host->setCursor(hit.cursor);
+    sizingCursorShown = true;
+    if (const int h = hoveredItem(); h != 0)
+        sendItemMessage(windowIndex, h, ItemPaintMessage, 0, PaintPlain, PresentSelf);
+    if (message == WindowLeftDownMessage && host)
+        host->startSystemResize(static_cast<int>(hit.zone));
+    return 1;
+}
+
 int SkinWindow::handleMouse(int message, int wParam, int lParam) {
+    // The edge band sizes the form; nothing under it is hovered, pressed or dragged meanwhile.
+    if (handleBorderSizing(message, lParam) != 0)
+        return 0;
     const int x = pointX(lParam), y = hiWord(lParam);
     if (captureFlag == 1) {
         const int p = pressedItem();

@@ -126,6 +126,7 @@ public:
     int height = 0;
     bool systemMenu = false;                 // the form has the kit's system menu
     int mouseTracking = 0;                   // 1 while a leave is awaited, per form
+    bool sizingCursorShown = false;          // the edge band set the form's cursor
     std::string title;
     SkinCallbacks callbacks;
     std::vector<std::unique_ptr<CaptionButtonModel>> captionButtons;  // close first
@@ -136,6 +137,9 @@ public:
     MessageResult handleMessage(int message, int wParam, int lParam);
     // The mouse part of it; answers the position of the control hit, 0 for none.
     int handleMouse(int message, int wParam, int lParam);
+    // The edge band: sizing cursors on a move or press there, a system resize on a left press.
+    // 1 when the band took the message. Off while maximised, not resizable or captured.
+    int handleBorderSizing(int message, int lParam);
     void handleKeyDown(int key, int lParam);
     void handleKeyUp(int key, int lParam);
     void handleChar(int character, int lParam);

@@ -21,6 +21,7 @@
 #include "skin/core/colour.h"
 #include "skin/core/paint_cycle.h"
 #include "skin/core/window_messages.h"
+#include "skin/core/window_rules.h"
 #include "skin/ui/kit.h"
 #include "skin/ui/primitives.h"
 
@@ -28,6 +29,7 @@ namespace skin {
 
 namespace {
 
+constexpr int kKeyF4 = 0x73;
 constexpr int kHandCursor = 32649, kBeamCursor = 32513, kWaitCursor = 32514, kSizeAllCursor = 32646;
 
 }  // namespace
@@ -142,6 +144,10 @@ void FormAdaptor::setCursor(int cursorId) {
     case kBeamCursor: form_->setCursor(Qt::IBeamCursor); break;
     case kWaitCursor: form_->setCursor(Qt::WaitCursor); break;
     case kSizeAllCursor: form_->setCursor(Qt::SizeAllCursor); break;
+    case kCursorSizeNwse: form_->setCursor(Qt::SizeFDiagCursor); break;
+    case kCursorSizeNesw: form_->setCursor(Qt::SizeBDiagCursor); break;
+    case kCursorSizeWe: form_->setCursor(Qt::SizeHorCursor); break;
+    case kCursorSizeNs: form_->setCursor(Qt::SizeVerCursor); break;
     default: form_->unsetCursor(); break;
     }
 }
@@ -158,6 +164,50 @@ void FormAdaptor::startSystemMove() {
     dragging_ = true;
     dragStartGlobal_ = lastGlobal_;
     dragStartPos_ = form_->pos();
+}
+
+Qt::Edges FormAdaptor::edgesOf(int zone) {
+    switch (static_cast<BorderZone>(zone)) {
+    case BorderZone::Left: return Qt::LeftEdge;
+    case BorderZone::Right: return Qt::RightEdge;
+    case BorderZone::Top: return Qt::TopEdge;
+    case BorderZone::TopLeft: return Qt::TopEdge | Qt::LeftEdge;
+    case BorderZone::TopRight: return Qt::TopEdge | Qt::RightEdge;
+    case BorderZone::Bottom: return Qt::BottomEdge;
+    case BorderZone::BottomLeft: return Qt::BottomEdge | Qt::LeftEdge;
+    case BorderZone::BottomRight: return Qt::BottomEdge | Qt::RightEdge;
+    case BorderZone::None: break;
+    }
+    return {};
+}
+
+void FormAdaptor::startSystemResize(int zone) {
+    const Qt::Edges edges = edgesOf(zone);
+    resizeRequests_.push_back(edges);
+    if (!form_ || !edges)
+        return;
+    QWindow* handle = form_->windowHandle();
+    if (handle && handle->startSystemResize(edges))
+        return;
+    // The platform sizes no window: follow the mouse until the button is released.
+    resizing_ = edges;
+    dragStartGlobal_ = lastGlobal_;
+    resizeStart_ = form_->geometry();
+}
+
+void FormAdaptor::followResize() {
+    const QPoint d = lastGlobal_ - dragStartGlobal_;
+    QRect g = resizeStart_;
+    const QSize least = form_->minimumSize().expandedTo(QSize(1, 1));
+    if (resizing_ & Qt::LeftEdge)
+        g.setLeft(std::min(g.left() + d.x(), g.right() + 1 - least.width()));
+    if (resizing_ & Qt::RightEdge)
+        g.setRight(std::max(g.right() + d.x(), g.left() + least.width() - 1));
+    if (resizing_ & Qt::TopEdge)
+        g.setTop(std::min(g.top() + d.y(), g.bottom() + 1 - least.height()));
+    if (resizing_ & Qt::BottomEdge)
+        g.setBottom(std::max(g.bottom() + d.y(), g.top() + least.height() - 1));
+    form_->setGeometry(g);
 }
 
 void FormAdaptor::windowCommand(WindowCommand command) {
@@ -281,6 +331,10 @@ bool FormAdaptor::mouseEvent(QEvent* event) {
             form_->move(dragStartPos_ + (lastGlobal_ - dragStartGlobal_));
             return true;
         }
+        if (resizing_ && form_) {
+            followResize();
+            return true;
+        }
         return send(WindowMouseMoveMessage, 0, at);
     case QEvent::MouseButtonPress:
         if (e->button() == Qt::LeftButton)
@@ -290,8 +344,9 @@ bool FormAdaptor::mouseEvent(QEvent* event) {
         return false;
     case QEvent::MouseButtonRelease:
         if (e->button() == Qt::LeftButton) {
-            if (dragging_) {
+            if (dragging_ || resizing_) {
                 dragging_ = false;
+                resizing_ = {};
                 return true;
             }
             return send(WindowLeftUpMessage, 0, at);
@@ -319,8 +374,17 @@ bool FormAdaptor::keyEvent(QEvent* event) {
     if (event->type() == QEvent::KeyRelease)
         return vk != 0 && send(WindowKeyUpMessage, vk, 0);
     const bool alt = (e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt;
-    if (alt)
-        return vk != 0 && send(WindowSysKeyDownMessage, vk, 0);
+    if (alt) {
+        if (vk == 0 || send(WindowSysKeyDownMessage, vk, 0))
+            return vk != 0;
+        // What the system does with Alt+F4 left unanswered: the form closes, as its close button
+        // would close it.
+        if (vk == kKeyF4) {
+            windowCommand(WindowCommand::Close);
+            return true;
+        }
+        return false;
+    }
     bool done = vk != 0 && send(WindowKeyDownMessage, vk, 0);
     const QString text = e->text();
     if (!done && !text.isEmpty() && text.at(0).isPrint())

@@ -58,6 +58,8 @@ public:
 
     // What the kit asked for, as tests read it.
     int moveRequests() const { return moveRequests_; }
+    // The edges of each resize asked for.
+    const std::vector<Qt::Edges>& resizeRequests() const { return resizeRequests_; }
     const std::vector<QPoint>& menuPops() const { return menuPops_; }
 
     const void* formHandle() const override { return form_; }
@@ -74,6 +76,7 @@ public:
     void releaseMouse() override { captured_ = false; }
     void setCursor(int cursorId) override;
     void startSystemMove() override;
+    void startSystemResize(int zone) override;
     void windowCommand(WindowCommand command) override;
     void popSystemMenu(int x, int y) override;
     SkinSurfaces* surfaces() override { return &surfaces_; }
@@ -91,6 +94,9 @@ private:
     bool keyEvent(QEvent* event);
     void buildSystemMenu();
     void attachAgain();
+    static Qt::Edges edgesOf(int zone);
+    // The kit's own resize: the dragged edges follow the mouse, never below the minimum size.
+    void followResize();
 
     QPointer<QWidget> form_;
     QImageSurfaces surfaces_;
@@ -112,6 +118,9 @@ private:
     QPoint dragStartGlobal_;
     QPoint dragStartPos_;
     QPoint lastGlobal_;
+    std::vector<Qt::Edges> resizeRequests_;
+    Qt::Edges resizing_;   // the edges the kit's own resize moves; none while no resize runs
+    QRect resizeStart_;
 };
 
 }  // namespace skin

@@ -40,7 +40,9 @@ StringFormat stringFormat(const StringFormatCodes& codes) {
                                                            : Qt::AlignLeft;
     if (plan.hotkey == Hotkey::Underlined) f.flags |= Qt::TextShowMnemonic;
     if (plan.hotkey == Hotkey::Hidden) f.flags |= Qt::TextHideMnemonic;
-    f.flags |= plan.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    // Without wrapping a line still ends at each line break in the text, as a caption of two
+    // lines expects; only the wrapping at the box's width goes.
+    if (plan.wrap) f.flags |= Qt::TextWordWrap;
     f.elide = plan.elide == Elide::Right ? Qt::ElideRight : plan.elide == Elide::Middle ? Qt::ElideMiddle : Qt::ElideNone;
     return f;
 }
@@ -49,7 +51,11 @@ QString shownText(const QString& text, const QFont& font, const StringFormat& fo
     if (format.elide == Qt::ElideNone || box.width() <= 0) return text;
     const int mnemonic = format.flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
     const QFontMetricsF metrics(font);
-    if (!(format.flags & Qt::TextWordWrap)) return metrics.elidedText(text, format.elide, box.width(), mnemonic);
+    if (!(format.flags & Qt::TextWordWrap)) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString& line : lines) line = metrics.elidedText(line, format.elide, box.width(), mnemonic);
+        return lines.join(QLatin1Char('\n'));
+    }
     if (box.height() <= 0) return text;  // unbounded downwards: every line fits
     // The lines that fit the height stay as they are; the last of them takes the rest, elided.
     QTextLayout layout(text, font);

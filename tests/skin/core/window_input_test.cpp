@@ -170,5 +170,52 @@ TEST_F(WindowInputTest, TheWheelReachesOnlyTheUpperOfTwoOverlappingControls) {
     EXPECT_TRUE(lower.messages().empty());
 }
 
+TEST_F(WindowInputTest, ALeftPressInTheEdgeBandSizesTheFormAndPressesNothing) {
+    // A control reaching into the left band: the band comes first.
+    SpyItem& edge = addSpy({0, 100, 60, 40});
+    host.send(WindowMouseMoveMessage, 0, packPoint(30, 120));
+    ASSERT_EQ(w->hoveredItem(), w->itemIndexOf(&edge));
+    edge.clear();
+    host.send(WindowMouseMoveMessage, 0, packPoint(3, 120));
+    EXPECT_EQ(host.cursor, kCursorSizeWe);
+    // The hovered control is drawn plain and stays the hovered one.
+    EXPECT_EQ(edge.messages(), (std::vector<testing::SpyMessage>{
+                                   {ItemPaintMessage, 0, PaintPlain, PresentSelf, w->itemIndexOf(&edge)}}));
+    EXPECT_EQ(w->hoveredItem(), w->itemIndexOf(&edge));
+    edge.clear();
+    host.send(WindowLeftDownMessage, 0, packPoint(3, 120));
+    EXPECT_EQ(host.resizeRequests, (std::vector<int>{static_cast<int>(BorderZone::Left)}));
+    EXPECT_EQ(w->pressedItem(), 0);
+    EXPECT_EQ(w->captureFlag, 0);
+    EXPECT_EQ(host.moveRequests, 0);
+    // A right press only sets the cursor; a release is left to the controls.
+    host.send(WindowRightDownMessage, 0, packPoint(395, 295));
+    EXPECT_EQ(host.cursor, kCursorSizeNwse);
+    EXPECT_EQ(host.resizeRequests.size(), 1u);
+    edge.clear();
+    host.send(WindowLeftUpMessage, 0, packPoint(3, 120));
+    EXPECT_EQ(edge.messageNumbers(), (std::vector<int>{ItemLeftUpMessage}));
+    // Out of the band the sizing cursor goes.
+    host.send(WindowMouseMoveMessage, 0, packPoint(200, 150));
+    EXPECT_EQ(host.cursor, 0);
+}
+
+TEST_F(WindowInputTest, NoZoneAnswersMaximisedUnsizableOrCaptured) {
+    const int corner = packPoint(2, 2);
+    host.zoomed = true;
+    host.send(WindowLeftDownMessage, 0, corner);
+    host.zoomed = false;
+    w->resizable(0);
+    host.send(WindowLeftDownMessage, 0, corner);
+    w->resizable(1);
+    SpyItem& held = addSpy({20, 20, 60, 20});
+    host.send(WindowLeftDownMessage, 0, packPoint(30, 30));
+    ASSERT_EQ(w->captureFlag, 1);
+    host.send(WindowMouseMoveMessage, 0, corner);
+    EXPECT_EQ(held.messages().back().message, ItemMouseMoveMessage);
+    EXPECT_TRUE(host.resizeRequests.empty());
+    EXPECT_EQ(host.cursor, 0);
+}
+
 }  // namespace
 }  // namespace skin

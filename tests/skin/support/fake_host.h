@@ -32,6 +32,7 @@ public:
     void releaseMouse() override { captured = false; }
     void setCursor(int cursorId) override { cursor = cursorId; }
     void startSystemMove() override { ++moveRequests; }
+    void startSystemResize(int zone) override { resizeRequests.push_back(zone); }
     void windowCommand(WindowCommand command) override { commands.push_back(command); }
     void popSystemMenu(int x, int y) override { menus.push_back({x, y}); }
     SkinSurfaces* surfaces() override { return &recording; }
@@ -59,6 +60,7 @@ public:
     int focusTaken = 0;
     int cursor = 0;
     int moveRequests = 0;
+    std::vector<int> resizeRequests;  // the zones asked for
     int shows = 0;
     int backgrounds = 0;
     std::vector<WindowCommand> commands;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "skin/skin.h"
+#include "skin/support/spy_item.h"
 
 namespace skin {
 namespace {
@@ -204,6 +205,44 @@ TEST_F(FormAdaptorTest, ABackgroundDragMovesTheFormWhereThePlatformDoesNot) {
     mouse(QEvent::MouseButtonRelease, {230, 120});
     mouse(QEvent::MouseMove, {260, 140});
     EXPECT_EQ(form->pos(), start + QPoint(30, 20));
+}
+
+TEST_F(FormAdaptorTest, AnEdgePressResizesTheFormWhereThePlatformDoesNot) {
+    attach({.captionMask = 0});
+    form->show();
+    const QRect start = form->geometry();
+    mouse(QEvent::MouseMove, {2, 150});
+    EXPECT_EQ(form->cursor().shape(), Qt::SizeHorCursor);
+    mouse(QEvent::MouseButtonPress, {2, 150});
+    ASSERT_EQ(adaptor->resizeRequests(), (std::vector<Qt::Edges>{Qt::LeftEdge}));
+    EXPECT_EQ(adaptor->moveRequests(), 0);
+    mouse(QEvent::MouseMove, {-18, 170});
+    EXPECT_EQ(form->geometry(), start.adjusted(-20, 0, 0, 0));
+    mouse(QEvent::MouseButtonRelease, {-18, 170});
+    mouse(QEvent::MouseMove, {200, 150});
+    EXPECT_EQ(form->geometry(), start.adjusted(-20, 0, 0, 0));
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
+    // A corner moves two edges; no size goes below the form's minimum.
+    const QRect now = form->geometry();
+    mouse(QEvent::MouseButtonPress, {form->width() - 2, form->height() - 2});
+    EXPECT_EQ(adaptor->resizeRequests().back(), Qt::BottomEdge | Qt::RightEdge);
+    mouse(QEvent::MouseMove, {form->width() - 2 - 1000, form->height() - 2 + 10});
+    EXPECT_EQ(form->geometry(), QRect(now.topLeft(), QSize(form->minimumWidth(), now.height() + 10)));
+    mouse(QEvent::MouseButtonRelease, {0, 0});
+}
+
+TEST_F(FormAdaptorTest, AltF4ClosesTheFormAndClicksNoControlRegisteredAsS) {
+    attach({.captionMask = CaptionClose});
+    form->show();
+    int clicks = 0;
+    adaptor->window()->callbacks.click = [&](FormHandle, int, SkinItem*, int) { ++clicks; };
+    testing::SpyItem spy("S");
+    spy.addToWindow(form.get(), {50, 50, 40, 20}, KindStyledButton, 1, 1);
+    adaptor->window()->setAccelerator(spy.id(), 's');
+    key(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(clicks, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(FormAdaptorTest, CaptionButtonsDrawTheirCellsAndCloseTheForm) {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "skin/skin.h"
+#include "skin/support/png_bytes.h"
 
 namespace {
+
+using skin::testing::pngOf;
 
 // A GIF89a of 1 x 1 frames, one per delay (hundredths of a second), written byte by byte.
 QByteArray animatedGif(const std::vector<int>& delays) {
@@ -32,16 +35,6 @@ QByteArray animatedGif(const std::vector<int>& delays) {
     }
     gif.append(char(0x3B));
     return gif;
-}
-
-QByteArray pngOf(int w, int h, QRgb fill) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(fill);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 TEST(ImageClass, AnAnimatedGifHasFramesAndDelaysWithCheckedIndexes) {

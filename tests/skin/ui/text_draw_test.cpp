@@ -80,9 +80,9 @@ TEST(StringFormat, CodesMapToQtFlags) {
     };
     const Case cases[] = {
         {{0, 0, 0, 0}, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Qt::ElideNone},
-        {{4, 3, 1, 0x1000}, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine, Qt::ElideRight},
+        {{4, 3, 1, 0x1000}, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, Qt::ElideRight},
         {{2, 4, 2, 0}, Qt::AlignRight | Qt::AlignTop | Qt::TextHideMnemonic | Qt::TextWordWrap, Qt::ElideRight},
-        {{5, 5, 0, 0x1000}, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, Qt::ElideMiddle},
+        {{5, 5, 0, 0x1000}, Qt::AlignRight | Qt::AlignTop, Qt::ElideMiddle},
         {{1, 1, 0, 0}, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Qt::ElideNone},
     };
     for (const Case& c : cases) {
@@ -112,6 +112,26 @@ TEST(ShownText, EllipsisTrimsTheLastLineThatFits) {
     EXPECT_GT(two.size(), one.size());  // the first line is kept whole
     EXPECT_EQ(skin::shownText(text, font, wrapped, QRectF(0, 0, width, line * 40)), text);  // everything fits
     EXPECT_EQ(skin::shownText(text, font, skin::stringFormat({0, 0, 0, 0x1000}), QRectF(0, 0, width, line)), text);
+}
+
+TEST(ShownText, WithoutWrappingALineBreakStillEndsALine) {
+    QImage image = skin::makeBuffer(10, 10);
+    QPainter p(&image);
+    QFont font;
+    font.setPixelSize(12);
+    const double line = QFontMetricsF(font).height();
+    const skin::StringFormat noWrap = skin::stringFormat({0, 3, 0, 0x1000});
+    const QRectF two = skin::measureTextReal(p, QStringLiteral("\n选择仓库"), font, noWrap, QRectF());
+    EXPECT_GT(two.height(), line * 1.5);
+    const QString longLine = QStringLiteral("one two three four five six seven eight nine ten");
+    const double narrow = QFontMetricsF(font).horizontalAdvance(QStringLiteral("one two"));
+    const QRectF one = skin::measureTextReal(p, longLine, font, skin::stringFormat({0, 0, 0, 0x1000}),
+                                             QRectF(0, 0, narrow, 0));
+    EXPECT_LT(one.height(), line * 1.5);  // not wrapped at the width
+    // Each line is cut to the width on its own.
+    const QString cut = skin::shownText(longLine + QStringLiteral("\nab"), font, noWrap, QRectF(0, 0, narrow, line));
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("\nab"))) << cut.toStdString();
+    EXPECT_TRUE(cut.section(QLatin1Char('\n'), 0, 0).endsWith(QChar(0x2026))) << cut.toStdString();
 }
 
 TEST(TextDrawReal, TextAndGlowInkTheirBoxOnly) {

@@ -137,28 +137,15 @@ int ImageButtonItem::handleMessage(SkinWindow& window, int message, int wParam, 
     (void)wParam;
     (void)lParam;
     ImageButtonFields& k = kindFields;
-    switch (message) {
-    case ItemDestroyMessage:
-        // Leaving the form (hidden or deactivated too): the picture and an own font go with it,
-        // and so does any fade still running.
-        killTimer();
-        k.fadeAlpha = 0;
+    switch (lookButtonStep(*this, window, message, windowIndex, itemIndex, present, k.lastMessage, k.fadeAlpha)) {
+    case LookStep::Leave:
         k.image.release();
         k.font.release();
         break;
-    case ItemTimerMessage:
-        stepItemFade(windowIndex, *this, k.fadeAlpha);
-        break;
-    case ItemPaintMessage:
-    case ItemMouseMoveMessage:
-    case ItemLeftDownMessage:
-    case ItemLeftUpMessage:
-        if (dropsLookMessage(message, k.lastMessage, fields.disabled != 0, present,
-                             window.pressedItem() == itemIndex))
-            break;
+    case LookStep::Draw:
         paint(window, message, windowIndex, itemIndex, present);
         break;
-    default:
+    case LookStep::None:
         break;
     }
     return 0;

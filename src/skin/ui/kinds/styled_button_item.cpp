@@ -89,25 +89,14 @@ int StyledButtonItem::handleMessage(SkinWindow& window, int message, int wParam,
     (void)wParam;
     (void)lParam;
     StyledButtonFields& k = kindFields;
-    switch (message) {
-    case ItemDestroyMessage:
-        killTimer();
-        k.fadeAlpha = 0;
+    switch (lookButtonStep(*this, window, message, windowIndex, itemIndex, present, k.lastMessage, k.fadeAlpha)) {
+    case LookStep::Leave:
         k.font.release();
         break;
-    case ItemTimerMessage:
-        stepItemFade(windowIndex, *this, k.fadeAlpha);
-        break;
-    case ItemPaintMessage:
-    case ItemMouseMoveMessage:
-    case ItemLeftDownMessage:
-    case ItemLeftUpMessage:
-        if (dropsLookMessage(message, k.lastMessage, fields.disabled != 0, present,
-                             window.pressedItem() == itemIndex))
-            break;
+    case LookStep::Draw:
         paint(window, message, windowIndex, itemIndex, present);
         break;
-    default:
+    case LookStep::None:
         break;
     }
     return 0;
