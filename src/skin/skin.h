@@ -13,6 +13,7 @@
 #include "skin/ui/text_draw.h"
 #include "skin/ui/qimage_surfaces.h"
 #include "skin/ui/form_adaptor.h"
+#include "skin/ui/window_paint.h"
 #include "skin/ui/kinds/caption_button_item.h"
 #include "skin/ui/kinds/picture_item.h"
 #include "skin/ui/kinds/check_box_item.h"

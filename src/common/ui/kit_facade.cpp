@@ -31,7 +31,6 @@ skin::RectF toRectF(ItemRect r) { return {float(r.x), float(r.y), float(r.w), fl
 // The kit's ARGB of a 0xRRGGBB colour, made as the kit makes every colour.
 std::uint32_t kitColour(const KitColour& c) { return skin::argb(skin::swapRedBlue(c.rgb), c.alpha); }
 
-// The font the text asks for: nothing given (the default font) for face "", size 12 and not bold.
 skin::CheckCaptionStyle captionStyle(std::uint32_t colour, int alignment) {
     skin::CheckCaptionStyle s;
     s.textColour = colour;
@@ -39,6 +38,7 @@ skin::CheckCaptionStyle captionStyle(std::uint32_t colour, int alignment) {
     return s;
 }
 
+// The font the text asks for: nothing given (the default font) for face "", size 12 and not bold.
 struct FontArgs {
     std::optional<std::string> face;
     std::optional<float> size;
@@ -53,13 +53,19 @@ FontArgs fontArgs(const KitText& t) {
     return f;
 }
 
-// Used when the skin picture is missing or unreadable: the tiles draw light
-// text meant for a dark picture, which would vanish on the plain window colour.
-QPixmap fallbackBackground() {
-    QPixmap pm(800, 600);
-    QPainter painter(&pm);
-    skin::drawFallbackBackground(painter, pm.rect());
-    return pm;
+// A skin picture that is missing or unreadable is replaced by this one: the program ships no
+// pictures of its own, and without one every window would be one flat colour, where the tiles'
+// light text meant for a dark picture would vanish.
+std::string pictureOrFallback(const std::string& bytes) {
+    if (!bytes.empty() && !QImage::fromData(QByteArray::fromStdString(bytes)).isNull()) return bytes;
+    static const std::string fallback = [] {
+        QImage image(800, 600, QImage::Format_RGB32);
+        QPainter painter(&image);
+        skin::drawFallbackBackground(painter, image.rect());
+        painter.end();
+        return skin::pngBytes(image).toStdString();
+    }();
+    return fallback;
 }
 
 }  // namespace
@@ -111,14 +117,15 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     a.edgeGradient = options.edgeGradient;
     // The kit draws the whole window now, background included.
     background_->hide();
-    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(backgroundBytes), a);
-    adaptor_->setFallbackBackground(skin::drawFallbackBackground);
+    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(pictureOrFallback(backgroundBytes)), a);
     adaptor_->setOnAttached([this] { wireKit(); });
     wireKit();
-    if (skin::SkinWindow* w = adaptor_->window()) w->paint();
+    if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
 }
 
 bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }
+
+bool KitSurface::fading() const { return adaptor_ && adaptor_->window() && adaptor_->window()->fadeRunning(); }
 
 void KitSurface::wireKit() {
     skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
@@ -319,12 +326,13 @@ int KitSurface::findItem(const std::string& name) const {
 }
 
 void KitSurface::paint(const std::string& backgroundBytes) {
+    const std::string picture = pictureOrFallback(backgroundBytes);
     if (adaptor_) {
-        adaptor_->setPicture(QByteArray::fromStdString(backgroundBytes));
+        // A new skin picture: its colour sampled from it, faded in.
+        adaptor_->setPicture(QByteArray::fromStdString(picture), true);
         return;
     }
-    QPixmap pm = pixmapFrom(backgroundBytes);
-    background_->setPixmap(pm.isNull() ? fallbackBackground() : pm);
+    background_->setPixmap(pixmapFrom(picture));
 }
 
 int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {

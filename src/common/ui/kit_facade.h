@@ -83,7 +83,11 @@ public:
     // again only paints the picture.
     void attach(const std::string& backgroundBytes, int captionMask);
     void attach(const std::string& backgroundBytes, const KitAttachOptions& options);
+    // A new skin picture, faded in with its colour taken from it. A picture that is missing or does
+    // not decode is replaced by the kit's own.
     void paint(const std::string& backgroundBytes);
+    // A new picture is still fading in.
+    bool fading() const;
     bool attached() const;
 
     void setClickCallback(ClickCallback cb) { click_ = std::move(cb); }

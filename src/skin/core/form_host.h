@@ -6,11 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "skin/core/geometry.h"
 
 namespace skin {
 
+class KitImage;
 class SkinSurfaces;
 class SkinWindow;
+struct PixelRect;
+struct ShadowRing;
 struct WindowRect;
 
 // What a caption button or the system menu asks the form to do. Every command is carried out
@@ -47,10 +54,26 @@ public:
     // Pops the form's system menu at a screen point.
     virtual void popSystemMenu(int x, int y) = 0;
 
-    // The form's buffers, and drawing its background (picture, colour, title) into the background
-    // buffer; resizing them to a new size; showing the whole window surface.
+    // The form's buffers, and drawing its background (colour, picture, faded edges; for a layered
+    // form the rounded fill) into the background buffer; resizing them to a new size; showing the
+    // whole window surface.
     virtual SkinSurfaces* surfaces() = 0;
     virtual void drawBackground(SkinWindow& window) = 0;
+    // The background picture: new bytes replace it (bytes that do not decode leave none); null
+    // while there is none.
+    virtual void loadPicture(const std::string& bytes) = 0;
+    virtual const KitImage* backgroundPicture() const = 0;
+    // The form's title, whole.
+    virtual std::string windowText() const = 0;
+    // The form's icon, 16 x 16 at the point of the background buffer; nothing without one.
+    virtual void drawIcon(int x, int y) = 0;
+    // The caption text into the composition: one line, left, centred in the rectangle's height,
+    // an ellipsis when it does not fit, with a soft halo; colour 0xAARRGGBB.
+    virtual void drawCaptionText(const RectF& rect, const std::string& text, std::uint32_t colour) = 0;
+    // An ordinary form's region: the rectangle with corners rounded by the corner size.
+    virtual void setWindowRegion(const PixelRect& rect, int cornerSize) = 0;
+    // A layered form's shadow outlines into the composition.
+    virtual void drawShadow(const std::vector<ShadowRing>& rings) = 0;
     virtual void resizeBuffers(int width, int height) = 0;
     virtual void showAll() = 0;
 };

@@ -103,8 +103,10 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
         return finish(message, wParam, lParam, {});
     }
     case WindowSetTextMessage:
-        // The caption is drawn with the whole form until the caption text has a painter of its own.
-        paint();
+        drawCaption(title, true, true);
+        return finish(message, wParam, lParam, {});
+    case WindowTimerMessage:
+        handleTimer(wParam, lParam);
         return finish(message, wParam, lParam, {});
     case WindowPaintMessage:
         return finish(message, wParam, lParam, 0);
@@ -191,7 +193,7 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
     case SetAcceleratorMessage:
         return MessageResult::result(setAccelerator(wParam, lParam));
     case WindowBackgroundImageMessage:
-        return MessageResult::result(0);
+        return MessageResult::result(host && host->backgroundPicture() ? 1 : 0);
     default:
         // Commands included: only the kit's own system menu acts on the window, never a command
         // number that happens to match a system command.
@@ -424,7 +426,8 @@ void SkinWindow::handleSize(int newWidth, int newHeight) {
         host->resizeBuffers(newWidth, newHeight);
     if (callbacks.resize)
         callbacks.resize(hwnd(), newWidth, newHeight);
-    paint();
+    // The colour stays what it was: a resize never samples the picture again.
+    paint({}, themeColour);
 }
 
 MinMaxInfo SkinWindow::minMaxInfo() const {
@@ -441,40 +444,148 @@ MinMaxInfo SkinWindow::minMaxInfo() const {
     return info;
 }
 
-void SkinWindow::paint() {
-    if (windowIndex < 1)
-        return;
-    if (host)
-        zoomed = host->isZoomed();
-    const int inset = frameInset(zoomed);
-    const PixelRect whole{0, 0, width, height};
+bool SkinWindow::paint(const std::optional<std::string>& pictureBytes, std::optional<std::uint32_t> newColour,
+                       bool fade) {
+    if (windowIndex < 1 || !host || !surfaces)
+        return false;
+    // A paint replaces whatever fade was still running: the new picture starts from nothing.
+    stopFade();
     // Nothing reaches the screen until the whole form is composed.
     fullPaintBusy = 1;
-    if (host)
-        host->drawBackground(*this);
-    if (surfaces)
-        surfaces->copyRect(Surface::Background, Surface::Composition, whole);
+    if (pictureBytes)
+        host->loadPicture(*pictureBytes);
+    const KitImage* picture = host->backgroundPicture();
+    if (newColour && *newColour != kNoColour) {
+        themeColour = *newColour;
+    } else if (picture) {
+        const PixelPoint at = colourSamplePoint(static_cast<int>(picture->width()), static_cast<int>(picture->height()));
+        themeColour = swapRedBlue(picture->pixel(at.x, at.y));
+    }
+    zoomed = host->isZoomed();
+    const int inset = frameInset(zoomed);
+    const bool pictureOnly = frameStyle == kPictureOnly;
+    const PixelRect whole{0, 0, width, height};
+
+    host->drawBackground(*this);
     if (callbacks.backgroundPaint)
         callbacks.backgroundPaint(hwnd(), width, height);
+    if (!pictureOnly && captionMask != 0 && (captionMask & 1)) {
+        host->drawIcon(inset + 6, inset + 6);
+        if (icon && icon->isAdded())
+            icon->move(inset + 6, inset + 6, {}, {}, 0);
+    }
     layoutCaptionButtons(inset);
-    if (icon && icon->isAdded())
-        icon->move(inset + 6, inset + 6, {}, {}, 0);
+    // What the program draws when the background is done goes into the background before it is
+    // copied, so it shows whole and every partial repaint restores it too.
     if (callbacks.paintDone)
         callbacks.paintDone(hwnd(), width, height);
+    surfaces->copyRect(Surface::Background, Surface::Composition, whole);
+    title = host->windowText();
+    if (!pictureOnly)
+        drawCaption(title);
     fullPaintBusy = 0;
     paintItems({}, 0);
-    if (surfaces) {
-        if (frameStyle != 1)
-            surfaces->drawWindowFrame(width, height, inset, frameStyle);
-        if (record.layeredAlpha == -1) {
-            surfaces->copyRect(Surface::Composition, Surface::Window, whole);
-        } else {
-            surfaces->copyRect(Surface::Composition, Surface::Layer, whole);
-            surfaces->pushLayer(width, height);
-        }
+    fullPaintBusy = 1;
+    const bool layered = record.layeredAlpha != -1;
+    if (!layered)
+        host->setWindowRegion(regionRect(width, height, inset), frameStyle);
+    if (!pictureOnly) {
+        surfaces->drawWindowFrame(width, height, inset, frameStyle);
+        if (layered && inset > 0)
+            host->drawShadow(shadowRings(innerRect(width, height, inset), frameStyle));
     }
-    if (host)
-        host->showAll();
+    if (fade) {
+        startFade();
+        return true;
+    }
+    presentComposition();
+    return true;
+}
+
+void SkinWindow::presentComposition() {
+    const PixelRect whole{0, 0, width, height};
+    if (record.layeredAlpha == -1) {
+        surfaces->copyRect(Surface::Composition, Surface::Window, whole);
+    } else {
+        surfaces->copyRect(Surface::Composition, Surface::Layer, whole);
+        surfaces->pushLayer(width, height);
+    }
+    host->showAll();
+    fullPaintBusy = 0;
+}
+
+void SkinWindow::drawCaption(const std::string& text, bool restoreBackground, bool present) {
+    const std::optional<RectF> rect =
+        captionRect(width, host ? host->isZoomed() : zoomed, captionMask, static_cast<int>(captionButtons.size()),
+                    frameStyle);
+    if (!rect || !surfaces || !host)
+        return;
+    if (restoreBackground)
+        surfaces->copyRect(Surface::Background, Surface::Composition, pixelRect(*rect));
+    host->drawCaptionText(*rect, text, argb(backgroundIsDark(*rect) ? 0xFFFFFFu : 0u, 225));
+    if (present)
+        presentRect(windowIndex, *rect, 1, 0);
+}
+
+bool SkinWindow::backgroundIsDark(const RectF& rect) const {
+    if (!surfaces)
+        return false;
+    // The background alone decides: controls and an earlier caption never change the choice.
+    for (const PixelPoint& p : captionSamplePoints(rect))
+        if (!isDarkColour(surfaces->pixel(Surface::Background, p.x, p.y)))
+            return false;
+    return true;
+}
+
+TimerKey SkinWindow::fadeTimerKey() const { return {hwnd(), this, WindowFadeTimerId}; }
+
+void SkinWindow::startFade() {
+    fadeLevel = 0;
+    TimerService* timers = windowTable().timers();
+    if (!timers) {
+        // No clock to fade on: the picture is shown at once.
+        presentComposition();
+        return;
+    }
+    const FormHandle form = hwnd();
+    timers->start(fadeTimerKey(), [form] {
+        if (SkinWindow* w = skinWindowOf(form))
+            w->handleTimer(WindowFadeTimerId, 0);
+    });
+}
+
+void SkinWindow::stopFade() {
+    if (fadeRunning()) {
+        windowTable().timers()->kill(fadeTimerKey());
+        fadeLevel = 0;
+        fullPaintBusy = 0;
+    }
+}
+
+bool SkinWindow::fadeRunning() const {
+    TimerService* timers = windowTable().timers();
+    return timers && timers->running(fadeTimerKey());
+}
+
+bool SkinWindow::handleTimer(int timerId, int lParam) {
+    (void)lParam;
+    // Only the kit's own fade is answered here; any other timer of the form is someone else's and
+    // goes on untouched.
+    if (timerId != WindowFadeTimerId || !fadeRunning() || !surfaces)
+        return false;
+    const bool layered = record.layeredAlpha != -1;
+    if (layered)
+        surfaces->pushLayer(width, height);
+    const FadeTick tick = nextFadeTick(fadeLevel);
+    if (tick.ends) {
+        windowTable().timers()->kill(fadeTimerKey());
+        fadeLevel = 0;
+        fullPaintBusy = 0;
+        return true;
+    }
+    fadeLevel = tick.level;
+    surfaces->blendRect(layered ? Surface::Layer : Surface::Window, {0, 0, width, height}, fadeLevel);
+    return true;
 }
 
 void SkinWindow::layoutCaptionButtons(int margin) {
@@ -653,8 +764,9 @@ SkinWindow* attachWindow(FormHost& host, const AttachOptions& options, const Kit
         }
         w->systemMenu = true;
     }
-    // Set-up shows the form at once; only a new picture asked for later fades in.
-    w->paint();
+    // Set-up shows the form at once, in the colour it was given or sampled; only a new picture
+    // asked for later fades in.
+    w->paint({}, w->themeColour);
     return w;
 }
 
@@ -667,6 +779,9 @@ void detachWindow(FormHandle hwnd) {
     w->focusCue = 0;
     w->mouseTracking = 0;
     w->accelerators.clear();
+    // A fade still running dies with the window object it belongs to.
+    if (TimerService* timers = windowTable().timers())
+        timers->killAll(hwnd, w);
     if (w->captureFlag != 0 && w->host)
         w->host->releaseMouse();
     windowTable().closeWindow(index);

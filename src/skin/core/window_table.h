@@ -17,6 +17,7 @@
 
 #include "skin/core/form_host.h"
 #include "skin/core/geometry.h"
+#include "skin/core/timer_service.h"
 
 namespace skin {
 
@@ -157,8 +158,26 @@ public:
     // A click on the control as the mouse gives it: its click message, then the click callback.
     void clickItem(int itemIndex);
 
-    // The full repaint: background, caption buttons placed, every control, the frame, shown.
-    void paint();
+    // A colour argument that counts as none.
+    static constexpr std::uint32_t kNoColour = 0xFFFFFFFFu;
+    // The frame style of a form that shows its picture only: no icon, caption, frame or shadow.
+    static constexpr int kPictureOnly = 1;
+
+    // The full repaint: new picture bytes loaded (ones that do not decode leave no picture), the
+    // colour given or sampled from the picture, the background with its icon, the caption, the
+    // caption buttons placed, every control, the region, the frame and a layered form's shadow,
+    // then shown at once or faded in. False when the form is not set up.
+    bool paint(const std::optional<std::string>& pictureBytes = {}, std::optional<std::uint32_t> colour = {},
+               bool fade = false);
+    // The title in the caption bar, white or black with a halo to suit the background under it.
+    // restoreBackground wipes the old text first; present shows the rectangle.
+    void drawCaption(const std::string& text, bool restoreBackground = false, bool present = false);
+    // All three samples of the background under the rectangle are dark.
+    bool backgroundIsDark(const RectF& rect) const;
+    // One tick of the form's fade-in; false (and nothing done) for any timer but a running fade.
+    bool handleTimer(int timerId, int lParam);
+    bool fadeRunning() const;
+    int fadeLevel = 0;                       // the alpha of this form's last fade step
     void layoutCaptionButtons(int margin);
     void paintItems(std::optional<int> id = {}, std::optional<int> present = {});
     int layerAlpha(std::optional<int> alpha = {});
@@ -197,6 +216,11 @@ public:
     void forgetControl(const SkinItem* control);
 
 private:
+    TimerKey fadeTimerKey() const;
+    void startFade();
+    void stopFade();
+    // The composition onto the window surface (or through the layer), and the paint is done.
+    void presentComposition();
     SkinItem* controlAt(int i) const;
     void refreshRect();
     void callItem(const ItemCallback& cb, int itemIndex);

@@ -24,6 +24,8 @@
 #include "skin/core/window_rules.h"
 #include "skin/ui/kit.h"
 #include "skin/ui/primitives.h"
+#include "skin/ui/text_draw.h"
+#include "skin/ui/window_paint.h"
 
 namespace skin {
 
@@ -46,8 +48,7 @@ void drawFallbackBackground(QPainter& g, const QRect& r) {
 FormAdaptor::FormAdaptor(QWidget* form, const QByteArray& picture, const AttachOptions& options)
     : QObject(form), form_(form), surfaces_(std::max(1, form->width()), std::max(1, form->height())), options_(options) {
     kitStartUp();
-    if (!picture.isEmpty())
-        picture_.loadFromMemory(picture);
+    loadPicture(picture.toStdString());
     maximiseHint_ = form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
     minimiseHint_ = form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     const bool wasVisible = form->isVisible();
@@ -84,7 +85,6 @@ void FormAdaptor::attachAgain() {
     SkinWindow* w = attachWindow(*this, o, &picture_);
     if (!w)
         return;
-    w->title = form_->windowTitle().toStdString();
     const MinMaxInfo mm = w->minMaxInfo();
     form_->setMinimumSize(std::max(form_->minimumWidth(), mm.minWidth), std::max(form_->minimumHeight(), mm.minHeight));
     menu_->setEnabled(w->systemMenu);
@@ -104,12 +104,11 @@ void FormAdaptor::detach() {
         detachWindow(form_.data());
 }
 
-void FormAdaptor::setPicture(const QByteArray& picture) {
-    picture_.release();
-    if (!picture.isEmpty())
-        picture_.loadFromMemory(picture);
+bool FormAdaptor::setPicture(const QByteArray& picture, bool fade) {
     if (SkinWindow* w = window())
-        w->paint();
+        return w->paint(picture.toStdString(), std::nullopt, fade);
+    loadPicture(picture.toStdString());
+    return false;
 }
 
 WindowRect FormAdaptor::geometry() const {
@@ -273,32 +272,62 @@ void FormAdaptor::popSystemMenu(int x, int y) {
 }
 
 void FormAdaptor::drawBackground(SkinWindow& window) {
-    QImage& bg = surfaces_.background();
-    QPainter g(&bg);
-    const QRect whole(0, 0, window.width, window.height);
-    g.setCompositionMode(QPainter::CompositionMode_Source);
-    // A missing picture is stood in for by the caller's own background where it has one (drawn for
-    // what its window's controls expect to stand on), else by the colour, else by a plain gradient.
-    if (!picture_.isNull()) {
-        g.drawImage(QRectF(whole), picture_.image());
-    } else if (fallback_) {
-        fallback_(g, whole);
-    } else if (options_.colour) {
-        g.fillRect(whole, colourRefToQColor(window.themeColour));
-    } else {
-        drawFallbackBackground(g, whole);
-    }
-    g.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if ((window.captionMask & 2) && !window.title.empty()) {
-        const int m = frameInset(window.zoomed);
-        const int left = m + 6 + ((window.captionMask & 1) ? 22 : 0);
-        const std::uint32_t under = bg.pixel(std::min(left, bg.width() - 1), std::min(m + 12, bg.height() - 1));
-        g.setPen(isDarkColour(under) ? Qt::white : Qt::black);
-        if (kit().defaultFont)
-            g.setFont(*kit().defaultFont);
-        g.drawText(QRect(left, m + 1, std::max(0, window.width - left - 200), 24), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(window.title));
-    }
+    BackgroundLook look;
+    look.width = window.width;
+    look.height = window.height;
+    look.inset = frameInset(window.zoomed);
+    look.cornerSize = window.frameStyle;
+    look.colour = window.themeColour;
+    look.layerAlpha = window.record.layeredAlpha;
+    look.stretch = window.stretchBackground != 0;
+    look.fadeEdges = window.edgeGradient != 0;
+    drawWindowBackground(surfaces_.background(), look, picture_, &stretched_);
+}
+
+void FormAdaptor::loadPicture(const std::string& bytes) {
+    if (!picture_.loadFromMemory(QByteArray::fromStdString(bytes)))
+        picture_.release();
+}
+
+const KitImage* FormAdaptor::backgroundPicture() const { return picture_.isNull() ? nullptr : &picture_; }
+
+void FormAdaptor::drawIcon(int x, int y) {
+    const QIcon icon = windowIcon(form_);
+    if (icon.isNull())
+        return;
+    QPainter g(&surfaces_.background());
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    icon.paint(&g, QRect(x, y, 16, 16));
+}
+
+void FormAdaptor::drawCaptionText(const RectF& rect, const std::string& text, std::uint32_t colour) {
+    if (text.empty() || !kit().defaultFont)
+        return;
+    // One line, left and centred in its height, an ellipsis when too long, with the soft halo.
+    const StringFormatCodes codes{.alignment = 3, .trimming = 3, .hotkeyPrefix = 0, .flags = 0};
+    drawTextInRect(rect, surfaces_.compositionPainter(), QString::fromStdString(text), *kit().defaultFont, colour,
+                   codes, 3);
+}
+
+void FormAdaptor::setWindowRegion(const PixelRect& rect, int cornerSize) {
+    if (!form_)
+        return;
+    if (region_ && region_->first == rect && region_->second == cornerSize)
+        return;  // the same region again: the platform need not cut the window anew
+    region_ = {rect, cornerSize};
+    form_->setMask(roundedRegion(rect, cornerSize));
+}
+
+void FormAdaptor::drawShadow(const std::vector<ShadowRing>& rings) {
+    QPainter& g = surfaces_.compositionPainter();
+    for (const ShadowRing& ring : rings)
+        drawRoundedRect(g, ring.rect, ring.corner, std::nullopt, ring.colour);
+}
+
+ImageClass::Handle FormAdaptor::backgroundImageHandle(std::optional<ImageClass::Handle> handle) {
+    if (handle)
+        picture_.setHandle(std::move(*handle));
+    return picture_.handle();
 }
 
 void FormAdaptor::resizeBuffers(int width, int height) { surfaces_.resize(std::max(1, width), std::max(1, height)); }
@@ -408,7 +437,7 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::WindowTitleChange:
         if (SkinWindow* w = window())
-            w->title = form_->windowTitle().toStdString();
+            w->title = windowText();
         return send(WindowSetTextMessage, 0, 0);
     case QEvent::Paint: {
         if (!attached())
@@ -457,6 +486,9 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
             if (area.isValid() && form_->geometry() != area)
                 form_->setGeometry(area);
         }
+        // The inset, region and icon follow the zoom even where the size did not change with it.
+        if (SkinWindow* w = window(); w && w->zoomed != isZoomed())
+            w->paint({}, w->themeColour);
         return false;
     default:
         return false;

@@ -14,12 +14,16 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "skin/core/form_host.h"
+#include "skin/core/window_rules.h"
 #include "skin/core/window_table.h"
 #include "skin/ui/image_class.h"
 #include "skin/ui/qimage_surfaces.h"
+#include "skin/ui/window_paint.h"
 
 class QMenu;
 class QPainter;
@@ -27,8 +31,8 @@ class QWidget;
 
 namespace skin {
 
-// The stand-in for a missing or unreadable background picture: a vertical gradient, dark over most
-// of the form (light text stays readable on it) and light along the bottom (dark text does).
+// The picture a form shows when its own is missing or unreadable: a vertical gradient, dark over
+// most of the form (light text stays readable on it) and light along the bottom (dark text does).
 void drawFallbackBackground(QPainter& g, const QRect& r);
 
 class FormAdaptor : public QObject, public FormHost {
@@ -45,16 +49,17 @@ public:
     SkinWindow* window() const;
     void detach();
     bool attached() const { return window() != nullptr; }
-    // A new background picture, drawn at once.
-    void setPicture(const QByteArray& picture);
+    // A new background picture, its colour sampled from it, drawn at once or faded in. False when
+    // the form is not skinned now (the picture is kept for the next attach).
+    bool setPicture(const QByteArray& picture, bool fade = false);
+    // The picture's handle; a handle given replaces the picture, the old one released.
+    ImageClass::Handle backgroundImageHandle(std::optional<ImageClass::Handle> handle = std::nullopt);
     const ImageClass& picture() const { return picture_; }
     QImageSurfaces& buffers() { return surfaces_; }
     QMenu* systemMenu() const { return menu_; }
     // Called each time the form is skinned again (shown after a close): the new window object
     // needs the caller's callbacks and controls.
     void setOnAttached(std::function<void()> hook) { onAttached_ = std::move(hook); }
-    // Drawn where the picture is missing or unreadable.
-    void setFallbackBackground(std::function<void(QPainter&, const QRect&)> draw) { fallback_ = std::move(draw); }
 
     // What the kit asked for, as tests read it.
     int moveRequests() const { return moveRequests_; }
@@ -81,6 +86,13 @@ public:
     void popSystemMenu(int x, int y) override;
     SkinSurfaces* surfaces() override { return &surfaces_; }
     void drawBackground(SkinWindow& window) override;
+    void loadPicture(const std::string& bytes) override;
+    const KitImage* backgroundPicture() const override;
+    std::string windowText() const override { return form_ ? form_->windowTitle().toStdString() : std::string(); }
+    void drawIcon(int x, int y) override;
+    void drawCaptionText(const RectF& rect, const std::string& text, std::uint32_t colour) override;
+    void setWindowRegion(const PixelRect& rect, int cornerSize) override;
+    void drawShadow(const std::vector<ShadowRing>& rings) override;
     void resizeBuffers(int width, int height) override;
     void showAll() override;
 
@@ -103,7 +115,8 @@ private:
     ImageClass picture_;
     AttachOptions options_;
     QMenu* menu_ = nullptr;
-    std::function<void(QPainter&, const QRect&)> fallback_;
+    StretchedPicture stretched_;
+    std::optional<std::pair<PixelRect, int>> region_;  // the mask last set: rectangle and corner
     std::function<void()> onAttached_;
     bool maximiseHint_ = false;
     bool minimiseHint_ = false;

@@ -7,6 +7,14 @@
 
 namespace skin {
 
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 bool ImageClass::loadFromMemory(const QByteArray& bytes) {
     release();
     if (bytes.isEmpty()) return false;

@@ -27,6 +27,10 @@ struct Picture {
     int current = 0;
 };
 
+// The image as the bytes of a PNG file, transparency kept; what a picture made in memory is
+// handed on as.
+QByteArray pngBytes(const QImage& image);
+
 class ImageClass : public KitImage {
 public:
     using Handle = std::shared_ptr<Picture>;

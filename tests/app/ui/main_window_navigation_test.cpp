@@ -18,6 +18,7 @@
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/single_instance.h"
+#include "support/ui_drive.h"
 
 namespace {
 
@@ -228,11 +229,20 @@ TEST_F(MainWindowTest, CloseAsksFirstAndNoKeepsTheWindow) {
 TEST_F(MainWindowTest, BackgroundCaptionButtonStoresThePictureNumber) {
     created();
     rt::seedRandom(7);
+    const QImage before = window->grab().toImage();
     click(window->surface()->captionButtonId(common::kCaptionBackground));
     const std::string n = rt::IniFile::read(root.str() + "/skin/bl.ini", "底图路径", "记录", "");
     ASSERT_EQ(n.size(), 1u);
     EXPECT_GE(n[0], '1');
     EXPECT_LE(n[0], '5');
+    // The numbered picture is missing here: the kit's own fades in, starting from what was shown.
+    EXPECT_TRUE(window->surface()->fading());
+    EXPECT_EQ(window->grab().toImage().pixel(500, 400), before.pixel(500, 400));
+    for (int i = 0; i < 500 && window->surface()->fading(); ++i) drive::wait(10);
+    EXPECT_FALSE(window->surface()->fading());
+    const QColor shown = window->grab().toImage().pixelColor(500, 200);
+    EXPECT_LT(shown.red(), 60);  // the dark upper part of the kit's picture, not a flat colour
+    EXPECT_GT(shown.blue(), shown.red());
 }
 
 // A second copy on the same data folder is refused and ends with a failure code.

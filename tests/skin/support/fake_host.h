@@ -3,11 +3,13 @@
 // records what the kit asks of it (system moves, commands, menus, cursor, capture, focus) and
 // draws into recording surfaces.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "skin/core/form_host.h"
+#include "skin/core/window_rules.h"
 #include "skin/core/window_table.h"
 #include "skin/support/recording_surfaces.h"
 
@@ -37,6 +39,13 @@ public:
     void popSystemMenu(int x, int y) override { menus.push_back({x, y}); }
     SkinSurfaces* surfaces() override { return &recording; }
     void drawBackground(SkinWindow& window) override;
+    void loadPicture(const std::string& bytes) override;
+    const KitImage* backgroundPicture() const override { return pictures.count(shownPicture) ? pictures.at(shownPicture) : nullptr; }
+    std::string windowText() const override { return text; }
+    void drawIcon(int x, int y) override;
+    void drawCaptionText(const RectF& rect, const std::string& text, std::uint32_t colour) override;
+    void setWindowRegion(const PixelRect& rect, int cornerSize) override;
+    void drawShadow(const std::vector<ShadowRing>& rings) override;
     void resizeBuffers(int width, int height) override;
     void showAll() override { ++shows; }
 
@@ -71,6 +80,24 @@ public:
     std::vector<Point> menus;
     std::vector<std::string> log;
     RecordingSurfaces recording{&log};
+    // The pictures the form can be given, by their bytes; other bytes do not decode.
+    std::map<std::string, const KitImage*> pictures;
+    std::string shownPicture;
+    std::string text;  // the form's title
+    struct Caption {
+        RectF rect;
+        std::string text;
+        std::uint32_t colour = 0;
+        bool operator==(const Caption&) const = default;
+    };
+    std::vector<Caption> captions;
+    struct Region {
+        PixelRect rect;
+        int corner = 0;
+        bool operator==(const Region&) const = default;
+    };
+    std::vector<Region> regions;
+    std::vector<ShadowRing> shadow;
 };
 
 }  // namespace skin::testing

@@ -1,10 +1,9 @@
 // A Qt form made a skinned form: frameless with mouse tracking, each kind of event reaching the
 // form's handler as its message, the drag where the platform moves no window, the system menu,
-// the caption buttons drawn from the glyph strip and acting on the form, and the stand-in paint.
+// the caption buttons drawn from the glyph strip and acting on the form.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,13 +27,7 @@ struct Sent {
     bool operator==(const Sent&) const = default;
 };
 
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray png(const QImage& image) { return pngBytes(image); }
 
 // A glyph strip of solid cells: every look of every button its own colour, so a pixel tells which
 // cell was drawn.
@@ -328,20 +321,6 @@ TEST_F(FormAdaptorTest, IconClickPopsTheSystemMenuBelowTheCursor) {
     ASSERT_EQ(adaptor->menuPops().size(), 1u);
     EXPECT_EQ(adaptor->menuPops()[0], QPoint(g.x() + 19, g.y() + 22));
     adaptor->systemMenu()->hide();
-}
-
-TEST_F(FormAdaptorTest, TheStandInPaintStretchesThePictureOrFillsTheColour) {
-    QImage picture(40, 30, QImage::Format_ARGB32);
-    picture.fill(QColor(10, 200, 30));
-    attach({.captionMask = 0, .cornerValue = 1}, png(picture));
-    EXPECT_EQ(shown(200, 150), QColor(10, 200, 30));
-    EXPECT_EQ(shown(399, 299), QColor(10, 200, 30));
-    EXPECT_EQ(adaptor->window()->themeColour, 0x001EC80Au);
-    adaptor->detach();
-    delete adaptor;
-    sent.clear();
-    attach({.colour = 0x00FF0000, .captionMask = 0, .cornerValue = 1});
-    EXPECT_EQ(shown(200, 150), QColor(0, 0, 255));
 }
 
 TEST_F(FormAdaptorTest, ARefusedCloseKeepsTheSkinAndAShowAttachesAgain) {
