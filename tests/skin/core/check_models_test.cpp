@@ -164,6 +164,7 @@ TEST(CheckBoxModelTest, MovesDuringAPressAreNotDrawn) {
     RecordingBox box;
     box.create(f.handle(), "box", 20, 100, 200, 22);
     SkinWindow& w = f.window();
+    w.width = 400, w.height = 300;
     box.looks.clear();
     w.handleMessage(WindowMouseMoveMessage, 0, packPoint(30, 110));
     w.handleMessage(WindowLeftDownMessage, 1, packPoint(30, 110));
