@@ -355,34 +355,37 @@ int KitSurface::addKitItem(KitKind kind, const std::string& name, const std::str
     return id;
 }
 
+void KitSurface::makeNow(int id) {
+    if (attached()) makeControl(items_[id]);
+}
+
 int KitSurface::createImageButton(const std::string& name, const std::string& caption, ItemRect r,
                                   const std::string& imageBytes, bool imageAbove, const KitText& text) {
     const int id = addKitItem(KitKind::ImageButton, name, caption, r, text);
-    Item& item = items_[id];
-    item.imageBytes = imageBytes;
-    item.imageAbove = imageAbove;
-    if (attached()) makeControl(item);
+    items_[id].imageBytes = imageBytes;
+    items_[id].imageAbove = imageAbove;
+    makeNow(id);
     return id;
 }
 
 int KitSurface::createTextButton(const std::string& name, const std::string& caption, ItemRect r,
                                  const KitText& text) {
     const int id = addKitItem(KitKind::TextButton, name, caption, r, text);
-    if (attached()) makeControl(items_[id]);
+    makeNow(id);
     return id;
 }
 
 int KitSurface::createStyledButton(const std::string& name, const std::string& caption, ItemRect r,
                                    const KitText& text) {
     const int id = addKitItem(KitKind::StyledButton, name, caption, r, text);
-    if (attached()) makeControl(items_[id]);
+    makeNow(id);
     return id;
 }
 
 int KitSurface::createPicture(const std::string& name, ItemRect r, const std::string& imageBytes) {
     const int id = addKitItem(KitKind::Picture, name, "", r, {});
     items_[id].imageBytes = imageBytes;
-    if (attached()) makeControl(items_[id]);
+    makeNow(id);
     return id;
 }
 
@@ -390,7 +393,7 @@ int KitSurface::createCheckBox(const std::string& name, const std::string& capti
                                const KitText& text) {
     const int id = addKitItem(KitKind::CheckBox, name, caption, r, text);
     items_[id].checked = checked;
-    if (attached()) makeControl(items_[id]);
+    makeNow(id);
     return id;
 }
 
@@ -398,7 +401,7 @@ int KitSurface::createRoundItem(const std::string& name, const std::string& capt
                                 const KitText& text) {
     const int id = addKitItem(KitKind::Round, name, caption, r, text);
     items_[id].checked = checked;
-    if (attached()) makeControl(items_[id]);
+    makeNow(id);
     return id;
 }
 

@@ -195,6 +195,8 @@ private:
     // Keeps a kit item and makes it on the window when skinned.
     int addKitItem(KitKind kind, const std::string& name, const std::string& caption, ItemRect r,
                    const KitText& text);
+    // Makes the item on the window at once when it is skinned already.
+    void makeNow(int id);
     // (Re)makes the item's kit control on the skinned window.
     void makeControl(Item& item);
     static bool isKitItem(const Item& item);

@@ -37,22 +37,6 @@ bool isHoverMessage(int message) {
 
 bool isPaintMessage(int message) { return message == ItemPaintMessage || isHoverMessage(message); }
 
-// The shared part of both kinds' paint: the look is drawn between the cycle's ends and fades in
-// from start only when the control shows itself.
-template <typename Draw>
-void paintCycle(SkinItem& control, int& fadeAlpha, int start, int windowIndex, int itemIndex, int present,
-                Draw&& draw) {
-    const SkinItemRecord* r = itemRecord(windowIndex, itemIndex);
-    if (!r)
-        return;
-    const RectF bounds = r->bounds;
-    settleFadeForPaint(control, fadeAlpha, present);
-    if (beginItemPaint(windowIndex, itemIndex, bounds, fadeAlpha, present) == 1)
-        draw(bounds);
-    fadeAlpha = fadeLevelAfterPaint(start, present);
-    endItemPaint(windowIndex, itemIndex, bounds, start, present);
-}
-
 }  // namespace
 
 const CheckLookColours& checkLookColours() {
@@ -87,28 +71,56 @@ int groupOfForm(FormHandle hwnd) {
     return static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(hwnd)));
 }
 
-// --- the check box ---
+// --- what both share ---
 
-int CheckBoxModel::create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height,
-                          int checked, const CheckCaptionStyle& captionStyle, int show) {
+int CheckKindModel::addControl(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height,
+                               int kind, const CheckCaptionStyle& captionStyle, int show) {
     style = captionStyle;
-    checkState = checked != 0 ? Checked : Unchecked;
     captionText = caption;
     addToWindow(hwnd, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)},
-                KindCheckBox, show, 1);
+                kind, show, 1);
     registerCaptionAccelerator(*this, captionText);
     if (show != 0)
         redraw();
     return id();
 }
 
-std::string CheckBoxModel::caption(std::optional<std::string> text) {
+std::string CheckKindModel::caption(std::optional<std::string> text) {
     if (text) {
         captionText = std::move(*text);
         registerCaptionAccelerator(*this, captionText);
         redraw();
     }
     return captionText;
+}
+
+void CheckKindModel::paintLook(SkinWindow& window, int message, int windowIndex, int itemIndex, int present,
+                               int start) {
+    const SkinItemRecord* r = itemRecord(windowIndex, itemIndex);
+    if (!r)
+        return;
+    const RectF bounds = r->bounds;
+    settleFadeForPaint(*this, fadeAlpha, present);
+    if (beginItemPaint(windowIndex, itemIndex, bounds, fadeAlpha, present) == 1)
+        drawLook(window, {bounds, isHoverMessage(message)});
+    // Only a control that shows itself fades its new look in.
+    fadeAlpha = fadeLevelAfterPaint(start, present);
+    endItemPaint(windowIndex, itemIndex, bounds, start, present);
+    lastMessage = message;
+}
+
+void CheckKindModel::leave() {
+    killTimer();
+    fadeAlpha = 0;
+    releaseFont();
+}
+
+// --- the check box ---
+
+int CheckBoxModel::create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height,
+                          int checked, const CheckCaptionStyle& captionStyle, int show) {
+    checkState = checked != 0 ? Checked : Unchecked;
+    return addControl(hwnd, caption, x, y, width, height, KindCheckBox, captionStyle, show);
 }
 
 bool CheckBoxModel::checked(std::optional<int> value) {
@@ -132,25 +144,12 @@ void CheckBoxModel::setTextColour(std::uint32_t colour) {
     redraw();
 }
 
-void CheckBoxModel::paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present) {
-    // The repaint after a click always shows the new state: at that moment the form still counts the
-    // control as pressed, and a click by key may follow a hover paint of the same message.
-    if (!clickRepaint_ &&
-        dropsLookMessage(message, lastMessage, fields.disabled != 0, present, window.pressedItem() == itemIndex))
-        return;
-    paintCycle(*this, fadeAlpha, kCheckBoxFadeStart, windowIndex, itemIndex, present,
-               [&](const RectF& bounds) { drawLook(window, {bounds, isHoverMessage(message)}); });
-    lastMessage = message;
-}
-
 int CheckBoxModel::handleMessage(SkinWindow& window, int message, int wParam, int lParam, int windowIndex,
                                  int itemIndex, int present) {
     (void)lParam;
     switch (message) {
     case ItemDestroyMessage:
-        killTimer();
-        fadeAlpha = 0;
-        releaseFont();
+        leave();
         break;
     case ItemTimerMessage:
         (void)wParam;
@@ -165,8 +164,13 @@ int CheckBoxModel::handleMessage(SkinWindow& window, int message, int wParam, in
         clickRepaint_ = false;
         break;
     default:
-        if (isPaintMessage(message))
-            paint(window, message, windowIndex, itemIndex, present);
+        // The repaint after a click always shows the new state: at that moment the form still
+        // counts the control as pressed, and a click by key may follow a hover paint of the same
+        // message.
+        if (isPaintMessage(message) &&
+            (clickRepaint_ || !dropsLookMessage(message, lastMessage, fields.disabled != 0, present,
+                                                window.pressedItem() == itemIndex)))
+            paintLook(window, message, windowIndex, itemIndex, present, kCheckBoxFadeStart);
         break;
     }
     return 0;
@@ -176,25 +180,9 @@ int CheckBoxModel::handleMessage(SkinWindow& window, int message, int wParam, in
 
 int RoundModel::create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height,
                        int checked, std::optional<int> groupValue, const CheckCaptionStyle& captionStyle, int show) {
-    style = captionStyle;
     group = groupValue ? *groupValue : groupOfForm(hwnd);
     checkedValue = checked;
-    captionText = caption;
-    addToWindow(hwnd, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)},
-                KindRound, show, 1);
-    registerCaptionAccelerator(*this, captionText);
-    if (show != 0)
-        redraw();
-    return id();
-}
-
-std::string RoundModel::caption(std::optional<std::string> text) {
-    if (text) {
-        captionText = std::move(*text);
-        registerCaptionAccelerator(*this, captionText);
-        redraw();
-    }
-    return captionText;
+    return addControl(hwnd, caption, x, y, width, height, KindRound, captionStyle, show);
 }
 
 int RoundModel::checked(std::optional<int> value) {
@@ -203,15 +191,6 @@ int RoundModel::checked(std::optional<int> value) {
         redraw();
     }
     return checkedValue;
-}
-
-void RoundModel::paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present) {
-    // Mouse moves during a press are not drawn.
-    if (dropsLookMessage(message, lastMessage, fields.disabled != 0, present, window.pressedItem() == itemIndex))
-        return;
-    paintCycle(*this, fadeAlpha, kRoundItemFadeStart, windowIndex, itemIndex, present,
-               [&](const RectF& bounds) { drawLook(window, {bounds, isHoverMessage(message)}); });
-    lastMessage = message;
 }
 
 void RoundModel::click(SkinWindow& window, int windowIndex) {
@@ -232,9 +211,7 @@ int RoundModel::handleMessage(SkinWindow& window, int message, int wParam, int l
                               int itemIndex, int present) {
     switch (message) {
     case ItemDestroyMessage:
-        killTimer();
-        fadeAlpha = 0;
-        releaseFont();
+        leave();
         break;
     case ItemTimerMessage:
         stepItemFade(windowIndex, *this, fadeAlpha);
@@ -249,8 +226,10 @@ int RoundModel::handleMessage(SkinWindow& window, int message, int wParam, int l
         }
         break;
     default:
-        if (isPaintMessage(message))
-            paint(window, message, windowIndex, itemIndex, present);
+        // Mouse moves during a press are not drawn.
+        if (isPaintMessage(message) &&
+            !dropsLookMessage(message, lastMessage, fields.disabled != 0, present, window.pressedItem() == itemIndex))
+            paintLook(window, message, windowIndex, itemIndex, present, kRoundItemFadeStart);
         break;
     }
     return 0;

@@ -72,11 +72,39 @@ struct CheckPaint {
     bool hover = false;  // a mouse message, not a plain paint
 };
 
-class CheckBoxModel : public SkinItem {
+// What the check box and the round item share: the caption with its "&" key, the caption style,
+// the look message last painted, the fade level, the drawing hook and the own font's release.
+class CheckKindModel : public SkinItem {
+public:
+    // Setting registers the new caption's "&" key (a caption without one keeps the old key) and
+    // repaints.
+    std::string caption(std::optional<std::string> text = {});
+
+    int lastMessage = 0;
+    std::string captionText;
+    CheckCaptionStyle style;
+    int fadeAlpha = 0;
+
+protected:
+    // Registers the control (a tab stop) and its caption's key, and paints it when shown.
+    int addControl(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height, int kind,
+                   const CheckCaptionStyle& captionStyle, int show);
+    // One paint of the look for a paint or mouse message, fading in from start.
+    void paintLook(SkinWindow& window, int message, int windowIndex, int itemIndex, int present, int start);
+    // The leaving message: no timer or font outlives the record.
+    void leave();
+    virtual void drawLook(SkinWindow& window, const CheckPaint& paint) {
+        (void)window;
+        (void)paint;
+    }
+    // The control's own font, when it has one, goes with its record.
+    virtual void releaseFont() {}
+};
+
+class CheckBoxModel : public CheckKindModel {
 public:
     int create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height, int checked = 0,
                const CheckCaptionStyle& style = {}, int show = 1);
-    std::string caption(std::optional<std::string> text = {});
     // True when checked; false in the third state.
     bool checked(std::optional<int> value = {});
     bool partlyChecked(std::optional<int> value = {});
@@ -85,53 +113,27 @@ public:
     int handleMessage(SkinWindow& window, int message, int wParam, int lParam, int windowIndex, int itemIndex,
                       int present) override;
 
-    int lastMessage = 0;
-    std::string captionText;
-    CheckCaptionStyle style;
     int checkState = Unchecked;
-    int fadeAlpha = 0;
-
-protected:
-    virtual void drawLook(SkinWindow& window, const CheckPaint& paint) {
-        (void)window;
-        (void)paint;
-    }
-    // The control's own font, when it has one, goes with its record.
-    virtual void releaseFont() {}
 
 private:
-    void paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present);
     bool clickRepaint_ = false;
 };
 
-class RoundModel : public SkinItem {
+class RoundModel : public CheckKindModel {
 public:
     // group not given: the form's handle, so every round item of the form is one group.
     int create(FormHandle hwnd, const std::string& caption, int x, int y, int width, int height, int checked = 0,
                std::optional<int> group = {}, const CheckCaptionStyle& style = {}, int show = 1);
-    std::string caption(std::optional<std::string> text = {});
     // Setting touches no group mate.
     int checked(std::optional<int> value = {});
 
     int handleMessage(SkinWindow& window, int message, int wParam, int lParam, int windowIndex, int itemIndex,
                       int present) override;
 
-    int lastMessage = 0;
     int group = 0;
-    std::string captionText;
-    CheckCaptionStyle style;
     int checkedValue = 0;
-    int fadeAlpha = 0;
-
-protected:
-    virtual void drawLook(SkinWindow& window, const CheckPaint& paint) {
-        (void)window;
-        (void)paint;
-    }
-    virtual void releaseFont() {}
 
 private:
-    void paint(SkinWindow& window, int message, int windowIndex, int itemIndex, int present);
     void click(SkinWindow& window, int windowIndex);
 };
 

@@ -44,8 +44,10 @@ struct CaptionSpy {
         std::uint32_t colour;
     };
     CaptionSpy() {
-        old = setTextSeams({.draw = [this](QPainter&, const QString& t, const QFont& f, const StringFormat&,
-                                           const QRectF& r, std::uint32_t c) { drawn.push_back({t, r, f, c}); }});
+        TextSeams seams;
+        seams.draw = [this](QPainter&, const QString& t, const QFont& f, const StringFormat&, const QRectF& r,
+                            std::uint32_t c) { drawn.push_back({t, r, f, c}); };
+        old = setTextSeams(seams);
     }
     ~CaptionSpy() { setTextSeams(old); }
     std::vector<Drawn> drawn;
@@ -101,7 +103,7 @@ TEST(CheckKindsText, TheCaptionGoesInItsRectangleInTheDefaultOrItsOwnFont) {
     EXPECT_TRUE(QRectF(40, 102, 178, 18).contains(spy.drawn[0].rect)) << "inside the caption rectangle";
 
     RoundItem bold;
-    bold.create(f.form.handle(), "bold", 20, 140, 200, 16, 0, {}, {}, {.size = 16.0f, .style = 1});
+    bold.create(f.form.handle(), "bold", 20, 140, 200, 16, 0, {}, {}, {std::nullopt, 16.0f, 1});
     EXPECT_TRUE(bold.ownsFont());
     EXPECT_TRUE(bold.font().bold());
     EXPECT_EQ(bold.font().pixelSize(), 16);

@@ -14,15 +14,25 @@ int CheckBoxItem::create(FormHandle hwnd, const std::string& caption, int x, int
     return CheckBoxModel::create(hwnd, caption, x, y, width, height, checked, style, show);
 }
 
+void drawCheckSurround(QPainter& g, const RectF& bounds, const CheckCaptionStyle& style) {
+    if (style.backgroundColour != 0)
+        fillRect(g, bounds, style.backgroundColour);
+    if (style.border != 0)
+        drawBorderStyle(g, bounds, style.border);
+}
+
+void drawCheckCaption(QPainter& g, const RectF& rect, const std::string& caption, const QFont& font,
+                      const CheckCaptionStyle& style) {
+    drawTextInRect(rect, g, QString::fromStdString(caption), font, style.textColour,
+                   {style.alignment, style.trimming, style.hotkeyPrefix, style.formatFlags}, style.textEffect);
+}
+
 void CheckBoxItem::drawLook(SkinWindow& window, const CheckPaint& paint) {
     QPainter* g = compositionPainterOf(window);
     if (!g)
         return;
     const CheckLookColours& c = checkLookColours();
-    if (style.backgroundColour != 0)
-        fillRect(*g, paint.bounds, style.backgroundColour);
-    if (style.border != 0)
-        drawBorderStyle(*g, paint.bounds, style.border);
+    drawCheckSurround(*g, paint.bounds, style);
     const CheckBoxGeometry geo = checkBoxGeometry(paint.bounds, style.alignment);
     fillRect(*g, geo.box, c.boxFill);
     drawBorderStyle(*g, geo.box, c.boxOutline);
@@ -34,8 +44,7 @@ void CheckBoxItem::drawLook(SkinWindow& window, const CheckPaint& paint) {
         fillRect(*g, geo.partSquare, c.mark);
         drawBorderStyle(*g, geo.partSquare, c.mark);
     }
-    drawTextInRect(geo.caption, *g, QString::fromStdString(captionText), font_.font(), style.textColour,
-                   {style.alignment, style.trimming, style.hotkeyPrefix, style.formatFlags}, style.textEffect);
+    drawCheckCaption(*g, geo.caption, captionText, font_.font(), style);
 }
 
 }  // namespace skin

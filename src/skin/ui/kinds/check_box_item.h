@@ -2,6 +2,7 @@
 // The check box as drawn: the white box with its blue outline, the light-blue outline while the
 // mouse is on it, the green tick or third-state square, and the caption beside it.
 
+#include <QPainter>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,12 @@ struct FontRequest {
     std::optional<float> size;  // pixels
     std::optional<int> style;   // 1 bold, 2 italic, 4 underline, 8 strikeout
 };
+
+// What both check kinds draw alike: the fill and border round the control when they have them,
+// and the caption in its rectangle.
+void drawCheckSurround(QPainter& g, const RectF& bounds, const CheckCaptionStyle& style);
+void drawCheckCaption(QPainter& g, const RectF& rect, const std::string& caption, const QFont& font,
+                      const CheckCaptionStyle& style);
 
 class CheckBoxItem : public CheckBoxModel {
 public:

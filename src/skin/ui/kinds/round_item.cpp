@@ -33,10 +33,7 @@ void RoundItem::drawLook(SkinWindow& window, const CheckPaint& paint) {
     if (!g)
         return;
     const CheckLookColours& c = checkLookColours();
-    if (style.backgroundColour != 0)
-        fillRect(*g, paint.bounds, style.backgroundColour);
-    if (style.border != 0)
-        drawBorderStyle(*g, paint.bounds, style.border);
+    drawCheckSurround(*g, paint.bounds, style);
     const RoundGeometry geo = roundGeometry(paint.bounds, style.alignment);
     fillEllipse(*g, geo.disc, c.boxFill);
     drawEllipse(*g, geo.disc, c.discOutline);
@@ -44,8 +41,7 @@ void RoundItem::drawLook(SkinWindow& window, const CheckPaint& paint) {
         drawEllipse(*g, geo.circle, c.hoverOutline, 2.0f);
     if (checkedValue != 0)
         fillEllipse(*g, geo.dot, c.mark);
-    drawTextInRect(geo.caption, *g, QString::fromStdString(captionText), font_.font(), style.textColour,
-                   {style.alignment, style.trimming, style.hotkeyPrefix, style.formatFlags}, style.textEffect);
+    drawCheckCaption(*g, geo.caption, captionText, font_.font(), style);
 }
 
 }  // namespace skin
