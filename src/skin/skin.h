@@ -16,6 +16,8 @@
 #include "skin/ui/window_paint.h"
 #include "skin/ui/kinds/caption_button_item.h"
 #include "skin/ui/kinds/picture_item.h"
+#include "skin/ui/kinds/check_box_item.h"
+#include "skin/ui/kinds/round_item.h"
 #include "skin/ui/kinds/image_button_item.h"
 #include "skin/ui/kinds/styled_button_item.h"
 #include "skin/ui/kinds/text_button_item.h"

@@ -94,7 +94,7 @@ void MainWindow::createDrawnItems() {
                                          {{kBlack, 200}, 12, "", false, 1});
     statusLabel_ = kit_->createTextButton("mainStatusLabel", "", statusLabelRect(w, h),
                                           {{kWhite, 255}, 18, "", false, 1});
-    kit_->widget(loginLabel_)->raise();
+    kit_->raise(loginLabel_);
 }
 
 bool MainWindow::onMainWindowCreated() {

@@ -1,17 +1,13 @@
 #include "common/ui/kit_facade.h"
 
-#include <QAbstractButton>
-#include <QImage>
-#include <QCheckBox>
 #include <QEvent>
-#include <QFontMetrics>
+#include <QFontInfo>
+#include <algorithm>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
-#include <QToolButton>
 #include <string>
 
 #include "runtime/ui/controls.h"
@@ -28,39 +24,33 @@ QPixmap pixmapFrom(const std::string& bytes) {
     return pm;
 }
 
-// The smallest size fitText goes down to; below it a caption is cut rather than unreadable.
-constexpr int kMinFontSize = 7;
+QRect toQRect(ItemRect r) { return {r.x, r.y, r.w, r.h}; }
 
-QString styleFor(const KitText& t, int pointSize) {
-    const int r = (t.colour.rgb >> 16) & 0xFF, g = (t.colour.rgb >> 8) & 0xFF, b = t.colour.rgb & 0xFF;
-    QString s = QStringLiteral("color: rgba(%1,%2,%3,%4); background: transparent;")
-                    .arg(r)
-                    .arg(g)
-                    .arg(b)
-                    .arg(t.colour.alpha);
-    s += QStringLiteral(" font-size: %1pt;").arg(pointSize);
-    if (!t.fontFace.empty()) s += QStringLiteral(" font-family: \"%1\";").arg(QString::fromStdString(t.fontFace));
-    if (t.bold) s += QStringLiteral(" font-weight: bold;");
+skin::RectF toRectF(ItemRect r) { return {float(r.x), float(r.y), float(r.w), float(r.h)}; }
+
+// The kit's ARGB of a 0xRRGGBB colour, made as the kit makes every colour.
+std::uint32_t kitColour(const KitColour& c) { return skin::argb(skin::swapRedBlue(c.rgb), c.alpha); }
+
+skin::CheckCaptionStyle captionStyle(std::uint32_t colour, int alignment) {
+    skin::CheckCaptionStyle s;
+    s.textColour = colour;
+    s.alignment = alignment;
     return s;
 }
 
-QRect toQRect(ItemRect r) { return {r.x, r.y, r.w, r.h}; }
-
-int askedSize(const KitText& t) { return t.fontSize > 0 ? t.fontSize : 12; }
-
-QString styleSheetFor(KitKind kind, const KitText& t, int pointSize) {
-    if (kind == KitKind::ImageButton) return QStringLiteral("QToolButton { %1 border: none; }").arg(styleFor(t, pointSize));
-    return styleFor(t, pointSize);
-}
-
-Qt::Alignment alignmentFor(int code) {
-    Qt::Alignment a;
-    switch (code % 3) {
-    case 0: a = Qt::AlignLeft; break;
-    case 1: a = Qt::AlignHCenter; break;
-    default: a = Qt::AlignRight; break;
-    }
-    return a | (code >= 3 ? Qt::AlignVCenter : Qt::AlignTop);
+// The font the text asks for: nothing given (the default font) for face "", size 12 and not bold.
+struct FontArgs {
+    std::optional<std::string> face;
+    std::optional<float> size;
+    std::optional<int> style;
+};
+FontArgs fontArgs(const KitText& t) {
+    if (t.fontFace.empty() && t.fontSize == 12 && !t.bold) return {};
+    FontArgs f;
+    if (!t.fontFace.empty()) f.face = t.fontFace;
+    f.size = static_cast<float>(t.fontSize > 0 ? t.fontSize : 12);
+    f.style = t.bold ? 1 : 0;
+    return f;
 }
 
 // A skin picture that is missing or unreadable is replaced by this one: the program ships no
@@ -147,16 +137,86 @@ void KitSurface::wireKit() {
     // Caption buttons are known here by their flag; the kit makes them anew with each window object.
     for (const auto& b : w->captionButtons)
         if (!captionButtonId(b->flag())) add(nullptr, KitKind::CaptionButton, b->flag());
-    for (auto& [id, item] : items_) {
-        if (item.kind != KitKind::Picture || !item.picture || item.picture->isAdded()) continue;
-        auto picture = std::make_shared<skin::PictureItem>();
-        const ItemRect r = item.pictureRect;
-        picture->create(window_, {float(r.x), float(r.y), float(r.w), float(r.h)},
-                        QByteArray::fromStdString(item.pictureBytes), 0, 0, item.pictureVisible ? 1 : 0);
-        picture->tag(item.pictureName);
-        if (item.pictureDisabled) picture->disabled(1);
-        item.picture = picture;
+    // In creation order, so the items stack as they were made.
+    for (auto& [id, item] : items_)
+        if (isKitItem(item) && !(item.control && item.control->isAdded())) makeControl(item);
+}
+
+bool KitSurface::isKitItem(const Item& item) { return !item.widget && item.kind != KitKind::CaptionButton; }
+
+bool KitSurface::checkedOf(const Item& item) {
+    // The kit's object keeps its state also after it left a window object that is gone.
+    if (auto* c = dynamic_cast<skin::CheckBoxItem*>(item.control.get())) return c->checked();
+    if (auto* r = dynamic_cast<skin::RoundItem*>(item.control.get())) return r->checked() != 0;
+    return item.checked;
+}
+
+void KitSurface::makeControl(Item& item) {
+    item.checked = checkedOf(item);
+    const ItemRect r = item.rect;
+    const KitText& t = item.text;
+    const FontArgs font = fontArgs(t);
+    const std::uint32_t colour = kitColour(t.colour);
+    const int show = item.visible ? 1 : 0;
+    std::shared_ptr<skin::SkinItem> made;
+    switch (item.kind) {
+    case KitKind::TextButton: {
+        skin::TextButtonOptions o;
+        o.textColour = colour, o.fontFace = font.face, o.fontSize = font.size, o.fontStyle = font.style;
+        o.alignment = t.alignment, o.visible = show;
+        auto c = std::make_shared<skin::TextButtonItem>();
+        c->create(window_, item.caption, r.x, r.y, r.w, r.h, o);
+        made = c;
+        break;
     }
+    case KitKind::ImageButton: {
+        skin::ImageButtonOptions o;
+        o.imageBytes = QByteArray::fromStdString(item.imageBytes), o.verticalLayout = item.imageAbove ? 1 : 0;
+        o.textColour = colour, o.fontFace = font.face, o.fontSize = font.size, o.fontStyle = font.style;
+        o.alignment = t.alignment, o.visible = show;
+        auto c = std::make_shared<skin::ImageButtonItem>();
+        c->create(window_, item.caption, r.x, r.y, r.w, r.h, o);
+        made = c;
+        break;
+    }
+    case KitKind::StyledButton: {
+        // The styled button always centres its caption.
+        skin::StyledButtonOptions o;
+        o.textColour = colour, o.fontFace = font.face, o.fontSize = font.size, o.fontStyle = font.style;
+        o.visible = show;
+        auto c = std::make_shared<skin::StyledButtonItem>();
+        c->create(window_, item.caption, r.x, r.y, r.w, r.h, o);
+        made = c;
+        break;
+    }
+    case KitKind::CheckBox: {
+        auto c = std::make_shared<skin::CheckBoxItem>();
+        c->create(window_, item.caption, r.x, r.y, r.w, r.h, item.checked ? 1 : 0,
+                  captionStyle(colour, t.alignment), {font.face, font.size, font.style}, show);
+        made = c;
+        break;
+    }
+    case KitKind::Round: {
+        auto c = std::make_shared<skin::RoundItem>();
+        c->create(window_, item.caption, r.x, r.y, r.w, r.h, item.checked ? 1 : 0, std::nullopt,
+                  captionStyle(colour, t.alignment), {font.face, font.size, font.style}, show);
+        made = c;
+        break;
+    }
+    case KitKind::Picture: {
+        auto c = std::make_shared<skin::PictureItem>();
+        c->create(window_, toRectF(r), QByteArray::fromStdString(item.imageBytes), 0, 0, show);
+        made = c;
+        break;
+    }
+    default:
+        return;
+    }
+    made->tag(item.name);
+    made->fields.text = item.tip;
+    if (item.disabled) made->disabled(1);
+    // The old object leaves no timer or font behind: it was taken off the old window object.
+    item.control = made;
 }
 
 void KitSurface::kitClicked(int kitId, int kind) {
@@ -167,7 +227,7 @@ void KitSurface::kitClicked(int kitId, int kind) {
         id = captionButtonId(w->captionButtonFlag(kitId));
     } else {
         for (const auto& [facadeId, item] : items_)
-            if (item.picture && item.picture->id() == kitId) id = facadeId;
+            if (item.control && item.control->isAdded() && item.control->id() == kitId) id = facadeId;
     }
     if (id == 0) return;  // the caption icon, which the window itself answers
     click_(id, 0, items_.at(id).kind);
@@ -179,8 +239,90 @@ int KitSurface::kitIndexOf(int id) const {
     if (!w || it == items_.end()) return 0;
     if (it->second.kind == KitKind::CaptionButton && !it->second.widget)
         return skin::findItemIndex(w->windowIndex, w->captionButtonId(it->second.captionFlag));
-    if (it->second.picture && it->second.picture->isAdded())
-        return w->itemIndexOf(it->second.picture.get());
+    if (it->second.control && it->second.control->isAdded()) return w->itemIndexOf(it->second.control.get());
+    return 0;
+}
+
+skin::SkinItem* KitSurface::kitItem(int id) const {
+    auto it = items_.find(id);
+    if (it == items_.end() || !it->second.control || !it->second.control->isAdded()) return nullptr;
+    return it->second.control.get();
+}
+
+std::vector<int> KitSurface::itemIds() const {
+    std::vector<int> ids;
+    for (const auto& [id, item] : items_) ids.push_back(id);
+    return ids;
+}
+
+int KitSurface::itemAt(int x, int y) const {
+    skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
+    if (!w) return 0;
+    const int index = skin::itemAtPoint(w->windowIndex, x, y);
+    const skin::SkinItemRecord* r = w->item(index);
+    if (!r) return 0;
+    if (r->kind == skin::KindCaptionButton) return captionButtonId(w->captionButtonFlag(r->id));
+    for (const auto& [id, item] : items_)
+        if (item.control.get() == r->control) return id;
+    return 0;
+}
+
+std::optional<KitSurface::CaptionFit> KitSurface::captionFit(int id) const {
+    skin::SkinItem* c = kitItem(id);
+    if (!c) return std::nullopt;
+    const skin::RectF bounds = c->bounds();
+    skin::RectF room;
+    QFont font;
+    QString text;
+    skin::StringFormatCodes codes;
+    if (auto* k = dynamic_cast<skin::TextButtonItem*>(c)) {
+        room = skin::textButtonTextRect(bounds);
+        font = k->kindFields.font.font();
+        text = QString::fromStdString(skin::textButtonLines(k->kindFields.caption));
+        codes = {k->kindFields.alignment, k->kindFields.trimming, k->kindFields.hotkeyPrefix, k->kindFields.formatFlags};
+    } else if (auto* k = dynamic_cast<skin::ImageButtonItem*>(c)) {
+        const skin::ImageButtonFields& f = k->kindFields;
+        room = skin::imageButtonLayout(bounds, !f.image.isNull(), f.verticalLayout != 0, f.imageWidth, f.imageHeight, false).text;
+        font = f.font.font();
+        text = QString::fromStdString(f.caption);
+        codes = {f.alignment, f.trimming, f.hotkeyPrefix, f.formatFlags};
+    } else if (auto* k = dynamic_cast<skin::StyledButtonItem*>(c)) {
+        room = bounds;
+        font = k->kindFields.font.font();
+        text = QString::fromStdString(k->kindFields.caption);
+        codes = {4, 0, 1, skin::kFormatNoWrap};
+    } else if (auto* k = dynamic_cast<skin::CheckBoxItem*>(c)) {
+        room = skin::checkBoxGeometry(bounds, k->style.alignment).caption;
+        font = k->font();
+        text = QString::fromStdString(k->captionText);
+        codes = {k->style.alignment, k->style.trimming, k->style.hotkeyPrefix, k->style.formatFlags};
+    } else if (auto* k = dynamic_cast<skin::RoundItem*>(c)) {
+        room = skin::roundGeometry(bounds, k->style.alignment).caption;
+        font = k->font();
+        text = QString::fromStdString(k->captionText);
+        codes = {k->style.alignment, k->style.trimming, k->style.hotkeyPrefix, k->style.formatFlags};
+    } else {
+        return std::nullopt;
+    }
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter g(&scratch);
+    // Measured unbounded: the size the whole caption needs, set against the room it is drawn in.
+    const QRectF need = skin::measureText(g, text, font, skin::stringFormat(codes), QRectF(0, 0, 0, 0));
+    CaptionFit fit;
+    fit.text = text.toStdString();
+    fit.room = {skin::truncToInt(room.left), skin::truncToInt(room.top), skin::truncToInt(room.width),
+                skin::truncToInt(room.height)};
+    fit.roomWidth = room.width;
+    fit.roomHeight = room.height;
+    fit.needWidth = need.width();
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    fit.needHeight = std::min(need.height(), static_cast<double>(lines * QFontInfo(font).pixelSize()));
+    return fit;
+}
+
+int KitSurface::findItem(const std::string& name) const {
+    for (const auto& [id, item] : items_)
+        if (!name.empty() && item.name == name) return id;
     return 0;
 }
 
@@ -203,121 +345,64 @@ int KitSurface::add(QWidget* w, KitKind kind, int captionFlag) {
     return id;
 }
 
-int KitSurface::addStyled(QWidget* w, KitKind kind, const KitText& text) {
-    const int id = add(w, kind);
+int KitSurface::addKitItem(KitKind kind, const std::string& name, const std::string& caption, ItemRect r,
+                           const KitText& text) {
+    const int id = add(nullptr, kind);
     Item& item = items_[id];
-    item.styled = true;
+    item.name = name;
+    item.caption = caption;
+    item.rect = r;
     item.text = text;
-    fitText(id);
     return id;
 }
 
-void KitSurface::fitText(int id) {
-    auto it = items_.find(id);
-    if (it == items_.end() || !it->second.styled) return;
-    const Item& item = it->second;
-    QWidget* w = item.widget;
-    int width = w->width(), height = w->height();
-    if (auto* b = qobject_cast<QToolButton*>(w)) {
-        width -= 4;  // the button's own margins
-        if (!b->icon().isNull()) {
-            if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) height -= b->iconSize().height() + 4;
-            else width -= b->iconSize().width() + 4;
-        }
-    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-        width -= 22;  // the check indicator and its gap
-    }
-    QString text = QString::fromStdString(caption(id));
-    text.remove(QLatin1Char('\r'));
-    QFont font = w->font();
-    if (!item.text.fontFace.empty()) font.setFamily(QString::fromStdString(item.text.fontFace));
-    font.setBold(item.text.bold);
-    int size = askedSize(item.text);
-    for (; size > kMinFontSize; --size) {
-        font.setPointSize(size);
-        const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text);
-        if (need.width() <= width && need.height() <= height) break;
-    }
-    w->setStyleSheet(styleSheetFor(item.kind, item.text, size));
+void KitSurface::makeNow(int id) {
+    if (attached()) makeControl(items_[id]);
 }
 
 int KitSurface::createImageButton(const std::string& name, const std::string& caption, ItemRect r,
                                   const std::string& imageBytes, bool imageAbove, const KitText& text) {
-    auto* b = rt::makeControl<QToolButton>(window_, name.c_str(), toQRect(r), caption.c_str());
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(imageAbove ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    const int id = addStyled(b, KitKind::ImageButton, text);
-    setImage(id, imageBytes);
-    connect(b, &QToolButton::clicked, this, [this, id] { emitClick(id); });
-    b->show();
+    const int id = addKitItem(KitKind::ImageButton, name, caption, r, text);
+    items_[id].imageBytes = imageBytes;
+    items_[id].imageAbove = imageAbove;
+    makeNow(id);
     return id;
 }
 
 int KitSurface::createTextButton(const std::string& name, const std::string& caption, ItemRect r,
                                  const KitText& text) {
-    auto* l = rt::makeControl<QLabel>(window_, name.c_str(), toQRect(r), caption.c_str());
-    l->setAlignment(alignmentFor(text.alignment));
-    l->show();
-    return addStyled(l, KitKind::TextButton, text);
+    const int id = addKitItem(KitKind::TextButton, name, caption, r, text);
+    makeNow(id);
+    return id;
 }
 
 int KitSurface::createStyledButton(const std::string& name, const std::string& caption, ItemRect r,
                                    const KitText& text) {
-    auto* b = rt::makeControl<QPushButton>(window_, name.c_str(), toQRect(r), caption.c_str());
-    Q_UNUSED(text);
-    b->setAutoDefault(false);
-    const int id = add(b, KitKind::StyledButton);
-    connect(b, &QPushButton::clicked, this, [this, id] { emitClick(id); });
-    b->show();
+    const int id = addKitItem(KitKind::StyledButton, name, caption, r, text);
+    makeNow(id);
     return id;
 }
 
 int KitSurface::createPicture(const std::string& name, ItemRect r, const std::string& imageBytes) {
-    if (attached()) {
-        auto picture = std::make_shared<skin::PictureItem>();
-        picture->create(window_, {float(r.x), float(r.y), float(r.w), float(r.h)}, QByteArray::fromStdString(imageBytes));
-        picture->tag(name);
-        const int id = add(nullptr, KitKind::Picture);
-        Item& item = items_[id];
-        item.picture = picture;
-        item.pictureRect = r;
-        item.pictureBytes = imageBytes;
-        item.pictureName = name;
-        return id;
-    }
-    auto* l = rt::makeControl<QLabel>(window_, name.c_str(), toQRect(r));
-    l->setScaledContents(true);
-    l->setPixmap(pixmapFrom(imageBytes));
-    l->show();
-    return add(l, KitKind::Picture);
+    const int id = addKitItem(KitKind::Picture, name, "", r, {});
+    items_[id].imageBytes = imageBytes;
+    makeNow(id);
+    return id;
 }
 
 int KitSurface::createCheckBox(const std::string& name, const std::string& caption, ItemRect r, bool checked,
                                const KitText& text) {
-    auto* c = rt::makeControl<QCheckBox>(window_, name.c_str(), toQRect(r), caption.c_str());
-    c->setChecked(checked);
-    c->show();
-    return addStyled(c, KitKind::CheckBox, text);
+    const int id = addKitItem(KitKind::CheckBox, name, caption, r, text);
+    items_[id].checked = checked;
+    makeNow(id);
+    return id;
 }
 
 int KitSurface::createRoundItem(const std::string& name, const std::string& caption, ItemRect r, bool checked,
                                 const KitText& text) {
-    auto* b = rt::makeControl<QRadioButton>(window_, name.c_str(), toQRect(r), caption.c_str());
-    // The group is kept here: Qt lets a lone radio button be clicked off again.
-    b->setAutoExclusive(false);
-    b->setChecked(checked);
-    b->show();
-    const int id = addStyled(b, KitKind::Round, text);
-    connect(b, &QRadioButton::clicked, this, [this, id, b] {
-        if (!b->isChecked()) {
-            b->setChecked(true);  // a click on a checked item changes nothing
-        } else {
-            for (const auto& [other, item] : items_)
-                if (other != id && item.kind == KitKind::Round)
-                    if (auto* o = qobject_cast<QRadioButton*>(item.widget)) o->setChecked(false);
-        }
-        emitClick(id);
-    });
+    const int id = addKitItem(KitKind::Round, name, caption, r, text);
+    items_[id].checked = checked;
+    makeNow(id);
     return id;
 }
 
@@ -377,6 +462,11 @@ void KitSurface::setTabChangedCallback(int id, TabChangedCallback cb) {
 
 void KitSurface::attachToTab(int id, int tab, int controlId) {
     if (QWidget* w = widget(controlId); w && controlId != id) attachWidgetToTab(id, tab, w);
+    const TabPages* t = tabPages(id);
+    auto it = items_.find(controlId);
+    if (!t || it == items_.end() || !isKitItem(it->second) || tab < 1 || tab > static_cast<int>(t->pages.size())) return;
+    tabItems_[id].emplace_back(tab, controlId);
+    if (tab != currentTab(id)) setVisible(controlId, false);
 }
 
 void KitSurface::attachWidgetToTab(int id, int tab, QWidget* w) {
@@ -395,102 +485,140 @@ void KitSurface::selectTab(int id, int index) {
                 if (w) w->hide();
     for (const auto& w : t->pages[index])
         if (w) w->show();
+    for (const auto& [tab, item] : tabItems_[id]) setVisible(item, tab == index + 1);
     if (t->changed) t->changed(index + 1);
+}
+
+namespace {
+
+// The kinds with a caption of their own.
+std::optional<std::string> kitCaption(skin::SkinItem* c, const std::optional<std::string>& text) {
+    if (auto* k = dynamic_cast<skin::TextButtonItem*>(c)) return k->caption(text);
+    if (auto* k = dynamic_cast<skin::ImageButtonItem*>(c)) return k->caption(text);
+    if (auto* k = dynamic_cast<skin::StyledButtonItem*>(c)) return k->caption(text);
+    if (auto* k = dynamic_cast<skin::CheckBoxItem*>(c)) return k->caption(text);
+    if (auto* k = dynamic_cast<skin::RoundItem*>(c)) return k->caption(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string KitSurface::caption(int id) const {
+    auto it = items_.find(id);
+    return it == items_.end() ? std::string() : it->second.caption;
+}
+
+void KitSurface::setCaption(int id, const std::string& text) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    it->second.caption = text;
+    if (skin::SkinItem* c = kitItem(id)) kitCaption(c, text);
+}
+
+// Visibility is the item's own flag, so it reads back the same whether or not the window is shown.
+bool KitSurface::visible(int id) const {
+    auto it = items_.find(id);
+    if (it == items_.end()) return false;
+    if (it->second.widget) return !it->second.widget->isHidden();
+    return it->second.visible;
+}
+
+void KitSurface::setVisible(int id, bool on) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    if (it->second.widget) {
+        it->second.widget->setVisible(on);
+        return;
+    }
+    it->second.visible = on;
+    if (skin::SkinItem* c = kitItem(id)) c->visible(on ? 1 : 0);
+}
+
+void KitSurface::move(int id, ItemRect r) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    if (it->second.widget) {
+        it->second.widget->setGeometry(toQRect(r));
+        return;
+    }
+    it->second.rect = r;
+    if (skin::SkinItem* c = kitItem(id)) c->move(r.x, r.y, r.w, r.h);
+}
+
+ItemRect KitSurface::rect(int id) const {
+    auto it = items_.find(id);
+    if (it == items_.end()) return {};
+    if (QWidget* w = it->second.widget) {
+        const QRect g = w->geometry();
+        return {g.x(), g.y(), g.width(), g.height()};
+    }
+    return it->second.rect;
+}
+
+void KitSurface::setImage(int id, const std::string& imageBytes) {
+    auto it = items_.find(id);
+    if (it == items_.end() || (it->second.kind != KitKind::Picture && it->second.kind != KitKind::ImageButton)) return;
+    it->second.imageBytes = imageBytes;
+    skin::SkinItem* c = kitItem(id);
+    if (auto* picture = dynamic_cast<skin::PictureItem*>(c)) picture->loadImage(QByteArray::fromStdString(imageBytes));
+    else if (auto* button = dynamic_cast<skin::ImageButtonItem*>(c)) button->setImage(QByteArray::fromStdString(imageBytes));
+}
+
+void KitSurface::setDisabled(int id, bool on) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    if (it->second.widget) {
+        it->second.widget->setDisabled(on);
+        return;
+    }
+    it->second.disabled = on;
+    if (skin::SkinItem* c = kitItem(id)) c->disabled(on ? 1 : 0);
+}
+
+bool KitSurface::disabled(int id) const {
+    auto it = items_.find(id);
+    if (it == items_.end()) return false;
+    if (it->second.widget) return !it->second.widget->isEnabled();
+    return it->second.disabled;
+}
+
+void KitSurface::raise(int id) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    if (it->second.widget) it->second.widget->raise();
+    else if (skin::SkinItem* c = kitItem(id)) c->changeZOrder(1);
+}
+
+bool KitSurface::checked(int id) const {
+    auto it = items_.find(id);
+    return it != items_.end() && checkedOf(it->second);
+}
+
+void KitSurface::setChecked(int id, bool on) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    it->second.checked = on;
+    if (auto* c = dynamic_cast<skin::CheckBoxItem*>(it->second.control.get())) {
+        if (c->isAdded()) c->checked(on ? 1 : 0);
+        else c->checkState = on ? skin::Checked : skin::Unchecked;
+    } else if (auto* r = dynamic_cast<skin::RoundItem*>(it->second.control.get())) {
+        if (r->isAdded()) r->checked(on ? 1 : 0);
+        else r->checkedValue = on ? 1 : 0;
+    }
+}
+
+void KitSurface::setTip(int id, const std::string& text) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    // Kept on the item too, so the tip comes back when the window is skinned anew.
+    it->second.tip = text;
+    if (it->second.control) it->second.control->fields.text = text;
+    else if (it->second.widget) it->second.widget->setToolTip(QString::fromStdString(text));
 }
 
 QWidget* KitSurface::widget(int id) const {
     auto it = items_.find(id);
     return it == items_.end() ? nullptr : it->second.widget;
-}
-
-std::string KitSurface::caption(int id) const {
-    QWidget* w = widget(id);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
-    return {};
-}
-
-void KitSurface::setCaption(int id, const std::string& text) {
-    QWidget* w = widget(id);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(QString::fromStdString(text));
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QString::fromStdString(text));
-    fitText(id);
-}
-
-// Visibility is the item's own flag, so it reads back the same whether or not the window is shown.
-bool KitSurface::visible(int id) const {
-    if (auto it = items_.find(id); it != items_.end() && it->second.picture) return it->second.pictureVisible;
-    QWidget* w = widget(id);
-    return w && !w->isHidden();
-}
-
-void KitSurface::setVisible(int id, bool on) {
-    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
-        it->second.pictureVisible = on;
-        if (it->second.picture->isAdded()) it->second.picture->visible(on ? 1 : 0);
-        return;
-    }
-    if (QWidget* w = widget(id)) w->setVisible(on);
-}
-
-void KitSurface::move(int id, ItemRect r) {
-    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
-        it->second.pictureRect = r;
-        if (it->second.picture->isAdded()) it->second.picture->move(r.x, r.y, r.w, r.h);
-        return;
-    }
-    if (QWidget* w = widget(id)) w->setGeometry(toQRect(r));
-    fitText(id);
-}
-
-ItemRect KitSurface::rect(int id) const {
-    if (auto it = items_.find(id); it != items_.end() && it->second.picture) return it->second.pictureRect;
-    QWidget* w = widget(id);
-    if (!w) return {};
-    const QRect g = w->geometry();
-    return {g.x(), g.y(), g.width(), g.height()};
-}
-
-void KitSurface::setImage(int id, const std::string& imageBytes) {
-    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
-        it->second.pictureBytes = imageBytes;
-        if (it->second.picture->isAdded()) it->second.picture->loadImage(QByteArray::fromStdString(imageBytes));
-        return;
-    }
-    auto* b = qobject_cast<QToolButton*>(widget(id));
-    if (!b) return;
-    const QPixmap pm = pixmapFrom(imageBytes);
-    b->setIcon(QIcon(pm));
-    if (!pm.isNull()) b->setIconSize(pm.size());
-    fitText(id);
-}
-
-void KitSurface::setDisabled(int id, bool on) {
-    if (auto it = items_.find(id); it != items_.end() && it->second.picture) {
-        it->second.pictureDisabled = on;
-        if (it->second.picture->isAdded()) it->second.picture->disabled(on ? 1 : 0);
-        return;
-    }
-    if (QWidget* w = widget(id)) w->setDisabled(on);
-}
-
-bool KitSurface::checked(int id) const {
-    auto* c = qobject_cast<QAbstractButton*>(widget(id));
-    return c && c->isCheckable() && c->isChecked();
-}
-
-void KitSurface::setChecked(int id, bool on) {
-    if (auto* c = qobject_cast<QCheckBox*>(widget(id))) c->setChecked(on);
-    else if (auto* b = qobject_cast<QRadioButton*>(widget(id))) b->setChecked(on);
-}
-
-void KitSurface::setTip(int id, const std::string& text) {
-    // A kit item's tip is its base text, which the kit shows on hover; a plain widget shows its own.
-    if (const int index = kitIndexOf(id)) {
-        if (skin::SkinItemRecord* r = adaptor_->window()->item(index); r && r->control) r->control->fields.text = text;
-        return;
-    }
-    if (QWidget* w = widget(id)) w->setToolTip(QString::fromStdString(text));
 }
 
 int KitSurface::captionButtonFlag(int id) const {
@@ -516,22 +644,10 @@ void KitSurface::emitClick(int id) {
     click_(id, 0, it->second.kind);
 }
 
-void KitSurface::placeCaptionButtons() {
-    int x = window_->width() - 4;
-    for (int flag : {kCaptionAbout, kCaptionBackground, kCaptionMenu}) {
-        if (QWidget* b = widget(captionButtonId(flag))) {
-            x -= b->width();
-            b->move(x, 2);
-            b->raise();
-        }
-    }
-}
-
 bool KitSurface::eventFilter(QObject* watched, QEvent* event) {
     // A skinned window's size reaches the resize callback through the kit.
     if (watched == window_ && event->type() == QEvent::Resize && !adaptor_) {
         background_->setGeometry(0, 0, window_->width(), window_->height());
-        placeCaptionButtons();
         if (resize_) resize_(window_->width(), window_->height());
     }
     return QObject::eventFilter(watched, event);

@@ -1,8 +1,8 @@
 #pragma once
 // The few operations of the drawn-control kit that the skinned windows of every module use: attach a surface to a
 // window, create drawn items on it, change their captions, images, visibility and place, and get
-// click and resize callbacks. For now every item is a plain Qt widget placed by hand; the skin
-// work replaces what is inside, not the callers.
+// click and resize callbacks. Every item but the tab control is drawn by the kit on the skinned
+// window; an item made before the window is skinned is kept and drawn once it is.
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +20,7 @@ class QWidget;
 
 namespace skin {
 class FormAdaptor;
-class PictureItem;
+class SkinItem;
 }  // namespace skin
 
 namespace common {
@@ -37,7 +37,7 @@ inline constexpr int kCaptionClose = 4, kCaptionMaximise = 8, kCaptionMinimise =
 // Every caption button; 0 for none.
 inline constexpr int kCaptionAll = 255, kCaptionNone = 0;
 
-// Colours are 0xRRGGBB with an alpha 0..255.
+// Colours are 0xRRGGBB with an alpha 0..255; the kit never draws fully opaque (255 is 254).
 struct KitColour {
     unsigned rgb = 0;
     int alpha = 254;
@@ -56,10 +56,12 @@ struct KitAttachOptions {
     int edgeGradient = 1;
 };
 
+// Face "", size 12 and not bold draw in the kit's default font; anything else in a font of the
+// item's own (sizes in pixels).
 struct KitText {
     KitColour colour;
     int fontSize = 12;
-    std::string fontFace;  // "" for the kit's default face
+    std::string fontFace;  // "" for the system's caption face
     bool bold = false;
     // 0..2 left, centre, right on the top line; 3..5 the same, centred vertically.
     int alignment = 3;
@@ -91,7 +93,7 @@ public:
     void setClickCallback(ClickCallback cb) { click_ = std::move(cb); }
     void setResizeCallback(ResizeCallback cb) { resize_ = std::move(cb); }
 
-    // Every create returns the item's id. name becomes the widget's objectName.
+    // Every create returns the item's id; findItem finds it again by its name.
     int createImageButton(const std::string& name, const std::string& caption, ItemRect r,
                           const std::string& imageBytes, bool imageAbove, const KitText& text);
     int createTextButton(const std::string& name, const std::string& caption, ItemRect r, const KitText& text);
@@ -99,6 +101,7 @@ public:
     int createPicture(const std::string& name, ItemRect r, const std::string& imageBytes);
     int createCheckBox(const std::string& name, const std::string& caption, ItemRect r, bool checked,
                        const KitText& text);
+    // A check box: a click toggles it. Reported with KitKind::CheckBox.
     // A round (radio) item: a click on an unchecked one checks it and unchecks the other round items
     // of the window; a click on a checked one changes nothing. Reported with KitKind::Round.
     int createRoundItem(const std::string& name, const std::string& caption, ItemRect r, bool checked,
@@ -130,6 +133,11 @@ public:
     ItemRect rect(int id) const;
     void setImage(int id, const std::string& imageBytes);
     void setDisabled(int id, bool on);
+    bool disabled(int id) const;
+    // Puts the item on top of the others.
+    void raise(int id);
+    // The id of the item made with that name, 0 for none.
+    int findItem(const std::string& name) const;
     // Check boxes and round items.
     bool checked(int id) const;
     void setChecked(int id, bool on);
@@ -140,8 +148,23 @@ public:
     int captionButtonFlag(int id) const;
     int captionButtonId(int flag) const;
 
-    QWidget* widget(int id) const;
     QWidget* window() const { return window_; }
+    // Every item's id, in creation order.
+    std::vector<int> itemIds() const;
+    // The item the kit finds at a point of the skinned window (the topmost visible one), 0 for none.
+    int itemAt(int x, int y) const;
+    // Where the kit draws an item's caption and the size the caption takes there in the item's font;
+    // nothing for an item without a caption or while the window is not skinned. The width is the
+    // measured one; the height is the lines at the font's pixel size, since the measured line box
+    // carries the font's leading, which no glyph reaches into.
+    struct CaptionFit {
+        std::string text;
+        ItemRect room;
+        double needWidth = 0, needHeight = 0;
+        double roomWidth = 0, roomHeight = 0;
+        bool fits() const { return needWidth <= roomWidth + 0.5 && needHeight <= roomHeight + 0.5; }
+    };
+    std::optional<CaptionFit> captionFit(int id) const;
 
     // Sends a click as the kit would (also used by keyboard accelerators and tests).
     void emitClick(int id);
@@ -150,34 +173,44 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An item with what makes it again whenever the window is skinned anew.
     struct Item {
-        QWidget* widget = nullptr;
+        QWidget* widget = nullptr;  // a tab control, until the kit draws those too
         KitKind kind = KitKind::TextButton;
         int captionFlag = 0;
-        bool styled = false;  // drawn with `text`, whose size fitText may lower
+        std::string name;
+        std::string caption;
+        ItemRect rect;
         KitText text;
-        // A picture the kit draws, with what makes it again when the window is skinned anew.
-        std::shared_ptr<skin::PictureItem> picture;
-        ItemRect pictureRect;
-        std::string pictureBytes;
-        bool pictureVisible = true;
-        bool pictureDisabled = false;
-        std::string pictureName;  // the picture's tag
+        std::string imageBytes;
+        bool imageAbove = false;
+        bool visible = true;
+        bool disabled = false;
+        bool checked = false;
+        std::string tip;  // the base text the kit shows on hover
+        std::shared_ptr<skin::SkinItem> control;  // the kit's item; kept while the window is unskinned
     };
     struct TabPages {
         std::vector<std::vector<QPointer<QWidget>>> pages;  // per tab, what its page shows
         TabChangedCallback changed;
     };
     int add(QWidget* w, KitKind kind, int captionFlag = 0);
+    // Keeps a kit item and makes it on the window when skinned.
+    int addKitItem(KitKind kind, const std::string& name, const std::string& caption, ItemRect r,
+                   const KitText& text);
+    // Makes the item on the window at once when it is skinned already.
+    void makeNow(int id);
+    // (Re)makes the item's kit control on the skinned window.
+    void makeControl(Item& item);
+    static bool isKitItem(const Item& item);
+    skin::SkinItem* kitItem(int id) const;
+    // A check box's or round item's state, as the kit holds it once the item was made.
+    static bool checkedOf(const Item& item);
+    QWidget* widget(int id) const;
     // Shows the controls of the new current tab, hides the others' and tells the callback.
     void selectTab(int id, int index);
     TabPages* tabPages(int id);
     const TabPages* tabPages(int id) const;
-    int addStyled(QWidget* w, KitKind kind, const KitText& text);
-    // Until the skin draws the items, a caption that does not fit its item at the asked size is
-    // drawn smaller, so every item shows its whole text instead of running into its neighbours.
-    void fitText(int id);
-    void placeCaptionButtons();
     // The window object was (re)made: hooks, caption buttons and pictures follow it.
     void wireKit();
     void kitClicked(int kitId, int kind);
@@ -189,6 +222,8 @@ private:
     QPointer<skin::FormAdaptor> adaptor_;  // a child of the window
     std::map<int, Item> items_;
     std::map<int, TabPages> tabs_;
+    // Kit items on tab pages: per tab control, (tab, item id).
+    std::map<int, std::vector<std::pair<int, int>>> tabItems_;
     int nextId_ = 1;
     ClickCallback click_;
     ResizeCallback resize_;

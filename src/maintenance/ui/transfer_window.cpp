@@ -80,6 +80,20 @@ void TransferWindow::transferTabChanged(int tab) {
     kit_->setVisible(exportLabel_, !importing);
 }
 
+namespace {
+
+// The tabs stay put while a transfer runs.
+struct TabsLocked {
+    TabsLocked(common::KitSurface& kit, int tabs) : kit(kit), tabs(tabs) { kit.setDisabled(tabs, true); }
+    ~TabsLocked() { kit.setDisabled(tabs, false); }
+    TabsLocked(const TabsLocked&) = delete;
+    TabsLocked& operator=(const TabsLocked&) = delete;
+    common::KitSurface& kit;
+    int tabs;
+};
+
+}  // namespace
+
 bool TransferWindow::exportData() {
     if (busy_) return false;
     const std::string folder = exportFolder_->text().toStdString();
@@ -88,7 +102,8 @@ bool TransferWindow::exportData() {
     common::RuleResult done;
     busy_ = true;
     {
-        WorkProgress progress(bar_, {import_, export_, close_, pickImport_, pickExport_, kit_->widget(tabs_)});
+        const TabsLocked locked(*kit_, tabs_);
+        WorkProgress progress(bar_, {import_, export_, close_, pickImport_, pickExport_});
         done = maintenance::exportData(place_, folder, progress.callback());
     }
     busy_ = false;
@@ -105,7 +120,8 @@ bool TransferWindow::importData() {
     common::RuleResult done;
     busy_ = true;
     {
-        WorkProgress progress(bar_, {import_, export_, close_, pickImport_, pickExport_, kit_->widget(tabs_)});
+        const TabsLocked locked(*kit_, tabs_);
+        WorkProgress progress(bar_, {import_, export_, close_, pickImport_, pickExport_});
         const Progress show = progress.callback();
         StagedArchive staged = stageImport(place_, folder, show);
         done = staged.result;

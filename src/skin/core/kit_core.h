@@ -8,4 +8,5 @@
 #include "skin/core/text_layout.h"
 #include "skin/core/timer_service.h"
 #include "skin/core/control_base.h"
+#include "skin/core/check_models.h"
 #include "skin/core/button_rules.h"

@@ -192,7 +192,7 @@ void StockNavigatorWindow::layoutStockNavigator() {
     }
     const common::ItemRect r4 = kit_->rect(buttonId(kCategories));
     kit_->move(buttonId(kCategories), {r4.x, H - 48, r4.w, r4.h});
-    if (QWidget* b = kit_->widget(buttonId(kCategories))) b->raise();
+    kit_->raise(buttonId(kCategories));
 }
 
 void StockNavigatorWindow::onResized(int, int) { layoutStockNavigator(); }

@@ -442,8 +442,8 @@ void VoucherWindow::setCommandEnabled(VoucherCommand command, bool on) {
 }
 
 bool VoucherWindow::commandEnabled(VoucherCommand command) const {
-    const QWidget* w = kit_->widget(toolButtonId(command));
-    return w && w->isEnabled();
+    const int id = toolButtonId(command);
+    return id != 0 && !kit_->disabled(id);
 }
 
 void VoucherWindow::showBalance(const BalanceOutcome& b) {

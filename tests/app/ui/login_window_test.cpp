@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "support/kit_test.h"
 #include "app/ui/login_window.h"
 #include "main_window_fixture.h"
 #include "runtime/data/data_cipher.h"
@@ -35,11 +36,7 @@ protected:
     rt::ComboBox* groups() { return rt::find<rt::ComboBox>(window, "用户组框"); }
     rt::ComboBox* names() { return rt::find<rt::ComboBox>(window, "姓名框"); }
     QLineEdit* password() { return rt::find<QLineEdit>(window, "编辑框2"); }
-    void press(int n) {
-        auto* b = rt::find<QPushButton>(window, "loginButtons" + std::to_string(n));
-        ASSERT_NE(b, nullptr);
-        drive::click(b, Qt::LeftButton);
-    }
+    void press(int n) { kittest::click(window, "loginButtons" + std::to_string(n)); }
     // Types a password and presses 登录; returns the messages shown.
     std::vector<std::string> tryLogin(const std::string& pw) {
         rt::DialogScript script;

@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
 
+#include "support/kit_test.h"
 #include "app/core/app_version.h"
 #include "app/ui/main_window.h"
+#include "common/ui/kit_facade.h"
 #include "main_window_fixture.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
@@ -50,6 +53,11 @@ protected:
         return window;
     }
     void click(int id) { window->surface()->emitClick(id); }
+    // As a user clicks: the mouse on the item where it is drawn.
+    void clickDrawn(const std::string& name) {
+        QApplication::processEvents();
+        kittest::click(window, name);
+    }
 
     QPointer<app::MainWindow> window;
     int loginsRun = 0;
@@ -92,24 +100,54 @@ TEST_F(MainWindowTest, ResizeLaysTheItemsOutForTheNewSize) {
 TEST_F(MainWindowTest, ModuleTilesSwitchTheFunctionAndPanelTiles) {
     created();
     auto* kit = window->surface();
-    click(window->moduleTileId(4));
+    clickDrawn("mainModuleTiles4");
     EXPECT_EQ(kit->caption(window->moduleTitleId()), "往来管理");
     EXPECT_FALSE(kit->visible(window->functionTileId(1)));
     EXPECT_EQ(kit->caption(window->functionTileId(4)), "个人 ");
 
-    click(window->moduleTileId(5));
+    clickDrawn("mainModuleTiles5");
     const std::array<bool, 4> five = {false, true, true, false};
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(kit->visible(window->functionTileId(j)), five[j - 1]) << j;
 
-    click(window->moduleTileId(3));
+    clickDrawn("mainModuleTiles3");
     EXPECT_EQ(window->currentModule(), 3);
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(kit->visible(window->panelTileId(i)), i >= 4) << i;
 
-    click(window->panelTileId(3));  // commission items; the tile needs no right
+    // The commission tile shows with the first module's panel; it needs no right.
+    clickDrawn("mainModuleTiles1");
+    clickDrawn("mainPanelTiles3");
     EXPECT_EQ(window->currentModule(), 8);
     EXPECT_EQ(kit->caption(window->moduleTitleId()), "提成设置");
     EXPECT_EQ(kit->caption(window->functionTileId(1)), "提成方案");
     for (int i = 1; i <= 7; ++i) EXPECT_EQ(kit->visible(window->panelTileId(i)), i <= 3) << i;
+}
+
+void sendMouse(QWidget* window, QEvent::Type type, QPoint at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, QPointF(at), QPointF(window->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(window, &e);
+}
+
+// The label is no tab stop: a press on it is a press on the window's background (which drags a
+// window not filling the screen), never a click.
+TEST_F(MainWindowTest, APressOnTheStatusLabelClicksNothing) {
+    created();
+    QApplication::processEvents();
+    auto* kit = window->surface();
+    const int status = kit->findItem("mainStatusLabel");
+    ASSERT_NE(status, 0);
+    const common::ItemRect r = kit->rect(status);
+    const QPoint at(r.x + r.w / 2, r.y + r.h / 2);
+    ASSERT_EQ(kit->itemAt(at.x(), at.y()), status);
+    std::vector<int> clicks;
+    kit->setClickCallback([&](int id, int, common::KitKind) { clicks.push_back(id); });
+    sendMouse(window, QEvent::MouseButtonPress, at);
+    sendMouse(window, QEvent::MouseButtonRelease, at);
+    sendMouse(window, QEvent::MouseButtonPress, at);
+    sendMouse(window, QEvent::MouseMove, at + QPoint(30, 20));
+    sendMouse(window, QEvent::MouseButtonRelease, at + QPoint(30, 20));
+    EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(MainWindowTest, AFunctionTileWithoutItsRightIsRefused) {

@@ -44,7 +44,6 @@ TEST(KitSkin, CaptionButtonsAreTheKitsAndActOnTheWindow) {
     EXPECT_EQ(s.kit->captionButtonFlag(close), common::kCaptionClose);
     EXPECT_EQ(s.kit->captionButtonFlag(maximise), common::kCaptionMaximise);
     EXPECT_EQ(s.kit->captionButtonId(common::kCaptionAbout), 0);
-    EXPECT_EQ(s.kit->widget(close), nullptr);  // drawn by the kit, not a widget
 
     s.window->show();
     s.kit->emitClick(maximise);
@@ -75,7 +74,7 @@ TEST(KitSkin, ProgramCaptionButtonsOnlyReachTheCallback) {
 TEST(KitSkin, PicturesAreKitPictures) {
     Skinned s({.captionMask = common::kCaptionClose});
     const int id = s.kit->createPicture("header", {0, 32, 200, 60}, "");
-    EXPECT_EQ(s.kit->widget(id), nullptr);
+    EXPECT_EQ(s.kit->findItem("header"), id);
     EXPECT_TRUE(s.kit->visible(id));
     s.kit->move(id, {0, 32, 300, 60});
     EXPECT_EQ(s.kit->rect(id).w, 300);

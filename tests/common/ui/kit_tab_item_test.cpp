@@ -52,7 +52,7 @@ TEST(KitTabItem, TabsSwitchTheirPagesAndTellTheCallback) {
     EXPECT_EQ(changes, (std::vector<int>{1, 2, 1}));
 
     // A click on a tab's header switches as the code does.
-    auto* tabBar = kit.widget(tabs)->findChild<QTabBar*>();
+    auto* tabBar = window.findChild<QTabBar*>();
     ASSERT_NE(tabBar, nullptr);
     window.show();
     drive::click(tabBar, Qt::LeftButton, {}, tabBar->tabRect(1).center());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/kit_facade.h"
+#include "support/kit_test.h"
 #include "../core/bundle_fixture.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -58,9 +60,12 @@ protected:
     }
 
     rt::Grid* grid(const char* name) { return rt::find<rt::Grid>(window_.get(), name); }
-    QPushButton* button(int n) {
-        return rt::find<QPushButton>(window_.get(), "bundleButtons" + std::to_string(n));
+    std::string buttonName(int n) const { return "bundleButtons" + std::to_string(n); }
+    std::string buttonCaption(int n) {
+        common::KitSurface* kit = kittest::surfaceOf(window_.get(), buttonName(n));
+        return kit ? kit->caption(kit->findItem(buttonName(n))) : std::string();
     }
+    void clickButton(int n) { kittest::click(window_.get(), buttonName(n)); }
     int kitRow(const std::string& code) {
         for (int r = 1; r < kits_->rowCount(); ++r)
             if (kits_->text(r, 0) == code) return r;
@@ -133,7 +138,7 @@ TEST_F(BundleWindowTest, KitListShowsEveryKitWithItsRange) {
 
 TEST_F(BundleWindowTest, PlainKitSavesItsCompositionAndRefusesADuplicate) {
     openKit("T02");
-    EXPECT_EQ(button(2)->text(), QStringLiteral("保存"));
+    EXPECT_EQ(buttonCaption(2), "保存");
     pickGoods("帽", "H01");
     edit_->setText(1, kComponentQuantity, "3");
     addGreenLargeShirt("1");
@@ -147,7 +152,7 @@ TEST_F(BundleWindowTest, PlainKitSavesItsCompositionAndRefusesADuplicate) {
     {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kBundleSavedMessage);
-        button(2)->click();
+        clickButton(2);
     }
     const std::string expected = "H01*综合*综合*3*综合^H02*2*1*1*L!XL";
     EXPECT_EQ(storedData("T02"), expected);
@@ -180,7 +185,7 @@ TEST_F(BundleWindowTest, IncompleteRowsAreRefusedAndNothingIsWritten) {
         edit_->setText(1, kComponentQuantity, quantity);
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kBundleIncompleteMessage);
-        button(2)->click();
+        clickButton(2);
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{kBundleIncompleteMessage}) << quantity;
     }
     EXPECT_EQ(fileBytes(goodsPath_), before);
@@ -206,11 +211,11 @@ TEST_F(BundleWindowTest, APickGoesToTheCellTheListWasOpenedFor) {
 TEST_F(BundleWindowTest, AnEmptyCompositionCanBeSaved) {
     openKit("T03");
     edit_->setCursor(1, 0);
-    button(1)->click();
+    clickButton(1);
     ASSERT_EQ(edit_->rowCount(), 1);
     rt::DialogScript script;
     script.answerMessage(rt::kOk, kBundleSavedMessage);
-    button(2)->click();
+    clickButton(2);
     EXPECT_EQ(storedData("T03"), "");
 }
 
@@ -222,7 +227,7 @@ TEST_F(BundleWindowTest, SavingWritesOnlyTheKitLastOpened) {
     {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kBundleNotOpenedMessage);
-        button(2)->click();
+        clickButton(2);
     }
     EXPECT_EQ(storedData("T02"), "");
     EXPECT_EQ(storedData("T03"), "H01*综合*综合*2*综合");
@@ -236,14 +241,14 @@ TEST_F(BundleWindowTest, AKitGoneFromTheGoodsTableIsNotReportedSaved) {
     fx_.close(goodsPath_);
     rt::DialogScript script;
     script.answerMessage(rt::kOk, kBundleSaveFailedMessage);
-    button(2)->click();
+    clickButton(2);
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{kBundleSaveFailedMessage});
     EXPECT_EQ(kits_->text(kitRow("T03"), 3), "H01*综合*综合*2*综合");
 }
 
 TEST_F(BundleWindowTest, MatrixKitAddsPerCellAndSavesTheMatrix) {
     openKit("T01");
-    EXPECT_EQ(button(2)->text(), QStringLiteral("添加"));
+    EXPECT_EQ(buttonCaption(2), "添加");
     // The preview leaves out the 累计 row and the 合计 column and marks the stored composition.
     ASSERT_EQ(preview_->rowCount(), 3);
     ASSERT_EQ(preview_->colCount(), 3);
@@ -260,7 +265,7 @@ TEST_F(BundleWindowTest, MatrixKitAddsPerCellAndSavesTheMatrix) {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kBundleNoCellMessage);
         script.answerMessage(rt::kOk, kBundleChooseCellMessage);
-        button(2)->click();
+        clickButton(2);
         pickGoods("帽", "H01");
         EXPECT_EQ(edit_->rowCount(), 1);
     }
@@ -269,22 +274,22 @@ TEST_F(BundleWindowTest, MatrixKitAddsPerCellAndSavesTheMatrix) {
     {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kBundleIncompleteMessage);
-        button(2)->click();
+        clickButton(2);
     }
     EXPECT_EQ(preview_->text(2, 2), "");
 
     addGreenLargeShirt("1");
-    button(2)->click();
+    clickButton(2);
     EXPECT_EQ(preview_->text(2, 2), kBundleAddedCellText);
     EXPECT_EQ(preview_->backColor(2, 2), kBundleComposedColour);
     EXPECT_EQ(matrix_->text(2, 2), "H02*2*1*1");
     // The same composition goes into a second cell unchanged.
     preview_->setCursor(1, 2);
-    button(2)->click();
+    clickButton(2);
     EXPECT_EQ(matrix_->text(1, 2), "H02*2*1*1");
     // 清除 empties a cell again.
     preview_->setCursor(1, 1);
-    button(3)->click();
+    clickButton(3);
     EXPECT_EQ(preview_->text(1, 1), "");
     EXPECT_EQ(preview_->backColor(1, 1), 0xFFFFFF);
     EXPECT_EQ(matrix_->text(1, 1), "");
@@ -294,7 +299,7 @@ TEST_F(BundleWindowTest, MatrixKitAddsPerCellAndSavesTheMatrix) {
     {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, kBundleMatrixSavedMessage);
-        button(4)->click();
+        clickButton(4);
     }
     const std::string expected = "!H02*2*1*1! &!H02*2*1*1! &!! ";
     EXPECT_EQ(storedData("T01"), expected);
@@ -312,7 +317,7 @@ TEST_F(BundleWindowTest, MatrixSaveDoesNothingForAPlainKitOrAKitWithoutAMatrix) 
     openKit("T01");
     openKit("T02");
     const std::string before = fileBytes(goodsPath_);
-    button(4)->click();  // T02 has no range
+    clickButton(4);  // T02 has no range
     EXPECT_EQ(fileBytes(goodsPath_), before);
 }
 
@@ -352,7 +357,7 @@ TEST_F(BundleWindowTest, WheelsStepTheQuantityAndTheKitCursor) {
     emit kits_->wheelTurned(120);
     emit kits_->wheelTurned(120);
     EXPECT_EQ(kits_->cursorRow(), 1);
-    EXPECT_EQ(button(2)->text(), QStringLiteral("添加"));
+    EXPECT_EQ(buttonCaption(2), "添加");
 }
 
 TEST_F(BundleWindowTest, DeletingARowKeepsTheCursorInPlace) {
@@ -360,11 +365,11 @@ TEST_F(BundleWindowTest, DeletingARowKeepsTheCursorInPlace) {
     pickGoods("帽", "H01");
     addGreenLargeShirt("1");
     edit_->setCursor(1, kComponentQuantity);
-    button(1)->click();
+    clickButton(1);
     ASSERT_EQ(edit_->rowCount(), 2);
     EXPECT_EQ(edit_->text(1, kComponentCode), "H02");
     EXPECT_EQ(edit_->cursor(), (rt::GridCell{1, kComponentQuantity}));
-    button(1)->click();
+    clickButton(1);
     EXPECT_EQ(edit_->rowCount(), 1);
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "support/kit_test.h"
 #include "vouchers/ui/finance_doc_sheet.h"
 #include "vouchers/ui/finance_doc_window.h"
 
@@ -79,11 +80,11 @@ TEST_F(FinanceWindowTest, OpensWithTheSettingsOfTheShop) {
     EXPECT_EQ(window_->surface()->caption(window_->autoNumberSwitchId()), "手工编号");
     EXPECT_FALSE(find<QLineEdit>("单据编号框")->isReadOnly());
     // A click switches automatic numbering on for this opening, and a second one keeps it on.
-    auto* round = qobject_cast<QAbstractButton*>(window_->surface()->widget(window_->autoNumberSwitchId()));
-    ASSERT_NE(round, nullptr);
-    round->click();
-    round->click();
+    ASSERT_EQ(kittest::itemId(window_.get(), "autoNumberSwitch"), window_->autoNumberSwitchId());
+    kittest::click(window_.get(), "autoNumberSwitch");
+    kittest::click(window_.get(), "autoNumberSwitch");
     EXPECT_TRUE(window_->autoNumbering());
+    EXPECT_EQ(window_->surface()->caption(window_->autoNumberSwitchId()), "自动编号");
     EXPECT_EQ(box("制单人框"), financetest::kOperator);
     EXPECT_EQ(box("年编辑框") + "/" + box("月编辑框") + "/" + box("日编辑框"), "2025/1/9");
 }
