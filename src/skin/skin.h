@@ -15,3 +15,5 @@
 #include "skin/ui/form_adaptor.h"
 #include "skin/ui/kinds/caption_button_item.h"
 #include "skin/ui/kinds/picture_item.h"
+#include "skin/ui/kinds/scroll_bar_item.h"
+#include "skin/ui/kinds/tab_control_item.h"

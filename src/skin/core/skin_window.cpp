@@ -170,6 +170,7 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
     }
     case WindowMouseLeaveMessage: {
         mouseTracking = 0;
+        cursor = {-32768, -32768};
         const int h = hoveredItem();
         if (h != 0) {
             sendItemMessage(windowIndex, h, ItemPaintMessage, 0, PaintMouseLeft, PresentSelf);
@@ -206,6 +207,7 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
 
 int SkinWindow::handleMouse(int message, int wParam, int lParam) {
     const int x = pointX(lParam), y = hiWord(lParam);
+    cursor = {static_cast<float>(x), static_cast<float>(y)};
     if (captureFlag == 1) {
         const int p = pressedItem();
         sendItemMessage(windowIndex, p, message, wParam, lParam, PresentSelf);

@@ -126,6 +126,9 @@ public:
     int height = 0;
     bool systemMenu = false;                 // the form has the kit's system menu
     int mouseTracking = 0;                   // 1 while a leave is awaited, per form
+    // The cursor as the controls read it: the window position of the mouse event being handled
+    // (or of the last one), far outside the form once the mouse has left it.
+    PointF cursor{-32768, -32768};
     std::string title;
     SkinCallbacks callbacks;
     std::vector<std::unique_ptr<CaptionButtonModel>> captionButtons;  // close first
