@@ -21,6 +21,7 @@ class QWidget;
 namespace skin {
 class FormAdaptor;
 class PictureItem;
+class TabControlItem;
 }  // namespace skin
 
 namespace common {
@@ -161,6 +162,8 @@ private:
     struct TabPages {
         std::vector<std::vector<QPointer<QWidget>>> pages;  // per tab, what its page shows
         TabChangedCallback changed;
+        // The kit's tab control on a skinned window; the pages above serve a plain one.
+        std::shared_ptr<skin::TabControlItem> kit;
     };
     int add(QWidget* w, KitKind kind, int captionFlag = 0);
     // Shows the controls of the new current tab, hides the others' and tells the callback.

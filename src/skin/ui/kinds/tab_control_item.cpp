@@ -66,7 +66,11 @@ int TabControlItem::create(FormHandle hwnd, int left, int top, int width, int he
         const std::optional<QFont> made = createFont(face, options.fontSize.value_or(12.0f), options.fontStyle.value_or(0));
         font = made ? *made : fallbackFont();
     }
-    model = TabStripModel{};
+    // The callbacks may have been given before the control was made.
+    TabStripModel fresh;
+    fresh.changed = std::move(model.changed);
+    fresh.changing = std::move(model.changing);
+    model = std::move(fresh);
     model.textColour = options.textColour.value_or(argb(0x000000, 210));
     model.alignment = options.alignment < 3 ? options.alignment + 3 : options.alignment;
     model.backgroundColour = options.backgroundColour.value_or(argb(0xFFFFFF, 60));
