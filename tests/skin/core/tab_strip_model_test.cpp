@@ -128,6 +128,45 @@ TEST(TabStripModel, HeadersAreClippedToTheStrip) {
     EXPECT_FALSE(m.tabPaintRects(4));
 }
 
+TEST(TabStripModel, EachSideShapesItsHeadersTowardThePage) {
+    const struct {
+        int side;
+        RectF placed, outline, fill, shade;
+        PointF dest, source;
+        OpenSide header, page;
+    } cases[] = {
+        {1, {11, 11, 36, 24}, {11, 11, 36, 24}, {11, 11, 36, 25}, {12, 12, 34, 22}, {11, 11}, {0, 0}, OpenSide::Bottom,
+         OpenSide::Top},
+        {2, {11, 86, 36, 23}, {11, 85, 36, 24}, {11, 84, 36, 24}, {11, 86, 36, 23}, {11, 84}, {0, 0}, OpenSide::Top,
+         OpenSide::Bottom},
+        {3, {11, 11, 24, 24}, {11, 11, 25, 24}, {11, 11, 25, 24}, {12, 12, 22, 22}, {11, 11}, {0, 1}, OpenSide::Right,
+         OpenSide::Left},
+        {4, {185, 11, 24, 24}, {184, 11, 25, 24}, {184, 11, 25, 24}, {186, 12, 22, 22}, {185, 11}, {0, 1},
+         OpenSide::Left, OpenSide::Right},
+    };
+    for (const auto& c : cases) {
+        const TabStripModel m = stripOf({10, 10, 200, 100}, {30, 30}, c.side);
+        const TabPaintRects r = m.tabPaintRects(1).value();
+        EXPECT_EQ(r.placed, c.placed) << c.side;
+        EXPECT_EQ(r.outline, c.outline) << c.side;
+        EXPECT_EQ(r.fill, c.fill) << c.side;
+        EXPECT_EQ(r.shade, c.shade) << c.side;
+        const CaptionCopy copy = m.captionCopy(r.placed);
+        EXPECT_EQ(copy.dest, c.dest) << c.side;
+        EXPECT_EQ(copy.source, c.source) << c.side;
+        EXPECT_EQ(m.headerOpenSide(), c.header);
+        EXPECT_EQ(m.pageOpenSide(), c.page);
+    }
+    // The shade lies on the header's outer edge and fades toward the page.
+    TabStripModel m = stripOf({10, 10, 200, 100}, {30}, 4);
+    m.hoverShade = 0x50FFFFFF;
+    const TabShade shade = m.shadeOf(TabHover);
+    EXPECT_EQ(shade.first, 0x01000000u);
+    EXPECT_EQ(shade.second, 0x50FFFFFFu);
+    EXPECT_EQ(shade.mode, 0);
+    EXPECT_EQ(m.shadeOf(TabNormal).second, 0u);
+}
+
 TEST(TabStripModel, ThePageEdgeLeavesAGapUnderTheSelectedHeaderInView) {
     TabStripModel m = stripOf({10, 10, 300, 100}, {30.7f, 61.2f, 20.0f});
     m.selectedTab = 2;

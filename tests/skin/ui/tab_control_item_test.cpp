@@ -92,6 +92,12 @@ TEST(TabControlItem, TheScrollBarComesWithAnOverflowAndGoesWhenTheRunFits) {
     sendItemMessage(f.form.index(), f.indexOf(bar), ItemWheelMessage, 120 << 16, 0, PresentInside);
     EXPECT_EQ(f.tabs.model.stripOffset, 0);
 
+    // Hidden and shown with its tab control.
+    f.tabs.visible(0);
+    EXPECT_EQ(bar.visible(), 0);
+    f.tabs.visible(1);
+    EXPECT_EQ(bar.visible(), 1);
+
     f.tabs.scrollOffset(131);
     EXPECT_EQ(f.tabs.model.stripOffset, 1);
     EXPECT_EQ(f.tabs.removeTab(3), 1);
