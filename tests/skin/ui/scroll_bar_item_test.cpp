@@ -95,6 +95,19 @@ TEST(ScrollBarItem, TheWheelStepsTellsAtTheEndsAndLeavesADisabledBarAlone) {
     EXPECT_EQ(f.bar.paints, paints);
 }
 
+TEST(ScrollBarItem, TheRangeBindsTheBarAndHidesItWhenTheRunIsShorterThanItsTrack) {
+    BarForm f;
+    const int self = f.form.window().itemIndexOf(&f.bar);
+    EXPECT_EQ(f.bar.setRange(f.form.index(), self + 1, 300), 0);
+    EXPECT_EQ(f.bar.boundControl(), nullptr);
+    EXPECT_EQ(f.bar.setRange(f.form.index(), self, 300, 1), 1);
+    EXPECT_EQ(f.bar.boundControl(), &f.bar);
+    EXPECT_EQ(f.bar.lastParts.thumb.width, 58);
+    EXPECT_EQ(f.bar.visible(), 1);
+    EXPECT_EQ(f.bar.setRange(f.form.index(), self, 100), 1);
+    EXPECT_EQ(f.bar.visible(), 0);
+}
+
 TEST(ScrollBarItem, AThumbDragMovesThePositionAndTellsEachChange) {
     BarForm f;
     f.mouse(WindowMouseMoveMessage, 40, 27);
