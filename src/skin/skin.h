@@ -25,3 +25,5 @@
 #include "skin/ui/menu_paint.h"
 #include "skin/ui/skin_style.h"
 #include "skin/ui/qt_tooltip.h"
+#include "skin/ui/kinds/scroll_bar_item.h"
+#include "skin/ui/kinds/tab_control_item.h"

@@ -407,6 +407,15 @@ int KitSurface::createRoundItem(const std::string& name, const std::string& capt
 }
 
 int KitSurface::createTabControl(const std::string& name, ItemRect r) {
+    if (attached()) {
+        auto kitTabs = std::make_shared<skin::TabControlItem>();
+        kitTabs->create(window_, r.x, r.y, r.w, r.h);
+        kitTabs->tag(name);
+        const int id = add(nullptr, KitKind::Tab);
+        tabs_[id] = TabPages{};
+        tabs_[id].kit = kitTabs;
+        return id;
+    }
     auto* tabs = rt::makeControl<rt::TabControl>(window_, name.c_str(), toQRect(r));
     // The pages stay empty: the controls they show are the window's own, standing over them.
     tabs->lower();
@@ -430,6 +439,7 @@ const KitSurface::TabPages* KitSurface::tabPages(int id) const {
 
 int KitSurface::addTab(int id, const std::string& caption) {
     TabPages* t = tabPages(id);
+    if (t && t->kit) return t->kit->addTab(caption) != 0 ? t->kit->tabCount() : 0;
     auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
     if (!t || !tabs) return 0;
     t->pages.emplace_back();
@@ -440,27 +450,46 @@ int KitSurface::addTab(int id, const std::string& caption) {
 }
 
 int KitSurface::currentTab(int id) const {
+    if (const TabPages* t = tabPages(id); t && t->kit) return t->kit->currentTab();
     auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
     if (!tabPages(id) || !tabs) return 0;
     return tabs->count() == 0 ? 1 : tabs->currentIndex() + 1;
 }
 
 void KitSurface::setCurrentTab(int id, int n) {
+    if (TabPages* t = tabPages(id); t && t->kit) {
+        t->kit->currentTab(n);
+        return;
+    }
     auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
     if (!tabPages(id) || !tabs || n < 1 || n > tabs->count()) return;
     tabs->setCurrentIndex(n - 1);
 }
 
 int KitSurface::tabCount(int id) const {
+    if (const TabPages* t = tabPages(id); t && t->kit) return t->kit->tabCount();
     auto* tabs = qobject_cast<rt::TabControl*>(widget(id));
     return tabPages(id) && tabs ? tabs->count() : 0;
 }
 
 void KitSurface::setTabChangedCallback(int id, TabChangedCallback cb) {
-    if (TabPages* t = tabPages(id)) t->changed = std::move(cb);
+    TabPages* t = tabPages(id);
+    if (!t) return;
+    if (t->kit) t->kit->setChangedCallback(cb);
+    t->changed = std::move(cb);
 }
 
 void KitSurface::attachToTab(int id, int tab, int controlId) {
+    if (TabPages* t = tabPages(id); t && t->kit) {
+        if (controlId == id) return;
+        // A kit item is attached by its id on the window, any other item by its widget.
+        if (const int index = kitIndexOf(controlId)) {
+            t->kit->attachControl(tab, adaptor_->window()->item(index)->id);
+        } else if (QWidget* w = widget(controlId)) {
+            t->kit->attachWindow(tab, w);
+        }
+        return;
+    }
     if (QWidget* w = widget(controlId); w && controlId != id) attachWidgetToTab(id, tab, w);
     const TabPages* t = tabPages(id);
     auto it = items_.find(controlId);
@@ -471,6 +500,10 @@ void KitSurface::attachToTab(int id, int tab, int controlId) {
 
 void KitSurface::attachWidgetToTab(int id, int tab, QWidget* w) {
     TabPages* t = tabPages(id);
+    if (t && t->kit) {
+        if (w) t->kit->attachWindow(tab, w);
+        return;
+    }
     if (!t || !w || tab < 1 || tab > static_cast<int>(t->pages.size())) return;
     t->pages[tab - 1].emplace_back(w);
     if (tab != currentTab(id)) w->hide();
@@ -520,6 +553,8 @@ bool KitSurface::visible(int id) const {
     auto it = items_.find(id);
     if (it == items_.end()) return false;
     if (it->second.widget) return !it->second.widget->isHidden();
+    // On the window the kit's record decides: a tab control shows and hides its pages' items itself.
+    if (skin::SkinItem* c = kitItem(id)) return c->visible() != 0;
     return it->second.visible;
 }
 

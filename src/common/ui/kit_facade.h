@@ -21,6 +21,8 @@ class QWidget;
 namespace skin {
 class FormAdaptor;
 class SkinItem;
+class PictureItem;
+class TabControlItem;
 }  // namespace skin
 
 namespace common {
@@ -193,6 +195,8 @@ private:
     struct TabPages {
         std::vector<std::vector<QPointer<QWidget>>> pages;  // per tab, what its page shows
         TabChangedCallback changed;
+        // The kit's tab control on a skinned window; the pages above serve a plain one.
+        std::shared_ptr<skin::TabControlItem> kit;
     };
     int add(QWidget* w, KitKind kind, int captionFlag = 0);
     // Keeps a kit item and makes it on the window when skinned.

@@ -13,3 +13,5 @@
 #include "skin/core/kit_state.h"
 #include "skin/core/picture_model.h"
 #include "skin/core/window_messages.h"
+#include "skin/core/scroll_bar_model.h"
+#include "skin/core/tab_strip_model.h"

@@ -177,6 +177,7 @@ MessageResult SkinWindow::handleMessage(int message, int wParam, int lParam) {
     }
     case WindowMouseLeaveMessage: {
         mouseTracking = 0;
+        cursor = {-32768, -32768};
         const int h = hoveredItem();
         // A tip waiting to show would come up after the pointer has left the form.
         if (!kitState().tooltip.tip(hwnd()).empty())
@@ -232,6 +233,7 @@ int SkinWindow::handleMouse(int message, int wParam, int lParam) {
     if (handleBorderSizing(message, lParam) != 0)
         return 0;
     const int x = pointX(lParam), y = hiWord(lParam);
+    cursor = {static_cast<float>(x), static_cast<float>(y)};
     if (captureFlag == 1) {
         const int p = pressedItem();
         sendItemMessage(windowIndex, p, message, wParam, lParam, PresentSelf);

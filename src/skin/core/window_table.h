@@ -128,6 +128,9 @@ public:
     bool systemMenu = false;                 // the form has the kit's system menu
     int mouseTracking = 0;                   // 1 while a leave is awaited, per form
     bool sizingCursorShown = false;          // the edge band set the form's cursor
+    // The cursor as the controls read it: the window position of the mouse event being handled
+    // (or of the last one), far outside the form once the mouse has left it.
+    PointF cursor{-32768, -32768};
     std::string title;
     SkinCallbacks callbacks;
     std::vector<std::unique_ptr<CaptionButtonModel>> captionButtons;  // close first

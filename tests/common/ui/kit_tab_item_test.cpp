@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -68,6 +70,46 @@ TEST(KitTabItem, TabsSwitchTheirPagesAndTellTheCallback) {
     kit.attachToTab(tabs, 3, first);
     kit.setCurrentTab(tabs, 1);
     EXPECT_TRUE(kit.visible(first));
+}
+
+// On a skinned window the kit draws the tab control: no widget of its own, and a press on a
+// header's place selects that tab.
+TEST(KitTabItem, OnASkinnedWindowTheKitsTabControlSwitchesThePages) {
+    QWidget window;
+    window.resize(400, 200);
+    common::KitSurface kit(&window);
+    kit.attach("", common::KitAttachOptions{.captionMask = common::kCaptionClose});
+    const int tabs = kit.createTabControl("tabs", {10, 40, 300, 120});
+    EXPECT_EQ(kit.widget(tabs), nullptr);
+    EXPECT_EQ(kit.tabCount(tabs), 0);
+    EXPECT_EQ(kit.currentTab(tabs), 1);
+    std::vector<int> changes;
+    kit.setTabChangedCallback(tabs, [&](int tab) { changes.push_back(tab); });
+    EXPECT_EQ(kit.addTab(tabs, "甲"), 1);
+    EXPECT_EQ(kit.addTab(tabs, "乙"), 2);
+    EXPECT_EQ(changes, (std::vector<int>{1, 2}));
+    const int label = kit.createTextButton("label", "一", {20, 80, 60, 16}, {});
+    auto* box = new QLineEdit(&window);
+    kit.attachToTab(tabs, 1, label);
+    kit.attachWidgetToTab(tabs, 1, box);
+    EXPECT_FALSE(kit.visible(label));
+    EXPECT_TRUE(box->isHidden());
+
+    // The first header starts at the strip's left, just inside the control.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const QPoint at(14, 45);
+        QMouseEvent e(type, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &e);
+    }
+    EXPECT_EQ(kit.currentTab(tabs), 1);
+    EXPECT_EQ(changes.back(), 1);
+    EXPECT_TRUE(kit.visible(label));
+    EXPECT_FALSE(box->isHidden());
+    kit.setCurrentTab(tabs, 2);
+    EXPECT_TRUE(box->isHidden());
+    kit.setCurrentTab(tabs, 3);
+    EXPECT_EQ(kit.currentTab(tabs), 2);
 }
 
 }  // namespace

@@ -113,6 +113,19 @@ TEST_F(TransferWindowTest, TheTabsSwitchTheButtonsAndThePages) {
     EXPECT_TRUE(window.isNull() || !window->isVisible());
 }
 
+TEST_F(TransferWindowTest, APressOnTheImportHeaderSwitchesToImport) {
+    // The strip runs along the top of the tab control at (16, 56), the "数据导入" header first.
+    drive::click(window, Qt::LeftButton, {}, QPoint(24, 62));
+    EXPECT_EQ(window->surface().currentTab(window->tabControl()), TransferWindow::kImportTab);
+    EXPECT_TRUE(enabled("按钮9"));
+    EXPECT_FALSE(enabled("按钮8"));
+    EXPECT_FALSE(control<QLineEdit>("编辑框2")->isHidden());
+    EXPECT_TRUE(control<QLineEdit>("编辑框1")->isHidden());
+    // Beside the headers, on the page, nothing changes.
+    drive::click(window, Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(window->surface().currentTab(window->tabControl()), TransferWindow::kImportTab);
+}
+
 TEST_F(TransferWindowTest, TheExportChecksItsFolderAndShowsItsProgress) {
     {
         rt::DialogScript script;
