@@ -80,7 +80,6 @@ TEST(KitTabItem, OnASkinnedWindowTheKitsTabControlSwitchesThePages) {
     common::KitSurface kit(&window);
     kit.attach("", common::KitAttachOptions{.captionMask = common::kCaptionClose});
     const int tabs = kit.createTabControl("tabs", {10, 40, 300, 120});
-    EXPECT_EQ(kit.widget(tabs), nullptr);
     EXPECT_EQ(kit.tabCount(tabs), 0);
     EXPECT_EQ(kit.currentTab(tabs), 1);
     std::vector<int> changes;

@@ -1,7 +1,12 @@
-// An item's tip: a plain widget item shows it as its own tool tip; an unknown id changes nothing.
+// An item's tip is shown by the kit when the pointer rests on the item, and an unknown id changes
+// nothing.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QWidget>
 #include <memory>
 
@@ -9,21 +14,41 @@
 
 namespace {
 
-TEST(KitTip, APlainItemTakesTheTipAsItsToolTip) {
+void moveTo(QWidget* window, QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(window, &e);
+}
+
+// Waits on the real timers for the tip; the kit shows it half a second after the pointer came.
+bool tipShown() {
+    QElapsedTimer waited;
+    waited.start();
+    while (!QToolTip::isVisible() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QToolTip::isVisible();
+}
+
+TEST(KitTip, ADrawnItemShowsItsTipUnderThePointer) {
     auto window = std::make_unique<QWidget>();
     window->resize(400, 300);
     auto* kit = new common::KitSurface(window.get());
     kit->attach("", {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
-    const int button = kit->createTextButton("按钮", "确定", {10, 10, 80, 24}, {});
+    window->show();
+    const int button = kit->createTextButton("按钮", "确定", {40, 60, 80, 24}, {});
     kit->setTip(button, "保存并关闭");
-    ASSERT_NE(kit->widget(button), nullptr);
-    EXPECT_EQ(kit->widget(button)->toolTip(), QStringLiteral("保存并关闭"));
-    kit->setTip(button, "");
-    EXPECT_TRUE(kit->widget(button)->toolTip().isEmpty());
     kit->setTip(999, "none");  // no such item
-    const int picture = kit->createPicture("图", {100, 10, 40, 40}, "");
-    kit->setTip(picture, "图片");  // the kit's own item: its base text, shown by the kit on hover
-    EXPECT_EQ(kit->widget(picture), nullptr);
+    moveTo(window.get(), {60, 70});
+    ASSERT_TRUE(tipShown());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("保存并关闭"));
+    moveTo(window.get(), {300, 200});  // over no item
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    kit->setTip(button, "");
+    moveTo(window.get(), {60, 70});
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 700) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 }  // namespace

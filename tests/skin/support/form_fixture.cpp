@@ -15,6 +15,8 @@ std::vector<std::string> linesOf(const std::vector<std::string>& log, const std:
 FormFixture::FormFixture(const FormSetup& setup) {
     auto window = std::make_unique<SkinWindow>(handle());
     window->record.windowRect = {0, 0, setup.width, setup.height};
+    // The size the edge band reads, so a press inside the form is not taken for a sizing press.
+    window->width = setup.width, window->height = setup.height;
     window->record.fadeEnabled = setup.fadeEnabled;
     if (setup.surfaces) {
         window->surfaces = setup.surfaces;
