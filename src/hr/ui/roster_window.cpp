@@ -47,10 +47,11 @@ RosterWindow::RosterWindow(HrContext ctx, QWidget* parent) : rt::Window(parent),
     kit_->setClickCallback([this](int id, int, common::KitKind kind) { dispatchClick(id, kind); });
     headerPicture_ = kit_->createPicture("rosterHeaderPicture", {0, 32, W, 100},
                                          common::kitPictureBytes(common::secondBackgroundPicturePath(rt::dataRoot())));
+    // The tiles' captions are 12 px: at 14 px "打印设置" would not fit its 58-px tile.
     for (int i = 1; i <= kToolCount; ++i) {
         toolButtons_.push_back(kit_->createImageButton(
             "rosterToolButtons" + std::to_string(i), kToolCaptions[i - 1], {W - 440 + (i - 1) * 58, 32, 58, 80},
-            common::kitPictureBytes("skin\\rs\\" + std::to_string(i) + ".png"), true, common::whiteKitText(14)));
+            common::kitPictureBytes("skin\\rs\\" + std::to_string(i) + ".png"), true, common::whiteKitText(12)));
         if (i <= kSettingsCount)
             settingsButtons_.push_back(kit_->createStyledButton("rosterButtons" + std::to_string(i),
                                                                 kSettingsCaptions[i - 1],

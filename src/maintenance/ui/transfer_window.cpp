@@ -51,8 +51,8 @@ TransferWindow::TransferWindow(const common::ModuleContext& ctx, QWidget* parent
     kit_->addTab(tabs_, "数据导入");
     kit_->addTab(tabs_, "数据导出");
     title_ = kit_->createTextButton("transferTitle", kTransferWindowTitle, {0, 20, 626, 32}, label(0xFFFFFF, 16, 4));
-    importLabel_ = kit_->createTextButton("transferImportLabel", "导入数据位置：", {32, 124, 80, 16}, label(0, 11, 3));
-    exportLabel_ = kit_->createTextButton("transferExportLabel", "导出数据位置：", {32, 124, 80, 16}, label(0, 11, 3));
+    importLabel_ = kit_->createTextButton("transferImportLabel", "导入数据位置：", {32, 124, 86, 16}, label(0, 11, 3));
+    exportLabel_ = kit_->createTextButton("transferExportLabel", "导出数据位置：", {32, 124, 86, 16}, label(0, 11, 3));
     kit_->attachToTab(tabs_, kImportTab, importLabel_);
     kit_->attachWidgetToTab(tabs_, kImportTab, importFolder_);
     kit_->attachWidgetToTab(tabs_, kImportTab, pickImport_);

@@ -214,14 +214,6 @@ std::vector<QWidget*> reachableControls(QWidget* window) {
     return out;
 }
 
-// Drawn captions the windows' own layout gives less room than they take at their asked size (the
-// roster's 58-px tool tiles with a 14-px caption, the transfer window's 80-px labels): they are
-// cut by the layout itself, by a few pixels, until those layouts change.
-bool knownCaptionCut(const std::string& window, const std::string& caption) {
-    return (window == "hr::RosterWindow" && caption == "打印设置") ||
-           (window == "maintenance::TransferWindow" && caption == "导出数据位置：");
-}
-
 // What a person would find wrong with the window as it stands.
 std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTitle) {
     std::vector<std::string> faults;
@@ -279,7 +271,7 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
                                  (hit < 0 ? std::string("off the window") : hit == 0 ? std::string("nothing")
                                                                                     : "\"" + kit->caption(hit) + "\"") +
                                  " is there)");
-            if (!fit->text.empty() && !fit->fits() && !knownCaptionCut(name, fit->text))
+            if (!fit->text.empty() && !fit->fits())
                 faults.push_back(name + ": " + item + " cuts its caption (" + std::to_string(int(fit->needWidth)) + " x " +
                                  std::to_string(int(fit->needHeight)) + " px in " + std::to_string(int(fit->roomWidth)) +
                                  " x " + std::to_string(int(fit->roomHeight)) + ")");
