@@ -286,5 +286,28 @@ TEST(TabControlItem, NothingHappensOnAControlNotAdded) {
     EXPECT_EQ(tabs.tabAtCursor(0), 0);
 }
 
+// Every header's caption is drawn in a box at least as wide as its measure, so no caption loses
+// its last glyph to the header's own insets.
+TEST(TabControlItem, EachCaptionIsDrawnInRoomAsWideAsItsMeasure) {
+    TabForm f;
+    std::map<QString, QRectF> drawn;
+    TextSeams seams = textSeams();
+    seams.draw = [&](QPainter&, const QString& text, const QFont&, const StringFormat&, const QRectF& rect,
+                     std::uint32_t) { drawn[text] = rect; };
+    const TextSeams old = setTextSeams(seams);
+    f.tabs.create(f.form.handle(), 10, 10, 300, 100);
+    for (const char* c : {"a", "b", "c"})
+        f.tabs.addTab(c);
+    setTextSeams(old);
+    const std::map<QString, double> measured{{"a", 30.7}, {"b", 61.2}, {"c", 20.0}};
+    for (const auto& [text, width] : measured) {
+        ASSERT_TRUE(drawn.count(text)) << text.toStdString();
+        EXPECT_GE(drawn[text].width(), width - 1) << text.toStdString();
+        const int t = text == "a" ? 1 : text == "b" ? 2 : 3;
+        const RectF header = f.tabs.model.tabRects[static_cast<std::size_t>(t - 1)];
+        EXPECT_LE(drawn[text].right(), header.right()) << text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace skin
