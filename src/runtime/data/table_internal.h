@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <map>
@@ -113,6 +114,8 @@ bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why);
 bool saveVerifier(Conn& conn, const std::string& schema, TableMeta& meta, const std::string& password,
                   std::string& why);
 bool passwordMatches(const TableMeta& meta, const std::string& password);
+// PRAGMA data_version of schema `schema`: changes when another connection commits to the file.
+bool readSchemaVersion(Conn& conn, const std::string& schema, sqlite3_int64& out, std::string& why);
 
 // "SELECT __rid, f1..fn FROM s.data"
 std::string selectAllSql(const std::string& schema, const TableMeta& meta);
@@ -244,6 +247,7 @@ struct OpenTable {
         checked = confirmed;
         cameFrom = 0;
         stepDir = 0;
+        sought = false;
     }
     void moveOff(Pos where) {
         pos = where;
@@ -251,7 +255,11 @@ struct OpenTable {
         checked = false;
         cameFrom = 0;
         stepDir = 0;
+        sought = false;
     }
+    // Set by a seek: the record was found by its key, and the records after it in table order
+    // are most likely not read next (a keyed walk seeks again), so it is read alone.
+    bool sought = false;
     // Set by next/previous: the record the cursor stepped from and the direction, so the
     // read-ahead can tell a walk (read a longer block) from a jump (read a short one).
     RowId cameFrom = 0;
@@ -309,6 +317,10 @@ struct TxState {
         std::string native, key, schema, password;
         TableMeta meta;
         std::uint64_t device = 0, inode = 0;  // the file the schema is attached to
+        // PRAGMA data_version of the schema as the transaction began: on a connection kept for
+        // the next transaction, an unchanged version means no other connection committed to the
+        // file since, so the structure this one left still holds.
+        sqlite3_int64 version = -1;
     };
     std::vector<Member> members;
     const Member* member(const std::string& key) const;
@@ -351,13 +363,23 @@ public:
 
     // Positions of recently opened files, reused when a file is opened again unchanged: most
     // opens are short lookups in tables nobody wrote since.
+    // A file's identity: device, inode, size, modification and change times, and the commit
+    // counter SQLite raises with every commit. Read under the file's read lock, an equal identity
+    // means nobody wrote the file since.
+    using FileIdentity = std::array<std::uint64_t, 6>;
     struct RowsSnapshot {
-        std::uint64_t identity[5] = {};  // device, inode, size, mtime, commit counter
+        FileIdentity identity = {};
         std::vector<RowId> rows;
     };
 
     const RowsSnapshot* snapshot(const std::string& key) const;
     void keepSnapshot(const std::string& key, RowsSnapshot snap);
+
+    // The structure of recently opened files, checked when it was read (layout included) and
+    // reused by a later open of the file while its identity is unchanged: the structure is read
+    // by every open, and most opens find the file as the last one left it.
+    bool cachedMeta(const std::string& key, const FileIdentity& identity, TableMeta& out) const;
+    void keepMeta(const std::string& key, const FileIdentity& identity, const TableMeta& meta);
 
     bool beforeReplace(const std::string& nativePath) override;
     void afterReplace(const std::string& nativePath) override;
@@ -368,10 +390,16 @@ private:
     std::unordered_map<std::string, std::vector<OpenTable*>> open_;
     std::unordered_map<std::string, int> tx_;
     std::unordered_map<std::string, RowsSnapshot> snapshots_;
+    struct MetaSnapshot {
+        FileIdentity identity = {};
+        TableMeta meta;
+    };
+    std::unordered_map<std::string, MetaSnapshot> metas_;
 };
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.
-bool reopenTable(OpenTable& t, std::string& why);
+// With `front`, also finds the first live record (0 for none) under the same read lock.
+bool reopenTable(OpenTable& t, std::string& why, RowId* front = nullptr);
 void closeHandle(OpenTable& t);
 
 // Moves a finished temp file over `targetNative`, closing and reopening tables on it. False when
