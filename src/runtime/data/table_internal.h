@@ -49,6 +49,10 @@ public:
     // The commit counter in the main file's header, read through SQLite's own file handle: that
     // takes no lock, and never closes a descriptor (which would drop the process's locks on the file).
     bool readChangeCounter(std::uint32_t& out, const char* schema = "main");
+    // The first `count` (up to 4) of the header words SQLite itself compares to tell whether its
+    // cache of the file still holds: the change counter, the size in pages, the first free-list
+    // page and the free-page count.
+    bool readFileVersion(std::uint32_t out[4], const char* schema = "main", int count = 4);
 
 private:
     sqlite3* db_ = nullptr;
@@ -363,10 +367,11 @@ public:
 
     // Positions of recently opened files, reused when a file is opened again unchanged: most
     // opens are short lookups in tables nobody wrote since.
-    // A file's identity: device, inode, size, modification and change times, and the commit
-    // counter SQLite raises with every commit. Read under the file's read lock, an equal identity
-    // means nobody wrote the file since.
-    using FileIdentity = std::array<std::uint64_t, 6>;
+    // A file's identity: device, inode, size, modification and change times, and the header
+    // words SQLite compares to trust its own cache of a file (the commit counter it raises with
+    // every commit among them). Read under the file's read lock, an equal identity means nobody
+    // wrote the file since.
+    using FileIdentity = std::array<std::uint64_t, 7>;
     struct RowsSnapshot {
         FileIdentity identity = {};
         std::vector<RowId> rows;
@@ -380,6 +385,8 @@ public:
     // by every open, and most opens find the file as the last one left it.
     bool cachedMeta(const std::string& key, const FileIdentity& identity, TableMeta& out) const;
     void keepMeta(const std::string& key, const FileIdentity& identity, const TableMeta& meta);
+    // Drops what is kept of a file that this process replaces or deletes.
+    void forget(const std::string& key);
 
     bool beforeReplace(const std::string& nativePath) override;
     void afterReplace(const std::string& nativePath) override;

@@ -191,14 +191,16 @@ namespace {
 // on the file and closing it would drop SQLite's locks.
 bool fileIdentity(const std::string& native, Conn& conn, const char* schema, Registry::FileIdentity& out) {
     struct stat st;
-    std::uint32_t counter = 0;
-    if (::stat(native.c_str(), &st) != 0 || !conn.readChangeCounter(counter, schema))
+    std::uint32_t v[4];
+    if (::stat(native.c_str(), &st) != 0 || !conn.readFileVersion(v, schema))
         return false;
     auto ns = [](const struct timespec& t) {
         return static_cast<std::uint64_t>(t.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(t.tv_nsec);
     };
+    auto pair = [](std::uint32_t hi, std::uint32_t lo) { return std::uint64_t{hi} << 32 | lo; };
     out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-           static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim), counter};
+           static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim), pair(v[0], v[1]),
+           pair(v[2], v[3])};
     return true;
 }
 
@@ -504,8 +506,14 @@ bool Registry::beforeReplace(const std::string& nativePath) {
     return true;
 }
 
+void Registry::forget(const std::string& key) {
+    snapshots_.erase(key);
+    metas_.erase(key);
+}
+
 void Registry::afterReplace(const std::string& nativePath) {
     bump();
+    forget(fileKey(nativePath));
     auto it = open_.find(fileKey(nativePath));
     if (it == open_.end())
         return;
@@ -520,6 +528,7 @@ void Registry::afterReplace(const std::string& nativePath) {
 
 void Registry::beforeDelete(const std::string& nativePath) {
     bump();
+    forget(fileKey(nativePath));
     auto it = open_.find(fileKey(nativePath));
     if (it == open_.end())
         return;
