@@ -172,7 +172,14 @@ private:
 // Records read ahead of the cursor, decoded for the fields read so far on the table. A walk
 // that reads record after record is served from here, one statement and one lock per block,
 // instead of one lookup (and one lock) per record.
+// The text of a block fetch and what it was made for.
+struct FetchText {
+    std::vector<char> wanted;
+    std::string schema, sql;
+};
+
 struct ReadAhead {
+    FetchText text[2];         // forwards, backwards
     std::vector<int> slotOf;   // field (0-based) -> column in a row of `values`, -1 when not kept
     int width = 0;             // fields kept per record
     std::vector<RowId> ids;    // ascending, or descending for a block read backwards

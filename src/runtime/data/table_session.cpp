@@ -66,15 +66,23 @@ bool fetchAhead(OpenTable& t, RowId from, bool backwards, int span, bool* stale,
     const size_t nf = t.meta.fields.size();
     a.slotOf.assign(nf, -1);
     a.width = 0;
-    std::string sql = "SELECT \"__rid\"";
     for (size_t i = 0; i < nf; ++i)
-        if (t.wanted[i]) {
+        if (t.wanted[i])
             a.slotOf[i] = a.width++;
-            sql += "," + columnName(static_cast<int>(i));
-        }
-    sql += " FROM " + t.table() + " WHERE \"__del\"=0 AND \"__rid\"" + (backwards ? "<=" : ">=") +
-           "? ORDER BY \"__rid\"" + (backwards ? " DESC" : "") + " LIMIT ?";
-    sqlite3_stmt* st = t.conn->prepare(sql, why);
+    // The statement text is made again only when the fields, the direction or the schema change:
+    // a walk or a run of seeks fetches block after block with the same one.
+    FetchText& f = a.text[backwards ? 1 : 0];
+    if (f.wanted != t.wanted || f.schema != t.schema || f.sql.empty()) {
+        f.sql = "SELECT \"__rid\"";
+        for (size_t i = 0; i < nf; ++i)
+            if (t.wanted[i])
+                f.sql += "," + columnName(static_cast<int>(i));
+        f.sql += " FROM " + t.table() + " WHERE \"__del\"=0 AND \"__rid\"" + (backwards ? "<=" : ">=") +
+                 "? ORDER BY \"__rid\"" + (backwards ? " DESC" : "") + " LIMIT ?";
+        f.wanted = t.wanted;
+        f.schema = t.schema;
+    }
+    sqlite3_stmt* st = t.conn->prepare(f.sql, why);
     if (!st)
         return false;
     StmtUse use(st);
