@@ -243,6 +243,9 @@ struct OpenTable {
     RowId rowid = 0;
     std::optional<std::vector<Value>> cache;  // decoded current record
     RowId cacheRowid = 0;
+    // The cache was filled by the open, not by a read: the first read still asks whether the file
+    // changed since (another program's commit, or a write of this process), as it would have.
+    bool cacheToCheck = false;
     ReadAhead ahead;
     std::vector<char> wanted;  // per field: read since the table was opened
     bool checked = false;      // the current record's first read has checked the counter

@@ -261,7 +261,26 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
     t.dataVersion = version;
     t.counter = counter;
     t.counterKnown = counted;
-    const bool ok = !front || endRecord(t, true, *front, why);
+    bool ok = !front || endRecord(t, true, *front, why);
+    if (ok && front && *front != 0) {
+        // The first record, decoded under the same lock: an open is most often followed by a
+        // read of it, which then takes no lock of its own.
+        if (sqlite3_stmt* st = t.conn->prepare(t.selectText() + " WHERE \"__rid\"=?", why)) {
+            StmtUse use(st);
+            sqlite3_bind_int64(st, 1, *front);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                std::vector<Value> values;
+                values.reserve(t.meta.fields.size());
+                for (size_t i = 0; i < t.meta.fields.size(); ++i)
+                    values.push_back(decodeColumn(st, static_cast<int>(i) + 1, t.meta.fields[i].kind));
+                t.cache = std::move(values);
+                t.cacheRowid = *front;
+                t.cacheToCheck = true;
+            }
+        } else {
+            ok = false;
+        }
+    }
     t.conn->exec("COMMIT", ignore);
     if (!ok) {
         if (why.empty())

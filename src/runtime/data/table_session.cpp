@@ -20,12 +20,25 @@ using namespace detail;
 
 namespace detail {
 
+// A record the open decoded is served while nothing wrote the table since: no write of this
+// process (the write epoch) and no commit of another program (the file's change counter, read
+// without a lock as the first read of any record does). Otherwise it is read again.
+void checkOpenCache(OpenTable& t) {
+    if (!t.cacheToCheck)
+        return;
+    t.cacheToCheck = false;
+    std::uint32_t now = 0;
+    if (!(t.seenEpoch == Registry::instance().epoch && t.counterKnown && t.readCounter(now) && now == t.counter))
+        t.cache.reset();
+}
+
 // Decodes the current record once; reads of it are then served from memory.
 const std::vector<Value>* currentValues(OpenTable& t, std::string& why) {
     if (t.pos != OpenTable::Pos::Record) {
         why = "没有当前记录";
         return nullptr;
     }
+    checkOpenCache(t);
     if (t.cache && t.cacheRowid == t.rowid)
         return &*t.cache;
     if (!t.isLive(t.rowid)) {
@@ -198,6 +211,7 @@ const Value* currentValue(OpenTable& t, int field, std::string& why) {
         return nullptr;
     }
     const size_t f = static_cast<size_t>(field);
+    checkOpenCache(t);
     if (t.cache && t.cacheRowid == t.rowid)
         return &(*t.cache)[f];
     if (!t.checked && !knownLive(t)) {

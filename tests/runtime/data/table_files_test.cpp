@@ -334,6 +334,45 @@ TEST(TableFiles, AStructureChangedByAnotherProgramIsReadAgain) {
     EXPECT_NE(writeInTransaction("c").find("文件已损坏"), std::string::npos);
 }
 
+// The open reads the first record ahead; a write between the open and the first read, by another
+// session of this process or by another program, is still what that read returns.
+TEST(TableFiles, TheFirstReadAfterAnOpenSeesWritesMadeSinceTheOpen) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({"a"}));
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing written", [] {}, "a"},
+        {"another session",
+         [&] {
+             TableSession other;
+             ASSERT_TRUE(other.open(path, ""));
+             ASSERT_TRUE(other.replace({{"A", rt::Value("b")}}));
+         },
+         "b"},
+        {"another program", [&] { ASSERT_EQ(rawSql(path, "UPDATE data SET f1='c';"), ""); }, "c"},
+        {"another program deleting it", [&] { ASSERT_EQ(rawSql(path, "UPDATE data SET __del=1;"), ""); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableSession s;
+        ASSERT_TRUE(s.open(path, ""));
+        c.write();
+        EXPECT_EQ(s.read("A").text(), c.expected);
+        if (*c.expected == 0)
+            EXPECT_FALSE(s.lastError().empty());
+    }
+}
+
 TEST(TableFiles, AFileLeftInWalModeIsOpenedWithARollbackJournal) {
     testsupport::TempDir dir;
     std::string path = dir.file("w.edb");
