@@ -261,14 +261,19 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
     t.dataVersion = version;
     t.counter = counter;
     t.counterKnown = counted;
-    bool ok = !front || endRecord(t, true, *front, why);
-    if (ok && front && *front != 0) {
-        // The first record, decoded under the same lock: an open is most often followed by a
-        // read of it, which then takes no lock of its own.
-        if (sqlite3_stmt* st = t.conn->prepare(t.selectText() + " WHERE \"__rid\"=?", why)) {
+    bool ok = true;
+    if (front) {
+        // The first live record, decoded under the same lock in the same statement: an open is
+        // most often followed by a read of it, which then takes no lock of its own.
+        *front = 0;
+        sqlite3_stmt* st =
+            t.conn->prepare(t.selectText() + " WHERE \"__del\"=0 ORDER BY \"__rid\" LIMIT 1", why);
+        ok = st != nullptr;
+        if (ok) {
             StmtUse use(st);
-            sqlite3_bind_int64(st, 1, *front);
-            if (sqlite3_step(st) == SQLITE_ROW) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                *front = sqlite3_column_int64(st, 0);
                 std::vector<Value> values;
                 values.reserve(t.meta.fields.size());
                 for (size_t i = 0; i < t.meta.fields.size(); ++i)
@@ -276,9 +281,10 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
                 t.cache = std::move(values);
                 t.cacheRowid = *front;
                 t.cacheToCheck = true;
+            } else if (rc != SQLITE_DONE) {
+                why = t.conn->errorText();
+                ok = false;
             }
-        } else {
-            ok = false;
         }
     }
     t.conn->exec("COMMIT", ignore);
