@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <map>
@@ -48,6 +49,10 @@ public:
     // The commit counter in the main file's header, read through SQLite's own file handle: that
     // takes no lock, and never closes a descriptor (which would drop the process's locks on the file).
     bool readChangeCounter(std::uint32_t& out, const char* schema = "main");
+    // The first `count` (up to 4) of the header words SQLite itself compares to tell whether its
+    // cache of the file still holds: the change counter, the size in pages, the first free-list
+    // page and the free-page count.
+    bool readFileVersion(std::uint32_t out[4], const char* schema = "main", int count = 4);
 
 private:
     sqlite3* db_ = nullptr;
@@ -113,6 +118,8 @@ bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why);
 bool saveVerifier(Conn& conn, const std::string& schema, TableMeta& meta, const std::string& password,
                   std::string& why);
 bool passwordMatches(const TableMeta& meta, const std::string& password);
+// PRAGMA data_version of schema `schema`: changes when another connection commits to the file.
+bool readSchemaVersion(Conn& conn, const std::string& schema, sqlite3_int64& out, std::string& why);
 
 // "SELECT __rid, f1..fn FROM s.data"
 std::string selectAllSql(const std::string& schema, const TableMeta& meta);
@@ -165,7 +172,14 @@ private:
 // Records read ahead of the cursor, decoded for the fields read so far on the table. A walk
 // that reads record after record is served from here, one statement and one lock per block,
 // instead of one lookup (and one lock) per record.
+// The text of a block fetch and what it was made for.
+struct FetchText {
+    std::vector<char> wanted;
+    std::string schema, sql;
+};
+
 struct ReadAhead {
+    FetchText text[2];         // forwards, backwards
     std::vector<int> slotOf;   // field (0-based) -> column in a row of `values`, -1 when not kept
     int width = 0;             // fields kept per record
     std::vector<RowId> ids;    // ascending, or descending for a block read backwards
@@ -229,6 +243,9 @@ struct OpenTable {
     RowId rowid = 0;
     std::optional<std::vector<Value>> cache;  // decoded current record
     RowId cacheRowid = 0;
+    // The cache was filled by the open, not by a read: the first read still asks whether the file
+    // changed since (another program's commit, or a write of this process), as it would have.
+    bool cacheToCheck = false;
     ReadAhead ahead;
     std::vector<char> wanted;  // per field: read since the table was opened
     bool checked = false;      // the current record's first read has checked the counter
@@ -244,6 +261,7 @@ struct OpenTable {
         checked = confirmed;
         cameFrom = 0;
         stepDir = 0;
+        sought = false;
     }
     void moveOff(Pos where) {
         pos = where;
@@ -251,7 +269,11 @@ struct OpenTable {
         checked = false;
         cameFrom = 0;
         stepDir = 0;
+        sought = false;
     }
+    // Set by a seek: the record was found by its key, and the records after it in table order
+    // are most likely not read next (a keyed walk seeks again), so it is read alone.
+    bool sought = false;
     // Set by next/previous: the record the cursor stepped from and the direction, so the
     // read-ahead can tell a walk (read a longer block) from a jump (read a short one).
     RowId cameFrom = 0;
@@ -309,6 +331,10 @@ struct TxState {
         std::string native, key, schema, password;
         TableMeta meta;
         std::uint64_t device = 0, inode = 0;  // the file the schema is attached to
+        // PRAGMA data_version of the schema as the transaction began: on a connection kept for
+        // the next transaction, an unchanged version means no other connection committed to the
+        // file since, so the structure this one left still holds.
+        sqlite3_int64 version = -1;
     };
     std::vector<Member> members;
     const Member* member(const std::string& key) const;
@@ -351,13 +377,26 @@ public:
 
     // Positions of recently opened files, reused when a file is opened again unchanged: most
     // opens are short lookups in tables nobody wrote since.
+    // A file's identity: device, inode, size, modification and change times, and the header
+    // words SQLite compares to trust its own cache of a file (the commit counter it raises with
+    // every commit among them). Read under the file's read lock, an equal identity means nobody
+    // wrote the file since.
+    using FileIdentity = std::array<std::uint64_t, 7>;
     struct RowsSnapshot {
-        std::uint64_t identity[5] = {};  // device, inode, size, mtime, commit counter
+        FileIdentity identity = {};
         std::vector<RowId> rows;
     };
 
     const RowsSnapshot* snapshot(const std::string& key) const;
     void keepSnapshot(const std::string& key, RowsSnapshot snap);
+
+    // The structure of recently opened files, checked when it was read (layout included) and
+    // reused by a later open of the file while its identity is unchanged: the structure is read
+    // by every open, and most opens find the file as the last one left it.
+    bool cachedMeta(const std::string& key, const FileIdentity& identity, TableMeta& out) const;
+    void keepMeta(const std::string& key, const FileIdentity& identity, const TableMeta& meta);
+    // Drops what is kept of a file that this process replaces or deletes.
+    void forget(const std::string& key);
 
     bool beforeReplace(const std::string& nativePath) override;
     void afterReplace(const std::string& nativePath) override;
@@ -368,10 +407,16 @@ private:
     std::unordered_map<std::string, std::vector<OpenTable*>> open_;
     std::unordered_map<std::string, int> tx_;
     std::unordered_map<std::string, RowsSnapshot> snapshots_;
+    struct MetaSnapshot {
+        FileIdentity identity = {};
+        TableMeta meta;
+    };
+    std::unordered_map<std::string, MetaSnapshot> metas_;
 };
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.
-bool reopenTable(OpenTable& t, std::string& why);
+// With `front`, also finds the first live record (0 for none) under the same read lock.
+bool reopenTable(OpenTable& t, std::string& why, RowId* front = nullptr);
 void closeHandle(OpenTable& t);
 
 // Moves a finished temp file over `targetNative`, closing and reopening tables on it. False when

@@ -53,6 +53,19 @@ std::string fileKey(const std::string& nativePath) { return asciiLower(nativePat
 
 // ---- OpenTable ----------------------------------------------------------------------------------
 
+bool readSchemaVersion(Conn& conn, const std::string& schema, sqlite3_int64& out, std::string& why) {
+    sqlite3_stmt* s = conn.prepare("PRAGMA " + quoteId(schema) + ".data_version", why);
+    if (!s)
+        return false;
+    StmtUse use(s);
+    if (sqlite3_step(s) != SQLITE_ROW) {
+        why = conn.errorText();
+        return false;
+    }
+    out = sqlite3_column_int64(s, 0);
+    return true;
+}
+
 bool OpenTable::readDataVersion(sqlite3_int64& out) {
     std::string why;
     sqlite3_stmt* s = conn->prepare("PRAGMA " + quoteId(schema) + ".data_version", why);
@@ -173,24 +186,28 @@ const std::string& OpenTable::selectText() {
 
 
 namespace {
-// Device, inode, size and modification time of the file, plus the commit counter SQLite keeps
-// in its header (bytes 24..27, raised by every commit). Read through SQLite's own file handle:
-// opening a second descriptor on the file and closing it would drop SQLite's locks.
-bool fileIdentity(OpenTable& t, std::uint64_t out[5]) {
+// The identity of the file behind schema `schema` of `conn`, with the commit counter SQLite keeps
+// in its header (bytes 24..27). Read through SQLite's own file handle: opening a second descriptor
+// on the file and closing it would drop SQLite's locks.
+bool fileIdentity(const std::string& native, Conn& conn, const char* schema, Registry::FileIdentity& out) {
     struct stat st;
-    std::uint32_t counter = 0;
-    if (::stat(t.native.c_str(), &st) != 0 || !t.conn->readChangeCounter(counter))
+    std::uint32_t v[4];
+    if (::stat(native.c_str(), &st) != 0 || !conn.readFileVersion(v, schema))
         return false;
-    out[0] = static_cast<std::uint64_t>(st.st_dev);
-    out[1] = static_cast<std::uint64_t>(st.st_ino);
-    out[2] = static_cast<std::uint64_t>(st.st_size);
-    out[3] = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
-    out[4] = counter;
+    auto ns = [](const struct timespec& t) {
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(t.tv_nsec);
+    };
+    auto pair = [](std::uint32_t hi, std::uint32_t lo) { return std::uint64_t{hi} << 32 | lo; };
+    out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+           static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim), pair(v[0], v[1]),
+           pair(v[2], v[3])};
     return true;
 }
+
+bool fileIdentity(OpenTable& t, Registry::FileIdentity& out) { return fileIdentity(t.native, *t.conn, "main", out); }
 }  // namespace
 
-bool reopenTable(OpenTable& t, std::string& why) {
+bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
     // Positions a finished transaction left (with the file's counter as of its commit) still hold
     // when nobody has committed to the file since.
     const bool mayKeep = t.rowsValid && t.counterKnown;
@@ -205,21 +222,34 @@ bool reopenTable(OpenTable& t, std::string& why) {
     auto conn = std::make_unique<Conn>();
     if (!conn->open(t.native, why))
         return false;
-    // One read transaction for the structure and the version: they agree with each other, and
-    // the file is locked and checked once instead of per statement. The positions wait until
-    // something needs them, so the open costs the same at any size of the table.
+    // One read transaction for the version, the structure and the first record: they agree with
+    // each other, and the file is locked and checked once instead of per statement. The version
+    // comes first, since its statement takes the lock. The positions wait until something needs
+    // them, so the open costs the same at any size of the table.
     if (!conn->exec("BEGIN", why))
         return false;
     std::string ignore;
-    TableMeta meta;
-    if (!loadMeta(*conn, "main", meta, why)) {
+    auto fail = [&] {
         conn->exec("ROLLBACK", ignore);
         return false;
+    };
+    sqlite3_int64 version = -1;
+    if (!readSchemaVersion(*conn, "main", version, why))
+        return fail();
+    std::uint32_t counter = 0;
+    const bool counted = conn->readChangeCounter(counter);
+    Registry::FileIdentity identity;
+    const bool known = counted && fileIdentity(t.native, *conn, "main", identity);
+    TableMeta meta;
+    if (!known || !Registry::instance().cachedMeta(t.key, identity, meta)) {
+        if (!loadMeta(*conn, "main", meta, why))
+            return fail();
+        if (known)
+            Registry::instance().keepMeta(t.key, identity, meta);
     }
     if (!passwordMatches(meta, t.password)) {
-        conn->exec("ROLLBACK", ignore);
         why = "密码错误";
-        return false;
+        return fail();
     }
     t.own = std::move(conn);
     t.conn = t.own.get();
@@ -228,7 +258,35 @@ bool reopenTable(OpenTable& t, std::string& why) {
     t.wanted.assign(t.meta.fields.size(), 0);
     if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
         t.activeIndex = -1;
-    bool ok = t.readDataVersion(t.dataVersion);
+    t.dataVersion = version;
+    t.counter = counter;
+    t.counterKnown = counted;
+    bool ok = true;
+    if (front) {
+        // The first live record, decoded under the same lock in the same statement: an open is
+        // most often followed by a read of it, which then takes no lock of its own.
+        *front = 0;
+        sqlite3_stmt* st =
+            t.conn->prepare(t.selectText() + " WHERE \"__del\"=0 ORDER BY \"__rid\" LIMIT 1", why);
+        ok = st != nullptr;
+        if (ok) {
+            StmtUse use(st);
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                *front = sqlite3_column_int64(st, 0);
+                std::vector<Value> values;
+                values.reserve(t.meta.fields.size());
+                for (size_t i = 0; i < t.meta.fields.size(); ++i)
+                    values.push_back(decodeColumn(st, static_cast<int>(i) + 1, t.meta.fields[i].kind));
+                t.cache = std::move(values);
+                t.cacheRowid = *front;
+                t.cacheToCheck = true;
+            } else if (rc != SQLITE_DONE) {
+                why = t.conn->errorText();
+                ok = false;
+            }
+        }
+    }
     t.conn->exec("COMMIT", ignore);
     if (!ok) {
         if (why.empty())
@@ -274,7 +332,7 @@ bool ensureRows(OpenTable& t, std::string& why) {
     Registry::RowsSnapshot snap;
     bool known = ok && fileIdentity(t, snap.identity);
     const Registry::RowsSnapshot* old = known ? Registry::instance().snapshot(t.key) : nullptr;
-    if (ok && old && std::equal(std::begin(old->identity), std::end(old->identity), std::begin(snap.identity))) {
+    if (ok && old && old->identity == snap.identity) {
         t.rows.assign(old->rows);
         t.rowsValid = true;
     } else if (ok) {
@@ -407,6 +465,22 @@ void Registry::keepSnapshot(const std::string& key, RowsSnapshot snap) {
     snapshots_[key] = std::move(snap);
 }
 
+bool Registry::cachedMeta(const std::string& key, const FileIdentity& identity, TableMeta& out) const {
+    auto it = metas_.find(key);
+    if (it == metas_.end() || it->second.identity != identity)
+        return false;
+    out = it->second.meta;
+    return true;
+}
+
+void Registry::keepMeta(const std::string& key, const FileIdentity& identity, const TableMeta& meta) {
+    if (metas_.size() >= 256 && !metas_.count(key))
+        metas_.clear();
+    MetaSnapshot& m = metas_[key];
+    m.identity = identity;
+    m.meta = meta;
+}
+
 void Registry::add(OpenTable* t) { open_[t->key].push_back(t); }
 
 void Registry::remove(OpenTable* t) {
@@ -457,8 +531,14 @@ bool Registry::beforeReplace(const std::string& nativePath) {
     return true;
 }
 
+void Registry::forget(const std::string& key) {
+    snapshots_.erase(key);
+    metas_.erase(key);
+}
+
 void Registry::afterReplace(const std::string& nativePath) {
     bump();
+    forget(fileKey(nativePath));
     auto it = open_.find(fileKey(nativePath));
     if (it == open_.end())
         return;
@@ -473,6 +553,7 @@ void Registry::afterReplace(const std::string& nativePath) {
 
 void Registry::beforeDelete(const std::string& nativePath) {
     bump();
+    forget(fileKey(nativePath));
     auto it = open_.find(fileKey(nativePath));
     if (it == open_.end())
         return;

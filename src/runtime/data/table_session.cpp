@@ -20,12 +20,25 @@ using namespace detail;
 
 namespace detail {
 
+// A record the open decoded is served while nothing wrote the table since: no write of this
+// process (the write epoch) and no commit of another program (the file's change counter, read
+// without a lock as the first read of any record does). Otherwise it is read again.
+void checkOpenCache(OpenTable& t) {
+    if (!t.cacheToCheck)
+        return;
+    t.cacheToCheck = false;
+    std::uint32_t now = 0;
+    if (!(t.seenEpoch == Registry::instance().epoch && t.counterKnown && t.readCounter(now) && now == t.counter))
+        t.cache.reset();
+}
+
 // Decodes the current record once; reads of it are then served from memory.
 const std::vector<Value>* currentValues(OpenTable& t, std::string& why) {
     if (t.pos != OpenTable::Pos::Record) {
         why = "没有当前记录";
         return nullptr;
     }
+    checkOpenCache(t);
     if (t.cache && t.cacheRowid == t.rowid)
         return &*t.cache;
     if (!t.isLive(t.rowid)) {
@@ -66,15 +79,23 @@ bool fetchAhead(OpenTable& t, RowId from, bool backwards, int span, bool* stale,
     const size_t nf = t.meta.fields.size();
     a.slotOf.assign(nf, -1);
     a.width = 0;
-    std::string sql = "SELECT \"__rid\"";
     for (size_t i = 0; i < nf; ++i)
-        if (t.wanted[i]) {
+        if (t.wanted[i])
             a.slotOf[i] = a.width++;
-            sql += "," + columnName(static_cast<int>(i));
-        }
-    sql += " FROM " + t.table() + " WHERE \"__del\"=0 AND \"__rid\"" + (backwards ? "<=" : ">=") +
-           "? ORDER BY \"__rid\"" + (backwards ? " DESC" : "") + " LIMIT ?";
-    sqlite3_stmt* st = t.conn->prepare(sql, why);
+    // The statement text is made again only when the fields, the direction or the schema change:
+    // a walk or a run of seeks fetches block after block with the same one.
+    FetchText& f = a.text[backwards ? 1 : 0];
+    if (f.wanted != t.wanted || f.schema != t.schema || f.sql.empty()) {
+        f.sql = "SELECT \"__rid\"";
+        for (size_t i = 0; i < nf; ++i)
+            if (t.wanted[i])
+                f.sql += "," + columnName(static_cast<int>(i));
+        f.sql += " FROM " + t.table() + " WHERE \"__del\"=0 AND \"__rid\"" + (backwards ? "<=" : ">=") +
+                 "? ORDER BY \"__rid\"" + (backwards ? " DESC" : "") + " LIMIT ?";
+        f.wanted = t.wanted;
+        f.schema = t.schema;
+    }
+    sqlite3_stmt* st = t.conn->prepare(f.sql, why);
     if (!st)
         return false;
     StmtUse use(st);
@@ -190,6 +211,7 @@ const Value* currentValue(OpenTable& t, int field, std::string& why) {
         return nullptr;
     }
     const size_t f = static_cast<size_t>(field);
+    checkOpenCache(t);
     if (t.cache && t.cacheRowid == t.rowid)
         return &(*t.cache)[f];
     if (!t.checked && !knownLive(t)) {
@@ -220,14 +242,14 @@ const Value* currentValue(OpenTable& t, int field, std::string& why) {
     // before gets a short one.
     t.wanted[f] = 1;
     bool backwards = false;
-    int span = kFirstSpan;
+    int span = t.sought ? 1 : kFirstSpan;
     if (k >= 0) {
         span = a.span;
     } else if (!a.ids.empty() && t.stepDir != 0) {
         const bool ascending = a.ids.size() < 2 || a.ids.front() < a.ids.back();
         if (t.cameFrom == a.ids.back() && (ascending ? t.stepDir > 0 : t.stepDir < 0)) {
             backwards = !ascending;
-            span = std::min(a.span * 2, kLongestSpan);
+            span = std::min(std::max(a.span * 2, kFirstSpan), kLongestSpan);
         } else if (ascending && t.stepDir < 0 && t.cameFrom == a.ids.front()) {
             backwards = true;  // stepping back from the start of a block read forwards
         }
@@ -489,10 +511,14 @@ bool TableSession::lastWriteCut() const { return !s_->cutFields.empty(); }
 
 bool TableSession::open(const std::string& path, const std::string& password,
                         const std::vector<std::string>& indexFiles) {
-    Call c(*s_, "打开表");
+    // An open may write (it rolls back a hot journal, and may make an index), so the other tables
+    // of the process look at their files again at their next use. The bump comes first, so the
+    // table opened here, which has just read its file, does not read it again at its first read.
+    Call c(*s_, "打开表", true);
     s_->current = nullptr;
     if (!c.ok())
         return false;
+    Registry::instance().bump();
     std::string native = nativePath(path);
     std::string key = fileKey(native);
     std::string why;
@@ -520,6 +546,7 @@ bool TableSession::open(const std::string& path, const std::string& password,
     t->key = key;
     t->password = password;
     const TxState::Member* m = s_->tx ? s_->tx->member(key) : nullptr;
+    std::optional<RowId> front;
     if (m) {
         // The structure as the transaction read it under its lock, or as a handle closed in it
         // left it.
@@ -529,16 +556,27 @@ bool TableSession::open(const std::string& path, const std::string& password,
         if (!passwordMatches(t->meta, password))
             return c.fail(native, "密码错误");
         t->wanted.assign(t->meta.fields.size(), 0);
-    } else if (!reopenTable(*t, why)) {
-        return c.fail(native, why);
+    } else {
+        RowId id = 0;
+        if (!reopenTable(*t, why, &id))
+            return c.fail(native, why);
+        front = id;
     }
     applyIndexFiles(*t, indexFiles);
     OpenTable* raw = t.get();
     Registry::instance().add(raw);
     s_->tables.emplace(key, std::move(t));
     s_->current = raw;
-    if (!moveToFront(*raw, why))
-        return c.fail(native, why);
+    if (!front) {
+        if (!moveToFront(*raw, why))
+            return c.fail(native, why);
+    } else if (*front == 0) {
+        raw->moveOff(OpenTable::Pos::PastEnd);
+    } else {
+        // Found under the lock the file's counter was read under, as first() finds it after its
+        // check: the first read asks the file again when it fetches the record.
+        raw->moveTo(*front, raw->rowsValid ? 0 : -1, true);
+    }
     return true;
 }
 
@@ -1604,6 +1642,7 @@ SeekHit seekAfter(Call& c, OpenTable& t, RowId after) {
         return SeekHit::Miss;
     }
     t.moveTo(sqlite3_column_int64(st, 0));
+    t.sought = true;
     return SeekHit::Found;
 }
 }  // namespace

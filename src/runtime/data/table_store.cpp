@@ -151,14 +151,24 @@ bool Conn::exec(const std::string& sql, std::string& why) {
 }
 
 bool Conn::readChangeCounter(std::uint32_t& out, const char* schema) {
+    std::uint32_t words[4];
+    if (!readFileVersion(words, schema, 1))
+        return false;
+    out = words[0];
+    return true;
+}
+
+bool Conn::readFileVersion(std::uint32_t out[4], const char* schema, int count) {
     sqlite3_file* file = nullptr;
     if (!db_ || sqlite3_file_control(db_, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods)
         return false;
-    unsigned char b[4];
-    if (file->pMethods->xRead(file, b, 4, 24) != SQLITE_OK)
+    unsigned char b[16];
+    if (file->pMethods->xRead(file, b, 4 * count, 24) != SQLITE_OK)
         return false;
-    out = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    for (int i = 0; i < count; ++i)
+        out[i] = (std::uint32_t{b[4 * i]} << 24) | (std::uint32_t{b[4 * i + 1]} << 16) |
+                 (std::uint32_t{b[4 * i + 2]} << 8) | b[4 * i + 3];
     return true;
 }
 

@@ -98,10 +98,22 @@ void finishTransaction(SessionState& s, bool rolledBack) {
     }
     Registry::instance().endTx(keys);
     Registry::instance().bump();
-    if (rolledBack)
+    if (rolledBack) {
         s.tx.reset();
-    else
-        s.spareTx = std::move(s.tx);
+        return;
+    }
+    // The structure each file has after the commit, for the next transaction on this connection:
+    // a member still open holds it, one closed in the transaction handed it to its member.
+    for (auto& m : s.tx->members) {
+        auto it = s.tables.find(m.key);
+        if (it == s.tables.end())
+            continue;
+        if (it->second->broken.empty())
+            m.meta = it->second->meta;
+        else
+            m.version = -1;
+    }
+    s.spareTx = std::move(s.tx);
 }
 
 }  // namespace
@@ -342,10 +354,18 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
         return refuse(state->members.front().native, state->conn->errorText());
     // Read under the transaction's locks: one lock per file instead of one per statement. A
     // refusal closes the connection, which rolls the empty transaction back.
-    for (auto& m : state->members) {
+    for (size_t i = 0; i < state->members.size(); ++i) {
+        auto& m = state->members[i];
         auto open = s_->tables.find(m.key);
         m.password = open != s_->tables.end() ? open->second->password : password;
-        if (!loadMeta(*state->conn, m.schema, m.meta, why))
+        if (!readSchemaVersion(*state->conn, m.schema, m.version, why))
+            return refuse(m.native, why);
+        // On the kept connection a file nobody else committed to since keeps the structure the
+        // last transaction left; any other is read again.
+        TxState::Member* before = reuse ? &spare->members[i] : nullptr;
+        if (before && before->version >= 0 && before->version == m.version)
+            m.meta = std::move(before->meta);
+        else if (!loadMeta(*state->conn, m.schema, m.meta, why))
             return refuse(m.native, why);
         if (!passwordMatches(m.meta, m.password))
             return refuse(m.native, "密码错误");

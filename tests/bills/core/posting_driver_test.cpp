@@ -250,10 +250,17 @@ TEST_F(PostingDriver, ASaleFindsTheCustomerByCodeAndTakesTwoVoucherNumbers) {
     EXPECT_EQ(goodsField("G2", "K401金额"), "60");
     PostingBill next = retail();
     next.number = next.heldNumber = "LS260310t2";
+    next.freight = "12.5";
     t.addHeld(bills::kSalesDocFolder, next.number);
     const PostingOutcome o = post(next, bills::kSalesDocFolder);
     ASSERT_TRUE(o.result.ok);
     EXPECT_EQ(o.voucherNumber, 7);  // 5 and 6 went to the first sale
+    // The freight is kept with the header, and the held copy is gone (the second retail() held
+    // the first number again).
+    const std::string header = bills::keptHeaderPath(bills::kSalesDocFolder, "bjbf");
+    EXPECT_EQ(t.field(header, bills::kKeptNumber, "LS260310t2", bills::kKeptFreight), "12.5");
+    EXPECT_EQ(t.field(header, bills::kKeptNumber, "LS260310t1", bills::kKeptFreight), "0");
+    EXPECT_EQ(t.dump(bills::heldBillTable().programPath()).find("LS260310t2"), std::string::npos);
 }
 
 TEST_F(PostingDriver, ABillThatWouldBeCutOrPaidWithPointsThatDoNotCountIsRefusedBeforeAnyWrite) {

@@ -133,6 +133,21 @@ TEST_F(StockPosting, ATransferMovesBetweenWarehousesAndKeepsTheTotals) {
     EXPECT_EQ(field("A", "合计数量"), "20");
 }
 
+// A record's changes are written together: a field changed twice in one line keeps both changes,
+// and a goods named on two lines moves twice.
+TEST_F(StockPosting, ChangesToOneRecordAddUpWithinALineAndAcrossLines) {
+    PostingBill within = bill(kTransfer, {plainLine("P1", "4", "", "40")});
+    within.targetWarehouseCode = within.warehouseCode;
+    ASSERT_TRUE(post(within).ok);
+    EXPECT_EQ(field("P1", "K401数量"), "10");
+    EXPECT_EQ(field("P1", "K401金额"), "100");
+    ASSERT_TRUE(post(bill(kRetail, {plainLine("A", "1", "5", ""), plainLine("A", "2", "5", "")})).ok);
+    EXPECT_EQ(field("A", "K401数量"), "17");
+    EXPECT_EQ(field("A", "合计数量"), "17");
+    EXPECT_EQ(field("A", "K401金额"), "85");
+    EXPECT_EQ(field("A", "合计金额"), "85");
+}
+
 TEST_F(StockPosting, AKitMovesItsComponentsAndNotItself) {
     // A: 2 per kit at a cost of 5 per kit; B: 1 per kit at 8.
     const std::string stock = "A*0|0|0*2*5***1*1*10^B*0|0|0*1*8***1*1*8";

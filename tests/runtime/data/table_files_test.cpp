@@ -293,6 +293,86 @@ TEST(TableFiles, ARecordTableThatDoesNotMatchItsFieldsIsADamagedFile) {
     }
 }
 
+// Opens and transactions reuse a file's structure while the file is unchanged: a structure that
+// another program changed, or damaged, since is read and checked again, by a new session and by a
+// session whose last transaction kept its connection to the file.
+TEST(TableFiles, AStructureChangedByAnotherProgramIsReadAgain) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb");
+    TableSession kept;
+    ASSERT_TRUE(kept.createTable(path, {{"A", FieldKind::Text, 8}, {"B", FieldKind::Text, 8}}));
+    auto writeInTransaction = [&](const char* value) {
+        auto tx = kept.transaction({path});
+        if (!tx.active())
+            return tx.lastError();
+        if (!kept.open(path, "") || !kept.append({value, value}))
+            return kept.lastError();
+        std::string name = kept.fieldName(2);
+        kept.close(path);
+        return tx.commit() ? name : tx.lastError();
+    };
+    ASSERT_EQ(writeInTransaction("a"), "B");
+    {
+        TableSession s;
+        ASSERT_TRUE(s.open(path, ""));
+        EXPECT_EQ(s.fieldName(2), "B");
+    }
+    ASSERT_EQ(rawSql(path, "UPDATE __meta SET name='C' WHERE key='field' AND pos=1;"), "");
+    {
+        TableSession s;
+        ASSERT_TRUE(s.open(path, "")) << s.lastError();
+        EXPECT_EQ(s.fieldName(2), "C");
+        EXPECT_EQ(s.read("C").text(), "a");
+    }
+    EXPECT_EQ(writeInTransaction("b"), "C");
+    ASSERT_EQ(rawSql(path, "INSERT INTO __meta(key,pos,name,kind,width) VALUES('field',2,'D',10,8);"), "");
+    {
+        TableSession s;
+        EXPECT_FALSE(s.open(path, ""));
+        EXPECT_NE(s.lastError().find("文件已损坏"), std::string::npos) << s.lastError();
+    }
+    EXPECT_NE(writeInTransaction("c").find("文件已损坏"), std::string::npos);
+}
+
+// The open reads the first record ahead; a write between the open and the first read, by another
+// session of this process or by another program, is still what that read returns.
+TEST(TableFiles, TheFirstReadAfterAnOpenSeesWritesMadeSinceTheOpen) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({"a"}));
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing written", [] {}, "a"},
+        {"another session",
+         [&] {
+             TableSession other;
+             ASSERT_TRUE(other.open(path, ""));
+             ASSERT_TRUE(other.replace({{"A", rt::Value("b")}}));
+         },
+         "b"},
+        {"another program", [&] { ASSERT_EQ(rawSql(path, "UPDATE data SET f1='c';"), ""); }, "c"},
+        {"another program deleting it", [&] { ASSERT_EQ(rawSql(path, "UPDATE data SET __del=1;"), ""); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableSession s;
+        ASSERT_TRUE(s.open(path, ""));
+        c.write();
+        EXPECT_EQ(s.read("A").text(), c.expected);
+        if (*c.expected == 0)
+            EXPECT_FALSE(s.lastError().empty());
+    }
+}
+
 TEST(TableFiles, AFileLeftInWalModeIsOpenedWithARollbackJournal) {
     testsupport::TempDir dir;
     std::string path = dir.file("w.edb");

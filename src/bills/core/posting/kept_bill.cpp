@@ -150,16 +150,22 @@ common::RuleResult keepBill(rt::TableSession& session, const KeptBillTables& tab
     else if (!session.lastError().empty())
         return keepFailure(session.lastError());
 
-    if (!session.open(tables.header, password) || !session.append(keptHeaderValues(bill, approvalState)))
-        return keepFailure(session.lastError());
-    // 运费 stands after the 17 appended fields; a text field takes the freight cell as it stands.
+    // 运费 stands after the 17 header fields; a text field takes the freight cell as it stands.
+    // Where it is the 18th field, as in every table this program makes, it is written with the
+    // record; elsewhere the record is written first and the freight into it.
+    if (!session.select(tables.header)) return keepFailure(session.lastError());
     const bool textFreight = session.fieldKind(kKeptFreight) == rt::FieldKind::Text;
-    if (!session.replace({{kKeptFreight, textFreight ? rt::Value(bill.freight) : rt::Value(money(num(bill.freight)))}}))
-        return keepFailure(session.lastError());
+    const rt::Value freight = textFreight ? rt::Value(bill.freight) : rt::Value(money(num(bill.freight)));
+    std::vector<rt::Value> header = keptHeaderValues(bill, approvalState);
+    const bool freightNext = session.fieldCount() > static_cast<int>(header.size()) &&
+                             session.fieldName(static_cast<int>(header.size()) + 1) == kKeptFreight;
+    if (freightNext) header.push_back(freight);
+    if (!session.append(header)) return keepFailure(session.lastError());
+    if (!freightNext && !session.replace({{kKeptFreight, freight}})) return keepFailure(session.lastError());
 
     // Every held copy of the number goes; the walk restarts at each hit since deleting moves the
     // cursor off the record.
-    if (!session.open(tables.held, password) || !session.setIndex(tables.heldIndexStem)) return keepFailure();
+    if (!session.select(tables.held) || !session.setIndex(tables.heldIndexStem)) return keepFailure();
     while (session.seek(rt::Value(heldNumber)))
         if (!session.deleteCurrent()) return keepFailure();
     if (!session.lastError().empty()) return keepFailure();

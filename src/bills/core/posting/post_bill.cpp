@@ -235,6 +235,9 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
             if (!r.ok) fail(r, kStockFailed);
             else pass(PostingPoint::StockPosted);
         }
+        // The store stays open for the number and every line, instead of being opened and closed
+        // again for each of them.
+        if (ok && !session.open(files.vouchers, pw)) fail(common::RuleResult::failure(session.lastError()), kVoucherFailed);
         if (ok) {
             std::optional<int> number =
                 accounting::nextVoucherNumber(session, files.vouchers, pw, bill.date.year, bill.date.month);

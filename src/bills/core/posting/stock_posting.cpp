@@ -5,6 +5,7 @@
 
 #include "common/core/matrix_text.h"
 #include "goods/goods.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 
 namespace bills::posting {
@@ -31,24 +32,50 @@ std::string withoutBlanks(const std::string& s) { return flagsWithoutBlanks(s); 
 // Money and stock values are kept to the cent; the 15-digit text form hides the rest.
 double cents(double x) { return rt::roundTo(x, 2); }
 
-// One change to one field of the current goods record.
+// The changes to the fields of the current goods record, kept until `write` puts them into the
+// record in one update: a line moves up to four fields of one record, and four updates would
+// rewrite the record four times. A field changed twice reads its kept value the second time.
 class GoodsRecordEdit {
 public:
     GoodsRecordEdit(rt::TableSession& s) : s_(s) {}
 
     bool plain(const std::string& field, double delta) {
         if (!s_.hasField(field)) return false;
-        return s_.replace({{field, rt::Value(adjustPlainText(s_.read(field).text(), delta))}});
+        keep(field, adjustPlainText(current(field), delta));
+        return true;
     }
     bool matrix(const std::string& field, int rows, int columns, int row, int column, double delta) {
         if (!s_.hasField(field)) return false;
         bool inRange = true;
-        std::string text = adjustMatrixText(s_.read(field).text(), rows, columns, row, column, delta, &inRange);
-        return inRange && s_.replace({{field, rt::Value(text)}});
+        std::string text = adjustMatrixText(current(field), rows, columns, row, column, delta, &inRange);
+        if (!inRange) return false;
+        keep(field, std::move(text));
+        return true;
+    }
+    // Writes the kept changes; nothing is kept afterwards, whether the write succeeded or not.
+    bool write() {
+        std::vector<std::pair<std::string, rt::Value>> changes;
+        changes.swap(changes_);
+        return changes.empty() || s_.replace(changes);
     }
 
 private:
+    std::pair<std::string, rt::Value>* kept(const std::string& field) {
+        for (auto& c : changes_)
+            if (rt::asciiEqualNoCase(c.first, field)) return &c;
+        return nullptr;
+    }
+    std::string current(const std::string& field) {
+        if (const auto* c = kept(field)) return c->second.text();
+        return s_.read(field).text();
+    }
+    void keep(const std::string& field, std::string text) {
+        if (auto* c = kept(field)) c->second = rt::Value(std::move(text));
+        else changes_.emplace_back(field, rt::Value(std::move(text)));
+    }
+
     rt::TableSession& s_;
+    std::vector<std::pair<std::string, rt::Value>> changes_;
 };
 
 struct Movement {
@@ -162,7 +189,7 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
                     ok = moveStock(edit, m, bill.warehouseCode, -1);
                 else if (bill.type == kCustomerReturn)
                     ok = moveStock(edit, m, bill.warehouseCode, +1);
-                if (!ok) return silentFailure();
+                if (!ok || !edit.write()) return silentFailure();
             }
             continue;
         }
@@ -197,7 +224,7 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
         default:  // 智能补货 moves nothing
             break;
         }
-        if (!ok) return silentFailure();
+        if (!ok || !edit.write()) return silentFailure();
     }
     return common::RuleResult::success();
 }
