@@ -414,6 +414,9 @@ int KitSurface::createTabControl(const std::string& name, ItemRect r) {
         const int id = add(nullptr, KitKind::Tab);
         tabs_[id] = TabPages{};
         tabs_[id].kit = kitTabs;
+        // The item's control too, so disabling, hiding, moving and raising reach the kit's control.
+        Item& item = items_[id];
+        item.name = name, item.rect = r, item.control = kitTabs;
         return id;
     }
     auto* tabs = rt::makeControl<rt::TabControl>(window_, name.c_str(), toQRect(r));

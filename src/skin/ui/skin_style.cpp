@@ -24,10 +24,20 @@ namespace {
 MenuHandle handleOf(const QObject* menu) { return menu; }
 
 // Qt's own switches for this application only; the desktop's settings stay as they are.
+// A menu effect's own setting. Qt answers false for every effect while the general switch is off,
+// so reading it then and writing it back later would lose the setting for good.
+bool ownEffectSetting(Qt::UIEffect effect) {
+    if (QApplication::isEffectEnabled(Qt::UI_General)) return QApplication::isEffectEnabled(effect);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    const bool on = QApplication::isEffectEnabled(effect);
+    QApplication::setEffectEnabled(Qt::UI_General, false);
+    return on;
+}
+
 class QtMenuEffects : public MenuEffects {
 public:
-    bool animateEnabled() const override { return QApplication::isEffectEnabled(Qt::UI_AnimateMenu); }
-    bool fadeEnabled() const override { return QApplication::isEffectEnabled(Qt::UI_FadeMenu); }
+    bool animateEnabled() const override { return ownEffectSetting(Qt::UI_AnimateMenu); }
+    bool fadeEnabled() const override { return ownEffectSetting(Qt::UI_FadeMenu); }
     void setAnimateEnabled(bool on) override { QApplication::setEffectEnabled(Qt::UI_AnimateMenu, on); }
     void setFadeEnabled(bool on) override { QApplication::setEffectEnabled(Qt::UI_FadeMenu, on); }
 };

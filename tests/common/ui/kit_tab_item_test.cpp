@@ -95,12 +95,21 @@ TEST(KitTabItem, OnASkinnedWindowTheKitsTabControlSwitchesThePages) {
     EXPECT_TRUE(box->isHidden());
 
     // The first header starts at the strip's left, just inside the control.
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const QPoint at(14, 45);
-        QMouseEvent e(type, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &e);
-    }
+    const auto pressFirstHeader = [&] {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPoint at(14, 45);
+            QMouseEvent e(type, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&window, &e);
+        }
+    };
+    // Disabled (as while a transfer runs), the control keeps its tab.
+    kit.setDisabled(tabs, true);
+    EXPECT_TRUE(kit.disabled(tabs));
+    pressFirstHeader();
+    EXPECT_EQ(kit.currentTab(tabs), 2);
+    kit.setDisabled(tabs, false);
+    pressFirstHeader();
     EXPECT_EQ(kit.currentTab(tabs), 1);
     EXPECT_EQ(changes.back(), 1);
     EXPECT_TRUE(kit.visible(label));

@@ -218,6 +218,16 @@ TEST(MenuTakeoverOnQt, MenuEffectsAreOffWhileSkinnedFormsExistAndComeBackAfter) 
     }
     EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
     EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
+
+    // With the general switch off the menu effects' own settings are kept all the same: switching
+    // it on again afterwards brings them back.
+    QApplication::setEffectEnabled(Qt::UI_General, false);
+    {
+        SkinnedForm form;
+    }
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_AnimateMenu));
+    EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_FadeMenu));
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, fade);
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, animate);
     QApplication::setEffectEnabled(Qt::UI_General, general);
