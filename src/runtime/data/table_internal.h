@@ -255,6 +255,9 @@ struct OpenTable {
     // `at`: the record's 0-based position when the caller knows it; `confirmed`: the positions were
     // just checked against the file (freshPositions), so the first read need not check again.
     void moveTo(RowId id, int at = -1, bool confirmed = false) {
+        // A record decoded earlier is only good while the cursor stays on it: coming back to it
+        // later must read it again, or another program's change since would never show.
+        if (id != cacheRowid) cache.reset();
         pos = Pos::Record;
         rowid = id;
         slot = at;
@@ -264,6 +267,7 @@ struct OpenTable {
         sought = false;
     }
     void moveOff(Pos where) {
+        cache.reset();
         pos = where;
         slot = -1;
         checked = false;

@@ -373,6 +373,27 @@ TEST(TableFiles, TheFirstReadAfterAnOpenSeesWritesMadeSinceTheOpen) {
     }
 }
 
+// The record read at the open is not kept for later: stepping away and back reads it again, so
+// another program's change made meanwhile shows.
+TEST(TableFiles, ARecordSteppedBackToIsReadAgain) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("t.edb");
+    {
+        TableSession db;
+        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.append({"a"}));
+        ASSERT_TRUE(db.append({"b"}));
+    }
+    TableSession s;
+    ASSERT_TRUE(s.open(path, ""));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.read("A").text(), "b");
+    ASSERT_EQ(rawSql(path, "UPDATE data SET f1='z' WHERE f1='a';"), "");
+    ASSERT_TRUE(s.previous());
+    EXPECT_EQ(s.read("A").text(), "z");
+}
+
 TEST(TableFiles, AFileLeftInWalModeIsOpenedWithARollbackJournal) {
     testsupport::TempDir dir;
     std::string path = dir.file("w.edb");
