@@ -164,13 +164,4 @@ LookStep lookButtonStep(SkinItem& control, const SkinWindow& window, int message
     }
 }
 
-void settleFadeForPaint(SkinItem& control, int& fadeAlpha, int present) {
-    if (present == PresentInside && fadeAlpha != 0) {
-        control.killTimer();
-        fadeAlpha = 0;
-    }
-}
-
-int fadeLevelAfterPaint(int fadeStart, int present) { return present == PresentSelf ? fadeStart : 0; }
-
 }  // namespace skin

@@ -163,10 +163,5 @@ enum class LookStep { None, Leave, Draw };
 LookStep lookButtonStep(SkinItem& control, const SkinWindow& window, int message, int windowIndex, int itemIndex,
                         int present, int lastMessage, int& fadeAlpha);
 
-// Before a look is drawn: inside a larger paint a running fade is dropped (its timer stops), so the
-// control is drawn with the rest of the area rather than left out of it.
-void settleFadeForPaint(SkinItem& control, int& fadeAlpha, int present);
-// After the look is drawn: only a control that shows itself fades its new look in.
-int fadeLevelAfterPaint(int fadeStart, int present);
 
 }  // namespace skin

@@ -42,18 +42,11 @@ void CaptionButtonModel::paintLook(SkinWindow& window, CaptionLook look, int new
     if (!r)
         return;
     const RectF dest = r->bounds;
-    // Inside a whole-form paint a fade still running is dropped, so the button is drawn with the
-    // rest of the form instead of being left out of it.
-    if (present == PresentInside && fadeAlpha != 0) {
-        killTimer();
-        fadeAlpha = 0;
-    }
     if (beginItemPaint(windowIndex, itemIndex, dest, fadeAlpha, present) == 1) {
         lastCell = glyphCell(flag_, look, window.host ? window.host->isZoomed() : window.zoomed);
         drawCell(window, dest, lastCell);
     }
-    // Only a control that shows itself fades in; inside a larger paint nothing would run the fade.
-    fadeAlpha = present == PresentSelf ? newFade : 0;
+    fadeAlpha = fadeLevelAfterPaint(newFade, present, fadeAlpha);
     endItemPaint(windowIndex, itemIndex, dest, 0, present);
 }
 

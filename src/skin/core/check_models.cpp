@@ -100,11 +100,9 @@ void CheckKindModel::paintLook(SkinWindow& window, int message, int windowIndex,
     if (!r)
         return;
     const RectF bounds = r->bounds;
-    settleFadeForPaint(*this, fadeAlpha, present);
     if (beginItemPaint(windowIndex, itemIndex, bounds, fadeAlpha, present) == 1)
         drawLook(window, {bounds, isHoverMessage(message)});
-    // Only a control that shows itself fades its new look in.
-    fadeAlpha = fadeLevelAfterPaint(start, present);
+    fadeAlpha = fadeLevelAfterPaint(start, present, fadeAlpha);
     endItemPaint(windowIndex, itemIndex, bounds, start, present);
     lastMessage = message;
 }

@@ -47,8 +47,11 @@ int beginItemPaint(int windowIndex, int itemIndex, const RectF& rect, int fadeLe
     SkinWindow* w = windowAt(windowIndex);
     if (w->fullPaintBusy != 0)
         return 0;
+    // Inside another cycle the area has just been restored from the background, so a control must
+    // draw whether or not its own fade runs: left out, the composition would lose it there, and
+    // each of its remaining fade steps, which blend the composition, would wipe it off the screen.
     if (present != PresentSelf)
-        return fadeLevel == 0 ? 1 : 0;
+        return 1;
     // A fade still running is finished on screen first, so the old look never blends into the new.
     if (fadeLevel != 0)
         fadeRect(windowIndex, rect, 255);
@@ -91,7 +94,13 @@ void presentRect(int windowIndex, const RectF& rect, int show, int fromBackgroun
     const PixelRect area = pixelRect(rect);
     if (fromBackground && w->surfaces)
         w->surfaces->copyRect(Surface::Background, Surface::Composition, area);
+    // Only the area was restored: a translucent control drawn past it would lay its look over the
+    // composition's own copy of it, and a fade still running there would show the doubled look.
+    if (w->surfaces)
+        w->surfaces->setCompositionClip(rect);
     paintOverlapping(windowIndex, 1, w->itemCount(), rect);
+    if (w->surfaces)
+        w->surfaces->resetCompositionClip();
     redrawBorderIn(windowIndex, rect);
     if (show == 0 || !w->surfaces)
         return;
@@ -123,6 +132,10 @@ void stepItemFade(int windowIndex, SkinItem& item, int& fadeLevel) {
     }
     fadeLevel += 51;
     fadeRect(windowIndex, item.fields.bounds, fadeLevel);
+}
+
+int fadeLevelAfterPaint(int fadeStart, int present, int runningLevel) {
+    return present == PresentSelf ? fadeStart : runningLevel;
 }
 
 void updateLayered(int windowIndex) {

@@ -14,8 +14,9 @@ namespace skin {
 
 class SkinItem;
 
-// 1 when the control should draw, 0 when painting is suppressed (bad indexes, a full paint
-// running, or present 0 with a fade level).
+// 1 when the control should draw, 0 when painting is suppressed (bad indexes or a full paint
+// running). Inside another cycle (present 0) a control draws also while its own fade runs; the
+// fade goes on and its steps blend the composition, which then holds the control.
 int beginItemPaint(int windowIndex, int itemIndex, const RectF& rect, int fadeLevel, int present);
 // Finishes a control's cycle. Present 0 returns at once. Level 1 alone, a set noFade bit or a form
 // without fades shows the area at once; otherwise the control's timer (re)starts and the area is
@@ -23,7 +24,8 @@ int beginItemPaint(int windowIndex, int itemIndex, const RectF& rect, int fadeLe
 void endItemPaint(int windowIndex, int itemIndex, const RectF& rect, int level, int present, int noFade = 0,
                   int noPresent = 0);
 // Recomposes the area from the background (unless fromBackground is 0) with every visible
-// control over it and the frame; shows it when show is not 0. Nothing while a full paint runs.
+// control over it, clipped to it, and the frame; shows it when show is not 0. Nothing while a full
+// paint runs.
 void presentRect(int windowIndex, const RectF& rect, int show, int fromBackground = 1);
 // Blends the composition's area over the screen at the alpha; 255 shows it at once.
 void fadeRect(int windowIndex, const RectF& rect, int alpha);
@@ -31,6 +33,10 @@ void fadeRect(int windowIndex, const RectF& rect, int alpha);
 // stops and the level goes back to 0; else the level rises by 51 and the composed look is blended
 // over the screen at that level.
 void stepItemFade(int windowIndex, SkinItem& item, int& fadeLevel);
+// The fade level after a look is drawn: a control that shows itself fades its new look in from the
+// start; drawn inside a larger paint it keeps the level of its running fade, whose remaining steps
+// bring the rest of its area to the screen (dropping them would leave that part never shown).
+int fadeLevelAfterPaint(int fadeStart, int present, int runningLevel);
 // Pushes the form's whole layer.
 void updateLayered(int windowIndex);
 // 1 when the two overlap by more than an edge or a corner (tolerance 1e-7), else 0.

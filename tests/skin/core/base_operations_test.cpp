@@ -26,6 +26,8 @@ TEST(SkinItemOperations, MovingPresentsTheOldAreaThenPaintsTheNewOne) {
     EXPECT_EQ(x.top(50), 50);
     const std::vector<std::string> expected = {
         "copy background>composition 12,30,100,24",  // the old area, without X
+        "clip 12,30,100,24",
+        "unclip",
         "copy composition>window 12,30,100,24",
         "X 15 -1 p1",
         "copy background>composition 12,50,100,24",
@@ -80,6 +82,7 @@ TEST(SkinItemOperations, MovesThatPaintNothing) {
     form.clearLog();
     hidden.move(210, {});
     EXPECT_EQ(form.log(), (std::vector<std::string>{"copy background>composition 200,200,10,10",
+                                                    "clip 200,200,10,10", "unclip",
                                                     "copy composition>window 200,200,10,10"}));
     EXPECT_EQ(itemRecord(form.index(), 2)->visible, 0);
 }
@@ -144,7 +147,8 @@ TEST(SkinItemOperations, RemovalPresentsTheAreaWithoutTheControl) {
     form.clearLog();
     x.remove();
     EXPECT_EQ(form.log(), (std::vector<std::string>{"X 2 0 p1", "copy background>composition 12,30,50,24",
-                                                    "U 15 -1 p0", "copy composition>window 12,30,50,24"}));
+                                                    "clip 12,30,50,24", "U 15 -1 p0", "unclip",
+                                                    "copy composition>window 12,30,50,24"}));
     (void)under;
 }
 

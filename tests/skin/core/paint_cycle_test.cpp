@@ -204,13 +204,13 @@ TEST(SkinPaintCycle, NoFadeAndLevelOneShowAtOnce) {
     EXPECT_FALSE(controlTimerRunning(form.handle(), &x));
 }
 
-TEST(SkinPaintCycle, InsideALargerRepaintNothingIsPrepared) {
+TEST(SkinPaintCycle, InsideALargerRepaintNothingIsPreparedAndAFadingControlDrawsToo) {
     FormFixture form(kBare);
     SpyItem& x = form.addSpy("X", {50, 50, 40, 20});
     const int w = form.index();
     form.clearLog();
     EXPECT_EQ(beginItemPaint(w, 1, x.bounds(), 0, 0), 1);
-    EXPECT_EQ(beginItemPaint(w, 1, x.bounds(), 51, 0), 0);
+    EXPECT_EQ(beginItemPaint(w, 1, x.bounds(), 51, 0), 1);
     endItemPaint(w, 1, x.bounds(), 0, 0);
     EXPECT_TRUE(form.log().empty());
     EXPECT_EQ(beginItemPaint(w, 2, x.bounds(), 0, 1), 0);
@@ -244,18 +244,19 @@ TEST(SkinPaintCycle, AFullPaintHoldsPresentingAndTicks) {
     (void)y;
 }
 
-TEST(SkinPaintCycle, PresentRectRecomposesWithoutAClip) {
+TEST(SkinPaintCycle, PresentRectRecomposesJustTheArea) {
     FormFixture form(kBare);
     form.addSpy("A", {10, 10, 50, 30});
     form.addSpy("B", {100, 100, 10, 10});
     form.addSpy("C", {40, 20, 50, 30}, 0);
     form.clearLog();
     presentRect(form.index(), {20, 20, 30, 30}, 1);
-    EXPECT_EQ(form.log(), (std::vector<std::string>{"copy background>composition 20,20,30,30", "A 15 -1 p0",
-                                                    "copy composition>window 20,20,30,30"}));
+    // Clipped to the area: A drawn whole would lay its look a second time over the rest of itself.
+    EXPECT_EQ(form.log(), (std::vector<std::string>{"copy background>composition 20,20,30,30", "clip 20,20,30,30",
+                                                    "A 15 -1 p0", "unclip", "copy composition>window 20,20,30,30"}));
     form.clearLog();
     presentRect(form.index(), {20, 20, 30, 30}, 0, 0);
-    EXPECT_EQ(form.log(), (std::vector<std::string>{"A 15 -1 p0"}));
+    EXPECT_EQ(form.log(), (std::vector<std::string>{"clip 20,20,30,30", "A 15 -1 p0", "unclip"}));
 }
 
 }  // namespace

@@ -626,6 +626,10 @@ TEST_F(SkinWindowTest, AFullRepaintDuringAFadeStillDrawsTheButton) {
     close.lastCell = {};
     w->paint();
     EXPECT_EQ(close.lastCell, (GlyphCell{0, 39}));  // drawn, in its normal look
+    // Its fade goes on over the composition, which now holds that look, and then ends.
+    EXPECT_EQ(close.fadeAlpha, 153);
+    for (int t = 0; t < 3; ++t)
+        clock.advance(80);
     EXPECT_EQ(close.fadeAlpha, 0);
     EXPECT_FALSE(controlTimerRunning(host.formHandle(), &close));
 }

@@ -105,7 +105,6 @@ void ImageButtonItem::paint(SkinWindow& window, int message, int windowIndex, in
         return;
     ImageButtonFields& k = kindFields;
     const RectF bounds = r->bounds;
-    settleFadeForPaint(*this, k.fadeAlpha, present);
     const bool hasImage = !k.image.isNull();
     const ImageButtonRow row = imageButtonRow(message, fields.disabled != 0, k.alternateColours != 0);
     const ImageButtonLayout at = imageButtonLayout(bounds, hasImage, k.verticalLayout != 0, k.imageWidth,
@@ -127,7 +126,7 @@ void ImageButtonItem::paint(SkinWindow& window, int message, int windowIndex, in
                            {k.alignment, k.trimming, k.hotkeyPrefix, k.formatFlags}, k.textEffect);
         }
     }
-    k.fadeAlpha = fadeLevelAfterPaint(imageButtonFadeStart(row), present);
+    k.fadeAlpha = fadeLevelAfterPaint(imageButtonFadeStart(row), present, k.fadeAlpha);
     endItemPaint(windowIndex, itemIndex, bounds, 0, present);
     k.lastMessage = message;
 }

@@ -152,7 +152,7 @@ void ScrollBarItem::paintPath(SkinWindow& window, int message, int wParam, int l
     if (drawn)
         draw(window, parts, look);
     if (message == ItemPaintMessage && model.pressedPart == BarNone) {
-        model.fadeAlpha = 153;
+        model.fadeAlpha = fadeLevelAfterPaint(153, present, model.fadeAlpha);
         endItemPaint(windowIndex, itemIndex, fields.bounds, 153, present);
     } else if (message == ItemPaintMessage) {
         endItemPaint(windowIndex, itemIndex, fields.bounds, model.fadeAlpha, present, 0, 1);

@@ -64,7 +64,6 @@ void StyledButtonItem::paint(SkinWindow& window, int message, int windowIndex, i
         return;
     StyledButtonFields& k = kindFields;
     const RectF frame = r->bounds;
-    settleFadeForPaint(*this, k.fadeAlpha, present);
     const StyledButtonChoice choice = styledButtonChoice(message, fields.disabled != 0, isFocused(), k.textColour);
     const RectF text = choice.shifted ? offsetRect(frame, 1, 1) : frame;
     if (beginItemPaint(windowIndex, itemIndex, frame, k.fadeAlpha, present) == 1) {
@@ -79,7 +78,7 @@ void StyledButtonItem::paint(SkinWindow& window, int message, int windowIndex, i
                            kCaptionFormat, k.textEffect);
         }
     }
-    k.fadeAlpha = fadeLevelAfterPaint(choice.fadeStart, present);
+    k.fadeAlpha = fadeLevelAfterPaint(choice.fadeStart, present, k.fadeAlpha);
     endItemPaint(windowIndex, itemIndex, frame, 0, present);
     k.lastMessage = message;
 }
