@@ -53,6 +53,15 @@ FontArgs fontArgs(const KitText& t) {
     return f;
 }
 
+// The caption's colour and font and the visibility, which the three button kinds take alike.
+template <class Options>
+Options buttonOptions(std::uint32_t colour, const FontArgs& font, int show) {
+    Options o;
+    o.textColour = colour, o.fontFace = font.face, o.fontSize = font.size, o.fontStyle = font.style;
+    o.visible = show;
+    return o;
+}
+
 // A skin picture that is missing or unreadable is replaced by this one: the program ships no
 // pictures of its own, and without one every window would be one flat colour, where the tiles'
 // light text meant for a dark picture would vanish.
@@ -161,19 +170,17 @@ void KitSurface::makeControl(Item& item) {
     std::shared_ptr<skin::SkinItem> made;
     switch (item.kind) {
     case KitKind::TextButton: {
-        skin::TextButtonOptions o;
-        o.textColour = colour, o.fontFace = font.face, o.fontSize = font.size, o.fontStyle = font.style;
-        o.alignment = t.alignment, o.visible = show;
+        auto o = buttonOptions<skin::TextButtonOptions>(colour, font, show);
+        o.alignment = t.alignment;
         auto c = std::make_shared<skin::TextButtonItem>();
         c->create(window_, item.caption, r.x, r.y, r.w, r.h, o);
         made = c;
         break;
     }
     case KitKind::ImageButton: {
-        skin::ImageButtonOptions o;
+        auto o = buttonOptions<skin::ImageButtonOptions>(colour, font, show);
         o.imageBytes = QByteArray::fromStdString(item.imageBytes), o.verticalLayout = item.imageAbove ? 1 : 0;
-        o.textColour = colour, o.fontFace = font.face, o.fontSize = font.size, o.fontStyle = font.style;
-        o.alignment = t.alignment, o.visible = show;
+        o.alignment = t.alignment;
         auto c = std::make_shared<skin::ImageButtonItem>();
         c->create(window_, item.caption, r.x, r.y, r.w, r.h, o);
         made = c;
@@ -181,9 +188,7 @@ void KitSurface::makeControl(Item& item) {
     }
     case KitKind::StyledButton: {
         // The styled button always centres its caption.
-        skin::StyledButtonOptions o;
-        o.textColour = colour, o.fontFace = font.face, o.fontSize = font.size, o.fontStyle = font.style;
-        o.visible = show;
+        const auto o = buttonOptions<skin::StyledButtonOptions>(colour, font, show);
         auto c = std::make_shared<skin::StyledButtonItem>();
         c->create(window_, item.caption, r.x, r.y, r.w, r.h, o);
         made = c;

@@ -53,6 +53,14 @@ std::string rawSql(const std::string& path, const std::string& sql) {
     return out;
 }
 
+// A table of one text field holding the given records, closed again.
+void oneFieldTable(const std::string& path, std::initializer_list<const char*> records) {
+    TableSession db;
+    ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
+    ASSERT_TRUE(db.open(path, ""));
+    for (const char* r : records) ASSERT_TRUE(db.append({r}));
+}
+
 TEST(TableFiles, AClosedTableIsItsFilesAndNothingElse) {
     testsupport::TempDir dir;
     TableSession db;
@@ -339,12 +347,7 @@ TEST(TableFiles, AStructureChangedByAnotherProgramIsReadAgain) {
 TEST(TableFiles, TheFirstReadAfterAnOpenSeesWritesMadeSinceTheOpen) {
     testsupport::TempDir dir;
     std::string path = dir.file("t.edb");
-    {
-        TableSession db;
-        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
-        ASSERT_TRUE(db.open(path, ""));
-        ASSERT_TRUE(db.append({"a"}));
-    }
+    ASSERT_NO_FATAL_FAILURE(oneFieldTable(path, {"a"}));
     struct Case {
         const char* what;
         std::function<void()> write;
@@ -378,13 +381,7 @@ TEST(TableFiles, TheFirstReadAfterAnOpenSeesWritesMadeSinceTheOpen) {
 TEST(TableFiles, ARecordSteppedBackToIsReadAgain) {
     testsupport::TempDir dir;
     std::string path = dir.file("t.edb");
-    {
-        TableSession db;
-        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
-        ASSERT_TRUE(db.open(path, ""));
-        ASSERT_TRUE(db.append({"a"}));
-        ASSERT_TRUE(db.append({"b"}));
-    }
+    ASSERT_NO_FATAL_FAILURE(oneFieldTable(path, {"a", "b"}));
     TableSession s;
     ASSERT_TRUE(s.open(path, ""));
     ASSERT_TRUE(s.next());
@@ -397,12 +394,7 @@ TEST(TableFiles, ARecordSteppedBackToIsReadAgain) {
 TEST(TableFiles, AFileLeftInWalModeIsOpenedWithARollbackJournal) {
     testsupport::TempDir dir;
     std::string path = dir.file("w.edb");
-    {
-        TableSession db;
-        ASSERT_TRUE(db.createTable(path, {{"A", FieldKind::Text, 8}}));
-        ASSERT_TRUE(db.open(path, ""));
-        ASSERT_TRUE(db.append({"a"}));
-    }
+    ASSERT_NO_FATAL_FAILURE(oneFieldTable(path, {"a"}));
     ASSERT_EQ(rawSql(path, "PRAGMA journal_mode=WAL; INSERT INTO data(f1) VALUES('tool');"), "wal;");
     {
         TableSession db;

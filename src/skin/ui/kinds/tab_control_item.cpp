@@ -1,7 +1,6 @@
 #include "skin/ui/kinds/tab_control_item.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "skin/core/item_protocol.h"
 #include "skin/core/paint_cycle.h"
 #include "skin/core/window_table.h"
-#include "skin/ui/fonts.h"
 #include "skin/ui/kit.h"
 #include "skin/ui/primitives.h"
 #include "skin/ui/qimage_surfaces.h"
@@ -20,12 +18,6 @@ namespace skin {
 namespace {
 
 const std::uint32_t kHighlight = argb(0xFFFFFF, 80);
-
-QFont fallbackFont() {
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(12);
-    return f;
-}
 
 QPen onePixelPen(std::uint32_t colour) { return createPen(colour, 1.0f); }
 
@@ -52,20 +44,13 @@ void drawOpenFrame(QPainter& g, const RectF& rect, std::uint32_t colour, int dia
 
 }  // namespace
 
-TabControlItem::TabControlItem() : font(fallbackFont()) {}
+TabControlItem::TabControlItem() = default;
 
 int TabControlItem::itemIndex() const { return findItemIndex(fields.windowIndex, fields.id); }
 
 int TabControlItem::create(FormHandle hwnd, int left, int top, int width, int height,
                            const TabControlOptions& options) {
-    if (!options.fontFace && !options.fontSize && !options.fontStyle) {
-        font = kit().defaultFont ? *kit().defaultFont : fallbackFont();
-    } else {
-        const std::string face =
-            options.fontFace ? *options.fontFace : systemFontFace(kit().families, kit().defaultFont.has_value());
-        const std::optional<QFont> made = createFont(face, options.fontSize.value_or(12.0f), options.fontStyle.value_or(0));
-        font = made ? *made : fallbackFont();
-    }
+    font = ItemFont::forControl(options.fontFace, options.fontSize, options.fontStyle);
     // The callbacks may have been given before the control was made.
     TabStripModel fresh;
     fresh.changed = std::move(model.changed);
@@ -84,7 +69,7 @@ int TabControlItem::create(FormHandle hwnd, int left, int top, int width, int he
     addToWindow(hwnd, {static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
                        static_cast<float>(height)},
                 KindTab, options.visible, 1);
-    model.stripThickness = truncToInt(QFontMetricsF(font).height() + 8);
+    model.stripThickness = truncToInt(QFontMetricsF(font.font()).height() + 8);
     const SkinWindow* w = windowAt(fields.windowIndex);
     const int corner = options.corner ? *options.corner : (w ? w->frameStyle : 0);
     model.cornerDiameter = corner != 0 ? 7 : 0;
@@ -291,10 +276,10 @@ void TabControlItem::measureTabs(int windowIndex, int itemIndex) {
     if (model.horizontal())
         for (const TabRecord& t : model.tabs)
             widths.push_back(static_cast<float>(
-                measureText(*g, QString::fromStdString(t.caption), font, StringFormat{}, QRectF()).width()));
+                measureText(*g, QString::fromStdString(t.caption), font.font(), StringFormat{}, QRectF()).width()));
     own.reset();
     // Nothing registers image lists, so a header has no image square.
-    model.measureTabs(widths, truncToInt(QFontMetricsF(font).height()), 0);
+    model.measureTabs(widths, truncToInt(QFontMetricsF(font.font()).height()), 0);
     const int bw = truncToInt(model.contentRect.width), bh = truncToInt(model.contentRect.height);
     stripBitmap = QImage();
     if (bw > 0 && bh > 0) {
@@ -310,7 +295,7 @@ void TabControlItem::measureTabs(int windowIndex, int itemIndex) {
             // left edge and reaches to the header's inner right edge.
             RectF box = model.captionTextRect(i, 0);
             if (model.horizontal()) box.width += 4;
-            drawTextInRect(box, p, QString::fromStdString(model.tabs[static_cast<std::size_t>(i - 1)].caption), font,
+            drawTextInRect(box, p, QString::fromStdString(model.tabs[static_cast<std::size_t>(i - 1)].caption), font.font(),
                            model.textColour, codes, model.textEffect);
         }
     }

@@ -16,6 +16,7 @@
 
 #include "skin/core/skin_item.h"
 #include "skin/core/tab_strip_model.h"
+#include "skin/ui/kinds/item_font.h"
 #include "skin/ui/kinds/scroll_bar_item.h"
 
 class QPainter;
@@ -83,7 +84,7 @@ public:
 
     TabStripModel model;
     ScrollBarItem scrollBar;
-    QFont font;
+    ItemFont font;
     QImage stripBitmap;
     int fadeAlpha = 0;
     // Paint cycles run for single headers, for tests.
