@@ -462,7 +462,7 @@ void VoucherWindow::selectMonth(int index) {
         return;
     }
     clearRows();
-    followBox_->hide();
+    hideEditor(followBox_);
     busy(true);
     setText(monthBox_, monthList_->itemText(index));
     monthList_->setEnabled(false);
@@ -492,7 +492,7 @@ void VoucherWindow::changeVoucherYear() {
 void VoucherWindow::loadVoucher(int index) {
     if (index < 0 || index >= numberList_->count()) return;
     module_->session.closeAll();
-    followBox_->hide();
+    hideEditor(followBox_);
     clearRows();
     busy(true);
     // Allocations left from another voucher must not stand in for this one's.
@@ -679,9 +679,17 @@ void VoucherWindow::openVoucherPrintSettings() {
 
 // ---- Account picking ----------------------------------------------------------------------------------
 
+// Hiding the control that has the focus would hand the focus on to the grid as a Tab key, which
+// moves the grid's cursor a cell to the right, off the line being entered. The grid takes the
+// focus first, so the cursor stays where it is.
+void VoucherWindow::hideEditor(QWidget* editor) {
+    if (editor->hasFocus()) grid_->setFocus();
+    editor->hide();
+}
+
 void VoucherWindow::hideAccountEditors() {
-    followBox_->hide();
-    accountList_->hide();
+    hideEditor(followBox_);
+    hideEditor(accountList_);
 }
 
 void VoucherWindow::editVoucherCell() {
@@ -695,17 +703,18 @@ void VoucherWindow::editVoucherCell() {
         followBox_->move(static_cast<int>(accountColumnLeft_), top);
         accountList_->setGeometry(static_cast<int>(accountColumnLeft_), top + h, static_cast<int>(accountColumnWidth_),
                                   accountList_->height());
-        accountList_->hide();
+        hideEditor(accountList_);
         VoucherRows rows = readRows();
         startAccountEdit(rows, row);
         writeRow(cur.row, rows[static_cast<size_t>(row)]);
         listColumn_ = kColAccount;
+        // What was typed for another line must not start this one's search.
+        followBox_->clear();
         followBox_->show();
         followBox_->raise();
         followBox_->setFocus();
     } else if (cur.col == kColDetail) {
-        followBox_->hide();
-        accountList_->hide();
+        hideAccountEditors();
         VoucherRows rows = readRows();
         const auto list = startDetailEdit(*module_, rows, row);
         writeRow(cur.row, rows[static_cast<size_t>(row)]);
@@ -746,7 +755,7 @@ void VoucherWindow::onFollowBoxEnter() {
     if (!accountList_->isHidden()) {
         accountList_->setFocus();
         accountList_->setCurrent(0);
-        followBox_->hide();
+        hideEditor(followBox_);
         return;
     }
     openFullAccountList();
@@ -757,17 +766,17 @@ void VoucherWindow::openFullAccountList() {
     if (row < 0) return;
     const auto list = fullAccountList(*module_, readRows(), row);
     if (!list) return;
-    followBox_->hide();
     showAccountList(*list, followBox_->x(), followBox_->y() + followBox_->height(), followBox_->width());
     accountList_->setFocus();
     accountList_->setCurrent(0);
+    hideEditor(followBox_);
 }
 
 void VoucherWindow::onFollowBoxKey(int vk) {
     const rt::GridCell cur = grid_->cursor();
     auto leaveTo = [&](int row, int col) {
         followBox_->clear();
-        followBox_->hide();
+        hideEditor(followBox_);
         grid_->setCursor(row, col);
     };
     if (vk == rt::kVkUp && cur.row > kHeaderRows) leaveTo(cur.row - 1, cur.col);
@@ -777,7 +786,7 @@ void VoucherWindow::onFollowBoxKey(int vk) {
 }
 
 void VoucherWindow::pickFromAccountList() {
-    accountList_->hide();
+    hideEditor(accountList_);
     const int index = accountList_->current();
     const rt::GridCell cur = grid_->cursor();
     const int row = cur.row - kHeaderRows;

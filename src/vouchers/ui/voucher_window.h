@@ -99,6 +99,7 @@ private:
     void openFullAccountList();
     void onFollowBoxKey(int vk);
     void showAccountList(const AccountList& list, int x, int y, int width);
+    void hideEditor(QWidget* editor);
     void hideAccountEditors();
     void runAllocation(int row);
 

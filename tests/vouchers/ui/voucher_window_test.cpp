@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <filesystem>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "accounting/accounting.h"
+#include "support/kit_test.h"
 #include "support/ui_drive.h"
 #include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_allocation.h"
@@ -441,6 +443,124 @@ TEST_F(VoucherWindowTest, EnterInTheAccountListKeepsThePickedAccount) {
     EXPECT_EQ(grid()->text(r, kColAccount), "现金");
     EXPECT_EQ(grid()->text(r, kColDirection), "真");
     EXPECT_FALSE(grid()->text(r, kColKind).empty());
+}
+
+// The whole road of a hand-made voucher with the user's own keys and clicks, each sent where the
+// focus is at that moment, so a control that hands the focus on is seen as a user sees it.
+class VoucherByHandTest : public VoucherWindowTest {
+protected:
+    void openShown() {
+        open();
+        window_->show();
+        window_->activateWindow();
+        ASSERT_TRUE(drive::waitForActive(window_.get()));
+    }
+    QWidget* focus() {
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_NE(w, nullptr) << "nothing has the focus";
+        return w;
+    }
+    void press(Qt::Key k) { drive::key(focus(), k); }
+    void typeKeys(const QString& text) {
+        for (const QChar c : text) drive::type(focus(), QString(c));
+    }
+    QPoint cellCentre(int row, int col) {
+        return grid()->viewport()->mapFrom(grid(), grid()->cellRect(row, col).center());
+    }
+    void clickCell(int row, int col) { drive::click(grid()->viewport(), Qt::LeftButton, {}, cellCentre(row, col)); }
+    void doubleClickItem(rt::ListBox* list, const std::string& item) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i) == item) {
+                const QRect r = list->visualItemRect(list->item(i));
+                drive::doubleClick(list->viewport(), Qt::LeftButton, {}, r.center());
+                return;
+            }
+        ADD_FAILURE() << "no item " << item;
+    }
+    // 插入行, a summary typed into its cell, the account by shortcut (Enter, Enter), then Right to
+    // the amount columns and the amount typed.
+    void typeLine(const QString& summary, const QString& shortcut, const QString& debit, const QString& credit) {
+        kittest::click(window_.get(), "voucherToolButton2");
+        const int r = grid()->rowCount() - 1;
+        ASSERT_EQ(grid()->cursor(), (rt::GridCell{r, kColSummary}));
+        typeKeys(summary);
+        press(Qt::Key_Return);
+        clickCell(r, kColAccount);
+        press(Qt::Key_Return);
+        auto* follow = find<QLineEdit>("跟随框");
+        ASSERT_FALSE(follow->isHidden());
+        EXPECT_EQ(follow->text(), "") << "the follow box opens empty";
+        typeKeys(shortcut);
+        press(Qt::Key_Return);
+        ASSERT_EQ(focus(), find<rt::ListBox>("科目列表框"));
+        press(Qt::Key_Return);
+        ASSERT_EQ(grid()->cursor(), (rt::GridCell{r, kColAccount})) << "the pick stays on its line";
+        ASSERT_EQ(focus(), grid());
+        press(Qt::Key_Right);  // 明细科目
+        press(Qt::Key_Right);  // 借方金额
+        if (!debit.isEmpty()) {
+            typeKeys(debit);
+            press(Qt::Key_Return);
+        }
+        if (!credit.isEmpty()) {
+            if (grid()->cursorCol() == kColDebit) press(Qt::Key_Right);
+            ASSERT_EQ(grid()->cursorCol(), kColCredit);
+            typeKeys(credit);
+            press(Qt::Key_Return);
+        }
+    }
+};
+
+TEST_F(VoucherByHandTest, ATwoLineVoucherTypedAsAUserWouldLandsInTheStore) {
+    openShown();
+    kittest::click(window_.get(), "voucherToolButton1");  // 新建
+    const std::string number = boxText("电子号框");
+    // QTest types ASCII keys only; a summary typed through an input method is the same edit.
+    typeLine("rent", "yh", "50", "");
+    typeLine("rent", "xj", "", "50");
+    EXPECT_EQ(grid()->text(2, kColAccount), "银行存款");
+    EXPECT_EQ(grid()->text(3, kColAccount), "现金");
+    {
+        rt::DialogScript script;
+        kittest::click(window_.get(), "voucherToolButton4");  // 保存
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kSavedMessage}));
+    }
+    struct Stored {
+        int number;
+        std::string account, posted, summary;
+        double debit, credit;
+        bool operator==(const Stored&) const = default;
+    };
+    std::vector<Stored> stored;
+    for (const auto& l : linesOf(storePath()))
+        stored.push_back({l.number, l.firstLevel, l.posted, l.summary, l.debit, l.credit});
+    const int n = std::stoi(number);
+    EXPECT_EQ(stored, (std::vector<Stored>{{n, "银行存款", "银行存款", "rent", 50, 0}, {n, "现金", "现金", "rent", 0, 50}}));
+}
+
+TEST_F(VoucherByHandTest, APickFromTheFullListByMouseFillsTheLine) {
+    openShown();
+    kittest::click(window_.get(), "voucherToolButton1");
+    kittest::click(window_.get(), "voucherToolButton2");
+    auto* follow = find<QLineEdit>("跟随框");
+    auto* list = find<rt::ListBox>("科目列表框");
+    for (const char* account : {"主营业务收入", "现金"}) {
+        SCOPED_TRACE(account);
+        clickCell(2, kColAccount);
+        press(Qt::Key_Return);
+        ASSERT_FALSE(follow->isHidden());
+        EXPECT_EQ(follow->text(), "");
+        typeKeys("q");  // a shortcut nothing has: the list is empty, and the box is left for the full list
+        drive::doubleClick(follow);
+        ASSERT_FALSE(list->isHidden());
+        EXPECT_EQ(list->count(), 5);
+        doubleClickItem(list, account);
+        EXPECT_TRUE(list->isHidden());
+        EXPECT_EQ(grid()->cursor(), (rt::GridCell{2, kColAccount}));
+        EXPECT_EQ(grid()->text(2, kColAccount), account);
+        EXPECT_EQ(grid()->text(2, kColPosted), account);
+        EXPECT_EQ(grid()->text(2, kColKind), "假");
+    }
 }
 
 TEST_F(VoucherWindowTest, HelpOpensItsManualPageAndSettingsOpenWithoutBlocking) {
