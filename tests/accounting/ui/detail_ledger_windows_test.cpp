@@ -6,10 +6,13 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <functional>
 #include <set>
 
 #include "../core/accounting_fixture.h"
 #include "accounting/accounting_windows.h"
+#include "accounting/ledgers/core/ledger_books.h"
+#include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ledgers/ui/ledger_windows.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -132,6 +135,24 @@ TEST_F(DetailLedgerWindowsTest, EveryChoiceChecksTheYearBoxFirst) {
             script.verify();
         }
         EXPECT_EQ(c.loaded(), other);
+    }
+}
+
+TEST_F(DetailLedgerWindowsTest, EveryLedgerRefusesAStoreThatIsNoVoucherStore) {
+    addDetail("应收账款", "甲公司");
+    addLine("应收账款", "甲公司", 1, 100, 0);
+    // A valid table, but with other fields than the voucher store's.
+    ASSERT_TRUE(rt::deleteFile(ctx_.voucherStorePath));
+    makeTable(ctx_.voucherStorePath, {{"年", rt::FieldKind::Int32, 0}, {"金额", rt::FieldKind::Double, 0}});
+    const std::vector<std::function<std::unique_ptr<QWidget>()>> opens = {
+        [&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); },
+        [&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); },
+        [&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); },
+    };
+    for (size_t i = 0; i < opens.size(); ++i) {
+        rt::DialogScript script;
+        const std::unique_ptr<QWidget> w = opens[i]();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{accounting::kDamagedStore}) << i;
     }
 }
 

@@ -9,11 +9,43 @@ namespace accounting {
 
 bool sameNumber(double value, double n) { return std::fabs(value - n) <= 1e-7; }
 
+namespace {
+
+// The fields the year's walk reads. A valid table that lacks one is no voucher store: its missing
+// fields would read as empty and pass the year off as one without a single line.
+constexpr const char* kWalkFields[] = {kYear, kMonth, kFirstLevel, kPostedAccount, kDetail, kDebit, kCredit, kDirection};
+// What the ledgers show of a line besides: its day, number and summary.
+constexpr const char* kLedgerFields[] = {kDay, kVoucherNumber, kVoucherSummary};
+
+// True when the session's current table has every named field.
+template <size_t N>
+bool hasFields(rt::TableSession& session, const char* const (&names)[N]) {
+    const std::vector<rt::FieldDef> fields = session.fields();
+    for (const char* name : names) {
+        bool found = false;
+        for (const rt::FieldDef& f : fields) found = found || f.name == name;
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<VoucherLine> readYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
                                        std::string* error) {
-    common::TableStore<VoucherLine> store(session, ctx.voucherStorePath, ctx.tablePassword());
-    auto lines = store.list([year](const rt::Row& row) { return sameNumber(row.number(kYear), year); });
-    if (error) *error = store.lastError();
+    std::string err;
+    std::vector<VoucherLine> lines;
+    {
+        common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
+        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields))) err = kDamagedStore;
+        if (use && err.empty()) {
+            common::TableStore<VoucherLine> store(session, ctx.voucherStorePath, ctx.tablePassword());
+            lines = store.list([year](const rt::Row& row) { return sameNumber(row.number(kYear), year); });
+            err = store.lastError();
+        }
+    }
+    if (!err.empty()) lines.clear();
+    if (error) *error = err;
     return lines;
 }
 
@@ -52,7 +84,8 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
                        const std::function<void(const VoucherLine&)>& take, std::string* error) {
     std::string err;
     common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-    if (use) {
+    if (use && !hasFields(session, kWalkFields)) err = kDamagedStore;
+    if (use && err.empty()) {
         // Positions once: every row of one walk has the same layout.
         int at[8] = {};
         VoucherLine l;

@@ -22,6 +22,9 @@ struct LedgerBooks {
     std::vector<DetailBalanceRow> openingDetail;    // mxbb.edb rows of (year - 1, 12)
 };
 
+// A voucher store that opens but lacks a field the ledgers read.
+inline constexpr const char* kDamagedStore = "文件已损坏";
+
 // True when a number read from a table stands for the whole number n (within 1e-7).
 bool sameNumber(double value, double n);
 

@@ -148,6 +148,7 @@ void FirstLevelLedgerWindow::loadYear() {
     books_ = loadLedgerBooks(session_, ctx_, static_cast<int>(rt::textToNumber(boxText(yearBox_))), &error);
     loadedVoucherYear_ = boxText(yearBox_);
     busy(false);
+    if (!books_.loaded) rt::messageBox(error);
 }
 
 void FirstLevelLedgerWindow::resizeEvent(QResizeEvent* event) {

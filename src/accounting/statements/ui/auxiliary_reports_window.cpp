@@ -193,14 +193,18 @@ const LedgerBooks& AuxiliaryReportsWindow::booksOfBoxes() {
         // Reading a year of lines takes a moment: the busy strip says so, as in the ledgers.
         rt::Timer busy(this);
         setLedgerBusy(&busy, this, true);
-        books_ = loadLedgerBooks(session_, ctx_, year);
+        std::string error;
+        books_ = loadLedgerBooks(session_, ctx_, year, &error);
         setLedgerBusy(&busy, this, false);
+        if (!books_.loaded) rt::messageBox(error);
     }
     return books_;
 }
 
 void AuxiliaryReportsWindow::showTrialBalance(TrialBalanceKind kind) {
-    const TrialBalance t = buildTrialBalance(booksOfBoxes(), kind, yearText(), monthText());
+    const LedgerBooks& books = booksOfBoxes();
+    if (!books.loaded) return;
+    const TrialBalance t = buildTrialBalance(books, kind, yearText(), monthText());
     trialTitle_->setText(rt::qs(t.title));
     trialGrid_->setRowCount(1);
     trialGrid_->setRowCount(static_cast<int>(t.rows.size()) + 1);
@@ -227,7 +231,9 @@ void AuxiliaryReportsWindow::showPartnerAccountSummary() {
         return;
     }
     const int month = static_cast<int>(rt::textToNumber(monthText()));
-    for (const auto& cells : partnerSummaryRows(booksOfBoxes(), account, month)) {
+    const LedgerBooks& books = booksOfBoxes();
+    if (!books.loaded) return;
+    for (const auto& cells : partnerSummaryRows(books, account, month)) {
         const int row = partnerGrid_->appendRow();
         partnerGrid_->setRowTexts(row, cells);
         if (cells[1] == kPartnerTotal && cells[0].empty()) partnerGrid_->setBold({row, 0, 1, 3}, true);
