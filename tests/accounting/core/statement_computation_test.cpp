@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/statements/core/statement_computation.h"
 #include "accounting_fixture.h"
 
@@ -274,12 +275,47 @@ TEST_F(StatementComputationTest, WithoutItemRowsTheComputationIsRefused) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message(), accounting::kTemplateNotLoaded);
 
-    int year = 0, month = 0;
-    EXPECT_FALSE(accounting::statementPeriodOf("", "3", year, month));
-    EXPECT_FALSE(accounting::statementPeriodOf("2025", "", year, month));
-    ASSERT_TRUE(accounting::statementPeriodOf("2025", "x", year, month));
-    EXPECT_EQ(year, 2025);
-    EXPECT_EQ(month, 0);
+}
+
+TEST_F(StatementComputationTest, TheBoxesOfTheDateMustHoldAPeriod) {
+    struct Case {
+        const char *year, *month, *message;
+    };
+    // Full-width digits read as no number, that is as 0, and are refused with the box they are in.
+    for (const Case& c : {Case{"", "3", accounting::kPeriodMissing}, Case{"2025", "", accounting::kPeriodMissing},
+                          Case{"2025", "x", accounting::kPeriodMonthWrong}, Case{"2025", "0", accounting::kPeriodMonthWrong},
+                          Case{"2025", "13", accounting::kPeriodMonthWrong}, Case{"2025", "-1", accounting::kPeriodMonthWrong},
+                          Case{"2025", "３", accounting::kPeriodMonthWrong}, Case{"0", "3", accounting::kPeriodYearWrong},
+                          Case{"-2025", "3", accounting::kPeriodYearWrong}, Case{"10000", "3", accounting::kPeriodYearWrong},
+                          Case{"２０２５", "3", accounting::kPeriodYearWrong}, Case{"x", "13", accounting::kPeriodYearWrong}}) {
+        int year = 0, month = 0;
+        EXPECT_EQ(accounting::statementPeriodOf(c.year, c.month, year, month), c.message) << c.year << "/" << c.month;
+    }
+    for (const Case& c : {Case{"2025", "1", ""}, Case{"2025", "12", ""}, Case{"1", "6", ""}, Case{"9999", "6", ""}}) {
+        int year = 0, month = 0;
+        EXPECT_EQ(accounting::statementPeriodOf(c.year, c.month, year, month), "") << c.year << "/" << c.month;
+        EXPECT_EQ(std::to_string(year) + "/" + std::to_string(month), std::string(c.year) + "/" + c.month);
+    }
+}
+
+TEST_F(StatementComputationTest, AVoucherStoreWithOtherFieldsIsRefusedAsDamaged) {
+    opening("现金", 500, 0, "真");
+    line(3, "现金", 100, 0, "真");
+    // A valid table that is no voucher store, and one that lacks only the debit field.
+    std::vector<rt::FieldDef> withoutDebit;
+    for (const rt::FieldDef& f : accounting::voucherLineTable().fields)
+        if (f.name != accounting::kDebit) withoutDebit.push_back(f);
+    for (const auto& fields : {std::vector<rt::FieldDef>{{"编号", rt::FieldKind::Text, 10}, {"金额", rt::FieldKind::Double, 0}},
+                               withoutDebit}) {
+        ASSERT_TRUE(rt::deleteFile(ctx_.voucherStorePath));
+        makeTable(ctx_.voucherStorePath, fields);
+        accounting::StatementValues values;
+        rt::TableSession session;
+        const auto r = accounting::computeStatement(session, ctx_, input(StatementKind::BalanceSheet, 2025, 3), &values);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message(), accounting::kDamagedStore);
+        EXPECT_TRUE(values.columns.empty());
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/core/year_end_carry.h"
 #include "accounting_fixture.h"
 #include "runtime/data/file_ops.h"
@@ -94,6 +95,38 @@ TEST_F(YearEndCarry, RefusesAPeriodThatIsNotOne) {
         EXPECT_FALSE(carryBalancesForward(module(), plan).ok);
     }
     EXPECT_EQ(general().size(), 1u);
+    EXPECT_FALSE(rt::exists(folder() + "\\bak"));
+}
+
+TEST_F(YearEndCarry, RefusesAYearOutsideTheCalendarNamingItsBox) {
+    cashBooks();
+    for (const char* year : {"0", "-2025", "10000", "999999999"}) {
+        const CarryPlan plan = planCarryForward(module(), year, "12");
+        EXPECT_FALSE(plan.result.ok) << year;
+        EXPECT_EQ(plan.result.message(), kCarryYearWrong) << year;
+        EXPECT_FALSE(carryBalancesForward(module(), plan).ok);
+    }
+    EXPECT_EQ(general().size(), 1u);
+    EXPECT_FALSE(rt::exists(folder() + "\\bak"));
+    // The calendar's ends are years all the same.
+    for (const char* year : {"1", "9999"}) EXPECT_TRUE(planCarryForward(module(), year, "12").result.ok) << year;
+}
+
+TEST_F(YearEndCarry, AVoucherStoreWithOtherFieldsIsDamagedAndNothingIsWritten) {
+    cashBooks();
+    std::vector<rt::FieldDef> withoutMonth;
+    for (const rt::FieldDef& f : voucherLineTable().fields)
+        if (f.name != kMonth) withoutMonth.push_back(f);
+    for (const auto& fields : {std::vector<rt::FieldDef>{{"编号", rt::FieldKind::Text, 10}, {"数量", rt::FieldKind::Double, 0}},
+                               withoutMonth}) {
+        ASSERT_TRUE(rt::deleteFile(ctx_.voucherStorePath));
+        makeTable(ctx_.voucherStorePath, fields);
+        const common::RuleResult r = run("2025", "12");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message(), kDamagedStore);
+    }
+    EXPECT_EQ(general().size(), 1u);
+    EXPECT_EQ(details().size(), 1u);
     EXPECT_FALSE(rt::exists(folder() + "\\bak"));
 }
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "../core/accounting_fixture.h"
+#include "accounting/ledgers/core/ledger_books.h"
+#include "accounting/statements/core/statement_computation.h"
 #include "accounting/statements/core/statement_template.h"
 #include "accounting/statements/ui/statement_formula_window.h"
 #include "accounting/statements/ui/statement_items_window.h"
@@ -179,6 +181,28 @@ TEST_F(StatementWindowsTest, ComputeRefusesAMissingPeriodOrTemplate) {
     tool(&w, 1);
     EXPECT_EQ(grid(&w, "资产表")->text(58, 0), "资产总计");
     EXPECT_EQ(script.shownTexts().size(), 2u);
+}
+
+TEST_F(StatementWindowsTest, ComputeRefusesADateThatIsNoPeriodAndAStoreThatIsNoVoucherStore) {
+    line(3, "现金", 100, 0, "真");
+    StatementsWindow& w = statements();
+    tool(&w, 0);
+    rt::DialogScript script;
+    for (const auto& [year, month] : std::vector<std::pair<const char*, const char*>>{
+             {"２０２５", "3"}, {"0", "3"}, {"2025", "13"}, {"2025", "３"}}) {
+        period(year, month);
+        tool(&w, 1);
+    }
+    // A valid table with other fields in place of pz.edb.
+    ASSERT_TRUE(rt::deleteFile(ctx_.voucherStorePath));
+    makeTable(ctx_.voucherStorePath, {{"编号", rt::FieldKind::Text, 10}, {"金额", rt::FieldKind::Double, 0}});
+    period("2025", "3");
+    tool(&w, 1);
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kPeriodYearWrong, kPeriodYearWrong, kPeriodMonthWrong,
+                                                             kPeriodMonthWrong, kDamagedStore}));
+    rt::Grid* g = grid(&w, "资产表");
+    for (int r = 1; r < g->rowCount(); ++r)
+        for (int c : {2, 3}) ASSERT_EQ(g->text(r, c), "") << r;
 }
 
 TEST_F(StatementWindowsTest, PrintingLeavesTheTotalsRowUnnumbered) {

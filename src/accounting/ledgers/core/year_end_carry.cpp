@@ -62,6 +62,10 @@ CarryPlan planCarryForward(AccountingModule& module, const std::string& yearText
         plan.result = RuleResult::failure(kCarryPeriodMissing);
         return plan;
     }
+    if (*year < 1 || *year > 9999) {
+        plan.result = RuleResult::failure(kCarryYearWrong);
+        return plan;
+    }
     plan.year = *year;
     plan.month = *month;
     std::string error;

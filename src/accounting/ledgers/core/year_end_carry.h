@@ -15,6 +15,7 @@
 namespace accounting {
 
 inline constexpr const char* kCarryPeriodMissing = "请填写会计期间";
+inline constexpr const char* kCarryYearWrong = "结转年度应为1到9999";
 inline constexpr const char* kCarryOverwriteQuestion = "该期间已有余额，确定要覆盖吗？";
 inline constexpr const char* kCarryNothing = "没有可结转的数据";
 inline constexpr const char* kCarryBadDirection = "科目方向错误：";
@@ -32,7 +33,8 @@ struct CarryPlan {
     bool periodHasRows = false;  // bb.edb or mxbb.edb already holds rows of (year, month)
 };
 
-// Reads the boxes (a whole year, a month 1 to 12) and the books, and sums the new rows. Refused
+// Reads the boxes (a whole year 1 to 9999, else kCarryYearWrong before anything is read; a month
+// 1 to 12) and the books, and sums the new rows. Refused
 // when an account's first row has a direction that is neither side, and when the run would
 // write nothing over rows the period already has.
 CarryPlan planCarryForward(AccountingModule& module, const std::string& yearText, const std::string& monthText);

@@ -173,15 +173,17 @@ std::vector<ParsedFormula> parsedList(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-bool statementPeriodOf(const std::string& yearText, const std::string& monthText, int& year, int& month) {
-    if (yearText.empty() || monthText.empty()) return false;
+std::string statementPeriodOf(const std::string& yearText, const std::string& monthText, int& year, int& month) {
+    if (yearText.empty() || monthText.empty()) return kPeriodMissing;
     auto whole = [](const std::string& text) {
         const double v = rt::textToNumber(text);
         return std::fabs(v) < 1e9 ? static_cast<int>(std::trunc(v)) : 0;
     };
     year = whole(yearText);
     month = whole(monthText);
-    return true;
+    if (year < 1 || year > 9999) return kPeriodYearWrong;
+    if (month < 1 || month > 12) return kPeriodMonthWrong;
+    return {};
 }
 
 StatementValues computeStatementValues(const StatementBooks& books, const StatementInput& input) {

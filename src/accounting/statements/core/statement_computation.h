@@ -35,6 +35,8 @@
 namespace accounting {
 
 inline constexpr const char* kPeriodMissing = "请填写会计期间";
+inline constexpr const char* kPeriodYearWrong = "编制日期的年份应为1到9999";
+inline constexpr const char* kPeriodMonthWrong = "编制日期的月份应为1到12";
 inline constexpr const char* kTemplateNotLoaded = "请打开模板项目";
 inline constexpr const char* kTotalAssets = "资产总计";
 inline constexpr const char* kTotalLiabilitiesEquity = "负债及权益总计";
@@ -67,9 +69,11 @@ struct StatementValues {
     std::vector<StatementCellText> labels;  // the balance sheet's last row: "资产总计", "负债及权益总计"
 };
 
-// The period from the year and month boxes: false (the window shows kPeriodMissing) when one is
-// empty; text that is no number reads as 0.
-bool statementPeriodOf(const std::string& yearText, const std::string& monthText, int& year, int& month);
+// The period from the year and month boxes of 编制日期: "" when they hold one, else the message the
+// window shows before anything is read: kPeriodMissing when a box is empty, kPeriodYearWrong or
+// kPeriodMonthWrong when its text is no year or month (text that is no number, full-width digits
+// among it, reads as 0 and is refused with them).
+std::string statementPeriodOf(const std::string& yearText, const std::string& monthText, int& year, int& month);
 
 // The sums of one group of a period table: debit and credit in table order, the direction of
 // the group's first row.

@@ -116,8 +116,9 @@ void StatementsWindow::loadStatementTemplate() {
 
 void StatementsWindow::computeStatement() {
     StatementInput input;
-    if (!statementPeriodOf(boxText(yearBox_), boxText(monthBox_), input.year, input.month)) {
-        rt::messageBox(kPeriodMissing);
+    if (const std::string wrong = statementPeriodOf(boxText(yearBox_), boxText(monthBox_), input.year, input.month);
+        !wrong.empty()) {
+        rt::messageBox(wrong);
         return;
     }
     rt::Grid& g = *currentGrid();
