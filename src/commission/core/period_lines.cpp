@@ -55,7 +55,8 @@ common::RuleResult readPeriod(rt::TableSession& session, const std::vector<std::
 std::vector<std::string> yearPaths(const std::string& salesFolder, const rt::DateTime& start, const rt::DateTime& end,
                                    std::string (*pathOf)(const std::string&, const std::string&)) {
     std::vector<std::string> paths;
-    for (int y : commissionPeriodYears(start, end)) paths.push_back(pathOf(salesFolder, common::yearToLetters(y)));
+    for (int y : statistics::periodYearsWithTables(salesFolder, start, end, pathOf))
+        paths.push_back(pathOf(salesFolder, common::yearToLetters(y)));
     return paths;
 }
 

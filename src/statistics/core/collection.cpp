@@ -1,5 +1,6 @@
 #include "statistics/core/collection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -29,6 +30,28 @@ std::vector<int> periodYears(const rt::DateTime& start, const rt::DateTime& end)
     std::vector<int> years;
     if (dayKey(start) > dayKey(end)) return years;
     for (int y = start.year; y <= end.year; ++y) years.push_back(y);
+    return years;
+}
+
+std::vector<int> periodYearsWithTables(const std::string& folder, const rt::DateTime& start, const rt::DateTime& end,
+                                       std::string (*pathOf)(const std::string&, const std::string&)) {
+    std::vector<int> years;
+    if (dayKey(start) > dayKey(end)) return years;
+    // The file name a table of any year ends with: what the path of a year without letters holds.
+    const std::string bare = pathOf("", "");
+    const std::string suffix = bare.substr(bare.find_last_of("\\/") + 1);
+    for (const std::string& file : rt::listFiles(folder, "*" + suffix, false)) {
+        const std::string name = file.substr(file.find_last_of("\\/") + 1);
+        if (name.size() <= suffix.size() || name.size() - suffix.size() > 4) continue;
+        const std::string letters = name.substr(0, name.size() - suffix.size());
+        int year = 0;
+        for (char c : letters) year = year * 10 + (c == 'j' ? 0 : c >= 'a' && c <= 'i' ? c - 'a' + 1 : -100000);
+        // Only a name the year's own letters make is that year's table ("jbjb" is nobody's).
+        if (year < start.year || year > end.year || common::yearToLetters(year) != letters) continue;
+        if (rt::exists(pathOf(folder, letters))) years.push_back(year);
+    }
+    std::sort(years.begin(), years.end());
+    years.erase(std::unique(years.begin(), years.end()), years.end());
     return years;
 }
 
@@ -80,8 +103,7 @@ bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const
 
 Collection collectStatisticsSources(rt::TableSession& session, const CollectionRequest& request) {
     Collection out;
-    const std::vector<int> years = periodYears(request.start, request.end);
-    if (years.empty()) {
+    if (dayKey(request.start) > dayKey(request.end)) {
         out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
         return out;
     }
@@ -95,10 +117,8 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
     if (!makeWorkTable(session, collectedLinesTable(), request.password)) return fail();
 
     std::vector<std::string> linePaths;
-    for (int y : years) {
-        const std::string path = bills::keptLinePath(request.docFolder, common::yearToLetters(y));
-        if (rt::exists(path)) linePaths.push_back(path);
-    }
+    for (int y : periodYearsWithTables(request.docFolder, request.start, request.end, bills::keptLinePath))
+        linePaths.push_back(bills::keptLinePath(request.docFolder, common::yearToLetters(y)));
 
     bool anyTicked = false;
     const std::size_t last = request.sources.empty() ? 0 : request.sources.size() - 1;

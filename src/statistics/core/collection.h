@@ -44,6 +44,11 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
 
 // The years from the start day's to the end day's, in order; empty when start is after end.
 std::vector<int> periodYears(const rt::DateTime& start, const rt::DateTime& end);
+// The years of the period that have a year table in `folder`, in order: those whose
+// pathOf(folder, yearToLetters(year)) is a file there. They are read off the folder's files, so a
+// period that spans centuries costs what the tables at hand cost, not a look-up per year.
+std::vector<int> periodYearsWithTables(const std::string& folder, const rt::DateTime& start, const rt::DateTime& end,
+                                       std::string (*pathOf)(const std::string&, const std::string&));
 // The title of a collection of the ticked sources.
 std::string collectionTitle(const std::vector<StatisticsSource>& sources, const std::vector<bool>& ticked);
 std::string statisticsTimeText(const rt::DateTime& start, const rt::DateTime& end);

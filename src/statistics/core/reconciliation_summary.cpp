@@ -53,7 +53,8 @@ std::vector<std::string> reconciliationSources(const std::string& salesFolder, c
     if (!filter.byPeriod) return {openedHeaderPath};
     std::vector<std::string> paths;
     // A start after the end keeps the end day alone, which lies within these years too.
-    for (int year : periodYears(std::min(filter.start, filter.end), std::max(filter.start, filter.end)))
+    for (int year : periodYearsWithTables(salesFolder, std::min(filter.start, filter.end),
+                                          std::max(filter.start, filter.end), bills::keptHeaderPath))
         paths.push_back(bills::keptHeaderPath(salesFolder, common::yearToLetters(year)));
     return paths;
 }

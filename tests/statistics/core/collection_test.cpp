@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runtime/data/file_ops.h"
 #include "statistics_fixture.h"
 
 namespace stattest {
@@ -119,6 +120,27 @@ TEST_F(Collection, AMissingYearAddsNothingAndNoSourceIsSaid) {
     EXPECT_EQ(unticked.result.message(), "没有选择单据来源");
     EXPECT_EQ(unticked.title, "商品综合统计表");
     EXPECT_TRUE(collected().empty());
+}
+
+TEST_F(Collection, APeriodOfCenturiesIsWalkedOverTheYearTablesThatExist) {
+    addLines("xsk", 2025, {line({2025, 12, 28}, "LS1", "A01", 1, 1)});
+    addLines("xsk", 2026, {line({2026, 1, 3}, "LS2", "A01", 1, 1)});
+    // Files that only look like year tables: no year's letters make these names.
+    for (const char* stray : {"xsk\\xyzspltw.edb", "xsk\\jbjbspltw.edb", "xsk\\bjbfspltt.edb"})
+        ASSERT_TRUE(rt::writeAll(stray, "x"));
+    struct Case {
+        rt::DateTime start, end;
+        std::vector<int> years;
+    };
+    for (const Case& c : {Case{{1, 1, 1}, {9999, 12, 31}, {2025, 2026}}, Case{{2026, 1, 1}, {9999, 12, 31}, {2026}},
+                          Case{{1, 1, 1}, {2025, 12, 31}, {2025}}, Case{{2027, 1, 1}, {9999, 12, 31}, {}},
+                          Case{{2026, 2, 1}, {2026, 1, 1}, {}}})
+        EXPECT_EQ(statistics::periodYearsWithTables("xsk", c.start, c.end, bills::keptLinePath), c.years)
+            << c.start.year << "-" << c.end.year;
+    const auto all = statistics::collectStatisticsSources(
+        session, request(StatisticsGroup::Sales, {true, false, false}, {1, 1, 1}, {9999, 12, 31}));
+    EXPECT_TRUE(all.result.ok) << all.result.message();
+    EXPECT_EQ(collected(), (std::vector<C>{{"LS1", 1, 1, 0}, {"LS2", 1, 1, 0}}));
 }
 
 }  // namespace
