@@ -37,6 +37,7 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
     std::vector<VoucherLine> lines;
     {
         common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
+        if (!use && err.empty()) err = "凭证库无法读取";
         if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields))) err = kDamagedStore;
         if (use && err.empty()) {
             common::TableStore<VoucherLine> store(session, ctx.voucherStorePath, ctx.tablePassword());
