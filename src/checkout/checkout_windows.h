@@ -1,8 +1,8 @@
 #pragma once
 // The checkout area's public windows; only window code and the application include it: the
 // checkout window that settles a bill of the bill window, put into the bill module's checkout slot
-// when the application connects its modules. The area's core offers other areas nothing, so it has
-// no core header.
+// when the application connects its modules. The payment split and the settlement are in the core
+// header checkout/checkout.h.
 
 namespace checkout {
 

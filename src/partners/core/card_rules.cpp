@@ -105,8 +105,11 @@ bool bookDeposit(PartnersModule& m, const Deposit& d, const std::string& docPath
     cash.direction = accounting::kDebitSide;
     accounting::VoucherLine deposit = line;
     deposit.lineNo = 2;
+    // The holder is the detail account, as on the bills that draw on the card, so the holder's
+    // 储值金 ledger holds both what was paid in and what was spent.
     deposit.firstLevel = kCardDepositAccount;
-    deposit.posted = d.holder;
+    deposit.posted = kCardDepositAccount;
+    deposit.detail = d.holder;
     deposit.credit = d.amount;
     deposit.direction = accounting::kCreditSide;
     return appendLine(s, st.voucherStorePath(), st.partnersDbPassword, cash, nullptr) &&

@@ -15,6 +15,7 @@
 #include "partners/partners.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/table_database.h"
+#include "vouchers/core/tables.h"
 
 namespace vouchers {
 
@@ -194,7 +195,6 @@ std::string financeDocNumber(const std::string& code, const std::string& year, c
 common::RuleResult issueFinanceDoc(FinanceDocModule& m, FinanceDocForm& form, bool autoNumber);
 
 // ---- 保存 ----------------------------------------------------------------------------------------
-inline constexpr const char* kNothingToSaveMessage = "没有保存的内容";
 inline constexpr const char* kFillInNumberMessage = "请填写单据编号";
 inline constexpr const char* kNumberTakenMessage = "编号重复，不能保存";
 inline constexpr const char* kBackupFailedMessage = "数据备份失败";

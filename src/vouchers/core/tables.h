@@ -12,6 +12,9 @@
 
 namespace vouchers {
 
+// What both the voucher and the document saves say when there is nothing to save.
+inline constexpr const char* kNothingToSaveMessage = "没有保存的内容";
+
 // The working year's lines, in the unit's folder.
 inline constexpr const char* kYearTableFile = "dnpzxsk.edb";
 // The selected month's lines, sorted by voucher number.

@@ -180,6 +180,40 @@ TEST_F(StatementComputationTest, IncomeStatementTakesTheYearsOwnMonthsForItsAccu
     EXPECT_TRUE(values.labels.empty());
 }
 
+// The default statements read the accounts the shop's own postings book: stock in 存货, sales in
+// 营业收入 and their cost in 营业成本 (a return on the other side of each), card money in 储值金.
+TEST_F(StatementComputationTest, DefaultStatementsReadTheAccountsThePostingsBook) {
+    opening("存货", 300, 0, "真");
+    opening("现金", 40, 0, "真");
+    line(3, "存货", 0, 110, "真", "主仓库");        // a sale's cost
+    line(3, "营业成本", 110, 0, "真", "原材料");
+    line(3, "营业收入", 0, 195, "假");
+    line(3, "现金", 195, 0, "真");
+    line(3, "存货", 20, 0, "真", "主仓库");         // a return's cost comes back
+    line(3, "营业成本", 0, 20, "真", "原材料");
+    line(3, "营业收入", 30, 0, "假");
+    line(3, "现金", 0, 30, "真");
+    line(3, "储值金", 0, 500, "假", "王五");       // a card topped up, then spent
+    line(3, "储值金", 80, 0, "假", "王五");
+
+    const auto balance = compute(input(StatementKind::BalanceSheet, 2025, 3));
+    const auto& assets = cells(balance, 3);
+    EXPECT_EQ(cells(balance, 2)[15], "300.00");
+    EXPECT_EQ(assets[15], "210.00");
+    EXPECT_EQ(assets[2], "205.00");
+    EXPECT_EQ(assets[26], "415.00");  // 货币资金 + 存货
+    EXPECT_EQ(cells(balance, 8)[5], "420.00");
+
+    const auto income = compute(input(StatementKind::Income, 2025, 3));
+    for (int column : {2, 3}) {
+        const auto& c = cells(income, column);
+        EXPECT_EQ(c[1], "165.00") << column;
+        EXPECT_EQ(c[2], "90.00") << column;
+        EXPECT_EQ(c[4], "75.00") << column;
+        EXPECT_EQ(c[16], "75.00") << column;
+    }
+}
+
 TEST_F(StatementComputationTest, AnAccumulatedBalanceKeepsTheOpeningBalance) {
     opening("应交税金", 100, 600, "假");
     line(2, "应交税金", 0, 40, "假");

@@ -99,7 +99,8 @@ TEST_F(CardRulesTest, OpeningWritesTheCardTheDocumentTheReconciliationAndTwoVouc
     EXPECT_EQ(lines[0].direction, "真");
     EXPECT_EQ(lines[1].lineNo, 2);
     EXPECT_EQ(lines[1].firstLevel, "储值金");
-    EXPECT_EQ(lines[1].posted, "丙");
+    EXPECT_EQ(lines[1].posted, "储值金");
+    EXPECT_EQ(lines[1].detail, "丙");
     EXPECT_EQ(lines[1].credit, 300);
     EXPECT_EQ(lines[1].direction, "假");
 }

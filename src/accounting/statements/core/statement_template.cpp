@@ -63,7 +63,9 @@ const List& balanceLeftFormulas() {
         balanceLeftNames(), {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 17, 18, 28, 29, 30, 34, 38, 39, 40, 44, 46},
         {{2, "$+现金y，+银行存款y，+其他货币资金y"},
          {8, "$+坏账准备y"},
-         {15, "$+原材料y，+产成品y，+材料采购y，+材料成本差异y，+低值易耗品y"},
+         // The shop's own stock account, which every stock posting books, is counted with the
+         // manufacturer's ones.
+         {15, "$+原材料y，+产成品y，+材料采购y，+材料成本差异y，+低值易耗品y，+存货y"},
          {16, "$+原材料y"},
          {33, "$+固定资产y"},
          {9, "%+07应收账款，-08减：坏账准备"},
@@ -82,7 +84,9 @@ const List& balanceLeftFormulas() {
 const List& balanceRightFormulas() {
     static const List formulas = balanceFormulas(
         balanceRightNames(), {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 24, 25, 26, 27, 28, 40, 48, 49, 51},
-        {{11, "$+其他应付款y"},
+        // The cards' stored value is money customers paid in advance.
+        {{5, "$+预收账款y，+储值金y"},
+         {11, "$+其他应付款y"},
          {54, "$+利润分配y"},
          {21, "%+02短期借款，+03应付票据，+04应付账款，+05预收账款，+06应付工资，+07应付福利费，+08应付股利，"
               "+09应交税金，+10其他应交款，+11其它应付款，+12预提费用，+13预计负债"},
@@ -114,12 +118,13 @@ const List& incomeNames() {
     return names;
 }
 
-// Items 12 and 13 keep the texts the program has always stored; they carry no amount letter, so
-// they compute to nothing.
+// Sales and their cost are booked to 营业收入 and 营业成本, a return on the other side of each, so
+// items 1 and 2 take what is left of each after the returns. Items 12 and 13 keep the texts the
+// program has always stored; they carry no amount letter, so they compute to nothing.
 const List& incomeFormulas() {
     static const List formulas{
-        "$+营业收入d",
-        "$+生产成本j",
+        "$+营业收入d，-营业收入j",
+        "$+生产成本j，+营业成本j，-营业成本d",
         "$+应交税金y",
         "%+01一、主营业务收入，-02    减：主营业务成本，-03        主营业务税金及附加",
         "0",
