@@ -1,5 +1,7 @@
 #include "common/core/guarded_replace.h"
 
+#include <sys/stat.h>
+
 #include <set>
 
 #include "common/core/data_folders.h"
@@ -21,15 +23,18 @@ std::string parentOf(const std::string& programPath) {
 // Flushes the file systems holding the data root and every item, which may lie elsewhere (an
 // HR folder on another disk).
 bool flushAll(const std::vector<GuardedItem>& items) {
-    std::set<std::string> places{rt::nativePath(rt::dataRoot())};
+    std::vector<std::string> places{rt::nativePath(rt::dataRoot())};
     for (const GuardedItem& item : items)
-        for (const std::string* p : {&item.target, &item.kept}) {
-            if (p->empty()) continue;
-            std::string folder = rt::nativePath(parentOf(*p));
-            if (rt::isFolder(folder)) places.insert(folder);
-        }
+        for (const std::string* p : {&item.target, &item.kept})
+            if (!p->empty()) places.push_back(rt::nativePath(parentOf(*p)));
+    // A flush covers a whole file system, and each costs a wait on the disk: once per device.
+    std::set<dev_t> flushed;
     bool ok = true;
-    for (const std::string& place : places) ok = rt::syncFileSystemOf(place) && ok;
+    for (const std::string& place : places) {
+        struct stat st;
+        if (::stat(place.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !flushed.insert(st.st_dev).second) continue;
+        ok = rt::syncFileSystemOf(place) && ok;
+    }
     return ok;
 }
 
