@@ -677,6 +677,8 @@ int removeStrayTempFiles(const std::string& folder) {
     std::error_code ec;
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 4)
+            it.disable_recursion_pending();  // data sits a few levels down at most
         std::error_code typeError;
         if (it->is_regular_file(typeError) && !it->is_symlink(typeError) &&
             isStrayTempName(it->path().filename().string()))

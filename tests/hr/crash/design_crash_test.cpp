@@ -4,7 +4,8 @@
 // the folder opens next, and after every kill the roster table and the design in rsk\dycc.ini
 // are in step, both old or both new, with every employee kept and nothing of the save left over.
 //
-// Set SHOPDESK_CRASH_SEED to repeat a failed run: its seed is printed with the failure.
+// The trials are split into batches, each a test of its own. Set SHOPDESK_CRASH_SEED to repeat a
+// failed batch: its first seed is printed with the failure.
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each batch runs until this many children were killed (a timed kill may come after the job
+// ended): four batches make 200 kills of each job. Half the runs stop at a probe, which always
+// kills, so the runs a batch needs stay far below its bound.
 constexpr int kBatches = 4;
-constexpr int kRunsPerBatch = 50;
+constexpr int kKillsPerBatch = 50;
+constexpr int kMaxRunsPerBatch = 150;
 constexpr const char* kPassword = "pw";
 
 hr::HrContext context() {
@@ -162,12 +167,14 @@ TEST_P(DesignCrash, AKilledSaveLeavesTheRosterAndItsDesignInStep) {
     ASSERT_GT(saveUs, 0);
 
     const int batch = GetParam();
+    // The batch's first seed; the variable replaces it, so a failed batch runs again as it ran.
     const unsigned base =
-        testsupport::testSeed(20261218u, "SHOPDESK_CRASH_SEED") + static_cast<unsigned>(batch * kRunsPerBatch);
+        testsupport::testSeed(20261218u + static_cast<unsigned>(batch * kMaxRunsPerBatch), "SHOPDESK_CRASH_SEED");
     int asBefore = 0, asAfter = 0, killed = 0, putBack = 0;
-    for (int run = 1; run <= kRunsPerBatch; ++run) {
+    int run = 1;
+    for (; killed < kKillsPerBatch && run <= kMaxRunsPerBatch; ++run) {
         const unsigned seed = base + static_cast<unsigned>(run);
-        SCOPED_TRACE(testsupport::seedTrace(seed, "SHOPDESK_CRASH_SEED"));
+        SCOPED_TRACE("run " + std::to_string(run) + " of " + testsupport::seedTrace(base, "SHOPDESK_CRASH_SEED"));
         std::mt19937 rng(seed);
         const std::string root = freshRoot(run);
         const int status = killtrial::runInChild(saveAt(root), killtrial::drawKillPoint(rng, probes, saveUs));
@@ -185,8 +192,9 @@ TEST_P(DesignCrash, AKilledSaveLeavesTheRosterAndItsDesignInStep) {
         (designed == oldFields ? asBefore : asAfter) += 1;
         fs::remove_all(root);
     }
+    EXPECT_EQ(killed, kKillsPerBatch);
     std::cout << "[          ] design batch " << batch << " (the save " << saveUs / 1000 << " ms, " << probes
-              << " copies): " << kRunsPerBatch << " runs, " << killed << " killed, "
+              << " copies): " << run - 1 << " runs, " << killed << " killed, "
               << putBack << " put back at start-up; " << asBefore << " both old, " << asAfter
               << " both new, 0 out of step\n";
 }

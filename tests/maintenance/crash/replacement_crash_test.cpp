@@ -5,8 +5,8 @@
 // after it, with no mark of a job begun and no temporary file left anywhere.
 //
 // The trials of each job are split into batches, each a test of its own, so that each stays
-// short on a small, busy machine. Set SHOPDESK_CRASH_SEED to repeat a failed run: its seed is
-// printed with the failure.
+// short on a small, busy machine. Set SHOPDESK_CRASH_SEED to repeat a failed batch: its first
+// seed is printed with the failure.
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each batch runs until this many children were killed (a timed kill may come after the job
+// ended): four batches make 200 kills of each job. Half the runs stop at a probe, which always
+// kills, so the runs a batch needs stay far below its bound.
 constexpr int kBatches = 4;
-constexpr int kRunsPerBatch = 50;
+constexpr int kKillsPerBatch = 50;
+constexpr int kMaxRunsPerBatch = 150;
 constexpr const char* kPassword = "pw";
 
 enum class Job { Restore, Import };
@@ -170,12 +174,15 @@ TEST_P(ReplacementCrash, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
     ASSERT_GT(jobUs, 0);
 
     const int batch = std::get<1>(GetParam());
-    const unsigned base = testsupport::testSeed(job == Job::Restore ? 20261216u : 20261217u, "SHOPDESK_CRASH_SEED") +
-                          static_cast<unsigned>(batch * kRunsPerBatch);
+    // The batch's first seed; the variable replaces it, so a failed batch runs again as it ran.
+    const unsigned base = testsupport::testSeed(
+        (job == Job::Restore ? 20261216u : 20261217u) + static_cast<unsigned>(batch * kMaxRunsPerBatch),
+        "SHOPDESK_CRASH_SEED");
     int asBefore = 0, asAfter = 0, killed = 0, putBack = 0;
-    for (int run = 1; run <= kRunsPerBatch; ++run) {
+    int run = 1;
+    for (; killed < kKillsPerBatch && run <= kMaxRunsPerBatch; ++run) {
         const unsigned seed = base + static_cast<unsigned>(run);
-        SCOPED_TRACE(testsupport::seedTrace(seed, "SHOPDESK_CRASH_SEED"));
+        SCOPED_TRACE("run " + std::to_string(run) + " of " + testsupport::seedTrace(base, "SHOPDESK_CRASH_SEED"));
         std::mt19937 rng(seed);
         const std::string root = freshRoot(run);
         const int status = killtrial::runInChild(jobAt(root), killtrial::drawKillPoint(rng, probes, jobUs));
@@ -189,9 +196,10 @@ TEST_P(ReplacementCrash, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
         (now == before ? asBefore : asAfter) += 1;
         fs::remove_all(root);
     }
+    EXPECT_EQ(killed, kKillsPerBatch);
     std::cout << "[          ] " << (job == Job::Restore ? "restore" : "import") << " batch " << batch << " (the job "
-              << jobUs / 1000 << " ms, " << probes << " steps): " << kRunsPerBatch << " runs, " << killed << " killed, " << putBack << " put back at start-up; "
-              << asBefore << " as before, " << asAfter << " as after, 0 mixed\n";
+              << jobUs / 1000 << " ms, " << probes << " steps): " << run - 1 << " runs, " << killed << " killed, "
+              << putBack << " put back at start-up; " << asBefore << " as before, " << asAfter << " as after, 0 mixed\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trials, ReplacementCrash,
