@@ -97,4 +97,10 @@ std::string loginLabelText(const std::string& group, const std::string& name) {
     return "分 组：" + group + "    姓 名：" + name;
 }
 
+std::string backgroundPicturePath(const std::string& setting) {
+    const bool plainName = !setting.empty() && setting.find_first_of(std::string("\\/:\0", 4)) == std::string::npos &&
+                           setting.find("..") == std::string::npos;
+    return std::string("skin\\bk\\") + (plainName ? setting : std::string("2")) + ".jpg";
+}
+
 }  // namespace app

@@ -63,4 +63,9 @@ std::vector<std::string> splitItemCaptions(const std::string& list);
 // The login label after a login.
 std::string loginLabelText(const std::string& group, const std::string& name);
 
+// The background picture skin\bk\<name>.jpg (under the data root) that [底图路径] 记录 names.
+// The setting is a file name only: one holding a path separator, a drive colon or "..", which
+// would read a picture from outside the skin folder, gives the default picture 2.
+std::string backgroundPicturePath(const std::string& setting);
+
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "app/ui/main_window_entry.h"
 #include "app/ui/module_dispatch.h"
 #include "app/core/password_source.h"
+#include "common/core/guarded_replace.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
@@ -32,8 +33,8 @@ constexpr unsigned kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr const char* kHelpStartTopic = "1";
 
 std::string skinIniPath() { return rt::dataRoot() + "\\skin\\bl.ini"; }
-std::string backgroundBytes(const std::string& number) {
-    return rt::readAll(rt::dataRoot() + "\\skin\\bk\\" + number + ".jpg").value_or("");
+std::string backgroundBytes(const std::string& setting) {
+    return rt::readAll(rt::dataRoot() + "\\" + backgroundPicturePath(setting)).value_or("");
 }
 
 }  // namespace
@@ -98,6 +99,11 @@ void MainWindow::createDrawnItems() {
 }
 
 bool MainWindow::onMainWindowCreated() {
+    // Before anything reads the data or backs it up, and only now that no other copy of the
+    // program runs: a restore, an import or a roster design save killed halfway goes back whole
+    // from the copy it kept, and what a killed writer left aside goes.
+    for (const std::string& notice : common::putBackUnfinishedJobs()) rt::messageBox(notice, "", rt::kIconWarning);
+    rt::removeStrayTempFiles(rt::nativePath(rt::dataRoot()));
     createDrawnItems();
     // The window shows behind the login; lay the tiles out now rather than leave them piled up.
     // Hiding tile 1 makes the panel rule pick module 1's set.

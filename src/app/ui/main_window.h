@@ -33,7 +33,8 @@ public:
     explicit MainWindow(MainContext& ctx, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Creation after the single-instance check: drawn items, start-up backup and caption,
+    // Creation after the single-instance check: a job killed halfway put back (and said so) and
+    // stray temporary files removed, drawn items, start-up backup and caption,
     // first-run setup, title captions, login, login label, maximised. False when first-run setup
     // failed (already reported) and the program should end.
     bool onMainWindowCreated();

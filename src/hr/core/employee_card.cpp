@@ -1,5 +1,8 @@
 #include "hr/core/employee_card.h"
 
+#include <optional>
+
+#include "common/core/table_def.h"
 #include "common/core/text_items.h"
 #include "hr/core/tables.h"
 #include "runtime/data/ini_file.h"
@@ -44,6 +47,19 @@ common::RuleResult refusal(common::RuleResult r) {
     return r;
 }
 
+// A text wider than its field would be stored cut without a word: a file number would then be
+// another employee's, a name would lose its end. Refused before anything is written, naming the
+// field, as every other area refuses such a value.
+std::optional<common::RuleResult> tooWideText(const std::vector<rt::FieldDef>& fields, const Employee& employee) {
+    for (const auto& [name, value] : employee.values) {
+        const rt::FieldDef* f = fieldNamed(fields, name);
+        if (!f || f->kind != rt::FieldKind::Text) continue;
+        if (auto tooWide = common::widthRefusal(f->name, value.text(), f->width))
+            return refusal(common::RuleResult::failure(*tooWide));
+    }
+    return std::nullopt;
+}
+
 common::RuleResult storeFailure(EmployeeStore& store) {
     const std::string error = store.lastError();
     return common::RuleResult::failure(error.empty() ? std::string("保存失败！") : error);
@@ -80,11 +96,16 @@ CardWrite saveEmployeeCard(EmployeeStore& store, const CardEntry& entry) {
         w.result = storeFailure(store);
         return w;
     }
+    w.employee = employeeFromCard(fields, entry);
+    if (auto tooWide = tooWideText(fields, w.employee)) {
+        w.result = std::move(*tooWide);
+        w.employee = {};
+        return w;
+    }
     if (common::RuleResult check = store.checkNewNumber(number); !check.ok) {
         w.result = refusal(std::move(check));
         return w;
     }
-    w.employee = employeeFromCard(fields, entry);
     if (!store.append(w.employee, &w.employee.recordNumber)) {
         w.result = storeFailure(store);
         return w;
@@ -109,6 +130,11 @@ CardWrite modifyEmployeeCard(EmployeeStore& store, int recordNumber, const std::
         return w;
     }
     w.employee = employeeFromCard(fields, entry);
+    if (auto tooWide = tooWideText(fields, w.employee)) {
+        w.result = std::move(*tooWide);
+        w.employee = {};
+        return w;
+    }
     w.employee.recordNumber = recordNumber;
     if (!store.update(recordNumber, w.employee)) {
         w.result = storeFailure(store);

@@ -41,11 +41,12 @@ struct CardWrite {
     Employee employee;   // as written, with its record number
 };
 
-// "保存": adds the card as a new employee. Refuses an empty 档案编号 and one any employee holds.
+// "保存": adds the card as a new employee. Refuses an empty 档案编号, one any employee holds, and
+// a text wider than its field ("姓名最长30个字节（一个汉字占两个字节）"), before anything is written.
 CardWrite saveEmployeeCard(EmployeeStore& store, const CardEntry& entry);
 // "修改": writes the card into the record `recordNumber`, which must still hold `rowFileNumber`
 // (the number its roster row shows); a row not stored yet has record 0. The card may change the
-// number, but not to one another employee holds.
+// number, but not to one another employee holds; a text wider than its field is refused as by 保存.
 CardWrite modifyEmployeeCard(EmployeeStore& store, int recordNumber, const std::string& rowFileNumber,
                              const CardEntry& entry);
 // "删除": removes record `recordNumber` while it still holds `rowFileNumber`; a row never stored

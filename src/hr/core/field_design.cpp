@@ -1,5 +1,6 @@
 #include "hr/core/field_design.h"
 
+#include "common/core/guarded_replace.h"
 #include "common/core/text_items.h"
 #include "hr/core/employee_store.h"
 #include "runtime/data/date_time.h"
@@ -149,6 +150,9 @@ common::RuleResult saveFailed(const std::string& tableError = {}) {
 
 std::string withExtension(const std::string& edb, const char* ext) { return edb.substr(0, edb.size() - 4) + ext; }
 
+// The mark of a design save begun, and how the program's start names one it puts back.
+constexpr const char* kDesignSaveJob = "hr_design";
+constexpr const char* kDesignSaveCaption = "花名册栏目设计的保存";
 
 }  // namespace
 
@@ -156,6 +160,8 @@ common::RuleResult rebuildRosterTable(rt::TableSession& session, const HrContext
                                       const std::string& workTablePath, const TableFileCopy& copyFiles) {
     const TableFileCopy copy = copyFiles ? copyFiles : TableFileCopy(rt::copyTableFiles);
     const std::string roster = ctx.rosterPath();
+    // A save killed halfway is put back before its kept copies are taken anew.
+    if (!common::putBackUnfinished(common::replacementMarker(kDesignSaveJob))) return saveFailed();
     const std::vector<rt::FieldDef> fields = recordFields(design);
     session.closeAll();
     ensureFolderOf(workTablePath);
@@ -192,22 +198,25 @@ common::RuleResult rebuildRosterTable(rt::TableSession& session, const HrContext
         if (!ok || copied != static_cast<int>(employees.size())) return saveFailed(ok ? std::string() : e);
     }
 
-    // The old files are kept aside, so a failed swap or settings write can put them back.
-    const std::string keep = withExtension(workTablePath, "_old.edb");
+    // The table, its memo file and the design change together or not at all: each is kept whole
+    // aside and the change marked begun, so a failure now or a kill (at the next start) puts the
+    // three back as they were.
     const std::string oldMemo = withExtension(roster, ".edt");
-    const bool hadMemo = rt::exists(oldMemo);
-    if (hadRoster && !rt::copyTableFiles(roster, keep)) return saveFailed();
-    auto restore = [&] {
-        if (hadRoster) rt::copyTableFiles(keep, roster);
-        if (!hadMemo && rt::exists(oldMemo)) rt::deleteFile(oldMemo);
-    };
-    if (!copy(workTablePath, roster)) {
-        restore();
-        return saveFailed();
-    }
-    if (!rt::exists(withExtension(workTablePath, ".edt")) && hadMemo) rt::deleteFile(oldMemo);
-    if (!writeFieldDesign(design, ctx.designSettingsPath)) {
-        restore();
+    const std::string designPath = ctx.designSettingsPath;
+    const std::vector<common::GuardedItem> items{
+        {roster, withExtension(workTablePath, "_old.edb"), false, hadRoster},
+        {oldMemo, withExtension(workTablePath, "_old.edt"), false, rt::exists(oldMemo)},
+        {designPath, withExtension(workTablePath, "_old.ini"), false, rt::exists(designPath)}};
+    for (const common::GuardedItem& item : items)
+        if (item.existed && !rt::copyFile(item.target, item.kept)) return saveFailed();
+    const std::string marker = common::replacementMarker(kDesignSaveJob);
+    if (!common::markReplacementBegun(marker, kDesignSaveCaption, items)) return saveFailed();
+    bool ok = copy(workTablePath, roster);
+    if (ok && !rt::exists(withExtension(workTablePath, ".edt")) && rt::exists(oldMemo)) ok = rt::deleteFile(oldMemo);
+    ok = ok && writeFieldDesign(design, designPath);
+    if (!ok || !common::clearReplacementMark(marker)) {
+        // Left marked when even that fails: the next start puts them back.
+        if (common::putBackItems(items)) common::clearReplacementMark(marker);
         return saveFailed();
     }
     common::RuleResult done;

@@ -20,10 +20,13 @@ bool insideFolders(const std::string& root, const std::vector<std::string>& name
 StagedArchive stageArchive(const BackupPlace& place, const std::string& archive,
                            const std::vector<StagedArchive::Item>& allowed, ProgressMeter& meter);
 
-// Copies what it replaces into zdbf\restore_safety, then the staged items over the data; files
-// the archive lacks stay. False when a copy failed: what was replaced is put back. The staging
-// goes either way. The bar from 30 to 100 percent.
+// Copies what it replaces into zdbf\restore_safety (the last restore's copy stays until the new
+// one is whole), marks the job begun, then puts the staged items over the data; files the
+// archive lacks stay. False when a copy failed: what was replaced is put back. Killed between
+// the mark and its end, the program's next start puts the safety copy back and says so, naming
+// the job by its caption ("恢复", "导入"). The staging goes either way. The bar from 30 to 100
+// percent.
 bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vector<StagedArchive::Item>& items,
-                ProgressMeter& meter);
+                ProgressMeter& meter, const std::string& caption);
 
 }  // namespace maintenance

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/core/data_folders.h"
+#include "common/core/guarded_replace.h"
 #include "common/core/ini_keys.h"
 #include "maintenance/core/archive_folders.h"
 #include "maintenance/core/folder_work.h"
@@ -21,6 +22,11 @@ namespace {
 // Inside zdbf: the unpacked archive, and what the restore replaces, kept until the next restore.
 constexpr const char* kRestoreStaging = "restore";
 constexpr const char* kSafetyCopy = "restore_safety";
+// The next safety copy while it is being made, and the last one while the next takes its place.
+constexpr const char* kFreshSafetyCopy = "restore_safety.new";
+constexpr const char* kPreviousSafetyCopy = "restore_safety.old";
+// A restore and an import share the safety folder, so they share the mark of one begun.
+constexpr const char* kReplacementJob = "restore";
 
 using Item = StagedArchive::Item;
 
@@ -131,11 +137,23 @@ StagedArchive stageArchive(const BackupPlace& place, const std::string& archive,
 }
 
 bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vector<Item>& items,
-                ProgressMeter& meter) {
+                ProgressMeter& meter, const std::string& caption) {
     if (staged.folder.empty()) return false;
-    // 1. A safety copy of everything the archive will write over.
-    const std::string safety = under(place.autoBackupFolder(), kSafetyCopy);
-    if (!removeWorkFolder(safety, meter) || !rt::createFolder(safety)) {
+    const std::string zdbf = place.autoBackupFolder();
+    const std::string safety = under(zdbf, kSafetyCopy);
+    const std::string marker = common::replacementMarker(kReplacementJob);
+    // A restore or import that never finished left the only whole copy of the data before it in
+    // the safety folder: that goes back before a new one is taken.
+    if (!common::putBackUnfinished(marker)) {
+        staged.discard();
+        return false;
+    }
+
+    // 1. A safety copy of everything the archive will write over, made aside: the one kept from
+    // the last restore is replaced only by a whole new one.
+    const std::string fresh = under(zdbf, kFreshSafetyCopy);
+    const std::string previous = under(zdbf, kPreviousSafetyCopy);
+    if (!removeWorkFolder(fresh, meter) || !removeWorkFolder(previous, meter) || !rt::createFolder(fresh)) {
         staged.discard();
         return false;
     }
@@ -144,44 +162,52 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
         present += filesBelow(under(place.dataRoot, item.name));
         incoming += filesBelow(under(staged.folder, item.name));
     }
-    std::vector<bool> existed;
+    std::vector<common::GuardedItem> guarded;
     bool ok = true;
     {
+        // No flush per file: marking the job begun flushes the whole copy once, and nothing of it
+        // counts before that.
+        rt::DeferredFlush deferred;
         meter.stretch(30, 60, present);
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         for (const auto& item : items) {
             const std::string current = under(place.dataRoot, item.name);
-            existed.push_back(rt::exists(current));
-            if (existed.back() && !copyItem(current, under(safety, item.name), item.folder)) ok = false;
+            const bool existed = rt::exists(current);
+            guarded.push_back({current, under(safety, item.name), item.folder, existed});
+            if (existed && !copyItem(current, under(fresh, item.name), item.folder)) ok = false;
             if (!ok) break;
         }
     }
+    if (ok && rt::exists(safety)) ok = rt::renameFile(safety, previous);
+    if (ok) ok = rt::renameFile(fresh, safety);
+    if (ok && rt::exists(previous)) removeWorkFolder(previous, meter);
+    // 2. Marked begun: from here a kill puts the safety copy back at the next start.
+    if (ok) ok = common::markReplacementBegun(marker, caption, guarded);
     if (!ok) {
+        if (rt::exists(fresh)) removeWorkFolder(fresh, meter);
         staged.discard();
         return false;
     }
 
-    // 2. The archive over the data; files it lacks stay. A failure puts back what was there.
-    size_t reached = 0;
+    // 3. The archive over the data; files it lacks stay. A failure puts back what was there.
     {
+        // Clearing the mark flushes all of it once; a power cut before that puts the data back.
+        rt::DeferredFlush deferred;
         meter.stretch(60, 100, incoming);
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-        for (; ok && reached < items.size(); ++reached) {
-            const Item& item = items[reached];
+        for (size_t k = 0; ok && k < items.size(); ++k) {
+            const Item& item = items[k];
             if (!copyItem(under(staged.folder, item.name), under(place.dataRoot, item.name), item.folder)) ok = false;
         }
     }
+    if (!ok || !common::clearReplacementMark(marker)) {
+        ok = false;
+        // Left marked when even that fails: the next start tries again.
+        if (common::putBackItems(guarded)) common::clearReplacementMark(marker);
+    }
     removeWorkFolder(staged.folder, meter);
     staged.discard();
-    if (!ok) {
-        for (size_t k = 0; k < reached; ++k) {
-            const Item& item = items[k];
-            const std::string current = under(place.dataRoot, item.name);
-            removeItem(current, item.folder);
-            if (existed[k]) copyItem(under(safety, item.name), current, item.folder);
-        }
-        return false;
-    }
+    if (!ok) return false;
     meter.finish();
     return true;
 }
@@ -227,7 +253,7 @@ common::RuleResult restoreArchive(const BackupPlace& place, const std::string& a
     StagedArchive staged = stageArchive(place, archive, backupItems(place, manualArchive), meter);
     if (!staged.result) return failed();
     const std::vector<Item> items = staged.items;
-    if (!putInPlace(place, staged, items, meter)) return failed();
+    if (!putInPlace(place, staged, items, meter, "恢复")) return failed();
     return common::RuleResult::success().notify(kRestoreDone);
 }
 

@@ -102,7 +102,7 @@ common::RuleResult applyImport(const BackupPlace& place, StagedArchive& staged, 
     for (const auto& item : staged.items)
         if (withUserData || rt::asciiLower(item.name) != rt::asciiLower(place.userDataName)) items.push_back(item);
     ProgressMeter meter(progress);
-    if (!putInPlace(place, staged, items, meter))
+    if (!putInPlace(place, staged, items, meter, "导入"))
         return common::RuleResult::failure(kImportFailed, common::NoticeIcon::Error);
     return common::RuleResult::success().notify(kImportDone);
 }

@@ -11,8 +11,10 @@ common::RuleResult refuse(const char* text) { return common::RuleResult::failure
 bool hasListSeparator(const std::string& name) { return name.find_first_of("!&") != std::string::npos; }
 
 bool isIllegalSetName(const std::string& name) {
+    // A NUL ends the name early wherever it becomes part of a path or a C string, so the set
+    // would be stored under one name and its month files under another.
     return hasListSeparator(name) || name.find_first_of("\\/:") != std::string::npos ||
-           name.find("..") != std::string::npos;
+           name.find("..") != std::string::npos || name.find('\0') != std::string::npos;
 }
 
 common::RuleResult checkNewSetName(const std::vector<std::string>& listed, const std::string& name) {

@@ -27,7 +27,8 @@ inline constexpr const char* kDeleteSheetsQuestion = "要同时删除本帐套�
 // split it into two names when read back.
 bool hasListSeparator(const std::string& name);
 // True when a set name cannot be part of its month files' names: it holds "\\", "/", ":" or "..",
-// which would lead the file out of the payroll folder, or a list separator.
+// which would lead the file out of the payroll folder, a NUL, which would end it early, or a list
+// separator.
 bool isIllegalSetName(const std::string& name);
 
 // The name typed for a new set, against the sets listed: an empty name counts as Cancel (a

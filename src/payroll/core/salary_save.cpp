@@ -17,7 +17,12 @@ bool isYearNumber(const std::string& year) {
     return std::atoi(year.c_str()) > 0;
 }
 
-common::RuleResult saveFailed() { return common::RuleResult::failure(kSaveFailedMessage, common::NoticeIcon::Error); }
+// A table another program damaged is named as the table layer names it ("<file>: 文件已损坏"), as
+// the other areas show it, so the user knows a retry will not help; any other failure is "保存失败".
+common::RuleResult saveFailed(const std::string& why = {}) {
+    const bool damaged = why.find(kDamagedFileMessage) != std::string::npos;
+    return common::RuleResult::failure(damaged ? why : std::string(kSaveFailedMessage), common::NoticeIcon::Error);
+}
 
 // The copies of everything the save may change, taken before anything is written. A month file
 // that does not exist is not copied.
@@ -90,13 +95,14 @@ common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& 
     const std::string storePath = ctx.voucherStorePath();
     if (!session.open(sheetsPath, ctx.tablePassword) || !session.open(storePath, ctx.tablePassword) ||
         !accounting::prepareVoucherNumbers(session, storePath, ctx.tablePassword))
-        return saveFailed();
+        return saveFailed(session.lastError());
     rt::TableTransaction tx = session.transaction({sheetsPath, storePath});
-    if (!tx.active()) return saveFailed();
+    if (!tx.active()) return saveFailed(tx.lastError());
     SalarySheetStore sheets(session, sheetsPath, ctx.tablePassword);
-    if (!sheets.save(record)) return saveFailed();
-    if (!postSalaryVoucher(session, storePath, ctx.tablePassword, voucher, nullptr, appendLine)) return saveFailed();
-    if (!tx.commit()) return saveFailed();
+    if (!sheets.save(record)) return saveFailed(sheets.lastError());
+    if (!postSalaryVoucher(session, storePath, ctx.tablePassword, voucher, nullptr, appendLine))
+        return saveFailed(session.lastError());
+    if (!tx.commit()) return saveFailed(tx.lastError());
     common::RuleResult done;
     done.notify(kSaveDoneMessage);
     return done;

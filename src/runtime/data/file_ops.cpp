@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -649,6 +650,45 @@ std::string makeTempFileNear(const std::string& nativeTarget) {
         return {};
     ::close(fd);
     return temp;
+}
+
+bool isStrayTempName(std::string_view name) {
+    if (name.size() < 2 || name[0] != '.')
+        return false;
+    const size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp < 2)
+        return false;
+    const std::string_view tail = name.substr(tmp + 4);
+    auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    // mkostemp's six characters.
+    if (tail.size() == 6 && std::all_of(tail.begin(), tail.end(), alnum))
+        return true;
+    // A table's temporary copy: the writer's process id and a counter.
+    const size_t bar = tail.find('_');
+    if (bar == std::string_view::npos || bar == 0 || bar + 1 == tail.size())
+        return false;
+    return std::all_of(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(bar), digit) &&
+           std::all_of(tail.begin() + static_cast<std::ptrdiff_t>(bar) + 1, tail.end(), digit);
+}
+
+int removeStrayTempFiles(const std::string& folder) {
+    std::vector<std::string> strays;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it.depth() >= 4)
+            it.disable_recursion_pending();  // data sits a few levels down at most
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && !it->is_symlink(typeError) &&
+            isStrayTempName(it->path().filename().string()))
+            strays.push_back(it->path().string());
+    }
+    int removed = 0;
+    for (const auto& stray : strays)
+        if (::unlink(stray.c_str()) == 0)
+            ++removed;
+    return removed;
 }
 
 bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, bool flushFirst) {

@@ -108,4 +108,13 @@ bool flushDeferred();
 // A new, empty temporary file next to the native path `nativeTarget`; "" when the folder is missing.
 std::string makeTempFileNear(const std::string& nativeTarget);
 
+// Whether a file name is one of the temporary files this layer writes beside a target before
+// publishing it: ".name.tmpXXXXXX" (a file) or ".name.tmp<pid>_<n>" (a table).
+bool isStrayTempName(std::string_view name);
+// Removes the temporary files below `folder` (a native path), down to the depth the data
+// folders reach, that a writer killed before it published them left behind. Only for the
+// program's start, while no writer of its own runs.
+// Returns how many it removed.
+int removeStrayTempFiles(const std::string& folder);
+
 }  // namespace rt

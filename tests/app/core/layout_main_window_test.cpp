@@ -66,4 +66,22 @@ TEST(MainWindowLayout, LoginTextsAndBackgroundNumber) {
     for (const auto& [stored, shown] : backgrounds) EXPECT_EQ(common::loginBackgroundNumber(stored), shown) << stored;
 }
 
+// The main window's picture is named by a setting anybody can edit: it stays a file of the skin
+// folder whatever the setting holds.
+TEST(MainWindowLayout, TheBackgroundPictureStaysInTheSkinFolder) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"2", "skin\\bk\\2.jpg"},
+        {"5", "skin\\bk\\5.jpg"},
+        {"春天", "skin\\bk\\春天.jpg"},
+        {"", "skin\\bk\\2.jpg"},
+        {"..\\..\\..\\etc\\picture", "skin\\bk\\2.jpg"},
+        {"../../secret", "skin\\bk\\2.jpg"},
+        {"..", "skin\\bk\\2.jpg"},
+        {"C:\\pictures\\1", "skin\\bk\\2.jpg"},
+        {"/root/1", "skin\\bk\\2.jpg"},
+        {std::string("1\0x", 3), "skin\\bk\\2.jpg"},
+    };
+    for (const auto& [setting, path] : cases) EXPECT_EQ(app::backgroundPicturePath(setting), path) << setting;
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/kit_test.h"
 #include "app/core/app_version.h"
 #include "app/ui/main_window.h"
+#include "common/core/guarded_replace.h"
 #include "common/ui/kit_facade.h"
 #include "main_window_fixture.h"
 #include "runtime/data/file_ops.h"
@@ -287,6 +288,32 @@ TEST(MainWindowInstance, ASecondStartExitsNonZero) {
 }  // namespace
 
 namespace {
+
+// A restore killed halfway left its mark and half the data new: the start puts the kept copy back
+// before the start-up backup could take the mix, says so, and removes what a killed copy left.
+TEST_F(MainWindowTest, TheStartPutsBackAJobKilledHalfwayAndSaysSo) {
+    const std::string marker = common::replacementMarker("restore");
+    ASSERT_TRUE(rt::createFolder("zdbf\\restore_safety\\spk"));
+    ASSERT_TRUE(rt::writeAll("zdbf\\restore_safety\\spk\\kept.edb", "old"));
+    ASSERT_TRUE(rt::createFolder("spk"));
+    ASSERT_TRUE(rt::writeAll("spk\\kept.edb", "new"));
+    ASSERT_TRUE(rt::createFolder("khk"));
+    ASSERT_TRUE(rt::writeAll("khk\\.t0.edb.tmpQ1w2E3", "half a copy"));
+    ASSERT_TRUE(common::markReplacementBegun(marker, "恢复",
+                                             {{"spk", "zdbf\\restore_safety\\spk", true, true}}));
+    std::vector<std::string> backedUp;
+    app::launchers().backupAtStartup = [&](const common::ModuleContext&, const std::string&) {
+        backedUp.push_back(rt::readAll("spk\\kept.edb").value_or(""));
+    };
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "上次恢复没有完成");
+    created();
+    EXPECT_EQ(script.shownTexts().at(0), "上次恢复没有完成，数据已还原为恢复之前的状态");
+    EXPECT_EQ(rt::readAll("spk\\kept.edb").value_or(""), "old");
+    EXPECT_EQ(backedUp, std::vector<std::string>{"old"});
+    EXPECT_FALSE(rt::exists(marker));
+    EXPECT_FALSE(rt::exists("khk\\.t0.edb.tmpQ1w2E3"));
+}
 
 // A fresh data folder: setup runs before the login, which then offers the administrator.
 TEST_F(MainWindowTest, TheFirstStartOnAnEmptyFolderEndsAtTheLogin) {

@@ -122,6 +122,49 @@ TEST_F(EmployeeCardTest, ModifyWorksOnlyOnTheStoredRowAndKeepsNumbersUnique) {
     EXPECT_EQ(rows[1].at("档案编号"), "20009");
 }
 
+TEST_F(EmployeeCardTest, ATextWiderThanItsFieldIsRefusedByNameAndNothingIsWritten) {
+    auto s = store();
+    const std::string twentyOne = "2026031500000000001A" + std::string("A");
+    ASSERT_TRUE(hr::saveEmployeeCard(s, card("20001", "王芳")).result.ok);
+    struct Case {
+        const char* label;
+        std::string field, text, message;
+    };
+    const std::string name15 = "欧阳一二三四五六七八九十甲乙丙";
+    for (const Case& c : std::vector<Case>{
+             // Cut to 20 they would both be 2026031500000000001A, one number for two people.
+             {"a file number of 21 characters", "档案编号", twentyOne, "档案编号最长20个字节（一个汉字占两个字节）"},
+             {"a name of 23 characters", "姓名", name15 + "丁戊己庚辛壬癸子", "姓名最长30个字节（一个汉字占两个字节）"},
+             {"a designed text field", "在职职位", "销售部门经理", "在职职位最长10个字节（一个汉字占两个字节）"},
+         }) {
+        SCOPED_TRACE(c.label);
+        hr::CardEntry entry = card(c.field == "档案编号" ? c.text : "20002", c.field == "姓名" ? c.text : "李强");
+        if (c.field != "档案编号" && c.field != "姓名") entry.values.push_back({c.field, c.text});
+        const hr::CardWrite saved = hr::saveEmployeeCard(s, entry);
+        EXPECT_FALSE(saved.result.ok);
+        EXPECT_EQ(saved.result.message(), c.message);
+        ASSERT_EQ(saved.result.notices.size(), 1u);
+        EXPECT_EQ(saved.result.notices[0].icon, common::NoticeIcon::Error);
+        if (c.field == "档案编号") continue;
+        hr::CardEntry changed = entry;
+        changed.values[0].text = "20001";
+        EXPECT_EQ(hr::modifyEmployeeCard(s, 1, "20001", changed).result.message(), c.message);
+    }
+    EXPECT_EQ(hr::modifyEmployeeCard(s, 1, "20001", card(twentyOne, "王芳")).result.message(),
+              "档案编号最长20个字节（一个汉字占两个字节）");
+    auto rows = records();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("档案编号"), "20001");
+    EXPECT_EQ(rows[0].at("姓名"), "王芳");
+    EXPECT_EQ(rows[0].at("在职职位"), "");
+    // Exactly the width is no cut.
+    ASSERT_TRUE(hr::saveEmployeeCard(s, card("2026031500000000001A", name15)).result.ok);
+    rows = records();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at("档案编号"), "2026031500000000001A");
+    EXPECT_EQ(rows[1].at("姓名"), name15);
+}
+
 TEST_F(EmployeeCardTest, ADeleteRemovesOnlyTheRecordItsRowCameFromWhereANumberIsHeldTwice) {
     // Old data: two employees share 20001.
     ASSERT_TRUE(db.open(roster, kPw));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/core/guarded_replace.h"
 #include "hr_fixture.h"
+#include "support/kill_trial.h"
 #include "runtime/data/ini_file.h"
 
 namespace hrtest {
@@ -126,6 +128,53 @@ TEST_F(FieldDesignTest, FailedSwapLeavesRosterAndDesignAsTheyWere) {
     EXPECT_EQ(bytesOf(rt::nativePath(ctx.rosterPath())), table);
     EXPECT_EQ(bytesOf(rt::nativePath(hr::kDesignSettingsPath)), settings);
     EXPECT_EQ(employees().size(), 1u);
+}
+
+// Killed right after the new table is in place and before the design is written, the save left
+// the two out of step; the next start, or the next save before it begins, puts both back.
+TEST_F(FieldDesignTest, ASaveKilledBetweenTheTableAndTheDesignGoesBackWhole) {
+    makeRoster(hr::defaultFieldDesign(), {{{"档案编号", "1"}, {"姓名", "张三"}, {"身高", "175"}}});
+    ASSERT_TRUE(hr::writeFieldDesign(hr::defaultFieldDesign()));
+    const std::string table = bytesOf(rt::nativePath(ctx.rosterPath()));
+    const std::string settings = bytesOf(rt::nativePath(hr::kDesignSettingsPath));
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "the next start" : "the next save");
+        const int status = killtrial::runInChild(
+            [&](const killtrial::Probe& probe) {
+                rt::TableSession s;
+                const hr::TableFileCopy copyThenDie = [&](const std::string& from, const std::string& to) {
+                    const bool ok = rt::copyTableFiles(from, to);
+                    probe();
+                    return ok;
+                };
+                return hr::rebuildRosterTable(s, ctx, changedDesign(), hr::kRebuildWorkTable, copyThenDie).ok ? 0 : 2;
+            },
+            {.killAt = 1});
+        ASSERT_TRUE(killtrial::killed(status));
+        ASSERT_NE(bytesOf(rt::nativePath(ctx.rosterPath())), table);
+        ASSERT_EQ(bytesOf(rt::nativePath(hr::kDesignSettingsPath)), settings);
+        if (atStart) {
+            EXPECT_EQ(common::putBackUnfinishedJobs(),
+                      std::vector<std::string>{"上次花名册栏目设计的保存没有完成，数据已还原为花名册栏目设计的保存之前的状态"});
+            EXPECT_EQ(bytesOf(rt::nativePath(ctx.rosterPath())), table);
+            EXPECT_EQ(bytesOf(rt::nativePath(hr::kDesignSettingsPath)), settings);
+        } else {
+            // The copies the next save keeps are of the table before the killed one.
+            EXPECT_FALSE(hr::rebuildRosterTable(db, ctx, changedDesign(), hr::kRebuildWorkTable,
+                                                [](const std::string&, const std::string&) { return false; })
+                             .ok);
+            EXPECT_EQ(bytesOf(rt::nativePath(ctx.rosterPath())), table);
+            EXPECT_EQ(bytesOf(rt::nativePath(hr::kDesignSettingsPath)), settings);
+            ASSERT_TRUE(hr::rebuildRosterTable(db, ctx, changedDesign()).ok);
+            EXPECT_EQ(hr::readFieldDesign().tableFields.size(), changedDesign().tableFields.size());
+            ASSERT_TRUE(db.open(ctx.rosterPath(), kPassword));
+            EXPECT_EQ(db.fieldCount(), static_cast<int>(hr::recordFields(changedDesign()).size()));
+            db.closeAll();
+        }
+        EXPECT_TRUE(common::putBackUnfinishedJobs().empty());
+        ASSERT_EQ(employees().size(), 1u);
+        EXPECT_EQ(employees()[0].text("姓名"), "张三");
+    }
 }
 
 TEST_F(FieldDesignTest, RefusedTableCreationReportsTheTableErrorThenFailure) {

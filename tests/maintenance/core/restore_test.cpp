@@ -1,4 +1,6 @@
 #include "backup_fixture.h"
+#include "common/core/guarded_replace.h"
+#include "support/kill_trial.h"
 
 namespace {
 
@@ -124,6 +126,76 @@ TEST_F(RestoreTest, ACopyFailingHalfWayPutsTheDataBack) {
     auto after = files(dir.path());
     std::erase_if(after, [](const auto& f) { return f.first.rfind("zdbf/restore_safety/", 0) == 0; });
     EXPECT_EQ(after, before);
+}
+
+// The data folders, the settings and lykt as a file tree: all but the backups in zdbf.
+std::map<std::string, std::string> dataOf(const fs::path& root) {
+    auto all = files(root);
+    std::erase_if(all, [](const auto& f) { return f.first.rfind("zdbf/", 0) == 0; });
+    return all;
+}
+
+// A restore of the manual archive in a child killed at its first progress step that falls
+// strictly inside [from, to] percent: 30 to 60 is the safety copy, 60 to 100 the data.
+int restoreKilledWithin(const maintenance::BackupPlace& place, const std::string& archive, int from, int to) {
+    return killtrial::runInChild(
+        [&](const killtrial::Probe& probe) {
+            const auto done = maintenance::restoreArchive(place, archive, true, [&](int p) {
+                if (p > from && p < to) probe();
+            });
+            return done.ok ? 0 : 2;
+        },
+        {.killAt = 1});
+}
+
+TEST_F(RestoreTest, ARestoreKilledHalfWayGoesBackWholeAtTheNextStartOrBeforeTheNextRestore) {
+    backUp();
+    put("rsk/hmc.edb", "roster v2");
+    put("spk/spkc.edb", "goods v2");
+    put("hsk/001/pz.edb", "vouchers v2");
+    put("xsk/2027.edb", "a new year's table");
+    const auto before = dataOf(dir.path());
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "the next start" : "the next restore");
+        ASSERT_TRUE(killtrial::killed(restoreKilledWithin(place, manualArchive(), 60, 100)));
+        // Half old, half new, marked as begun.
+        ASSERT_NE(dataOf(dir.path()), before);
+        ASSERT_TRUE(fs::exists(dir.path() / "restore.unfinished"));
+        if (atStart) {
+            EXPECT_EQ(common::putBackUnfinishedJobs(),
+                      std::vector<std::string>{"上次恢复没有完成，数据已还原为恢复之前的状态"});
+            EXPECT_EQ(dataOf(dir.path()), before);
+        } else {
+            // The kept copy is the data before the killed restore, not the half-way mix, which a
+            // new copy taken first would have kept instead.
+            ASSERT_TRUE(maintenance::restoreArchive(place, manualArchive(), true));
+            EXPECT_EQ(dataOf(dir.path() / "zdbf" / "restore_safety").at("rsk/hmc.edb"), "roster v2");
+            EXPECT_EQ(dataOf(dir.path() / "zdbf" / "restore_safety").at("hsk/001/pz.edb"), "vouchers v2");
+            EXPECT_EQ(dataOf(dir.path()).at("rsk/hmc.edb"), "roster v1");
+            EXPECT_EQ(dataOf(dir.path()).at("hsk/001/pz.edb"), "vouchers");
+            EXPECT_EQ(dataOf(dir.path()).at("xsk/2027.edb"), "a new year's table");
+        }
+        EXPECT_FALSE(fs::exists(dir.path() / "restore.unfinished"));
+    }
+}
+
+TEST_F(RestoreTest, ARestoreKilledWhileCopyingKeepsTheLastSafetyCopyWhole) {
+    backUp();
+    put("rsk/hmc.edb", "roster v2");
+    ASSERT_TRUE(maintenance::restoreArchive(place, manualArchive(), true));
+    const auto kept = files(dir.path() / "zdbf" / "restore_safety");
+    ASSERT_EQ(kept.at("rsk/hmc.edb"), "roster v2");
+    put("rsk/hmc.edb", "roster v3");
+    const auto before = dataOf(dir.path());
+    ASSERT_TRUE(killtrial::killed(restoreKilledWithin(place, manualArchive(), 30, 60)));
+    EXPECT_EQ(files(dir.path() / "zdbf" / "restore_safety"), kept);
+    EXPECT_EQ(dataOf(dir.path()), before);
+    EXPECT_TRUE(common::putBackUnfinishedJobs().empty());
+    EXPECT_EQ(dataOf(dir.path()), before);
+    // The next restore takes its copy anew and goes through.
+    ASSERT_TRUE(maintenance::restoreArchive(place, manualArchive(), true));
+    EXPECT_EQ(files(dir.path() / "zdbf" / "restore_safety").at("rsk/hmc.edb"), "roster v3");
+    EXPECT_EQ(topNames(dir.path() / "zdbf"), (std::vector<std::string>{"restore_safety"}));
 }
 
 }  // namespace

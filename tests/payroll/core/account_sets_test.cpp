@@ -28,6 +28,9 @@ TEST(AccountSetNames, NewSetNamesAreCheckedAgainstTheListAndTheSeparators) {
         EXPECT_EQ(r.ok, c.ok) << c.name;
         EXPECT_EQ(r.message(), c.message) << c.name;
     }
+    // A NUL would end the name early in the month files' paths.
+    EXPECT_EQ(payroll::checkNewSetName(listed, std::string("门\0店", 7)).message(), "名称含有非法字符");
+    EXPECT_EQ(payroll::checkNewSetName(listed, std::string("门店\0", 7)).message(), "名称含有非法字符");
     EXPECT_FALSE(payroll::checkNewSetName({}, std::string(41, 'a')));
     EXPECT_EQ(payroll::checkColumnName("底薪!").message(), "名称含有非法字符");
     EXPECT_TRUE(payroll::checkColumnName("底薪"));
@@ -70,7 +73,8 @@ TEST_F(AccountSets, SavesWithoutANameOrWithASeparatorAreRefused) {
     edit.deductions = {"社保&医保"};
     EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), "名称含有非法字符");
     edit.deductions.clear();
-    for (const char* name : {"..\\..\\门店", "门/店", "D:门店"}) {
+    for (const std::string& name : {std::string("..\\..\\门店"), std::string("门/店"), std::string("D:门店"),
+                                    std::string("门\0店", 7)}) {
         edit.name = name;
         EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), "名称含有非法字符") << name;
     }

@@ -1,6 +1,7 @@
 // Saving a month's sheet: the record, the month's payroll voucher with its number and date, and a
 // failed step that leaves both tables as they were.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "payroll/payroll.h"
 #include "payroll_fixture.h"
@@ -291,6 +292,22 @@ TEST_F(SalarySave, AFailedSheetWriteLeavesTheVoucherStoreAsItWas) {
     EXPECT_EQ(result.message(), "保存失败");
     EXPECT_EQ(testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword), vouchersBefore);
     EXPECT_TRUE(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword).empty());
+}
+
+// A table another program damaged is named as such, as every other area names it, so the user is
+// not left guessing between a full disk and a broken file.
+TEST_F(SalarySave, ADamagedTableIsNamedAsDamagedAndNothingIsWritten) {
+    enterVoucher(2025, 2, 1);
+    const auto vouchersBefore = testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(rt::nativePath(ctx.sheetsPath()).c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE data;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    const auto result = save("2025", 2);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message().find("文件已损坏"), std::string::npos) << result.message();
+    EXPECT_EQ(result.notices.at(0).icon, common::NoticeIcon::Error);
+    EXPECT_EQ(testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword), vouchersBefore);
 }
 
 TEST_F(SalarySave, MissingTimeOrSetIsRefusedBeforeAnythingIsCopied) {

@@ -260,3 +260,33 @@ TEST_F(FileOpsTest, FolderCopiesReportEveryFileCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a writer killed between making its temporary file and publishing it leaves beside the
+// target; the program's start removes those and nothing else, at any depth.
+TEST_F(FileOpsTest, StrayTemporaryFilesGoAndEverythingElseStays) {
+    const struct {
+        const char* name;
+        bool stray;
+    } cases[] = {
+        {"spk/.spkc.edb.tmpAb3xZ9", true},         // a copy or a file write
+        {"hsk/001/.pz.edb.tmp4242_7", true},       // a table's own temporary copy
+        {"zdbf/restore/khk/.t0.edb.tmp0Q9wE1", true},
+        {"spk/spkc.edb", false},
+        {"spk/.spkc.edb.tmp", false},              // nothing after the mark
+        {"spk/.spkc.edb.tmpAb3x", false},          // not six characters
+        {"spk/spkc.edb.tmpAb3xZ9", false},         // not hidden: a user's file
+        {"spk/.tmpAb3xZ9", false},
+        {"spk/.x.tmp12_", false},
+        {"spk/.x.tmp_12", false},
+        {"spk/.settings", false},
+        {"spk/.x.tmpAb-xZ9", false},
+    };
+    for (const auto& c : cases) put(dir.path() / c.name, c.name);
+    EXPECT_EQ(rt::removeStrayTempFiles(dir.str()), 3);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir.path() / c.name), !c.stray) << c.name;
+    EXPECT_EQ(rt::removeStrayTempFiles(dir.str()), 0);
+}
+
+}  // namespace
