@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        bills::restoreBillModuleStandIns();
+        bills::resetBillModuleSlots();
         BillsFixture::TearDown();
     }
     void addLevel(const std::string& name, double discount, double addOn) {
