@@ -8,10 +8,10 @@
 namespace checkouttest {
 
 inline void fillCheckoutSlots() {
-    bills::BillModuleSlots& slots = bills::billModuleSlots();
-    slots.openCheckout = checkout::openCheckoutWindow;
-    slots.printBill = checkout::printBill;
-    slots.printReceipt = checkout::printReceipt;
+    bills::BillModuleSlots& table = bills::billModuleSlots();
+    table.openCheckout = checkout::openCheckoutWindow;
+    table.printBill = checkout::printBill;
+    table.printReceipt = checkout::printReceipt;
 }
 
 }  // namespace checkouttest
