@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bills/bills.h"
+#include "common/ui/window_slot.h"
 
 class QWidget;
 
@@ -40,26 +41,29 @@ BillWindow* asBillWindow(QWidget* widget);
 void openBillModule(const common::ModuleContext& ctx, BillGroup group, bool canChangeDiscount,
                     const std::string& allowedTypes);
 
-// The windows and routines the bill window hands a bill to. Each slot holds a stand-in until
-// its window is built; every slot runs with the bill window that asks, whose module is open.
+// The windows and routines the bill window hands a bill to; every slot runs with the bill window
+// that asks, whose module is open. The checkout and printing slots are the checkout area's, which
+// start-up fills (app/ui/module_wiring.cpp); the others hold this area's own windows from the
+// start, and tests may swap any of them for a recorder.
 struct BillModuleSlots {
     // CheckoutWindow ("结账"), not modal, owned by the bill window. Settling fills the document's
     // CheckoutAmounts and calls postBill; it closes once the posting succeeded.
-    std::function<void(BillWindow& window)> openCheckout;
+    common::WindowSlot<void(BillWindow& window)> openCheckout{"bills::billModuleSlots().openCheckout"};
     // Posts the bill shown with the document's CheckoutAmounts; reports through billOperationOk.
-    std::function<void(BillWindow& window)> postBill;
+    common::WindowSlot<void(BillWindow& window)> postBill{"bills::billModuleSlots().postBill"};
     // Prints the bill shown, with the document's reconcileNote.
-    std::function<void(BillWindow& window)> printBill;
+    common::WindowSlot<void(BillWindow& window)> printBill{"bills::billModuleSlots().printBill"};
     // Prints the receipt of the bill shown.
-    std::function<void(BillWindow& window)> printReceipt;
+    common::WindowSlot<void(BillWindow& window)> printReceipt{"bills::billModuleSlots().printReceipt"};
     // BillPrintSettingsWindow ("打印设置"), not modal and not a child of the bill window; the bill
     // hotkeys are off while it runs and it gives them back (restoreHotkeysToBillWindow) when it closes.
-    std::function<void(BillWindow& window)> billPrintSettings;
+    common::WindowSlot<void(BillWindow& window)> billPrintSettings{"bills::billModuleSlots().billPrintSettings"};
     // StaffPickWindow in the mode "经手人过滤", not modal, owned by `owner` (the print settings
     // window that asks).
-    std::function<void(BillWindow& window, QWidget* owner)> openStaffPicker;
+    common::WindowSlot<void(BillWindow& window, QWidget* owner)> openStaffPicker{
+        "bills::billModuleSlots().openStaffPicker"};
     // GoodsDetailWindow, modal over the module's host window, on the held bill just saved.
-    std::function<void(BillWindow& window)> openGoodsDetail;
+    common::WindowSlot<void(BillWindow& window)> openGoodsDetail{"bills::billModuleSlots().openGoodsDetail"};
 };
 BillModuleSlots& billModuleSlots();
 
@@ -70,7 +74,8 @@ BillModuleSlots& billModuleSlots();
 class StaffPickWindow;
 StaffPickWindow* openStaffPickWindow(BillModule& module, QWidget* owner,
                                      const std::string& modeText = "经手人过滤");
-// Puts the stand-ins back into every slot (tests that swapped a slot call it when done).
-void restoreBillModuleStandIns();
+// Puts this area's own windows back into its slots and empties the checkout area's (tests that
+// swapped a slot call it when done).
+void resetBillModuleSlots();
 
 }  // namespace bills

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "common/ui/window_slot.h"
 #include "goods/goods.h"
 #include "goods/ui/goods_matrix.h"
 
@@ -22,27 +23,30 @@ void openGoodsModule(const common::ModuleContext& ctx, GoodsWindow window, Stock
 
 // ---- for the stock windows ----
 
-// The windows of the stock-editing area that the goods windows open. Each slot shows a small
-// notice until that area fills it (stock::installStockWindows). Every slot runs on the module of
-// the opening that asks, whose tables are open.
+// The windows of the stock-editing area that the goods windows open; start-up fills them
+// (app/ui/module_wiring.cpp). Every slot runs on the module of the opening that asks, whose tables
+// are open.
 struct StockWindowSlots {
     // item: StockItem::Navigator, or StockItem::NavigatorByLimit for the list against stock limits.
     // Modal over owner.
-    std::function<void(GoodsModule& module, QWidget* owner, StockItem item)> stockNavigator;
-    std::function<void(GoodsModule& module, QWidget* owner)> basicStock;
-    std::function<void(GoodsModule& module, QWidget* owner)> bundle;
+    common::WindowSlot<void(GoodsModule& module, QWidget* owner, StockItem item)> stockNavigator{
+        "goods::stockWindows().stockNavigator"};
+    common::WindowSlot<void(GoodsModule& module, QWidget* owner)> basicStock{"goods::stockWindows().basicStock"};
+    common::WindowSlot<void(GoodsModule& module, QWidget* owner)> bundle{"goods::stockWindows().bundle"};
     // The single-goods stock sheet for the cursor row of the goods navigator's grid 导航表 (whose
     // rows list the work table from row 2 on), docked into owner, not modal.
-    std::function<void(GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid)> stockSheet;
+    common::WindowSlot<void(GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid)> stockSheet{
+        "goods::stockWindows().stockSheet"};
     // The goods editor moved the navigator's cursor by step (-1 up, +1 down): the sheet docked
     // into owner, if any, shows the goods of the new row.
-    std::function<void(QWidget* owner, int step)> stockSheetFollow;
+    common::WindowSlot<void(QWidget* owner, int step)> stockSheetFollow{"goods::stockWindows().stockSheetFollow"};
 };
 StockWindowSlots& stockWindows();
 
 // Where "商品导入" in detail mode delivers its text: owner is the stock window that opened it,
-// targetSheet 1 the level-1 sheet, 2 the level-2 sheet. Empty until the stock area fills it.
-using DetailImportSlot = std::function<void(QWidget* owner, int targetSheet, const std::string& text)>;
+// targetSheet 1 the level-1 sheet, 2 the level-2 sheet. Start-up fills it with the stock area's
+// receiver.
+using DetailImportSlot = common::WindowSlot<void(QWidget* owner, int targetSheet, const std::string& text)>;
 DetailImportSlot& detailImportSlot();
 
 // "商品导入" in detail mode, modal over owner: the chosen goods' detail (targetSheet 1), or that of

@@ -1,7 +1,8 @@
 #pragma once
 // The printing area's public windows; only window code and the application include it: the
 // bill print settings window that the bill window opens, and what it asks of that bill window;
-// the financial document print settings window, which this area installs into the vouchers area.
+// the financial document print settings window (runFinanceDocPrintSettings), which start-up puts
+// into the vouchers area's slot.
 
 #include <memory>
 
@@ -12,10 +13,6 @@
 class QWidget;
 
 namespace printing {
-
-// Fills the slots of the earlier areas whose windows this area provides: the financial document
-// window's print settings. The application calls it once at start-up.
-void installPrintingWindows();
 
 // What the bill print settings window does to the bill window it was opened from. The bill
 // area implements it; a bill window that has gone makes every call do nothing.

@@ -1,14 +1,32 @@
 #pragma once
 // The stock area's public windows; only window code and the application include it. Stock editing
 // and bundles run inside the goods module, on the module each goods opening hands them; the goods
-// windows reach them through the slots this area fills. The area's core offers other areas
-// nothing, so it has no core header.
+// windows reach them through goods::stockWindows() and goods::detailImportSlot(), which start-up
+// fills with these routines. The area's core offers other areas nothing, so it has no core header.
+
+#include <string>
+
+#include "goods/goods_windows.h"
+
+class QWidget;
+
+namespace rt { class Grid; }
 
 namespace stock {
 
-// Puts the stock navigator, the level-1 sheet, the bundle window and the single-goods sheet into
-// the goods area's stock-window slots, and routes detail imports to the stock window that asked.
-// Called once when the application connects its modules.
-void installStockWindows();
+// The stock navigator, modal over owner: StockItem::NavigatorByLimit lists the goods against their
+// stock limits, any other item lists them all.
+void openStockNavigatorWindow(goods::GoodsModule& module, QWidget* owner, goods::StockItem item);
+// The level-1 stock sheet, modal over owner on the module's open tables.
+void openBasicStockWindow(goods::GoodsModule& module, QWidget* owner);
+// The bundle window, modal over owner.
+void openBundleWindow(goods::GoodsModule& module, QWidget* owner);
+// The single-goods stock sheet for the cursor row of the goods navigator's grid, docked into owner.
+void openNavigatorStockSheet(goods::GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid);
+// The goods editor moved the navigator's cursor by step: the sheet docked into owner follows.
+void followNavigatorCursor(QWidget* owner, int step);
+// A detail import goes to the stock sheet that opened the import window (owner); any other owner
+// gets nothing.
+void deliverDetailImport(QWidget* owner, int targetSheet, const std::string& text);
 
 }  // namespace stock

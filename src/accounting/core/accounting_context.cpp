@@ -8,11 +8,6 @@ namespace accounting {
 
 std::string AccountingContext::tablePassword() const { return common::decipherPiece(acctDbKeyBytes, acctDbKey); }
 
-AccountingContext& accountingContext() {
-    static AccountingContext ctx;
-    return ctx;
-}
-
 std::string workFolder() { return rt::dataRoot() + "\\" + common::kWorkTableFolder; }
 std::string workFile(const std::string& file) { return workFolder() + "\\" + file; }
 

@@ -35,9 +35,6 @@ struct AccountingContext {
     std::string unitFile(const std::string& file) const { return acctFolder + "\\" + file; }
 };
 
-// The context the accounting windows of this run share.
-AccountingContext& accountingContext();
-
 // The work-table folder of the run directory, "<run>\lsk", and a file in it.
 std::string workFolder();
 std::string workFile(const std::string& file);

@@ -22,8 +22,7 @@ void loadNew(const AccountingContext& ctx, QWidget* host) {
 
 }  // namespace
 
-bool loadAccountingWindow(int type) {
-    const AccountingContext& ctx = accountingContext();
+bool loadAccountingWindow(const AccountingContext& ctx, int type) {
     QWidget* host = ctx.acctHostDialogs ? ctx.acctHostDialogs->mainWindow() : nullptr;
     switch (type) {
     case kSettingsWindowType: loadNew<AccountingSettingsWindow>(ctx, host); return true;

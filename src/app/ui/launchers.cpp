@@ -12,24 +12,19 @@
 #include "app/core/start_options.h"
 #include "app/core/tables.h"
 #include "app/ui/login_window.h"
+#include "app/ui/module_wiring.h"
 #include "app/ui/rights_window.h"
 #include "app/ui/settings_window.h"
-#include "app/ui/tree_group_editor.h"
 #include "accounting/accounting_windows.h"
 #include "bills/bills_windows.h"
-#include "cashier/cashier_windows.h"
-#include "checkout/checkout_windows.h"
 #include "commission/commission_windows.h"
 #include "common/ui/shared_dialogs.h"
-#include "common/ui/stand_in_window.h"
 #include "goods/goods_windows.h"
 #include "hr/hr_windows.h"
 #include "maintenance/maintenance_windows.h"
 #include "partners/partners_windows.h"
 #include "payroll/payroll_windows.h"
-#include "printing/printing_windows.h"
 #include "statistics/statistics_windows.h"
-#include "stock/stock_windows.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
@@ -47,15 +42,11 @@ constexpr const char* kAboutName = "立店服装鞋帽全面管理";
 // The manual's first page, which the help entries open.
 constexpr const char* kHelpStartTopic = "1";
 
-LauncherTable makeStandIns() {
+LauncherTable moduleLaunchers() {
     LauncherTable t;
-    t.loadAccountingWindow = [](AccountingWindow window) {
-        if (accounting::loadAccountingWindow(static_cast<int>(window))) return;
-        if (static_cast<int>(window) == vouchers::kVoucherWindowType) {
-            vouchers::openVoucherWindow();
-            return;
-        }
-        if (!accountingWindowTitle(window).empty()) showModuleStandIn(accountingWindowTitle(window));
+    t.loadAccountingWindow = [](const AccountingContext& ctx, AccountingWindow window) {
+        if (static_cast<int>(window) == vouchers::kVoucherWindowType) vouchers::openVoucherWindow(ctx);
+        else accounting::loadAccountingWindow(ctx, static_cast<int>(window));
     };
     t.openAccountingModule = [](const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
         app::openAccountingModule(ctx, window, rights);
@@ -69,11 +60,6 @@ LauncherTable makeStandIns() {
     t.openFinanceDocModule = [](const common::ModuleContext& ctx) { vouchers::openFinanceDocModule(ctx); };
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query) {
         statistics::openStatisticsModule(ctx, static_cast<int>(type), static_cast<int>(query));
-    };
-    t.openCommissionStatistics = [](const common::ModuleContext& ctx, int type) {
-        // Statistics type 3 is the commission, 4 the business add-ons.
-        commission::openCommissionStatistics(ctx, type == 4 ? commission::CommissionStatistics::AddOn
-                                                            : commission::CommissionStatistics::Commission);
     };
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
         // The two enums share their codes: 1 customers, 2 suppliers, 3 other receivables.
@@ -107,48 +93,19 @@ LauncherTable makeStandIns() {
     return t;
 }
 
-// The dialogs of the application core that modules borrow.
-class AppDialogs : public common::SharedDialogs {
-public:
-    explicit AppDialogs(QWidget* mainWindow) : mainWindow_(mainWindow) {}
-    QWidget* mainWindow() const override { return mainWindow_; }
-    void openTreeEditor(common::TreeEditorRequest request) override { openPublicParamEditor(std::move(request)); }
-    void openCommissionStatistics(const common::ModuleContext& ctx, int type) override {
-        launchers().openCommissionStatistics(ctx, type);
-    }
-    void openCashierWindow(const common::ModuleContext& ctx, int kind) override {
-        if (kind == static_cast<int>(StatisticsQuery::ShiftHandover)) cashier::openShiftHandover(ctx);
-        if (kind == static_cast<int>(StatisticsQuery::CashHistory)) cashier::openCollectionHistory(ctx);
-    }
-
-private:
-    QPointer<QWidget> mainWindow_;
-};
-
 // One set of dialogs per owning window, kept for the run: a module context may be copied into
 // module state that lives as long as the module's windows.
-AppDialogs& dialogsFor(QWidget* mainWindow) {
-    static std::map<QWidget*, std::unique_ptr<AppDialogs>> sets;
+common::SharedDialogs& dialogsFor(QWidget* mainWindow) {
+    static std::map<QWidget*, std::unique_ptr<common::SharedDialogs>> sets;
     auto& set = sets[mainWindow];
-    if (!set || set->mainWindow() != mainWindow) set = std::make_unique<AppDialogs>(mainWindow);
+    // A window gone and another made at its address must not inherit the old set.
+    if (!set || set->mainWindow() != mainWindow) set = makeSharedDialogs(mainWindow);
     return *set;
 }
 
 }  // namespace
 
 common::SharedDialogs& sharedDialogs() { return dialogsFor(nullptr); }
-
-void connectModuleDialogs() {
-    stock::installStockWindows();
-    checkout::installCheckoutWindow();
-    checkout::installBillPrinting();
-    printing::installPrintingWindows();
-    // First-run setup ends with the demonstration data.
-    setDemoDataLauncher([](const DemoDataRequest& r) {
-        return maintenance::openDemoDataWindow(r.tablePassword, r.supplierFolder, r.booksFolder, r.customerFolder,
-                                               r.goodsFolder, r.editionCode);
-    });
-}
 
 common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow) {
     common::ModuleContext m = ctx;
@@ -163,8 +120,8 @@ std::string userDataFolderName(const common::ModuleContext& ctx) {
     return cut == std::string::npos ? f : f.substr(cut + 1);
 }
 
-void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
-    AccountingContext& a = accountingContext();
+AccountingContext accountingContextOf(const common::ModuleContext& ctx, AccountingRights rights) {
+    AccountingContext a;
     a.acctDbKeyBytes = ctx.piece(2);
     a.acctDbKey = ctx.dbPieceKey;
     a.acctFolder = ctx.accountingFolder;
@@ -175,17 +132,19 @@ void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow win
     a.acctDbPasswordText = ctx.settingsPassword();
     a.voucherStorePath = ctx.accountingFolder + "\\" + kVoucherStoreFile;
     a.acctRightsMode = static_cast<int>(rights);
-    launchers().loadAccountingWindow(window);
+    return a;
+}
+
+void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
+    launchers().loadAccountingWindow(accountingContextOf(ctx, rights), window);
 }
 
 LauncherTable& launchers() {
-    static LauncherTable table = makeStandIns();
+    static LauncherTable table = moduleLaunchers();
     return table;
 }
 
-void restoreStandInLaunchers() { launchers() = makeStandIns(); }
-
-QWidget* showModuleStandIn(const std::string& title, QWidget* owner) { return common::showStandInWindow(title, owner); }
+void restoreModuleLaunchers() { launchers() = moduleLaunchers(); }
 
 std::string accountingWindowTitle(AccountingWindow window) {
     static const char* const kTitles[] = {"立店软件电子凭证", "科目汇总表",   "一级科目明细账", "会计设置",

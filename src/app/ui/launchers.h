@@ -1,11 +1,11 @@
 #pragma once
 // Module launchers and the main window's menus, re-login and close.
 //
-// Every launcher the main window calls goes through one table of routines. Modules that are not
-// built yet sit there as stand-ins that open a small window saying so; when a module lands, its
-// real launcher takes the stand-in's slot (restoreStandInLaunchers() is where the defaults are
-// set). Tests swap slots for recorders, so a dispatch can be checked without opening anything.
-// Each module is handed the copy of the main context (moduleContext) and named codes.
+// Every launcher the main window calls goes through one table of routines, each opening its
+// module's entry (restoreModuleLaunchers() puts them back). Tests swap slots for recorders, so a
+// dispatch can be checked without opening anything. Each module is handed the copy of the main
+// context (moduleContext) and named codes. Where a module opens another module's window, the
+// slots are filled in app/ui/module_wiring.cpp.
 
 #include <functional>
 #include <string>
@@ -14,7 +14,6 @@
 #include "app/core/main_context.h"
 #include "app/core/module_items.h"
 #include "common/core/module_context.h"
-#include "common/ui/stand_in_window.h"
 #include "accounting/accounting.h"
 #include "goods/goods.h"
 
@@ -24,12 +23,14 @@ namespace app {
 
 struct LoginContext;
 
-// What every accounting window works on lives in the accounting area; the application fills it.
+// What every accounting window works on lives in the accounting area; the application fills it
+// from the module context at each opening and hands it to the window, which keeps its own copy.
 using accounting::AccountingContext;
-using accounting::accountingContext;
 
-// Fills the accounting context from the module context and loads the accounting window through
-// loadAccountingWindow, not modal and without owner.
+// The accounting context of a module context.
+AccountingContext accountingContextOf(const common::ModuleContext& ctx, AccountingRights rights);
+// Loads the accounting window through loadAccountingWindow on accountingContextOf(ctx, rights), not
+// modal and without owner.
 void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow window,
                           AccountingRights rights = AccountingRights::All);
 
@@ -37,9 +38,9 @@ void openAccountingModule(const common::ModuleContext& ctx, AccountingWindow win
 inline constexpr const char* kBackupArchiveFormat = "ZIP压缩";
 
 struct LauncherTable {
-    // One accounting window on the filled accounting context; each accounting subsystem puts its
-    // windows here.
-    std::function<void(AccountingWindow window)> loadAccountingWindow;
+    // One accounting window on the accounting context it is handed: the accounting area's windows
+    // and the vouchers area's voucher window.
+    std::function<void(const AccountingContext& ctx, AccountingWindow window)> loadAccountingWindow;
     std::function<void(const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights)>
         openAccountingModule;
 
@@ -55,9 +56,6 @@ struct LauncherTable {
     std::function<void(const common::ModuleContext& ctx)> openFinanceDocModule;
     std::function<void(const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query)>
         openStatisticsModule;
-    // The commission module's statistics that the statistics entry opens (type 3 commission, 4
-    // business add-ons), reached through the shared dialogs.
-    std::function<void(const common::ModuleContext& ctx, int type)> openCommissionStatistics;
     // The customer window gets its sub-rights; the others ignore them.
     std::function<void(const common::ModuleContext& ctx, PartnerType type, CustomerSubRights customerRights)>
         openPartnersModule;
@@ -95,16 +93,8 @@ common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow)
 std::string userDataFolderName(const common::ModuleContext& ctx);
 // The shared dialogs the application lends every module.
 common::SharedDialogs& sharedDialogs();
-// Puts the stand-ins and the core's own windows back into every slot.
-void restoreStandInLaunchers();
-// Connects the windows that one module opens in another (the stock windows of the goods module);
-// run once at start-up, before any module opens.
-void connectModuleDialogs();
-
-// A plain window titled with the module's name that says the module is not available yet;
-// owned by `owner` when given. Returns it so callers and tests can find it.
-QWidget* showModuleStandIn(const std::string& title, QWidget* owner = nullptr);
-inline constexpr const char* kStandInText = common::kStandInText;
+// Puts every module's launcher and the core's own windows back into every slot.
+void restoreModuleLaunchers();
 
 // Accounting window through the accounting launcher.
 void openAccountingWindow(MainContext& ctx, QWidget* mainWindow, AccountingWindow window);

@@ -10,6 +10,7 @@
 #include "app/core/password_source.h"
 #include "app/ui/launchers.h"
 #include "app/ui/main_window_entry.h"
+#include "app/ui/module_wiring.h"
 #include "common/core/table_def.h"
 #include "common/core/work_pump.h"
 #include "runtime/data/file_ops.h"
@@ -71,7 +72,7 @@ int startProgram(int argc, char** argv) {
     // Work tables under lsk\ are rebuilt by whichever handler needs them: they skip the disk flush.
     rt::setScratchFolders({common::kWorkTableFolder});
 
-    connectModuleDialogs();
+    connectModules();
     MainContext ctx;
     fillDataFolders(ctx);
     prepareTablePasswordSource(ctx);

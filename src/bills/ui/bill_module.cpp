@@ -4,7 +4,6 @@
 #include "bills/ui/detail/goods_detail_window.h"
 #include "bills/ui/entry/bill_print_settings_link.h"
 #include "bills/ui/entry/bill_window.h"
-#include "bills/ui/posting/cash_checkout_stand_in.h"
 #include "bills/ui/posting/post_shown_bill.h"
 #include "bills/ui/printing/staff_pick_window.h"
 #include "common/ui/shared_dialogs.h"
@@ -16,16 +15,11 @@ namespace bills {
 
 namespace {
 
-void notYetOpen(const std::string& what) { rt::messageBox("该功能尚未开放：" + what, "提示", rt::kIconInformation); }
-
-BillModuleSlots makeStandIns() {
+// The slots this area fills with its own windows; the checkout area's stay empty until start-up.
+BillModuleSlots ownSlots() {
     BillModuleSlots s;
-    s.openCheckout = [](BillWindow& window) { openCashCheckoutStandIn(window); };
     s.postBill = [](BillWindow& window) { postShownBill(window); };
-    s.printBill = [](BillWindow&) { notYetOpen("账单打印"); };
-    s.printReceipt = [](BillWindow&) { notYetOpen("小票打印"); };
     s.billPrintSettings = [](BillWindow& window) { openBillPrintSettings(window); };
-    // The staff picker of the common handlers is still to come.
     s.openStaffPicker = [](BillWindow& w, QWidget* owner) { openStaffPickWindow(billModuleOf(w), owner, kHandlerFilterMode); };
     s.openGoodsDetail = [](BillWindow& window) { openGoodsDetailWindow(window); };
     return s;
@@ -34,11 +28,11 @@ BillModuleSlots makeStandIns() {
 }  // namespace
 
 BillModuleSlots& billModuleSlots() {
-    static BillModuleSlots table = makeStandIns();
+    static BillModuleSlots table = ownSlots();
     return table;
 }
 
-void restoreBillModuleStandIns() { billModuleSlots() = makeStandIns(); }
+void resetBillModuleSlots() { billModuleSlots() = ownSlots(); }
 
 void openBillModule(const common::ModuleContext& ctx, BillGroup group, bool canChangeDiscount,
                     const std::string& allowedTypes) {

@@ -14,6 +14,7 @@
 #include "checkout/checkout_windows.h"
 #include "checkout/core/checkout_message.h"
 #include "checkout/core/checkout_settlement.h"
+#include "checkout/ui/print_bill.h"
 #include "common/core/ini_keys.h"
 #include "common/core/points_period.h"
 #include "common/core/text_items.h"
@@ -63,10 +64,7 @@ std::string textOf(const QWidget* w) { return rt::textOf(w); }
 }  // namespace
 
 std::function<void(CheckoutWindow&)>& CheckoutWindow::receiptPrinter() {
-    // Until the receipt printing fills it, the bill window's receipt stands in.
-    static std::function<void(CheckoutWindow&)> printer = [](CheckoutWindow& w) {
-        bills::billModuleSlots().printReceipt(w.billWindow());
-    };
+    static std::function<void(CheckoutWindow&)> printer = printCheckoutReceipt;
     return printer;
 }
 
@@ -249,10 +247,6 @@ void openCheckoutWindow(bills::BillWindow& billWindow) {
         received->setFocus();
     else if (auto* tender = rt::find<QLineEdit>(w, "收现框"))
         tender->setFocus();
-}
-
-void installCheckoutWindow() {
-    bills::billModuleSlots().openCheckout = [](bills::BillWindow& window) { openCheckoutWindow(window); };
 }
 
 // ---- the split ---------------------------------------------------------------------------

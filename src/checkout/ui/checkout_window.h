@@ -60,7 +60,7 @@ public:
     // The printer control "打印机1" the checkout's receipt prints on.
     rt::PrinterControl& printer();
 
-    // The routine 打印小票 runs; the receipt printing fills it.
+    // The routine 打印小票 runs: printCheckoutReceipt; tests swap it for a recorder.
     static std::function<void(CheckoutWindow&)>& receiptPrinter();
 
 protected:
@@ -121,8 +121,5 @@ private:
     QPushButton* printBillButton_ = nullptr;     // 按钮4
     QPushButton* printReceiptButton_ = nullptr;  // 按钮3
 };
-
-// Opens the checkout over the bill window, not modal, owned by it.
-void openCheckoutWindow(bills::BillWindow& billWindow);
 
 }  // namespace checkout

@@ -43,10 +43,4 @@ void printCheckoutReceipt(CheckoutWindow& window) {
                    printing::printSettingsPath(bills::billModuleOf(window.billWindow()).state.billDocFolder));
 }
 
-void installBillPrinting() {
-    bills::billModuleSlots().printBill = [](bills::BillWindow& window) { printBill(window); };
-    bills::billModuleSlots().printReceipt = [](bills::BillWindow& window) { printReceipt(window); };
-    CheckoutWindow::receiptPrinter() = [](CheckoutWindow& window) { printCheckoutReceipt(window); };
-}
-
 }  // namespace checkout

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "commission/core/add_on_settings.h"
+#include "common/core/table_store.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
 namespace commission {
@@ -53,6 +55,41 @@ common::RuleResult checkAddOnRun(const rt::DateTime& start, const rt::DateTime& 
     if (start > end) return common::RuleResult::failure(kAddOnWrongPeriod, common::NoticeIcon::Error);
     if (method == AddOnMethod::None)
         return common::RuleResult::failure(kAddOnNoMethod, common::NoticeIcon::Question, kAddOnNoMethodTitle);
+    return common::RuleResult::success();
+}
+
+namespace {
+
+// A text field only: a memo or a number read as text would give names or ratios the settings
+// window never wrote.
+bool isTextField(rt::TableSession& session, int pos1) {
+    return pos1 >= 1 && pos1 <= session.fieldCount() && session.fieldKind(pos1) == rt::FieldKind::Text;
+}
+
+int fieldPosition(rt::TableSession& session, const std::string& name) {
+    for (int i = 1; i <= session.fieldCount(); ++i)
+        if (session.fieldName(i) == name) return i;
+    return 0;
+}
+
+}  // namespace
+
+common::RuleResult checkAddOnTables(rt::TableSession& session, const std::string& commissionFolder,
+                                    const std::string& password) {
+    std::string error;
+    const std::string linkPath = addOnLinkTable().pathIn(commissionFolder);
+    if (rt::exists(linkPath)) {
+        common::TableUse use(session, linkPath, password, error);
+        if (use && !(isTextField(session, static_cast<int>(kLinkNameField) + 1) &&
+                     isTextField(session, static_cast<int>(kLinkModeField) + 1)))
+            return common::RuleResult::failure(kAddOnLinkFieldsNotText, common::NoticeIcon::Error);
+    }
+    const std::string ratioPath = addOnRatioTable().pathIn(commissionFolder);
+    if (rt::exists(ratioPath)) {
+        common::TableUse use(session, ratioPath, password, error);
+        if (use && !isTextField(session, fieldPosition(session, bills::kAddOnShare)))
+            return common::RuleResult::failure(kAddOnShareFieldNotText, common::NoticeIcon::Error);
+    }
     return common::RuleResult::success();
 }
 

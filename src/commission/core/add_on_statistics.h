@@ -44,6 +44,17 @@ struct AddOnRatios {
     std::vector<AddOnTier> tiers;
 };
 
+// The statistics read the add-on names and share modes (fields 1 and 3 of glyg.edb) and the share
+// ratios ("比例" of fcbl.edb) as text; a table that holds another kind of field there, or has no
+// such field, is refused with one of these, and nothing is computed from it.
+inline constexpr const char* kAddOnLinkFieldsNotText =
+    "业务附加对象表glyg.edb的第1个字段（附加对象名称）和第3个字段（分成方式）必须是文本字段，无法统计";
+inline constexpr const char* kAddOnShareFieldNotText = "业务附加比例表fcbl.edb的“比例”字段必须是文本字段，无法统计";
+// Checks both tables in the commission folder; a missing table passes (it gives no links or no
+// ratios), as does one that will not open (it gives none either).
+common::RuleResult checkAddOnTables(rt::TableSession& session, const std::string& commissionFolder,
+                                    const std::string& password);
+
 // The links of glyg.edb and the ratios of fcbl.edb in the commission folder, in table order;
 // empty when a table is missing or will not open.
 std::vector<AddOnLink> loadAddOnLinks(rt::TableSession& session, const std::string& commissionFolder,

@@ -7,6 +7,7 @@
 
 #include "commission/ui/stats_print.h"
 #include "common/core/year_letters.h"
+#include "common/ui/busy_window.h"
 #include "common/ui/shared_dialogs.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/controls.h"
@@ -14,6 +15,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/report_sheet.h"
+#include "runtime/ui/timer.h"
 
 namespace commission {
 
@@ -22,6 +24,7 @@ namespace {
 constexpr int kColumns = 3;
 constexpr int kTitleHeight = 36, kPanelTop = 40, kPanelHeight = 76, kGridTop = 122;
 constexpr int kButtonWidth = 64;
+constexpr int kBusyPeriod = 500;
 constexpr int kGreyRow = 0xECECEC;  // RGB (236, 236, 236)
 constexpr int kAlignLeft = 4, kAlignCentre = 5;
 constexpr double kColumnShares[kColumns] = {0.2, 0.15, 0.15};
@@ -68,6 +71,7 @@ AddOnStatsWindow::AddOnStatsWindow(const common::ModuleContext& ctx, QWidget* pa
     grid_ = new rt::Grid(this, "提成统计表");
     grid_->setGeometry(8, kGridTop, 984, 470);
     grid_->setEditable(false);
+    busy_ = rt::makeControl<rt::Timer>(this, "时钟1");
 
     connect(method_, &rt::ComboBox::chosen, this, [this](int index) { methodChosen(index); });
     connect(link_, &rt::ComboBox::chosen, this, [this](int index) { linkChosen(index); });
@@ -79,7 +83,9 @@ AddOnStatsWindow::AddOnStatsWindow(const common::ModuleContext& ctx, QWidget* pa
     end_->setValue(rt::today());
     yearLetters_ = common::yearToLetters(start_->value().year);
 
-    links_ = loadAddOnLinks(session_, commissionFolder_, password_);
+    // A table refused here gives no links and no ratios, so no run computes from it.
+    tablesCheck_ = checkAddOnTables(session_, commissionFolder_, password_);
+    if (tablesCheck_.ok) links_ = loadAddOnLinks(session_, commissionFolder_, password_);
     for (const AddOnLink& link : links_) link_->add(link.name);
 
     grid_->setFixedRows(1);
@@ -89,13 +95,14 @@ AddOnStatsWindow::AddOnStatsWindow(const common::ModuleContext& ctx, QWidget* pa
     grid_->setRowTexts(0, {kAddOnHeader[0], kAddOnHeader[1], kAddOnHeader[2]});
     grid_->setAlignment({0, 0, 1, kColumns}, kAlignCentre);
 
-    ratios_ = loadAddOnRatios(session_, commissionFolder_, password_);
+    if (tablesCheck_.ok) ratios_ = loadAddOnRatios(session_, commissionFolder_, password_);
 
     // No entry is chosen in either box when the window opens.
     method_->setCurrent(-1);
     link_->setCurrent(-1);
     link_->setText("");
     onResized(width(), height());
+    common::showResult(tablesCheck_);
 }
 
 AddOnStatsWindow::~AddOnStatsWindow() = default;
@@ -116,6 +123,8 @@ void AddOnStatsWindow::linkChosen(int index) {
 }
 
 void AddOnStatsWindow::runStatistics() {
+    if (busy_->busy()) return;
+    if (!common::showResult(tablesCheck_)) return;
     const rt::DateTime start = start_->value(), end = end_->value();
     const AddOnMethod method = static_cast<AddOnMethod>(method_->text().empty() ? -1 : method_->current());
     if (!common::showResult(checkAddOnRun(start, end, method))) return;
@@ -127,9 +136,13 @@ void AddOnStatsWindow::runStatistics() {
     request.allLinks = link_->current() == 0;
     request.linkText = link_->text();
     request.currentMode = currentMode_;
+    busy_->setPeriod(kBusyPeriod);
+    common::showBusyWindow(common::BusyModule::Statistics, busy_, this);
     const PeriodSelection lines = selectPeriodLines(session_, salesFolder_, password_, start, end);
+    AddOnView view;
+    if (lines.result.ok) view = addOnViewRows(request, links_, ratios_, lines.lines);
+    busy_->setPeriod(0);
     if (!common::showResult(lines.result)) return;
-    const AddOnView view = addOnViewRows(request, links_, ratios_, lines.lines);
     currentMode_ = view.currentMode;
     fillGrid(addOnKeyCaption(method), view.rows);
     reportTitle_ = addOnReportTitle(request.allLinks, request.linkText);

@@ -22,6 +22,7 @@ class ComboBox;
 class DateBox;
 class Grid;
 class ReportSheet;
+class Timer;
 }  // namespace rt
 
 namespace commission {
@@ -42,8 +43,12 @@ public:
     const std::string& yearLetters() const { return yearLetters_; }
     const std::string& currentMode() const { return currentMode_; }
     rt::ReportSheet& report() { return *report_; }
+    // 时钟1: its period is non-zero while a run computes, which the busy window watches.
+    rt::Timer& busyMarker() { return *busy_; }
+    // What the add-on tables' check said when the window opened; a refused table stops every run.
+    const common::RuleResult& tablesCheck() const { return tablesCheck_; }
 
-    // "统计" and "打印".
+    // "统计" and "打印". A run while another one computes does nothing.
     void runStatistics();
     bool printStatistics();
 
@@ -60,6 +65,7 @@ private:
     rt::TableSession session_;
     std::vector<AddOnLink> links_;
     AddOnRatios ratios_;
+    common::RuleResult tablesCheck_ = common::RuleResult::success();
     std::string yearLetters_, periodText_, reportTitle_, currentMode_;
 
     QLabel* title_ = nullptr;           // 标题标签
@@ -71,6 +77,7 @@ private:
     QPushButton* run_ = nullptr;        // 统计
     QPushButton* print_ = nullptr;      // 打印
     rt::Grid* grid_ = nullptr;          // 提成统计表
+    rt::Timer* busy_ = nullptr;         // 时钟1
     std::unique_ptr<rt::ReportSheet> report_;  // 表格1
 };
 

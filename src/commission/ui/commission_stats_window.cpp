@@ -8,6 +8,7 @@
 
 #include "commission/core/commission_persons.h"
 #include "commission/ui/stats_print.h"
+#include "common/ui/busy_window.h"
 #include "common/ui/shared_dialogs.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/date_time.h"
@@ -17,6 +18,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/make_control.h"
 #include "runtime/ui/report_sheet.h"
+#include "runtime/ui/timer.h"
 
 namespace commission {
 
@@ -29,6 +31,7 @@ constexpr int kButtonWidth = 56;
 constexpr int kRowHeight = 26;
 constexpr int kCentred = 5, kLeftMiddle = 4;
 constexpr int kTotalsBack = rt::rgb(236, 236, 236);
+constexpr int kBusyPeriod = 500;
 
 }  // namespace
 
@@ -56,6 +59,7 @@ CommissionStatsWindow::CommissionStatsWindow(const common::ModuleContext& ctx, c
     grid_ = new rt::Grid(this, kStatsPrintSection);
     grid_->setGeometry(8, kGridTop, 1008, 464);
     grid_->setEditable(false);
+    busy_ = rt::makeControl<rt::Timer>(this, "时钟1");
     layOut(StatsLayout::Summary, "");
 
     start_->setValue(rt::today());
@@ -93,6 +97,7 @@ void CommissionStatsWindow::methodChosen(int index) {
 }
 
 void CommissionStatsWindow::run() {
+    if (busy_->busy()) return;
     StatsRequest r;
     r.salesFolder = ctx_.salesDocFolder;
     r.password = password_;
@@ -103,7 +108,10 @@ void CommissionStatsWindow::run() {
     // The first entry chosen and still showing; a name typed over it is that person.
     r.allPersons = person_->current() == 0 && r.person == kAllPersons;
     fillRequest(r);
+    busy_->setPeriod(kBusyPeriod);
+    common::showBusyWindow(common::BusyModule::Statistics, busy_, this);
     const StatsView view = build(r);
+    busy_->setPeriod(0);
     if (!view.periodText.empty()) periodText_ = view.periodText;
     if (!common::showResult(view.result) || !view.built) return;
     show(view);

@@ -23,6 +23,7 @@ class ComboBox;
 class DateBox;
 class Grid;
 class ReportSheet;
+class Timer;
 }  // namespace rt
 
 namespace commission {
@@ -39,8 +40,10 @@ public:
     rt::ComboBox& personBox() { return *person_; }
     const std::string& reportTitle() const { return reportTitle_; }
     const std::string& periodText() const { return periodText_; }
+    // 时钟1: its period is non-zero while a run computes, which the busy window watches.
+    rt::Timer& busyMarker() { return *busy_; }
 
-    // "统计" and "打印".
+    // "统计" and "打印". A run while another one computes does nothing.
     void run();
     bool print();
 
@@ -75,6 +78,7 @@ private:
     QPushButton* run_ = nullptr;       // 统计
     QPushButton* print_ = nullptr;     // 打印
     rt::Grid* grid_ = nullptr;         // 提成统计表
+    rt::Timer* busy_ = nullptr;        // 时钟1
     std::unique_ptr<rt::ReportSheet> report_;  // 表格1
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // The few operations of the drawn-control kit that the skinned windows of every module use: attach a surface to a
 // window, create drawn items on it, change their captions, images, visibility and place, and get
-// click and resize callbacks. Every item but the tab control is drawn by the kit on the skinned
-// window; an item made before the window is skinned is kept and drawn once it is.
+// click and resize callbacks. On a skinned window every item, the tab control included, is drawn
+// by the kit; an item made before the window is skinned is kept and drawn once it is, except a tab
+// control, which is then a plain Qt tab control.
 
 #include <QObject>
 #include <QPointer>
@@ -177,7 +178,7 @@ protected:
 private:
     // An item with what makes it again whenever the window is skinned anew.
     struct Item {
-        QWidget* widget = nullptr;  // a tab control, until the kit draws those too
+        QWidget* widget = nullptr;  // the plain tab control of a window not skinned when it was made
         KitKind kind = KitKind::TextButton;
         int captionFlag = 0;
         std::string name;

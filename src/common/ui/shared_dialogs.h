@@ -1,7 +1,8 @@
 #pragma once
 // The dialogs that modules lend each other. A module never includes another module's windows: the
-// application implements this interface once and hands it to every module in its ModuleContext.
-// Tests hand a recorder instead.
+// application implements this interface once (app/ui/module_wiring.cpp) and hands it to every
+// module in its ModuleContext. Tests hand a recorder instead; a call that the recorder does not
+// take fails loudly, as an unfilled window slot does.
 
 #include <QPointer>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "common/core/module_context.h"
 #include "common/core/tree_rows.h"
+#include "common/ui/window_slot.h"
 
 class QWidget;
 
@@ -51,12 +53,14 @@ public:
     virtual void openCommissionStatistics(const ModuleContext& ctx, int type) {
         (void)ctx;
         (void)type;
+        reportUnfilledSlot("common::SharedDialogs::openCommissionStatistics");
     }
     // The cashier windows the statistics entry opens, not modal: 2 the collection history, 4 the
     // shift hand-over.
     virtual void openCashierWindow(const ModuleContext& ctx, int kind) {
         (void)ctx;
         (void)kind;
+        reportUnfilledSlot("common::SharedDialogs::openCashierWindow");
     }
 };
 

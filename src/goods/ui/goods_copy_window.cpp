@@ -239,7 +239,7 @@ void GoodsCopyWindow::copyGoodsPerBrand() {
 }
 
 DetailImportSlot& GoodsCopyWindow::detailImportSlot() {
-    static DetailImportSlot slot;
+    static DetailImportSlot slot{"goods::detailImportSlot()"};
     return slot;
 }
 

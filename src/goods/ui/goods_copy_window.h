@@ -39,8 +39,8 @@ public:
     GoodsCopyWindow(GoodsModule& module, GoodsEditWindow* editor, GoodsNavigatorWindow* navigator,
                     int detailMode = kCopyMode, int targetSheet = 1, DetailImport onDetailImport = {});
 
-    // The stock area's receiver of detail imports (goods::detailImportSlot), filled when it installs
-    // its windows; openGoodsDetailImport hands it the stock window that asked.
+    // The stock area's receiver of detail imports (goods::detailImportSlot), filled at start-up;
+    // openGoodsDetailImport hands it the stock window that asked.
     static DetailImportSlot& detailImportSlot();
 
     void findSourceGoods();

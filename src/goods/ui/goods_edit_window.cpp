@@ -1,5 +1,7 @@
 #include "goods/ui/goods_edit_window.h"
 
+#include "common/ui/window_slot.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include "common/ui/gbk_length_limit.h"
 #include "common/ui/shared_dialogs.h"
 #include "common/ui/show_result.h"
+#include "common/ui/window_slot.h"
 #include "common/ui/tree_view_load.h"
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_store.h"
@@ -565,8 +568,10 @@ void GoodsEditWindow::onGoodsNamePicked(int item) {
 
 void GoodsEditWindow::openPublicParamEditor(rt::Tree* pickerTree) {
     const GoodsModuleState& st = module_.state;
+    // The application always hands the module its shared dialogs; a context without them is a
+    // wiring fault, not something to offer the user.
     if (!st.context.dialogs) {
-        rt::messageBox("该功能尚未开放：公共参数分类设置", "提示", rt::kIconInformation);
+        common::reportUnfilledSlot("goods: ModuleContext::dialogs (公共参数分类设置)");
         return;
     }
     common::TreeEditorRequest o;

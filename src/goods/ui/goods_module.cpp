@@ -14,21 +14,6 @@ namespace goods {
 
 namespace {
 
-void showStockStandIn(const std::string& title, QWidget* owner) {
-    (void)owner;
-    rt::messageBox("该功能尚未开放：" + title, "提示", rt::kIconInformation);
-}
-
-StockWindowSlots makeStockStandIns() {
-    StockWindowSlots table;
-    table.stockNavigator = [](GoodsModule&, QWidget* owner, StockItem) { showStockStandIn("商品库存编辑导航", owner); };
-    table.basicStock = [](GoodsModule&, QWidget* owner) { showStockStandIn("基本参数商品库存编辑", owner); };
-    table.bundle = [](GoodsModule&, QWidget* owner) { showStockStandIn("套餐合成导航", owner); };
-    table.stockSheet = [](GoodsModule&, QWidget* owner, rt::Grid&) { showStockStandIn("二级商品库存单表编辑", owner); };
-    table.stockSheetFollow = [](QWidget*, int) {};
-    return table;
-}
-
 // The category chosen in the last opening is where a new goods goes in the next one, until another
 // is chosen. It is the only thing an opening leaves behind: each opening has its own module.
 std::string& carriedCategoryPath() {
@@ -51,7 +36,7 @@ void enterGoodsModule(GoodsModule& module, const std::string& goodsFolder, const
 }
 
 StockWindowSlots& stockWindows() {
-    static StockWindowSlots table = makeStockStandIns();
+    static StockWindowSlots table;
     return table;
 }
 
@@ -62,7 +47,7 @@ void openGoodsDetailImport(GoodsModule& module, QWidget* owner, int targetSheet)
     QPointer<GoodsCopyWindow> w = new GoodsCopyWindow(
         module, nullptr, nullptr, GoodsCopyWindow::kDetailMode, targetSheet, [target](int sheet, const std::string& text) {
             // The sheet may have gone while the import window was up.
-            if (target && detailImportSlot()) detailImportSlot()(target.data(), sheet, text);
+            if (target) detailImportSlot()(target.data(), sheet, text);
         });
     w->loadWindow(owner, true);
     delete w.data();

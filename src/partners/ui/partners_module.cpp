@@ -12,42 +12,31 @@ namespace partners {
 
 namespace {
 
-PartnerWindowSlots makeStandIns() {
+PartnerWindowSlots ownSlots() {
     PartnerWindowSlots table;
-    table.storedValueCards = [](const std::shared_ptr<PartnersModule>&, QWidget*) {
-        rt::messageBox(kCardWindowStandIn, "提示", rt::kIconInformation);
+    table.storedValueCards = [](const std::shared_ptr<PartnersModule>& module, QWidget* owner) {
+        auto* w = new StoredValueCardWindow(module);
+        w->loadWindow(owner, true);
+        delete w;
     };
     return table;
-}
-
-// Every entry overwrites what the last one left, so a window opened earlier reads the latest.
-std::shared_ptr<PartnersModule>& currentModule() {
-    static std::shared_ptr<PartnersModule> module;
-    return module;
 }
 
 }  // namespace
 
 PartnerWindowSlots& partnerWindows() {
-    static PartnerWindowSlots table = makeStandIns();
+    static PartnerWindowSlots table = ownSlots();
     return table;
 }
 
-void restorePartnerWindowStandIns() { partnerWindows() = makeStandIns(); }
-
-void installPartnerWindows() {
-    partnerWindows().storedValueCards = [](const std::shared_ptr<PartnersModule>& module, QWidget* owner) {
-        auto* w = new StoredValueCardWindow(module);
-        w->loadWindow(owner, true);
-        delete w;
-    };
-}
+void resetPartnerWindowSlots() { partnerWindows() = ownSlots(); }
 
 void openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, const CustomerSubRights& subRights) {
-    std::shared_ptr<PartnersModule>& module = currentModule();
-    if (!module) module = std::make_shared<PartnersModule>();
+    // Each opening has its own module, shared by the window and what it opens, and gone with the
+    // last of them: a later opening neither closes this one's tables nor changes its operator,
+    // rights or folders.
+    auto module = std::make_shared<PartnersModule>();
     preparePartnersModule(*module, ctx, window, subRights, rt::today().year);
-    installPartnerWindows();
     switch (window) {
     case PartnerWindow::Customers: {
         auto* w = new CustomerWindow(module);

@@ -1,10 +1,11 @@
 #pragma once
 // The partners module's entry and the slots through which its windows open the stored-value card
-// list; the entry fills them (installPartnerWindows), and until then each slot says so.
+// list. The slots hold the module's own windows from the start; tests swap them for recorders.
 
 #include <functional>
 #include <memory>
 
+#include "common/ui/window_slot.h"
 #include "partners/core/partners_module_state.h"
 
 class QWidget;
@@ -13,14 +14,11 @@ namespace partners {
 
 struct PartnerWindowSlots {
     // The stored-value card list, modal over the customer window.
-    std::function<void(const std::shared_ptr<PartnersModule>& module, QWidget* owner)> storedValueCards;
+    common::WindowSlot<void(const std::shared_ptr<PartnersModule>& module, QWidget* owner)> storedValueCards{
+        "partners::partnerWindows().storedValueCards"};
 };
 PartnerWindowSlots& partnerWindows();
-// Puts the stand-ins back into every slot.
-void restorePartnerWindowStandIns();
-// Puts the module's own windows into the slots; the entry does so before opening a window.
-void installPartnerWindows();
-
-inline constexpr const char* kCardWindowStandIn = "该功能尚未开放：储值卡管理";
+// Puts the module's own windows back into every slot (tests that swapped one call it when done).
+void resetPartnerWindowSlots();
 
 }  // namespace partners

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "runtime/data/text_helpers.h"
 #include "skin/core/timer_service.h"
 #include "skin/core/window_table.h"
 
@@ -12,6 +13,11 @@ namespace {
 constexpr int kTooltipShowTimer = 1;
 
 }  // namespace
+
+std::string tooltipText(const std::string& text) {
+    if (static_cast<int>(text.size()) <= kTooltipMaxTextBytes) return text;  // UTF-8 is never shorter than GBK
+    return rt::gbkLength(text) <= kTooltipMaxTextBytes ? text : rt::gbkLeft(text, kTooltipMaxTextBytes);
+}
 
 void TooltipClass::record(TooltipForm form, std::string call) {
     lastForm_ = form;
@@ -50,11 +56,12 @@ void TooltipClass::showNow(TooltipForm form) {
     if (it == forms_.end() || it->second.text.empty()) return;
     it->second.showAt.reset();
     shown_ = form;
-    if (display_) display_->show(form, it->second.text, look_.maxWidth);
+    if (display_) display_->show(form, it->second.text, look_);
 }
 
-int TooltipClass::setTip(TooltipForm form, const std::string& text, const std::string& title) {
-    if (text.empty() && title.empty() && tip(form).empty()) return 1;
+int TooltipClass::setTip(TooltipForm form, const std::string& fullText, const std::string& title) {
+    if (fullText.empty() && title.empty() && tip(form).empty()) return 1;
+    const std::string text = tooltipText(fullText);
     FormTip& entry = forms_[form];
     record(form, "tip " + text);
     hideShown();
@@ -78,8 +85,9 @@ int TooltipClass::setTip(TooltipForm form, const std::string& text, const std::s
     return 0;
 }
 
-int TooltipClass::updateTip(TooltipForm form, const std::string& text, const std::string& title) {
-    if (text.empty() && title.empty() && tip(form).empty()) return 1;
+int TooltipClass::updateTip(TooltipForm form, const std::string& fullText, const std::string& title) {
+    if (fullText.empty() && title.empty() && tip(form).empty()) return 1;
+    const std::string text = tooltipText(fullText);
     FormTip& entry = forms_[form];
     look_.title = title;
     entry.text = text;
@@ -87,7 +95,7 @@ int TooltipClass::updateTip(TooltipForm form, const std::string& text, const std
         if (text.empty())
             hideShown();
         else if (display_)
-            display_->show(form, text, look_.maxWidth);
+            display_->show(form, text, look_);
     }
     return 0;
 }

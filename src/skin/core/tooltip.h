@@ -4,7 +4,8 @@
 // kit's timer service; the showing itself is a display the ui puts in (QToolTip), so the rules run
 // on the manual clock with a recording display.
 //
-// Title, icon, colours and delays are kept as plain values for the display to read.
+// Title, icon, colours and delays are kept as plain values that the display is handed with each
+// tip it shows.
 
 #include <cstdint>
 #include <map>
@@ -15,16 +16,11 @@ namespace skin {
 
 using TooltipForm = const void*;
 
-class TooltipDisplay {
-public:
-    virtual ~TooltipDisplay() = default;
-    // Shows text (UTF-8) at the pointer, wrapped to at most maxWidth pixels.
-    virtual void show(TooltipForm form, const std::string& text, int maxWidth) = 0;
-    virtual void hide() = 0;
-};
-
 inline constexpr int kTooltipInitialDelay = 500;  // ms from entering a control to its tip
 inline constexpr int kTooltipMaxWidth = 1024;
+// A tip's text is held as ANSI text of at most this many bytes (GBK); a longer one is cut on a
+// character boundary.
+inline constexpr int kTooltipMaxTextBytes = 259;
 
 struct TooltipLook {
     std::string title;                            // "" for none
@@ -35,6 +31,18 @@ struct TooltipLook {
     int autoPopDelay = 0;                         // 0: the display's own
     int maxWidth = kTooltipMaxWidth;
 };
+
+class TooltipDisplay {
+public:
+    virtual ~TooltipDisplay() = default;
+    // Shows text (UTF-8) at the pointer in the look's colours (the display's own where the look
+    // has none), wrapped to at most look.maxWidth pixels, for look.autoPopDelay ms (0: its own).
+    virtual void show(TooltipForm form, const std::string& text, const TooltipLook& look) = 0;
+    virtual void hide() = 0;
+};
+
+// The text a tip holds: text cut to kTooltipMaxTextBytes GBK bytes.
+std::string tooltipText(const std::string& text);
 
 class TooltipClass {
 public:

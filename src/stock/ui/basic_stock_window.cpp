@@ -1,4 +1,5 @@
 #include "stock/ui/basic_stock_window.h"
+#include "stock/stock_windows.h"
 
 #include <algorithm>
 

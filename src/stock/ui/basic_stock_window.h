@@ -117,7 +117,4 @@ private:
     bool finished_ = false;
 };
 
-// Runs the sheet modally over owner on the module's open tables.
-void openBasicStockWindow(goods::GoodsModule& module, QWidget* owner);
-
 }  // namespace stock

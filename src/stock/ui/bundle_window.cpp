@@ -1,4 +1,5 @@
 #include "stock/ui/bundle_window.h"
+#include "stock/stock_windows.h"
 
 #include <QPointer>
 #include <QPushButton>

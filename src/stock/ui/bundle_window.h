@@ -101,7 +101,4 @@ private:
     int listRow_ = -1, listColumn_ = -1;
 };
 
-// Runs the window modally over owner.
-void openBundleWindow(goods::GoodsModule& module, QWidget* owner);
-
 }  // namespace stock

@@ -1,39 +1,29 @@
 #include "stock/stock_windows.h"
 
-#include "goods/goods_windows.h"
-#include "stock/ui/stock_sheet_request.h"
 #include "stock/ui/basic_stock_window.h"
 #include "stock/ui/bundle_window.h"
 #include "stock/ui/stock_navigator_window.h"
+#include "stock/ui/stock_sheet_request.h"
 #include "stock/ui/stock_sheet_window.h"
 
 namespace stock {
 
-namespace {
+void openStockNavigatorWindow(goods::GoodsModule& module, QWidget* owner, goods::StockItem item) {
+    openStockNavigator(module, owner, item == goods::StockItem::NavigatorByLimit ? 3 : 0);
+}
 
-// The import window was opened by the sheet it delivers to; any other owner gets nothing.
+void openNavigatorStockSheet(goods::GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid) {
+    openStockSheet(module, goodsNavigatorSheetRequest(navigatorGrid, module.state), owner);
+}
+
+void followNavigatorCursor(QWidget* owner, int step) { StockSheetWindow::followOwnerCursor(owner, step); }
+
 void deliverDetailImport(QWidget* owner, int targetSheet, const std::string& text) {
     if (targetSheet == 1) {
         if (auto* sheet = qobject_cast<BasicStockWindow*>(owner)) sheet->takeImportedDetail(text);
     } else if (auto* sheet = qobject_cast<StockSheetWindow*>(owner)) {
         sheet->takeImportedDetail(text);
     }
-}
-
-}  // namespace
-
-void installStockWindows() {
-    goods::StockWindowSlots& table = goods::stockWindows();
-    table.stockNavigator = [](goods::GoodsModule& module, QWidget* owner, goods::StockItem item) {
-        openStockNavigator(module, owner, item == goods::StockItem::NavigatorByLimit ? 3 : 0);
-    };
-    table.basicStock = [](goods::GoodsModule& module, QWidget* owner) { openBasicStockWindow(module, owner); };
-    table.bundle = [](goods::GoodsModule& module, QWidget* owner) { openBundleWindow(module, owner); };
-    table.stockSheet = [](goods::GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid) {
-        openStockSheet(module, goodsNavigatorSheetRequest(navigatorGrid, module.state), owner);
-    };
-    table.stockSheetFollow = [](QWidget* owner, int step) { StockSheetWindow::followOwnerCursor(owner, step); };
-    goods::detailImportSlot() = deliverDetailImport;
 }
 
 }  // namespace stock

@@ -437,22 +437,10 @@ void FinanceDocWindow::printDocument(int mode) {
 
 void FinanceDocWindow::openPrintSettings() { financeDocSlots().printSettings(this); }
 
-namespace {
-
-FinanceDocSlots standInSlots() {
-    FinanceDocSlots s;
-    s.printSettings = [](QWidget*) { rt::messageBox("财务单据打印设置尚未提供，打印使用默认设置", "打印设置", 64); };
-    return s;
-}
-
-}  // namespace
-
 FinanceDocSlots& financeDocSlots() {
-    static FinanceDocSlots table = standInSlots();
+    static FinanceDocSlots table;
     return table;
 }
-
-void restoreFinanceDocStandIns() { financeDocSlots() = standInSlots(); }
 
 void FinanceDocWindow::saveDocument() {
     const FinanceDocForm f = readForm();

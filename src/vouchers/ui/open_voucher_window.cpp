@@ -8,8 +8,7 @@
 
 namespace vouchers {
 
-VoucherWindow* openVoucherWindow() {
-    const accounting::AccountingContext& ctx = accounting::accountingContext();
+VoucherWindow* openVoucherWindow(const accounting::AccountingContext& ctx) {
     auto module = std::make_unique<VoucherModule>();
     module->acctFolder = ctx.acctFolder;
     module->acctOperator = ctx.acctOperator;

@@ -189,10 +189,9 @@ TEST_F(LedgerWindowsTest, AccountSummaryCountsChecksTheRangeAndGathers) {
 }
 
 TEST_F(LedgerWindowsTest, TheLauncherOpensTheSummaryAndTheFirstLevelLedger) {
-    accounting::accountingContext() = ctx_;
     for (int type : {kAccountSummaryWindowType, kFirstLevelLedgerWindowType}) {
         rt::DialogScript script;  // a store without this month's vouchers says nothing
-        ASSERT_TRUE(accounting::loadAccountingWindow(type));
+        ASSERT_TRUE(accounting::loadAccountingWindow(ctx_, type));
     }
     for (const char* title : {"科目汇总表", "一级科目明细账"}) {
         QWidget* found = rt::findTopLevelByTitle(title);

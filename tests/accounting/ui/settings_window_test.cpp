@@ -362,10 +362,9 @@ TEST_F(SettingsWindowTest, PrintSettingsShowEveryColumnAgainAndOpenTheirWindow) 
 }
 
 TEST_F(SettingsWindowTest, TheLauncherOpensOnlyTheSettingsWindow) {
-    accounting::accountingContext() = ctx_;
-    EXPECT_FALSE(accounting::loadAccountingWindow(1));
+    EXPECT_FALSE(accounting::loadAccountingWindow(ctx_, 1));
     EXPECT_EQ(rt::findTopLevelByTitle("会计设置"), nullptr);
-    ASSERT_TRUE(accounting::loadAccountingWindow(accounting::kSettingsWindowType));
+    ASSERT_TRUE(accounting::loadAccountingWindow(ctx_, accounting::kSettingsWindowType));
     QWidget* w = rt::findTopLevelByTitle("会计设置");
     ASSERT_NE(w, nullptr);
     w->close();

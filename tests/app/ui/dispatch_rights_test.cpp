@@ -59,7 +59,7 @@ protected:
         l.openRightsWindow = [this](app::MainContext&, QWidget*) { calls.push_back("rights"); };
     }
     void TearDown() override {
-        app::restoreStandInLaunchers();
+        app::restoreModuleLaunchers();
         rt::setDataRoot("");
     }
 

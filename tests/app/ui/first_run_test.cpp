@@ -3,6 +3,7 @@
 #include "app/core/first_run_fixture.h"
 #include "app/ui/first_run.h"
 #include "app/ui/launchers.h"
+#include "app/ui/module_wiring.h"
 #include "app/core/main_context.h"
 #include "app/core/operator_records.h"
 #include "app/core/operator_rules.h"
@@ -79,7 +80,7 @@ TEST_F(FirstRunTest, SetupEndsWithTheDemonstrationDataAndAFailedStepOnlyShowsIts
     std::string error;
     ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
     common::clearTemplatesForTests();
-    app::connectModuleDialogs();
+    app::connectModules();
     {
         rt::DialogScript script;
         EXPECT_TRUE(app::runFirstRunSetupIfNeeded(ctx, &error)) << error;

@@ -76,10 +76,6 @@ TEST_F(KitWindowsTest, EveryWindowIsTitledWithItsCaption) {
     EXPECT_EQ(loginWindow.windowTitle().toStdString(), "操作员登录");
     app::MainWindow main(ctx);
     EXPECT_EQ(main.windowTitle().toStdString(), "立店服装鞋帽全面管理");
-    QWidget* standIn = app::showModuleStandIn("花名册");
-    EXPECT_EQ(standIn->windowTitle().toStdString(), "花名册");
-    standIn->close();
-    QApplication::processEvents();
 }
 
 }  // namespace

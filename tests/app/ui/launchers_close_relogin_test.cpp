@@ -1,4 +1,4 @@
-// Closing the main window, re-login and the stand-in windows of modules not built yet.
+// Closing the main window, re-login and the windows the module launchers open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,7 +35,7 @@ protected:
         };
     }
     void TearDown() override {
-        app::restoreStandInLaunchers();
+        app::restoreModuleLaunchers();
         rt::setDataRoot("");
     }
     void setExitBackup(const std::string& value) {
@@ -132,9 +132,9 @@ TEST_F(LauncherTest, ModuleContextsOpenTheCoresTreeEditor) {
     editor->close();
 }
 
-TEST_F(LauncherTest, StandInsOpenAWindowNamedAfterTheModule) {
+TEST_F(LauncherTest, TheModuleLaunchersOpenTheModulesOwnWindows) {
     auto& l = app::launchers();
-    // 人事档案 opens the real roster now.
+    // 人事档案 opens the roster.
     l.openHrModule(app::moduleContext(ctx, nullptr));
     QWidget* roster = rt::findTopLevelByTitle("花名册");
     ASSERT_NE(roster, nullptr);
@@ -181,10 +181,13 @@ TEST_F(LauncherTest, AccountingWindowsGetTheFilledAccountingContext) {
     ctx.operatorName = "yyy";
     ctx.unitName = "本店";
     std::vector<int> loaded;
-    app::launchers().loadAccountingWindow = [&](app::AccountingWindow type) { loaded.push_back(static_cast<int>(type)); };
+    app::AccountingContext a;
+    app::launchers().loadAccountingWindow = [&](const app::AccountingContext& handed, app::AccountingWindow type) {
+        loaded.push_back(static_cast<int>(type));
+        a = handed;
+    };
     app::openAccountingWindow(ctx, nullptr, app::AccountingWindow::YearEndCarryForward);
     EXPECT_EQ(loaded, std::vector<int>{10});
-    const app::AccountingContext& a = app::accountingContext();
     EXPECT_EQ(a.acctFolder, ctx.accountingFolder);
     EXPECT_EQ(a.voucherStorePath, ctx.accountingFolder + "\\pz.edb");
     EXPECT_EQ(a.acctOperator, "yyy");

@@ -1,6 +1,6 @@
 #pragma once
-// A data root after first-run setup (see the core fixture), with the launchers back to the
-// stand-ins after each test.
+// A data root after first-run setup (see the core fixture), with the module launchers put back
+// after each test.
 
 #include "../core/data_root_fixture.h"
 #include "app/ui/launchers.h"
@@ -13,10 +13,10 @@ class SetUpRoot : public DataRoot {
 protected:
     void SetUp() override {
         DataRoot::SetUp();
-        app::restoreStandInLaunchers();
+        app::restoreModuleLaunchers();
     }
     void TearDown() override {
-        app::restoreStandInLaunchers();
+        app::restoreModuleLaunchers();
         DataRoot::TearDown();
     }
 };

@@ -37,6 +37,7 @@
 #include "accounting/accounting_windows.h"
 #include "app/core/tables.h"
 #include "app/ui/launchers.h"
+#include "app/ui/module_wiring.h"
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
 #include "bills/bills_windows.h"
@@ -324,9 +325,9 @@ protected:
         ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
         common::clearTemplatesForTests();
         ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
-        app::restoreStandInLaunchers();
+        app::restoreModuleLaunchers();
         rt::installFontSubstitutes();
-        app::connectModuleDialogs();
+        app::connectModules();
         app::launchers().runLoginWindow = [](app::LoginContext& login) {
             login.loginName = "yyy";
             login.loginGroup = "管理员";
@@ -343,7 +344,7 @@ protected:
             main_->setAttribute(Qt::WA_DeleteOnClose, false);
             delete main_.data();
         }
-        app::restoreStandInLaunchers();
+        app::restoreModuleLaunchers();
         apptest::FirstRunFixture::TearDown();
     }
     common::ModuleContext module() { return app::moduleContext(ctx, main_); }

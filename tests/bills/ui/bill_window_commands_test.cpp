@@ -36,7 +36,7 @@ class BillWindowCommands : public BillsFixture {
 protected:
     void TearDown() override {
         window_.reset();
-        bills::restoreBillModuleStandIns();
+        bills::resetBillModuleSlots();
         BillsFixture::TearDown();
     }
     BillWindow& open(bills::BillGroup group = bills::BillGroup::Sales) {
@@ -292,28 +292,6 @@ TEST_F(BillWindowCommands, FooterHintOnlyForBillsThatSettleWithAPartner) {
     window_->onBillTypePick();
     window_->showBillFooterInfo();
     EXPECT_EQ(grid("窗底表").text(2, 1), "");
-}
-
-TEST_F(BillWindowCommands, TheCheckoutStandInSettlesTheWholeBillInCash) {
-    open();
-    addLine();
-    window_->recomputeAllBillLines();
-    window_->computeBillTotals();
-    module_.document.checkout.credit = 99;
-    bills::CheckoutAmounts posted;
-    bills::billModuleSlots().postBill = [&](BillWindow& w) {
-        posted = w.module().document.checkout;
-        w.module().state.billOperationOk = 1;
-    };
-    bills::billModuleSlots().openCheckout(*window_);
-    QWidget* checkout = rt::findTopLevelByTitle("结账");
-    ASSERT_NE(checkout, nullptr);
-    rt::find<QPushButton>(checkout, "结帐按钮")->click();
-    EXPECT_EQ(posted.receivable, 2000);
-    EXPECT_EQ(posted.cash, 2000);
-    EXPECT_EQ(posted.credit + posted.card + posted.points + posted.gift, 0);
-    rt::processPendingEvents();
-    EXPECT_EQ(rt::findTopLevelByTitle("结账"), nullptr);
 }
 
 TEST_F(BillWindowCommands, HeaderCellsAreEditableByWhatTheyHold) {

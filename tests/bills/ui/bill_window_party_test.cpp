@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bills/bills_windows.h"
+#include "runtime/ui/window.h"
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/document_types.h"
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        bills::restoreBillModuleStandIns();
+        bills::resetBillModuleSlots();
         BillsFixture::TearDown();
     }
     void addLevel(const std::string& name, double discount, double addOn) {
@@ -312,6 +313,13 @@ TEST_F(BillWindowPickers, OrderClosedUnsettledAtCheckoutIsAnOrderAgain) {
     ASSERT_EQ(module_.state.currentBillType, bills::kCustomerOrder);
     // As after the order was picked from the orders in period.
     rt::find<rt::ToolBar>(window_.get(), "单据工具条")->setCaption(bills::BillWindow::kMainAction, "结账");
+    // The checkout area's window as the bill window sees it: a window of its own titled 结账.
+    bills::billModuleSlots().openCheckout = [](bills::BillWindow& bill) {
+        auto* w = new rt::Window(&bills::billWindowWidget(bill));
+        w->setWindowFlag(Qt::Window, true);
+        w->setCaption("结账");
+        w->loadWindow(&bills::billWindowWidget(bill), false);
+    };
     addLine();
     window_->startCheckout();
     EXPECT_EQ(module_.state.currentBillType, bills::kWholesale);

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         window_.reset();
-        bills::restoreBillModuleStandIns();
+        bills::resetBillModuleSlots();
         rt::setClockForTests(nullptr);
         BillsFixture::TearDown();
     }

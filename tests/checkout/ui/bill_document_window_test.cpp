@@ -25,6 +25,7 @@
 #include "support/bill_shop_tables.h"
 #include "support/retail_bill.h"
 #include "support/temp_dir.h"
+#include "checkout_slots.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ protected:
         rt::setDataRoot(dir_.str());
         rt::TableSession fx;
         ASSERT_TRUE(testsupport::makeBillShop(fx));
-        checkout::installBillPrinting();
+        checkouttest::fillCheckoutSlots();
         rt::printSinkForTests().clear();
     }
     void TearDown() override {
-        bills::restoreBillModuleStandIns();
+        bills::resetBillModuleSlots();
         rt::printSinkForTests().clear();
         rt::setDataRoot("");
     }

@@ -32,6 +32,7 @@
 #include "support/bill_shop_tables.h"
 #include "support/temp_dir.h"
 #include "support/ui_drive.h"
+#include "checkout_slots.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override {
         rt::setDataRoot(dir_.str());
         ASSERT_TRUE(testsupport::makeBillShop(fx_));
-        checkout::installCheckoutWindow();
+        checkouttest::fillCheckoutSlots();
         bills::billModuleSlots().postBill = [this](bills::BillWindow& w) {
             bills::BillModule& m = bills::billModuleOf(w);
             ++posting_.calls;
@@ -60,7 +61,7 @@ protected:
         };
     }
     void TearDown() override {
-        bills::restoreBillModuleStandIns();
+        bills::resetBillModuleSlots();
         rt::setDataRoot("");
     }
 
@@ -407,8 +408,8 @@ class CheckoutPostingTest : public CheckoutWindowTest {
 protected:
     void SetUp() override {
         CheckoutWindowTest::SetUp();
-        bills::restoreBillModuleStandIns();  // the real posting
-        checkout::installCheckoutWindow();
+        bills::resetBillModuleSlots();  // the real posting
+        checkouttest::fillCheckoutSlots();
         rt::createFolder("hsk");
         ASSERT_TRUE(testsupport::makeTables(
             fx_, {&goods::goodsTable(), &partners::supplierTable(), &accounting::voucherLineTable()}));

@@ -28,6 +28,7 @@
 #include "runtime/ui/window.h"
 #include "support/bill_shop_tables.h"
 #include "support/temp_dir.h"
+#include "checkout_slots.h"
 
 namespace {
 
@@ -39,11 +40,11 @@ protected:
         rt::setDataRoot(dir_.str());
         rt::TableSession fx;
         ASSERT_TRUE(testsupport::makeBillShop(fx));
-        checkout::installBillPrinting();
+        checkouttest::fillCheckoutSlots();
         rt::printSinkForTests().clear();
     }
     void TearDown() override {
-        bills::restoreBillModuleStandIns();
+        bills::resetBillModuleSlots();
         rt::setPrintSink(nullptr);
         rt::setDataRoot("");
     }
@@ -115,7 +116,7 @@ TEST_F(PrintFromBillWindow, ReceiptPrintsTheBillsLinesAndBoxesOnTheWindowsPrinte
 }
 
 TEST_F(PrintFromBillWindow, CheckoutReceiptTakesTheCheckoutsAmountsAndWording) {
-    checkout::installCheckoutWindow();
+    checkouttest::fillCheckoutSlots();
     std::string due;
     ASSERT_TRUE(withBillWindow(bills::BillGroup::Sales, [&](bills::BillWindow& bill, QWidget& w) {
         addLines(w, 2);

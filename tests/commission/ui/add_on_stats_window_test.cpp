@@ -8,14 +8,17 @@
 #include "grid_rows.h"
 #include "commission/commission_windows.h"
 #include "commission/ui/add_on_stats_window.h"
+#include "common/ui/busy_window.h"
 #include "common/core/commission_scheme.h"
 #include "runtime/data/data_cipher.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "runtime/ui/timer.h"
 #include "support/ui_drive.h"
 
 namespace commissiontest {
@@ -173,6 +176,81 @@ TEST_F(AddOnStatsWindowTest, AWrongPeriodOrNoMethodIsRefusedAndPrintingBeforeARu
     EXPECT_EQ(script.shown()[2].icon, rt::kIconError);
     EXPECT_EQ(w->grid().rowCount(), 1);
     EXPECT_EQ(w->reportTitle(), "");
+}
+
+// A run shows the statistics busy window over the window while it computes; the window's 时钟1
+// reads 0 again when the run is done, so the busy window closes at its next tick. A run started
+// while the marker is set does nothing.
+TEST_F(AddOnStatsWindowTest, ARunShowsTheBusyWindowAndARunDuringAnotherDoesNothing) {
+    auto w = open();
+    choose(w->methodBox(), 2);
+    drive::click(w.get(), "统计");
+    ASSERT_EQ(w->grid().rowCount(), 2);
+    common::BusyWindow* busy = common::openBusyWindow(common::BusyModule::Statistics);
+    ASSERT_NE(busy, nullptr);
+    EXPECT_EQ(busy->parentWidget(), w.get());
+    EXPECT_EQ(w->busyMarker().period(), 0);
+    busy->closeBusyWindowWhenDone();
+    EXPECT_EQ(common::openBusyWindow(common::BusyModule::Statistics), nullptr);
+
+    w->grid().setRowCount(1);
+    w->busyMarker().setPeriod(500);
+    drive::click(w.get(), "统计");
+    EXPECT_EQ(w->grid().rowCount(), 1);
+    EXPECT_EQ(common::openBusyWindow(common::BusyModule::Statistics), nullptr);
+    w->busyMarker().setPeriod(0);
+}
+
+// The add-on names and share modes (fields 1 and 3 of glyg.edb) and the ratio "比例" of
+// fcbl.edb are read as text; a table with another kind of field there is refused when the window
+// opens and at every run, and nothing is computed from it.
+TEST_F(AddOnStatsWindowTest, ALinkOrRatioFieldThatIsNotTextIsRefused) {
+    using K = rt::FieldKind;
+    struct Case {
+        const char* what;
+        bool links;  // the link table is the odd one, else the ratio table
+        std::vector<rt::FieldDef> fields;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"name", true, {{"名称", K::Double, 0}, {"提成人", K::Text, 20}, {"方式", K::Text, 20}},
+         commission::kAddOnLinkFieldsNotText},
+        {"mode", true, {{"名称", K::Text, 20}, {"提成人", K::Text, 20}, {"方式", K::Int32, 0}},
+         commission::kAddOnLinkFieldsNotText},
+        {"missing mode", true, {{"名称", K::Text, 20}, {"提成人", K::Text, 20}}, commission::kAddOnLinkFieldsNotText},
+        {"ratio", false,
+         {{"分成类别", K::Text, 20}, {"起点", K::Text, 20}, {"最高", K::Text, 20}, {"降低", K::Text, 20},
+          {"比例", K::Double, 0}},
+         commission::kAddOnShareFieldNotText},
+        {"ratio memo", false,
+         {{"分成类别", K::Text, 20}, {"起点", K::Text, 20}, {"最高", K::Text, 20}, {"降低", K::Text, 20},
+          {"比例", K::Memo, 0}},
+         commission::kAddOnShareFieldNotText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const common::TableDef& def = c.links ? commission::addOnLinkTable() : commission::addOnRatioTable();
+        ASSERT_TRUE(rt::deleteFile(def.programPath()));
+        testsupport::makeLockedTable(session, def.programPath(), c.fields, kPassword);
+        {
+            rt::DialogScript script;
+            auto w = open();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(w->linkBox().items(), std::vector<std::string>{"所有关联人"});
+            choose(w->methodBox(), 2);
+            drive::click(w.get(), "统计");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{c.message, c.message}));
+            EXPECT_EQ(w->grid().rowCount(), 1);
+            EXPECT_EQ(script.shown().back().icon, rt::kIconError);
+        }
+        ASSERT_TRUE(rt::deleteFile(def.programPath()));
+        rt::deleteFile(def.programPath().substr(0, def.programPath().size() - 4) + ".edt");  // a memo's companion
+        make(def);
+    }
+    // The tables as the settings window writes them pass.
+    rt::DialogScript script;
+    auto w = open();
+    EXPECT_TRUE(script.shown().empty());
 }
 
 }  // namespace

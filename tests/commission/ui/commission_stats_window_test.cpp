@@ -8,6 +8,7 @@
 #include "grid_rows.h"
 #include "commission/commission_windows.h"
 #include "commission/ui/commission_stats_window.h"
+#include "common/ui/busy_window.h"
 #include "common/core/commission_scheme.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/ui/app_runtime.h"
@@ -15,6 +16,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/timer.h"
 #include "support/ui_drive.h"
 
 namespace commissiontest {
@@ -152,6 +154,33 @@ TEST_F(CommissionStatsWindows, TheStatisticsSlotsOpenTheWindowsOfTheScheme) {
     ASSERT_TRUE(common::writeCommissionScheme("tck", "2"));
     commission::openCommissionStatistics(ctx, commission::CommissionStatistics::Commission);
     EXPECT_EQ(opened, (std::vector<std::string>{"SalesTotalCommissionStatsWindow", "RegionGoodsCommissionStatsWindow"}));
+}
+
+// Both commission statistics show the statistics busy window over themselves while a run
+// computes, and ignore a run started while their 时钟1 says one is under way.
+TEST_F(CommissionStatsWindows, ARunShowsTheBusyWindowAndARunDuringAnotherDoesNothing) {
+    commission::SalesTotalCommissionStatsWindow total(ctx);
+    commission::RegionGoodsCommissionStatsWindow region(ctx);
+    for (commission::CommissionStatsWindow* w : {static_cast<commission::CommissionStatsWindow*>(&total),
+                                                 static_cast<commission::CommissionStatsWindow*>(&region)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        rt::DialogScript script;  // whatever the run has to say is not what this case is about
+        choose(w->methodBox(), 0);
+        drive::click(w, "统计");
+        common::BusyWindow* busy = common::openBusyWindow(common::BusyModule::Statistics);
+        ASSERT_NE(busy, nullptr);
+        EXPECT_EQ(busy->parentWidget(), w);
+        EXPECT_EQ(w->busyMarker().period(), 0);
+        busy->closeBusyWindowWhenDone();
+        EXPECT_EQ(common::openBusyWindow(common::BusyModule::Statistics), nullptr);
+
+        w->busyMarker().setPeriod(500);
+        const std::size_t shownBefore = script.shown().size();
+        drive::click(w, "统计");
+        EXPECT_EQ(common::openBusyWindow(common::BusyModule::Statistics), nullptr);
+        EXPECT_EQ(script.shown().size(), shownBefore);
+        w->busyMarker().setPeriod(0);
+    }
 }
 
 }  // namespace

@@ -165,9 +165,8 @@ TEST_F(CardWindowsTest, NarrowingByLevelListsThatLevelsHoldersAndCards) {
     EXPECT_EQ(box(&w, "储值编号框")->text().toStdString(), "800001");
 }
 
-// The customer window's card button opens the card window once the module's windows are in place.
+// The customer window's card button opens the card window through its slot, which holds it from the start.
 TEST_F(CardWindowsTest, TheCustomerWindowOpensTheCardWindowThroughItsSlot) {
-    partners::installPartnerWindows();
     partners::CustomerWindow customers(borrowed());
     bool ran = false;
     const int hook = rt::onModalShown(partners::kCardWindowCaption, [&](QWidget* shown) {
@@ -176,7 +175,6 @@ TEST_F(CardWindowsTest, TheCustomerWindowOpensTheCardWindowThroughItsSlot) {
     });
     customers.onSetupToolbar(static_cast<int>(partners::CustomerSetupButton::Cards));
     rt::removeModalHook(hook);
-    partners::restorePartnerWindowStandIns();
     EXPECT_TRUE(ran);
 }
 

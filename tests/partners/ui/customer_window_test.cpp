@@ -14,6 +14,7 @@
 #include "partners/ui/partner_search.h"
 #include "partners/partners_windows.h"
 #include "partners/ui/partners_module.h"
+#include "partners/ui/supplier_window.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -29,8 +30,6 @@ class CustomerWindowTest : public PartnersFixture {
 protected:
     void SetUp() override {
         PartnersFixture::SetUp();
-        // The entry puts the module's own windows into the slots; these cases start from the stand-ins.
-        partners::restorePartnerWindowStandIns();
         addLevel("零售", "否", "0.9");
         addLevel("批发", "可", "0.8");
         addRegion(10001, "华东");
@@ -300,17 +299,25 @@ TEST_F(CustomerWindowTest, DeleteAsksFirstAndNeedsTheLevelRight) {
     EXPECT_EQ(records(customerPath()).size(), 1u);
 }
 
-TEST_F(CustomerWindowTest, TheCardWindowSlotSaysItIsNotOpenYet) {
+TEST_F(CustomerWindowTest, TheCardButtonOpensTheCardWindowOnlyWithTheStoredValueRight) {
     open();
+    int opened = 0;
+    partners::partnerWindows().storedValueCards = [&](const std::shared_ptr<partners::PartnersModule>&, QWidget* owner) {
+        EXPECT_EQ(owner, window_.get());
+        ++opened;
+    };
     {
         rt::DialogScript script;
         window_->onSetupToolbar(static_cast<int>(partners::CustomerSetupButton::Cards));
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"该功能尚未开放：储值卡管理"});
+        EXPECT_TRUE(script.shownTexts().empty());
     }
+    EXPECT_EQ(opened, 1);
     module().state.partnersSubRights.storedValue = false;
     rt::DialogScript script;
     window_->onSetupToolbar(static_cast<int>(partners::CustomerSetupButton::Cards));
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"你没有操作权限"});
+    EXPECT_EQ(opened, 1);
+    partners::resetPartnerWindowSlots();
 }
 
 TEST_F(CustomerWindowTest, QuickSearchListsShortcutHitsAndEnterGoesToTheFirst) {
@@ -357,6 +364,30 @@ TEST_F(PartnersEntryTest, CustomerTypeOpensTheCustomerListNotModal) {
     w->close();
     rt::processPendingEvents();
     EXPECT_EQ(rt::findTopLevelByTitle("公司客户设置"), nullptr);
+}
+
+// Each opening has a module of its own: opening the supplier list later neither closes the
+// customer window's tables nor hands it the later operator or rights.
+TEST_F(PartnersEntryTest, ALaterOpeningLeavesAnOpenWindowsModuleAlone) {
+    common::ModuleContext first;
+    first.customerFolder = partners::kCustomerFolder;
+    first.accountingFolder = accounting::kAccountingFolder;
+    first.operatorName = "甲";
+    partners::openPartnersModule(first, partners::PartnerWindow::Customers, {true, true, true});
+    auto* customers = qobject_cast<partners::CustomerWindow*>(rt::findTopLevelByTitle("公司客户设置"));
+    ASSERT_NE(customers, nullptr);
+    common::ModuleContext second = first;
+    second.operatorName = "乙";
+    partners::openPartnersModule(second, partners::PartnerWindow::Suppliers, {});
+    auto* suppliers = qobject_cast<partners::SupplierWindow*>(rt::findTopLevelByTitle("供应商设置"));
+    ASSERT_NE(suppliers, nullptr);
+    EXPECT_NE(&customers->module(), &suppliers->module());
+    EXPECT_EQ(customers->module().state.partnersOperatorName, "甲");
+    EXPECT_TRUE(customers->module().state.partnersSubRights.storedValue);
+    EXPECT_EQ(suppliers->module().state.partnersOperatorName, "乙");
+    suppliers->close();
+    customers->close();
+    rt::processPendingEvents();
 }
 
 }  // namespace

@@ -175,7 +175,6 @@ TEST_F(SupplierWindowsTest, TheEntryOpensTheSupplierAndOtherReceivableLists) {
         rt::processPendingEvents();
         EXPECT_EQ(rt::findTopLevelByTitle(caption), nullptr) << caption;
     }
-    partners::restorePartnerWindowStandIns();
 }
 
 }  // namespace

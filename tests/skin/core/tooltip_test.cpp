@@ -22,10 +22,12 @@ using testing::SpyItem;
 
 class RecordingDisplay : public TooltipDisplay {
 public:
-    void show(TooltipForm form, const std::string& text, int maxWidth) override {
+    void show(TooltipForm form, const std::string& text, const TooltipLook& look) override {
         shown = text;
         shownOn = form;
-        width = maxWidth;
+        width = look.maxWidth;
+        textColour = look.textColour;
+        backgroundColour = look.backgroundColour;
         ++shows;
     }
     void hide() override {
@@ -36,6 +38,7 @@ public:
     std::string shown;
     TooltipForm shownOn = nullptr;
     int width = 0;
+    std::optional<std::uint32_t> textColour, backgroundColour;
     int shows = 0;
     int hides = 0;
 };
@@ -171,6 +174,61 @@ TEST(TooltipClass, SetTipWithNothingToDoAnswersOneAndPlainValuesAreKept) {
     EXPECT_EQ(tip.look().initialDelay, 250);
     EXPECT_EQ(tip.look().autoPopDelay, 4000);
     EXPECT_EQ(tip.look().icon, 2u);
+}
+
+// A tip holds at most 259 GBK bytes, cut where a whole character ends; the shown and the stored
+// text are the cut one, for a new tip and for a changed one alike.
+TEST(TooltipClass, ATipTextIsCutToItsFirst259BytesOnACharacterBoundary) {
+    const std::string han = "汉";  // two GBK bytes
+    std::string oddHan = "a";
+    for (int i = 0; i < 150; ++i) oddHan += han;  // 301 bytes: 1 + 129 characters fit
+    std::string evenHan;
+    for (int i = 0; i < 130; ++i) evenHan += han;  // 260 bytes: the last character does not fit
+    struct Case {
+        std::string text;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {std::string(259, 'x'), std::string(259, 'x')},
+        {std::string(260, 'x'), std::string(259, 'x')},
+        {oddHan, oddHan.substr(0, 1 + 129 * han.size())},
+        {evenHan, evenHan.substr(0, 129 * han.size())},
+        {"短提示", "短提示"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        TooltipClass tip;
+        RecordingDisplay display;
+        tip.setDisplay(&display);
+        int form = 0;
+        tip.attachTo(&form);
+        tip.setTip(&form, c.text);  // no timers: shown at once
+        EXPECT_EQ(tip.tip(&form), c.kept);
+        EXPECT_EQ(display.shown, c.kept);
+        tip.updateTip(&form, c.text + c.text);
+        EXPECT_EQ(display.shown, c.text.size() >= 259 ? c.kept : c.text + c.text);
+        EXPECT_EQ(tooltipText(c.text), c.kept);
+    }
+}
+
+// The display is handed the colours set on the tooltip with every tip it shows.
+TEST(TooltipClass, TheDisplayIsHandedTheStoredColours) {
+    TooltipClass tip;
+    RecordingDisplay display;
+    tip.setDisplay(&display);
+    int form = 0;
+    tip.attachTo(&form);
+    tip.setTip(&form, "x");
+    EXPECT_FALSE(display.textColour);
+    EXPECT_FALSE(display.backgroundColour);
+    tip.setColours(0x0000FF, 0x00FFFF);
+    tip.setTip(&form, "y");
+    EXPECT_EQ(display.textColour, 0x0000FFu);
+    EXPECT_EQ(display.backgroundColour, 0x00FFFFu);
+    tip.setColours(0xFF0000);
+    tip.updateTip(&form, "z");
+    EXPECT_EQ(display.textColour, 0xFF0000u);
+    EXPECT_EQ(display.backgroundColour, 0u);
 }
 
 }  // namespace

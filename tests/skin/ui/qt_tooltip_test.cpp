@@ -78,5 +78,34 @@ TEST_F(QtTooltipTest, ALongTipWrapsAt1024Pixels) {
     moveTo({300, 200});
 }
 
+// The tooltip's colours (0x00BBGGRR) reach the label QToolTip shows; a later tip without colours
+// shows in QToolTip's own, although Qt reuses the label.
+TEST_F(QtTooltipTest, TheStoredColoursPaintTheTipAndATipWithoutThemUsesQtsOwn) {
+    QtTooltipDisplay display;
+    TooltipLook coloured;
+    coloured.textColour = 0x0000FF;        // red
+    coloured.backgroundColour = 0x00FFFF;  // yellow
+    display.show(form.get(), "abc", coloured);
+    QLabel* label = shownTooltipLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(QPalette::ToolTipText), QColor(255, 0, 0));
+    EXPECT_EQ(label->palette().color(QPalette::ToolTipBase), QColor(255, 255, 0));
+
+    TooltipLook textOnly;
+    textOnly.textColour = 0xFF0000;  // blue on black
+    display.show(form.get(), "def", textOnly);
+    label = shownTooltipLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(QPalette::ToolTipText), QColor(0, 0, 255));
+    EXPECT_EQ(label->palette().color(QPalette::ToolTipBase), QColor(0, 0, 0));
+
+    display.show(form.get(), "ghi", TooltipLook{});
+    label = shownTooltipLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->palette().color(QPalette::ToolTipText), QToolTip::palette().color(QPalette::ToolTipText));
+    EXPECT_EQ(label->palette().color(QPalette::ToolTipBase), QToolTip::palette().color(QPalette::ToolTipBase));
+    display.hide();
+}
+
 }  // namespace
 }  // namespace skin

@@ -171,11 +171,12 @@ TEST_F(BasicStockWindowTest, TheDetailPanelShowsTheCursorRowsDetailAndAddWritesI
 }
 
 TEST_F(BasicStockWindowTest, AnImportedDetailReachesTheCursorRowThroughTheImportSlot) {
-    stock::installStockWindows();
+    goods::detailImportSlot() = stock::deliverDetailImport;
     window_->categoryTree()->setCurrent(0);
     grid().setCursor(2, 1);
     rt::DialogScript script;
     goods::detailImportSlot()(window_.get(), 1, "c:\\a.jpg※棉※一※※※甲|乙|丙  ");
+    goods::detailImportSlot() = nullptr;
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"完成"});
     EXPECT_EQ(rt::find<QLineEdit>(window_.get(), "编辑框1")->text().toStdString(), "c:\\a.jpg");
     EXPECT_EQ(window_->detailPages()->pageTitle(1), "乙");

@@ -375,13 +375,14 @@ TEST_F(BundleWindowTest, DeletingARowKeepsTheCursorInPlace) {
 
 TEST_F(BundleWindowTest, TheGoodsModulesBundleItemRunsTheWindowModally) {
     window_.reset();
-    stock::installStockWindows();
+    goods::stockWindows().bundle = stock::openBundleWindow;
     int kitsListed = -1;
     rt::onModalShown("套餐合成导航", [&](QWidget* w) {
         if (auto* kits = rt::find<rt::Grid>(w, "套餐导航表")) kitsListed = kits->rowCount() - 1;
         w->close();
     });
     goods::stockWindows().bundle(module_, nullptr);
+    goods::stockWindows().bundle = nullptr;
     EXPECT_EQ(kitsListed, 3);
 }
 
