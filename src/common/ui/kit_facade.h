@@ -162,6 +162,7 @@ public:
     struct CaptionFit {
         std::string text;
         ItemRect room;
+        unsigned colour = 0;   // the caption's, 0xRRGGBB
         double needWidth = 0, needHeight = 0;
         double roomWidth = 0, roomHeight = 0;
         bool fits() const { return needWidth <= roomWidth + 0.5 && needHeight <= roomHeight + 0.5; }
@@ -217,6 +218,8 @@ private:
     const TabPages* tabPages(int id) const;
     // The window object was (re)made: hooks, caption buttons and pictures follow it.
     void wireKit();
+    // Gives the captions standing on the picture a colour that reads on it.
+    void fitCaptionColours();
     void kitClicked(int kitId, int kind);
     // The kit's item for a facade id: its position in the window's list, 0 for none.
     int kitIndexOf(int id) const;
