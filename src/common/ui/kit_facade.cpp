@@ -322,12 +322,14 @@ std::optional<KitSurface::CaptionFit> KitSurface::captionFit(int id) const {
     QString text;
     skin::StringFormatCodes codes;
     std::uint32_t colour = 0;
+    bool textOnly = false;
     if (auto* k = dynamic_cast<skin::TextButtonItem*>(c)) {
         room = skin::textButtonTextRect(bounds);
         font = k->kindFields.font.font();
         text = QString::fromStdString(skin::textButtonLines(k->kindFields.caption));
         codes = {k->kindFields.alignment, k->kindFields.trimming, k->kindFields.hotkeyPrefix, k->kindFields.formatFlags};
         colour = k->kindFields.textColour;
+        textOnly = true;
     } else if (auto* k = dynamic_cast<skin::ImageButtonItem*>(c)) {
         const skin::ImageButtonFields& f = k->kindFields;
         room = skin::imageButtonLayout(bounds, !f.image.isNull(), f.verticalLayout != 0, f.imageWidth, f.imageHeight, false).text;
@@ -365,6 +367,8 @@ std::optional<KitSurface::CaptionFit> KitSurface::captionFit(int id) const {
     fit.room = {skin::truncToInt(room.left), skin::truncToInt(room.top), skin::truncToInt(room.width),
                 skin::truncToInt(room.height)};
     fit.colour = colour & 0xFFFFFFu;
+    fit.alignment = codes.alignment;
+    fit.textOnly = textOnly;
     fit.roomWidth = room.width;
     fit.roomHeight = room.height;
     fit.needWidth = need.width();
