@@ -195,6 +195,9 @@ QMargins Window::frameMarginsAsPlaced() const {
 // What is centred is the window's frame.
 void Window::placeAtStart() {
     placed_ = true;
+    // A maximised window takes the screen's free area; moving it would give that up.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     QWidget* owner = owner_;
     if (!owner && parentWidget())
         owner = parentWidget()->window();

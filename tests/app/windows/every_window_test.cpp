@@ -455,9 +455,14 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         if (grid->window() != window || !grid->isVisible()) continue;
         for (QWidget* c : reachableControls(window)) {
             if (c == grid || grid->isAncestorOf(c) || c->isAncestorOf(grid)) continue;
-            // A panel shown over the grid hides its cells there, with its controls.
+            // A panel shown over the grid hides its cells there, with its controls; one holding the
+            // grid hides the controls under it.
             if (std::any_of(covers.begin(), covers.end(), [&](QWidget* cover) {
-                    return (cover == c || cover->isAncestorOf(c)) && !cover->isAncestorOf(grid) && stackedAbove(cover, grid);
+                    const bool overGrid = (cover == c || cover->isAncestorOf(c)) && !cover->isAncestorOf(grid) &&
+                                          stackedAbove(cover, grid);
+                    const bool overControl = (cover == grid || cover->isAncestorOf(grid)) && !cover->isAncestorOf(c) &&
+                                             stackedAbove(cover, c);
+                    return overGrid || overControl;
                 }))
                 continue;
             for (const std::string& covered : coveredCellTexts(*grid, c->geometry().translated(c->parentWidget()->mapTo(window, QPoint(0, 0)))))
@@ -870,6 +875,11 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         drive::click(rt::find<QPushButton>(w, "按钮6"), Qt::LeftButton);
         // The sheet docks for goods once they are saved.
         rt::find<QLineEdit>(w, "名称框")->setText(QStringLiteral("帆布包"));
+        auto* unitRows = rt::find<rt::Grid>(w, "计量明细表");
+        ASSERT_NE(unitRows, nullptr);
+        ASSERT_GE(unitRows->rowCount(), 2);
+        unitRows->setText(1, 0, "个");
+        unitRows->setText(1, 1, "1");
         clickToolButton(w, "商品录入条", 2);
         clickToolButton(w, "商品录入条", 12);
         recheck(w, "the stock sheet docked");
