@@ -28,9 +28,9 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
     rt::makeControl<QLabel>(this, "标签2", {6, 0, 312, 32}, ("   " + request_.title).c_str());
     tree_ = rt::makeControl<rt::Tree>(this, "分类设置框", {6, 40, 312, 280});
     common::limitTreeTitleWidth(*tree_);
-    auto* sibling = rt::makeControl<QPushButton>(this, "同级按钮", {48, 320, 80, 22}, "添加同级(&S)");
+    auto* sibling = rt::makeControl<QPushButton>(this, "同级按钮", {42, 320, 80, 22}, "添加同级(&S)");
     auto* child = rt::makeControl<QPushButton>(this, "下级按钮", {124, 320, 80, 22}, "添加下级(&Q)");
-    auto* remove = rt::makeControl<QPushButton>(this, "删除按钮", {200, 320, 64, 22}, "删除(&D)");
+    auto* remove = rt::makeControl<QPushButton>(this, "删除按钮", {206, 320, 64, 22}, "删除(&D)");
     rt::makeControl<QFrame>(this, "外形框1", {-3, 350, 330, 4})->setFrameShape(QFrame::HLine);
     auto* clear = rt::makeControl<QPushButton>(this, "清空按钮", {10, 356, 76, 32}, "清空重填");
     auto* saveButton = rt::makeControl<QPushButton>(this, "按钮2", {234, 356, 76, 32}, "保存(&W)");

@@ -2,6 +2,10 @@
 
 #include <QEvent>
 #include <QFontInfo>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <algorithm>
 #include <QImage>
 #include <QLabel>
@@ -130,6 +134,40 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     adaptor_->setOnAttached([this] { wireKit(); });
     wireKit();
     if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
+    fitCaptionColours();
+}
+
+namespace {
+// Marks a caption whose colour the kit chose, so a later fit may change it again.
+constexpr const char* kKitCaptionColour = "kitCaptionColour";
+}  // namespace
+
+// The window's labels, check boxes and radio buttons that stand right on the kit's picture take a
+// colour that reads on it: white over a dark part, black over a light one. One given a colour of
+// its own (a palette or a style sheet) keeps it, and so does one on a panel, list or tab page that
+// paints its own face.
+void KitSurface::fitCaptionColours() {
+    skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
+    if (!w || !window_) return;
+    for (QWidget* c : window_->findChildren<QWidget*>()) {
+        if (c->window() != window_ ||
+            !(qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)))
+            continue;
+        if (!c->property(kKitCaptionColour).isValid() && (c->testAttribute(Qt::WA_SetPalette) || !c->styleSheet().isEmpty()))
+            continue;
+        bool onPicture = true;
+        for (QWidget* p = c->parentWidget(); p && p != window_ && onPicture; p = p->parentWidget())
+            onPicture = !p->autoFillBackground() && !qobject_cast<QTabWidget*>(p) && !qobject_cast<QAbstractScrollArea*>(p) &&
+                        !p->testAttribute(Qt::WA_SetPalette) && p->styleSheet().isEmpty();
+        if (!onPicture) continue;
+        const QPoint at = c->mapTo(window_, QPoint(0, 0));
+        const bool dark = skin::windowBackgroundIsDark(
+            w->windowIndex, {float(at.x()), float(at.y()), float(c->width()), float(c->height())});
+        QPalette palette = c->palette();
+        palette.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
+        c->setPalette(palette);
+        c->setProperty(kKitCaptionColour, true);
+    }
 }
 
 bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }
@@ -174,6 +212,9 @@ void KitSurface::makeControl(Item& item) {
         o.alignment = t.alignment;
         auto c = std::make_shared<skin::TextButtonItem>();
         c->create(window_, item.caption, r.x, r.y, r.w, r.h, o);
+        // A caption left in the default black follows the picture under it, so it reads on a
+        // dark skin as on a light one.
+        if ((t.colour.rgb & 0xFFFFFFu) == 0) c->autoTextColour(1);
         made = c;
         break;
     }
@@ -280,32 +321,40 @@ std::optional<KitSurface::CaptionFit> KitSurface::captionFit(int id) const {
     QFont font;
     QString text;
     skin::StringFormatCodes codes;
+    std::uint32_t colour = 0;
+    bool textOnly = false;
     if (auto* k = dynamic_cast<skin::TextButtonItem*>(c)) {
         room = skin::textButtonTextRect(bounds);
         font = k->kindFields.font.font();
         text = QString::fromStdString(skin::textButtonLines(k->kindFields.caption));
         codes = {k->kindFields.alignment, k->kindFields.trimming, k->kindFields.hotkeyPrefix, k->kindFields.formatFlags};
+        colour = k->kindFields.textColour;
+        textOnly = true;
     } else if (auto* k = dynamic_cast<skin::ImageButtonItem*>(c)) {
         const skin::ImageButtonFields& f = k->kindFields;
         room = skin::imageButtonLayout(bounds, !f.image.isNull(), f.verticalLayout != 0, f.imageWidth, f.imageHeight, false).text;
         font = f.font.font();
         text = QString::fromStdString(f.caption);
         codes = {f.alignment, f.trimming, f.hotkeyPrefix, f.formatFlags};
+        colour = f.textColour;
     } else if (auto* k = dynamic_cast<skin::StyledButtonItem*>(c)) {
         room = bounds;
         font = k->kindFields.font.font();
         text = QString::fromStdString(k->kindFields.caption);
         codes = {4, 0, 1, skin::kFormatNoWrap};
+        colour = k->kindFields.textColour;
     } else if (auto* k = dynamic_cast<skin::CheckBoxItem*>(c)) {
         room = skin::checkBoxGeometry(bounds, k->style.alignment).caption;
         font = k->font();
         text = QString::fromStdString(k->captionText);
         codes = {k->style.alignment, k->style.trimming, k->style.hotkeyPrefix, k->style.formatFlags};
+        colour = k->style.textColour;
     } else if (auto* k = dynamic_cast<skin::RoundItem*>(c)) {
         room = skin::roundGeometry(bounds, k->style.alignment).caption;
         font = k->font();
         text = QString::fromStdString(k->captionText);
         codes = {k->style.alignment, k->style.trimming, k->style.hotkeyPrefix, k->style.formatFlags};
+        colour = k->style.textColour;
     } else {
         return std::nullopt;
     }
@@ -317,6 +366,9 @@ std::optional<KitSurface::CaptionFit> KitSurface::captionFit(int id) const {
     fit.text = text.toStdString();
     fit.room = {skin::truncToInt(room.left), skin::truncToInt(room.top), skin::truncToInt(room.width),
                 skin::truncToInt(room.height)};
+    fit.colour = colour & 0xFFFFFFu;
+    fit.alignment = codes.alignment;
+    fit.textOnly = textOnly;
     fit.roomWidth = room.width;
     fit.roomHeight = room.height;
     fit.needWidth = need.width();
@@ -336,6 +388,7 @@ void KitSurface::paint(const std::string& backgroundBytes) {
     if (adaptor_) {
         // A new skin picture: its colour sampled from it, faded in.
         adaptor_->setPicture(QByteArray::fromStdString(picture), true);
+        fitCaptionColours();
         return;
     }
     background_->setPixmap(pixmapFrom(picture));
@@ -688,6 +741,8 @@ void KitSurface::emitClick(int id) {
 }
 
 bool KitSurface::eventFilter(QObject* watched, QEvent* event) {
+    // Captions placed or made since the attach stand where they are shown.
+    if (watched == window_ && event->type() == QEvent::Show) fitCaptionColours();
     // A skinned window's size reaches the resize callback through the kit.
     if (watched == window_ && event->type() == QEvent::Resize && !adaptor_) {
         background_->setGeometry(0, 0, window_->width(), window_->height());

@@ -163,6 +163,9 @@ public:
     struct CaptionFit {
         std::string text;
         ItemRect room;
+        unsigned colour = 0;   // the caption's, 0xRRGGBB
+        int alignment = 0;     // as KitText's: 0..2 left, centre, right on the top line, 3..5 centred vertically
+        bool textOnly = false; // a caption drawn on its own (a text button), not on a control's face
         double needWidth = 0, needHeight = 0;
         double roomWidth = 0, roomHeight = 0;
         bool fits() const { return needWidth <= roomWidth + 0.5 && needHeight <= roomHeight + 0.5; }
@@ -218,6 +221,8 @@ private:
     const TabPages* tabPages(int id) const;
     // The window object was (re)made: hooks, caption buttons and pictures follow it.
     void wireKit();
+    // Gives the captions standing on the picture a colour that reads on it.
+    void fitCaptionColours();
     void kitClicked(int kitId, int kind);
     // The kit's item for a facade id: its position in the window's list, 0 for none.
     int kitIndexOf(int id) const;

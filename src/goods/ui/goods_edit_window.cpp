@@ -59,6 +59,8 @@ QCheckBox* check(QWidget* parent, const char* name, const char* text, int x, int
 QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* f = rt::makeControl<QFrame>(parent, name, {x, y, w, h});
     f->setFrameShape(QFrame::Box);
+    // A picker opens over the editor's controls: its face hides them rather than mixing with them.
+    f->setAutoFillBackground(true);
     f->hide();
     return f;
 }
@@ -148,7 +150,8 @@ void GoodsEditWindow::buildControls() {
     auto* params = rt::makeControl<QWidget>(this, "图片框8", {396, 36, 396, 520});
     managedList_ = rt::makeControl<rt::CheckedListBox>(params, "表格化选择", {4, 4, 120, 110});
     for (const char* item : kManagedItems) managedList_->add(item);
-    parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 200});
+    // Above the parameter pages' tool bar at 180.
+    parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 174});
     summaryGrid_ = new rt::Grid(params, "总数量表");
     // Below the 填写参数 row of the parameter pages, which would cover its title row.
     summaryGrid_->setGeometry(4, 232, 386, 240);
@@ -161,7 +164,8 @@ void GoodsEditWindow::buildControls() {
         panelOut = panel(this, panelName, at.x(), at.y(), at.width(), at.height());
         auto* tree = rt::makeControl<rt::Tree>(panelOut, treeName, {4, 24, 192, at.height() - 50});
         connect(button(panelOut, closeName, "×", 172, 2, 22), &QPushButton::clicked, panelOut, &QWidget::hide);
-        new QLabel(QStringLiteral("双击完成选择"), panelOut);
+        // Inside the panel's border, beside the "×".
+        (new QLabel(QStringLiteral("双击完成选择"), panelOut))->setGeometry(6, 4, 160, 18);
         return tree;
     };
     auto* nameTree = nameTree_ = picker(namePicker_, "图片框2", {88, 186, 200, 240}, "树型框1", "按钮7");

@@ -55,7 +55,9 @@ RosterWindow::RosterWindow(HrContext ctx, QWidget* parent) : rt::Window(parent),
         if (i <= kSettingsCount)
             settingsButtons_.push_back(kit_->createStyledButton("rosterButtons" + std::to_string(i),
                                                                 kSettingsCaptions[i - 1],
-                                                                {W - 340 + (i - 1) * 80, 110, 80, 22}, common::whiteKitText(12)));
+                                                                {W - 340 + (i - 1) * 80, 110, 80, 22},
+                                                                // dark on the buttons' light faces
+                                                                common::KitText{{0x000000, 254}, 12, "", false, 3}));
     }
     titleLabel_ = kit_->createTextButton("rosterTitleLabel", rosterTitle(ctx_.hrUnitName), {16, 40, W - 500, 30},
                                          common::whiteKitText(18));

@@ -36,7 +36,8 @@ BackupWindow::BackupWindow(const common::ModuleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("BackupWindow"));
     // The skin draws no caption text; the title bar and the task list still name the window.
     setCaption(kBackupWindowTitle);
-    resize(655, 283);
+    // Room below the progress row for the state line, clear of the window's rounded lower edge.
+    resize(655, 296);
 
     const std::string background = rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or("");
     kit_ = new common::KitSurface(this);

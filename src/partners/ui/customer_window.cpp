@@ -221,9 +221,10 @@ void CustomerWindow::onResized(int width, int height) {
     // The setup bar sits at the left; the customer bar's buttons start after it, towards the
     // right edge, so the two never cover each other.
     const QSize setup = setupBar_->sizeHint();
-    customerBar_->setIndent(toolBarIndent(*customerBar_, width, width - 420, setup.width() + 8));
+    const int left = setup.width() + 8;
+    customerBar_->setIndent(std::max(0, toolBarIndent(*customerBar_, width, width - 420, left) - left));
     const int barHeight = std::max(customerBar_->sizeHint().height(), setup.height());
-    customerBar_->setGeometry(0, 0, width, barHeight);
+    customerBar_->setGeometry(left, 0, std::max(0, width - left), barHeight);
     setupBar_->setGeometry(0, 0, setup.width(), barHeight);
     setupBar_->raise();
     grid_->setGeometry(4, barHeight + 4, std::max(0, width - 8), std::max(0, height - barHeight - 12));

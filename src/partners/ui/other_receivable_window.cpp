@@ -46,7 +46,7 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     grid_->setFixedCols(0);
     timer_ = rt::makeControl<rt::Timer>(this, "时钟1");
 
-    const PartnerPanelParts parts = buildPartnerPanel(this, "应收选择夹", 192);
+    const PartnerPanelParts parts = buildPartnerPanel(this, "应收选择夹", 212);
     panel_ = parts.panel;
     closePanel_ = parts.closeButton;
     editorBar_ = parts.editorBar;

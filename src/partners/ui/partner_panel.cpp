@@ -67,6 +67,8 @@ void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, std::function
 PartnerPanelParts buildPartnerPanel(QWidget* owner, const char* panelName, int panelHeight) {
     PartnerPanelParts p;
     p.panel = rt::makeControl<rt::TabControl>(owner, panelName, {0, 0, 600, panelHeight});
+    // The panel stands over the list: its face hides the rows under it instead of mixing with them.
+    p.panel->setAutoFillBackground(true);
     p.editor = new QWidget;
     p.search = new QWidget;
     p.panel->addPage("单据项目", p.editor);

@@ -51,7 +51,7 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     grid_->setFixedCols(0);
     timer_ = rt::makeControl<rt::Timer>(this, "时钟1");
 
-    const PartnerPanelParts parts = buildPartnerPanel(this, "供应选择夹", 230);
+    const PartnerPanelParts parts = buildPartnerPanel(this, "供应选择夹", 250);
     panel_ = parts.panel;
     closePanel_ = parts.closeButton;
     editorBar_ = parts.editorBar;

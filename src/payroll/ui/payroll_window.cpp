@@ -91,8 +91,9 @@ PayrollWindow::PayrollWindow(PayrollContext ctx, QWidget* parent) : rt::Window(p
     for (int i = 1; i <= 8; ++i) {
         const common::ItemRect r = i <= 5 ? common::ItemRect{16 + 88 * (i - 1), 126, 88, 20}
                                           : common::ItemRect{W - 144 - 270 + 80 * (i - 6), 126, 80, 20};
-        commandButtons_.push_back(kit_->createStyledButton("payrollButtons" + std::to_string(i),
-                                                           kCommandCaptions[i - 1], r, common::whiteKitText(12)));
+        // Dark captions on the buttons' light faces.
+        commandButtons_.push_back(kit_->createStyledButton("payrollButtons" + std::to_string(i), kCommandCaptions[i - 1],
+                                                           r, common::KitText{{0x000000, 254}, 12, "", false, 3}));
     }
     for (const LabelPlace& l : kLabels) {
         const int id = kit_->createTextButton(l.name, l.text, {l.x, height() - 28, l.w, 28}, common::whiteKitText(12));

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/test_mode.h"
 
@@ -16,6 +18,19 @@ namespace rt {
 namespace {
 // A test hook that leaves its window open gets this long to close it before the test fails.
 constexpr int kHookGraceMs = 3000;
+
+// A window manager's title bar and borders. A window's frame is known only once the window manager
+// has framed it after it is mapped, and a platform without one reports a frame of a pixel or two,
+// so a decorated window is placed as if its frame were at least this big.
+constexpr QMargins kLeastFrame(4, 30, 4, 8);
+
+bool decorated(const QWidget* w) {
+    if (!w->isWindow() || w->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+        w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
 
 std::string windowName(const QWidget* w) {
     std::string s = w->metaObject()->className();
@@ -165,17 +180,42 @@ void Window::maximise() {
 
 void Window::setStartPosition(int mode) { startPosition_ = mode; }
 
+QMargins Window::frameMarginsAsPlaced() const {
+    const QRect frame = frameGeometry(), inner = geometry();
+    QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+               frame.bottom() - inner.bottom());
+    if (decorated(this))
+        m = QMargins(std::max(m.left(), kLeastFrame.left()), std::max(m.top(), kLeastFrame.top()),
+                     std::max(m.right(), kLeastFrame.right()), std::max(m.bottom(), kLeastFrame.bottom()));
+    return m;
+}
+
+// A window opens centred on its owner (given, or the window it was made in) or, without one or
+// when so asked, on the screen; a window placed by its own code or left to the system keeps that.
+// What is centred is the window's frame.
 void Window::placeAtStart() {
+    placed_ = true;
+    // A maximised window takes the screen's free area; moving it would give that up.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QWidget* owner = owner_;
+    if (!owner && parentWidget())
+        owner = parentWidget()->window();
+    if (owner && (!owner->isVisible() || owner == this))
+        owner = nullptr;
+    int mode = startPosition_;
+    if (mode == 3 && !testAttribute(Qt::WA_Moved))
+        mode = 1;   // nothing placed it: centred as a person expects a new window
     QRect area;
-    if (startPosition_ == 1 && owner_)
-        area = owner_->frameGeometry();
-    else if (startPosition_ == 1 || startPosition_ == 2)
-        if (QScreen* screen = (owner_ ? owner_->screen() : QGuiApplication::primaryScreen()))
+    if (mode == 1 && owner)
+        area = owner->frameGeometry();
+    else if (mode == 1 || mode == 2)
+        if (QScreen* screen = (owner ? owner->screen() : QGuiApplication::primaryScreen()))
             area = screen->availableGeometry();
     if (area.isValid()) {
-        QRect g = frameGeometry();
-        g.moveCenter(area.center());
-        move(g.topLeft());
+        QRect f(QPoint(0, 0), size().grownBy(frameMarginsAsPlaced()));
+        f.moveCenter(area.center());
+        move(f.topLeft());   // a window's position is its frame's
     }
 }
 
@@ -210,6 +250,8 @@ void Window::resizeEvent(QResizeEvent* event) {
 void Window::showEvent(QShowEvent* event) {
     announceCreated();
     QWidget::showEvent(event);
+    if (!placed_ && isWindow() && !event->spontaneous())
+        placeAtStart();
     keepInsideScreen();
     // The window manager's frame is known only once the window is mapped.
     QPointer<Window> self(this);
@@ -228,9 +270,10 @@ void Window::keepInsideScreen() {
     if (!s)
         return;
     const QRect area = s->availableGeometry();
-    const QRect frame = frameGeometry(), inner = geometry();
-    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                     frame.bottom() - inner.bottom());
+    const QRect inner = geometry();
+    const QMargins m = frameMarginsAsPlaced();
+    // The frame starts at the window's position whatever its real margins turn out to be.
+    const QRect frame(pos(), inner.size().grownBy(m));
     const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
     const QSize size = inner.size().boundedTo(room);
     if (size != inner.size())

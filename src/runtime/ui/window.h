@@ -69,6 +69,10 @@ protected:
 private:
     void placeAtStart();
     void keepInsideScreen();
+    // The frame's margins as placing the window counts them: the window manager's, or a title bar
+    // and borders where it has not framed the window yet.
+    QMargins frameMarginsAsPlaced() const;
+    bool placed_ = false;
     void announceCreated();
     bool createdAnnounced_ = false;
     bool destroyAnnounced_ = false;

@@ -200,7 +200,8 @@ void BasicStockWindow::layoutBasicStockWindow() {
                          std::max(W - (frame2_->x() + frame2_->width() + 4) - 8, 40), frame1_->height());
     frame3_->move(frame2_->x(), frame2_->y() + frame2_->height() + 4);
     const int treeTop = frame3_->y() + frame3_->height() + 4;
-    tree_->setGeometry(8, treeTop, tree_->width(), std::max(H - treeTop - 8, 40));
+    // The category button stands under the tree, not over its last rows.
+    tree_->setGeometry(8, treeTop, tree_->width(), std::max(H - treeTop - 8 - categoryButton_->height() - 4, 40));
     const int gridLeft = frame1_->x(), gridTop = frame3_->y();
     grid_->setGeometry(gridLeft, gridTop, std::max(W - gridLeft - 12 - listLabel_->width(), 40),
                        std::max(H - gridTop - 8, 40));
@@ -208,7 +209,7 @@ void BasicStockWindow::layoutBasicStockWindow() {
     warehouses_->setGeometry(listLabel_->x(), grid_->y() + listLabel_->height(), listLabel_->width(),
                              std::max(grid_->height() - listLabel_->height(), 20));
     toolbar_->move(std::max(frame1_->width() - toolbar_->width() - 8, 0), toolbar_->y());
-    categoryButton_->setGeometry(tree_->x() + 4, tree_->y() + tree_->height() - 4 - categoryButton_->height(),
+    categoryButton_->setGeometry(tree_->x() + 4, tree_->y() + tree_->height() + 4,
                                  std::max(tree_->width() - 8, 20), categoryButton_->height());
     categoryButton_->raise();
     alignPanelToGrid();

@@ -77,11 +77,12 @@ void BundleWindow::createBundleWindow() {
     static const char* const kLabels[] = {"套件列表", "查找商品", "套件合成内容", "特殊套件粗"};
     for (int i = 0; i < 4; ++i)
         labelIds_[i] = skin_->createTextButton("bundleLabels" + std::to_string(i + 1), kLabels[i],
-                                               {16, 68, 230, 32}, white);
+                                               {16, 68, 230, 32}, i == 3 ? common::KitText{{0, 254}, 12, "", false, 0} : white);
     static const char* const kButtons[] = {"删除行", "添加", "清除", "保存"};
     for (int i = 0; i < 4; ++i)
+        // Dark captions: the buttons' light grey faces leave white ones unreadable.
         buttonIds_[i] = skin_->createStyledButton("bundleButtons" + std::to_string(i + 1), kButtons[i],
-                                                  {0, 0, 80, 28}, white);
+                                                  {0, 0, 80, 28}, common::KitText{{0x000000, 254}, 12, "", false, 0});
 
     kitGrid_ = rt::makeControl<rt::Grid>(this, "套餐导航表", {16, 88, 230, 400});
     categoryTree_ = rt::makeControl<rt::Tree>(this, "套餐分类框", {778, 92, 230, 200});
@@ -135,7 +136,8 @@ void BundleWindow::layoutBundleWindow(int W, int H) {
     skin_->move(labelIds_[0], {16, 68, 230, 20});
     skin_->move(labelIds_[1], {W - 246, 68, 230, 24});
     skin_->move(labelIds_[2], {250, 68, std::max(0, W - 660), 32});
-    skin_->move(labelIds_[3], {250, H - 48, std::max(0, W - 660), 32});
+    // Left of the zoom button in the middle of the foot.
+    skin_->move(labelIds_[3], {250, H - 48, std::max(0, (W - 28) / 2 - 250 - 4), 32});
     skin_->move(buttonIds_[0], {W - 410, 68, 80, 28});
     skin_->move(buttonIds_[1], {W - 330, 68, 80, 28});
     skin_->move(buttonIds_[2], {W - 410, H - 48, 80, 28});

@@ -133,13 +133,15 @@ void StockNavigatorWindow::buildSkin() {
     common::KitText title;
     title.fontSize = 22;
     title.alignment = 4;
-    titleId_ = kit_->createTextButton("stockNavigatorTitle", "分类标题", {0, 32, W, 32}, title);
+    title.colour = {0xFFFFFF, 254};   // on the dark header picture
+    // Centred between the legend on the left and the buttons on the right.
+    titleId_ = kit_->createTextButton("stockNavigatorTitle", "分类标题", {200, 32, std::max(100, W - 400), 32}, title);
     common::KitText label;
     treeLabelId_ = kit_->createTextButton("stockNavigatorLabels1", "↓↓指定分类打开", {16, 126, 180, 22}, label);
     listLabelId_ = kit_->createTextButton("stockNavigatorLabels2", "\r\n选择仓库", {W - 192, 104, 176, 44}, label);
     common::KitText button;
     for (int i = 1; i <= 5; ++i) {
-        common::ItemRect r{W - 272 + (i - 1) * 88, 68, 92, 28};
+        common::ItemRect r{W - 272 + (i - 1) * 88, 68, 86, 28};   // 2 px apart
         if (i == kCategories) r = {16, 112, 180, 32};
         if (i == kAllCategories) r = {16, 104, 180, 22};
         const std::string name = "stockNavigatorButtons" + std::to_string(i);
@@ -179,7 +181,7 @@ void StockNavigatorWindow::layoutStockNavigator() {
     if (!grid_ || !warehouses_) return;  // a resize may arrive while the controls are being made
     const int W = width(), H = height();
     kit_->move(headerId_, {0, 32, W, 64});
-    kit_->move(titleId_, {0, 32, W, 32});
+    kit_->move(titleId_, {200, 32, std::max(100, W - 400), 32});
     const common::ItemRect label2 = kit_->rect(listLabelId_);
     kit_->move(listLabelId_, {W - 192, label2.y, label2.w, label2.h});
     tree_->setGeometry(16, 148, tree_->width(), std::max(H - 148 - 48, 40));

@@ -64,7 +64,12 @@ StockSheetWindow::StockSheetWindow(goods::GoodsModule& module, StockSheetRequest
     sheetDefaultWidths_ = std::move(widths.second);
     // The docked sheet always starts narrow; the widths the user keeps are for the full window.
     shownWidths_ = docked() ? sheetDefaultWidths_ : sheetColumnWidths_;
-    if (docked()) setGeometry(0, kDockedTop, kDockedWidth, kDockedHeight);
+    if (docked()) {
+        setGeometry(0, kDockedTop, kDockedWidth, kDockedHeight);
+        // Docked, the sheet stands over its owner's lower controls: its face hides them rather
+        // than letting their texts show through its own.
+        setAutoFillBackground(true);
+    }
     readSortOrder();
     buildStockSheet();
     layoutSheet();

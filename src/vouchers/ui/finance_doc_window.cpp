@@ -205,7 +205,7 @@ void FinanceDocWindow::openForm() {
     const std::string ini = rt::dataRoot() + "\\" + module_->iniName + ".ini";
     const bool automatic = common::readIniKey(ini, module_->settingsPassword, "单据编号", "商品单据", "真") == "真";
     common::KitText switchText;
-    switchText.colour = {0x000000, 254};
+    switchText.colour = {0xFFFFFF, 254};   // on the dark skin
     switchId_ = kit_->createRoundItem("autoNumberSwitch", automatic ? kAutoCaption : kManualCaption,
                                       {632, 80, 152, 16}, automatic, switchText);
     numberBox_->setReadOnly(automatic);

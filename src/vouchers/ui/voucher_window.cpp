@@ -111,10 +111,14 @@ void VoucherWindow::buildControls() {
     for (int i = 0; i < 4; ++i)
         signatureLabelIds_[static_cast<size_t>(i)] = kit_->createTextButton(
             "voucherHeaderButton" + std::to_string(i + 1), kSignatureCaptions[i], {16 + 146 * i, height() - 60, 64, 22},
-            white);
+            common::KitText{});   // the kit's own colour, which follows the light area at the foot
 
     title_ = rt::makeControl<QLabel>(this, "凭证标题", {16, 16, 600, 40}, kVoucherWindowTitle);
     title_->setAlignment(Qt::AlignCenter);
+    // Over the dark header picture.
+    QPalette onPicture = title_->palette();
+    onPicture.setColor(QPalette::WindowText, Qt::white);
+    title_->setPalette(onPicture);
     yearBox_ = rt::makeControl<rt::SpinEdit>(this, "电子年框", {300, 130, 64, 22});
     yearBox_->setRange(1900, 9999);
     yearLabel_ = rt::makeControl<QLabel>(this, "透明标签2", {380, 130, 16, 22}, "年");

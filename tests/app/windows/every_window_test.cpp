@@ -23,9 +23,12 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -34,7 +37,9 @@
 
 #include "support/ui_drive.h"
 #include "../core/first_run_fixture.h"
+#include "accounting/accounting.h"
 #include "accounting/accounting_windows.h"
+#include "support/temp_dir.h"
 #include "app/core/tables.h"
 #include "app/ui/launchers.h"
 #include "app/ui/module_wiring.h"
@@ -63,6 +68,9 @@
 #include "support/ui_test.h"
 
 namespace {
+
+// Twenty characters, as long as partners' names run.
+constexpr const char* kLongPartnerName = "王记华东区域批发零售服装鞋帽百货有限公司";
 
 std::string describe(const QWidget* w) {
     std::string s = w->metaObject()->className();
@@ -193,6 +201,161 @@ std::vector<std::string> coveredCellTexts(rt::Grid& grid, const QRect& over) {
     return covered;
 }
 
+
+// A window manager frames a decorated window with a title bar and borders; the offscreen platform
+// has none and reports a frame of a pixel or two. The frame a person would see starts at the
+// window's position and is at least this much bigger than the window.
+constexpr QMargins kLeastFrame(2, 28, 2, 6);
+
+bool decorated(const QWidget* w) {
+    if (w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+QRect frameAsShown(const QWidget* w) {
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    if (!decorated(w) || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return frame;
+    const QMargins real(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                        frame.bottom() - inner.bottom());
+    const QMargins m(std::max(real.left(), kLeastFrame.left()), std::max(real.top(), kLeastFrame.top()),
+                     std::max(real.right(), kLeastFrame.right()), std::max(real.bottom(), kLeastFrame.bottom()));
+    return QRect(frame.topLeft(), inner.size().grownBy(m));
+}
+
+// The part of a control in sight, in its window: its rectangle cut by each parent's inside (a
+// frame's border is the frame's own).
+QRect visiblePart(const QWidget* c, const QWidget* window) {
+    QRect r(c->mapTo(window, QPoint(0, 0)), c->size());
+    for (const QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
+        r &= p->contentsRect().translated(p->mapTo(window, QPoint(0, 0)));
+    return r & window->rect();
+}
+
+// Labels, check boxes and radio buttons with a caption of plain text on one or more lines.
+bool plainCaption(QWidget* w, QString* text) {
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()) ||
+            !label->pixmap().isNull() || label->text().trimmed().isEmpty())
+            return false;
+        *text = label->text();
+        return true;
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        *text = static_cast<QAbstractButton*>(w)->text();
+        return !text->trimmed().isEmpty();
+    }
+    return false;
+}
+
+// Where a caption's glyphs are drawn, in the control: the text block placed in its room as the
+// control aligns it.
+QRect captionBlock(QWidget* w, const QString& text) {
+    const QFontMetrics fm(w->font());
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    const QSize need(captionWidth(fm, text), fm.lineSpacing() * (lines - 1) + fm.height());
+    QRect room = w->contentsRect();
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const int indent = label->indent() < 0 ? 0 : label->indent();
+        room.adjust(label->margin() + indent, label->margin(), -label->margin(), -label->margin());
+        align = label->alignment();
+    } else {
+        const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+        QStyle* style = w->style();
+        room.setLeft(room.left() + style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                     style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, w));
+    }
+    return QStyle::alignedRect(w->layoutDirection(), align, need, room);
+}
+
+// The relative luminance of a colour and the contrast of two, as readability is measured.
+double luminance(QColor c) {
+    auto channel = [](double v) { v /= 255.0; return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour behind a caption's text in the window's picture: the middle of what, in the text's
+// block, is not the text's own colour. Where nearly all of it is, the text stands on its own colour.
+QColor colourBehind(const QImage& shot, const QRect& block, QColor text) {
+    std::vector<std::pair<double, QRgb>> behind;
+    int all = 0;
+    const QRect r = block & shot.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = shot.pixelColor(x, y);
+            ++all;
+            if (std::abs(p.red() - text.red()) + std::abs(p.green() - text.green()) + std::abs(p.blue() - text.blue()) > 48)
+                behind.emplace_back(luminance(p), p.rgb());
+        }
+    if (all == 0 || behind.size() * 10 < static_cast<std::size_t>(all)) return text;
+    std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+    return QColor(behind[behind.size() / 2].second);
+}
+
+// Two controls whose edges meet within this many pixels only share a border line.
+constexpr int kSharedBorder = 2;
+
+// The least contrast a caption's text needs against what is behind it to be read.
+constexpr double kLeastContrast = 4.5;
+
+
+// A panel shown over other controls of its window (an editing panel, a docked window) hides what
+// lies under it, as a window of its own would, when it paints its whole face: the controls under
+// it are then out of sight where it stands, not covered by mistake. A panel that lets what is
+// under it show through is no cover: its controls and the ones below overlap.
+std::vector<QWidget*> opaqueCovers(QWidget* window) {
+    std::vector<QWidget*> covers;
+    for (QWidget* c : window->findChildren<QWidget*>())
+        if (c->window() == window && c->isVisible() && c->autoFillBackground() &&
+            !c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            covers.push_back(c);
+    return covers;
+}
+
+// Whether a stands above b where they meet: the later of their branches under the widget holding
+// both is drawn last.
+bool stackedAbove(const QWidget* a, const QWidget* b) {
+    for (const QWidget* pa = a; pa; pa = pa->parentWidget()) {
+        for (const QWidget* pb = b; pb; pb = pb->parentWidget()) {
+            if (pa->parentWidget() != pb->parentWidget() || !pa->parentWidget() || pa == pb) continue;
+            const QObjectList& order = pa->parentWidget()->children();
+            return order.indexOf(const_cast<QWidget*>(pa)) > order.indexOf(const_cast<QWidget*>(pb));
+        }
+    }
+    return false;
+}
+
+// What of a control is in sight: its visible part less the covers standing above it.
+QRegion inSight(QWidget* c, QWidget* window, const std::vector<QWidget*>& covers) {
+    QRegion seen(visiblePart(c, window));
+    for (QWidget* cover : covers)
+        if (cover != c && !cover->isAncestorOf(c) && !c->isAncestorOf(cover) && stackedAbove(cover, c))
+            seen -= visiblePart(cover, window);
+    return seen;
+}
+
+// Where the kit draws a caption: its measured size placed in its room as the caption aligns.
+QRect kitCaptionBlock(const common::KitSurface::CaptionFit& fit) {
+    const int w = static_cast<int>(std::ceil(fit.needWidth)), h = static_cast<int>(std::ceil(fit.needHeight));
+    const int across = fit.alignment % 3, down = fit.alignment / 3;
+    const int x = fit.room.x + (across == 0 ? 0 : across == 1 ? (fit.room.w - w) / 2 : fit.room.w - w);
+    const int y = fit.room.y + (down == 0 ? 0 : down == 1 ? (fit.room.h - h) / 2 : fit.room.h - h);
+    return QRect(x, y, w, h);
+}
+
+bool holderOnly(const QWidget* c) {
+    const QMetaObject* kind = c->metaObject();
+    return kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject || qobject_cast<const QGroupBox*>(c) ||
+           qobject_cast<const QStackedWidget*>(c) || qobject_cast<const QSplitter*>(c) || qobject_cast<const QTabWidget*>(c) ||
+           qobject_cast<const rt::Window*>(c);
+}
+
 // The controls of a window a person can reach: named widgets of this window (child windows are
 // checked on their own) and the buttons of its tool bars.
 std::vector<QWidget*> reachableControls(QWidget* window) {
@@ -225,12 +388,16 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         faults.push_back(name + ": no title of its own (\"" + title.toStdString() + "\")");
 
     const QRect screen = window->screen()->availableGeometry();
-    if (!screen.contains(window->frameGeometry()))
-        faults.push_back(name + ": at " + rectText(window->frameGeometry()) + ", outside the screen " + rectText(screen));
+    if (window->isWindow() && !screen.contains(frameAsShown(window)))
+        faults.push_back(name + ": its frame at " + rectText(frameAsShown(window)) + " (title bar counted) is outside the screen " +
+                         rectText(screen));
 
+    const std::vector<QWidget*> covers = opaqueCovers(window);
     for (QWidget* c : reachableControls(window)) {
+        const QRegion seen = inSight(c, window, covers);
         for (const QPoint& probe : probePoints(c)) {
             const QPoint at = c->mapTo(window, probe);
+            if (!seen.contains(at)) continue;   // under a panel shown over it
             QWidget* hit = window->childAt(at);
             if (hit == c || (hit && c->isAncestorOf(hit))) continue;
             // Two boxes laid exactly one over the other show one place in turn, as the window
@@ -289,6 +456,16 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         if (grid->window() != window || !grid->isVisible()) continue;
         for (QWidget* c : reachableControls(window)) {
             if (c == grid || grid->isAncestorOf(c) || c->isAncestorOf(grid)) continue;
+            // A panel shown over the grid hides its cells there, with its controls; one holding the
+            // grid hides the controls under it.
+            if (std::any_of(covers.begin(), covers.end(), [&](QWidget* cover) {
+                    const bool overGrid = (cover == c || cover->isAncestorOf(c)) && !cover->isAncestorOf(grid) &&
+                                          stackedAbove(cover, grid);
+                    const bool overControl = (cover == grid || cover->isAncestorOf(grid)) && !cover->isAncestorOf(c) &&
+                                             stackedAbove(cover, c);
+                    return overGrid || overControl;
+                }))
+                continue;
             for (const std::string& covered : coveredCellTexts(*grid, c->geometry().translated(c->parentWidget()->mapTo(window, QPoint(0, 0)))))
                 faults.push_back(name + ": " + describe(c) + " covers the text " + covered + " of grid " +
                                  grid->objectName().toStdString());
@@ -305,6 +482,123 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
                 faults.push_back(name + ": tool bar " + bar->objectName().toStdString() + " button \"" +
                                  a->text().toStdString() + "\" is out of sight");
         }
+    }
+    // Every two controls in sight lie apart unless one holds the other: a control over another
+    // hides part of it. A docked window is a control of its owner, its controls the owner's too.
+    // The kit's drawn items count as controls of the window they are drawn on.
+    struct Piece {
+        std::string what;
+        QRegion at;
+        QWidget* widget = nullptr;
+    };
+    std::vector<Piece> pieces;
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisible()) continue;
+        QString text;
+        const bool named = !c->objectName().isEmpty() && !c->objectName().startsWith(QStringLiteral("qt_"));
+        const bool caption = plainCaption(c, &text);
+        if (!named && !caption) continue;
+        // A label without text is a picture or a background, drawn under what stands on it.
+        if (auto* label = qobject_cast<QLabel*>(c); label && label->text().trimmed().isEmpty()) continue;
+        // Panels, frames and boxes only hold or outline controls: what counts is that the
+        // controls in them and beside them lie apart.
+        if (holderOnly(c)) continue;
+        QRegion seen = inSight(c, window, covers);
+        // A label is where its text is drawn; the rest of its box shows what lies under it.
+        if (qobject_cast<QLabel*>(c) && caption) {
+            // Lines left empty hold no text: a box may stand in them.
+            const QRect block = captionBlock(c, text).translated(c->mapTo(window, QPoint(0, 0)));
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            const int spacing = QFontMetrics(c->font()).lineSpacing();
+            QRegion drawn;
+            for (int i = 0; i < lines.size(); ++i)
+                if (!lines[i].trimmed().isEmpty())
+                    drawn += QRect(block.left(), block.top() + spacing * i, block.width(), spacing);
+            seen &= drawn;
+        }
+        if (!seen.isEmpty())
+            pieces.push_back({describe(c) + (caption && !named ? " \"" + text.toStdString() + "\"" : ""), seen, c});
+    }
+    for (auto* kit : window->findChildren<common::KitSurface*>(Qt::FindDirectChildrenOnly)) {
+        if (!kit->attached()) continue;
+        for (int id : kit->itemIds()) {
+            const auto fit = kit->captionFit(id);
+            if (!fit || !kit->visible(id)) continue;
+            const common::ItemRect r = kit->rect(id);
+            // The kit draws on the window itself, under every control and panel. A caption drawn
+            // on its own is where its text is; a button is its whole face.
+            QRect face(r.x, r.y, r.w, r.h);
+            if (fit->textOnly) face = kitCaptionBlock(*fit);
+            QRegion at(face & window->rect());
+            for (QWidget* cover : covers) at -= visiblePart(cover, window);
+            if (!at.isEmpty()) pieces.push_back({"drawn item \"" + kit->caption(id) + "\"", at, nullptr});
+        }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece& a = pieces[i];
+            const Piece& b = pieces[j];
+            // Edges that meet within a border's width share that line and cover nothing.
+            const QRect shared = (a.at & b.at).boundingRect();
+            if (shared.width() <= kSharedBorder || shared.height() <= kSharedBorder) continue;
+            if (a.widget && b.widget) {
+                if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+                // A box or button standing in a grid's cell is checked against the cells' texts.
+                if (qobject_cast<rt::Grid*>(a.widget) || qobject_cast<rt::Grid*>(b.widget)) continue;
+                // Two boxes laid exactly one over the other show one place in turn.
+                if (a.widget->parentWidget() == b.widget->parentWidget() && a.widget->geometry() == b.widget->geometry())
+                    continue;
+            }
+            faults.push_back(name + ": " + a.what + " and " + b.what + " overlap at " + rectText((a.at & b.at).boundingRect()));
+        }
+
+    // A caption is drawn whole inside what shows it: not past its control's edge, nor past the
+    // inside of a box or window it stands in.
+    const QImage shot = window->grab().toImage();
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisible()) continue;
+        QString text;
+        if (!plainCaption(c, &text)) continue;
+        const QRect block = captionBlock(c, text).translated(c->mapTo(window, QPoint(0, 0)));
+        const QRect seen = visiblePart(c, window);
+        if (inSight(c, window, covers) != QRegion(seen)) continue;   // partly under a panel shown over it
+        // The line box carries the font's leading, which no glyph reaches into.
+        if (!seen.contains(block.adjusted(0, 1, 0, -1)))
+            faults.push_back(name + ": " + describe(c) + " draws \"" + text.toStdString() + "\" at " + rectText(block) +
+                             ", cut to " + rectText(seen));
+        if (!c->isEnabled()) continue;
+        const QColor ink = c->palette().color(c->foregroundRole());
+        const QColor behind = colourBehind(shot, block & seen, ink);
+        if (contrast(ink, behind) < kLeastContrast)
+            faults.push_back(name + ": " + describe(c) + " \"" + text.toStdString() + "\" in " + ink.name().toStdString() +
+                             " on " + behind.name().toStdString() + " has a contrast of " +
+                             std::to_string(contrast(ink, behind)).substr(0, 4) + ":1");
+    }
+    for (auto* kit : window->findChildren<common::KitSurface*>(Qt::FindDirectChildrenOnly)) {
+        if (!kit->attached()) continue;
+        for (int id : kit->itemIds()) {
+            const auto fit = kit->captionFit(id);
+            if (!fit || !kit->visible(id) || kit->disabled(id) || fit->text.empty()) continue;
+            const QRect room(fit->room.x, fit->room.y, fit->room.w, fit->room.h);
+            const QRect block = room & window->rect();
+            if (block.isEmpty()) continue;
+            const QColor ink(QRgb(0xFF000000u | fit->colour));
+            const QColor behind = colourBehind(shot, block, ink);
+            if (contrast(ink, behind) < kLeastContrast)
+                faults.push_back(name + ": drawn item \"" + kit->caption(id) + "\" in " + ink.name().toStdString() + " on " +
+                                 behind.name().toStdString() + " has a contrast of " +
+                                 std::to_string(contrast(ink, behind)).substr(0, 4) + ":1");
+        }
+    }
+    // A small picture drawn for its box (a stamp, an icon) shown shrunk loses what is drawn on it.
+    for (auto* picture : window->findChildren<rt::PictureBox*>()) {
+        if (picture->window() != window || !picture->isVisible() || !picture->hasPicture()) continue;
+        const QSize drawn = picture->pixmap().size(), made = picture->picture().size();
+        if (made.width() <= 200 && made.height() <= 200 &&
+            (drawn.width() * 5 < made.width() * 4 || drawn.height() * 5 < made.height() * 4))
+            faults.push_back(name + ": " + describe(picture) + " shows its " + std::to_string(made.width()) + "x" +
+                             std::to_string(made.height()) + " picture shrunk to " + std::to_string(drawn.width()) + "x" +
+                             std::to_string(drawn.height()));
     }
     return faults;
 }
@@ -441,6 +735,28 @@ protected:
         s.closeAll();
     }
 
+    // A partner's account under 应收账款 with a long name, as a real wholesaler's reads.
+    void addLongNamedPartnerAccount() {
+        accounting::DetailAccount a;
+        a.firstLevel = "应收账款";
+        a.name = kLongPartnerName;
+        a.direction = "真";
+        const std::string path = accounting::detailAccountTable().pathIn(ctx.accountingFolder);
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(path, app::tablePassword(ctx))) << path << ": " << s.lastError();
+        ASSERT_TRUE(s.append(common::RecordCodec<accounting::DetailAccount>::values(a))) << s.lastError();
+        s.closeAll();
+    }
+    // The window looked at again in a state a person brings it to.
+    void recheck(QWidget* w, const std::string& state) {
+        QApplication::processEvents();
+        if (const char* shots = std::getenv("SHOPDESK_CHECK_SHOTS")) {
+            const std::string cls = w->metaObject()->className();
+            w->grab().save(QString::fromStdString(std::string(shots) + "/" + cls.substr(cls.rfind(':') + 1) + " - " + state + ".png"));
+        }
+        for (const auto& f : windowFaults(w, mainTitle_)) faults_.push_back(f + " (" + state + ")");
+    }
+
     // Checks a window that a person sees open, records it under its class name and, when a
     // follow-up is given for that class, runs it before the window closes.
     void inspect(QWidget* window) {
@@ -547,13 +863,27 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         answers.answerMessage(rt::kYes, "没有选择分类");
         drive::click(rt::find<QPushButton>(w, "goodsNavigatorButtons1"), Qt::LeftButton);
     };
-    // The editor's 设置计量 opens the unit window beside it.
+    // The editor's 设置计量 opens the unit window beside it; 添加计量 opens the unit picker in
+    // it, and 库存 docks the stock sheet into it.
     followUps_["GoodsEditWindow"] = [this](QWidget* w) {
         auto* units = rt::find<QPushButton>(w, "按钮8");
         ASSERT_NE(units, nullptr);
         const auto before = openWindows();
         drive::click(units, Qt::LeftButton);
         inspectOpenWindows(before);
+        drive::click(rt::find<QPushButton>(w, "扩展添加"), Qt::LeftButton);
+        recheck(w, "the unit picker open");
+        drive::click(rt::find<QPushButton>(w, "按钮6"), Qt::LeftButton);
+        // The sheet docks for goods once they are saved.
+        rt::find<QLineEdit>(w, "名称框")->setText(QStringLiteral("帆布包"));
+        auto* unitRows = rt::find<rt::Grid>(w, "计量明细表");
+        ASSERT_NE(unitRows, nullptr);
+        ASSERT_GE(unitRows->rowCount(), 2);
+        unitRows->setText(1, 0, "个");
+        unitRows->setText(1, 1, "1");
+        clickToolButton(w, "商品录入条", 2);
+        clickToolButton(w, "商品录入条", 12);
+        recheck(w, "the stock sheet docked");
     };
     // The stock navigator lists every goods and opens the colour-and-size sheet of the shirt.
     const auto openShirtSheet = [](QWidget* w) {
@@ -597,6 +927,34 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->rowCount(), 3) << "both goods come in as lines";
         drive::click(rt::find<QPushButton>(w, "保存明细按钮"), Qt::LeftButton);
+    };
+    // 新建 in the supplier window opens its editing panel over the list.
+    followUps_["SupplierWindow"] = [this](QWidget* w) {
+        clickToolButton(w, "供应工具条", 0);
+        recheck(w, "the editing panel open");
+    };
+    // The backup window after a backup, with its state line shown.
+    followUps_["BackupWindow"] = [this](QWidget* w) {
+        testsupport::TempDir into;
+        rt::find<QLineEdit>(w, "编辑框1")->setText(QString::fromStdString(into.str()));
+        drive::click(rt::find<QPushButton>(w, "备份按钮"), Qt::LeftButton);
+        recheck(w, "after a backup");
+    };
+    // The detail ledger with a partner of a long name picked.
+    followUps_["SecondLevelLedgerWindow"] = [this](QWidget* w) {
+        auto* accounts = rt::find<rt::ComboBox>(w, "组合框1");
+        ASSERT_NE(accounts, nullptr);
+        const auto names = accounts->items();
+        const auto at = std::find(names.begin(), names.end(), "应收账款");
+        ASSERT_NE(at, names.end());
+        accounts->setCurrent(static_cast<int>(at - names.begin()));
+        emit accounts->chosen(accounts->current());
+        auto* partners = rt::find<rt::ListBox>(w, "名称列表");
+        ASSERT_NE(partners, nullptr);
+        ASSERT_GT(partners->count(), 0);
+        partners->setCurrent(0);
+        emit partners->chosen(0);
+        recheck(w, "a partner picked");
     };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
@@ -678,7 +1036,11 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
          {"AccountSummaryWindow"}},
         {"一级科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::FirstLevelLedger, app::AccountingRights::All); },
          {"FirstLevelLedgerWindow"}},
-        {"二级科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::SecondLevelLedger, app::AccountingRights::All); },
+        {"二级科目明细账",
+         [&] {
+             addLongNamedPartnerAccount();
+             app::launchers().openAccountingModule(module(), app::AccountingWindow::SecondLevelLedger, app::AccountingRights::All);
+         },
          {"SecondLevelLedgerWindow"}},
         {"多栏科目明细账", [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::MultiColumnLedger, app::AccountingRights::All); },
          {"MultiColumnLedgerWindow"}},

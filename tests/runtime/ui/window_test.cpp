@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <optional>
+
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
@@ -392,6 +394,40 @@ TEST(WindowRunTime, AWindowPlacedPartlyOffTheScreenIsMovedInside) {
         EXPECT_TRUE(area.contains(w.frameGeometry())) << c.name;
         if (c.keepsSize) {
             EXPECT_EQ(w.size(), c.placed.size()) << c.name;
+        }
+    }
+}
+
+// A window that nothing placed opens centred, its frame counted with a window manager's title bar;
+// one placed by its code stays where it was put; on the screen's lower edge the title bar a
+// window manager adds still leaves the whole frame on the screen.
+TEST(WindowRunTime, AWindowOpensCentredOnItsOwnerOrTheScreenWithRoomForItsTitleBar) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    rt::Window owner;
+    owner.setCaption("销售单据");
+    owner.setGeometry(area.left() + 40, area.top() + 60, 700, 500);
+    owner.loadWindow(nullptr, false);
+    QApplication::processEvents();
+    constexpr int kTitleBar = 28;   // about what a window manager's theme draws
+    struct Case { const char* name; bool withOwner; std::optional<QPoint> placed; QPoint centre; } cases[] = {
+        {"on its owner", true, std::nullopt, owner.frameGeometry().center()},
+        {"on the screen", false, std::nullopt, area.center()},
+        {"placed by its code", true, QPoint(area.left() + 10, area.top() + 20), QPoint()},
+        {"placed on the lower edge", false, QPoint(area.left() + 10, area.bottom() - 300), QPoint()},
+    };
+    for (const auto& c : cases) {
+        rt::Window w;
+        w.setCaption("仓库设置");
+        w.resize(300, 300);
+        if (c.placed) w.move(*c.placed);
+        w.loadWindow(c.withOwner ? &owner : nullptr, false);
+        QApplication::processEvents();
+        const QRect frame(w.pos(), w.size().grownBy(QMargins(2, kTitleBar, 2, 6)));
+        EXPECT_TRUE(area.contains(frame)) << c.name << ": " << frame.x() << "," << frame.y();
+        if (!c.centre.isNull()) {
+            EXPECT_LE((frame.center() - c.centre).manhattanLength(), 8) << c.name;
+        } else if (c.placed->y() + 400 < area.bottom()) {
+            EXPECT_EQ(w.pos(), *c.placed) << c.name;
         }
     }
 }

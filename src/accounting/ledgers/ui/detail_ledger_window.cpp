@@ -50,6 +50,7 @@ SecondLevelLedgerWindow::SecondLevelLedgerWindow(const AccountingContext& ctx, Q
     title_ = makeLedgerTitle(this, "三栏标题", kDetailLedgerTitle);
     referenceLabel_ = rt::makeControl<QLabel>(this, "标签2", {0, 0, 80, 22}, "上月参考：");
     referenceLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    detailLabel_ = rt::makeControl<QLabel>(this, "明细科目标签", {16, 0, 80, 22}, "");
     const char* referenceNames[3] = {"编辑框2", "编辑框3", "编辑框7"};
     for (int i = 0; i < 3; ++i) {
         referenceBoxes_[i] = rt::makeControl<QLineEdit>(this, referenceNames[i], {0, 0, 100, 22});
@@ -127,6 +128,8 @@ void SecondLevelLedgerWindow::layoutDetailLedgerWindow() {
     for (int i = 0; i < 3; ++i)
         referenceBoxes_[i]->setGeometry(16 + gw * 54 / 100 + 14 + i * boxWidth, boxTop, boxWidth, 22);
     referenceLabel_->move(referenceBoxes_[0]->x() - referenceLabel_->width(), boxTop);
+    detailLabel_->setGeometry(16, boxTop, std::max(0, referenceLabel_->x() - 20), 22);
+    showDetailName();
     for (int c = 0; c < 7; ++c) grid_->setColumnWidth(c, static_cast<int>(gw * kWidths[c] / 100));
     const int panelLeft = w - periodPanel_->width() - 16;
     periodPanel_->move(panelLeft, gridTop);
@@ -156,8 +159,16 @@ void SecondLevelLedgerWindow::chooseDetail(int index) {
         reloadLedgerYear();
         return;
     }
-    yearLabel_->setText(QString::fromStdString("明细科目：" + detailList_->itemText(index)));
+    detailName_ = "明细科目：" + detailList_->itemText(index);
+    showDetailName();
     buildDetailLedger();
+}
+
+// A name longer than the row's room ends in "…"; the whole name is in the tip.
+void SecondLevelLedgerWindow::showDetailName() {
+    const QString name = QString::fromStdString(detailName_);
+    detailLabel_->setText(detailLabel_->fontMetrics().elidedText(name, Qt::ElideRight, detailLabel_->width()));
+    detailLabel_->setToolTip(name);
 }
 
 void SecondLevelLedgerWindow::reloadLedgerYear() {

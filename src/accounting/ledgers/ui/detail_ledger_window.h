@@ -58,6 +58,10 @@ private:
     AccountingContext ctx_;
     common::KitSurface* kit_ = nullptr;
     QLabel *title_ = nullptr, *referenceLabel_ = nullptr, *yearLabel_ = nullptr;
+    // The picked detail account, on the reference row left of 上月参考.
+    QLabel* detailLabel_ = nullptr;
+    std::string detailName_;
+    void showDetailName();
     QLineEdit *yearBox_ = nullptr, *monthBox_ = nullptr;
     QLineEdit* referenceBoxes_[3] = {};  // 编辑框2, 编辑框3, 编辑框7
     rt::ComboBox* accountBox_ = nullptr;

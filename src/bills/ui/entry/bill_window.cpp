@@ -1,5 +1,7 @@
 #include "bills/ui/entry/bill_window.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
@@ -657,12 +659,20 @@ void BillWindow::showStamp(rt::PictureBox* box, const std::string& word) {
         box->clearPicture();
         return;
     }
-    QImage image(96, 26, QImage::Format_ARGB32);
+    // Drawn at the box's own size: a larger picture would be shrunk into the box, and its words
+    // with it, past reading.
+    const QString text = QString::fromStdString(word);
+    const QSize size = box->size().expandedTo(QSize(40, 20));
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setPen(QPen(Qt::red, 2));
-    p.drawRect(1, 1, 94, 24);
-    p.drawText(image.rect(), Qt::AlignCenter, QString::fromStdString(word));
+    p.drawRect(1, 1, size.width() - 2, size.height() - 2);
+    QFont font = box->font();
+    font.setBold(true);
+    font.setPixelSize(std::max(10, std::min(size.height() - 10, (size.width() - 6) / std::max(1, static_cast<int>(text.size())))));
+    p.setFont(font);
+    p.drawText(image.rect(), Qt::AlignCenter, text);
     p.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
