@@ -290,7 +290,9 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         // Every record in a text key's order: one statement inside SQLite, each key made once.
         int count = 0;
         auto fill = [&](Conn& out, sqlite3_stmt*, std::string& w) {
-            if (!addStoredFunctions(out, w))
+            // The sorter keeps the records in memory rather than spilling them to temporary files.
+            BigCache cache(out, "main");
+            if (!addStoredFunctions(out, w) || !out.exec("PRAGMA temp_store=MEMORY", w))
                 return false;
             std::string cols, sources;
             for (size_t k = 0; k < picks.size(); ++k) {
@@ -763,6 +765,9 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
                 why = "字段“" + test.field + "”不是文字字段";
                 return false;
             }
+            // Every text begins with nothing (and substr of an empty text would give no value).
+            if (test.text.empty())
+                break;
             sql += " AND substr(CAST(IFNULL(" + col + ",'') AS BLOB),1,?)=?";
             binds.emplace_back(static_cast<long long>(test.text.size()));
             binds.emplace_back(test.text);
