@@ -290,9 +290,7 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         // Every record in a text key's order: one statement inside SQLite, each key made once.
         int count = 0;
         auto fill = [&](Conn& out, sqlite3_stmt*, std::string& w) {
-            // The sorter keeps the records in memory rather than spilling them to temporary files.
-            BigCache cache(out, "main");
-            if (!addStoredFunctions(out, w) || !out.exec("PRAGMA temp_store=MEMORY", w))
+            if (!addStoredFunctions(out, w))
                 return false;
             std::string cols, sources;
             for (size_t k = 0; k < picks.size(); ++k) {
