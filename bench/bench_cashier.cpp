@@ -1,8 +1,8 @@
-// Opening the shift hand-over over the live rows of 20 cashiers: the shift work table rebuilt from
-// the money-in and money-out tables and the payee sums read back from it, as the window does when
-// it opens, then the whole window (choices, work table, list). Beside them the raw SQLite floor:
-// the same rows read straight from the two table files and summed per payee, writing nothing.
-// Sizes: 50,000, 500,000 and 5,000,000 live rows.
+// The shift hand-over over the live rows of 20 cashiers: the shift work table rebuilt from the
+// money-in and money-out tables and the payee sums read back from it, as a payee's document list
+// asks for, and the opening of the whole window (choices and list, read from the live tables).
+// Beside them the raw SQLite floor: the same rows read straight from the two table files and
+// summed per payee, writing nothing. Sizes: 50,000, 500,000 and 5,000,000 live rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

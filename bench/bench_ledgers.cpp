@@ -1,6 +1,8 @@
 // The first-level ledger of one account for one month, built from a year of voucher lines, beside
-// the same lines read straight from the store's SQLite file; and the year load that every ledger
-// window makes when it opens. Sizes: 100,000 and 1,000,000 lines in the year.
+// the same lines read straight from the store's SQLite file; the year load that every ledger
+// window makes when it opens; and the opening of a ledger window (the year's books as the window
+// gets them and its first ledger), on an unchanged store and after a change. Sizes: 100,000 and
+// 1,000,000 lines in the year.
 //
 //   bench_ledgers [--benchmark_filter=...]
 
@@ -98,9 +100,9 @@ void BM_LedgerYearLoad(benchmark::State& state) {
     const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
     rt::TableSession session;
     size_t lines = 0;
+    // The read itself: the books a window opens on come from it while no earlier read is kept.
     for (auto _ : state) {
-        const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
-        lines = books.lines.size();
+        lines = accounting::readYearLines(session, ctx, kYear).size();
         benchmark::DoNotOptimize(lines);
     }
     state.counters["lines"] = static_cast<double>(lines);
@@ -165,6 +167,49 @@ void BM_RawSqliteLedger(benchmark::State& state) {
     sqlite3_close_v2(db);
 }
 BENCHMARK(BM_RawSqliteLedger)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Opening a ledger window on an unchanged store, as when one window opens after another: the
+// year's books as the window gets them and the month's first-level ledger it shows first. The
+// floor is BM_RawSqliteLedger, the raw read of what the ledger shows.
+void BM_OpenLedgerUnchangedStore(benchmark::State& state) {
+    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    rt::TableSession session;
+    accounting::loadLedgerBooks(session, ctx, kYear);
+    size_t rows = 0;
+    for (auto _ : state) {
+        const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
+        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, "科目3", "假", 4);
+        rows = ledger.rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_OpenLedgerUnchangedStore)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The first opening after the store changed (a voucher of another year saved in between): the
+// year is read again.
+void BM_OpenLedgerAfterAChange(benchmark::State& state) {
+    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    rt::TableSession session;
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        accounting::VoucherLine l;
+        l.year = kYear - 5;
+        l.month = 1;
+        l.firstLevel = l.posted = "科目0";
+        session.open(ctx.voucherStorePath, "");
+        session.append(common::RecordCodec<accounting::VoucherLine>::values(l));
+        session.close(ctx.voucherStorePath);
+        state.ResumeTiming();
+        const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
+        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, "科目3", "假", 4);
+        rows = ledger.rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_OpenLedgerAfterAChange)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -65,19 +65,21 @@ std::vector<CashierRecord> combinedRows(const std::vector<CashierRecord>& moneyI
 
 bool buildCashierWorkTable(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
                            const std::string& workPath, const std::string& password) {
-    // Whole-table copies keep every value in its stored form: only the money-out amounts are read
-    // and written back, once each.
+    // Whole-table copies made inside the table database, each value in its stored form: the
+    // money-out amounts are negated on the way.
     std::string error;
     if (session.isOpen(workPath)) session.close(workPath);
     if (!ensureFolderOf(workPath)) return false;
-    int outRows = 0;
+    bool anyOut = false;
     if (rt::exists(cashOutPath)) {
         common::TableUse out(session, cashOutPath, password, error);
         if (!out) return false;
-        outRows = session.recordCount();
-        if (outRows > 0 && session.copyRecordsTo(workPath) < 0) return false;
+        anyOut = session.first();
+        if (!anyOut && !session.lastError().empty()) return false;
+        // The work table takes the money-out table's layout and password.
+        if (anyOut && !session.copyStructure(workPath)) return false;
     }
-    if (outRows == 0) {
+    if (!anyOut) {
         if (!session.createTable(workPath, moneyInLayout()) || !session.open(workPath, "")) return false;
         const bool locked = password.empty() || session.setPassword(password);
         session.close(workPath);
@@ -85,14 +87,12 @@ bool buildCashierWorkTable(rt::TableSession& session, const std::string& cashInP
     } else {
         common::TableUse work(session, workPath, password, error);
         if (!work) return false;
-        std::vector<std::pair<std::string, std::variant<rt::Value, rt::ValueRoutine>>> negated;
-        for (const char* name : kAmountFields)
-            negated.emplace_back(name, rt::ValueRoutine([name](const rt::Row& row) { return rt::Value(-row.number(name)); }));
-        if (session.replaceWhere({}, negated) < 0) return false;
+        const std::vector<std::string> negated(std::begin(kAmountFields), std::end(kAmountFields));
+        if (session.appendPassing(cashOutPath, {}, negated) < 0) return false;
     }
     if (rt::exists(cashInPath)) {
         common::TableUse work(session, workPath, password, error);
-        if (!work || session.appendFrom(cashInPath) < 0) return false;
+        if (!work || session.appendPassing(cashInPath, {}) < 0) return false;
     }
     return true;
 }

@@ -69,14 +69,19 @@ std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string
     std::string error;
     common::TableUse use(session, workPath, password, error);
     if (!use) return {};
-    // One walk that reads only the fields the sums need.
+    // One walk that reads only the fields the sums need, found by name on its first row.
     PayeeTally tally;
+    int at[9] = {};
     session.countWhere([&](const rt::Row& row) {
-        tally.add(row.text(common::kReconcilePayee), row.text(common::kReconcileDocNo),
-                  row.logical(common::kReconcileReceived),
-                  {row.number(common::kReconcileReceivable), row.number(common::kReconcileCash),
-                   row.number(common::kReconcileCredit), row.number(common::kReconcileCard),
-                   row.number(common::kReconcilePoints), row.number(common::kReconcileGift)});
+        if (!at[0]) {
+            const char* names[] = {common::kReconcilePayee,  common::kReconcileDocNo,      common::kReconcileReceived,
+                                   common::kReconcileReceivable, common::kReconcileCash,   common::kReconcileCredit,
+                                   common::kReconcileCard,   common::kReconcilePoints,     common::kReconcileGift};
+            for (int i = 0; i < 9; ++i) at[i] = row.position(names[i]);
+        }
+        tally.add(row.get(at[0]).text(), row.get(at[1]).text(), row.get(at[2]).logical(),
+                  {row.get(at[3]).number(), row.get(at[4]).number(), row.get(at[5]).number(),
+                   row.get(at[6]).number(), row.get(at[7]).number(), row.get(at[8]).number()});
         return false;
     });
     return withCash(tally.take());
@@ -91,13 +96,55 @@ std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<s
         std::string error;
         common::TableUse use(session, path, password, error);
         if (!use) continue;
+        int at = 0;
         session.countWhere([&](const rt::Row& row) {
-            std::string name = row.text(common::kReconcilePayee);
+            if (!at) at = row.position(common::kReconcilePayee);
+            std::string name = row.get(at).text();
             if (!name.empty() && met.insert(name).second) names.push_back(std::move(name));
             return false;
         });
     }
     return names;
+}
+
+ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
+                            const std::string& password) {
+    PayeeTally tally;
+    std::vector<std::string> names[2];  // money-in, money-out
+    std::unordered_set<std::string> met[2];
+    // The work table holds the money-out rows, amounts negated, before the money-in rows: the sums
+    // are added in that order, so they come out to the last bit as over the work table.
+    for (int side : {1, 0}) {
+        const std::string& path = side ? cashOutPath : cashInPath;
+        if (!rt::exists(path)) continue;
+        std::string error;
+        common::TableUse use(session, path, password, error);
+        if (!use) continue;
+        int at[9] = {};
+        session.countWhere([&](const rt::Row& row) {
+            if (!at[0]) {
+                const char* fields[] = {common::kReconcilePayee,      common::kReconcileDocNo, common::kReconcileReceived,
+                                        common::kReconcileReceivable, common::kReconcileCash,  common::kReconcileCredit,
+                                        common::kReconcileCard,       common::kReconcilePoints, common::kReconcileGift};
+                for (int i = 0; i < 9; ++i) at[i] = row.position(fields[i]);
+            }
+            std::array<double, 6> amounts;
+            for (int k = 0; k < 6; ++k) {
+                const double x = row.get(at[3 + k]).number();
+                amounts[k] = side ? -x : x;
+            }
+            std::string payee = row.get(at[0]).text();
+            if (!payee.empty() && met[side].insert(payee).second) names[side].push_back(payee);
+            tally.add(std::move(payee), row.get(at[1]).text(), row.get(at[2]).logical(), amounts);
+            return false;
+        });
+    }
+    ShiftOverview out;
+    out.payees = withCash(tally.take());
+    out.choices = std::move(names[0]);
+    for (std::string& name : names[1])
+        if (!met[0].count(name)) out.choices.push_back(std::move(name));
+    return out;
 }
 
 std::vector<std::string> payeeSummaryTexts(const PayeeSums& s) {

@@ -38,6 +38,17 @@ std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string
 std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<std::string>& paths,
                                   const std::string& password);
 
+// What the shift hand-over shows, read straight from the live money-out and money-in tables in
+// one walk each, with nothing written: `payees` as payeeSummary gives them over the work table
+// that buildCashierWorkTable makes of the two tables, `choices` as payeesOf gives them over the
+// money-in then the money-out table. A missing or unreadable table adds nothing.
+struct ShiftOverview {
+    std::vector<PayeeSums> payees;
+    std::vector<std::string> choices;
+};
+ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
+                            const std::string& password);
+
 // The eight cells of a payee row: the payee, 应收金额, the cash balance, 挂账金额, 卡抵金额,
 // 分抵金额, 赠送金额 and the cash taken over, each sum in the plain number form.
 std::vector<std::string> payeeSummaryTexts(const PayeeSums& sums);

@@ -118,23 +118,32 @@ ShiftHandoverWindow::ShiftHandoverWindow(const common::ModuleContext& ctx, QWidg
         if (col == kColHanding) takeHandingCashier();
     });
 
-    loadHandoverChoices();
-    refreshPayees();
+    const ShiftOverview overview = shiftOverview(session_, paths_.cashInTable, paths_.cashOutTable, password_);
+    loadHandoverChoices(overview.choices);
+    showPayees(overview.payees);
     maximise();
 }
 
 std::string ShiftHandoverWindow::printSettingsPath() const { return ctx_.goodsFolder + "\\dycc.ini"; }
 
+// The payee sums come straight from the live tables; the work table the document list reads is
+// built when that list is asked for, so opening the window writes nothing.
 void ShiftHandoverWindow::refreshPayees() {
-    buildCashierWorkTable(session_, paths_.cashInTable, paths_.cashOutTable, paths_.shiftWorkTable, password_);
-    fillPayeeSummary(*payees_, session_, paths_.shiftWorkTable, password_);
+    showPayees(shiftOverview(session_, paths_.cashInTable, paths_.cashOutTable, password_).payees);
 }
 
-void ShiftHandoverWindow::loadHandoverChoices() {
+void ShiftHandoverWindow::showPayees(const std::vector<PayeeSums>& rows) {
+    payees_->setRowCount(1);
+    payees_->setRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        payees_->setRowTexts(static_cast<int>(i) + 1, payeeSummaryTexts(rows[i]));
+}
+
+void ShiftHandoverWindow::loadHandoverChoices(std::vector<std::string> payees) {
     successorChoices_.clear();
     // Whoever holds live rows may hand over, money-out rows included: a cashier who only paid out
     // still has a shift to close.
-    payeeChoices_ = payeesOf(session_, {paths_.cashInTable, paths_.cashOutTable}, password_);
+    payeeChoices_ = std::move(payees);
     if (ctx_.operators) successorChoices_ = ctx_.operators->operatorNames();
 }
 
@@ -217,6 +226,7 @@ void ShiftHandoverWindow::showPayeeDocuments() {
         rt::messageBox(kNoRight, "", rt::kIconError);
         return;
     }
+    buildCashierWorkTable(session_, paths_.cashInTable, paths_.cashOutTable, paths_.shiftWorkTable, password_);
     openCashDocStats(cashDocStatsContext(ctx_, kFromShiftHandover, payee, kShiftDocsTitle), nullptr, true);
 }
 

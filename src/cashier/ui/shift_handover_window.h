@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cashier/core/cashier_tables.h"
+#include "cashier/core/payee_summary.h"
 #include "cashier/core/shift_handover.h"
 #include "common/core/module_context.h"
 #include "runtime/data/table_database.h"
@@ -43,7 +44,8 @@ public:
 
     // Rebuilds the shift work table and the payee list from it.
     void refreshPayees();
-    void loadHandoverChoices();
+    void loadHandoverChoices(std::vector<std::string> payees);
+    void showPayees(const std::vector<PayeeSums>& rows);
     void clearHandoverEntry();
     // After the 交班人 cell was edited: his row of the list fills the amount cells.
     void takeHandingCashier();

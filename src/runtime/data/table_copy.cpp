@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unordered_map>
+#include <variant>
 
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -34,8 +36,11 @@ bool hasMemo(const TableMeta& meta) {
 // Builds a complete table file beside `dstNative` and moves it into place, so readers of the old
 // file never see half a table and a failure leaves the old file as it was. fill() inserts the
 // records through the given connection and insert statement.
+// With `source`, that file is attached to the new file's connection as "__src" before the fill, so
+// the fill can copy records inside SQLite.
 template <class Fill>
-bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& fill, std::string& why) {
+bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& fill, std::string& why,
+                    const std::string* source = nullptr) {
     if (Registry::instance().busy(fileKey(dstNative))) {
         why = "文件正在事务或批量写入中使用，不能替换";
         return false;
@@ -51,7 +56,17 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
         // The scratch file is discarded on any failure and synced once at the end, so it needs
         // neither a journal nor a sync per step.
         ok = out.open(temp, why, true) && out.exec("PRAGMA journal_mode=OFF", why) &&
-             out.exec("PRAGMA synchronous=OFF", why) && createTableFile(out, meta, why) && out.exec("BEGIN", why);
+             out.exec("PRAGMA synchronous=OFF", why) && createTableFile(out, meta, why);
+        if (ok && source) {
+            sqlite3_stmt* attach = nullptr;
+            ok = sqlite3_prepare_v2(out.db(), "ATTACH DATABASE ? AS \"__src\"", -1, &attach, nullptr) == SQLITE_OK &&
+                 sqlite3_bind_text(attach, 1, source->c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                 sqlite3_step(attach) == SQLITE_DONE;
+            if (!ok)
+                why = out.errorText();
+            sqlite3_finalize(attach);
+        }
+        ok = ok && out.exec("BEGIN", why);
         if (ok) {
             sqlite3_stmt* ins = out.prepare(insertSql("main", static_cast<int>(meta.fields.size())), why);
             ok = ins && fill(out, ins, why) && out.exec("COMMIT", why);
@@ -79,6 +94,9 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
 }
 
 bool noRecords(Conn&, sqlite3_stmt*, std::string&) { return true; }
+
+// The SQL functions the copies inside SQLite read stored values with (defined below).
+bool addStoredFunctions(Conn& conn, std::string& why);
 
 bool stepInsert(Conn& out, sqlite3_stmt* ins, std::string& why) {
     int rc = sqlite3_step(ins);
@@ -266,8 +284,34 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         c.fail(t, why);
         return -1;
     }
-    std::vector<std::pair<SortKey, RowId>> order;
     FieldKind kind = t->meta.fields[keyPos].kind;
+    if (!cond && (kind == FieldKind::Text || kind == FieldKind::Memo) && !t->inTransaction() &&
+        t->batchDepth == 0 && sqlite3_get_autocommit(t->conn->db())) {
+        // Every record in a text key's order: one statement inside SQLite, each key made once.
+        int count = 0;
+        auto fill = [&](Conn& out, sqlite3_stmt*, std::string& w) {
+            if (!addStoredFunctions(out, w))
+                return false;
+            std::string cols, sources;
+            for (size_t k = 0; k < picks.size(); ++k) {
+                cols += (k ? "," : "") + columnName(static_cast<int>(k));
+                sources += (k ? "," : "") + columnName(picks[k]);
+            }
+            const std::string sql = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + sources +
+                                    " FROM \"__src\".\"data\" WHERE \"__del\"=0 ORDER BY rt_sortkey(" +
+                                    columnName(keyPos) + "),\"__rid\"";
+            if (!out.exec(sql, w))
+                return false;
+            count = sqlite3_changes(out.db());
+            return true;
+        };
+        if (!buildTableFile(native, subsetMeta(t->meta, picks), fill, why, &t->native)) {
+            c.fail(native, why);
+            return -1;
+        }
+        return count;
+    }
+    std::vector<std::pair<SortKey, RowId>> order;
     if (!scanTable(*s_, *t, 0, false,
                    [&](const Row& row, RowId id) {
                        if (matches(cond, row))
@@ -636,6 +680,302 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
     t->cache.reset();
     s_->cutFields = cuts.names();
     return count;
+}
+
+}  // namespace rt
+
+// ---- Copies that SQLite tests and writes itself ----------------------------------------------
+
+namespace rt {
+
+using namespace detail;
+
+namespace {
+
+long long dayKeyOf(const DateTime& d) { return d.year * 10000LL + d.month * 100LL + d.day; }
+
+// The calendar day of a stored date, read as decodeColumn reads it: none stored is day 0.
+void storedDayFunction(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) {
+        sqlite3_result_int64(ctx, 0);
+        return;
+    }
+    const unsigned char* t = sqlite3_value_text(v[0]);
+    sqlite3_result_int64(ctx, dayKeyOf(parseIsoDate(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v[0]))));
+}
+
+// The sort key of a stored text in the table collation, as sortKeyOf makes it.
+void storedSortKeyFunction(sqlite3_context* ctx, int, sqlite3_value** v) {
+    const unsigned char* t = sqlite3_value_text(v[0]);
+    if (!t) {
+        sqlite3_result_zeroblob(ctx, 0);
+        return;
+    }
+    const std::string key =
+        gbkSortKey(std::string_view(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v[0])));
+    sqlite3_result_blob(ctx, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+bool addStoredFunctions(Conn& conn, std::string& why) {
+    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    if (sqlite3_create_function(conn.db(), "rt_day", 1, kFlags, nullptr, storedDayFunction, nullptr, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_create_function(conn.db(), "rt_sortkey", 1, kFlags, nullptr, storedSortKeyFunction, nullptr,
+                                nullptr) != SQLITE_OK) {
+        why = conn.errorText();
+        return false;
+    }
+    return true;
+}
+
+// A value bound to a statement parameter.
+using Bind = std::variant<long long, double, std::string>;
+
+void bindAll(sqlite3_stmt* st, const std::vector<Bind>& binds) {
+    for (size_t i = 0; i < binds.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        if (const auto* n = std::get_if<long long>(&binds[i]))
+            sqlite3_bind_int64(st, at, *n);
+        else if (const auto* x = std::get_if<double>(&binds[i]))
+            sqlite3_bind_double(st, at, *x);
+        else {
+            const std::string& s = std::get<std::string>(binds[i]);
+            sqlite3_bind_blob(st, at, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+    }
+}
+
+// The SQL terms of the tests over the columns of `meta`, each read as Row reads it, and the
+// values they bind. False for an unknown field or a test its field's kind cannot take.
+bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& sql,
+               std::vector<Bind>& binds, std::string& why) {
+    for (const StoredTest& test : tests) {
+        const int pos = meta.find(test.field);
+        if (pos < 0) {
+            why = "字段“" + test.field + "”不存在";
+            return false;
+        }
+        const FieldKind kind = meta.fields[pos].kind;
+        const std::string col = columnName(pos);
+        switch (test.kind) {
+        case StoredTest::Kind::TextBeginsWith:
+            if (kind != FieldKind::Text && kind != FieldKind::Memo) {
+                why = "字段“" + test.field + "”不是文字字段";
+                return false;
+            }
+            // Every text begins with nothing (and substr of an empty text would give no value).
+            if (test.text.empty())
+                break;
+            sql += " AND substr(CAST(IFNULL(" + col + ",'') AS BLOB),1,?)=?";
+            binds.emplace_back(static_cast<long long>(test.text.size()));
+            binds.emplace_back(test.text);
+            break;
+        case StoredTest::Kind::NumberIsNot:
+            if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
+                why = "字段“" + test.field + "”不是数字字段";
+                return false;
+            }
+            sql += " AND CAST(IFNULL(" + col + ",0) AS " + (kind == FieldKind::Int32 ? "INTEGER" : "REAL") + ")<>?";
+            binds.emplace_back(test.number);
+            break;
+        case StoredTest::Kind::DayBetween:
+            if (kind != FieldKind::DateTime) {
+                why = "字段“" + test.field + "”不是日期字段";
+                return false;
+            }
+            sql += " AND rt_day(" + col + ") BETWEEN ? AND ?";
+            binds.emplace_back(dayKeyOf(test.from));
+            binds.emplace_back(dayKeyOf(test.to));
+            break;
+        }
+    }
+    return true;
+}
+
+// The Double fields to negate, by position; false for an unknown name or a field of another kind.
+bool negatedPositions(const TableMeta& meta, const std::vector<std::string>& names, std::vector<int>& out,
+                      std::string& why) {
+    for (const std::string& n : names) {
+        const int pos = meta.find(n);
+        if (pos < 0 || meta.fields[pos].kind != FieldKind::Double) {
+            why = "字段“" + n + "”不是数字字段";
+            return false;
+        }
+        out.push_back(pos);
+    }
+    return true;
+}
+
+// A stored number negated as the program negates a read number and writes it back: the number
+// of the stored value (none: 0) times -1, which is exact and turns 0 into -0.
+std::string negatedColumn(int pos, bool keepSmall) {
+    const std::string v = "CAST(IFNULL(" + columnName(pos) + ",0) AS REAL)";
+    return keepSmall ? "CASE WHEN abs(" + v + ")>? THEN " + v + "*-1.0 ELSE " + v + " END" : v + "*-1.0";
+}
+
+// appendPassing between two tables of one layout, on the target's own idle connection: the
+// source is attached and one INSERT … SELECT tests, negates and copies every record.
+int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta& srcMeta,
+                        const std::vector<StoredTest>& tests, const std::vector<int>& negated, double keepWithin,
+                        std::string& why) {
+    std::string where;
+    std::vector<Bind> binds;
+    if (!testTerms(srcMeta, tests, where, binds, why) || !addStoredFunctions(*t.conn, why))
+        return -1;
+    std::string cols, picks;
+    std::vector<Bind> pickBinds;
+    for (size_t i = 0; i < srcMeta.fields.size(); ++i) {
+        const int pos = static_cast<int>(i);
+        cols += (i ? "," : "") + columnName(pos);
+        const bool negate = std::find(negated.begin(), negated.end(), pos) != negated.end();
+        picks += (i ? "," : "") + (negate ? negatedColumn(pos, keepWithin >= 0) : columnName(pos));
+        if (negate && keepWithin >= 0)
+            pickBinds.emplace_back(keepWithin);
+    }
+    pickBinds.insert(pickBinds.end(), binds.begin(), binds.end());
+    sqlite3* db = t.conn->db();
+    sqlite3_stmt* attach = nullptr;
+    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS \"__src\"", -1, &attach, nullptr) != SQLITE_OK) {
+        why = t.conn->errorText();
+        sqlite3_finalize(attach);
+        return -1;
+    }
+    sqlite3_bind_text(attach, 1, native.c_str(), -1, SQLITE_TRANSIENT);
+    const bool attached = sqlite3_step(attach) == SQLITE_DONE;
+    if (!attached)
+        why = t.conn->errorText();
+    sqlite3_finalize(attach);
+    if (!attached)
+        return -1;
+    int count = -1;
+    {
+        BigCache cache(*t.conn, "main");
+        WriteScope w(*t.conn, why);
+        RowIndex rowsBefore = t.rows;
+        if (w.ok()) {
+            const std::string sql = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + picks +
+                                    " FROM \"__src\".\"data\" WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+            sqlite3_stmt* ins = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr) == SQLITE_OK) {
+                bindAll(ins, pickBinds);
+                if (sqlite3_step(ins) == SQLITE_DONE)
+                    count = sqlite3_changes(db);
+            }
+            if (count < 0)
+                why = t.conn->errorText();
+            sqlite3_finalize(ins);
+            // The new records' positions are taken again when something asks for them.
+            t.rows.clear();
+            t.rowsValid = false;
+        }
+        if (count < 0 || !w.commit(why)) {
+            t.rows = std::move(rowsBefore);
+            count = -1;
+        }
+    }  // the transaction ends before the source is detached
+    std::string ignore;
+    t.conn->exec("DETACH DATABASE \"__src\"", ignore);
+    return count;
+}
+
+}  // namespace
+
+bool StoredTest::passes(const Row& row) const {
+    const Value v = row.get(field);
+    switch (kind) {
+    case Kind::TextBeginsWith: {
+        const std::string s = v.text();
+        return s.size() >= text.size() && s.compare(0, text.size(), text) == 0;
+    }
+    case Kind::NumberIsNot: return v.number() != number;
+    case Kind::DayBetween: {
+        const long long day = dayKeyOf(v.date());
+        return day >= dayKeyOf(from) && day <= dayKeyOf(to);
+    }
+    }
+    return false;
+}
+
+int TableSession::appendPassing(const std::string& path, const std::vector<StoredTest>& tests,
+                                const std::vector<std::string>& negated, double keepWithin) {
+    std::string why;
+    std::vector<int> negatedPos;
+    {
+        Call c(*s_, "追加记录");
+        OpenTable* t = c.tableToWrite();
+        if (!t)
+            return -1;
+        const std::string native = nativePath(path);
+        if (!negatedPositions(t->meta, negated, negatedPos, why)) {
+            c.fail(t, why);
+            return -1;
+        }
+        struct stat st;
+        if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            c.note(native, "源文件不存在，没有追加记录");
+            return 0;
+        }
+        const std::string key = fileKey(native);
+        const bool apart = key != t->key && !(s_->tx && s_->tx->member(key)) && t->own && t->conn == t->own.get() &&
+                           t->batchDepth == 0 && sqlite3_get_autocommit(t->conn->db());
+        if (apart) {
+            Conn source;
+            TableMeta srcMeta;
+            if (!source.open(native, why) || !loadMeta(source, "main", srcMeta, why)) {
+                c.fail(native, why);
+                return -1;
+            }
+            source.close();
+            if (!passwordMatches(srcMeta, t->password)) {
+                c.fail(native, "密码错误");
+                return -1;
+            }
+            bool inOrder = srcMeta.fields.size() == t->meta.fields.size();
+            for (size_t i = 0; inOrder && i < srcMeta.fields.size(); ++i)
+                inOrder = srcMeta.find(t->meta.fields[i].name) == static_cast<int>(i);
+            if (inOrder && sameLayout(srcMeta, t->meta)) {
+                const int n = appendPassingInside(*t, native, srcMeta, tests, negatedPos, keepWithin, why);
+                if (n < 0) {
+                    c.fail(native, why);
+                    return -1;
+                }
+                t->invalidate();
+                s_->cutFields.clear();
+                return n;
+            }
+        }
+    }
+    // Record by record: the program tests each record, and the appended ones are negated after.
+    const ConditionRoutine cond = [tests](const Row& row) {
+        for (const StoredTest& test : tests)
+            if (!test.passes(row))
+                return false;
+        return true;
+    };
+    if (negated.empty())
+        return appendFrom(path, cond);
+    TableBatch b = batch();
+    if (!b.active())
+        return -1;
+    const int before = recordCount();
+    const int n = appendFrom(path, cond);
+    if (n < 0)
+        return -1;
+    const std::vector<std::string> cut = lastCutFields();
+    if (n > 0) {
+        std::vector<std::pair<std::string, std::variant<Value, ValueRoutine>>> changes;
+        for (const std::string& name : negated)
+            changes.emplace_back(name, ValueRoutine([name, keepWithin](const Row& row) {
+                                     const double x = row.number(name);
+                                     return keepWithin >= 0 && std::fabs(x) <= keepWithin ? Value(x) : Value(-x);
+                                 }));
+        if (replaceWhere([before](const Row& row) { return row.recordNumber() > before; }, changes) < 0)
+            return -1;
+    }
+    if (!b.commit())
+        return -1;
+    s_->cutFields = cut;
+    return n;
 }
 
 }  // namespace rt

@@ -82,6 +82,26 @@ struct Extreme {
 
 class TableSession;
 
+// A test of one field of a record that SQLite runs on the stored value itself, so a copy of many
+// records hands none of them to the program (see TableSession::appendPassing). Each test reads its
+// field as Row would: a text as its bytes (none stored: ""), a number as its number (none: 0), a
+// date by its calendar day (none: day 0, before every real day).
+struct StoredTest {
+    enum class Kind {
+        TextBeginsWith,  // the text's bytes begin with `text`
+        NumberIsNot,     // an Int32 or Double field whose number is not `number`
+        DayBetween,      // a DateTime field whose calendar day lies in from .. to, both days included
+    };
+    Kind kind = Kind::TextBeginsWith;
+    std::string field;
+    std::string text;
+    double number = 0;
+    DateTime from, to;
+
+    // The same test on a record the program reads.
+    bool passes(const Row& row) const;
+};
+
 // Work tables that need not survive a crash or a power cut. Table files under these folders
 // (program paths such as "lsk", resolved against the data root when a table is opened) commit
 // without flushing to disk (synchronous=OFF) and are built without a final flush; every other
@@ -90,6 +110,12 @@ class TableSession;
 void setScratchFolders(const std::vector<std::string>& programFolders);
 // True when the program path lies in one of the scratch folders.
 bool isScratchPath(const std::string& programPath);
+
+// The stamp of a table file (a program path): its identity on disk with the commit counter SQLite
+// keeps in it, read under the file's read lock. Every commit to the file, by any program, gives
+// another stamp, so a copy of its records made between two equal stamps still holds. "" when the
+// file cannot be read.
+std::string tableFileStamp(const std::string& path);
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed
 // before its end left behind, once no hot journal names them any more; a super-journal whose
@@ -234,6 +260,13 @@ public:
     // Appends the matching records of another table file (open or closed), matching fields by
     // name. A missing source appends 0 and succeeds, with lastError set.
     int appendFrom(const std::string& path, const ConditionRoutine& cond = {});
+    // appendFrom of the live records that pass every test, in table order, with the listed number
+    // fields written negated; a value whose size is not above keepWithin stays as it is (a negative
+    // keepWithin negates every value, a zero becoming -0). Between two tables of one layout, outside
+    // any transaction or batch, the whole copy is one statement inside SQLite; otherwise it goes
+    // record by record as appendFrom does. All of it or none of it.
+    int appendPassing(const std::string& path, const std::vector<StoredTest>& tests,
+                      const std::vector<std::string>& negated = {}, double keepWithin = -1);
     // A new file with the listed fields (all when empty) and the current table's password.
     int copyRecordsTo(const std::string& newPath, const ConditionRoutine& cond = {},
                       const std::vector<std::string>& fields = {});

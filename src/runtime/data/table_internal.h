@@ -96,7 +96,12 @@ struct IndexMeta {
 
 struct TableMeta {
     std::vector<FieldMeta> fields;
-    std::unordered_map<std::string, int> byName;  // ASCII-folded name -> 0-based position
+    // Found by a name's own bytes when it has no capital letter, so most lookups copy nothing.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName;  // ASCII-folded name -> 0-based position
     std::string salt, verifier;                   // empty verifier: any password opens
     std::vector<IndexMeta> indexes;
 

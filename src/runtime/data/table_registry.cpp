@@ -207,6 +207,32 @@ bool fileIdentity(const std::string& native, Conn& conn, const char* schema, Reg
 bool fileIdentity(OpenTable& t, Registry::FileIdentity& out) { return fileIdentity(t.native, *t.conn, "main", out); }
 }  // namespace
 
+}  // namespace detail
+
+std::string tableFileStamp(const std::string& path) {
+    using namespace detail;
+    const std::string native = nativePath(path);
+    Conn conn;
+    std::string why, ignore;
+    // A statement on the file takes its read lock: no commit is halfway while the stamp is read.
+    if (!conn.open(native, why) || !conn.exec("BEGIN", why))
+        return {};
+    sqlite3_stmt* st = conn.prepare("SELECT count(*) FROM \"__meta\"", why);
+    Registry::FileIdentity identity;
+    const bool read = st && sqlite3_step(st) == SQLITE_ROW && fileIdentity(native, conn, "main", identity);
+    if (st)
+        sqlite3_reset(st);
+    conn.exec("COMMIT", ignore);
+    if (!read)
+        return {};
+    std::string stamp;
+    for (std::uint64_t word : identity)
+        stamp += std::to_string(word) + ".";
+    return stamp;
+}
+
+namespace detail {
+
 bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
     // Positions a finished transaction left (with the file's counter as of its commit) still hold
     // when nobody has committed to the file since.

@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <climits>
@@ -217,7 +218,8 @@ std::string columnName(int pos0) { return "\"f" + std::to_string(pos0 + 1) + "\"
 std::string IndexMeta::sqlName() const { return quoteId("ix_" + asciiLower(stem)); }
 
 int TableMeta::find(std::string_view name) const {
-    auto it = byName.find(asciiLower(name));
+    const bool folded = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    auto it = folded ? byName.find(name) : byName.find(asciiLower(name));
     return it == byName.end() ? -1 : it->second;
 }
 

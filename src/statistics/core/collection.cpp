@@ -19,11 +19,6 @@ int dayKey(const rt::DateTime& d) { return d.year * 10000 + d.month * 100 + d.da
 // The sums that a combined returns source turns negative; a value within the tolerance stays.
 constexpr double kZeroTolerance = 1e-7;
 
-rt::Value negated(const rt::Row& row, int pos) {
-    const double x = row.get(pos).number();
-    return std::fabs(x) > kZeroTolerance ? rt::Value(-x) : rt::Value(x);
-}
-
 }  // namespace
 
 std::vector<int> periodYears(const rt::DateTime& start, const rt::DateTime& end) {
@@ -70,25 +65,11 @@ std::string statisticsTimeText(const rt::DateTime& start, const rt::DateTime& en
            rt::dateText({end.year, end.month, end.day});
 }
 
-rt::ConditionRoutine sourceCondition(const std::string& code, const rt::DateTime& start, const rt::DateTime& end) {
-    struct Positions {
-        int date = 0, month = 0, number = 0;
-    };
-    auto pos = std::make_shared<Positions>();
-    const int from = dayKey(start), to = dayKey(end);
-    return [code, from, to, pos](const rt::Row& row) {
-        if (pos->date == 0) {
-            pos->date = row.position(bills::kKeptDate);
-            pos->month = row.position(bills::kKeptMonth);
-            pos->number = row.position(bills::kKeptNumber);
-        }
-        const rt::Value number = row.get(pos->number);
-        const std::string* text = number.rawText();
-        if (!text || text->size() < code.size() || text->compare(0, code.size(), code) != 0) return false;
-        if (row.get(pos->month).number() == kExcludedLineMonth) return false;
-        const int day = dayKey(row.get(pos->date).date());
-        return day >= from && day <= to;
-    };
+std::vector<rt::StoredTest> sourceTests(const std::string& code, const rt::DateTime& start, const rt::DateTime& end) {
+    using K = rt::StoredTest::Kind;
+    return {{K::TextBeginsWith, bills::kKeptNumber, code, 0, {}, {}},
+            {K::NumberIsNot, bills::kKeptMonth, {}, kExcludedLineMonth, {}, {}},
+            {K::DayBetween, bills::kKeptDate, {}, 0, start, end}};
 }
 
 bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password) {
@@ -127,33 +108,25 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
         const std::string& code = request.sources[r].code;
         const bool returns = r == last && anyTicked;
         anyTicked = true;
+        const std::vector<rt::StoredTest> tests = sourceTests(code, request.start, request.end);
         if (!returns) {
             if (!session.open(paths.collected, request.password)) return fail();
             for (const std::string& source : linePaths)
-                if (session.appendFrom(source, sourceCondition(code, request.start, request.end)) < 0) return fail();
+                if (session.appendPassing(source, tests) < 0) return fail();
             continue;
         }
-        // The returns of every year first gather in their own table, are negated there in one
-        // pass, and then follow the other sources' lines.
+        // The returns of every year first gather, negated, in their own table, and then follow
+        // the other sources' lines.
         if (!makeWorkTable(session, returnsLinesTable(), request.password) ||
             !session.open(paths.returns, request.password))
             return fail();
         for (const std::string& source : linePaths)
-            if (session.appendFrom(source, sourceCondition(code, request.start, request.end)) < 0) return fail();
-        using Change = std::pair<std::string, std::variant<rt::Value, rt::ValueRoutine>>;
-        std::vector<Change> changes;
-        for (const char* field : {bills::kKeptQuantity, bills::kKeptAmount, bills::kKeptProfit}) {
-            auto p = std::make_shared<int>(0);
-            const std::string name = field;
-            changes.emplace_back(name, rt::ValueRoutine([p, name](const rt::Row& row) {
-                                     if (*p == 0) *p = row.position(name);
-                                     return negated(row, *p);
-                                 }));
-        }
-        if (session.replaceWhere([](const rt::Row&) { return true; }, changes) < 0) return fail();
+            if (session.appendPassing(source, tests, {bills::kKeptQuantity, bills::kKeptAmount, bills::kKeptProfit},
+                                      kZeroTolerance) < 0)
+                return fail();
         session.close(paths.returns);
         if (!session.open(paths.collected, request.password)) return fail();
-        if (session.appendFrom(paths.returns) < 0) return fail();
+        if (session.appendPassing(paths.returns, {}) < 0) return fail();
     }
 
     if (!session.open(paths.collected, request.password)) return fail();

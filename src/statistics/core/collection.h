@@ -53,10 +53,9 @@ std::vector<int> periodYearsWithTables(const std::string& folder, const rt::Date
 std::string collectionTitle(const std::vector<StatisticsSource>& sources, const std::vector<bool>& ticked);
 std::string statisticsTimeText(const rt::DateTime& start, const rt::DateTime& end);
 
-// The condition of one source: the bill number begins with the code, the line's calendar day lies
-// in the period and 月 is not 20. Positions are taken from the first row handed to it, so one
-// condition serves one walk.
-rt::ConditionRoutine sourceCondition(const std::string& code, const rt::DateTime& start, const rt::DateTime& end);
+// The tests of one source: the bill number begins with the code, the line's calendar day lies in
+// the period and 月 is not 20.
+std::vector<rt::StoredTest> sourceTests(const std::string& code, const rt::DateTime& start, const rt::DateTime& end);
 
 // Makes an empty work table from its definition with the table password, replacing the file.
 bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password);

@@ -131,4 +131,51 @@ TEST_F(LedgerBooksTest, UnreadableStoreIsNotLoaded) {
     EXPECT_FALSE(error.empty());
 }
 
+// A year read once is handed out again only while the store is unchanged; any change to the store,
+// another store or a wrong password reads (or refuses) anew.
+TEST_F(LedgerBooksTest, AKeptYearHoldsOnlyWhileTheStoreIsUnchanged) {
+    auto line = [](int year, double debit) {
+        accounting::VoucherLine l;
+        l.year = year;
+        l.month = 3;
+        l.firstLevel = "现金";
+        l.summary = "货款";
+        l.debit = debit;
+        return l;
+    };
+    add(line(2025, 1));
+    rt::TableSession session;
+    auto debits = [&](const accounting::AccountingContext& ctx) {
+        std::string error;
+        const auto books = accounting::loadLedgerBooks(session, ctx, 2025, &error);
+        std::vector<double> out;
+        if (!books.loaded) return std::vector<double>{-1};
+        for (const auto& l : books.lines) out.push_back(l.debit);
+        return out;
+    };
+    EXPECT_EQ(debits(ctx_), std::vector<double>{1});
+    EXPECT_EQ(debits(ctx_), std::vector<double>{1});
+    add(line(2025, 2));
+    EXPECT_EQ(debits(ctx_), (std::vector<double>{1, 2}));
+    // A change of another year changes the store too, and the year is read again.
+    add(line(2024, 7));
+    EXPECT_EQ(debits(ctx_), (std::vector<double>{1, 2}));
+    {
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_TRUE(edit.first() && edit.replace({{accounting::kDebit, 5.0}}));
+    }
+    EXPECT_EQ(debits(ctx_), (std::vector<double>{5, 2}));
+
+    accounting::AccountingContext wrong = ctx_;
+    wrong.acctDbKeyBytes = common::bytesToHex(rt::DataCipher::encrypt("别的密码", accountingtest::kKey));
+    EXPECT_EQ(debits(wrong), std::vector<double>{-1});
+
+    accounting::AccountingContext other = ctx_;
+    other.voucherStorePath = folder() + "\\other.edb";
+    makeTable(other.voucherStorePath, accounting::voucherLineTable().fields);
+    EXPECT_EQ(debits(other), std::vector<double>{});
+    EXPECT_EQ(debits(ctx_), (std::vector<double>{5, 2}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cashier_fixture.h"
+#include "support/stored_dump.h"
 
 namespace cashiertest {
 namespace {
@@ -76,6 +77,132 @@ TEST_F(CashierWork, ArchivingMovesOnlyThePayeesRowsInOrderTransfersIncluded) {
     const auto before = dumpAll();
     EXPECT_TRUE(cashier::archiveCashierRows(session, paths, kPassword, "Z").has_value());
     EXPECT_EQ(dumpAll(), before);
+}
+
+// The work table holds exactly these stored values, type and sign of zero included: the shift's
+// document lists read it as it is. Zero, negative and fractional amounts, hand-over rows, empty and
+// full-width texts, a row without a date and a deleted row in each table.
+TEST_F(CashierWork, TheWorkTableHoldsExactlyTheseStoredValues) {
+    auto wide = row(std::string(30, 'p'), std::string(30, 'd'), 0.1, 0.2, -0.3);
+    wide.partner = "";
+    wide.note = std::string(60, 'n');
+    auto undated = row("B", "LS9", 1e-9, -1e-9, 1e15, 0, 0, 0, false, rt::DateTime{});
+    const std::vector<cashier::CashierRecord> in{row("A", "LS1", 80, 80), transfer("B", 50, "A"), wide, undated,
+                                                 row("A", "LS-deleted", 1, 1)};
+    const std::vector<cashier::CashierRecord> out{row("A", "CG1", 35.5, 35.5, 0, 1, 2, 3), row("B", "CG2", 0, 0),
+                                                  row("A", "CG3", -7, -7, 0, 0, 0, 0, true),
+                                                  row("A", "CG-deleted", 1, 1)};
+    struct Case {
+        const char* what;
+        bool withIn, withOut;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"both", true, true, R"dump(Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T单据编号|I10|I30|N
+Tfield|I2|T单位名称|I10|I40|N
+Tfield|I3|T收款人|I10|I30|N
+Tfield|I4|T应收金额|I6|I0|N
+Tfield|I5|T现收金额|I6|I0|N
+Tfield|I6|T挂账金额|I6|I0|N
+Tfield|I7|T卡抵金额|I6|I0|N
+Tfield|I8|T分抵金额|I6|I0|N
+Tfield|I9|T赠送金额|I6|I0|N
+Tfield|I10|T收款|I1|I0|N
+Tfield|I11|T摘要|I10|I60|N
+Tfield|I12|T操作员|I10|I30|N
+Tfield|I13|T备注|I10|I60|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|I0|I0|I16
+Tverifier|I0|N|I0|I0|I32
+I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R-0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
+I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I0|T|T|T
+I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I1|T|T|T
+I4|I0|T2026-05-04 00:00:00|TLS1|T客户|TA|R0x1.4p+6|R0x1.4p+6|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+I5|I0|T2026-05-04 00:00:00|T交班移交|TA|TB|R0x0p+0|R0x1.9p+5|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I1|T|T|T
+I6|I0|T2026-05-04 00:00:00|Tdddddddddddddddddddddddddddddd|T|Tpppppppppppppppppppppppppppppp|R0x1.999999999999ap-4|R0x1.999999999999ap-3|R-0x1.3333333333333p-2|R0x0p+0|R0x0p+0|R0x0p+0|I0|Tnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn|T|T
+I7|I0|N|TLS9|T客户|TB|R0x1.12e0be826d695p-30|R-0x1.12e0be826d695p-30|R0x1.c6bf52634p+49|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+)dump"},
+        {"money in only", true, false, R"dump(Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T单据编号|I10|I30|N
+Tfield|I2|T单位名称|I10|I40|N
+Tfield|I3|T收款人|I10|I30|N
+Tfield|I4|T应收金额|I6|I0|N
+Tfield|I5|T现收金额|I6|I0|N
+Tfield|I6|T挂账金额|I6|I0|N
+Tfield|I7|T卡抵金额|I6|I0|N
+Tfield|I8|T分抵金额|I6|I0|N
+Tfield|I9|T赠送金额|I6|I0|N
+Tfield|I10|T收款|I1|I0|N
+Tfield|I11|T摘要|I10|I60|N
+Tfield|I12|T操作员|I10|I30|N
+Tfield|I13|T备注|I10|I60|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
+I1|I0|T2026-05-04 00:00:00|TLS1|T客户|TA|R0x1.4p+6|R0x1.4p+6|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+I2|I0|T2026-05-04 00:00:00|T交班移交|TA|TB|R0x0p+0|R0x1.9p+5|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I1|T|T|T
+I3|I0|T2026-05-04 00:00:00|Tdddddddddddddddddddddddddddddd|T|Tpppppppppppppppppppppppppppppp|R0x1.999999999999ap-4|R0x1.999999999999ap-3|R-0x1.3333333333333p-2|R0x0p+0|R0x0p+0|R0x0p+0|I0|Tnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn|T|T
+I4|I0|N|TLS9|T客户|TB|R0x1.12e0be826d695p-30|R-0x1.12e0be826d695p-30|R0x1.c6bf52634p+49|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+)dump"},
+        {"money out only", false, true, R"dump(Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T单据编号|I10|I30|N
+Tfield|I2|T单位名称|I10|I40|N
+Tfield|I3|T收款人|I10|I30|N
+Tfield|I4|T应收金额|I6|I0|N
+Tfield|I5|T现收金额|I6|I0|N
+Tfield|I6|T挂账金额|I6|I0|N
+Tfield|I7|T卡抵金额|I6|I0|N
+Tfield|I8|T分抵金额|I6|I0|N
+Tfield|I9|T赠送金额|I6|I0|N
+Tfield|I10|T收款|I1|I0|N
+Tfield|I11|T摘要|I10|I60|N
+Tfield|I12|T操作员|I10|I30|N
+Tfield|I13|T备注|I10|I60|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|I0|I0|I16
+Tverifier|I0|N|I0|I0|I32
+I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R-0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
+I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I0|T|T|T
+I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I1|T|T|T
+)dump"},
+        {"neither", false, false, R"dump(Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T单据编号|I10|I30|N
+Tfield|I2|T单位名称|I10|I40|N
+Tfield|I3|T收款人|I10|I30|N
+Tfield|I4|T应收金额|I6|I0|N
+Tfield|I5|T现收金额|I6|I0|N
+Tfield|I6|T挂账金额|I6|I0|N
+Tfield|I7|T卡抵金额|I6|I0|N
+Tfield|I8|T分抵金额|I6|I0|N
+Tfield|I9|T赠送金额|I6|I0|N
+Tfield|I10|T收款|I1|I0|N
+Tfield|I11|T摘要|I10|I60|N
+Tfield|I12|T操作员|I10|I30|N
+Tfield|I13|T备注|I10|I60|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
+)dump"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& path : {paths.cashInTable, paths.cashOutTable}) {
+            rt::TableSession s;
+            ASSERT_TRUE(s.open(path, kPassword));
+            ASSERT_TRUE(s.empty());
+        }
+        if (c.withIn) add(paths.cashInTable, in);
+        if (c.withOut) add(paths.cashOutTable, out);
+        for (const auto& path : {paths.cashInTable, paths.cashOutTable}) {
+            rt::TableSession s;
+            ASSERT_TRUE(s.open(path, kPassword));
+            if (s.recordCount() > 0) ASSERT_TRUE(s.last() && s.deleteCurrent());
+        }
+        ASSERT_TRUE(cashier::buildCashierWorkTable(session, paths.cashInTable, paths.cashOutTable,
+                                                   paths.shiftWorkTable, kPassword));
+        EXPECT_EQ(testsupport::storedDump(paths.shiftWorkTable), c.expected);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "cashier_fixture.h"
 
 namespace cashiertest {
@@ -65,6 +67,47 @@ TEST_F(PayeeSummaryTable, TheHandingChoicesComeFromBothLiveTablesEachNameOnce) {
 
 TEST_F(PayeeSummaryTable, AMissingWorkTableGivesNoRows) {
     EXPECT_TRUE(cashier::payeeSummary(session, "lsk\\none.edb", kPassword).empty());
+}
+
+// The window's overview read from the live tables gives what the work table and the payee walk
+// give, to the last bit and in the same order.
+TEST_F(PayeeSummaryTable, TheOverviewOfTheLiveTablesEqualsTheWorkTableSums) {
+    struct Case {
+        const char* what;
+        std::vector<cashier::CashierRecord> in, out;
+    };
+    const std::vector<Case> cases = {
+        {"both tables",
+         {row("A", "LS1", 0.1, 0.1), transfer("B", 90, "A"), row("", "LS2", 3, 3), row("C", "LS3", 0.2, 0.2, 0.7),
+          row("A", "LS4", 1e-9, 0.3)},
+         {row("B", "CG1", 0.3, 0.3, 0, 1, 2, 3), row("D", "CG2", 5, 5), row("A", "CG3", 0.1, 0.1)}},
+        {"money in only", {row("A", "LS1", 1, 1), row("B", "LS2", 2, 2)}, {}},
+        {"money out only", {}, {row("A", "CG1", 1, 1), row("A", "CG2", 2, 0)}},
+        {"neither", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& path : {paths.cashInTable, paths.cashOutTable}) {
+            rt::TableSession s;
+            ASSERT_TRUE(s.open(path, kPassword) && s.empty());
+        }
+        add(paths.cashInTable, c.in);
+        add(paths.cashOutTable, c.out);
+        ASSERT_TRUE(cashier::buildCashierWorkTable(session, paths.cashInTable, paths.cashOutTable, paths.shiftWorkTable,
+                                                   kPassword));
+        const auto overview = cashier::shiftOverview(session, paths.cashInTable, paths.cashOutTable, kPassword);
+        const auto sums = cashier::payeeSummary(session, paths.shiftWorkTable, kPassword);
+        ASSERT_EQ(overview.payees.size(), sums.size());
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            EXPECT_EQ(overview.payees[i].payee, sums[i].payee);
+            EXPECT_EQ(cashier::payeeSummaryTexts(overview.payees[i]), cashier::payeeSummaryTexts(sums[i]));
+            for (auto [a, b] : {std::pair{overview.payees[i].cash, sums[i].cash},
+                                {overview.payees[i].receivable, sums[i].receivable},
+                                {overview.payees[i].takenOver, sums[i].takenOver}})
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+        }
+        EXPECT_EQ(overview.choices, cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable}, kPassword));
+    }
 }
 
 }  // namespace

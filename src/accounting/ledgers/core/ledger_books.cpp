@@ -1,9 +1,11 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace accounting {
 
@@ -52,6 +54,54 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
 
 namespace {
 
+// The lines of the year read last, with the store's stamp taken before and after the read.
+struct KeptYear {
+    std::string store, stamp;
+    int year = 0;
+    LedgerLines lines;
+};
+
+KeptYear& keptYear() {
+    static KeptYear kept;
+    return kept;
+}
+
+std::mutex& keptYearLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
+LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
+    std::string err;
+    // The open checks the password and shows that the store is readable, every time.
+    common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
+    if (!use) {
+        if (error) *error = err.empty() ? "凭证库无法读取" : err;
+        return {};
+    }
+    const std::string native = rt::nativePath(ctx.voucherStorePath);
+    const std::string stamp = rt::tableFileStamp(ctx.voucherStorePath);
+    {
+        std::lock_guard<std::mutex> hold(keptYearLock());
+        const KeptYear& kept = keptYear();
+        if (!stamp.empty() && kept.stamp == stamp && kept.store == native && kept.year == year) {
+            if (error) error->clear();
+            return kept.lines;
+        }
+    }
+    LedgerLines lines(readYearLines(session, ctx, year, &err));
+    if (error) *error = err;
+    if (err.empty() && !stamp.empty() && rt::tableFileStamp(ctx.voucherStorePath) == stamp) {
+        std::lock_guard<std::mutex> hold(keptYearLock());
+        keptYear() = {native, stamp, year, lines};
+    }
+    return lines;
+}
+
+namespace {
+
 template <class Record>
 std::vector<Record> openingRows(rt::TableSession& session, const AccountingContext& ctx, int year) {
     const std::string path = common::RecordCodec<Record>::table().pathIn(ctx.acctFolder);
@@ -68,7 +118,7 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
     LedgerBooks books;
     books.year = year;
     std::string err;
-    books.lines = readYearLines(session, ctx, year, &err);
+    books.lines = sharedYearLines(session, ctx, year, &err);
     books.loaded = err.empty();
     if (error) *error = err;
     if (!books.loaded) return books;

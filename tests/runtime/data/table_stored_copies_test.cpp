@@ -1,0 +1,159 @@
+// Copies that SQLite tests, negates and orders itself give the very records, stored value for
+// stored value, that the same copies made record by record in the program give.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/data/table_database.h"
+#include "support/stored_dump.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using rt::FieldKind;
+using rt::Row;
+using rt::StoredTest;
+using rt::TableSession;
+using rt::Value;
+using K = StoredTest::Kind;
+
+const std::vector<rt::FieldDef> kLayout = {{"NO", FieldKind::Text, 10}, {"KIND", FieldKind::Int32},
+                                           {"DAY", FieldKind::DateTime}, {"QTY", FieldKind::Double},
+                                           {"AMT", FieldKind::Double},   {"NOTE", FieldKind::Memo}};
+
+class StoredCopies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        src = dir.file("src.edb");
+        ASSERT_TRUE(db.createTable(src, kLayout));
+        ASSERT_TRUE(db.open(src, ""));
+        ASSERT_TRUE(db.setPassword("pw"));
+        const std::vector<std::vector<Value>> rows = {
+            {"LS1", 1, rt::DateTime{2026, 1, 1, 0, 0, 0}, 1.0, 10.5, "a"},
+            {"LS2", 20, rt::DateTime{2026, 1, 2, 12, 0, 0}, 2.0, -3.25, ""},
+            {"PF1", 2, rt::DateTime{2026, 1, 31, 23, 59, 59}, 0.0, 0.0, "b"},
+            {"L", 1, rt::DateTime{2026, 1, 5}, 1e-8, -1e-7, "c"},
+            {"", 1, rt::DateTime{}, 2e-7, 1e15, ""},
+            {"LSX", 3, rt::DateTime{2025, 12, 31, 23, 59, 59}, -4.0, 0.1, "d"},
+            {"中文", 1, rt::DateTime{2026, 2, 1}, 5.0, 5.0, "e"},
+            {"ls3", 1, rt::DateTime{2026, 1, 10}, 6.0, 6.0, "f"},
+            {"LS4", 1, rt::DateTime{2026, 1, 11}, 7.0, 7.0, "gone"},
+        };
+        for (const auto& r : rows) ASSERT_TRUE(db.append(r)) << db.lastError();
+        ASSERT_TRUE(db.last() && db.deleteCurrent());
+        db.close(src);
+    }
+
+    // An empty table of the layout, locked like the source.
+    std::string target(const std::string& name) {
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(db.createTable(path, kLayout));
+        EXPECT_TRUE(db.open(path, ""));
+        EXPECT_TRUE(db.setPassword("pw"));
+        db.close(path);
+        return path;
+    }
+
+    testsupport::TempDir dir;
+    std::string src;
+    TableSession db;
+};
+
+TEST_F(StoredCopies, AppendPassingInsideSqliteEqualsTheRecordByRecordCopy) {
+    struct Case {
+        const char* what;
+        std::vector<StoredTest> tests;
+        std::vector<std::string> negated;
+        double keepWithin;
+        int count;
+    };
+    const rt::DateTime jan1{2026, 1, 1}, jan31{2026, 1, 31};
+    const std::vector<Case> cases = {
+        {"everything", {}, {}, -1, 8},
+        {"bill numbers beginning with LS", {{K::TextBeginsWith, "NO", "LS", 0, {}, {}}}, {}, -1, 3},
+        {"an empty beginning takes all", {{K::TextBeginsWith, "NO", "", 0, {}, {}}}, {}, -1, 8},
+        {"kind not 20", {{K::NumberIsNot, "KIND", {}, 20, {}, {}}}, {}, -1, 7},
+        {"days of January, ends included", {{K::DayBetween, "DAY", {}, 0, jan1, jan31}}, {}, -1, 5},
+        {"from day 0 the undated record comes in", {{K::DayBetween, "DAY", {}, 0, {}, jan1}}, {}, -1, 3},
+        {"all three tests",
+         {{K::TextBeginsWith, "NO", "L", 0, {}, {}}, {K::NumberIsNot, "KIND", {}, 20, {}, {}},
+          {K::DayBetween, "DAY", {}, 0, jan1, jan31}},
+         {},
+         -1,
+         2},
+        {"negated, zero turning -0", {}, {"QTY", "AMT"}, -1, 8},
+        {"negated beyond a tolerance", {}, {"QTY", "AMT"}, 1e-7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string inside = target("inside.edb"), byRecord = target("by_record.edb");
+        ASSERT_TRUE(db.open(inside, "pw"));
+        EXPECT_EQ(db.appendPassing(src, c.tests, c.negated, c.keepWithin), c.count) << db.lastError();
+        db.close(inside);
+        // Inside a batch the copy goes record by record.
+        ASSERT_TRUE(db.open(byRecord, "pw"));
+        {
+            rt::TableBatch batch = db.batch();
+            EXPECT_EQ(db.appendPassing(src, c.tests, c.negated, c.keepWithin), c.count) << db.lastError();
+            ASSERT_TRUE(batch.commit());
+        }
+        db.close(byRecord);
+        EXPECT_EQ(testsupport::storedDump(inside), testsupport::storedDump(byRecord));
+        // And the program's own reading of each test agrees with what SQLite picked.
+        int passing = 0;
+        ASSERT_TRUE(db.open(src, "pw"));
+        db.countWhere([&](const Row& row) {
+            bool all = true;
+            for (const StoredTest& t : c.tests) all = all && t.passes(row);
+            passing += all ? 1 : 0;
+            return false;
+        });
+        db.close(src);
+        EXPECT_EQ(passing, c.count);
+    }
+}
+
+TEST_F(StoredCopies, AppendPassingRefusesWhatItCannotTestAndKeepsTheTargetAsItWas) {
+    const std::string path = target("t.edb");
+    ASSERT_TRUE(db.open(path, "pw"));
+    ASSERT_TRUE(db.append({"X", 1, rt::DateTime{2026, 1, 1}, 1.0, 1.0, ""}));
+    const std::vector<std::vector<StoredTest>> bad = {
+        {{K::TextBeginsWith, "MISSING", "L", 0, {}, {}}},
+        {{K::TextBeginsWith, "QTY", "1", 0, {}, {}}},
+        {{K::NumberIsNot, "NO", {}, 1, {}, {}}},
+        {{K::DayBetween, "NO", {}, 0, {}, {}}},
+    };
+    for (const auto& tests : bad) {
+        EXPECT_EQ(db.appendPassing(src, tests), -1);
+        EXPECT_FALSE(db.lastError().empty());
+    }
+    EXPECT_EQ(db.appendPassing(src, {}, {"NO"}), -1);
+    EXPECT_EQ(db.appendPassing(dir.file("missing.edb"), {}), 0);
+    EXPECT_EQ(db.recordCount(), 1);
+    db.close(path);
+    // A source locked with another password is refused.
+    const std::string other = dir.file("other.edb");
+    ASSERT_TRUE(db.createTable(other, kLayout));
+    ASSERT_TRUE(db.open(other, "") && db.setPassword("zz"));
+    db.close(other);
+    ASSERT_TRUE(db.open(path, "pw"));
+    EXPECT_EQ(db.appendPassing(other, {}), -1);
+    EXPECT_EQ(db.recordCount(), 1);
+}
+
+TEST_F(StoredCopies, ATextSortInsideSqliteEqualsTheRecordByRecordSort) {
+    ASSERT_TRUE(db.open(src, "pw"));
+    // Keys that tie, an empty key, Chinese in GBK order and capitals before small letters.
+    ASSERT_TRUE(db.append({"LS1", 9, rt::DateTime{}, 9.0, 9.0, "tie"}));
+    ASSERT_TRUE(db.append({"啊", 9, rt::DateTime{}, 9.0, 9.0, "gbk first"}));
+    for (const std::vector<std::string>& fields : {std::vector<std::string>{}, std::vector<std::string>{"AMT", "NO"}}) {
+        const std::string inside = dir.file("sorted_inside.edb"), byRecord = dir.file("sorted_by_record.edb");
+        EXPECT_EQ(db.sortTo(inside, "NO", {}, fields), 10);
+        EXPECT_EQ(db.sortTo(byRecord, "NO", [](const Row&) { return true; }, fields), 10);
+        EXPECT_EQ(testsupport::storedDump(inside), testsupport::storedDump(byRecord));
+    }
+}
+
+}  // namespace

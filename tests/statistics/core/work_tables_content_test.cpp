@@ -1,0 +1,295 @@
+// The work tables of the goods statistics hold exactly these stored values, type and sign of zero
+// included, whichever way they are built: the views, searches and drill-downs of other windows
+// read them as they are. The lines cover two years, every source, the period's edges, month 20,
+// bill numbers that only begin like a source code, zero and near-zero amounts, widths filled to
+// the last byte, empty texts, a line without a date and a deleted line.
+
+#include <string>
+
+#include "statistics_fixture.h"
+#include "support/stored_dump.h"
+
+namespace stattest {
+namespace {
+
+using statistics::StatisticsGroup;
+
+class WorkTablesContent : public StatisticsFixture {
+protected:
+    void SetUp() override {
+        StatisticsFixture::SetUp();
+        Line wide = line({2026, 1, 31, 23, 59, 59}, "LS2601310001234567", "A2345678901234567890", 1.5, 0.1, 0.03);
+        wide.name = "名称名称名称名称名称名称名称名称名称名称";  // 40 GBK bytes
+        wide.colour = "";
+        wide.size = "XXL";
+        wide.unit = "";
+        wide.category = std::string(300, 'c');
+        Line noDate = line({}, "LS0", "A01", 1, 1);
+        Line tiny = line({2026, 1, 3}, "XT260103", "B02", 1e-8, -1e-7, 2e-7);
+        addLines("xsk", 2025, {line({2025, 12, 14, 23, 59, 59}, "LS2512", "A01", 1, 10, 1),
+                               line({2025, 12, 15, 0, 0, 0}, "LS2512a", "B02", 2, 20, 2),
+                               line({2025, 12, 20}, "PF2512", "A01", 3, 33.3, 3.3),
+                               line({2025, 12, 21}, "XT2512", "A01", 1, 10, 1),
+                               line({2025, 12, 22}, "LS2512b", "C03", 5, 50, 5, 20)});
+        addLines("xsk", 2026, {line({2026, 1, 1}, "PF2601", "中文编号", 4, 44.44, -4.4),
+                               line({2026, 1, 2}, "XT2601", "B02", 0, 0, 0),
+                               tiny,
+                               line({2026, 1, 4}, "XT260104", "A01", -2, -20, -2),
+                               line({2026, 1, 5}, "LSX01", "C03", 1e15, 123456789.125, 0.5),
+                               line({2026, 1, 6}, "ls260106", "A01", 1, 1, 1),
+                               line({2026, 1, 7}, "L", "A01", 1, 1, 1),
+                               line({2026, 1, 8}, "LS260108", "", 0, 0, 0),
+                               wide,
+                               noDate,
+                               line({2026, 2, 1}, "LS2602", "A01", 1, 1, 1),
+                               line({2026, 1, 9}, "LS260109", "B02", 7, 70, 7)});
+        // The last line of 2026 is deleted and never counts.
+        const std::string path = bills::keptLinePath("xsk", common::yearToLetters(2026));
+        ASSERT_TRUE(session.open(path, kPassword)) << session.lastError();
+        ASSERT_TRUE(session.last() && session.deleteCurrent()) << session.lastError();
+        session.close(path);
+    }
+
+    // Collects, sorts and builds the goods table; the three work tables and the table rows as text.
+    std::string collectAndDump(const std::vector<bool>& ticked) {
+        const auto got = statistics::collectStatisticsSources(
+            session, request(StatisticsGroup::Sales, ticked, {2025, 12, 15}, {2026, 1, 31}));
+        EXPECT_TRUE(got.result.ok) << got.result.message();
+        EXPECT_GE(statistics::sortCollectedLines(session, kPassword), 0) << session.lastError();
+        const auto paths = statistics::workPaths();
+        std::string out = "sjk\n" + testsupport::storedDump(paths.collected) + "yjsjk\n" +
+                          testsupport::storedDump(paths.sorted) + "table\n";
+        const auto table = statistics::buildGoodsStatisticsTable(session, paths.sorted, kPassword,
+                                                                 StatisticsGroup::Sales, "颜色", "尺码");
+        for (const auto& row : table.rows) {
+            for (const auto& cell : row) out += cell + "|";
+            out += "\n";
+        }
+        return out;
+    }
+};
+
+TEST_F(WorkTablesContent, EverySourceTickedWithTheReturnsNegated) {
+    const std::string got = collectAndDump({true, true, true});
+    EXPECT_EQ(got, R"dump(sjk
+Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T月|I3|I0|N
+Tfield|I2|T单据号|I10|I30|N
+Tfield|I3|T单位名|I10|I40|N
+Tfield|I4|T仓库名|I10|I30|N
+Tfield|I5|T编号|I10|I20|N
+Tfield|I6|T实际编号|I10|I40|N
+Tfield|I7|T名称|I10|I40|N
+Tfield|I8|T颜色|I10|I30|N
+Tfield|I9|T尺码|I10|I30|N
+Tfield|I10|T数量|I6|I0|N
+Tfield|I11|T单位|I10|I20|N
+Tfield|I12|T单价|I6|I0|N
+Tfield|I13|T金额|I6|I0|N
+Tfield|I14|T利润|I6|I0|N
+Tfield|I15|T分类|I12|I0|N
+Tfield|I16|T提成人|I10|I30|N
+Tfield|I17|T提成比例|I6|I0|N
+Tfield|I18|T提成金额|I6|I0|N
+Tfield|I19|T提成关联|I10|I30|N
+Tfield|I20|T货号|I10|I40|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
+I1|I0|T2025-12-15 00:00:00|I1|TLS2512a|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x1p+1|T件|R0x0p+0|R0x1.4p+4|R0x1p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
+I2|I0|T2026-01-05 00:00:00|I1|TLSX01|T客户甲|T|TC03|TC03|T商品C03|T|T|R0x1.c6bf52634p+49|T件|R0x0p+0|R0x1.d6f34548p+26|R0x1p-1|T服装|T|R0x0p+0|R0x0p+0|T|T
+I3|I0|T2026-01-08 00:00:00|I1|TLS260108|T客户甲|T|T|T|T商品|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|R0x0p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I4|I0|T2026-01-31 23:59:59|I1|TLS2601310001234567|T客户甲|T|TA2345678901234567890|TA2345678901234567890|T名称名称名称名称名称名称名称名称名称名称|T|TXXL|R0x1.8p+0|T|R0x0p+0|R0x1.999999999999ap-4|R0x1.eb851eb851eb8p-6|Tcccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc|T|R0x0p+0|R0x0p+0|T|T
+I5|I0|T2025-12-20 00:00:00|I1|TPF2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1.8p+1|T件|R0x0p+0|R0x1.0a66666666666p+5|R0x1.a666666666666p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
+I6|I0|T2026-01-01 00:00:00|I1|TPF2601|T客户甲|T|T中文编号|T中文编号|T商品中文编号|T|T|R0x1p+2|T件|R0x0p+0|R0x1.63851eb851eb8p+5|R-0x1.199999999999ap+2|T服装|T|R0x0p+0|R0x0p+0|T|T
+I7|I0|T2025-12-21 00:00:00|I1|TXT2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R-0x1p+0|T件|R0x0p+0|R-0x1.4p+3|R-0x1p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I8|I0|T2026-01-02 00:00:00|I1|TXT2601|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|R0x0p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I9|I0|T2026-01-03 00:00:00|I1|TXT260103|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R0x0p+0|R-0x1.ad7f29abcaf48p-24|R-0x1.ad7f29abcaf48p-23|T服装|T|R0x0p+0|R0x0p+0|T|T
+I10|I0|T2026-01-04 00:00:00|I1|TXT260104|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1p+1|T件|R0x0p+0|R0x1.4p+4|R0x1p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
+yjsjk
+Tfield|I0|T编号|I10|I20|N
+Tfield|I1|T实际编号|I10|I40|N
+Tfield|I2|T名称|I10|I40|N
+Tfield|I3|T颜色|I10|I30|N
+Tfield|I4|T尺码|I10|I30|N
+Tfield|I5|T数量|I6|I0|N
+Tfield|I6|T单位|I10|I20|N
+Tfield|I7|T金额|I6|I0|N
+Tfield|I8|T利润|I6|I0|N
+Tfield|I9|T日期|I8|I0|N
+Tfield|I10|T单据号|I10|I30|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|I0|I0|I16
+Tverifier|I0|N|I0|I0|I32
+I1|I0|T|T|T商品|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|T2026-01-08 00:00:00|TLS260108
+I2|I0|TA01|TA01|T商品A01|T|T|R0x1.8p+1|T件|R0x1.0a66666666666p+5|R0x1.a666666666666p+1|T2025-12-20 00:00:00|TPF2512
+I3|I0|TA01|TA01|T商品A01|T|T|R-0x1p+0|T件|R-0x1.4p+3|R-0x1p+0|T2025-12-21 00:00:00|TXT2512
+I4|I0|TA01|TA01|T商品A01|T|T|R0x1p+1|T件|R0x1.4p+4|R0x1p+1|T2026-01-04 00:00:00|TXT260104
+I5|I0|TA2345678901234567890|TA2345678901234567890|T名称名称名称名称名称名称名称名称名称名称|T|TXXL|R0x1.8p+0|T|R0x1.999999999999ap-4|R0x1.eb851eb851eb8p-6|T2026-01-31 23:59:59|TLS2601310001234567
+I6|I0|TB02|TB02|T商品B02|T|T|R0x1p+1|T件|R0x1.4p+4|R0x1p+1|T2025-12-15 00:00:00|TLS2512a
+I7|I0|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|T2026-01-02 00:00:00|TXT2601
+I8|I0|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R-0x1.ad7f29abcaf48p-24|R-0x1.ad7f29abcaf48p-23|T2026-01-03 00:00:00|TXT260103
+I9|I0|TC03|TC03|T商品C03|T|T|R0x1.c6bf52634p+49|T件|R0x1.d6f34548p+26|R0x1p-1|T2026-01-05 00:00:00|TLSX01
+I10|I0|T中文编号|T中文编号|T商品中文编号|T|T|R0x1p+2|T件|R0x1.63851eb851eb8p+5|R-0x1.199999999999ap+2|T2026-01-01 00:00:00|TPF2601
+table
+序号|商品编号|商品名称|颜色|尺码|数量|单位|均价|金额|成本|利润|实际编号|
+1||商品|||0|件||0|0|0||
+2|A01|商品A01|||4|件|10.83|43.3|39|4.3|A01|
+3|A2345678901234567890|名称名称名称名称名称名称名称名称名称名称|||1.5||0.07|0.1|0.07|0.03|A2345678901234567890|
+4|B02|商品B02|||2.00000001|件|10|19.9999999|18.0000001|1.9999998|B02|
+5|C03|商品C03|||1000000000000000|件|0|123456789.125|123456788.625|0.5|C03|
+6|中文编号|商品中文编号|||4|件|11.11|44.44|48.84|-4.4|中文编号|
+|累计||||1000000000000010|||123456896.965|123456894.535|2.4299998||
+)dump");
+    EXPECT_EQ(testsupport::storedDump(statistics::workPaths().returns), R"dump(Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T月|I3|I0|N
+Tfield|I2|T单据号|I10|I30|N
+Tfield|I3|T单位名|I10|I40|N
+Tfield|I4|T仓库名|I10|I30|N
+Tfield|I5|T编号|I10|I20|N
+Tfield|I6|T实际编号|I10|I40|N
+Tfield|I7|T名称|I10|I40|N
+Tfield|I8|T颜色|I10|I30|N
+Tfield|I9|T尺码|I10|I30|N
+Tfield|I10|T数量|I6|I0|N
+Tfield|I11|T单位|I10|I20|N
+Tfield|I12|T单价|I6|I0|N
+Tfield|I13|T金额|I6|I0|N
+Tfield|I14|T利润|I6|I0|N
+Tfield|I15|T分类|I12|I0|N
+Tfield|I16|T提成人|I10|I30|N
+Tfield|I17|T提成比例|I6|I0|N
+Tfield|I18|T提成金额|I6|I0|N
+Tfield|I19|T提成关联|I10|I30|N
+Tfield|I20|T货号|I10|I40|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
+I1|I0|T2025-12-21 00:00:00|I1|TXT2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R-0x1p+0|T件|R0x0p+0|R-0x1.4p+3|R-0x1p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I2|I0|T2026-01-02 00:00:00|I1|TXT2601|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|R0x0p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I3|I0|T2026-01-03 00:00:00|I1|TXT260103|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R0x0p+0|R-0x1.ad7f29abcaf48p-24|R-0x1.ad7f29abcaf48p-23|T服装|T|R0x0p+0|R0x0p+0|T|T
+I4|I0|T2026-01-04 00:00:00|I1|TXT260104|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1p+1|T件|R0x0p+0|R0x1.4p+4|R0x1p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
+)dump");
+}
+
+TEST_F(WorkTablesContent, TheReturnsAloneKeepTheirValues) {
+    EXPECT_EQ(collectAndDump({false, false, true}), R"dump(sjk
+Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T月|I3|I0|N
+Tfield|I2|T单据号|I10|I30|N
+Tfield|I3|T单位名|I10|I40|N
+Tfield|I4|T仓库名|I10|I30|N
+Tfield|I5|T编号|I10|I20|N
+Tfield|I6|T实际编号|I10|I40|N
+Tfield|I7|T名称|I10|I40|N
+Tfield|I8|T颜色|I10|I30|N
+Tfield|I9|T尺码|I10|I30|N
+Tfield|I10|T数量|I6|I0|N
+Tfield|I11|T单位|I10|I20|N
+Tfield|I12|T单价|I6|I0|N
+Tfield|I13|T金额|I6|I0|N
+Tfield|I14|T利润|I6|I0|N
+Tfield|I15|T分类|I12|I0|N
+Tfield|I16|T提成人|I10|I30|N
+Tfield|I17|T提成比例|I6|I0|N
+Tfield|I18|T提成金额|I6|I0|N
+Tfield|I19|T提成关联|I10|I30|N
+Tfield|I20|T货号|I10|I40|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
+I1|I0|T2025-12-21 00:00:00|I1|TXT2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1p+0|T件|R0x0p+0|R0x1.4p+3|R0x1p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I2|I0|T2026-01-02 00:00:00|I1|TXT2601|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|R0x0p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I3|I0|T2026-01-03 00:00:00|I1|TXT260103|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R0x0p+0|R-0x1.ad7f29abcaf48p-24|R0x1.ad7f29abcaf48p-23|T服装|T|R0x0p+0|R0x0p+0|T|T
+I4|I0|T2026-01-04 00:00:00|I1|TXT260104|T客户甲|T|TA01|TA01|T商品A01|T|T|R-0x1p+1|T件|R0x0p+0|R-0x1.4p+4|R-0x1p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
+yjsjk
+Tfield|I0|T编号|I10|I20|N
+Tfield|I1|T实际编号|I10|I40|N
+Tfield|I2|T名称|I10|I40|N
+Tfield|I3|T颜色|I10|I30|N
+Tfield|I4|T尺码|I10|I30|N
+Tfield|I5|T数量|I6|I0|N
+Tfield|I6|T单位|I10|I20|N
+Tfield|I7|T金额|I6|I0|N
+Tfield|I8|T利润|I6|I0|N
+Tfield|I9|T日期|I8|I0|N
+Tfield|I10|T单据号|I10|I30|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|I0|I0|I16
+Tverifier|I0|N|I0|I0|I32
+I1|I0|TA01|TA01|T商品A01|T|T|R0x1p+0|T件|R0x1.4p+3|R0x1p+0|T2025-12-21 00:00:00|TXT2512
+I2|I0|TA01|TA01|T商品A01|T|T|R-0x1p+1|T件|R-0x1.4p+4|R-0x1p+1|T2026-01-04 00:00:00|TXT260104
+I3|I0|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|T2026-01-02 00:00:00|TXT2601
+I4|I0|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R-0x1.ad7f29abcaf48p-24|R0x1.ad7f29abcaf48p-23|T2026-01-03 00:00:00|TXT260103
+table
+序号|商品编号|商品名称|颜色|尺码|数量|单位|均价|金额|成本|利润|实际编号|
+1|A01|商品A01|||-1|件||-10|-9|-1|A01|
+2|B02|商品B02|||0.00000001|件||-0.0000001|-0.0000003|0.0000002|B02|
+|累计||||-0.99999999|||-10.0000001|-9.0000003|-0.9999998||
+)dump");
+}
+
+TEST_F(WorkTablesContent, WholesaleAndReturns) {
+    EXPECT_EQ(collectAndDump({false, true, true}), R"dump(sjk
+Tfield|I0|T日期|I8|I0|N
+Tfield|I1|T月|I3|I0|N
+Tfield|I2|T单据号|I10|I30|N
+Tfield|I3|T单位名|I10|I40|N
+Tfield|I4|T仓库名|I10|I30|N
+Tfield|I5|T编号|I10|I20|N
+Tfield|I6|T实际编号|I10|I40|N
+Tfield|I7|T名称|I10|I40|N
+Tfield|I8|T颜色|I10|I30|N
+Tfield|I9|T尺码|I10|I30|N
+Tfield|I10|T数量|I6|I0|N
+Tfield|I11|T单位|I10|I20|N
+Tfield|I12|T单价|I6|I0|N
+Tfield|I13|T金额|I6|I0|N
+Tfield|I14|T利润|I6|I0|N
+Tfield|I15|T分类|I12|I0|N
+Tfield|I16|T提成人|I10|I30|N
+Tfield|I17|T提成比例|I6|I0|N
+Tfield|I18|T提成金额|I6|I0|N
+Tfield|I19|T提成关联|I10|I30|N
+Tfield|I20|T货号|I10|I40|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
+I1|I0|T2025-12-20 00:00:00|I1|TPF2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1.8p+1|T件|R0x0p+0|R0x1.0a66666666666p+5|R0x1.a666666666666p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
+I2|I0|T2026-01-01 00:00:00|I1|TPF2601|T客户甲|T|T中文编号|T中文编号|T商品中文编号|T|T|R0x1p+2|T件|R0x0p+0|R0x1.63851eb851eb8p+5|R-0x1.199999999999ap+2|T服装|T|R0x0p+0|R0x0p+0|T|T
+I3|I0|T2025-12-21 00:00:00|I1|TXT2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R-0x1p+0|T件|R0x0p+0|R-0x1.4p+3|R-0x1p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I4|I0|T2026-01-02 00:00:00|I1|TXT2601|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|R0x0p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
+I5|I0|T2026-01-03 00:00:00|I1|TXT260103|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R0x0p+0|R-0x1.ad7f29abcaf48p-24|R-0x1.ad7f29abcaf48p-23|T服装|T|R0x0p+0|R0x0p+0|T|T
+I6|I0|T2026-01-04 00:00:00|I1|TXT260104|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1p+1|T件|R0x0p+0|R0x1.4p+4|R0x1p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
+yjsjk
+Tfield|I0|T编号|I10|I20|N
+Tfield|I1|T实际编号|I10|I40|N
+Tfield|I2|T名称|I10|I40|N
+Tfield|I3|T颜色|I10|I30|N
+Tfield|I4|T尺码|I10|I30|N
+Tfield|I5|T数量|I6|I0|N
+Tfield|I6|T单位|I10|I20|N
+Tfield|I7|T金额|I6|I0|N
+Tfield|I8|T利润|I6|I0|N
+Tfield|I9|T日期|I8|I0|N
+Tfield|I10|T单据号|I10|I30|N
+Tformat|N|N|N|N|T1
+Tsalt|I0|N|I0|I0|I16
+Tverifier|I0|N|I0|I0|I32
+I1|I0|TA01|TA01|T商品A01|T|T|R0x1.8p+1|T件|R0x1.0a66666666666p+5|R0x1.a666666666666p+1|T2025-12-20 00:00:00|TPF2512
+I2|I0|TA01|TA01|T商品A01|T|T|R-0x1p+0|T件|R-0x1.4p+3|R-0x1p+0|T2025-12-21 00:00:00|TXT2512
+I3|I0|TA01|TA01|T商品A01|T|T|R0x1p+1|T件|R0x1.4p+4|R0x1p+1|T2026-01-04 00:00:00|TXT260104
+I4|I0|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|T2026-01-02 00:00:00|TXT2601
+I5|I0|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R-0x1.ad7f29abcaf48p-24|R-0x1.ad7f29abcaf48p-23|T2026-01-03 00:00:00|TXT260103
+I6|I0|T中文编号|T中文编号|T商品中文编号|T|T|R0x1p+2|T件|R0x1.63851eb851eb8p+5|R-0x1.199999999999ap+2|T2026-01-01 00:00:00|TPF2601
+table
+序号|商品编号|商品名称|颜色|尺码|数量|单位|均价|金额|成本|利润|实际编号|
+1|A01|商品A01|||4|件|10.83|43.3|39|4.3|A01|
+2|B02|商品B02|||0.00000001|件||-0.0000001|0.0000001|-0.0000002|B02|
+3|中文编号|商品中文编号|||4|件|11.11|44.44|48.84|-4.4|中文编号|
+|累计||||8.00000001|||87.7399999|87.8400001|-0.1000002||
+)dump");
+}
+
+}  // namespace
+}  // namespace stattest
