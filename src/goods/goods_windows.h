@@ -34,9 +34,9 @@ struct StockWindowSlots {
     // The single-goods stock sheet for the cursor row of the goods navigator's grid 导航表 (whose
     // rows list the work table from row 2 on), docked into owner, not modal.
     std::function<void(GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid)> stockSheet;
-    // The goods editor moved the navigator's cursor by step (-1 up, +1 down): the sheet docked
-    // into owner, if any, shows the goods of the new row.
-    std::function<void(QWidget* owner, int step)> stockSheetFollow;
+    // The goods editor moved to another goods, record workRecord of the work table the navigator
+    // lists, which carries goodsCode: every sheet docked into owner shows that goods.
+    std::function<void(QWidget* owner, int workRecord, const std::string& goodsCode)> stockSheetFollow;
 };
 StockWindowSlots& stockWindows();
 

@@ -25,7 +25,8 @@ StockWindowSlots makeStockStandIns() {
     table.basicStock = [](GoodsModule&, QWidget* owner) { showStockStandIn("基本参数商品库存编辑", owner); };
     table.bundle = [](GoodsModule&, QWidget* owner) { showStockStandIn("套餐合成导航", owner); };
     table.stockSheet = [](GoodsModule&, QWidget* owner, rt::Grid&) { showStockStandIn("二级商品库存单表编辑", owner); };
-    table.stockSheetFollow = [](QWidget*, int) {};
+    // Without the stock area no sheet is docked anywhere, so there is none to follow.
+    table.stockSheetFollow = [](QWidget*, int, const std::string&) {};
     return table;
 }
 

@@ -32,7 +32,9 @@ void installStockWindows() {
     table.stockSheet = [](goods::GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid) {
         openStockSheet(module, goodsNavigatorSheetRequest(navigatorGrid, module.state), owner);
     };
-    table.stockSheetFollow = [](QWidget* owner, int step) { StockSheetWindow::followOwnerCursor(owner, step); };
+    table.stockSheetFollow = [](QWidget* owner, int workRecord, const std::string& goodsCode) {
+        StockSheetWindow::followOwnerGoods(owner, SheetGoods{workRecord, goodsCode});
+    };
     goods::detailImportSlot() = deliverDetailImport;
 }
 
