@@ -249,6 +249,32 @@ TEST_F(MainWindowTest, CloseAsksFirstAndNoKeepsTheWindow) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// The box the close button asks with holds its text and both its buttons: laid out before it is
+// shown, it never comes up as an empty strip whose Enter closes the program unread.
+TEST_F(MainWindowTest, TheCloseButtonsQuestionShowsItsTextAndButtons) {
+    created();
+    rt::DialogScript script;
+    script.answerMessage(rt::kNo, "是否关闭程序?");
+    click(window->surface()->captionButtonId(common::kCaptionClose));
+    QApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(script.shown().size(), 1u);
+    const rt::DialogRecord& box = script.shown().front();
+    EXPECT_EQ(box.text, "是否关闭程序?");
+    EXPECT_EQ(box.windowTitle, "提示");
+    EXPECT_EQ(box.buttonTexts, (std::vector<std::string>{"是", "否"}));
+    const rt::DialogRecord::Rect whole{0, 0, box.boxSize.width, box.boxSize.height};
+    EXPECT_TRUE(whole.contains(box.textRect)) << box.boxSize.width << "x" << box.boxSize.height;
+    EXPECT_GE(box.textRect.width, box.textNeed.width);
+    EXPECT_GE(box.textRect.height, box.textNeed.height);
+    ASSERT_EQ(box.buttonRects.size(), 2u);
+    for (const auto& b : box.buttonRects) {
+        EXPECT_TRUE(whole.contains(b)) << b.x << "," << b.y << " " << b.width << "x" << b.height;
+        EXPECT_GE(b.y, box.textRect.y + box.textRect.height) << "a button over the text";
+    }
+}
+
 TEST_F(MainWindowTest, BackgroundCaptionButtonStoresThePictureNumber) {
     created();
     rt::seedRandom(7);
