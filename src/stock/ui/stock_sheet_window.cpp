@@ -477,7 +477,10 @@ void StockSheetWindow::setDataText(int row, int column, const std::string& text)
 bool StockSheetWindow::beginBusy() {
     if (timer_->busy()) return false;
     timer_->setPeriod(kBusyPeriod);
-    common::showBusyWindow(common::BusyModule::Goods, timer_, this);
+    // The strip belongs to the window the sheet stands in: made a child of a docked sheet, it was
+    // a window inside the sheet, and once it went while a save's message was up the sheet was
+    // never drawn again, showing the goods it had left.
+    common::showBusyWindow(common::BusyModule::Goods, timer_, window());
     return true;
 }
 

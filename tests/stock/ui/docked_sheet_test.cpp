@@ -133,6 +133,9 @@ TEST_F(DockedStockSheetTest, TheSheetFollowsTheEditorAndATypedQuantityLandsOnThe
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
     EXPECT_EQ(storedQuantity("102"), "6!0!6&0!8!8&6!8!14");
     EXPECT_EQ(storedQuantity("101"), "1!2!3&4!5!9&5!7!12");
+    // The busy strip of the save stands beside the sheet, never inside it: a window inside the
+    // docked sheet left it undrawn once the strip went.
+    for (rt::Window* w : sheet()->findChildren<rt::Window*>()) ADD_FAILURE() << w->caption() << " inside the sheet";
 
     clickTool(GoodsEditWindow::kPreviousButton);
     EXPECT_EQ(shownCode(), "101");
