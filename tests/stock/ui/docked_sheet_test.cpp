@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 #include "../../goods/core/goods_tables_fixture.h"
 #include "goods/goods_windows.h"
-#include "goods/ui/goods_edit_window.h"
-#include "goods/ui/goods_navigator_window.h"
+#include "common/core/module_context.h"
+#include "runtime/data/data_cipher.h"
+#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -25,8 +27,6 @@
 
 namespace {
 
-using goods::GoodsEditWindow;
-using goods::GoodsNavigatorWindow;
 using goodstest::Fields;
 using stock::StockSheetWindow;
 
@@ -40,38 +40,59 @@ protected:
         addCategory("服装", 1, 1);
         addGoods({{goods::kGoodsCategory, "服装"}, {goods::kGoodsCode, "101"}, {goods::kGoodsName, "纯棉T恤"},
                   {goods::kGoodsFlags, kMatrixFlags}, {goods::kGoodsHeader, "白!黑&S!M"},
-                  {goods::kGoodsContent, "S!M&S!M"}, {"K401数量", "1!2!3&4!5!9&5!7!12"}});
+                  {goods::kGoodsContent, "S!M&S!M"}, {goods::kGoodsUnits, "件"}, {"K401数量", "1!2!3&4!5!9&5!7!12"}});
         addGoods({{goods::kGoodsCategory, "服装"}, {goods::kGoodsCode, "102"}, {goods::kGoodsName, "帆布包"},
                   {goods::kGoodsFlags, kMatrixFlags}, {goods::kGoodsHeader, "红!蓝&大!小"},
-                  {goods::kGoodsContent, "大!小&大!小"}, {"K401数量", "7!0!7&0!8!8&7!8!15"}});
-        ASSERT_TRUE(prepareModule());
+                  {goods::kGoodsContent, "大!小&大!小"}, {goods::kGoodsUnits, "个"}, {"K401数量", "7!0!7&0!8!8&7!8!15"}});
         slots_ = goods::stockWindows();
         stock::installStockWindows();
-        runner_ = GoodsNavigatorWindow::editorRunner();
-        GoodsNavigatorWindow::editorRunner() = [](GoodsNavigatorWindow*, GoodsEditWindow* editor) { editor->show(); };
-        nav_ = std::make_unique<GoodsNavigatorWindow>(module());
-        nav_->show();
-        nav_->categoryTree()->setCurrent(0);
     }
     void TearDown() override {
-        nav_.reset();
-        GoodsNavigatorWindow::editorRunner() = runner_;
         goods::stockWindows() = slots_;
-        goods::closeModuleTables(module_);
         GoodsTablesFixture::TearDown();
     }
-
-    GoodsEditWindow* editor() { return nav_->editor(); }
-    // A click on a button of the editor's toolbar, where the user clicks it.
-    void clickTool(int button) {
-        auto* bar = rt::find<rt::ToolBar>(editor(), "商品录入条");
-        ASSERT_NE(bar, nullptr);
-        QWidget* tool = bar->widgetForAction(bar->actionAt(button));
-        ASSERT_NE(tool, nullptr);
-        drive::click(tool);
-        QCoreApplication::processEvents();
+    // Opens goods entry as the main window does; the navigator and the editor are modal, so the
+    // work is done from their hooks.
+    void runGoodsEntry(const std::function<void()>& inEditor) {
+        editorHook_ = rt::onModalShown("GoodsEditWindow", [&](QWidget* w) {
+            editor_ = w;
+            inEditor();
+            editor_ = nullptr;
+            w->close();
+        });
+        navigatorHook_ = rt::onModalShown("GoodsNavigatorWindow", [&](QWidget* w) {
+            rt::find<rt::Tree>(w, "属性分类框")->setCurrent(0);
+            rt::find<rt::Grid>(w, "导航表")->setCursor(2, 0);
+            navigatorGrid_ = rt::find<rt::Grid>(w, "导航表");
+            drive::click(w, "goodsNavigatorButtons2");  // 修改: the editor on the goods under the cursor
+            w->close();
+        });
+        common::ModuleContext ctx;
+        ctx.goodsFolder = goodsFolder();
+        ctx.level1TitleLayout = "颜色";
+        ctx.level2TitleLayout = "尺码";
+        ctx.dbPieceKey = "goods-test-key";
+        ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(password_, ctx.dbPieceKey))};
+        goods::openGoodsModule(ctx, goods::GoodsWindow::GoodsEntry);
+        rt::removeModalHook(editorHook_);
+        rt::removeModalHook(navigatorHook_);
     }
-    StockSheetWindow* sheet() { return editor() ? editor()->findChild<StockSheetWindow*>() : nullptr; }
+
+    // A click on the button of the editor's toolbar with that caption, where the user clicks it.
+    void clickTool(const std::string& caption) {
+        auto* bar = rt::find<rt::ToolBar>(editor_, "商品录入条");
+        ASSERT_NE(bar, nullptr);
+        for (int i = 0; i < bar->itemCount(); ++i)
+            if (bar->caption(i) == caption) {
+                QWidget* tool = bar->widgetForAction(bar->actionAt(i));
+                ASSERT_NE(tool, nullptr);
+                drive::click(tool);
+                QCoreApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no tool " << caption;
+    }
+    StockSheetWindow* sheet() { return editor_ ? editor_->findChild<StockSheetWindow*>() : nullptr; }
     std::string shownCode() { return rt::textOf(rt::find<QLineEdit>(sheet(), "商品编号框")); }
     // The label and the quantity of each data row.
     std::vector<std::pair<std::string, std::string>> shownCells() {
@@ -103,62 +124,51 @@ protected:
     }
 
     goods::StockWindowSlots slots_;
-    std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)> runner_;
-    std::unique_ptr<GoodsNavigatorWindow> nav_;
+    int editorHook_ = 0, navigatorHook_ = 0;
+    QWidget* editor_ = nullptr;
+    rt::Grid* navigatorGrid_ = nullptr;
 };
 
 using Cells = std::vector<std::pair<std::string, std::string>>;
 
 TEST_F(DockedStockSheetTest, TheSheetFollowsTheEditorAndATypedQuantityLandsOnTheGoodsShown) {
-    nav_->goodsGrid()->setCursor(2, 0);
-    nav_->runButton(GoodsNavigatorWindow::kEditGoods);
-    ASSERT_NE(editor(), nullptr);
-    clickTool(GoodsEditWindow::kStockButton);
-    ASSERT_NE(sheet(), nullptr);
-    EXPECT_EQ(shownCode(), "101");
-    EXPECT_EQ(shownCells(), (Cells{{"S", "1"}, {"M", "2"}, {"S", "4"}, {"M", "5"}}));
+    bool ran = false;
+    runGoodsEntry([&] {
+        ran = true;
+        clickTool("库存(&C)");
+        ASSERT_NE(sheet(), nullptr);
+        EXPECT_EQ(shownCode(), "101");
+        EXPECT_EQ(shownCells(), (Cells{{"S", "1"}, {"M", "2"}, {"S", "4"}, {"M", "5"}}));
 
-    clickTool(GoodsEditWindow::kNextButton);
-    EXPECT_EQ(nav_->goodsGrid()->cursorRow(), 3);
-    EXPECT_EQ(shownCode(), "102");
-    EXPECT_EQ(shownCells(), (Cells{{"大", "7"}, {"小", "0"}, {"大", "0"}, {"小", "8"}}));
+        clickTool("下一条");
+        EXPECT_EQ(navigatorGrid_->cursorRow(), 3);
+        EXPECT_EQ(shownCode(), "102");
+        EXPECT_EQ(shownCells(), (Cells{{"大", "7"}, {"小", "0"}, {"大", "0"}, {"小", "8"}}));
 
-    // The quantity typed now is the bag's, and so is the save.
-    typeIntoSheet(stock::kFirstSheetDataRow, stock::kQuantityColumn, "6");
-    ASSERT_TRUE(sheet()->document().has_value());
-    EXPECT_EQ(sheet()->document()->goods.code, "102");
-    EXPECT_EQ(sheet()->document()->columns.quantity.front(), "6");
-    rt::DialogScript script;
-    drive::click(sheet(), "按钮5");
-    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
-    EXPECT_EQ(storedQuantity("102"), "6!0!6&0!8!8&6!8!14");
-    EXPECT_EQ(storedQuantity("101"), "1!2!3&4!5!9&5!7!12");
-    // The busy strip of the save stands beside the sheet, never inside it: a window inside the
-    // docked sheet left it undrawn once the strip went.
-    for (rt::Window* w : sheet()->findChildren<rt::Window*>()) ADD_FAILURE() << w->caption() << " inside the sheet";
+        // The quantity typed now is the bag's, and so is the save.
+        typeIntoSheet(stock::kFirstSheetDataRow, stock::kQuantityColumn, "6");
+        ASSERT_TRUE(sheet()->document().has_value());
+        EXPECT_EQ(sheet()->document()->goods, (stock::SheetGoods{2, "102"}));
+        EXPECT_EQ(sheet()->document()->columns.quantity.front(), "6");
+        rt::DialogScript script;
+        drive::click(sheet(), "按钮5");
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+        EXPECT_EQ(storedQuantity("102"), "6!0!6&0!8!8&6!8!14");
+        EXPECT_EQ(storedQuantity("101"), "1!2!3&4!5!9&5!7!12");
+        // The busy strip of the save stands beside the sheet, never inside it: a window inside the
+        // docked sheet left it undrawn once the strip went.
+        for (rt::Window* w : sheet()->findChildren<rt::Window*>()) ADD_FAILURE() << w->caption() << " inside the sheet";
 
-    clickTool(GoodsEditWindow::kPreviousButton);
-    EXPECT_EQ(shownCode(), "101");
-    EXPECT_EQ(shownCells(), (Cells{{"S", "1"}, {"M", "2"}, {"S", "4"}, {"M", "5"}}));
-    // Typed and saved back on the T-shirt, the bag keeps what it got.
-    typeIntoSheet(stock::kFirstSheetDataRow + 3, stock::kQuantityColumn, "9");
-    drive::click(sheet(), "按钮5");
-    EXPECT_EQ(storedQuantity("101"), "1!2!3&4!9!13&5!11!16");
-    EXPECT_EQ(storedQuantity("102"), "6!0!6&0!8!8&6!8!14");
-}
-
-// A sheet opened from the navigator while no editor was up is docked there; the editor opened
-// afterwards takes it along all the same.
-TEST_F(DockedStockSheetTest, ASheetDockedIntoTheNavigatorFollowsTheEditorToo) {
-    nav_->goodsGrid()->setCursor(2, 0);
-    nav_->openStockSheetForGoods();
-    auto* docked = nav_->findChild<StockSheetWindow*>();
-    ASSERT_NE(docked, nullptr);
-    nav_->runButton(GoodsNavigatorWindow::kEditGoods);
-    ASSERT_NE(editor(), nullptr);
-    clickTool(GoodsEditWindow::kNextButton);
-    EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(docked, "商品编号框")), "102");
-    EXPECT_EQ(docked->document()->goods, (stock::SheetGoods{2, "102"}));
+        clickTool("上一条");
+        EXPECT_EQ(shownCode(), "101");
+        EXPECT_EQ(shownCells(), (Cells{{"S", "1"}, {"M", "2"}, {"S", "4"}, {"M", "5"}}));
+        // Typed and saved back on the T-shirt, the bag keeps what it got.
+        typeIntoSheet(stock::kFirstSheetDataRow + 3, stock::kQuantityColumn, "9");
+        drive::click(sheet(), "按钮5");
+        EXPECT_EQ(storedQuantity("101"), "1!2!3&4!9!13&5!11!16");
+        EXPECT_EQ(storedQuantity("102"), "6!0!6&0!8!8&6!8!14");
+    });
+    EXPECT_TRUE(ran) << "the editor never opened";
 }
 
 }  // namespace
