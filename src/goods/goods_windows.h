@@ -37,9 +37,10 @@ struct StockWindowSlots {
     // rows list the work table from row 2 on), docked into owner, not modal.
     common::WindowSlot<void(GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid)> stockSheet{
         "goods::stockWindows().stockSheet"};
-    // The goods editor moved the navigator's cursor by step (-1 up, +1 down): the sheet docked
-    // into owner, if any, shows the goods of the new row.
-    common::WindowSlot<void(QWidget* owner, int step)> stockSheetFollow{"goods::stockWindows().stockSheetFollow"};
+    // The goods editor moved to another goods, record workRecord of the work table the navigator
+    // lists, which carries goodsCode: every sheet docked into owner shows that goods.
+    common::WindowSlot<void(QWidget* owner, int workRecord, const std::string& goodsCode)> stockSheetFollow{
+        "goods::stockWindows().stockSheetFollow"};
 };
 StockWindowSlots& stockWindows();
 

@@ -23,8 +23,9 @@ void openBasicStockWindow(goods::GoodsModule& module, QWidget* owner);
 void openBundleWindow(goods::GoodsModule& module, QWidget* owner);
 // The single-goods stock sheet for the cursor row of the goods navigator's grid, docked into owner.
 void openNavigatorStockSheet(goods::GoodsModule& module, QWidget* owner, rt::Grid& navigatorGrid);
-// The goods editor moved the navigator's cursor by step: the sheet docked into owner follows.
-void followNavigatorCursor(QWidget* owner, int step);
+// The goods editor moved to another goods (record workRecord of the navigator's work table, code
+// goodsCode): every sheet docked into owner shows it.
+void followEditorGoods(QWidget* owner, int workRecord, const std::string& goodsCode);
 // A detail import goes to the stock sheet that opened the import window (owner); any other owner
 // gets nothing.
 void deliverDetailImport(QWidget* owner, int targetSheet, const std::string& text);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/core/app_version.h"
+#include "common/core/kit_layout.h"
 #include "app/ui/first_run.h"
 #include "app/ui/launchers.h"
 #include "app/ui/login_window.h"
@@ -141,7 +142,15 @@ void MainWindow::layoutMainWindow(int w, int h) {
     for (int i = 1; i <= kModuleCount; ++i) kit_->move(moduleTiles_[i - 1], moduleTileRect(w, i));
     for (int i = 1; i <= kFunctionTileCount; ++i) kit_->move(functionTiles_[i - 1], functionTileRect(w, h, i));
     for (int i = 1; i <= kPanelTileCount; ++i) kit_->move(panelTiles_[i - 1], panelTileRect(w, h, i));
-    for (int i = 1; i <= kServiceButtonCount; ++i) kit_->move(serviceButtons_[i - 1], serviceButtonRect(w, h, i));
+    for (int i = 1; i <= kServiceButtonCount; ++i) {
+        const int id = serviceButtons_[i - 1];
+        kit_->move(id, serviceButtonRect(w, h, i));
+        // The buttons keep their distance from the window's foot while the picture stretches with
+        // the window, so what lies behind their captions changes with its size: light captions
+        // turn dark where they would not read.
+        if (const auto behind = kit_->captionBackdrop(id))
+            kit_->setTextColour(id, {common::legibleCaptionColour(kWhite, *behind), 255});
+    }
     kit_->move(statusLabel_, statusLabelRect(w, h));
     kit_->move(sloganLabel_, sloganLabelRect(w, h));
     kit_->move(loginLabel_, loginLabelRect(w, h));

@@ -57,7 +57,7 @@ void connectModules() {
     stockSlots.basicStock = stock::openBasicStockWindow;
     stockSlots.bundle = stock::openBundleWindow;
     stockSlots.stockSheet = stock::openNavigatorStockSheet;
-    stockSlots.stockSheetFollow = stock::followNavigatorCursor;
+    stockSlots.stockSheetFollow = stock::followEditorGoods;
     goods::detailImportSlot() = stock::deliverDetailImport;
 
     // vouchers → printing: the financial document's print settings.

@@ -19,4 +19,13 @@ std::string loginBackgroundNumber(const std::string& mainBackgroundSetting);
 // [底图路径] 记录 (default "2").
 std::string secondBackgroundPicturePath(const std::string& runFolder);
 
+// The contrast ratio of two 0xRRGGBB colours by their relative luminance: 1 (the same) to 21
+// (black on white).
+double contrastRatio(unsigned rgb1, unsigned rgb2);
+// The ratio at which a caption reads on what lies behind it.
+inline constexpr double kLegibleContrast = 4.5;
+// The caption colour to draw on a backdrop: the preferred one while it stands out from the
+// backdrop by kLegibleContrast, else black or white, whichever stands out more.
+unsigned legibleCaptionColour(unsigned preferredRgb, unsigned backdropRgb);
+
 }  // namespace common

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <utility>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -130,7 +131,10 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     a.edgeGradient = options.edgeGradient;
     // The kit draws the whole window now, background included.
     background_->hide();
-    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(pictureOrFallback(backgroundBytes)), a);
+    const std::string picture = pictureOrFallback(backgroundBytes);
+    picture_ = QImage::fromData(QByteArray::fromStdString(picture));
+    stretched_ = options.stretchBackground != 0;
+    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(picture), a);
     adaptor_->setOnAttached([this] { wireKit(); });
     wireKit();
     if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
@@ -385,6 +389,7 @@ int KitSurface::findItem(const std::string& name) const {
 
 void KitSurface::paint(const std::string& backgroundBytes) {
     const std::string picture = pictureOrFallback(backgroundBytes);
+    picture_ = QImage::fromData(QByteArray::fromStdString(picture));
     if (adaptor_) {
         // A new skin picture: its colour sampled from it, faded in.
         adaptor_->setPicture(QByteArray::fromStdString(picture), true);
@@ -607,6 +612,57 @@ void KitSurface::setCaption(int id, const std::string& text) {
     if (it == items_.end()) return;
     it->second.caption = text;
     if (skin::SkinItem* c = kitItem(id)) kitCaption(c, text);
+}
+
+KitColour KitSurface::textColour(int id) const {
+    auto it = items_.find(id);
+    return it == items_.end() ? KitColour{} : it->second.text.colour;
+}
+
+void KitSurface::setTextColour(int id, KitColour colour) {
+    auto it = items_.find(id);
+    if (it == items_.end()) return;
+    it->second.text.colour = colour;
+    skin::SkinItem* c = kitItem(id);
+    const std::uint32_t argb = kitColour(colour);
+    bool changed = false;
+    if (auto* k = dynamic_cast<skin::StyledButtonItem*>(c)) changed = std::exchange(k->kindFields.textColour, argb) != argb;
+    else if (auto* k = dynamic_cast<skin::TextButtonItem*>(c)) changed = std::exchange(k->kindFields.textColour, argb) != argb;
+    else if (auto* k = dynamic_cast<skin::ImageButtonItem*>(c)) changed = std::exchange(k->kindFields.textColour, argb) != argb;
+    if (changed && c->visible() != 0) c->redraw();
+}
+
+std::optional<unsigned> KitSurface::captionBackdrop(int id) const {
+    auto it = items_.find(id);
+    if (it == items_.end() || picture_.isNull() || !window_) return std::nullopt;
+    const ItemRect& r = it->second.rect;
+    // The caption stands on the middle of the item: its middle third, the whole width.
+    const double sx = stretched_ ? double(picture_.width()) / std::max(window_->width(), 1) : 1.0;
+    const double sy = stretched_ ? double(picture_.height()) / std::max(window_->height(), 1) : 1.0;
+    double red = 0, green = 0, blue = 0;
+    int n = 0;
+    for (int y = r.y + r.h / 3; y <= r.y + 2 * r.h / 3; ++y)
+        for (int x = r.x; x < r.x + r.w; x += 2) {
+            const int px = std::clamp(static_cast<int>(x * sx), 0, picture_.width() - 1);
+            const int py = std::clamp(static_cast<int>(y * sy), 0, picture_.height() - 1);
+            const QRgb p = picture_.pixel(px, py);
+            red += qRed(p), green += qGreen(p), blue += qBlue(p);
+            ++n;
+        }
+    if (n == 0) return std::nullopt;
+    red /= n, green /= n, blue /= n;
+    if (it->second.kind == KitKind::StyledButton) {
+        // The button's own shading runs from light grey at its top to almost clear at its foot;
+        // halfway down, where the caption is, it covers the picture by the mean of the two.
+        const skin::StyledButtonLook& look = skin::normalLook;
+        const double cover = (look.fillStartAlpha + look.fillEndAlpha) / 2.0 / 255.0;
+        const unsigned grey = skin::kStyledFillStartColour;
+        red = red * (1 - cover) + ((grey >> 16) & 0xFF) * cover;
+        green = green * (1 - cover) + ((grey >> 8) & 0xFF) * cover;
+        blue = blue * (1 - cover) + (grey & 0xFF) * cover;
+    }
+    auto byte = [](double v) { return static_cast<unsigned>(std::clamp(v, 0.0, 255.0) + 0.5) & 0xFF; };
+    return (byte(red) << 16) | (byte(green) << 8) | byte(blue);
 }
 
 // Visibility is the item's own flag, so it reads back the same whether or not the window is shown.

@@ -5,6 +5,7 @@
 // by the kit; an item made before the window is skinned is kept and drawn once it is, except a tab
 // control, which is then a plain Qt tab control.
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -146,6 +147,13 @@ public:
     void setChecked(int id, bool on);
     // The tip shown when the pointer rests on the item; "" for none.
     void setTip(int id, const std::string& text);
+    // The colour of a button's caption (an image, text or styled button).
+    KitColour textColour(int id) const;
+    void setTextColour(int id, KitColour colour);
+    // What lies behind the item's caption as the kit draws it, averaged to one 0xRRGGBB colour:
+    // the background picture where the item stands at the window's present size, under a styled
+    // button's own shading. Nothing for an unknown item.
+    std::optional<unsigned> captionBackdrop(int id) const;
 
     // The flag of a caption button, 0 for any other id.
     int captionButtonFlag(int id) const;
@@ -229,6 +237,8 @@ private:
 
     QWidget* window_ = nullptr;
     QLabel* background_ = nullptr;
+    QImage picture_;          // the background picture as the kit was given it
+    bool stretched_ = false;  // drawn stretched over the whole window
     QPointer<skin::FormAdaptor> adaptor_;  // a child of the window
     std::map<int, Item> items_;
     std::map<int, TabPages> tabs_;

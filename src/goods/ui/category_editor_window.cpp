@@ -38,13 +38,16 @@ bool CategoryEditorWindow::saveModel() {
 }
 
 CategoryEditorWindow::CategoryEditorWindow(GoodsModule& module, QWidget* owner) : rt::Window(owner), module_(module) {
-    // The skin draws no caption text; the title names the window to the task bar.
+    // The skin draws no caption text; the title names the window to the task bar, and the drawn
+    // heading names it on the window itself.
     setCaption("商品分类设置");
     resize(443, 483);
     // Skinned by the kit, with the picture after the main window's; its controls stay its own.
-    (new common::KitSurface(this))
-        ->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
-                 {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose, .cornerValue = 0});
+    auto* kit = new common::KitSurface(this);
+    kit->attach(rt::readAll(common::secondBackgroundPicturePath(rt::dataRoot())).value_or(""),
+                {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose, .cornerValue = 0});
+    kit->createTextButton("categoryEditorTitle", "商品分类", {0, 32, width(), 32},
+                          {.colour = {0xFFFFFF, 255}, .fontSize = 22, .bold = true, .alignment = 1});
     tree_ = rt::makeControl<rt::Tree>(this, "分类设置框", {16, 90, width() - 32, height() - 90 - 40 - 24});
 
     importPanel_ = rt::makeControl<QFrame>(this, "规范图片框", {tree_->width() - 248 + 16, 90, 248, tree_->height()});

@@ -454,6 +454,7 @@ void GoodsEditWindow::deleteGoods() {
     } else {
         nav->setCursor(d > nav->rowCount() - 1 ? d - 1 : d, 0);
         showGoods();
+        handGoodsToStockSheets();
     }
     rt::messageBox("删除成功", "", rt::kIconQuestion);
 }
@@ -499,7 +500,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
         } else {
             nav->setCursor(nav->cursorRow() - 1, std::max(nav->cursorCol(), 0));
             showGoods();
-            stockWindows().stockSheetFollow(this, -1);
+            handGoodsToStockSheets();
         }
         break;
     case kNextButton:
@@ -508,7 +509,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
         } else {
             nav->setCursor(nav->cursorRow() + 1, std::max(nav->cursorCol(), 0));
             showGoods();
-            stockWindows().stockSheetFollow(this, +1);
+            handGoodsToStockSheets();
         }
         break;
     case kStockButton:
@@ -518,6 +519,17 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
         break;
     default: break;
     }
+}
+
+void GoodsEditWindow::handGoodsToStockSheets() {
+    rt::Grid* nav = navigator_->goodsGrid();
+    const int row = nav->cursorRow();
+    if (row < kFirstDataRow || row >= nav->rowCount()) return;
+    // The navigator's row r lists record r - 1 of its work table. A sheet may be docked into the
+    // editor, or into the navigator when 库存 was pressed there: both show the editor's goods.
+    const std::string code = nav->text(row, 0);
+    for (QWidget* owner : std::initializer_list<QWidget*>{this, navigator_})
+        stockWindows().stockSheetFollow(owner, row - 1, code);
 }
 
 void GoodsEditWindow::onCloseGoodsEditor() {

@@ -92,6 +92,9 @@ private:
     void paintCheckBox(QCheckBox* box);
     GoodsEntry entryFromControls();
     void fillUnitGrid(const std::string& units);
+    // Every stock sheet docked into the editor or its navigator shows the goods now under the
+    // navigator's cursor.
+    void handGoodsToStockSheets();
 
     GoodsModule& module_;
     GoodsNavigatorWindow* navigator_ = nullptr;

@@ -1,5 +1,7 @@
 #include "runtime/ui/dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -7,6 +9,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -181,23 +185,47 @@ public:
     bool buttonsOnly = false;
     int minimumWidth = 0;
 
+    // The size the box takes for its text, buttons and title: as wide as its layout needs, or as
+    // its title does, and as high as its layout needs at that width.
+    QSize laidOutSize() {
+        ensurePolished();
+        QLayout* l = layout();
+        l->activate();
+        const int w = std::max(l->totalMinimumSize().width(), minimumWidth);
+        const int h = l->hasHeightForWidth() ? l->totalHeightForWidth(w) : l->totalMinimumSize().height();
+        return {w, std::max(h, l->totalMinimumSize().height())};
+    }
+    // Gives the box its laid-out size and places its text and buttons in it. Run before the box is
+    // shown, so it never appears at the size a widget starts with (a strip with no room for its
+    // text or its buttons) while a repaint elsewhere holds up its own sizing.
+    void layOut() {
+        const QSize size = laidOutSize();
+        setFixedSize(size);
+        layout()->setGeometry(QRect(QPoint(0, 0), size));
+        // The button row has a layout of its own, placed once its frame has its size.
+        for (QWidget* child : findChildren<QWidget*>())
+            if (child->layout())
+                child->layout()->setGeometry(child->rect());
+    }
+
 protected:
     // The box sizes itself to its text as it is shown and again at each layout request; a short
     // message would leave it too narrow for its title beside the title bar's own buttons, and the
-    // window manager cuts the title.
+    // window manager cuts the title. Only a shown box has been sized by its layout: widening a
+    // hidden one would keep the height it started with.
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         keepTitleWidth();
     }
     bool event(QEvent* e) override {
         const bool handled = QMessageBox::event(e);
-        if (e->type() == QEvent::LayoutRequest)
+        if (e->type() == QEvent::LayoutRequest && isVisible())
             keepTitleWidth();
         return handled;
     }
     void keepTitleWidth() {
         if (width() < minimumWidth)
-            setFixedSize(minimumWidth, height());
+            setFixedSize(laidOutSize());
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (buttonsOnly && e->key() == Qt::Key_Escape)
@@ -351,9 +379,21 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
         if (canBuildWidgets()) {
             ButtonsOnlyBox box;
             setUpBox(box, text, title, known, icon, topMost, list);
+            box.layOut();
             r.windowTitle = box.windowTitle().toStdString();
-            for (const auto& b : list)
-                r.buttonTexts.push_back(box.button(b.qt)->text().toStdString());
+            r.boxSize = {box.width(), box.height()};
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                const QRect g = label->geometry();
+                r.textRect = {g.x(), g.y(), g.width(), g.height()};
+                r.textNeed = {label->sizeHint().width(), label->sizeHint().height()};
+            }
+            for (const auto& b : list) {
+                QAbstractButton* button = box.button(b.qt);
+                r.buttonTexts.push_back(button->text().toStdString());
+                const QRect g =
+                    button->isVisibleTo(&box) ? QRect(button->mapTo(&box, QPoint(0, 0)), button->size()) : QRect();
+                r.buttonRects.push_back({g.x(), g.y(), g.width(), g.height()});
+            }
             r.shownIcon = shownIconCode(box.icon());
             if (QWidget* owner = dialogParent())
                 r.ownerTitle = owner->windowTitle().toStdString();
@@ -363,6 +403,7 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
 
     ButtonsOnlyBox box(dialogParent());
     setUpBox(box, text, title, known, icon, topMost, list);
+    box.layOut();
     QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box](QAbstractButton*) { box.answered = true; });
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());

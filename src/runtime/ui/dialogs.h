@@ -74,6 +74,22 @@ struct DialogRecord {
     std::string windowTitle;
     std::vector<std::string> buttonTexts;
     int shownIcon = 0;        // the icon drawn: a question icon in an OK-only box shows as information
+    // Where a message box lays out what it shows, in its own coordinates: its size as it is shown,
+    // the place of its text and the size that text needs, and each button's place (empty for a
+    // button it does not show), in the order of buttonTexts.
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool contains(const Rect& r) const {
+            return r.width > 0 && r.height > 0 && r.x >= x && r.y >= y && r.x + r.width <= x + width &&
+                   r.y + r.height <= y + height;
+        }
+    };
+    struct Size {
+        int width = 0, height = 0;
+    };
+    Size boxSize, textNeed;
+    Rect textRect;
+    std::vector<Rect> buttonRects;
     std::string ownerTitle;   // the title of the window the box belongs to ("" none)
     DialogAnswer answer;  // what the program got back
     bool scripted = false;  // answered by a queued expectation (false: automatic or failure)

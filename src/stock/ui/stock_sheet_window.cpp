@@ -71,6 +71,7 @@ StockSheetWindow::StockSheetWindow(goods::GoodsModule& module, StockSheetRequest
         setAutoFillBackground(true);
     }
     readSortOrder();
+    if (const auto goods = sourceGoods()) goods_ = *goods;
     buildStockSheet();
     layoutSheet();
 }
@@ -274,20 +275,25 @@ void StockSheetWindow::clearSheetGrid() {
     for (int c : {0, 1, 7, 8, 12}) g.merge({0, c, 2, 1});
     g.merge({0, 2, 1, 5});
     layout_ = {};
+    document_.reset();
     sheetFlags_.clear();
     shownRecord_ = 0;
     shownCode_.clear();
+}
+
+std::optional<SheetGoods> StockSheetWindow::sourceGoods() const {
+    const int row = source_ ? source_->cursorRow() : -1;
+    if (row < kFirstSheetDataRow) return std::nullopt;
+    return SheetGoods{row - 1, source_->text(row, 0)};
 }
 
 void StockSheetWindow::buildStockSheet() {
     clearSheetGrid();
     // A goods of one figure hides columns that the next goods may need again.
     common::applyColumnWidths(*grid_, shownWidths_, shownWidths_, false);
-    const int row = source_ ? source_->cursorRow() : -1;
-    if (!source_ || row < kFirstSheetDataRow) return;
-    const std::string rowCode = source_->text(row, 0);
-    const std::optional<goods::GoodsRecord> g = sheetGoodsAt(module_, request_.workTablePath, row - 1, rowCode);
-    if (!g) {
+    if (goods_.workRecord < 1) return;
+    document_ = loadStockSheetDocument(module_, request_.workTablePath, goods_, warehouses_->current(), sheetSwapped_);
+    if (!document_) {
         // The listing went stale (another window refilled the work table): show nothing rather
         // than another goods.
         rt::setTextOf(codeBox_, "");
@@ -295,17 +301,19 @@ void StockSheetWindow::buildStockSheet() {
         rt::messageBox(kRecordMissing);
         return;
     }
-    shownRecord_ = row - 1;
-    shownCode_ = g->code;
-    sheetFlags_ = g->flags;
-    rt::setTextOf(codeBox_, g->code);
-    rt::setTextOf(nameBox_, g->name);
-    layout_ = stockSheetLayoutOf(g->flags, g->header, g->content, sheetSwapped_);
-    if (layout_.matrix) buildMatrix(*g);
-    else buildSingleRow(*g);
+    const goods::GoodsRecord& g = document_->record;
+    shownRecord_ = goods_.workRecord;
+    shownCode_ = g.code;
+    sheetFlags_ = g.flags;
+    rt::setTextOf(codeBox_, g.code);
+    rt::setTextOf(nameBox_, g.name);
+    layout_ = document_->layout;
+    if (layout_.matrix) buildMatrix(g);
+    else buildSingleRow(g);
     finishBuild();
     alignPanelToGrid();
-    if (!docked() && source_) rt::setTextOf(unitLabel_, "计量单位：" + source_->text(row, 9));
+    const int row = goods_.workRecord + 1;
+    if (!docked() && source_ && row < source_->rowCount()) rt::setTextOf(unitLabel_, "计量单位：" + source_->text(row, 9));
 }
 
 void StockSheetWindow::buildTotalsRow(int row) {
@@ -321,21 +329,20 @@ void StockSheetWindow::buildSingleRow(const goods::GoodsRecord& goods) {
     g.setRowHeight(3, 0);
     for (int c : {0, 1, 5}) g.setColumnWidth(c, 0);
     buildTotalsRow(3);
-    const WarehouseTexts stock = warehouseTextsOf(goods);
-    const size_t w = static_cast<size_t>(std::max(warehouses_->current(), 0));
-    const std::string quantity = w < stock.quantities.size() ? stock.quantities[w] : std::string();
-    const std::string amount = w < stock.amounts.size() ? stock.amounts[w] : std::string();
+    const SheetColumns& c = document_->columns;
     const int r = kFirstSheetDataRow;
     g.setText(r, 0, "综合");
     g.setText(r, 1, "综合");
-    g.setText(r, kQuantityColumn, quantity);
-    g.setText(r, kAmountColumn, amount);
-    g.setText(r, kTotalQuantityColumn, goods.managed[0]);
-    g.setText(r, kTotalAmountColumn, goods.managed[1]);
-    g.setText(r, kPriceColumn, goods.managed[2]);
-    g.setText(r, kItemCodeColumn, goods.managed[3]);
-    g.setText(r, kDetailColumn, goods.managed[4]);
-    fillOthers(true);
+    g.setText(r, kQuantityColumn, c.quantity[0]);
+    g.setText(r, kAmountColumn, c.amount[0]);
+    g.setText(r, kTotalQuantityColumn, c.totalQuantity[0]);
+    g.setText(r, kTotalAmountColumn, c.totalAmount[0]);
+    g.setText(r, kPriceColumn, c.price[0]);
+    g.setText(r, kItemCodeColumn, c.itemCode[0]);
+    g.setText(r, kDetailColumn, c.detail[0]);
+    g.setText(r, kOtherQuantityColumn, document_->otherQuantity[0]);
+    g.setText(r, kOtherAmountColumn, document_->otherAmount[0]);
+    (void)goods;
 }
 
 int StockSheetWindow::captionedWidth(int column, int width) const {
@@ -349,16 +356,6 @@ int StockSheetWindow::captionedWidth(int column, int width) const {
 
 void StockSheetWindow::fillColumn(int column, const std::vector<std::string>& cells) {
     for (size_t k = 0; k < cells.size(); ++k) grid_->setText(kFirstSheetDataRow + static_cast<int>(k), column, cells[k]);
-}
-
-void StockSheetWindow::fillOthers(bool amounts) {
-    rt::Grid& g = *grid_;
-    auto difference = [&](int r, int total, int here) { return differenceText(g.text(r, total), g.text(r, here)); };
-    for (int k = 0; k < dataRowCount(); ++k) {
-        const int r = kFirstSheetDataRow + k;
-        g.setText(r, kOtherQuantityColumn, difference(r, kTotalQuantityColumn, kQuantityColumn));
-        if (amounts) g.setText(r, kOtherAmountColumn, difference(r, kTotalAmountColumn, kAmountColumn));
-    }
 }
 
 void StockSheetWindow::mergeDataRows(int column, const std::string& text) {
@@ -387,37 +384,38 @@ void StockSheetWindow::buildMatrix(const goods::GoodsRecord& goods) {
     g.setColumnWidth(0, captionedWidth(0, layout_.firstWidth));
     g.setColumnWidth(1, captionedWidth(1, layout_.secondWidth));
 
-    const size_t w = static_cast<size_t>(std::max(warehouses_->current(), 0));
-    const WarehouseTexts stock = warehouseTextsOf(goods);
-    const std::string quantity = w < stock.quantities.size() ? stock.quantities[w] : std::string();
-    const std::string amount = w < stock.amounts.size() ? stock.amounts[w] : std::string();
-    if (a > 0 && b > 0) {
-        fillColumn(kQuantityColumn, columnCellsOf(layout_, quantity));
-        fillColumn(kTotalQuantityColumn, columnCellsOf(layout_, sumWarehouseMatrices(stock.quantities, a, b)));
+    // The document holds every cell; a field kept once for the goods shows as one merged cell.
+    const StockSheetDocument& d = *document_;
+    const SheetColumns& c = d.columns;
+    auto first = [](const std::vector<std::string>& column) { return column.empty() ? std::string() : column.front(); };
+    auto show = [&](int column, SheetField field, const std::vector<std::string>& texts) {
+        if (d.keptPerRow(field)) fillColumn(column, texts);
+        else mergeDataRows(column, first(texts));
+    };
+    const bool cells = a > 0 && b > 0;
+    if (cells) {
+        fillColumn(kQuantityColumn, c.quantity);
+        fillColumn(kTotalQuantityColumn, c.totalQuantity);
+        fillColumn(kOtherQuantityColumn, d.otherQuantity);
     }
-    if (keptPerCell(sheetFlags_, kAmountFlag)) {
-        if (a > 0 && b > 0) {
-            fillColumn(kAmountColumn, columnCellsOf(layout_, amount));
-            fillColumn(kTotalAmountColumn, columnCellsOf(layout_, sumWarehouseMatrices(stock.amounts, a, b)));
+    if (d.amountsPerCell) {
+        if (cells) {
+            fillColumn(kAmountColumn, c.amount);
+            fillColumn(kTotalAmountColumn, c.totalAmount);
+            fillColumn(kOtherAmountColumn, d.otherAmount);
         }
     } else {
-        mergeDataRows(kAmountColumn, amount);
-        mergeDataRows(kTotalAmountColumn, goods.managed[1]);
-        mergeDataRows(kOtherAmountColumn, differenceText(goods.managed[1], amount));
+        mergeDataRows(kAmountColumn, first(c.amount));
+        mergeDataRows(kTotalAmountColumn, first(c.totalAmount));
+        mergeDataRows(kOtherAmountColumn, first(d.otherAmount));
         mergeDataRows(kAveragePriceColumn, "");
     }
-    // 其他 = all warehouses less this one, row by row; a merged amount has its own already.
-    if (a > 0 && b > 0) fillOthers(keptPerCell(sheetFlags_, kAmountFlag));
-    if (keptPerCell(sheetFlags_, kPriceFlag)) fillColumn(kPriceColumn, columnCellsOf(layout_, goods.managed[2]));
-    else mergeDataRows(kPriceColumn, goods.managed[2]);
-    if (keptPerCell(sheetFlags_, kCodeFlag)) fillColumn(kItemCodeColumn, columnCellsOf(layout_, goods.managed[3]));
-    else mergeDataRows(kItemCodeColumn, goods.managed[3]);
-    if (keptPerCell(sheetFlags_, kDetailFlag)) {
-        fillColumn(kDetailColumn, columnCellsOf(layout_, goods.managed[4]));
-    } else {
-        mergeDataRows(kDetailColumn, goods.managed[4]);
-        if (dataRowCount() > 1) g.merge({kFirstSheetDataRow, kDetailButtonColumn, dataRowCount(), 1});
-    }
+    show(kPriceColumn, SheetField::Price, c.price);
+    show(kItemCodeColumn, SheetField::ItemCode, c.itemCode);
+    show(kDetailColumn, SheetField::Detail, c.detail);
+    if (!d.keptPerRow(SheetField::Detail) && dataRowCount() > 1)
+        g.merge({kFirstSheetDataRow, kDetailButtonColumn, dataRowCount(), 1});
+    (void)goods;
 }
 
 void StockSheetWindow::finishBuild() {
@@ -450,16 +448,33 @@ void StockSheetWindow::afterCellEdited(int row, int column) {
         rt::messageBox(*refusal, "", rt::kIconWarning);
         return;
     }
-    if (column == kQuantityColumn || column == kAmountColumn) {
-        // 合计 follows the typed figure: this warehouse's new one plus what the others hold.
-        const auto merged = g.mergeAt(row, column);
-        const int r = merged ? merged->row : row;
-        auto plus = [&](int x, int y) { return totalText(g.text(r, x), g.text(r, y)); };
-        if (column == kQuantityColumn) g.setText(r, kTotalQuantityColumn, plus(kQuantityColumn, kOtherQuantityColumn));
-        else g.setText(r, kTotalAmountColumn, plus(kAmountColumn, kOtherAmountColumn));
-    }
+    // A merged cell is the goods' one figure, kept on the first data row.
+    const auto merged = g.mergeAt(row, column);
+    const int r = merged ? merged->row : row;
+    setDataText(r, column, g.text(r, column));
     g.recalc();
     updateAveragePrice();
+}
+
+void StockSheetWindow::setDataText(int row, int column, const std::string& text) {
+    grid_->setText(row, column, text);
+    if (!document_) return;
+    std::optional<SheetField> field;
+    switch (column) {
+    case kQuantityColumn: field = SheetField::Quantity; break;
+    case kAmountColumn: field = SheetField::Amount; break;
+    case kPriceColumn: field = SheetField::Price; break;
+    case kItemCodeColumn: field = SheetField::ItemCode; break;
+    case kDetailColumn: field = SheetField::Detail; break;
+    default: return;
+    }
+    const int k = row - kFirstSheetDataRow;
+    setSheetText(*document_, *field, k, text);
+    // 合计 follows the typed figure: this warehouse's new one plus what the others hold.
+    if (k >= 0 && k < document_->rowCount()) {
+        if (*field == SheetField::Quantity) grid_->setText(row, kTotalQuantityColumn, document_->columns.totalQuantity[k]);
+        if (*field == SheetField::Amount) grid_->setText(row, kTotalAmountColumn, document_->columns.totalAmount[k]);
+    }
 }
 
 // ---- warehouses, order, previous and next ----------------------------------------------
@@ -467,7 +482,10 @@ void StockSheetWindow::afterCellEdited(int row, int column) {
 bool StockSheetWindow::beginBusy() {
     if (timer_->busy()) return false;
     timer_->setPeriod(kBusyPeriod);
-    common::showBusyWindow(common::BusyModule::Goods, timer_, this);
+    // The strip belongs to the window the sheet stands in: made a child of a docked sheet, it was
+    // a window inside the sheet, and once it went while a save's message was up the sheet was
+    // never drawn again, showing the goods it had left.
+    common::showBusyWindow(common::BusyModule::Goods, timer_, window());
     return true;
 }
 
@@ -505,6 +523,7 @@ void StockSheetWindow::showPreviousStockGoods() {
     }
     if (!beginBusy()) return;
     if (!docked()) source_->setCursor(source_->cursorRow() - 1, std::max(source_->cursorCol(), 0));
+    if (const auto goods = sourceGoods()) goods_ = *goods;
     buildStockSheet();
     endBusy();
     picture_->clearPicture();
@@ -523,52 +542,40 @@ void StockSheetWindow::showNextStockGoods() {
     }
     if (!beginBusy()) return;
     if (!docked()) source_->setCursor(source_->cursorRow() + 1, std::max(source_->cursorCol(), 0));
+    if (const auto goods = sourceGoods()) goods_ = *goods;
     buildStockSheet();
     endBusy();
     picture_->clearPicture();
     panel_->hide();
 }
 
-void StockSheetWindow::followOwnerCursor(QWidget* owner, int) {
-    // The sheet may be docked into the editor or, when the editor was closed as it opened, into
-    // the navigator the editor belongs to.
-    for (QWidget* w = owner; w; w = w->parentWidget()) {
-        auto* sheet = w->findChild<StockSheetWindow*>(QString(), Qt::FindDirectChildrenOnly);
-        // The owner has moved its navigator already: the sheet only shows the new row.
-        if (sheet && sheet->docked()) {
-            sheet->showNextStockGoods();
-            return;
-        }
-    }
+void StockSheetWindow::showStockGoods(const SheetGoods& goods) {
+    if (!beginBusy()) return;
+    goods_ = goods;
+    buildStockSheet();
+    endBusy();
+    picture_->clearPicture();
+    panel_->hide();
+}
+
+void StockSheetWindow::followOwnerGoods(QWidget* owner, const SheetGoods& goods) {
+    if (!owner) return;
+    // The sheet is docked into the editor or, when the editor was not up as it opened, into the
+    // navigator; either may hold it inside a frame of its own.
+    for (StockSheetWindow* sheet : owner->findChildren<StockSheetWindow*>())
+        if (sheet->docked()) sheet->showStockGoods(goods);
 }
 
 // ---- saving, clearing, codes, printing --------------------------------------------------
 
-std::vector<std::string> StockSheetWindow::dataColumn(int column) const {
-    std::vector<std::string> cells;
-    const int n = std::max(dataRowCount(), layout_.matrix ? 0 : 1);
-    for (int k = 0; k < n; ++k) cells.push_back(grid_->text(kFirstSheetDataRow + k, column));
-    return cells;
-}
-
 void StockSheetWindow::saveStockSheet() {
     if (!beginBusy()) return;
-    if (shownRecord_ < 1) {
+    if (!document_) {
         endBusy();
         rt::messageBox(kRecordMissing);
         return;
     }
-    SheetColumns columns;
-    columns.quantity = dataColumn(kQuantityColumn);
-    columns.amount = dataColumn(kAmountColumn);
-    columns.price = dataColumn(kPriceColumn);
-    columns.itemCode = dataColumn(kItemCodeColumn);
-    columns.totalQuantity = dataColumn(kTotalQuantityColumn);
-    columns.totalAmount = dataColumn(kTotalAmountColumn);
-    columns.detail = dataColumn(kDetailColumn);
-    const StockSheetValues values = stockSheetValuesOf(sheetFlags_, layout_.a, layout_.b, columns);
-    const StockSheetTarget target{request_.workTablePath, shownRecord_, shownCode_, warehouses_->current()};
-    const common::RuleResult result = stock::saveStockSheet(module_, target, values);
+    const common::RuleResult result = saveStockSheetDocument(module_, *document_);
     if (result.ok && !docked()) refreshSourceRow();
     endBusy();
     common::showResult(result);
@@ -591,15 +598,16 @@ void StockSheetWindow::refreshSourceRow() {
 void StockSheetWindow::clearStockSheet() {
     for (int r = kFirstSheetDataRow; r < grid_->rowCount(); ++r)
         for (int c = kQuantityColumn; c < kSheetColumnCount; ++c) grid_->setText(r, c, "");
+    if (document_) clearSheetTexts(*document_);
 }
 
 void StockSheetWindow::generateItemCodes() {
     // One code for the whole goods (a merged cell) or a goods without parameters has no
     // combinations to number.
-    if (!layout_.matrix || !keptPerCell(sheetFlags_, kCodeFlag)) return;
-    const std::vector<std::string> codes =
-        stock::generateItemCodes(dataColumn(kItemCodeColumn), rt::textOf(codeBox_), layout_.a, layout_.b, sheetSwapped_);
-    fillColumn(kItemCodeColumn, codes);
+    if (!document_ || !layout_.matrix || !keptPerCell(sheetFlags_, kCodeFlag)) return;
+    const std::vector<std::string> codes = stock::generateItemCodes(document_->columns.itemCode, rt::textOf(codeBox_),
+                                                                    layout_.a, layout_.b, sheetSwapped_);
+    for (size_t k = 0; k < codes.size(); ++k) setDataText(kFirstSheetDataRow + static_cast<int>(k), kItemCodeColumn, codes[k]);
 }
 
 std::string StockSheetWindow::settingsPath() const { return goods::goodsPrintSettingsPath(module_.state.goodsDataFolder); }
@@ -728,7 +736,9 @@ bool StockSheetWindow::storeSheetDetailText() {
         rt::messageBox(*refusal, "", rt::kIconWarning);
         return false;
     }
-    grid_->setText(row, kDetailColumn, detailTextOf(d));
+    // A detail kept once for the goods is the merged cell's, on the first data row.
+    const auto merged = grid_->mergeAt(row, kDetailColumn);
+    setDataText(merged ? merged->row : row, kDetailColumn, detailTextOf(d));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 #include "stock/core/stock_detail_text.h"
+#include "stock/core/stock_sheet_document.h"
 #include "stock/core/stock_sheet_layout.h"
 #include "stock/ui/stock_sheet_request.h"
 
@@ -64,8 +65,14 @@ public:
     const StockSheetRequest& request() const { return request_; }
     // The flags of the goods on the sheet; empty when no goods could be shown.
     const std::string& sheetFlags() const { return sheetFlags_; }
+    // The document the sheet shows; none while no goods could be shown.
+    const std::optional<StockSheetDocument>& document() const { return document_; }
 
-    // Rebuilds the sheet for the source's cursor row and the chosen warehouse, discarding edits.
+    // Shows another goods of the listing, discarding edits: what the goods editor calls on each
+    // move, so the docked sheet never shows, or saves into, the goods the editor has left.
+    void showStockGoods(const SheetGoods& goods);
+
+    // Rebuilds the sheet for its goods and the chosen warehouse, discarding edits.
     void buildStockSheet();
     void reloadStockSheet();  // the same under the busy window
     void showPreviousStockGoods();
@@ -94,9 +101,9 @@ public:
     // A detail text chosen in "商品导入" for the chosen combination: shown in the panel and stored.
     void takeImportedDetail(const std::string& text);
 
-    // The goods editor moved the goods navigator's cursor by step: the sheet docked into owner,
-    // if there is one, shows the goods of the new row.
-    static void followOwnerCursor(QWidget* owner, int step);
+    // The goods editor moved to another goods: every sheet docked into owner, at any depth,
+    // shows it.
+    static void followOwnerGoods(QWidget* owner, const SheetGoods& goods);
 
 protected:
     void onResized(int width, int height) override;
@@ -118,12 +125,14 @@ private:
     // The width a parameter column gets: the layout's, or its caption's when that is wider.
     int captionedWidth(int column, int width) const;
     void fillColumn(int column, const std::vector<std::string>& cells);
-    void fillOthers(bool amounts);
     void mergeDataRows(int column, const std::string& text);
     void finishBuild();
     void updateAveragePrice();
     void afterCellEdited(int row, int column);
-    std::vector<std::string> dataColumn(int column) const;
+    // The goods under the source's cursor row; none on its header rows.
+    std::optional<SheetGoods> sourceGoods() const;
+    // Writes a text into a data cell of the grid and the document together.
+    void setDataText(int row, int column, const std::string& text);
     void refreshSourceRow();
     StockDetailText panelDetail() const;
     bool beginBusy();
@@ -144,6 +153,8 @@ private:
     bool sheetSwapped_ = false;
     std::string sheetFlags_;
     StockSheetLayout layout_;
+    SheetGoods goods_;  // the goods the sheet is for
+    std::optional<StockSheetDocument> document_;
     int shownRecord_ = 0;     // the work-table record on the sheet, 0 when none
     std::string shownCode_;   // its 商品编号
     std::string editStartText_;

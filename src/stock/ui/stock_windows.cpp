@@ -16,7 +16,9 @@ void openNavigatorStockSheet(goods::GoodsModule& module, QWidget* owner, rt::Gri
     openStockSheet(module, goodsNavigatorSheetRequest(navigatorGrid, module.state), owner);
 }
 
-void followNavigatorCursor(QWidget* owner, int step) { StockSheetWindow::followOwnerCursor(owner, step); }
+void followEditorGoods(QWidget* owner, int workRecord, const std::string& goodsCode) {
+    StockSheetWindow::followOwnerGoods(owner, SheetGoods{workRecord, goodsCode});
+}
 
 void deliverDetailImport(QWidget* owner, int targetSheet, const std::string& text) {
     if (targetSheet == 1) {

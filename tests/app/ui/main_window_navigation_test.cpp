@@ -1,6 +1,10 @@
 // The main window: creation up to the login label, layout after a resize, tile navigation, close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/core/kit_layout.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -248,6 +252,62 @@ TEST_F(MainWindowTest, CloseAsksFirstAndNoKeepsTheWindow) {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->close();
     EXPECT_FALSE(window->isVisible());
+}
+
+// The box the close button asks with holds its text and both its buttons: laid out before it is
+// shown, it never comes up as an empty strip whose Enter closes the program unread.
+TEST_F(MainWindowTest, TheCloseButtonsQuestionShowsItsTextAndButtons) {
+    created();
+    rt::DialogScript script;
+    script.answerMessage(rt::kNo, "是否关闭程序?");
+    click(window->surface()->captionButtonId(common::kCaptionClose));
+    QApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(script.shown().size(), 1u);
+    const rt::DialogRecord& box = script.shown().front();
+    EXPECT_EQ(box.text, "是否关闭程序?");
+    EXPECT_EQ(box.windowTitle, "提示");
+    EXPECT_EQ(box.buttonTexts, (std::vector<std::string>{"是", "否"}));
+    const rt::DialogRecord::Rect whole{0, 0, box.boxSize.width, box.boxSize.height};
+    EXPECT_TRUE(whole.contains(box.textRect)) << box.boxSize.width << "x" << box.boxSize.height;
+    EXPECT_GE(box.textRect.width, box.textNeed.width);
+    EXPECT_GE(box.textRect.height, box.textNeed.height);
+    ASSERT_EQ(box.buttonRects.size(), 2u);
+    for (const auto& b : box.buttonRects) {
+        EXPECT_TRUE(whole.contains(b)) << b.x << "," << b.y << " " << b.width << "x" << b.height;
+        EXPECT_GE(b.y, box.textRect.y + box.textRect.height) << "a button over the text";
+    }
+}
+
+// The service buttons stand a fixed distance above the window's foot while the picture stretches,
+// so the band behind them changes with the size: at every size their captions stand out from the
+// pixels drawn behind them.
+TEST_F(MainWindowTest, ServiceButtonCaptionsReadAtEveryWindowSize) {
+    created();
+    const std::pair<int, int> sizes[] = {{800, 600}, {1024, 768}, {1280, 800}, {1600, 1000}};
+    for (const auto& [w, h] : sizes) {
+        window->showNormal();
+        window->resize(w, h);
+        QApplication::processEvents();
+        ASSERT_EQ(window->width(), w);
+        const QImage shot = window->grab().toImage();
+        for (int i = 1; i <= app::kServiceButtonCount; ++i) {
+            const int id = window->serviceButtonId(i);
+            const common::ItemRect r = window->surface()->rect(id);
+            // What lies behind the caption: the median pixel of the button's middle band, where the
+            // few glyph pixels do not count.
+            std::vector<QRgb> band;
+            for (int y = r.y + r.h / 3; y <= r.y + 2 * r.h / 3; ++y)
+                for (int x = r.x + 2; x < r.x + r.w - 2; ++x) band.push_back(shot.pixel(x, y));
+            ASSERT_FALSE(band.empty());
+            std::sort(band.begin(), band.end(), [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
+            const unsigned behind = band[band.size() / 2] & 0xFFFFFF;
+            const unsigned caption = window->surface()->textColour(id).rgb;
+            EXPECT_GE(common::contrastRatio(caption, behind), common::kLegibleContrast)
+                << w << "x" << h << " button " << i << std::hex << " caption " << caption << " on " << behind;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, BackgroundCaptionButtonStoresThePictureNumber) {

@@ -264,6 +264,47 @@ TEST_F(CheckoutEntryTest, ChecksInOrderAndRoutesByType) {
     EXPECT_EQ(m.document.checkout.reconcileNote, "提示");
 }
 
+TEST_F(CheckoutEntryTest, AColourBySizeLineWithoutItsCellIsNamedAndWaitsOnItsEmptyCell) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kRetail);
+    addHeld("xsk", "LS260315t3");
+    BillNumberCells cells{"LS260315t3", "LS260315t3"};
+    // A matrix goods taken by its shortcut: no colour, no size, no matrix cell.
+    auto picked = [] {
+        bills::BillLine l(bills::kBillLineColumnCount);
+        l[bills::kColGoodsName] = "纯棉T恤";
+        l[bills::kColFlags] = "2|1|0|0|0|0|0|0";
+        return l;
+    };
+    struct Case {
+        const char* colour;
+        const char* size;
+        std::string message;
+        int column;
+    } cases[] = {
+        {"", "", "第2行 纯棉T恤 还没有选择颜色和尺码", bills::kColColour},
+        {"白", "", "第2行 纯棉T恤 还没有选择颜色和尺码", bills::kColSize},
+    };
+    for (const Case& c : cases) {
+        auto req = request("LS");
+        auto line = picked();
+        line[bills::kColColour] = c.colour;
+        line[bills::kColSize] = c.size;
+        req.lines.push_back(line);
+        const auto out = bills::startCheckout(m, cells, req);
+        EXPECT_FALSE(out.result.ok) << c.colour;
+        EXPECT_EQ(out.result.message(), c.message);
+        EXPECT_EQ(out.incompleteLine, 1);
+        EXPECT_EQ(out.incompleteColumn, c.column) << c.colour;
+        EXPECT_EQ(out.route, bills::CheckoutRoute::None);
+    }
+    // A line of a one-figure goods that lacks a cell keeps the general message, on its name.
+    auto req = request("LS");
+    req.lines[0][bills::kColMatrixCol] = "";
+    const auto plain = bills::startCheckout(m, cells, req);
+    EXPECT_EQ(plain.result.message(), "单据表中光标行填列不完整，请修改或删除");
+    EXPECT_EQ(plain.incompleteColumn, bills::kColGoodsName);
+}
+
 TEST_F(CheckoutEntryTest, OrdersAreExecutedAndKeepTheirNumber) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
     addHeld("xsk", "XD260315t1");

@@ -284,6 +284,19 @@ TEST_F(BillWindowPickers, CheckoutChecksTypeAndLinesThenRoutesTheBill) {
     }
     EXPECT_EQ(grid("物流高级表").cursorRow(), 2);
     EXPECT_EQ(grid("物流高级表").cursorCol(), bills::kColGoodsName);
+    // A colour-by-size goods whose cell was never chosen: named, and the cursor on its colour.
+    grid("物流高级表").setText(2, bills::kColMatrixCol, "1");
+    grid("物流高级表").setText(2, bills::kColFlags, "2|1|0|0|0|0|0|0");
+    grid("物流高级表").setText(2, bills::kColColour, "");
+    grid("物流高级表").setCursor(1, 0);
+    {
+        rt::DialogScript script;
+        window_->startCheckout();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"第2行 茶杯 还没有选择颜色和尺码"});
+    }
+    EXPECT_EQ(grid("物流高级表").cursorRow(), 2);
+    EXPECT_EQ(grid("物流高级表").cursorCol(), bills::kColColour);
+    EXPECT_EQ(checkouts, 0);
     grid("物流高级表").setRowCount(2);
     window_->startCheckout();
     EXPECT_EQ(checkouts, 1);

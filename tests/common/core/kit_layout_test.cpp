@@ -21,4 +21,23 @@ TEST(KitLayout, SecondBackgroundFollowsTheMainOne) {
     }
 }
 
+// A caption keeps its own colour where it reads, and turns black or white where it would not.
+TEST(KitLayout, CaptionColourStandsOutFromItsBackdrop) {
+    EXPECT_NEAR(common::contrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(common::contrastRatio(0x777777, 0x777777), 1.0, 1e-9);
+    struct Case {
+        unsigned preferred, backdrop, shown;
+    } cases[] = {
+        {0xFFFFFF, 0x1C3A60, 0xFFFFFF},  // white on the dark blue: kept
+        {0xFFFFFF, 0xD6DEE8, 0x000000},  // white on the light band: black
+        {0x000000, 0x0C1C34, 0xFFFFFF},  // black on the darkest blue: white
+        {0xFFFF00, 0x000000, 0xFFFF00},  // a colour of its own that reads: kept
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::legibleCaptionColour(c.preferred, c.backdrop), c.shown) << std::hex << c.backdrop;
+        EXPECT_GE(common::contrastRatio(common::legibleCaptionColour(c.preferred, c.backdrop), c.backdrop),
+                  common::kLegibleContrast);
+    }
+}
+
 }  // namespace

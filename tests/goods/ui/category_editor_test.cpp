@@ -2,12 +2,14 @@
 
 #include <QPushButton>
 
+#include "common/ui/kit_facade.h"
 #include "goods/ui/category_editor_window.h"
 #include "goods_fixture.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
+#include "support/kit_test.h"
 #include "support/ui_drive.h"
 #include "support/ui_test.h"
 
@@ -48,6 +50,20 @@ protected:
     }
     void select(goods::CategoryEditorWindow& w, int item) { rt::find<rt::Tree>(&w, "分类设置框")->setCurrent(item); }
 };
+
+// The frameless window says what it is on itself: its heading is drawn across the top, whole.
+TEST_F(CategoryEditorTest, TheWindowDrawsItsHeading) {
+    goods::CategoryEditorWindow w(module());
+    common::KitSurface* kit = kittest::surfaceOf(&w, "categoryEditorTitle");
+    ASSERT_NE(kit, nullptr);
+    const int title = kittest::itemId(&w, "categoryEditorTitle");
+    EXPECT_EQ(kit->caption(title), "商品分类");
+    EXPECT_TRUE(kit->visible(title));
+    EXPECT_EQ(kit->rect(title), (common::ItemRect{0, 32, w.width(), 32}));
+    const auto fit = kit->captionFit(title);
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_TRUE(fit->fits()) << fit->needWidth << " in " << fit->roomWidth;
+}
 
 TEST_F(CategoryEditorTest, RenameMovesGoodsOfTheCategoryAndBelowOnly) {
     goods::CategoryEditorWindow w(module());

@@ -483,7 +483,9 @@ protected:
     void SetUp() override {
         GoodsEntryTest::SetUp();
         saved_ = stockWindows();
-        stockWindows().stockSheetFollow = [this](QWidget* owner, int step) { follows_.emplace_back(owner, step); };
+        stockWindows().stockSheetFollow = [this](QWidget* owner, int workRecord, const std::string& code) {
+            follows_.push_back({owner, workRecord, code});
+        };
         stockWindows().stockSheet = [this](GoodsModule&, QWidget* owner, rt::Grid& source) {
             sheetOwner_ = owner;
             sheetSource_ = &source;
@@ -494,7 +496,13 @@ protected:
         GoodsEntryTest::TearDown();
     }
     StockWindowSlots saved_;
-    std::vector<std::pair<QWidget*, int>> follows_;
+    struct Follow {
+        QWidget* owner;
+        int workRecord;
+        std::string code;
+        bool operator==(const Follow&) const = default;
+    };
+    std::vector<Follow> follows_;
     QWidget* sheetOwner_ = nullptr;
     rt::Grid* sheetSource_ = nullptr;
 };
@@ -514,7 +522,9 @@ TEST_F(GoodsStockHooksTest, TheEditorsPreviousAndNextTakeADockedSheetAlong) {
     editor().onGoodsEditToolbar(GoodsEditWindow::kNextButton);  // the last goods
     editor().onGoodsEditToolbar(GoodsEditWindow::kPreviousButton);
     EXPECT_EQ(grid().cursorRow(), 2);
-    EXPECT_EQ(follows_, (std::vector<std::pair<QWidget*, int>>{{ed, +1}, {ed, -1}}));
+    // Each move hands the goods now shown, to the editor's sheets and to the navigator's.
+    const std::string second = grid().text(3, 0), first = grid().text(2, 0);
+    EXPECT_EQ(follows_, (std::vector<Follow>{{ed, 2, second}, {nav_.get(), 2, second}, {ed, 1, first}, {nav_.get(), 1, first}}));
 
     // The stock button docks the sheet into the editor, over the navigator's grid.
     editor().onGoodsEditToolbar(GoodsEditWindow::kStockButton);

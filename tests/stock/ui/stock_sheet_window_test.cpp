@@ -361,8 +361,10 @@ TEST_F(StockSheetWindowTest, TheDockedSheetSitsInItsOwnerAndFollowsItsCursor) {
     EXPECT_EQ(size->text().toStdString(), "▼");
     EXPECT_EQ(docked->geometry(), QRect(0, 272, 800, 300));
 
-    source_.setCursor(3, 0);
-    StockSheetWindow::followOwnerCursor(&owner, +1);
+    // The editor hands the goods it moved to: the sheet shows that one, whatever the source's
+    // cursor says.
+    StockSheetWindow::followOwnerGoods(&owner, {2, "H01"});
+    EXPECT_EQ(source_.cursorRow(), 2);
     EXPECT_EQ(docked->grid()->rowCount(), 4);
     EXPECT_EQ(rt::textOf(rt::find<QLineEdit>(docked, "商品编号框")), "H01");
 }

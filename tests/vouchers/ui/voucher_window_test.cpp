@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <filesystem>
@@ -10,8 +15,12 @@
 #include <QPushButton>
 
 #include "../core/books_fixture.h"
+#include "common/core/kit_layout.h"
 #include "common/core/manual.h"
+#include "common/ui/kit_facade.h"
 #include "runtime/data/date_time.h"
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -580,4 +589,51 @@ TEST_F(VoucherWindowTest, HelpOpensItsManualPageAndSettingsOpenWithoutBlocking) 
 }
 
 }  // namespace
+// A skin picture narrower than the window leaves the right end of the caption row on the
+// window's white: the close, maximise and minimise buttons are still drawn so that they are seen.
+TEST_F(VoucherWindowTest, TheCaptionButtonsShowOnTheWhiteOfAWideWindow) {
+    QImage picture(300, 120, QImage::Format_RGB32);
+    picture.fill(QColor(28, 58, 96));
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPG"));
+    rt::createFolder("skin");
+    rt::createFolder("skin\\bk");
+    ASSERT_TRUE(rt::writeAll(common::secondBackgroundPicturePath(rt::dataRoot()), jpg.toStdString()));
+    open();
+    window_->showNormal();
+    window_->resize(1280, 780);
+    window_->show();
+    ASSERT_TRUE(drive::waitForExposed(window_.get()));
+    QCoreApplication::processEvents();
+    common::KitSurface* kit = kittest::surfaceOf(window_.get());
+    ASSERT_NE(kit, nullptr);
+    const QImage shot = window_->grab().toImage();
+    for (int flag : {common::kCaptionClose, common::kCaptionMaximise, common::kCaptionMinimise}) {
+        // Where the kit finds the button on the window: its caption row.
+        const int id = kit->captionButtonId(flag);
+        common::ItemRect r{window_->width(), 0, 0, 0};
+        int right = -1, bottom = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < window_->width(); ++x)
+                if (kit->itemAt(x, y) == id) {
+                    r.x = std::min(r.x, x), right = std::max(right, x), bottom = std::max(bottom, y);
+                    if (r.h == 0) r.y = y, r.h = 1;
+                }
+        r.w = right - r.x + 1, r.h = bottom - r.y + 1;
+        ASSERT_GT(r.w, 0) << flag;
+        ASSERT_GT(r.x, 300) << "the button stands past the picture";
+        unsigned darkest = 0xFFFFFF, lightest = 0;
+        int darkGrey = 256, lightGrey = -1;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const QRgb p = shot.pixel(x, y);
+                if (qGray(p) < darkGrey) darkGrey = qGray(p), darkest = p & 0xFFFFFF;
+                if (qGray(p) > lightGrey) lightGrey = qGray(p), lightest = p & 0xFFFFFF;
+            }
+        EXPECT_GE(common::contrastRatio(darkest, lightest), 3.0) << "caption button " << flag << " cannot be seen";
+    }
+}
+
 }  // namespace voucherstest

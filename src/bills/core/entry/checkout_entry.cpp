@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bills/core/detail/detail_editing.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/document_types.h"
 #include "runtime/data/text_helpers.h"
@@ -66,7 +67,16 @@ CheckoutStart startCheckout(BillModule& module, BillNumberCells& cells, const Ch
     if (request.checkoutDisabled) return out;
     if (auto bad = firstIncompleteLine(request.lines)) {
         out.incompleteLine = bad;
-        out.result = common::RuleResult::failure(kIncompleteLineMessage, common::NoticeIcon::Question);
+        out.incompleteColumn = kColGoodsName;
+        // A colour-by-size line whose cell was never chosen (a goods taken by its shortcut) has no
+        // price and no stock cell: the message names it and the cursor waits on the empty cell.
+        const WaitingCell waiting = firstLineWithoutCell(request.lines);
+        if (waiting.index == *bad) {
+            out.incompleteColumn = waiting.column;
+            out.result = waiting.result;
+        } else {
+            out.result = common::RuleResult::failure(kIncompleteLineMessage, common::NoticeIcon::Question);
+        }
         return out;
     }
     module.state.currentBillType = executedBillType(module.state.currentBillType);

@@ -44,6 +44,7 @@ struct CheckoutStart {
     common::RuleResult result;
     CheckoutRoute route = CheckoutRoute::None;
     std::optional<int> incompleteLine;  // where the cursor goes after the incomplete-line message
+    int incompleteColumn = 0;           // and the cell of that line it goes to
     int typeBefore = 0;                 // the type before an order was executed
 };
 

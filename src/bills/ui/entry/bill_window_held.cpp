@@ -76,7 +76,7 @@ void BillWindow::startCheckout() {
     request.reconcileNote = footerGrid_->text(2, 1);
     const CheckoutStart start = bills::startCheckout(module_, cells, request);
     if (!request.lines.empty()) headerGrid_->setText(0, 3, cells.shown);
-    if (start.incompleteLine) lineGrid_->setCursor(*start.incompleteLine + 1, kColGoodsName);
+    if (start.incompleteLine) lineGrid_->setCursor(*start.incompleteLine + 1, start.incompleteColumn);
     if (!start.result) {
         if (!start.result.notices.empty()) common::showResult(start.result);
         return;
