@@ -53,10 +53,14 @@ protected:
         openModule();
         runner_ = GoodsNavigatorWindow::editorRunner();
         GoodsNavigatorWindow::editorRunner() = [](GoodsNavigatorWindow*, GoodsEditWindow* editor) { editor->show(); };
+        // Every move of the editor hands its goods to the docked sheets; none is docked here.
+        followSlot_ = stockWindows().stockSheetFollow;
+        stockWindows().stockSheetFollow = [](QWidget*, int, const std::string&) {};
         nav_ = std::make_unique<GoodsNavigatorWindow>(module());
     }
     void TearDown() override {
         nav_.reset();
+        stockWindows().stockSheetFollow = followSlot_;
         GoodsNavigatorWindow::editorRunner() = runner_;
         GoodsFixture::TearDown();
     }
@@ -103,6 +107,7 @@ protected:
     T* control(const char* name) { return rt::find<T>(nav_->editor(), name); }
 
     std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)> runner_;
+    decltype(stockWindows().stockSheetFollow) followSlot_{"goods::stockWindows().stockSheetFollow"};
     std::unique_ptr<GoodsNavigatorWindow> nav_;
 };
 
