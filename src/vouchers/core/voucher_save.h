@@ -12,7 +12,7 @@
 namespace vouchers {
 
 inline constexpr const char* kDuplicateNumberMessage = "编号重复，请修改";
-inline constexpr const char* kNothingToSaveMessage = "没有保存的内容";
+inline constexpr const char* kNothingInVoucherToSave = "没有保存的内容";
 inline constexpr const char* kTooManyLedgersMessage = "多栏科目过多，请分开制作凭证";
 inline constexpr const char* kGeneratedVoucherMessage = "该凭证为系统自动生成，不能修改";
 inline constexpr const char* kNotAllocatedMessage1 = "发现多栏科目没有分摊，请分摊以后再保存1";
