@@ -117,6 +117,10 @@ function(shopdesk_ui_library name dir)
   _shopdesk_library(${name} ui ${dir} ${ARGN})
 endfunction()
 
+# The CTest time-out of a test binary, in seconds: past the watchdog's end of a hung test (three
+# times its five minutes), so a hang is reported by the test's name rather than the binary's.
+set(SHOPDESK_TEST_TIMEOUT 1800)
+
 # One test binary per folder of tests, run by CTest under the offscreen platform. A binary that
 # links only core libraries takes the Qt-free test support and is checked like a core library.
 function(shopdesk_tests name dir)
@@ -142,9 +146,11 @@ function(shopdesk_tests name dir)
     shopdesk_speed_up(${name} ui_tests)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  # The time-out is a last net for a binary that hangs outside any test: the watchdog ends a hung
+  # test well before it and names the test.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOPDESK_TEST_MODE=1"
-    TIMEOUT 900)
+    TIMEOUT ${SHOPDESK_TEST_TIMEOUT})
   if(T_CORE)
     set_tests_properties(${name} PROPERTIES LABELS core)
   endif()
