@@ -35,8 +35,8 @@ namespace {
 const char* const kButtonCaptions[] = {"修改", "打印表格", "打印设置", "商品分类", "打开全部分类"};
 // Where Enter in the grid is switched on; opening a sheet switches it on for good.
 constexpr const char* kEnterSettingsFile = "spk\\dycc.ini";
-constexpr const char* kPrintSection = "库存总表";
-constexpr const char* kPrintSettingsTitle = "商品分类库存表";
+constexpr const char* kNavigatorPrintSection = "库存总表";
+constexpr const char* kNavigatorPrintSettingsTitle = "商品分类库存表";
 
 std::string iniPathOf(const goods::GoodsModule& m) { return goods::goodsPrintSettingsPath(m.state.goodsDataFolder); }
 
@@ -333,7 +333,7 @@ void StockNavigatorWindow::runStockNavigatorButton(int index) {
     case kModify: openStockSheetForRow(); break;
     case kPrintGrid: printStockNavigatorGrid(); break;
     case kPrintSettings:
-        common::openGridPrintSettings(iniPathOf(module_), caption(), kPrintSettingsTitle, defaultWidths_, widths_,
+        common::openGridPrintSettings(iniPathOf(module_), caption(), kNavigatorPrintSettingsTitle, defaultWidths_, widths_,
                                       *grid_, this);
         break;
     case kCategories:
@@ -350,7 +350,7 @@ void StockNavigatorWindow::runStockNavigatorButton(int index) {
 void StockNavigatorWindow::printStockNavigatorGrid() {
     const int item = warehouses_->current();
     const std::string title = kit_->caption(titleId_) + "=" + (item >= 0 ? warehouses_->itemText(item) : std::string());
-    common::setupGridPrintPage(*grid_, title, iniPathOf(module_), kPrintSection);
+    common::setupGridPrintPage(*grid_, title, iniPathOf(module_), kNavigatorPrintSection);
 }
 
 void StockNavigatorWindow::keyPressEvent(QKeyEvent* event) {
