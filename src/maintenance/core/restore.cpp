@@ -24,7 +24,7 @@ constexpr const char* kSafetyCopy = "restore_safety";
 
 using Item = StagedArchive::Item;
 
-std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+std::string restoreUnder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 common::RuleResult failed() { return common::RuleResult::failure(kRestoreFailed, common::NoticeIcon::Error); }
 
@@ -111,7 +111,7 @@ StagedArchive stageArchive(const BackupPlace& place, const std::string& archive,
     if (!rt::exists(archive) || rt::isFolder(archive)) return staged;
     const std::string zdbf = place.autoBackupFolder();
     if (!rt::isFolder(zdbf) && !rt::createFolder(zdbf)) return staged;
-    const std::string staging = under(zdbf, kRestoreStaging);
+    const std::string staging = restoreUnder(zdbf, kRestoreStaging);
     if (rt::exists(staging) && !rt::deleteFolderTree(staging)) return staged;
     staged.folder = staging;
     // The runtime refuses an archive with an entry that could land elsewhere, writing nothing.
@@ -134,15 +134,15 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
                 ProgressMeter& meter) {
     if (staged.folder.empty()) return false;
     // 1. A safety copy of everything the archive will write over.
-    const std::string safety = under(place.autoBackupFolder(), kSafetyCopy);
+    const std::string safety = restoreUnder(place.autoBackupFolder(), kSafetyCopy);
     if (!removeWorkFolder(safety, meter) || !rt::createFolder(safety)) {
         staged.discard();
         return false;
     }
     uint64_t present = 0, incoming = 0;
     for (const auto& item : items) {
-        present += filesBelow(under(place.dataRoot, item.name));
-        incoming += filesBelow(under(staged.folder, item.name));
+        present += filesBelow(restoreUnder(place.dataRoot, item.name));
+        incoming += filesBelow(restoreUnder(staged.folder, item.name));
     }
     std::vector<bool> existed;
     bool ok = true;
@@ -150,9 +150,9 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
         meter.stretch(30, 60, present);
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         for (const auto& item : items) {
-            const std::string current = under(place.dataRoot, item.name);
+            const std::string current = restoreUnder(place.dataRoot, item.name);
             existed.push_back(rt::exists(current));
-            if (existed.back() && !copyItem(current, under(safety, item.name), item.folder)) ok = false;
+            if (existed.back() && !copyItem(current, restoreUnder(safety, item.name), item.folder)) ok = false;
             if (!ok) break;
         }
     }
@@ -168,7 +168,7 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         for (; ok && reached < items.size(); ++reached) {
             const Item& item = items[reached];
-            if (!copyItem(under(staged.folder, item.name), under(place.dataRoot, item.name), item.folder)) ok = false;
+            if (!copyItem(restoreUnder(staged.folder, item.name), restoreUnder(place.dataRoot, item.name), item.folder)) ok = false;
         }
     }
     removeWorkFolder(staged.folder, meter);
@@ -176,9 +176,9 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
     if (!ok) {
         for (size_t k = 0; k < reached; ++k) {
             const Item& item = items[k];
-            const std::string current = under(place.dataRoot, item.name);
+            const std::string current = restoreUnder(place.dataRoot, item.name);
             removeItem(current, item.folder);
-            if (existed[k]) copyItem(under(safety, item.name), current, item.folder);
+            if (existed[k]) copyItem(restoreUnder(safety, item.name), current, item.folder);
         }
         return false;
     }
@@ -196,7 +196,7 @@ RestoreChoice chooseRestore(const BackupPlace& place, int tickedRow, const std::
             c.result = common::RuleResult::failure(kNoBackupData, common::NoticeIcon::Question);
             return c;
         }
-        c.archive = under(folder, kManualArchive);
+        c.archive = restoreUnder(folder, kManualArchive);
         c.time = common::readIniKey(place.settingsPath(), place.settingsPassword, "备份目录", "备份时间");
         c.manualArchive = true;
         return c;
@@ -208,7 +208,7 @@ RestoreChoice chooseRestore(const BackupPlace& place, int tickedRow, const std::
                 kNoBackupData, tickedRow == 2 ? common::NoticeIcon::None : common::NoticeIcon::Question);
             return c;
         }
-        c.archive = under(place.autoBackupFolder(), tickedRow == 2 ? kStartupArchive : kExitArchive);
+        c.archive = restoreUnder(place.autoBackupFolder(), tickedRow == 2 ? kStartupArchive : kExitArchive);
         c.time = shownTime;
         return c;
     default:
