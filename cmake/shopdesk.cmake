@@ -7,6 +7,38 @@
 
 set(SHOPDESK_WARNINGS -Wall -Wextra)
 
+# Build speed. Most of a file's compile time is the Qt and standard headers, parsed again in
+# every file: each kind of target parses its set once (precompiled headers, cmake/pch/<kind>.h),
+# and a target's files are compiled a few at a time in one unit (unity builds). Neither changes
+# what a source must include: SHOPDESK_PCH=OFF and SHOPDESK_UNITY=OFF build every file on its
+# own, as the include checks do. A target whose files cannot share a unit turns it off with
+# set_target_properties(<target> PROPERTIES UNITY_BUILD OFF).
+option(SHOPDESK_PCH "Precompile the system headers per kind of target" ON)
+option(SHOPDESK_UNITY "Compile each target's files a few at a time in one unit" ON)
+set(SHOPDESK_UNITY_BATCH 6 CACHE STRING "Files per unity unit: small, so an error's file stays easy to find")
+
+# shopdesk_speed_up(target kind): kind is core, ui, core_tests, ui_tests or bench. The first
+# target of a kind builds the kind's precompiled header; the others reuse it, which is sound
+# because a kind's targets share their flags (Qt's position-independent code and defines for the
+# window kinds, none for the core kinds). GCC checks that at every use and parses the header
+# instead where it does not hold (-Winvalid-pch says so).
+function(shopdesk_speed_up target kind)
+  if(SHOPDESK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SHOPDESK_UNITY_BATCH})
+  endif()
+  if(NOT SHOPDESK_PCH)
+    return()
+  endif()
+  get_property(_host GLOBAL PROPERTY SHOPDESK_PCH_HOST_${kind})
+  if(_host)
+    target_precompile_headers(${target} REUSE_FROM ${_host})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+    set_property(GLOBAL PROPERTY SHOPDESK_PCH_HOST_${kind} ${target})
+  endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # Libraries a core half must never reach, directly or through what it links.
 set(SHOPDESK_WINDOW_LIBRARIES Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Test runtime_ui)
 
@@ -54,7 +86,7 @@ function(shopdesk_forbid_windows target)
   endforeach()
 endfunction()
 
-function(_shopdesk_library name dir)
+function(_shopdesk_library name kind dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER _src INCLUDE REGEX "\\.cpp$")
   if(_src)
@@ -63,6 +95,7 @@ function(_shopdesk_library name dir)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${SHOPDESK_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARGN})
+    shopdesk_speed_up(${name} ${kind})
   else()
     # A half with no sources yet still has a target, so callers can link it.
     add_library(${name} INTERFACE)
@@ -73,14 +106,20 @@ endfunction()
 
 # shopdesk_core_library(goods_core src/goods/core common_core ...): no windows allowed.
 function(shopdesk_core_library name dir)
-  _shopdesk_library(${name} ${dir} ${ARGN})
+  _shopdesk_library(${name} core ${dir} ${ARGN})
   shopdesk_forbid_windows(${name})
+  # No Qt, so nothing for moc to scan.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # shopdesk_ui_library(goods_ui src/goods/ui goods_core common_ui ...).
 function(shopdesk_ui_library name dir)
-  _shopdesk_library(${name} ${dir} ${ARGN})
+  _shopdesk_library(${name} ui ${dir} ${ARGN})
 endfunction()
+
+# The CTest time-out of a test binary, in seconds: past the watchdog's end of a hung test (three
+# times its five minutes), so a hang is reported by the test's name rather than the binary's.
+set(SHOPDESK_TEST_TIMEOUT 1800)
 
 # One test binary per folder of tests, run by CTest under the offscreen platform. A binary that
 # links only core libraries takes the Qt-free test support and is checked like a core library.
@@ -98,15 +137,20 @@ function(shopdesk_tests name dir)
   if(T_CORE)
     target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} test_support_core GTest::gtest GTest::gmock)
     shopdesk_forbid_windows(${name})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+    shopdesk_speed_up(${name} core_tests)
     # The Qt-free binaries carry the label "core" and are built together by the target core_tests.
     set_property(GLOBAL APPEND PROPERTY SHOPDESK_CORE_TESTS ${name})
   else()
     target_link_libraries(${name} PRIVATE ${T_UNPARSED_ARGUMENTS} test_support GTest::gtest GTest::gmock)
+    shopdesk_speed_up(${name} ui_tests)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  # The time-out is a last net for a binary that hangs outside any test: the watchdog ends a hung
+  # test well before it and names the test.
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOPDESK_TEST_MODE=1"
-    TIMEOUT 900)
+    TIMEOUT ${SHOPDESK_TEST_TIMEOUT})
   if(T_CORE)
     set_tests_properties(${name} PROPERTIES LABELS core)
   endif()

@@ -11,9 +11,12 @@ build="${SHOPDESK_BUILD_DIR:-$root/build}"
 type="${SHOPDESK_BUILD_TYPE:-Check}"
 
 export CCACHE_DIR="${CCACHE_DIR:-$build/.ccache}"
-export CCACHE_SLOPPINESS="time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
+# SHOPDESK_CMAKE_ARGS: more options for the first configure (test.sh --sanitize passes the
+# sanitizer switch this way).
 if [ ! -f "$build/build.ninja" ] || ! grep -q "CMAKE_BUILD_TYPE:STRING=$type\$" "$build/CMakeCache.txt" 2>/dev/null; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+  # shellcheck disable=SC2086
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" ${SHOPDESK_CMAKE_ARGS:-}
 fi
 cmake --build "$build" -j "${SHOPDESK_JOBS:-$(nproc)}" "$@"

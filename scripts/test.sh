@@ -8,7 +8,8 @@
 #                                  fails the run. CI runs this.
 #
 # The sanitizer build keeps its own compiler cache (its flags differ, so nothing would be shared).
-# The whole suite runs under the sanitizers with SHOPDESK_SANITIZE_TARGETS=all.
+# The whole suite runs under the sanitizers with SHOPDESK_SANITIZE_TARGETS=all (benchmarks
+# included); CI keeps to the Qt-free half until every window test passes under them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SHOPDESK_BUILD_DIR:-$root/build}"
@@ -30,9 +31,11 @@ if [ "$sanitize" = 1 ]; then
   san="${SHOPDESK_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
   targets="${SHOPDESK_SANITIZE_TARGETS:-core_tests}"
   export CCACHE_DIR="${SHOPDESK_SANITIZE_CCACHE_DIR:-$san/.ccache}"
-  export CCACHE_SLOPPINESS="time_macros,include_file_mtime,include_file_ctime"
+  export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
   if [ ! -f "$san/build.ninja" ]; then
-    cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Check -DSHOPDESK_SANITIZE=ON -DSHOPDESK_BENCH=OFF
+    bench=OFF
+    if [ "$targets" = all ]; then bench=ON; fi
+    cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Check -DSHOPDESK_SANITIZE=ON -DSHOPDESK_BENCH=$bench
   fi
   if [ "$targets" = all ]; then
     cmake --build "$san" -j "${SHOPDESK_JOBS:-$(nproc)}"

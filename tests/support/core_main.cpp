@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv) {
     setenv("SHOPDESK_TEST_MODE", "1", 1);
+    // Passwords hash at libsodium's minimum cost in tests (see rt::passwordHashCost).
+    setenv("SHOPDESK_PASSWORD_HASH_COST", "minimum", 0);
     ::testing::InitGoogleTest(&argc, argv);
     // Nothing can be unstuck from outside a plain test, so there is no rescue: only the end of the run.
     testsupport::TestWatchdog watchdog(testsupport::watchdogLimit());

@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SHOPDESK_TEST_MODE", "1");
+    // Passwords hash at libsodium's minimum cost in tests (see rt::passwordHashCost).
+    if (qEnvironmentVariableIsEmpty("SHOPDESK_PASSWORD_HASH_COST"))
+        qputenv("SHOPDESK_PASSWORD_HASH_COST", "minimum");
     QApplication qtApp(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     rt::installChineseTranslation();

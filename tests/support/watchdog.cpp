@@ -2,23 +2,21 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 namespace testsupport {
 
-std::chrono::seconds watchdogLimitFrom(const char* seconds, const char* ci) {
+std::chrono::seconds watchdogLimitFrom(const char* seconds) {
     if (seconds && *seconds) {
         char* end = nullptr;
         const long n = std::strtol(seconds, &end, 10);
         if (*end == '\0' && n >= 1 && n <= 24 * 3600)
             return std::chrono::seconds(n);
     }
-    const bool underCi = ci && *ci && std::string_view(ci) != "false";
-    return std::chrono::seconds(underCi ? 20 : 5);
+    return kDefaultWatchdogLimit;
 }
 
 std::chrono::seconds watchdogLimit() {
-    return watchdogLimitFrom(std::getenv("SHOPDESK_TEST_WATCHDOG_SECONDS"), std::getenv("CI"));
+    return watchdogLimitFrom(std::getenv("SHOPDESK_TEST_WATCHDOG_SECONDS"));
 }
 
 TestWatchdog::TestWatchdog(std::chrono::milliseconds limit, Rescue rescue, Stuck stuck)

@@ -1,8 +1,12 @@
 #pragma once
 // The watchdog every test binary's main installs: it times each test from that test's own start,
-// so a hang never stalls a run, whatever ran before it.
-//   - after the limit the rescue runs (window tests: the test fails and its modal windows close);
-//   - a test still running at kStuckFactor × the limit ends the whole run, so CI never hangs.
+// so a hang never stalls a run, whatever ran before it. It is there for hangs, not for slowness:
+// its limit is minutes, far past what any test takes on a small busy machine, so a test that
+// finishes is never failed by it.
+//   - after the limit the rescue runs (window tests: the hung test fails and its modal windows
+//     close, so the run goes on with the next test);
+//   - a test still running at kStuckFactor × the limit ends the whole run, naming the test, so CI
+//     never hangs.
 // No Qt here: logic-only binaries use it as it is.
 
 #include <gtest/gtest.h>
@@ -17,9 +21,9 @@
 namespace testsupport {
 
 // The limit for `seconds` (SHOPDESK_TEST_WATCHDOG_SECONDS) when it is a whole number from 1 on;
-// otherwise 5 s, or 20 s when `ci` (CI) is set and not "false": CI machines may have two cores
-// and run several binaries at once.
-std::chrono::seconds watchdogLimitFrom(const char* seconds, const char* ci);
+// otherwise kDefaultWatchdogLimit, on any machine.
+inline constexpr std::chrono::seconds kDefaultWatchdogLimit{5 * 60};
+std::chrono::seconds watchdogLimitFrom(const char* seconds);
 std::chrono::seconds watchdogLimit();   // from the environment
 
 class TestWatchdog : public testing::EmptyTestEventListener {

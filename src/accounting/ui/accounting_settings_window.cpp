@@ -35,7 +35,7 @@ namespace accounting {
 namespace {
 
 constexpr int kCentre = 5;
-constexpr int kLeft = 4;
+constexpr int kSettingsLeft = 4;
 constexpr const char* kChartSection = "科目表";
 constexpr const char* kPrintedFieldsKey = "打印字段";
 // Help topics of the pages.
@@ -163,7 +163,7 @@ void AccountingSettingsWindow::loadChartGrid() {
         const int r = chartGrid_->appendRow();
         chartGrid_->setRowTexts(r, {a.name, a.shortcut, directionCaption(a.direction)});
     }
-    if (chartGrid_->rowCount() > 1) chartGrid_->setAlignment({1, 0, chartGrid_->rowCount() - 1, 1}, kLeft);
+    if (chartGrid_->rowCount() > 1) chartGrid_->setAlignment({1, 0, chartGrid_->rowCount() - 1, 1}, kSettingsLeft);
 }
 
 void AccountingSettingsWindow::setChartColumnWidths() {
@@ -322,7 +322,7 @@ void AccountingSettingsWindow::addFirstLevelAccount() {
     if (!common::showResult(accounting::addFirstLevelAccount(*module_, input))) return;
     const int r = chartGrid_->appendRow();
     chartGrid_->setRowTexts(r, {input.name, input.shortcut, directionCaption(input.direction)});
-    chartGrid_->setAlignment({r, 0, 1, 1}, kLeft);
+    chartGrid_->setAlignment({r, 0, 1, 1}, kSettingsLeft);
     // The cursor first: moving it shows the row in the boxes, which are then emptied for the next add.
     chartGrid_->setCursor(r, 0);
     nameBox_->clear();

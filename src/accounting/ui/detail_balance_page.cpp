@@ -18,8 +18,8 @@ namespace accounting {
 
 namespace {
 
-std::string boxText(const QLineEdit* box) { return box->text().toStdString(); }
-void setBox(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
+std::string detailBoxText(const QLineEdit* box) { return box->text().toStdString(); }
+void setDetailBox(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ bool DetailBalancePage::rightGranted() {
     return false;
 }
 
-OpeningPeriod DetailBalancePage::period() const { return {boxText(yearBox_), boxText(monthBox_)}; }
+OpeningPeriod DetailBalancePage::period() const { return {detailBoxText(yearBox_), detailBoxText(monthBox_)}; }
 
 void DetailBalancePage::clearLists() {
     for (rt::ListBox* list : {accountList_, detailList_, debitList_, creditList_, balanceList_}) list->clear();
@@ -94,8 +94,8 @@ void DetailBalancePage::chooseMode(OpeningMode mode, bool on) {
     const OpeningMode chosen = on ? mode : OpeningMode::None;
     if (on) (mode == OpeningMode::CarryIn ? yearToDateButton_ : carryButton_)->setChecked(false);
     const OpeningPeriod preset = presetOpeningPeriod(chosen, rt::today());
-    setBox(yearBox_, preset.year);
-    setBox(monthBox_, preset.month);
+    setDetailBox(yearBox_, preset.year);
+    setDetailBox(monthBox_, preset.month);
     m.state.detailOpeningMode = static_cast<int>(chosen);
     m.state.detailSourcePath = chosen == OpeningMode::CarryIn      ? m.path(detailBalanceTable())
                                : chosen == OpeningMode::YearToDate ? m.ctx.voucherStorePath
@@ -148,22 +148,22 @@ void DetailBalancePage::loadDetailBalances() {
         creditList_->add(r.credit);
         balanceList_->add(r.balance);
     }
-    if (!rows.empty()) setBox(totalBox_, accounting::sumDetailBalances(rows));
+    if (!rows.empty()) setDetailBox(totalBox_, accounting::sumDetailBalances(rows));
 }
 
 void DetailBalancePage::syncDetailSelection(int index) {
     for (rt::ListBox* list : {detailList_, debitList_, creditList_, balanceList_}) list->setCurrent(index);
     if (index < 0) return;
     rowLabel_->setText(QString::fromStdString(detailList_->itemText(index)));
-    setBox(debitBox_, debitList_->itemText(index));
-    setBox(creditBox_, creditList_->itemText(index));
-    setBox(balanceBox_, balanceList_->itemText(index));
+    setDetailBox(debitBox_, debitList_->itemText(index));
+    setDetailBox(creditBox_, creditList_->itemText(index));
+    setDetailBox(balanceBox_, balanceList_->itemText(index));
 }
 
 void DetailBalancePage::computeDetailBalance() {
     const std::string b =
-        detailBalanceText(window_.module().state.currentDirection, boxText(debitBox_), boxText(creditBox_));
-    if (!b.empty()) setBox(balanceBox_, b);
+        detailBalanceText(window_.module().state.currentDirection, detailBoxText(debitBox_), detailBoxText(creditBox_));
+    if (!b.empty()) setDetailBox(balanceBox_, b);
 }
 
 std::vector<DetailOpeningRow> DetailBalancePage::listedRows() const {
@@ -174,7 +174,7 @@ std::vector<DetailOpeningRow> DetailBalancePage::listedRows() const {
 
 void DetailBalancePage::sumDetailBalances() {
     if (!rightGranted()) return;
-    setBox(totalBox_, accounting::sumDetailBalances(listedRows()));
+    setDetailBox(totalBox_, accounting::sumDetailBalances(listedRows()));
 }
 
 std::string DetailBalancePage::directionOfButtons() const {
@@ -194,12 +194,12 @@ void DetailBalancePage::saveDetailBalance() {
     const std::string account = a >= 0 ? accountList_->itemText(a) : std::string();
     const std::string detail = row >= 0 ? detailList_->itemText(row) : std::string();
     if (!common::showResult(accounting::saveDetailBalance(m, static_cast<OpeningMode>(m.state.detailOpeningMode),
-                                                          period(), account, detail, direction, boxText(debitBox_),
-                                                          boxText(creditBox_), boxText(balanceBox_))))
+                                                          period(), account, detail, direction, detailBoxText(debitBox_),
+                                                          detailBoxText(creditBox_), detailBoxText(balanceBox_))))
         return;
-    debitList_->setItemText(row, boxText(debitBox_));
-    creditList_->setItemText(row, boxText(creditBox_));
-    balanceList_->setItemText(row, boxText(balanceBox_));
+    debitList_->setItemText(row, detailBoxText(debitBox_));
+    creditList_->setItemText(row, detailBoxText(creditBox_));
+    balanceList_->setItemText(row, detailBoxText(balanceBox_));
     // On to the next row for the next amounts; past the last row none is selected.
     const int next = row + 1 < detailList_->count() ? row + 1 : -1;
     for (rt::ListBox* list : {detailList_, debitList_, creditList_, balanceList_}) list->setCurrent(next);

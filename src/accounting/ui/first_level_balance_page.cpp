@@ -23,8 +23,8 @@ constexpr const char* kPrintSection = "上年总账余额";
 // The name column and the first of the three amount columns of each half.
 constexpr int kNameColumn[2] = {0, 5};
 
-std::string boxText(const QLineEdit* box) { return box->text().toStdString(); }
-void setBox(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
+std::string firstLevelBoxText(const QLineEdit* box) { return box->text().toStdString(); }
+void setFirstLevelBox(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ bool FirstLevelBalancePage::rightGranted() {
     return false;
 }
 
-OpeningPeriod FirstLevelBalancePage::period() const { return {boxText(yearBox_), boxText(monthBox_)}; }
+OpeningPeriod FirstLevelBalancePage::period() const { return {firstLevelBoxText(yearBox_), firstLevelBoxText(monthBox_)}; }
 
 void FirstLevelBalancePage::chooseMode(OpeningMode mode, bool on) {
     AccountingModule& m = window_.module();
@@ -114,8 +114,8 @@ void FirstLevelBalancePage::chooseMode(OpeningMode mode, bool on) {
     // The two radios exclude each other.
     if (on) (mode == OpeningMode::CarryIn ? yearToDateButton_ : carryButton_)->setChecked(false);
     const OpeningPeriod preset = presetOpeningPeriod(chosen, rt::today());
-    setBox(yearBox_, preset.year);
-    setBox(monthBox_, preset.month);
+    setFirstLevelBox(yearBox_, preset.year);
+    setFirstLevelBox(monthBox_, preset.month);
     m.state.openingMode = static_cast<int>(chosen);
     m.state.openingSourcePath = chosen == OpeningMode::CarryIn      ? m.path(accountBalanceTable())
                                 : chosen == OpeningMode::YearToDate ? m.ctx.voucherStorePath
@@ -171,9 +171,9 @@ void FirstLevelBalancePage::showOpeningRow() {
         const int col = kNameColumn[side];
         SideControls& c = sides_[side];
         c.name->setText(QString::fromStdString(grid_->text(row, col)));
-        setBox(c.debit, grid_->text(row, col + 1));
-        setBox(c.credit, grid_->text(row, col + 2));
-        setBox(c.balance, grid_->text(row, col + 3));
+        setFirstLevelBox(c.debit, grid_->text(row, col + 1));
+        setFirstLevelBox(c.credit, grid_->text(row, col + 2));
+        setFirstLevelBox(c.balance, grid_->text(row, col + 3));
     }
 }
 
@@ -193,7 +193,7 @@ void FirstLevelBalancePage::moveOpeningRowDown() {
 
 void FirstLevelBalancePage::computeBalance(OpeningSide side) {
     SideControls& c = sides_[static_cast<int>(side)];
-    setBox(c.balance, openingBalanceText(side, boxText(c.debit), boxText(c.credit)));
+    setFirstLevelBox(c.balance, openingBalanceText(side, firstLevelBoxText(c.debit), firstLevelBoxText(c.credit)));
 }
 
 void FirstLevelBalancePage::addOpeningAmounts(OpeningSide side) {
@@ -205,8 +205,8 @@ void FirstLevelBalancePage::addOpeningAmounts(OpeningSide side) {
     const int row = grid_->cursorRow() - 1;
     m.state.currentDirection = side == OpeningSide::Asset ? kDebitSide : kCreditSide;
     if (!common::showResult(accounting::addOpeningAmounts(m, static_cast<OpeningMode>(m.state.openingMode), period(),
-                                                          side, model_, row, boxText(c.debit), boxText(c.credit),
-                                                          boxText(c.balance))))
+                                                          side, model_, row, firstLevelBoxText(c.debit), firstLevelBoxText(c.credit),
+                                                          firstLevelBoxText(c.balance))))
         return;
     showModelRow(row);
     showModelRow(static_cast<int>(model_.rows.size()));
@@ -249,7 +249,7 @@ void FirstLevelBalancePage::openOpeningPrintSettings() {
 void FirstLevelBalancePage::printOpeningBalances() {
     AccountingModule& m = window_.module();
     std::string title, periodLine;
-    const std::string when = boxText(yearBox_) + "年" + boxText(monthBox_) + "月";
+    const std::string when = firstLevelBoxText(yearBox_) + "年" + firstLevelBoxText(monthBox_) + "月";
     if (carryButton_->isChecked()) {
         title = "上年总账科目余额结转表--上年初始化";
         periodLine = "结转年度：" + when;

@@ -17,7 +17,7 @@ namespace accounting {
 
 namespace {
 
-std::string boxText(const QLineEdit* box) { return box->text().toStdString(); }
+std::string unitBoxText(const QLineEdit* box) { return box->text().toStdString(); }
 
 // The record's field positions (0-based) the information boxes show, in box order.
 constexpr int kBoxFields[10] = {1, 3, 4, 5, 6, 7, 8, 9, 10, 11};
@@ -131,7 +131,7 @@ void PartnerUnitPage::savePartnerUnitInfo() {
     PartnerUnitFields info;
     info.values[0] = currentPartnerAccount();
     info.values[2] = currentUnit();
-    for (int i = 0; i < 10; ++i) info.values[static_cast<size_t>(kBoxFields[i])] = boxText(infoBoxes_[i]);
+    for (int i = 0; i < 10; ++i) info.values[static_cast<size_t>(kBoxFields[i])] = unitBoxText(infoBoxes_[i]);
     const PartnerSaveCheck check = checkPartnerUnitSave(m, info);
     if (check.kind == PartnerSaveKind::Refused) {
         common::showResult(check.refusal);
@@ -153,7 +153,7 @@ void PartnerUnitPage::deletePartnerUnitInfo() {
 void PartnerUnitPage::queryPartnerUnitInfo() {
     if (!rightGranted()) return;
     const PartnerQueryResult q = accounting::queryPartnerUnitInfo(
-        window_.module(), queryField1_->text(), boxText(queryValue1_), queryField2_->text(), boxText(queryValue2_));
+        window_.module(), queryField1_->text(), unitBoxText(queryValue1_), queryField2_->text(), unitBoxText(queryValue2_));
     if (!q.found) {
         common::showResult(q.result);
         return;

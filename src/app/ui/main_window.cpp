@@ -31,7 +31,7 @@ namespace {
 
 constexpr unsigned kWhite = 0xFFFFFF, kBlack = 0x000000;
 // The manual's first page, which the help button opens.
-constexpr const char* kHelpStartTopic = "1";
+constexpr const char* kMainHelpStartTopic = "1";
 
 std::string skinIniPath() { return rt::dataRoot() + "\\skin\\bl.ini"; }
 std::string backgroundBytes(const std::string& setting) {
@@ -254,7 +254,7 @@ void MainWindow::onServiceButton(int n) {
         kit_->setCaption(statusLabel_, contacts_.messenger);
         break;
     case ServiceButton::Help:
-        launchers().openHelpWindow(moduleContext(ctx_, this), kHelpStartTopic);
+        launchers().openHelpWindow(moduleContext(ctx_, this), kMainHelpStartTopic);
         break;
     case ServiceButton::Lock:
         relogin();

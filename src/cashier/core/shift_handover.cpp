@@ -24,7 +24,7 @@ rt::DateTime handoverDate(const HandoverEntry& entry, const rt::DateTime& today)
 }
 
 // The successor's transfer row; amounts as the caller sums them.
-CashierRecord transferRow(const HandoverEntry& entry, const rt::DateTime& date) {
+CashierRecord handoverTransferRow(const HandoverEntry& entry, const rt::DateTime& date) {
     CashierRecord r;
     r.date = date;
     r.docNo = kHandoverDocNo;
@@ -71,7 +71,7 @@ RuleResult writeHandover(rt::TableSession& session, const CashierPaths& paths, c
         {paths.cashInTable, paths.cashOutTable, paths.cashInArchive, paths.cashOutArchive}, password);
     if (!tx.active()) return failed;
 
-    CashierRecord row = transferRow(entry, handoverDate(entry, today));
+    CashierRecord row = handoverTransferRow(entry, handoverDate(entry, today));
     if (entry.handing.empty()) {
         row.cash = rt::textToNumber(entry.openingCash);
     } else {

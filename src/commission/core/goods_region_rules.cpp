@@ -14,7 +14,7 @@ namespace commission {
 namespace {
 
 constexpr const char* kSavedMessage = "保存成功！";
-constexpr const char* kSaveFailedMessage = "保存失败！";
+constexpr const char* kRegionSaveFailedMessage = "保存失败！";
 constexpr const char* kWorkWriteFailedMessage = "保存数据失败";
 constexpr const char* kTrue = "真";
 constexpr const char* kFalse = "假";
@@ -147,10 +147,10 @@ GoodsCommissionSaveResult saveGoodsCommissionRows(rt::TableSession& session, con
     if (byCategory) members.push_back(tables.allGoodsWork);
     for (const std::string& m : members)
         if (!session.isOpen(m) && !session.open(m, tables.password))
-            return failed(m == tables.commissionTable ? kSaveFailedMessage : kWorkWriteFailedMessage,
+            return failed(m == tables.commissionTable ? kRegionSaveFailedMessage : kWorkWriteFailedMessage,
                           m == tables.commissionTable ? common::NoticeIcon::Error : common::NoticeIcon::None);
     rt::TableTransaction tx = session.transaction(members, tables.password);
-    if (!tx.active()) return failed(kSaveFailedMessage, common::NoticeIcon::Error);
+    if (!tx.active()) return failed(kRegionSaveFailedMessage, common::NoticeIcon::Error);
 
     // The rows into their records of the work table. A record that no longer holds the goods its
     // row was loaded from is not overwritten: the work table changed behind the grid.
@@ -166,25 +166,25 @@ GoodsCommissionSaveResult saveGoodsCommissionRows(rt::TableSession& session, con
 
     // The work table into tcb.edb. A ratio list tcb.edb would have to cut fails the save: a cut list
     // no longer has one item per region.
-    if (!session.select(tables.commissionTable)) return failed(kSaveFailedMessage, common::NoticeIcon::Error);
+    if (!session.select(tables.commissionTable)) return failed(kRegionSaveFailedMessage, common::NoticeIcon::Error);
     if (byCategory) {
         int position = 0;
         const int removed = session.deleteWhere([&](const rt::Row& r) {
             if (position == 0) position = r.position(goods::kGoodsCategory);
             return goods::categoryMatches(rawTextAt(r, position), categoryPath);
         });
-        if (removed < 0 || !session.pack()) return failed(kSaveFailedMessage, common::NoticeIcon::Error);
+        if (removed < 0 || !session.pack()) return failed(kRegionSaveFailedMessage, common::NoticeIcon::Error);
     } else if (!session.empty()) {
-        return failed(kSaveFailedMessage, common::NoticeIcon::Error);
+        return failed(kRegionSaveFailedMessage, common::NoticeIcon::Error);
     }
     if (session.appendFrom(work) != static_cast<int>(rows.size()) || session.lastWriteCut())
-        return failed(kSaveFailedMessage, common::NoticeIcon::Error);
+        return failed(kRegionSaveFailedMessage, common::NoticeIcon::Error);
 
     // The unfiltered view follows a category save, so that it shows what tcb.edb now holds.
     if (byCategory && (!session.select(tables.allGoodsWork) || !session.empty() ||
                        session.appendFrom(tables.commissionTable) < 0))
-        return failed(kSaveFailedMessage, common::NoticeIcon::Error);
-    if (!tx.commit()) return failed(kSaveFailedMessage, common::NoticeIcon::Error);
+        return failed(kRegionSaveFailedMessage, common::NoticeIcon::Error);
+    if (!tx.commit()) return failed(kRegionSaveFailedMessage, common::NoticeIcon::Error);
     out.result.notify(kSavedMessage, common::NoticeIcon::Information);
     return out;
 }

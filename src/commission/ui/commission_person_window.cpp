@@ -12,7 +12,7 @@
 namespace commission {
 
 namespace {
-constexpr int kToolbarHeight = 36, kStatusHeight = 22, kMargin = 8, kListWidth = 160;
+constexpr int kPersonToolbarHeight = 36, kStatusHeight = 22, kMargin = 8, kListWidth = 160;
 enum Button { kAdd = 0, kDelete = 1, kSave = 2, kPrint = 3 };
 }  // namespace
 
@@ -21,7 +21,7 @@ CommissionPersonWindow::CommissionPersonWindow(CommissionModule& module, QWidget
     setObjectName("CommissionPersonWindow");
     setCaption("提成人管理");
     resize(620, 440);
-    toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1", {0, 0, 620, kToolbarHeight});
+    toolbar_ = rt::makeControl<rt::ToolBar>(this, "工具条1", {0, 0, 620, kPersonToolbarHeight});
     for (const char* caption : {"增加", "删除", "保存", "打印"}) toolbar_->addButton(caption);
     box_ = rt::makeControl<QGroupBox>(this, "选择提成人", {}, "选择提成人");
     roster_ = rt::makeControl<rt::ListBox>(box_, "花名册列表");
@@ -84,9 +84,9 @@ bool CommissionPersonWindow::save() {
 }
 
 void CommissionPersonWindow::onResized(int width, int height) {
-    toolbar_->setGeometry(0, 0, width, kToolbarHeight);
-    const int boxHeight = height - kToolbarHeight - kStatusHeight - kMargin;
-    box_->setGeometry(kMargin, kToolbarHeight, width - 2 * kMargin, boxHeight);
+    toolbar_->setGeometry(0, 0, width, kPersonToolbarHeight);
+    const int boxHeight = height - kPersonToolbarHeight - kStatusHeight - kMargin;
+    box_->setGeometry(kMargin, kPersonToolbarHeight, width - 2 * kMargin, boxHeight);
     roster_->setGeometry(kMargin, 20, kListWidth, boxHeight - 20 - kMargin);
     const int gridLeft = 2 * kMargin + kListWidth;
     grid_->setGeometry(gridLeft, 20, box_->width() - gridLeft - kMargin, boxHeight - 20 - kMargin);

@@ -24,10 +24,10 @@ namespace commission {
 
 namespace {
 
-constexpr int kGridTop = 128;
-constexpr int kPanelTop = 40;
-constexpr int kPanelHeight = 80;
-constexpr int kButtonWidth = 56;
+constexpr int kStatsGridTop = 128;
+constexpr int kStatsPanelTop = 40;
+constexpr int kStatsPanelHeight = 80;
+constexpr int kStatsButtonWidth = 56;
 constexpr int kRowHeight = 26;
 constexpr int kCentred = 5, kLeftMiddle = 4;
 constexpr int kTotalsBack = rt::rgb(236, 236, 236);
@@ -47,17 +47,17 @@ CommissionStatsWindow::CommissionStatsWindow(const common::ModuleContext& ctx, c
     titleFont.setBold(true);
     title_->setFont(titleFont);
     title_->setAlignment(Qt::AlignCenter);
-    panel_ = rt::makeControl<QFrame>(this, "对账操作框", {8, kPanelTop, 1008, kPanelHeight});
+    panel_ = rt::makeControl<QFrame>(this, "对账操作框", {8, kStatsPanelTop, 1008, kStatsPanelHeight});
     panel_->setFrameShape(QFrame::StyledPanel);
     rt::makeControl<QLabel>(panel_, "标签1", {8, 8, 90, kRowHeight}, "1、统计时间");
     rt::makeControl<QLabel>(panel_, "标签2", {100, 8, 70, kRowHeight}, "开始时间：");
     start_ = rt::makeControl<rt::DateBox>(panel_, "日期框1", {172, 8, 140, kRowHeight});
     rt::makeControl<QLabel>(panel_, "标签3", {322, 8, 70, kRowHeight}, "结束时间：");
     end_ = rt::makeControl<rt::DateBox>(panel_, "日期框2", {394, 8, 140, kRowHeight});
-    run_ = rt::makeControl<QPushButton>(panel_, "统计", {880, 40, kButtonWidth, 30}, "统计");
-    print_ = rt::makeControl<QPushButton>(panel_, "打印", {940, 40, kButtonWidth, 30}, "打印");
+    run_ = rt::makeControl<QPushButton>(panel_, "统计", {880, 40, kStatsButtonWidth, 30}, "统计");
+    print_ = rt::makeControl<QPushButton>(panel_, "打印", {940, 40, kStatsButtonWidth, 30}, "打印");
     grid_ = new rt::Grid(this, kStatsPrintSection);
-    grid_->setGeometry(8, kGridTop, 1008, 464);
+    grid_->setGeometry(8, kStatsGridTop, 1008, 464);
     grid_->setEditable(false);
     busy_ = rt::makeControl<rt::Timer>(this, "时钟1");
     layOut(StatsLayout::Summary, "");
@@ -165,7 +165,7 @@ bool CommissionStatsWindow::print() {
 void CommissionStatsWindow::onResized(int W, int H) {
     title_->setGeometry(0, title_->y(), W, title_->height());
     panel_->setGeometry(8, panel_->y(), W - 16, panel_->height());
-    grid_->setGeometry(8, kGridTop, W - 16, H - kGridTop - 8);
+    grid_->setGeometry(8, kStatsGridTop, W - 16, H - kStatsGridTop - 8);
     print_->move(panel_->width() - print_->width() - 8, print_->y());
     run_->move(print_->x() - run_->width() - 2, run_->y());
     if (person_) person_->resize(std::max(80, run_->x() - person_->x() - 4), person_->height());

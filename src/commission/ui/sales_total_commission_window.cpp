@@ -14,7 +14,7 @@ namespace commission {
 
 namespace {
 constexpr int kColumns = 3;
-constexpr int kButtonWidth = 88, kButtonHeight = 28, kMargin = 10, kHintHeight = 24;
+constexpr int kSalesTotalButtonWidth = 88, kSalesTotalButtonHeight = 28, kSalesTotalMargin = 10, kSalesTotalHintHeight = 24;
 const std::vector<std::string> kHeader = {"最低销售金额>（元）", "最高销售金额≤（元）", "提成比例"};
 }  // namespace
 
@@ -23,7 +23,7 @@ SalesTotalCommissionWindow::SalesTotalCommissionWindow(CommissionModule& module,
     setObjectName("SalesTotalCommissionWindow");
     setCaption(kSalesTotalCommissionCaption);
     resize(620, 420);
-    hint_ = rt::makeControl<QLabel>(this, "提示标签", {kMargin, kMargin, 600, kHintHeight},
+    hint_ = rt::makeControl<QLabel>(this, "提示标签", {kSalesTotalMargin, kSalesTotalMargin, 600, kSalesTotalHintHeight},
                                     "提成比例要填写实数，如20%要填为0.2，5个点指5%，应填为0.05。");
     grid_ = new rt::Grid(this, "总额提成高级表");
     grid_->setColCount(kColumns);
@@ -70,15 +70,15 @@ bool SalesTotalCommissionWindow::save() {
 }
 
 void SalesTotalCommissionWindow::onResized(int width, int height) {
-    const int buttonsTop = height - kButtonHeight - kMargin;
-    hint_->setGeometry(kMargin, kMargin, width - 2 * kMargin, kHintHeight);
-    grid_->setGeometry(kMargin, kMargin + kHintHeight + 4, width - 2 * kMargin, buttonsTop - kHintHeight - 2 * kMargin - 4);
+    const int buttonsTop = height - kSalesTotalButtonHeight - kSalesTotalMargin;
+    hint_->setGeometry(kSalesTotalMargin, kSalesTotalMargin, width - 2 * kSalesTotalMargin, kSalesTotalHintHeight);
+    grid_->setGeometry(kSalesTotalMargin, kSalesTotalMargin + kSalesTotalHintHeight + 4, width - 2 * kSalesTotalMargin, buttonsTop - kSalesTotalHintHeight - 2 * kSalesTotalMargin - 4);
     const int columnWidth = grid_->width() * 3 / 10;
     for (int c = 0; c < kColumns; ++c) grid_->setColumnWidth(c, columnWidth);
-    int x = width - kMargin - 3 * kButtonWidth - 2 * kMargin;
+    int x = width - kSalesTotalMargin - 3 * kSalesTotalButtonWidth - 2 * kSalesTotalMargin;
     for (QPushButton* b : {addButton_, deleteButton_, saveButton_}) {
-        b->setGeometry(x, buttonsTop, kButtonWidth, kButtonHeight);
-        x += kButtonWidth + kMargin;
+        b->setGeometry(x, buttonsTop, kSalesTotalButtonWidth, kSalesTotalButtonHeight);
+        x += kSalesTotalButtonWidth + kSalesTotalMargin;
     }
 }
 

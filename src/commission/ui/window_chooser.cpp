@@ -7,25 +7,25 @@
 namespace commission {
 
 namespace {
-constexpr int kButtonWidth = 240, kButtonHeight = 32, kMargin = 16;
+constexpr int kButtonWidth = 240, kButtonHeight = 32, kChooserMargin = 16;
 }  // namespace
 
 WindowChooser::WindowChooser(const std::string& title, const std::vector<std::string>& captions, QWidget* parent)
     : rt::Window(parent) {
     setObjectName("WindowChooser");
     setCaption(title);
-    int y = kMargin;
+    int y = kChooserMargin;
     for (size_t i = 0; i < captions.size(); ++i) {
         const std::string name = "选择按钮" + std::to_string(i + 1);
-        auto* b = rt::makeControl<QPushButton>(this, name.c_str(), {kMargin, y, kButtonWidth, kButtonHeight});
+        auto* b = rt::makeControl<QPushButton>(this, name.c_str(), {kChooserMargin, y, kButtonWidth, kButtonHeight});
         b->setText(QString::fromStdString(captions[i]));
         connect(b, &QPushButton::clicked, this, [this, i] {
             chosen_ = static_cast<int>(i);
             close();
         });
-        y += kButtonHeight + kMargin / 2;
+        y += kButtonHeight + kChooserMargin / 2;
     }
-    setFixedSize(kButtonWidth + 2 * kMargin, y + kMargin / 2);
+    setFixedSize(kButtonWidth + 2 * kChooserMargin, y + kChooserMargin / 2);
     setStartPosition(2);
 }
 

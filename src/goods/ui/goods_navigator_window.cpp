@@ -32,7 +32,7 @@ namespace goods {
 
 namespace {
 
-constexpr int kFirstDataRow = 2;
+constexpr int kNavigatorFirstDataRow = 2;
 const char* const kButtonCaptions[] = {"新建", "修改", "删除", "调整分类", "打印表格", "打印设置", "商品分类"};
 
 // Bold header rows and first column, centred header text.
@@ -171,7 +171,7 @@ void GoodsNavigatorWindow::fillGoodsGrid(std::vector<NavigatorRow> rows) {
     grid_->setCursor(-1, -1);
     grid_->setRowCount(2);
     grid_->setRowCount(2 + static_cast<int>(rows.size()));
-    int r = kFirstDataRow;
+    int r = kNavigatorFirstDataRow;
     for (NavigatorRow& row : rows) {
         const int at = r++;
         grid_->setRowTexts(at, std::vector<std::string>(std::make_move_iterator(row.texts.begin()),
@@ -206,7 +206,7 @@ void GoodsNavigatorWindow::editCurrentGoods() {
         rt::messageBox("要选择商品分类的最小层级", "", rt::kIconQuestion);
         return;
     }
-    if (grid_->rowCount() > kFirstDataRow && grid_->cursorRow() < kFirstDataRow) grid_->setCursor(kFirstDataRow, 0);
+    if (grid_->rowCount() > kNavigatorFirstDataRow && grid_->cursorRow() < kNavigatorFirstDataRow) grid_->setCursor(kNavigatorFirstDataRow, 0);
     openEditor();
 }
 
@@ -253,7 +253,7 @@ void GoodsNavigatorWindow::refreshAfterChildWindow() {
     if (item < 0 || tree_->hasChildren(item)) return;
     const int row = grid_->cursorRow();
     showCategoryGoods(1);
-    if (row >= kFirstDataRow && row < grid_->rowCount()) grid_->setCursor(row, 0);
+    if (row >= kNavigatorFirstDataRow && row < grid_->rowCount()) grid_->setCursor(row, 0);
 }
 
 void GoodsNavigatorWindow::runButton(int button) {
@@ -262,7 +262,7 @@ void GoodsNavigatorWindow::runButton(int button) {
     case kNewGoods: newGoods(); break;
     case kEditGoods: editCurrentGoods(); break;
     case kDeleteGoods:
-        if (grid_->cursorRow() < kFirstDataRow) rt::messageBox("请选择删除对象");
+        if (grid_->cursorRow() < kNavigatorFirstDataRow) rt::messageBox("请选择删除对象");
         else deleteNavigatorGoods();
         break;
     case kRecategorise:

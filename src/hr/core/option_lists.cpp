@@ -9,8 +9,8 @@
 namespace hr {
 
 namespace {
-constexpr const char* kBadTitle = "名称含有非法字符";
-constexpr const char* kSaveFailed = "保存失败！";
+constexpr const char* kBadOptionTitle = "名称含有非法字符";
+constexpr const char* kOptionSaveFailed = "保存失败！";
 }  // namespace
 
 std::vector<common::TreeRowRecord> optionRootRows(const std::vector<std::string>& fieldNames) {
@@ -79,7 +79,7 @@ common::RuleResult checkOptionTitles(const std::vector<common::TreeRowRecord>& r
         return common::RuleResult::failure(*refusal, common::NoticeIcon::Warning);
     for (const auto& r : rows)
         if (r.title.empty() || r.title.find_first_of("&=[]\r\n") != std::string::npos)
-            return common::RuleResult::failure(kBadTitle, common::NoticeIcon::Warning);
+            return common::RuleResult::failure(kBadOptionTitle, common::NoticeIcon::Warning);
     return common::RuleResult::success();
 }
 
@@ -88,13 +88,13 @@ common::RuleResult saveOptionLists(const OptionTables& t, const std::vector<comm
     if (!checked) return checked;
     const std::vector<common::TreeRowRecord> flagged = common::withPositionFlags(rows);
     if (!common::storeTreeRows({t.optionTreePath, t.password}, flagged))
-        return common::RuleResult::failure(kSaveFailed, common::NoticeIcon::Error);
+        return common::RuleResult::failure(kOptionSaveFailed, common::NoticeIcon::Error);
     const std::vector<OptionList> lists = optionLists(flagged);
     if (lists.empty()) return common::RuleResult::success();
     std::vector<rt::IniKey> keys;
     for (const auto& list : lists) keys.push_back({kOptionSection, list.field, list.values});
     if (!rt::IniFile::writeKeys(t.settingsPath, keys))
-        return common::RuleResult::failure(kSaveFailed, common::NoticeIcon::Error);
+        return common::RuleResult::failure(kOptionSaveFailed, common::NoticeIcon::Error);
     return common::RuleResult::success();
 }
 

@@ -22,7 +22,7 @@ constexpr const char* kExitSection = "是否关机备份";
 constexpr const char* kAutoSection = "自动备份";
 constexpr const char* kManualSection = "备份目录";
 
-std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+std::string backupUnder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 // Where a program path lies on the disk, resolved as far as it exists, for comparing folders.
 fs::path resolved(const std::string& path) {
@@ -55,7 +55,7 @@ common::RuleResult compressionFailed(const std::string& archive) {
 bool insideFolders(const std::string& root, const std::vector<std::string>& names, const std::string& folder) {
     const fs::path target = resolved(folder);
     for (const auto& name : names)
-        if (sameOrInside(resolved(under(root, name)), target)) return true;
+        if (sameOrInside(resolved(backupUnder(root, name)), target)) return true;
     return false;
 }
 
@@ -86,7 +86,7 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
     const std::string zdbf = place.autoBackupFolder();
     if (!rt::isFolder(zdbf) && !rt::createFolder(zdbf))
         return common::RuleResult::failure("备份失败：无法建立目录 " + zdbf, common::NoticeIcon::Error);
-    const std::string staging = under(zdbf, kStagingFolderName);
+    const std::string staging = backupUnder(zdbf, kStagingFolderName);
     // What an earlier run left behind must not slip into this archive.
     if (rt::exists(staging) && !rt::deleteFolderTree(staging))
         return common::RuleResult::failure("备份失败：无法清空目录 " + staging, common::NoticeIcon::Error);
@@ -97,7 +97,7 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
     meter.stretch(0, 50, filesBelow(dataFolderPaths(place.dataRoot)));
     common::RuleResult r = stageDataFolders(place.dataRoot, staging, meter);
     const bool startup = kind == BackupKind::Startup;
-    const std::string archive = under(zdbf, startup ? kStartupArchive : kExitArchive);
+    const std::string archive = backupUnder(zdbf, startup ? kStartupArchive : kExitArchive);
     if (r) meter.stretch(50, 100, 0);
     if (r && !rt::ZipArchive::compressFolder(staging, archive, meter.entries())) r = compressionFailed(archive);
     // The time says when a complete archive was made, so it is written only now.
@@ -116,7 +116,7 @@ common::RuleResult checkBackupFolder(const BackupPlace& place, const std::string
     forbidden.push_back(kAutoBackupFolder);
     if (insideFolders(place.dataRoot, forbidden, folder)) return common::RuleResult::failure(kWrongFolder);
     // The staging folder is deleted after the backup; one already there is the user's.
-    if (rt::exists(under(folder, kStagingFolderName))) return common::RuleResult::failure(kWrongFolder);
+    if (rt::exists(backupUnder(folder, kStagingFolderName))) return common::RuleResult::failure(kWrongFolder);
     return common::RuleResult::success();
 }
 
@@ -128,10 +128,10 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
         out.result = common::RuleResult::failure("备份失败：无法写入设置文件", common::NoticeIcon::Error);
         return out;
     }
-    const std::string staging = under(folder, kStagingFolderName);
+    const std::string staging = backupUnder(folder, kStagingFolderName);
     const std::string settingsName = place.userDataName + ".ini";
     std::vector<std::string> sources = dataFolderPaths(place.dataRoot);
-    sources.push_back(under(place.dataRoot, place.userDataName));
+    sources.push_back(backupUnder(place.dataRoot, place.userDataName));
     ProgressMeter meter(progress);
     meter.stretch(0, 50, filesBelow(sources) + 1);
 
@@ -139,12 +139,12 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
     {
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         r = stageDataFolders(place.dataRoot, staging, meter);
-        if (r && !rt::copyFile(place.settingsPath(), under(staging, settingsName)))
+        if (r && !rt::copyFile(place.settingsPath(), backupUnder(staging, settingsName)))
             r = common::RuleResult::failure("备份失败：无法复制设置文件 " + settingsName, common::NoticeIcon::Error);
-        if (r && !common::copyDirectory(under(place.dataRoot, place.userDataName), under(staging, place.userDataName)))
+        if (r && !common::copyDirectory(backupUnder(place.dataRoot, place.userDataName), backupUnder(staging, place.userDataName)))
             r = common::RuleResult::failure("备份失败：无法复制数据目录 " + place.userDataName, common::NoticeIcon::Error);
     }
-    const std::string archive = under(folder, kManualArchive);
+    const std::string archive = backupUnder(folder, kManualArchive);
     if (r) meter.stretch(50, 100, 0);
     if (r && !rt::ZipArchive::compressFolder(staging, archive, meter.entries())) r = compressionFailed(archive);
     removeWorkFolder(staging, meter);

@@ -30,7 +30,7 @@ constexpr const char* kReplacementJob = "restore";
 
 using Item = StagedArchive::Item;
 
-std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+std::string restoreUnder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 common::RuleResult failed() { return common::RuleResult::failure(kRestoreFailed, common::NoticeIcon::Error); }
 
@@ -117,7 +117,7 @@ StagedArchive stageArchive(const BackupPlace& place, const std::string& archive,
     if (!rt::exists(archive) || rt::isFolder(archive)) return staged;
     const std::string zdbf = place.autoBackupFolder();
     if (!rt::isFolder(zdbf) && !rt::createFolder(zdbf)) return staged;
-    const std::string staging = under(zdbf, kRestoreStaging);
+    const std::string staging = restoreUnder(zdbf, kRestoreStaging);
     if (rt::exists(staging) && !rt::deleteFolderTree(staging)) return staged;
     staged.folder = staging;
     // The runtime refuses an archive with an entry that could land elsewhere, writing nothing.
@@ -140,7 +140,7 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
                 ProgressMeter& meter, const std::string& caption) {
     if (staged.folder.empty()) return false;
     const std::string zdbf = place.autoBackupFolder();
-    const std::string safety = under(zdbf, kSafetyCopy);
+    const std::string safety = restoreUnder(zdbf, kSafetyCopy);
     const std::string marker = common::replacementMarker(kReplacementJob);
     // A restore or import that never finished left the only whole copy of the data before it in
     // the safety folder: that goes back before a new one is taken.
@@ -151,16 +151,16 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
 
     // 1. A safety copy of everything the archive will write over, made aside: the one kept from
     // the last restore is replaced only by a whole new one.
-    const std::string fresh = under(zdbf, kFreshSafetyCopy);
-    const std::string previous = under(zdbf, kPreviousSafetyCopy);
+    const std::string fresh = restoreUnder(zdbf, kFreshSafetyCopy);
+    const std::string previous = restoreUnder(zdbf, kPreviousSafetyCopy);
     if (!removeWorkFolder(fresh, meter) || !removeWorkFolder(previous, meter) || !rt::createFolder(fresh)) {
         staged.discard();
         return false;
     }
     uint64_t present = 0, incoming = 0;
     for (const auto& item : items) {
-        present += filesBelow(under(place.dataRoot, item.name));
-        incoming += filesBelow(under(staged.folder, item.name));
+        present += filesBelow(restoreUnder(place.dataRoot, item.name));
+        incoming += filesBelow(restoreUnder(staged.folder, item.name));
     }
     std::vector<common::GuardedItem> guarded;
     bool ok = true;
@@ -171,10 +171,10 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
         meter.stretch(30, 60, present);
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         for (const auto& item : items) {
-            const std::string current = under(place.dataRoot, item.name);
+            const std::string current = restoreUnder(place.dataRoot, item.name);
             const bool existed = rt::exists(current);
-            guarded.push_back({current, under(safety, item.name), item.folder, existed});
-            if (existed && !copyItem(current, under(fresh, item.name), item.folder)) ok = false;
+            guarded.push_back({current, restoreUnder(safety, item.name), item.folder, existed});
+            if (existed && !copyItem(current, restoreUnder(fresh, item.name), item.folder)) ok = false;
             if (!ok) break;
         }
     }
@@ -197,7 +197,7 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         for (size_t k = 0; ok && k < items.size(); ++k) {
             const Item& item = items[k];
-            if (!copyItem(under(staged.folder, item.name), under(place.dataRoot, item.name), item.folder)) ok = false;
+            if (!copyItem(restoreUnder(staged.folder, item.name), restoreUnder(place.dataRoot, item.name), item.folder)) ok = false;
         }
     }
     if (!ok || !common::clearReplacementMark(marker)) {
@@ -222,7 +222,7 @@ RestoreChoice chooseRestore(const BackupPlace& place, int tickedRow, const std::
             c.result = common::RuleResult::failure(kNoBackupData, common::NoticeIcon::Question);
             return c;
         }
-        c.archive = under(folder, kManualArchive);
+        c.archive = restoreUnder(folder, kManualArchive);
         c.time = common::readIniKey(place.settingsPath(), place.settingsPassword, "备份目录", "备份时间");
         c.manualArchive = true;
         return c;
@@ -234,7 +234,7 @@ RestoreChoice chooseRestore(const BackupPlace& place, int tickedRow, const std::
                 kNoBackupData, tickedRow == 2 ? common::NoticeIcon::None : common::NoticeIcon::Question);
             return c;
         }
-        c.archive = under(place.autoBackupFolder(), tickedRow == 2 ? kStartupArchive : kExitArchive);
+        c.archive = restoreUnder(place.autoBackupFolder(), tickedRow == 2 ? kStartupArchive : kExitArchive);
         c.time = shownTime;
         return c;
     default:

@@ -18,7 +18,7 @@ namespace maintenance {
 
 namespace {
 
-std::string under(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
+std::string transferUnder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 // No transfer folder lies inside the data, where the export would copy itself and the import
 // would write over the archive it reads.
@@ -38,7 +38,7 @@ std::vector<std::string> transferFolders(const BackupPlace& place) {
 common::RuleResult checkExportFolder(const BackupPlace& place, const std::string& folder) {
     if (folder.empty()) return common::RuleResult::failure(kNoExportFolder);
     // The staging folder is deleted after the export; one already there is the user's.
-    if (insideTheData(place, folder) || rt::exists(under(folder, kTransferStaging)))
+    if (insideTheData(place, folder) || rt::exists(transferUnder(folder, kTransferStaging)))
         return common::RuleResult::failure(kWrongFolder);
     return common::RuleResult::success();
 }
@@ -46,7 +46,7 @@ common::RuleResult checkExportFolder(const BackupPlace& place, const std::string
 common::RuleResult exportData(const BackupPlace& place, const std::string& folder, const Progress& progress) {
     common::RuleResult check = checkExportFolder(place, folder);
     if (!check) return check;
-    const std::string staging = under(folder, kTransferStaging);
+    const std::string staging = transferUnder(folder, kTransferStaging);
     const std::vector<std::string> folders = transferFolders(place);
     ProgressMeter meter(progress);
     meter.stretch(0, 50, filesBelow(dataFolderPaths(place.dataRoot, folders)));
@@ -58,7 +58,7 @@ common::RuleResult exportData(const BackupPlace& place, const std::string& folde
     }
     if (ok) {
         meter.stretch(50, 100, 0);
-        ok = rt::ZipArchive::compressFolder(staging, under(folder, kTransferArchive), meter.entries()) == 1;
+        ok = rt::ZipArchive::compressFolder(staging, transferUnder(folder, kTransferArchive), meter.entries()) == 1;
     }
     // Also after a failed copy: the folder was checked to hold no zc, so what is there is ours,
     // and left behind it would refuse every later export into this folder.
@@ -71,7 +71,7 @@ common::RuleResult exportData(const BackupPlace& place, const std::string& folde
 
 common::RuleResult checkImportFolder(const BackupPlace& place, const std::string& folder) {
     if (folder.empty()) return common::RuleResult::failure(kNoImportFolder);
-    const std::string archive = under(folder, kTransferArchive);
+    const std::string archive = transferUnder(folder, kTransferArchive);
     if (insideTheData(place, folder) || !rt::exists(archive) || rt::isFolder(archive))
         return common::RuleResult::failure(kWrongFolder);
     return common::RuleResult::success();
@@ -84,7 +84,7 @@ StagedArchive stageImport(const BackupPlace& place, const std::string& folder, c
     std::vector<StagedArchive::Item> allowed;
     for (const auto& f : transferFolders(place)) allowed.push_back({f, true});
     ProgressMeter meter(progress);
-    staged = stageArchive(place, under(folder, kTransferArchive), allowed, meter);
+    staged = stageArchive(place, transferUnder(folder, kTransferArchive), allowed, meter);
     // An archive that brings none of the data folders would "import" by changing nothing.
     if (staged.result && staged.items.empty()) {
         staged.discard();

@@ -112,7 +112,7 @@ PartnerWrite<Record> addPartner(PartnersModule& m, const AccountKind& kind, cons
 }
 
 // The record number of the partner coded code (the one named name first), 0 when there is none.
-int recordOf(rt::TableSession& s, const std::string& code, const std::string& name) {
+int accountRecordOf(rt::TableSession& s, const std::string& code, const std::string& name) {
     int byCode = 0, byBoth = 0;
     s.countWhere([&](const rt::Row& row) {
         if (row.text(kPartnerCode) != code) return false;
@@ -137,7 +137,7 @@ PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, c
     if (!openBoth(m, kind)) return {failed, {}};
     rt::TableTransaction tx = s.transaction({kind.tablePath, m.state.detailAccountTablePath()});
     if (!tx.active() || !s.select(kind.tablePath)) return {failed, {}};
-    const int number = recordOf(s, listedCode, listedName);
+    const int number = accountRecordOf(s, listedCode, listedName);
     if (number == 0) return {failed, {}};
     if (auto refusal = duplicateRefusal(s, code, name, number)) return {*refusal, {}};
     std::optional<Record> stored;

@@ -21,7 +21,7 @@ inline constexpr const char* kRegionNameMissing = "内容不能为空";
 inline constexpr const char* kRegionCodeMissing = "区域编号不能为空";
 inline constexpr const char* kRegionCodeOutOfRange = "区域编号必须是10001到19999之间的整数";
 inline constexpr const char* kRegionModified = "完成！";
-inline constexpr const char* kNoModifyTarget = "请选择修改对象";
+inline constexpr const char* kNoRegionModifyTarget = "请选择修改对象";
 
 // Every region in table order.
 std::vector<SalesRegionRecord> salesRegions(PartnersModule& module);

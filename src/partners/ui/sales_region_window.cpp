@@ -88,7 +88,7 @@ void SalesRegionWindow::saveRegion() {
 void SalesRegionWindow::modifyRegion() {
     const int row = grid_->cursorRow();
     if (row < 1) {
-        rt::messageBox(kNoModifyTarget);
+        rt::messageBox(kNoRegionModifyTarget);
         return;
     }
     const std::string code = codeBox_->text().toStdString(), name = nameBox_->text().toStdString();

@@ -18,7 +18,7 @@ namespace payroll {
 namespace {
 
 constexpr int kCentred = 5;
-constexpr int kRed = rt::rgb(255, 0, 0);
+constexpr int kStatsRed = rt::rgb(255, 0, 0);
 constexpr int kBlue = rt::rgb(0, 0, 255);
 constexpr int kGroupTop = 8, kGroupHeight = 112;
 constexpr int kToolTop = kGroupTop + kGroupHeight + 4;
@@ -157,8 +157,8 @@ void PayrollStatsWindow::layOutMonthHeadings(const PayrollStatistic& s) {
     grid_->setRowTexts(1, titles);
     grid_->setAlignment({0, 0, 2, n + 2}, kCentred);
     grid_->setBold({0, 0, 2, n + 2}, true);
-    grid_->setForeColor({0, 0, 1, 1}, kRed);
-    grid_->setForeColor({0, n + 1, 1, 1}, kRed);
+    grid_->setForeColor({0, 0, 1, 1}, kStatsRed);
+    grid_->setForeColor({0, n + 1, 1, 1}, kStatsRed);
 }
 
 void PayrollStatsWindow::show(const PayrollStatistic& s) {

@@ -37,8 +37,8 @@ const char* pick(SettingsReader reader, const char* printing, const char* window
     return reader == SettingsReader::printing ? printing : window;
 }
 
-constexpr const char* kEightKeyNames = "F1/F2/F3/F4/F5/F6/F7/F8";
-constexpr const char* kEightKeyCodes = "112/113/114/115/116/117/118/119";
+constexpr const char* kFileEightKeyNames = "F1/F2/F3/F4/F5/F6/F7/F8";
+constexpr const char* kFileEightKeyCodes = "112/113/114/115/116/117/118/119";
 
 }  // namespace
 
@@ -256,10 +256,10 @@ NumberKey ApprovalSection::item() const { return {path_, kSection, "编号", pic
 
 HotkeySection::HotkeySection(std::string path) : path_(std::move(path)) {}
 
-ListKey HotkeySection::billKeyNames() const { return {path_, kSection, "物流名", kEightKeyNames, "/"}; }
-ListKey HotkeySection::billKeyCodes() const { return {path_, kSection, "物流数", kEightKeyCodes, "/"}; }
-ListKey HotkeySection::detailKeyNames() const { return {path_, kSection, "明细名", kEightKeyNames, "/"}; }
-ListKey HotkeySection::detailKeyCodes() const { return {path_, kSection, "明细数", kEightKeyCodes, "/"}; }
+ListKey HotkeySection::billKeyNames() const { return {path_, kSection, "物流名", kFileEightKeyNames, "/"}; }
+ListKey HotkeySection::billKeyCodes() const { return {path_, kSection, "物流数", kFileEightKeyCodes, "/"}; }
+ListKey HotkeySection::detailKeyNames() const { return {path_, kSection, "明细名", kFileEightKeyNames, "/"}; }
+ListKey HotkeySection::detailKeyCodes() const { return {path_, kSection, "明细数", kFileEightKeyCodes, "/"}; }
 
 // ---- [折扣] --------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -55,11 +56,30 @@ std::optional<std::string> DataCipher::decrypt(std::string_view bytes, std::stri
     return plain;
 }
 
+PasswordHashCost interactivePasswordHashCost() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashCost minimumPasswordHashCost() {
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+PasswordHashCost passwordHashCostFrom(const char* cost, const char* testMode) {
+    const bool inTestMode = testMode && std::string_view(testMode) == "1";
+    if (inTestMode && cost && std::string_view(cost) == "minimum")
+        return minimumPasswordHashCost();
+    return interactivePasswordHashCost();
+}
+
+PasswordHashCost passwordHashCost() {
+    return passwordHashCostFrom(std::getenv("SHOPDESK_PASSWORD_HASH_COST"), std::getenv("SHOPDESK_TEST_MODE"));
+}
+
 std::string hashPassword(std::string_view text) {
     ensureSodium();
+    const PasswordHashCost cost = passwordHashCost();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, text.data(), text.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, text.data(), text.size(), cost.passes, cost.memoryBytes) != 0)
         return {};
     return out;
 }

@@ -38,7 +38,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-std::string_view trimBlanks(std::string_view s) {
+std::string_view trimIniBlanks(std::string_view s) {
     size_t b = s.find_first_not_of(" \t");
     if (b == std::string_view::npos)
         return {};
@@ -47,7 +47,7 @@ std::string_view trimBlanks(std::string_view s) {
 }
 
 bool headerName(std::string_view line, std::string_view& name) {
-    std::string_view t = trimBlanks(line);
+    std::string_view t = trimIniBlanks(line);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']')
         return false;
     name = t.substr(1, t.size() - 2);
@@ -58,7 +58,7 @@ bool keyOf(std::string_view line, std::string_view& key, size_t& eq) {
     eq = line.find('=');
     if (eq == std::string_view::npos)
         return false;
-    key = trimBlanks(line.substr(0, eq));
+    key = trimIniBlanks(line.substr(0, eq));
     return true;
 }
 
@@ -102,7 +102,7 @@ std::string IniFile::read(const std::string& path, const std::string& section, c
     size_t begin, end;
     if (!findSection(lines, section, begin, end))
         return fallback;
-    std::string_view wanted = trimBlanks(key);
+    std::string_view wanted = trimIniBlanks(key);
     for (size_t i = begin + 1; i < end; ++i) {
         std::string_view k;
         size_t eq;
@@ -115,7 +115,7 @@ std::string IniFile::read(const std::string& path, const std::string& section, c
 namespace {
 
 bool acceptable(const IniKey& k) {
-    if (trimBlanks(k.key).empty() || k.key.find('=') != std::string::npos || hasLineBreak(k.key) ||
+    if (trimIniBlanks(k.key).empty() || k.key.find('=') != std::string::npos || hasLineBreak(k.key) ||
         hasLineBreak(k.value) || hasLineBreak(k.section))
         return false;
     // One line that is not UTF-8 would make the next read take the whole file for GBK, and every
@@ -126,7 +126,7 @@ bool acceptable(const IniKey& k) {
 // Sets one key in the file's text in memory: replaces the first matching key in place, or adds it
 // after the section's last key, or adds the section at the end.
 std::string withKey(const std::string& text, const IniKey& k) {
-    std::string_view wantedKey = trimBlanks(k.key);
+    std::string_view wantedKey = trimIniBlanks(k.key);
     auto lines = splitLines(text);
 
     std::string newLine = k.key + "=" + k.value;

@@ -22,7 +22,7 @@ namespace {
 // 0.25 mm per screen pixel.
 int toPixels(int tenthMm) { return int(tenthMm / 2.5); }
 
-Qt::Alignment alignmentFor(int code) {
+Qt::Alignment sheetAlignmentFor(int code) {
     if (code < 1 || code > 9) code = kAlignDefault;
     Qt::Alignment h = (code - 1) % 3 == 0 ? Qt::AlignLeft : (code - 1) % 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight;
     Qt::Alignment v = code <= 3 ? Qt::AlignTop : code <= 6 ? Qt::AlignVCenter : Qt::AlignBottom;
@@ -64,7 +64,7 @@ public:
             CellStyle s = sheet.style(r, c);
             return makeFont(s.fontName, std::max(s.fontSize / 4.0, 1.0), s.fontStyle & kFontBold);
         }
-        case Qt::TextAlignmentRole: return int(alignmentFor(sheet.style(r, c).align));
+        case Qt::TextAlignmentRole: return int(sheetAlignmentFor(sheet.style(r, c).align));
         default: return {};
         }
     }

@@ -7,7 +7,7 @@ namespace skin {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kScrollTolerance = 1e-7;
 constexpr float kArrow = 12.0f;
 constexpr float kMinThumb = 30.0f;
 
@@ -45,7 +45,7 @@ BarParts ScrollBarModel::layout(const RectF& bounds) {
     }
     const double gap = horizontal() ? static_cast<double>(p.second.left) - (p.first.left + kArrow)
                                     : static_cast<double>(p.second.top) - (p.first.top + kArrow);
-    p.thumbExists = gap - thumbLength >= -kTolerance;
+    p.thumbExists = gap - thumbLength >= -kScrollTolerance;
     return p;
 }
 
@@ -66,9 +66,9 @@ int ScrollBarModel::valueToPixel(int value) const {
 int ScrollBarModel::pixelToValue(float pixel) const {
     const double start = horizontal() ? trackRect.left : trackRect.top;
     const double length = horizontal() ? trackRect.width : trackRect.height;
-    if (pixel - start < -kTolerance)
+    if (pixel - start < -kScrollTolerance)
         return minimum;
-    if (pixel - (start + length - thumbLength) > kTolerance)
+    if (pixel - (start + length - thumbLength) > kScrollTolerance)
         return maximum;
     const float s = scale();
     if (s == 0.0f)
@@ -87,7 +87,7 @@ BarRange ScrollBarModel::setRange(int newMaximum) {
     minimum = 0;
     maximum = newMaximum;
     const double length = horizontal() ? trackRect.width : trackRect.height;
-    if (maximum - length < -kTolerance)
+    if (maximum - length < -kScrollTolerance)
         return BarRange::Hide;
     // maximum is at least the track length here, and so above 0 unless the track is empty.
     const int t = maximum == 0 ? 0 : truncToInt(length / maximum * length);

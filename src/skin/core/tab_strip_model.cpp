@@ -8,7 +8,7 @@ namespace skin {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kTabStripTolerance = 1e-7;
 const std::uint32_t kHighlight = argb(0xFFFFFF, 80);
 
 float add(double a, double b) { return static_cast<float>(a + b); }
@@ -64,7 +64,7 @@ void addFigure(OpenFrameFigure& f, const RectF& rect, OpenSide open, int d, bool
 OpenFrameFigure openFrameFigure(const RectF& rect, OpenSide open, int diameter) {
     OpenFrameFigure f;
     const bool acrossTop = open == OpenSide::Top || open == OpenSide::Bottom;
-    if ((acrossTop ? rect.width : rect.height) - 4.0 < -kTolerance)
+    if ((acrossTop ? rect.width : rect.height) - 4.0 < -kTabStripTolerance)
         return f;
     addFigure(f, rect, open, diameter, false);
     RectF inner = rect;
@@ -131,10 +131,10 @@ void TabStripModel::measureTabs(const std::vector<float>& captionWidths, int tex
     const int total = truncToInt(pos - tabGap);
     if (horizontal()) {
         contentRect = {0, 0, static_cast<float>(total), t};
-        scrollMode = total - static_cast<double>(stripRect.width) > kTolerance ? 1 : 0;
+        scrollMode = total - static_cast<double>(stripRect.width) > kTabStripTolerance ? 1 : 0;
     } else {
         contentRect = {0, 0, t, static_cast<float>(total)};
-        scrollMode = total - static_cast<double>(stripRect.height) > kTolerance ? 2 : 0;
+        scrollMode = total - static_cast<double>(stripRect.height) > kTabStripTolerance ? 2 : 0;
     }
     stripLength = total;
 }
@@ -207,7 +207,7 @@ std::optional<TabPaintRects> TabStripModel::tabPaintRects(int tab) const {
             s.left = add(s.left, k);
             s.width = add(s.width, -k);
         }
-        if (static_cast<double>(s.right()) - S.right() > kTolerance)
+        if (static_cast<double>(s.right()) - S.right() > kTabStripTolerance)
             s.width = static_cast<float>(static_cast<double>(S.right()) - s.left);
     } else {
         if (s.top < S.top) {
@@ -215,7 +215,7 @@ std::optional<TabPaintRects> TabStripModel::tabPaintRects(int tab) const {
             s.top = add(s.top, k);
             s.height = add(s.height, -k);
         }
-        if (static_cast<double>(s.bottom()) - S.bottom() > kTolerance)
+        if (static_cast<double>(s.bottom()) - S.bottom() > kTabStripTolerance)
             s.height = static_cast<float>(static_cast<double>(S.bottom()) - s.top);
     }
     TabPaintRects p;
@@ -331,7 +331,7 @@ bool TabStripModel::selectedOutOfView() const {
     const double nearEnd = horizontal() ? H.left : H.top;
     const double length = horizontal() ? H.width : H.height;
     const double page = horizontal() ? pageRect.width : pageRect.height;
-    return nearEnd + length - stripOffset < -kTolerance || nearEnd - stripOffset - page > kTolerance;
+    return nearEnd + length - stripOffset < -kTabStripTolerance || nearEnd - stripOffset - page > kTabStripTolerance;
 }
 
 std::vector<FrameLine> TabStripModel::pageEdgeLines() const {

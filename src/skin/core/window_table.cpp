@@ -10,7 +10,7 @@
 namespace skin {
 
 namespace {
-constexpr double kTolerance = 1e-7;
+constexpr double kWindowTableTolerance = 1e-7;
 }
 
 SkinWindow::SkinWindow(FormHandle hwnd) { record.hwnd = hwnd; }
@@ -195,7 +195,7 @@ int sendItemMessage(int windowIndex, int itemIndex, int message, int wParam, int
 bool pointInRect(const RectF& rect, int x, int y) {
     const double l = rect.left, t = rect.top;
     const double r = l + static_cast<double>(rect.width), b = t + static_cast<double>(rect.height);
-    return x - l > -kTolerance && r - x > kTolerance && y - t > -kTolerance && b - y > kTolerance;
+    return x - l > -kWindowTableTolerance && r - x > kWindowTableTolerance && y - t > -kWindowTableTolerance && b - y > kWindowTableTolerance;
 }
 
 int itemAtPoint(int windowIndex, int x, int y, int* outId) {

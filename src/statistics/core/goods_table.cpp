@@ -17,7 +17,7 @@ namespace {
 constexpr int kSalesColumns = 12;
 constexpr int kPurchaseColumns = 9;
 constexpr int kCentredHeaderColumns = 11;
-constexpr double kZeroTolerance = 1e-7;
+constexpr double kGoodsTableZeroTolerance = 1e-7;
 
 enum Col { kNo = 0, kCode = 1, kName = 2, kQuantity = 5, kUnit = 6, kAverage = 7, kAmount = 8, kCost = 9, kProfit = 10, kActual = 11 };
 
@@ -49,7 +49,7 @@ std::string sumText(double x) { return rt::numberText(x); }
 
 std::string averagePriceText(const std::string& quantityText, const std::string& amountText) {
     const double quantity = rt::textToNumber(quantityText);
-    if (!(quantity > kZeroTolerance)) return {};
+    if (!(quantity > kGoodsTableZeroTolerance)) return {};
     return rt::numberText(rt::roundTo(rt::textToNumber(amountText) / quantity, 2));
 }
 

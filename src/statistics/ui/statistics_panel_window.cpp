@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kPanelWidth = 800;
 constexpr int kPanelHeight = 250;
-constexpr int kDetailHeaderRows = 3;
+constexpr int kPanelDetailHeaderRows = 3;
 
 }  // namespace
 
@@ -188,7 +188,7 @@ void StatisticsPanelWindow::resetPanelParameters() {
     level2Box_->setEditText({});
     codeLabel_->clear();
     nameLabel_->clear();
-    window_.detailGrid().setRowCount(kDetailHeaderRows);
+    window_.detailGrid().setRowCount(kPanelDetailHeaderRows);
 }
 
 void StatisticsPanelWindow::sourceClicked() {

@@ -35,12 +35,12 @@ namespace {
 const char* const kButtonCaptions[] = {"修改", "打印表格", "打印设置", "商品分类", "打开全部分类"};
 // Where Enter in the grid is switched on; opening a sheet switches it on for good.
 constexpr const char* kEnterSettingsFile = "spk\\dycc.ini";
-constexpr const char* kPrintSection = "库存总表";
-constexpr const char* kPrintSettingsTitle = "商品分类库存表";
+constexpr const char* kNavigatorPrintSection = "库存总表";
+constexpr const char* kNavigatorPrintSettingsTitle = "商品分类库存表";
 
-std::string iniPathOf(const goods::GoodsModule& m) { return goods::goodsPrintSettingsPath(m.state.goodsDataFolder); }
+std::string navigatorIniPathOf(const goods::GoodsModule& m) { return goods::goodsPrintSettingsPath(m.state.goodsDataFolder); }
 
-QLabel* legendSwatch(QWidget* parent, const char* name, int x, int bgr) {
+QLabel* navigatorLegendSwatch(QWidget* parent, const char* name, int x, int bgr) {
     auto* swatch = rt::makeControl<QLabel>(parent, name, {x, 48, 24, 16});
     const int r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
     swatch->setStyleSheet(QString("background-color: rgb(%1, %2, %3);").arg(r).arg(g).arg(b));
@@ -67,13 +67,13 @@ StockNavigatorWindow::StockNavigatorWindow(goods::GoodsModule& module, int navig
     const char* names[] = {"图片框1", "图片框2", "图片框3"};
     const char* labels[] = {"正常", "不够", "超额"};
     for (int i = 0; i < 3; ++i) {
-        legend_.push_back(legendSwatch(this, names[i], 16 + 56 * i, colours[i]));
+        legend_.push_back(navigatorLegendSwatch(this, names[i], 16 + 56 * i, colours[i]));
         const std::string labelName = std::string("stockNavigatorLegend") + std::to_string(i + 1);
         auto* label = rt::makeControl<QLabel>(this, labelName.c_str(), {42 + 56 * i, 48, 30, 16}, labels[i]);
         label->setStyleSheet(QStringLiteral("color: white;"));   // over the dark header band
     }
 
-    auto widths = common::restoreColumnWidths(iniPathOf(module_), caption(), common::kColumnWidthKey,
+    auto widths = common::restoreColumnWidths(navigatorIniPathOf(module_), caption(), common::kColumnWidthKey,
                                               kNavigatorDefaultWidths, kNavigatorColumns);
     widths_ = std::move(widths.first);
     defaultWidths_ = std::move(widths.second);
@@ -335,7 +335,7 @@ void StockNavigatorWindow::runStockNavigatorButton(int index) {
     case kModify: openStockSheetForRow(); break;
     case kPrintGrid: printStockNavigatorGrid(); break;
     case kPrintSettings:
-        common::openGridPrintSettings(iniPathOf(module_), caption(), kPrintSettingsTitle, defaultWidths_, widths_,
+        common::openGridPrintSettings(navigatorIniPathOf(module_), caption(), kNavigatorPrintSettingsTitle, defaultWidths_, widths_,
                                       *grid_, this);
         break;
     case kCategories:
@@ -352,7 +352,7 @@ void StockNavigatorWindow::runStockNavigatorButton(int index) {
 void StockNavigatorWindow::printStockNavigatorGrid() {
     const int item = warehouses_->current();
     const std::string title = kit_->caption(titleId_) + "=" + (item >= 0 ? warehouses_->itemText(item) : std::string());
-    common::setupGridPrintPage(*grid_, title, iniPathOf(module_), kPrintSection);
+    common::setupGridPrintPage(*grid_, title, navigatorIniPathOf(module_), kNavigatorPrintSection);
 }
 
 void StockNavigatorWindow::keyPressEvent(QKeyEvent* event) {
@@ -364,7 +364,7 @@ void StockNavigatorWindow::onDestroying() { finish(); }
 void StockNavigatorWindow::finish() {
     if (finished_) return;
     finished_ = true;
-    common::closeAndSaveColumnWidths(module_.session, iniPathOf(module_), caption(), widths_, widthsChanged_);
+    common::closeAndSaveColumnWidths(module_.session, navigatorIniPathOf(module_), caption(), widths_, widthsChanged_);
 }
 
 void openStockNavigator(goods::GoodsModule& module, QWidget* owner, int navigatorMode) {

@@ -10,7 +10,7 @@ namespace vouchers {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kAllocationTolerance = 1e-7;
 
 bool sameVoucher(const rt::Row& r, const AllocationRequest& q) {
     return rt::numEq(r.number(accounting::kYear), q.year) && rt::numEq(r.number(accounting::kMonth), q.month) &&
@@ -55,7 +55,7 @@ AllocationHandOff prepareAllocation(VoucherModule& m, const VoucherHeader& heade
     const double debit = rt::textToNumber(r.cell(kColDebit));
     const double credit = rt::textToNumber(r.cell(kColCredit));
     const std::string account = r.account();
-    const bool hasDebit = std::fabs(debit) > kTolerance, hasCredit = std::fabs(credit) > kTolerance;
+    const bool hasDebit = std::fabs(debit) > kAllocationTolerance, hasCredit = std::fabs(credit) > kAllocationTolerance;
     if (!hasDebit && !hasCredit) {
         out.result = common::RuleResult::failure(kNoAmountMessage);
         return out;

@@ -55,7 +55,7 @@ RuleResult checkAllocations(VoucherModule& m, const std::vector<MultiColumnLine>
     return RuleResult::success();
 }
 
-RuleResult saveFailed() { return RuleResult::failure(kSaveFailedMessage, NoticeIcon::Error); }
+RuleResult voucherSaveFailed() { return RuleResult::failure(kSaveFailedMessage, NoticeIcon::Error); }
 
 // Replaces a line's rows in its account's ledger with the rows its allocation left in the work
 // table. Runs inside the save's transaction.
@@ -159,7 +159,7 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
     } closeAll{s};
     // Copies kept beside the transaction: the store's, and each ledger's before it first changes.
     if (!rt::copyFile(m.storePath(), kStoreBackupTable)) {
-        out.result = saveFailed();
+        out.result = voucherSaveFailed();
         return out;
     }
     std::vector<std::string> members{m.storePath(), m.yearTablePath(), m.monthTablePath()};
@@ -167,7 +167,7 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
         const std::string ledger = accounting::ledgerRowsPath(m.acctFolder, a);
         if (!rt::exists(ledger)) rt::copyTableFiles(accounting::ledgerTemplatePath(m.acctFolder, a), ledger);
         if (!rt::copyFile(ledger, ledgerBackupPath(a))) {
-            out.result = saveFailed();
+            out.result = voucherSaveFailed();
             return out;
         }
         members.push_back(ledger);
@@ -176,14 +176,14 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
     {
         rt::TableTransaction tx = s.transaction(members, m.password);
         if (!tx.active()) {
-            out.result = saveFailed();
+            out.result = voucherSaveFailed();
             return out;
         }
         const std::optional<VoucherKey> replaced = modify ? m.loaded : std::nullopt;
         if (replaced) {
             for (const std::string& path : {m.monthTablePath(), m.storePath(), m.yearTablePath()})
                 if (!deleteVoucher(s, path, m.password, *replaced)) {
-                    out.result = saveFailed();
+                    out.result = voucherSaveFailed();
                     return out;
                 }
         }
@@ -206,12 +206,12 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
             }
             if (!accounting::appendVoucherLine(s, m.yearTablePath(), m.password, line) ||
                 !accounting::appendVoucherLine(s, m.storePath(), m.password, line)) {
-                out.result = saveFailed();
+                out.result = voucherSaveFailed();
                 return out;
             }
         }
         if (!tx.commit()) {
-            out.result = saveFailed();
+            out.result = voucherSaveFailed();
             return out;
         }
     }

@@ -33,8 +33,8 @@ constexpr const char* kManualCaption = "手工编号";
 constexpr const char* kNoStoreMessage = "数据库尚未建立2";
 constexpr const char* kChooseItemMessage = "请选择类型";
 
-std::string text(const QLineEdit* box) { return box->text().toStdString(); }
-void setText(QLineEdit* box, const std::string& t) { box->setText(QString::fromStdString(t)); }
+std::string docBoxText(const QLineEdit* box) { return box->text().toStdString(); }
+void setDocBox(QLineEdit* box, const std::string& t) { box->setText(QString::fromStdString(t)); }
 
 
 std::vector<std::string> splitAt(const std::string& t, char sep) {
@@ -226,7 +226,7 @@ void FinanceDocWindow::openForm() {
             }
     }
 
-    setText(preparerBox_, module_->operatorName);
+    setDocBox(preparerBox_, module_->operatorName);
     const rt::DateTime today = rt::today();
     dateBox_->setValue(today);
     changeDate(today);
@@ -240,13 +240,13 @@ void FinanceDocWindow::openForm() {
 
 bool FinanceDocWindow::autoNumbering() const { return kit_->checked(switchId_); }
 
-std::string FinanceDocWindow::docTablePath() const { return module_->docTablePath(text(yearBox_)); }
+std::string FinanceDocWindow::docTablePath() const { return module_->docTablePath(docBoxText(yearBox_)); }
 
 void FinanceDocWindow::changeDate(const rt::DateTime& d) {
     if (d.isNull()) return;
-    setText(yearBox_, std::to_string(d.year));
-    setText(monthBox_, std::to_string(d.month));
-    setText(dayBox_, std::to_string(d.day));
+    setDocBox(yearBox_, std::to_string(d.year));
+    setDocBox(monthBox_, std::to_string(d.month));
+    setDocBox(dayBox_, std::to_string(d.day));
 }
 
 void FinanceDocWindow::chooseType(int index) {
@@ -271,7 +271,7 @@ void FinanceDocWindow::chooseType(int index) {
     partyCaption_->setText(QString::fromUtf8(info.partyCaption));
     heading_->setText(QString::fromUtf8(info.heading));
     amountCaption_->setText(*type == FinanceDocType::LoanClaim ? "退回现金数" : "金额");
-    setText(categoryBox_, info.categoryWord);
+    setDocBox(categoryBox_, info.categoryWord);
     partyPanel_->show();
     bankPanel_->hide();
     const bool fund = *type == FinanceDocType::CustomerReceipt || *type == FinanceDocType::SupplierPayment;
@@ -299,15 +299,15 @@ void FinanceDocWindow::chooseParty(int row) {
     if (!choices.list || row >= static_cast<int>(choices.list->size())) return;
     const auto chosen = loadChosenParty(*module_, *type, (*choices.list)[static_cast<size_t>(row)]);
     if (!chosen) return;
-    setText(partyCodeBox_, chosen->code);
+    setDocBox(partyCodeBox_, chosen->code);
     if (*type != FinanceDocType::OtherIncome) {
-        setText(lastDocBox_, chosen->lastDoc);
-        setText(lastBalanceBox_, chosen->balance);
+        setDocBox(lastDocBox_, chosen->lastDoc);
+        setDocBox(lastBalanceBox_, chosen->balance);
     }
 }
 
 void FinanceDocWindow::chooseFund(int index) {
-    setText(fundTextBox_, fundBox_->itemText(index));
+    setDocBox(fundTextBox_, fundBox_->itemText(index));
     bankPanel_->setVisible(index > 0);
 }
 
@@ -340,7 +340,7 @@ void FinanceDocWindow::leaveSearchMode() {
 }
 
 void FinanceDocWindow::searchParty() {
-    const std::string typed = text(searchBox_);
+    const std::string typed = docBoxText(searchBox_);
     if (typed.empty()) return;
     matchList_->resize(matchList_->width(), 184);
     matchList_->show();
@@ -370,34 +370,34 @@ FinanceDocForm FinanceDocWindow::readForm() const {
     FinanceDocForm f;
     f.typeIndex = typeBox_->current();
     f.typeText = typeBox_->text();
-    f.number = text(numberBox_);
-    f.year = text(yearBox_);
-    f.month = text(monthBox_);
-    f.day = text(dayBox_);
+    f.number = docBoxText(numberBox_);
+    f.year = docBoxText(yearBox_);
+    f.month = docBoxText(monthBox_);
+    f.day = docBoxText(dayBox_);
     f.date = dateBox_->value();
-    f.amount = text(amountBox_);
-    f.expense = text(expenseBox_);
-    f.lastDoc = text(lastDocBox_);
-    f.lastBalance = text(lastBalanceBox_);
+    f.amount = docBoxText(amountBox_);
+    f.expense = docBoxText(expenseBox_);
+    f.lastDoc = docBoxText(lastDocBox_);
+    f.lastBalance = docBoxText(lastBalanceBox_);
     f.partyName = partyBox_->text();
-    f.partyCode = text(partyCodeBox_);
+    f.partyCode = docBoxText(partyCodeBox_);
     f.fundIndex = fundBox_->current();
-    f.fundText = text(fundTextBox_);
+    f.fundText = docBoxText(fundTextBox_);
     f.bankAccount = bankBox_->text();
     f.expenseAccount = expenseAccountBox_->text();
     f.balanceIndex = balanceBox_->text().empty() ? -1 : balanceBox_->current();
     f.handler = handlerBox_->text();
-    f.preparer = text(preparerBox_);
-    f.remark = text(remarkBox_);
+    f.preparer = docBoxText(preparerBox_);
+    f.remark = docBoxText(remarkBox_);
     f.text = documentText(textBox_);
-    f.runningBalance = text(runningBalanceBox_);
+    f.runningBalance = docBoxText(runningBalanceBox_);
     return f;
 }
 
 void FinanceDocWindow::writeForm(const FinanceDocForm& f) {
-    setText(numberBox_, f.number);
-    setText(partyCodeBox_, f.partyCode);
-    setText(runningBalanceBox_, f.runningBalance);
+    setDocBox(numberBox_, f.number);
+    setDocBox(partyCodeBox_, f.partyCode);
+    setDocBox(runningBalanceBox_, f.runningBalance);
     if (documentText(textBox_) != f.text) textBox_->setPlainText(QString::fromStdString(f.text));
 }
 
@@ -418,14 +418,14 @@ void FinanceDocWindow::printDocument(int mode) {
     in.title = printTitle_;
     in.partyLabel = printPartyLabel_;
     in.party = partyBox_->text();
-    in.year = text(yearBox_);
-    in.month = text(monthBox_);
-    in.day = text(dayBox_);
-    in.number = text(numberBox_);
+    in.year = docBoxText(yearBox_);
+    in.month = docBoxText(monthBox_);
+    in.day = docBoxText(dayBox_);
+    in.number = docBoxText(numberBox_);
     in.text = documentText(textBox_);
     in.handler = handlerBox_->text();
-    in.preparer = text(preparerBox_);
-    in.remark = text(remarkBox_);
+    in.preparer = docBoxText(preparerBox_);
+    in.remark = docBoxText(remarkBox_);
     in.payment = typeBox_->text() == financeDocTypeInfo(FinanceDocType::SupplierPayment).name;
     const FinanceDocPrintSettings settings = readFinanceDocPrintSettings(financePrintSettingsPath());
     const rt::ReportSheet sheet = buildFinanceDocSheet(in, settings);

@@ -27,7 +27,7 @@ FontSetting parseFont(const std::string& text) {
     return f;
 }
 
-int whole(const std::string& text) { return static_cast<int>(rt::textToNumber(text)); }
+int wholeNumberOf(const std::string& text) { return static_cast<int>(rt::textToNumber(text)); }
 
 std::string signaturePart(const std::string& label, const std::string& name) {
     return name.empty() ? label + std::string(13, ' ') : label + name + std::string(6, ' ');
@@ -134,12 +134,12 @@ rt::ReportSheet buildVoucherSheet(const VoucherSheetInput& in, const VoucherPrin
                                             rt::kBorderInnerHorizontal | rt::kBorderInnerVertical);
 
     rt::PageSettings page;
-    page.setValue(rt::PageSettings::Paper, whole(st.paper));
-    page.setValue(rt::PageSettings::Orientation, whole(st.orientation));
-    page.setValue(rt::PageSettings::MarginLeft, whole(st.left));
-    page.setValue(rt::PageSettings::MarginTop, whole(st.top));
-    page.setValue(rt::PageSettings::MarginRight, whole(st.right));
-    page.setValue(rt::PageSettings::MarginBottom, whole(st.bottom));
+    page.setValue(rt::PageSettings::Paper, wholeNumberOf(st.paper));
+    page.setValue(rt::PageSettings::Orientation, wholeNumberOf(st.orientation));
+    page.setValue(rt::PageSettings::MarginLeft, wholeNumberOf(st.left));
+    page.setValue(rt::PageSettings::MarginTop, wholeNumberOf(st.top));
+    page.setValue(rt::PageSettings::MarginRight, wholeNumberOf(st.right));
+    page.setValue(rt::PageSettings::MarginBottom, wholeNumberOf(st.bottom));
     sheet.setPageSettings(page);
 
     const int width = sheet.pageWidth();

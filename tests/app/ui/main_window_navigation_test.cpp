@@ -339,7 +339,9 @@ TEST(MainWindowInstance, ASecondStartExitsNonZero) {
     ASSERT_TRUE(first.acquire());
     QProcess p;
     p.start(exe, {"--data", QString::fromStdString(dataRoot.str())});
-    ASSERT_TRUE(p.waitForFinished(4000));
+    // Minutes, not seconds: a second start on a small busy machine (or under the sanitizers) takes
+    // longer than 4 s to find the lock taken, and only a hang should fail here.
+    ASSERT_TRUE(p.waitForFinished(3 * 60 * 1000));
     EXPECT_NE(p.exitCode(), 0);
     first.release();
     rt::setDataRoot("");

@@ -16,6 +16,9 @@
 namespace {
 
 using namespace bills::posting;
+// The posting bill types, not the bill module's types of the same names.
+using bills::posting::kPurchase;
+using bills::posting::kRetail;
 using postingtest::kPassword;
 using postingtest::plainLine;
 

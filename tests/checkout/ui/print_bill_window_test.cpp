@@ -32,7 +32,7 @@
 
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool lineStartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 class PrintFromBillWindow : public ::testing::Test {
 protected:
@@ -97,10 +97,10 @@ TEST_F(PrintFromBillWindow, BillPrintPreviewsTheBillShownInPageBlocks) {
     ASSERT_EQ(job.pages.size(), 2u);
     EXPECT_EQ(job.pages[0].lines.size(), 15u);
     EXPECT_NE(job.pages[0].lines[0].find("商品批发单"), std::string::npos) << job.pages[0].lines[0];
-    EXPECT_TRUE(startsWith(job.pages[0].lines[4], "1\t商品1\t"));
-    EXPECT_TRUE(startsWith(job.pages[1].lines[4], "1\t商品7\t"));
+    EXPECT_TRUE(lineStartsWith(job.pages[0].lines[4], "1\t商品1\t"));
+    EXPECT_TRUE(lineStartsWith(job.pages[1].lines[4], "1\t商品7\t"));
     EXPECT_NE(job.pages[1].lines[11].find("\t70\t"), std::string::npos) << job.pages[1].lines[11];
-    EXPECT_TRUE(startsWith(job.pages[1].lines[13], " / 上次欠款：20"));
+    EXPECT_TRUE(lineStartsWith(job.pages[1].lines[13], " / 上次欠款：20"));
 }
 
 TEST_F(PrintFromBillWindow, ReceiptPrintsTheBillsLinesAndBoxesOnTheWindowsPrinter) {

@@ -22,7 +22,7 @@
 namespace commissiontest {
 namespace {
 
-void choose(rt::ComboBox& box, int index) {
+void chooseEntry(rt::ComboBox& box, int index) {
     box.setCurrent(index);
     emit box.activated(index);
 }
@@ -64,7 +64,7 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
             EXPECT_EQ(script.shown()[1].text, "当前没有可打印的内容。");
             EXPECT_EQ(script.shown()[1].title, "温馨提示");
         }
-        choose(w.methodBox(), 2);
+        chooseEntry(w.methodBox(), 2);
         EXPECT_FALSE(w.personBox().isEnabled());
         drive::click(&w, "统计");
         EXPECT_EQ(gridRows(w.grid(), 0), (Rows{{"姓名", "销售总额", "提成总额"},
@@ -75,14 +75,14 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
 
         // Goods of every person: a person row merged across the grid (each cell of a merge reads
         // as its first) before each block.
-        choose(w.methodBox(), 0);
+        chooseEntry(w.methodBox(), 0);
         EXPECT_TRUE(w.personBox().isEnabled());
         {
             rt::DialogScript script;
             drive::click(&w, "统计");
             EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"请选择提成人！"}));
         }
-        choose(w.personBox(), 0);
+        chooseEntry(w.personBox(), 0);
         drive::click(&w, "统计");
         EXPECT_EQ(gridRows(w.grid(), 1), (Rows{{"A", "A", "A"},
                                                {"衬衫", "1500", "15"},
@@ -94,7 +94,7 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
     ASSERT_TRUE(commission::saveSalesTiers(session, "tck", kPassword, {}).ok);
     commission::SalesTotalCommissionStatsWindow next(ctx);
     EXPECT_TRUE(next.tiers().empty());
-    choose(next.methodBox(), 2);
+    chooseEntry(next.methodBox(), 2);
     drive::click(&next, "统计");
     EXPECT_EQ(gridRows(next.grid(), 1), (Rows{{"A", "1500", "0"}, {"B", "2500", "0"}, {"累计", "4000", "0"}}));
 }
@@ -110,7 +110,7 @@ TEST_F(CommissionStatsWindows, RegionGoodsSummaryByPersonGivesThreeRowsEachAndAG
     }
     drive::click(&w.summaryRadio());
     EXPECT_EQ(w.methodBox().items(), (std::vector<std::string>{"按商品汇总", "按单位汇总", "按提成人汇总"}));
-    choose(w.methodBox(), 2);
+    chooseEntry(w.methodBox(), 2);
     drive::click(&w, "统计");
     EXPECT_EQ(gridRows(w.grid(), 1), (Rows{{"A", "A", "A"},
                                            {"", "1500", "15"},
@@ -119,7 +119,7 @@ TEST_F(CommissionStatsWindows, RegionGoodsSummaryByPersonGivesThreeRowsEachAndAG
                                            {"", "2500", "25"},
                                            {"累计", "2500", "25"}}));
 
-    choose(w.methodBox(), 0);
+    chooseEntry(w.methodBox(), 0);
     {
         rt::DialogScript script;
         drive::click(&w, "统计");
@@ -136,7 +136,7 @@ TEST_F(CommissionStatsWindows, RegionGoodsSummaryByPersonGivesThreeRowsEachAndAG
 
     // The detail by bill has its two header rows.
     drive::click(&w.detailRadio());
-    choose(w.methodBox(), 0);
+    chooseEntry(w.methodBox(), 0);
     drive::click(&w, "统计");
     EXPECT_EQ(w.grid().fixedRows(), 2);
     EXPECT_EQ(w.grid().text(1, 3), "现收");

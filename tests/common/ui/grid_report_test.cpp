@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSection = "科目表";
+constexpr const char* kReportSection = "科目表";
 
 class GridReport : public testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
         set("线型", "4");
         rt::printSinkForTests().clear();
     }
-    void set(const char* key, const char* value) { ASSERT_TRUE(rt::IniFile::write(ini, kSection, key, value)); }
+    void set(const char* key, const char* value) { ASSERT_TRUE(rt::IniFile::write(ini, kReportSection, key, value)); }
 
     common::GridReportRequest request() {
         common::GridReportRequest r;
@@ -40,7 +40,7 @@ protected:
         r.sourceName = "数据源1";
         r.providerName = "通用提供者1";
         r.settingsFile = ini;
-        r.section = kSection;
+        r.section = kReportSection;
         r.title = "一级科目设置表";
         r.paper = "2";
         r.orientation = "1";
@@ -93,7 +93,7 @@ TEST_F(GridReport, SharesThePageWidthAndDrawsTheLinesOfItsStyle) {
     EXPECT_EQ(sheet.rowHeight(1), 0);
 
     // The caller shows it as 预览 says; the recorder sees the hidden column left out.
-    ASSERT_TRUE(common::showReportAsSectionSays(sheet, ini, kSection, "一级科目设置汇总表"));
+    ASSERT_TRUE(common::showReportAsSectionSays(sheet, ini, kReportSection, "一级科目设置汇总表"));
     const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
     ASSERT_NE(job, nullptr);
     EXPECT_TRUE(job->preview);

@@ -10,7 +10,7 @@
 namespace maintenance {
 namespace {
 
-constexpr const char* kPw = "pw";
+constexpr const char* kRepairPw = "pw";
 
 // A data root with the customer table, two warehouses and a goods table with both pairs.
 class DataRepairTables : public testsupport::DataRootTest {
@@ -18,25 +18,25 @@ protected:
     void SetUp() override {
         DataRootTest::SetUp();
         for (const char* f : {"spk", "khk", "lsk"}) ASSERT_TRUE(rt::createFolder(f));
-        testsupport::makeLockedTable(session, partners::customerTable().programPath(), partners::customerTable().fields, kPw);
+        testsupport::makeLockedTable(session, partners::customerTable().programPath(), partners::customerTable().fields, kRepairPw);
         partners::CustomerRecord customer;
         customer.code = "1";
         customer.name = "甲";
         customer.region = "东区";
-        ASSERT_TRUE(common::TableStore<partners::CustomerRecord>(session, partners::customerTable().programPath(), kPw)
+        ASSERT_TRUE(common::TableStore<partners::CustomerRecord>(session, partners::customerTable().programPath(), kRepairPw)
                         .append(customer));
-        testsupport::makeLockedTable(session, goods::warehouseTable().programPath(), goods::warehouseTable().fields, kPw);
-        ASSERT_TRUE(common::TableStore<goods::WarehouseRecord>(session, goods::warehouseTable().programPath(), kPw)
+        testsupport::makeLockedTable(session, goods::warehouseTable().programPath(), goods::warehouseTable().fields, kRepairPw);
+        ASSERT_TRUE(common::TableStore<goods::WarehouseRecord>(session, goods::warehouseTable().programPath(), kRepairPw)
                         .appendAll({{401, "一库", ""}, {402, "二库", ""}}));
         auto fields = goods::goodsTable().fields;
         fields.push_back({goods::stockQuantityField("402"), rt::FieldKind::Memo, 0});
         fields.push_back({goods::stockAmountField("402"), rt::FieldKind::Memo, 0});
-        testsupport::makeLockedTable(session, goodsPath(), fields, kPw);
+        testsupport::makeLockedTable(session, goodsPath(), fields, kRepairPw);
     }
     static std::string goodsPath() { return goods::goodsTable().programPath(); }
     void addGoods(const std::string& code, const std::string& flags, const std::string& header,
                   const std::string& k401 = "", const std::string& k402 = "") {
-        ASSERT_TRUE(session.open(goodsPath(), kPw));
+        ASSERT_TRUE(session.open(goodsPath(), kRepairPw));
         ASSERT_TRUE(session.appendBlank());
         ASSERT_TRUE(session.replace({{goods::kGoodsCode, rt::Value(code)},
                                      {goods::kGoodsName, rt::Value("品" + code)},
@@ -48,11 +48,11 @@ protected:
         session.close(goodsPath());
     }
     RepairOutcome run(std::vector<std::pair<int, int>>* steps = nullptr) {
-        return runDataRepair(session, repairPlacesUnder(""), kPw, [steps](int done, int total) {
+        return runDataRepair(session, repairPlacesUnder(""), kRepairPw, [steps](int done, int total) {
             if (steps) steps->emplace_back(done, total);
         });
     }
-    std::vector<testsupport::FieldTexts> goodsRows() { return testsupport::tableRecords(goodsPath(), kPw); }
+    std::vector<testsupport::FieldTexts> goodsRows() { return testsupport::tableRecords(goodsPath(), kRepairPw); }
     rt::TableSession session;
 };
 

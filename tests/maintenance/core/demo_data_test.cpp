@@ -16,7 +16,7 @@
 namespace maintenance {
 namespace {
 
-constexpr const char* kPw = "pw";
+constexpr const char* kDemoPw = "pw";
 
 using testsupport::FieldTexts;
 
@@ -26,13 +26,13 @@ protected:
         DataRootTest::SetUp();
         rt::setClockForTests([] { return rt::DateTime{2025, 6, 15, 10, 0, 0}; });
         std::string error;
-        ASSERT_TRUE(demotest::makeTemplateFreshTables(kPw, &error)) << error;
+        ASSERT_TRUE(demotest::makeTemplateFreshTables(kDemoPw, &error)) << error;
         engine.seed(seed);
         run.random = [this](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
     }
-    common::RuleResult generate() { return generateDemoData(session, demoDataPlacesUnder(""), kPw, run); }
+    common::RuleResult generate() { return generateDemoData(session, demoDataPlacesUnder(""), kDemoPw, run); }
     static std::vector<FieldTexts> records(const common::TableDef& def) {
-        return testsupport::tableRecords(def.programPath(), kPw);
+        return testsupport::tableRecords(def.programPath(), kDemoPw);
     }
     // The detail accounts under one first-level account.
     static std::vector<FieldTexts> accountsUnder(const std::string& firstLevel) {
@@ -52,13 +52,13 @@ protected:
         fields.pop_back();
         ASSERT_TRUE(session.createTable(def.programPath(), fields));
         ASSERT_TRUE(session.open(def.programPath(), ""));
-        ASSERT_TRUE(session.setPassword(kPw));
+        ASSERT_TRUE(session.setPassword(kDemoPw));
         session.close(def.programPath());
     }
     // The error text the table layer gives for the append a broken table refuses.
     std::string appendError(const common::TableDef& def) {
         rt::TableSession s;
-        EXPECT_TRUE(s.open(def.programPath(), kPw));
+        EXPECT_TRUE(s.open(def.programPath(), kDemoPw));
         EXPECT_FALSE(s.append(std::vector<rt::Value>(def.fields.size(), rt::Value("x"))));
         return s.lastError();
     }
@@ -199,7 +199,7 @@ TEST_F(DemoData, AFailedAppendStopsTheRunWithTheTableError) {
     for (const Case& c : {Case{&partners::supplierTable(), "应付账款"}, Case{&partners::customerTable(), "应收账款"}}) {
         SCOPED_TRACE(c.broken->file);
         std::string error;
-        ASSERT_TRUE(demotest::makeTemplateFreshTables(kPw, &error)) << error;
+        ASSERT_TRUE(demotest::makeTemplateFreshTables(kDemoPw, &error)) << error;
         breakTable(*c.broken);
         const std::string expected = appendError(*c.broken);
         ASSERT_FALSE(expected.empty());

@@ -34,6 +34,31 @@ TEST(PasswordHash, VerifiesOnlyTheSamePassword) {
     EXPECT_TRUE(rt::verifyPassword(rt::hashPassword(""), ""));
 }
 
+// The program hashes at the interactive cost whatever the variable says outside test mode; the test
+// mains ask for the minimum, which is what this run hashes at.
+TEST(PasswordHash, TheProgramKeepsTheInteractiveCostAndOnlyTestModeLowersIt) {
+    const rt::PasswordHashCost interactive{2, 64u << 20};   // libsodium's interactive Argon2id cost
+    const rt::PasswordHashCost minimum{1, 8u << 10};
+    EXPECT_EQ(rt::interactivePasswordHashCost(), interactive);
+    EXPECT_EQ(rt::minimumPasswordHashCost(), minimum);
+    struct Case {
+        const char* cost;
+        const char* testMode;
+        rt::PasswordHashCost expected;
+    } cases[] = {
+        {nullptr, nullptr, interactive}, {"minimum", nullptr, interactive}, {"minimum", "0", interactive},
+        {"", "1", interactive},          {"min", "1", interactive},         {"minimum", "1", minimum},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cost ? c.cost : "(unset)") + " / " + (c.testMode ? c.testMode : "(unset)"));
+        EXPECT_EQ(rt::passwordHashCostFrom(c.cost, c.testMode), c.expected);
+    }
+    EXPECT_EQ(rt::passwordHashCost(), minimum);
+    const std::string hash = rt::hashPassword("903");
+    EXPECT_NE(hash.find("$m=8,t=1,"), std::string::npos) << hash;
+    EXPECT_TRUE(rt::verifyPassword(hash, "903"));
+}
+
 TEST(TextSet, ByteExactInFirstOccurrenceOrder) {
     rt::TextSet set;
     struct Step {

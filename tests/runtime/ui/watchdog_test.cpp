@@ -27,18 +27,17 @@ bool waitWithoutEvents(Condition condition) {
     return condition();
 }
 
-TEST(TestWatchdog, LimitComesFromTheEnvironmentWithAWiderDefaultUnderCi) {
+TEST(TestWatchdog, LimitComesFromTheEnvironmentAndIsMinutesOtherwise) {
     struct Case {
         const char* seconds;
-        const char* ci;
         int expected;
     } cases[] = {
-        {nullptr, nullptr, 5}, {"", "", 5},      {"12", nullptr, 12}, {"abc", nullptr, 5}, {"0", nullptr, 5},
-        {"-3", nullptr, 5},    {"7s", nullptr, 5}, {nullptr, "true", 20}, {nullptr, "false", 5}, {"9", "true", 9},
+        {nullptr, 300}, {"", 300},   {"12", 12},  {"abc", 300},       {"0", 300},
+        {"-3", 300},    {"7s", 300}, {"9", 9},    {"86400", 86400}, {"86401", 300},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.seconds ? c.seconds : "(unset)") + " / " + (c.ci ? c.ci : "(unset)"));
-        EXPECT_EQ(testsupport::watchdogLimitFrom(c.seconds, c.ci), std::chrono::seconds(c.expected));
+        SCOPED_TRACE(c.seconds ? c.seconds : "(unset)");
+        EXPECT_EQ(testsupport::watchdogLimitFrom(c.seconds), std::chrono::seconds(c.expected));
     }
 }
 

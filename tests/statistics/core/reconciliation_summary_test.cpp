@@ -16,7 +16,7 @@ namespace {
 
 using statistics::ReconciliationFilter;
 
-constexpr const char* kPassword = "pw";
+constexpr const char* kSummaryPassword = "pw";
 
 class ReconciliationSummary : public testsupport::DataRootTest {
 protected:
@@ -27,11 +27,11 @@ protected:
     static std::string headerPath(int year) { return bills::keptHeaderPath("xsk", common::yearToLetters(year)); }
     void addBill(rt::DateTime date, const std::string& number, const std::string& party, double amount,
                  const std::string& summary = "a$b$c$请核对欠款$e") {
-        statstest::addKeptHeader(session, "xsk", date, number, party, amount, summary, kPassword);
+        statstest::addKeptHeader(session, "xsk", date, number, party, amount, summary, kSummaryPassword);
     }
     statistics::ReconciliationSummary run(const ReconciliationFilter& f, int openedYear = 2026) {
         return statistics::summariseReconciliationNotes(
-            session, statistics::reconciliationSources("xsk", headerPath(openedYear), f), kPassword, f);
+            session, statistics::reconciliationSources("xsk", headerPath(openedYear), f), kSummaryPassword, f);
     }
     static std::vector<std::string> numbers(const statistics::ReconciliationSummary& s) {
         std::vector<std::string> out;
@@ -67,7 +67,7 @@ TEST(ReconciliationModes, EachTickCombinationHasItsTitleAndNeitherRefuses) {
         EXPECT_EQ(statistics::reconciliationTitle(f), c.title);
     }
     rt::TableSession session;
-    const auto refused = statistics::summariseReconciliationNotes(session, {}, kPassword, f);
+    const auto refused = statistics::summariseReconciliationNotes(session, {}, kSummaryPassword, f);
     EXPECT_FALSE(refused.result.ok);
     EXPECT_EQ(refused.result.message(), "请选择是否指定时间或是否指定客户名称。");
     EXPECT_EQ(refused.result.notices[0].icon, common::NoticeIcon::Error);

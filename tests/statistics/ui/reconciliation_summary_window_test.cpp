@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kPassword = "pw";
+constexpr const char* kSummaryWindowPassword = "pw";
 
 class ReconciliationSummaryWindowTest : public testsupport::DataRootTest {
 protected:
@@ -28,11 +28,11 @@ protected:
         DataRootTest::SetUp();
         rt::setClockForTests([] { return rt::DateTime{2026, 1, 10, 9}; });
         rt::createFolder("xsk");
-        statstest::makePartnerTable(session, partners::customerTable(), "khk", {"甲公司", "乙公司", "甲公司"}, kPassword);
+        statstest::makePartnerTable(session, partners::customerTable(), "khk", {"甲公司", "乙公司", "甲公司"}, kSummaryWindowPassword);
         ctx.salesFolder = "xsk";
         ctx.customerFolder = "khk";
         ctx.goodsFolder = "spk";
-        ctx.dbPassword = kPassword;
+        ctx.dbPassword = kSummaryWindowPassword;
     }
     void TearDown() override {
         delete window.data();
@@ -40,7 +40,7 @@ protected:
     }
     void addBill(rt::DateTime date, const std::string& number, const std::string& party, double amount,
                  const std::string& summary) {
-        statstest::addKeptHeader(session, "xsk", date, number, party, amount, summary, kPassword);
+        statstest::addKeptHeader(session, "xsk", date, number, party, amount, summary, kSummaryWindowPassword);
     }
     void addBills() {
         addBill({2025, 12, 19}, "LS251219t1", "甲公司", 5, "a$b$c$早于期间$e");

@@ -11,11 +11,11 @@ namespace accounting {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kLedgerTolerance = 1e-7;
 
 }  // namespace
 
-std::string ledgerAmountText(double amount) { return std::fabs(amount) <= kTolerance ? std::string() : rt::moneyText(amount); }
+std::string ledgerAmountText(double amount) { return std::fabs(amount) <= kLedgerTolerance ? std::string() : rt::moneyText(amount); }
 
 DetailLedger buildDetailLedger(const std::vector<VoucherLine>& yearLines,
                                const std::vector<DetailBalanceRow>& balances, const DetailLedgerQuery& q) {
@@ -36,7 +36,7 @@ DetailLedger buildDetailLedger(const std::vector<VoucherLine>& yearLines,
             out.lines.push_back(l);
             out.monthDebit += l.debit;
             out.monthCredit += l.credit;
-        } else if (l.month < q.month - kTolerance && l.columnKind != kDebitSide) {
+        } else if (l.month < q.month - kLedgerTolerance && l.columnKind != kDebitSide) {
             // A line of a three-column detail structure ("真") counts in its own month only.
             out.earlierDebit += l.debit;
             out.earlierCredit += l.credit;

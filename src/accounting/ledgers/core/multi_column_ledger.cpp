@@ -12,10 +12,10 @@ namespace accounting {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kColumnTolerance = 1e-7;
 
-bool isZero(double x) { return std::fabs(x) <= kTolerance; }
-bool atMost(double a, double b) { return a <= b + kTolerance; }
+bool isZeroColumnAmount(double x) { return std::fabs(x) <= kColumnTolerance; }
+bool atMost(double a, double b) { return a <= b + kColumnTolerance; }
 
 const char* const kFixedNames[kMultiColumnFixedFieldCount] = {"年", "月", "日", "号", "摘要",
                                                              "借方金额", "贷方金额", "余额", "行次", "方向"};
@@ -99,8 +99,8 @@ MultiColumnLedger buildMultiColumnLedger(const MultiColumnSource& source, const 
         r.credit = l.credit;
         // Only a column the account has takes the amount; a line with both sides set takes none.
         const int c = columnOf(source.columns, l.detail);
-        if (c >= 0 && (isZero(l.debit) || isZero(l.credit))) {
-            const double amount = isZero(l.debit) ? -l.credit : l.debit;
+        if (c >= 0 && (isZeroColumnAmount(l.debit) || isZeroColumnAmount(l.credit))) {
+            const double amount = isZeroColumnAmount(l.debit) ? -l.credit : l.debit;
             r.columns[static_cast<size_t>(c)] = debitSide ? amount : -amount;
         }
         out.rows.push_back(std::move(r));
@@ -123,8 +123,8 @@ MultiColumnLedger buildMultiColumnLedger(const MultiColumnSource& source, const 
         for (const VoucherLine& l : yearLines)
             if (l.posted == account && sameNumber(l.year, year) && l.detail == source.columns[c] &&
                 atMost(l.month, month)) {
-                if (isZero(l.credit)) d += l.debit;
-                if (isZero(l.debit)) cr += l.credit;
+                if (isZeroColumnAmount(l.credit)) d += l.debit;
+                if (isZeroColumnAmount(l.debit)) cr += l.credit;
             }
         double v = debitSide ? d - cr : cr - d;
         for (const MultiColumnRow& r : source.rows)

@@ -25,10 +25,10 @@ namespace accounting {
 namespace {
 
 constexpr int kHeaderRows = 4;
-constexpr int kLeft = 4, kCentre = 5, kRight = 6;
+constexpr int kSummaryLeft = 4, kSummaryCentre = 5, kSummaryRight = 6;
 constexpr int kCaptionGrey = 0xECECEC;
 
-std::string boxText(const QLineEdit* box) { return rt::ss(box->text()); }
+std::string summaryBoxText(const QLineEdit* box) { return rt::ss(box->text()); }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ AccountSummaryWindow::AccountSummaryWindow(AccountingContext ctx, QWidget* paren
     if (countMonthVouchers()) layOutGrid();
 }
 
-std::string AccountSummaryWindow::yearText() const { return boxText(yearBox_); }
+std::string AccountSummaryWindow::yearText() const { return summaryBoxText(yearBox_); }
 
 void AccountSummaryWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
@@ -89,10 +89,10 @@ void AccountSummaryWindow::layOutGrid() {
     grid_->setColumnWidth(1, w * 28 / 100);
     grid_->setColumnWidth(2, w * 28 / 100);
     grid_->merge({0, 0, 1, 3});
-    grid_->setAlignment({0, 0, 1, 3}, kCentre);
-    grid_->setAlignment({1, 0, 1, 1}, kLeft);
-    grid_->setAlignment({1, 1, 1, 1}, kCentre);
-    grid_->setAlignment({1, 2, 1, 1}, kRight);
+    grid_->setAlignment({0, 0, 1, 3}, kSummaryCentre);
+    grid_->setAlignment({1, 0, 1, 1}, kSummaryLeft);
+    grid_->setAlignment({1, 1, 1, 1}, kSummaryCentre);
+    grid_->setAlignment({1, 2, 1, 1}, kSummaryRight);
     grid_->merge({2, 0, 1, 3});
     grid_->setRowTexts(3, {"总账科目", "借方金额", "贷方金额"});
     grid_->setBackColor({3, 0, 1, 3}, kCaptionGrey);
@@ -120,14 +120,14 @@ void AccountSummaryWindow::pickMonth(int index) {
 
 void AccountSummaryWindow::summarise() {
     if (grid_->rowCount() > kHeaderRows) grid_->setRowCount(kHeaderRows);
-    const common::RuleResult check = checkSummaryRange(boxText(firstBox_), boxText(lastBox_), monthVoucherCount_);
+    const common::RuleResult check = checkSummaryRange(summaryBoxText(firstBox_), summaryBoxText(lastBox_), monthVoucherCount_);
     if (!check.ok) {
         common::showResult(check);
         return;
     }
     if (!rt::exists(ctx_.voucherStorePath)) return;
     const auto lines = summaryLines(session_, ctx_, rt::textToNumber(yearText()), rt::textToNumber(monthBox_->text()),
-                                    rt::textToNumber(boxText(firstBox_)), rt::textToNumber(boxText(lastBox_)));
+                                    rt::textToNumber(summaryBoxText(firstBox_)), rt::textToNumber(summaryBoxText(lastBox_)));
     const auto rows = gatherAccountTotals(lines);
     if (grid_->colCount() < 3) layOutGrid();
     for (const AccountSummaryRow& row : rows) {
@@ -135,9 +135,9 @@ void AccountSummaryWindow::summarise() {
         grid_->setRowTexts(r, {row.firstLevel, amountCell(row.debit), amountCell(row.credit)});
     }
     const int first = kHeaderRows, last = grid_->rowCount() - 1;
-    grid_->setAlignment({first, 0, last - first + 1, 1}, kLeft);
-    if (last > first) grid_->setAlignment({first, 1, last - first, 2}, kRight);
-    grid_->setAlignment({last, 0, 1, 3}, kCentre);
+    grid_->setAlignment({first, 0, last - first + 1, 1}, kSummaryLeft);
+    if (last > first) grid_->setAlignment({first, 1, last - first, 2}, kSummaryRight);
+    grid_->setAlignment({last, 0, 1, 3}, kSummaryCentre);
     grid_->setBold({last, 0, 1, 3}, true);
     for (int r = 0; r < 3; ++r) grid_->setRowHeight(r, 0);
 }
@@ -146,8 +146,8 @@ void AccountSummaryWindow::printSummary() {
     if (grid_->rowCount() < 3) layOutGrid();
     grid_->setText(0, 0, std::string(16, ' ') + yearText() + "年" + monthBox_->text() + "月");
     grid_->setText(1, 0, "核算单位：" + ctx_.acctUnitName);
-    grid_->setText(1, 1, "从第 " + boxText(firstBox_) + " 号到第 " + boxText(lastBox_) + " 号");
-    grid_->setText(1, 2, "汇 " + boxText(sheetBox_) + " 号");
+    grid_->setText(1, 1, "从第 " + summaryBoxText(firstBox_) + " 号到第 " + summaryBoxText(lastBox_) + " 号");
+    grid_->setText(1, 2, "汇 " + summaryBoxText(sheetBox_) + " 号");
     for (int r = 0; r < 3; ++r) grid_->setRowHeight(r, 22);
     common::setupGridPrintPage(*grid_, kAccountSummaryTitle, ctx_.unitFile("dycc.ini"), kAccountSummaryTitle);
     for (int r = 0; r < 3; ++r) grid_->setRowHeight(r, 0);

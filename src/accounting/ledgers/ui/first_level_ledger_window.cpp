@@ -37,11 +37,11 @@ constexpr const char* kAllPrinted = "1,1,1,1,1,1,1";
 constexpr int kRed = 0x0000FF;  // colours are BGR
 constexpr int kLeft = 4, kCentre = 5, kRight = 6;
 
-std::string boxText(const QLineEdit* box) { return rt::ss(box->text()); }
+std::string firstLevelLedgerBoxText(const QLineEdit* box) { return rt::ss(box->text()); }
 
 void colourByValue(QLineEdit* box) {
     QPalette p = box->palette();
-    p.setColor(QPalette::Text, rt::textToNumber(boxText(box)) < -1e-7 ? Qt::red : Qt::black);
+    p.setColor(QPalette::Text, rt::textToNumber(firstLevelLedgerBoxText(box)) < -1e-7 ? Qt::red : Qt::black);
     box->setPalette(p);
 }
 
@@ -145,8 +145,8 @@ void FirstLevelLedgerWindow::busy(bool on) {
 void FirstLevelLedgerWindow::loadYear() {
     busy(true);
     std::string error;
-    books_ = loadLedgerBooks(session_, ctx_, static_cast<int>(rt::textToNumber(boxText(yearBox_))), &error);
-    loadedVoucherYear_ = boxText(yearBox_);
+    books_ = loadLedgerBooks(session_, ctx_, static_cast<int>(rt::textToNumber(firstLevelLedgerBoxText(yearBox_))), &error);
+    loadedVoucherYear_ = firstLevelLedgerBoxText(yearBox_);
     busy(false);
     if (!books_.loaded) rt::messageBox(error);
 }
@@ -216,7 +216,7 @@ void FirstLevelLedgerWindow::showAllAccounts() {
 }
 
 void FirstLevelLedgerWindow::filterAccountsByShortcut() {
-    const std::string text = boxText(quickInput_);
+    const std::string text = firstLevelLedgerBoxText(quickInput_);
     if (nameList_->current() >= 0 || text.empty() || clock_->busy()) return;
     busy(true);
     {
@@ -232,7 +232,7 @@ void FirstLevelLedgerWindow::focusAccountList() {
 }
 
 bool FirstLevelLedgerWindow::yearStillLoaded() {
-    const std::string year = boxText(yearBox_);
+    const std::string year = firstLevelLedgerBoxText(yearBox_);
     if (year == loadedVoucherYear_) return true;
     // A ledger built now would come from another year's lines: ask before anything is built.
     if (rt::messageBox(kYearChangeQuestion + year, "询问?", rt::kButtonsYesNo | rt::kIconQuestion) != rt::kYes) {
@@ -287,14 +287,14 @@ void FirstLevelLedgerWindow::buildFirstLevelLedger() {
     grid_->setRowCount(1);
     selectedAccountDirection_.clear();
     last_ = FirstLevelLedger();
-    if (boxText(yearBox_).empty() || boxText(monthBox_).empty()) {
+    if (firstLevelLedgerBoxText(yearBox_).empty() || firstLevelLedgerBoxText(monthBox_).empty()) {
         rt::messageBox(kLedgerPeriodMissing);
         busy(false);
         return;
     }
     heading_->setText(rt::qs(selectedAccountName_ + "明细账"));
     selectedAccountDirection_ = ledgerAccounts_[static_cast<size_t>(selectedAccountIndex_ - 1)].direction;
-    const int month = static_cast<int>(rt::textToNumber(boxText(monthBox_)));
+    const int month = static_cast<int>(rt::textToNumber(firstLevelLedgerBoxText(monthBox_)));
     last_ = accounting::buildFirstLevelLedger(books_, selectedAccountName_, selectedAccountDirection_, month);
     debitBefore_->setText(rt::qs(last_.debitBefore));
     creditBefore_->setText(rt::qs(last_.creditBefore));
@@ -343,7 +343,7 @@ void FirstLevelLedgerWindow::printFirstLevelLedger() {
     r.fontSize = "宋体,11";
     r.rowHeight = "60";
     r.layout = 2;
-    r.leftText = "年度：" + boxText(yearBox_) + "年";
+    r.leftText = "年度：" + firstLevelLedgerBoxText(yearBox_) + "年";
     r.rightText = "核算单位：" + ctx_.acctUnitName;
     r.leftBound = 4;
     r.middleBound = 4;

@@ -25,7 +25,7 @@ namespace accounting {
 
 namespace {
 
-constexpr int kRed = 0x0000FF;  // BGR
+constexpr int kColumnLedgerRed = 0x0000FF;  // BGR
 constexpr int kPanelHeight = 40;
 
 void setText(QLineEdit* box, const std::string& t) { box->setText(QString::fromStdString(t)); }
@@ -169,7 +169,7 @@ void MultiColumnLedgerWindow::buildMultiColumnLedger() {
     }
     if (n > 1) grid_->setAlignment({1, 5, n - 1, cols - 5}, 6);
     for (int r = std::max(1, n - 2); r < n; ++r) {
-        grid_->setForeColor({r, 4, 1, 1}, kRed);
+        grid_->setForeColor({r, 4, 1, 1}, kColumnLedgerRed);
         grid_->setAlignment({r, 4, 1, 1}, 5);
     }
     setBusy(false);

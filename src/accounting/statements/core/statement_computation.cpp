@@ -15,7 +15,7 @@ using common::RuleResult;
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kStatementTolerance = 1e-7;
 
 // No name read from a table holds NUL, so two pairs never share a key.
 std::string pairKey(const std::string& a, const std::string& d) { return a + std::string(1, '\0') + d; }
@@ -132,7 +132,7 @@ double termValue(const AccountTerm& t, const ColumnReading& reading, const Colum
     return letterValue(table->detail(t.account, t.detail), t.letter) + columnSums.sum(t.account, t.detail, reading.columns);
 }
 
-bool isZero(double x) { return std::fabs(x) <= kTolerance; }
+bool isZeroStatementTotal(double x) { return std::fabs(x) <= kStatementTolerance; }
 
 void evaluateAccountFormulas(const std::vector<ParsedFormula>& formulas, const ColumnReading& reading,
                              const ColumnSums& columnSums, std::vector<std::string>& cells) {
@@ -142,7 +142,7 @@ void evaluateAccountFormulas(const std::vector<ParsedFormula>& formulas, const C
         double total = 0;
         for (const AccountTerm& t : f.accountTerms)
             if (t.counts()) total += t.signFactor() * termValue(t, reading, columnSums);
-        if (!isZero(total)) cells[i + 1] = rt::numberText(total);
+        if (!isZeroStatementTotal(total)) cells[i + 1] = rt::numberText(total);
     }
 }
 
@@ -158,7 +158,7 @@ void evaluateRowFormulas(const std::vector<ParsedFormula>& formulas, std::vector
             const double cell = row >= 1 && static_cast<size_t>(row) < cells.size() ? rt::textToNumber(cells[row]) : 0;
             total += t.signFactor() * cell;
         }
-        if (!isZero(total)) cells[i + 1] = rt::numberText(total);
+        if (!isZeroStatementTotal(total)) cells[i + 1] = rt::numberText(total);
     }
     for (size_t r = 1; r < cells.size(); ++r)
         if (!cells[r].empty()) cells[r] = rt::moneyText(rt::textToNumber(cells[r]));

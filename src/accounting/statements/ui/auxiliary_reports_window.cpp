@@ -28,7 +28,7 @@ namespace accounting {
 
 namespace {
 
-constexpr int kCentre = 5;
+constexpr int kReportCentre = 5;
 constexpr int kSeparatorGrey = 0xECECEC;
 
 std::vector<std::string> splitHeader(const std::string& text) {
@@ -105,7 +105,7 @@ AuxiliaryReportsWindow::AuxiliaryReportsWindow(AccountingContext ctx, QWidget* p
     trialGrid_->setFixedRows(1);
     trialGrid_->setFixedCols(0);
     trialGrid_->setRowTexts(0, splitHeader(kTrialBalanceHeader));
-    trialGrid_->setAlignment({0, 0, 1, kTrialBalanceColumns}, kCentre);
+    trialGrid_->setAlignment({0, 0, 1, kTrialBalanceColumns}, kReportCentre);
     trialGrid_->setBold({0, 0, 1, kTrialBalanceColumns}, true);
 
     connect(month, &QPushButton::clicked, this, [this] { showTrialBalance(TrialBalanceKind::Month); });
@@ -179,7 +179,7 @@ void AuxiliaryReportsWindow::setUpPartnerGrid() {
     partnerGrid_->setFixedRows(1);
     partnerGrid_->setFixedCols(0);
     partnerGrid_->setRowTexts(0, {"总账科目", "明细科目", "往来余额"});
-    partnerGrid_->setAlignment({0, 0, 1, 3}, kCentre);
+    partnerGrid_->setAlignment({0, 0, 1, 3}, kReportCentre);
     const int w = partnerGrid_->width();
     partnerGrid_->setColumnWidth(0, w * 30 / 100);
     partnerGrid_->setColumnWidth(1, w * 30 / 100);

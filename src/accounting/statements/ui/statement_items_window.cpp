@@ -27,7 +27,7 @@ namespace accounting {
 
 namespace {
 
-constexpr int kLeft = 4;
+constexpr int kItemsLeft = 4;
 
 QPointer<StatementItemsWindow>& lastOpened() {
     static QPointer<StatementItemsWindow> window;
@@ -172,7 +172,7 @@ void StatementItemsWindow::showItems(int statement, const StatementItems& items)
             g.setText(i + 1, cols.formula, entry(side.formulas, i));
         }
     }
-    if (n > 0) g.setAlignment({1, 0, n, g.colCount()}, kLeft);
+    if (n > 0) g.setAlignment({1, 0, n, g.colCount()}, kItemsLeft);
 }
 
 std::vector<std::string> StatementItemsWindow::itemNames(int statement, bool right) const {

@@ -21,9 +21,9 @@ namespace accounting {
 
 namespace {
 
-constexpr int kLeft = 4, kCentre = 5, kRight = 6;
+constexpr int kStatementLeft = 4, kStatementCentre = 5, kStatementRight = 6;
 
-std::string boxText(const QLineEdit* box) { return rt::ss(box->text()); }
+std::string statementBoxText(const QLineEdit* box) { return rt::ss(box->text()); }
 
 void alignColumns(rt::Grid& grid, const std::vector<int>& columns, int code) {
     const int rows = grid.rowCount() - 1;
@@ -108,7 +108,7 @@ void StatementsWindow::loadStatementTemplate() {
             g.setText(n, right.rowText, shownEntry(t.right.rowTexts[i]));
         }
     }
-    if (t.rowCount > 0) g.setAlignment({1, 0, t.rowCount, cols}, kLeft);
+    if (t.rowCount > 0) g.setAlignment({1, 0, t.rowCount, cols}, kStatementLeft);
     FormulaLists& lists = formulas_[static_cast<size_t>(statement_ - 1)];
     lists.left = t.left.formulas;
     lists.right = statementIsTwoSided(statement_) ? t.right.formulas : std::vector<std::string>{};
@@ -116,7 +116,7 @@ void StatementsWindow::loadStatementTemplate() {
 
 void StatementsWindow::computeStatement() {
     StatementInput input;
-    if (const std::string wrong = statementPeriodOf(boxText(yearBox_), boxText(monthBox_), input.year, input.month);
+    if (const std::string wrong = statementPeriodOf(statementBoxText(yearBox_), statementBoxText(monthBox_), input.year, input.month);
         !wrong.empty()) {
         rt::messageBox(wrong);
         return;
@@ -146,16 +146,16 @@ void StatementsWindow::computeStatement() {
     const StatementSideColumns left = statementSideColumns(statement_, false);
     const StatementSideColumns right = statementSideColumns(statement_, true);
     if (statement_ == 4) {
-        alignColumns(g, {left.name, right.name}, kLeft);
-        alignColumns(g, {left.rowText, right.rowText}, kCentre);
+        alignColumns(g, {left.name, right.name}, kStatementLeft);
+        alignColumns(g, {left.rowText, right.rowText}, kStatementCentre);
     } else {
         std::vector<int> texts = {left.name, left.rowText};
         if (right.name >= 0) texts.insert(texts.end(), {right.name, right.rowText});
-        alignColumns(g, texts, kLeft);
+        alignColumns(g, texts, kStatementLeft);
     }
     std::vector<int> valueColumns = left.values;
     valueColumns.insert(valueColumns.end(), right.values.begin(), right.values.end());
-    alignColumns(g, valueColumns, kRight);
+    alignColumns(g, valueColumns, kStatementRight);
 }
 
 void StatementsWindow::printStatement() {
@@ -164,7 +164,7 @@ void StatementsWindow::printStatement() {
                                                          rt::ss(title_->text()), statement_ <= 2 ? "2" : "1");
     r.layout = 2;
     r.leftText = "核算单位：" + ctx_.acctUnitName;
-    r.rightText = "报告时间：" + boxText(yearBox_) + "年" + boxText(monthBox_) + "月";
+    r.rightText = "报告时间：" + statementBoxText(yearBox_) + "年" + statementBoxText(monthBox_) + "月";
     switch (statement_) {
     case 1: r.leftBound = 4, r.middleBound = 4, r.rightBound = 9; break;
     case 4: r.leftBound = 4, r.middleBound = 4, r.rightBound = 7; break;

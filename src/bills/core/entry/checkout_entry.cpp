@@ -11,7 +11,7 @@ namespace bills {
 
 namespace {
 
-std::string cellOf(const std::vector<std::string>& line, int column) {
+std::string checkoutCellOf(const std::vector<std::string>& line, int column) {
     return column < static_cast<int>(line.size()) ? line[column] : std::string();
 }
 
@@ -22,8 +22,8 @@ bool present(const std::string& number) { return std::fabs(rt::textToNumber(numb
 std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& l = lines[i];
-        if (!present(cellOf(l, kColMatrixRow)) || !present(cellOf(l, kColMatrixCol)) || cellOf(l, kColColour).empty() ||
-            cellOf(l, kColGoodsName).empty() || cellOf(l, kColSize).empty())
+        if (!present(checkoutCellOf(l, kColMatrixRow)) || !present(checkoutCellOf(l, kColMatrixCol)) || checkoutCellOf(l, kColColour).empty() ||
+            checkoutCellOf(l, kColGoodsName).empty() || checkoutCellOf(l, kColSize).empty())
             return static_cast<int>(i);
     }
     return std::nullopt;

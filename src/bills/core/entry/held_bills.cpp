@@ -40,7 +40,7 @@ common::TableStore<HeldBillRecord> heldStore(BillModule& m) {
     return common::TableStore<HeldBillRecord>(m.session, m.state.heldBillTablePath, m.context.billDbPassword);
 }
 
-auto numberIs(const std::string& number) {
+auto heldNumberIs(const std::string& number) {
     return [number](const rt::Row& row) { return row.text(kHeldNumber) == number; };
 }
 
@@ -123,7 +123,7 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
         module.state.billOperationOk = store.append(newRecord(module, plan.number, header)) ? 1 : 0;
         break;
     case HeldNumberAction::Renumber: {
-        auto current = store.find(numberIs(cells.held));
+        auto current = store.find(heldNumberIs(cells.held));
         module.state.billOperationOk = 0;
         if (current) {
             HeldBillRecord r = *current;
@@ -137,7 +137,7 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
                 r.expiry = header.expiry;
                 r.deposit = header.deposit;
             }
-            module.state.billOperationOk = store.replaceWhere(numberIs(cells.held), r) == 1 ? 1 : 0;
+            module.state.billOperationOk = store.replaceWhere(heldNumberIs(cells.held), r) == 1 ? 1 : 0;
         }
         break;
     }
@@ -157,7 +157,7 @@ RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const Held
         if (!taken || *taken) return refused();
     }
     auto store = heldStore(module);
-    auto current = store.find(numberIs(cells.held));
+    auto current = store.find(heldNumberIs(cells.held));
     if (!current) return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
     HeldBillRecord r = *current;
     r.number = newNumber;
@@ -167,7 +167,7 @@ RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const Held
         r.deposit = header.deposit;
         r.expiry = header.expiry;
     }
-    if (store.replaceWhere(numberIs(cells.held), r) != 1)
+    if (store.replaceWhere(heldNumberIs(cells.held), r) != 1)
         return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
     cells.held = cells.shown = newNumber;
     module.state.billOperationOk = 1;
@@ -240,7 +240,7 @@ RuleResult deleteBill(BillModule& module, const std::string& number) {
         if (tx.active()) {
             auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
             ok = !withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack());
-            ok = ok && s.select(heldPath) && s.deleteWhere(numberIs(number)) >= 0 && s.pack();
+            ok = ok && s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 && s.pack();
             ok = ok && tx.commit();
         }
     }

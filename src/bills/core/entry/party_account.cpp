@@ -12,7 +12,7 @@ namespace bills {
 
 namespace {
 
-constexpr double kTolerance = 1e-7;
+constexpr double kPartyAmountTolerance = 1e-7;
 
 // Runs f over the records of a table in order until it returns true; false when the table
 // cannot be opened.
@@ -48,13 +48,13 @@ std::vector<PartyEntry> partiesByShortcut(rt::TableSession& session, const std::
 }
 
 std::string pointsCashValue(double points, double paidPoints, double paidMoney) {
-    if (std::fabs(points) <= kTolerance || std::fabs(paidPoints) <= kTolerance) return "0";
+    if (std::fabs(points) <= kPartyAmountTolerance || std::fabs(paidPoints) <= kPartyAmountTolerance) return "0";
     return rt::numberText(rt::roundTo(points / paidPoints * paidMoney, 2));
 }
 
 std::string boundedAddOnRatioText(const std::string& ratio) {
     const double r = rt::textToNumber(ratio);
-    if (r - 1 > kTolerance || r <= kTolerance) return "1";
+    if (r - 1 > kPartyAmountTolerance || r <= kPartyAmountTolerance) return "1";
     return ratio;
 }
 

@@ -10,9 +10,9 @@ namespace bills::posting {
 
 namespace {
 
-double money(double x) { return rt::roundTo(x, 2); }
+double partnerMoney(double x) { return rt::roundTo(x, 2); }
 
-common::RuleResult silentFailure() {
+common::RuleResult silentPartnerFailure() {
     common::RuleResult r;
     r.ok = false;
     return r;
@@ -28,14 +28,14 @@ CustomerBalances customerBalancesAfter(const CustomerBalances& before, const Pos
     const PostingAmounts& a = bill.amounts;
     double spent = 0, earned = 0;
     if (pointsCount(bill)) {
-        if (bill.points.paidYuan > 1e-7) spent = money(bill.points.paidPoints * yuan(a.points) / bill.points.paidYuan);
+        if (bill.points.paidYuan > 1e-7) spent = partnerMoney(bill.points.paidPoints * yuan(a.points) / bill.points.paidYuan);
         if (bill.points.perYuan > 1e-7)
-            earned = money(bill.points.earned * rt::textToNumber(bill.subtotal) / bill.points.perYuan);
+            earned = partnerMoney(bill.points.earned * rt::textToNumber(bill.subtotal) / bill.points.perYuan);
     }
     CustomerBalances after;
-    after.credit = money(bill.type == kCustomerReturn ? before.credit - yuan(a.credit) : before.credit + yuan(a.credit));
-    after.card = money(before.card - yuan(a.card));
-    after.points = money(before.points - spent + earned);
+    after.credit = partnerMoney(bill.type == kCustomerReturn ? before.credit - yuan(a.credit) : before.credit + yuan(a.credit));
+    after.card = partnerMoney(before.card - yuan(a.card));
+    after.points = partnerMoney(before.points - spent + earned);
     if (after.points < -1e-7) after.points = 0;
     if (std::fabs(after.points) <= 1e-7) after.points = 0;
     return after;
@@ -43,7 +43,7 @@ CustomerBalances customerBalancesAfter(const CustomerBalances& before, const Pos
 
 double supplierCreditAfter(double before, const PostingBill& bill) {
     const double credit = yuan(bill.amounts.credit);
-    return money(bill.type == kStockInReturn ? before - credit : before + credit);
+    return partnerMoney(bill.type == kStockInReturn ? before - credit : before + credit);
 }
 
 bool needsPartnerAccount(const PostingBill& bill) {
@@ -55,7 +55,7 @@ common::RuleResult postPartnerAccount(const rt::TableTransaction& tx, rt::TableS
                                       const std::string& password, const std::string& codeIndexStem,
                                       const PostingBill& bill) {
     // The walk-in party has no record; it may not leave a balance behind.
-    if (bill.partyCode.empty()) return needsPartnerAccount(bill) ? silentFailure() : common::RuleResult::success();
+    if (bill.partyCode.empty()) return needsPartnerAccount(bill) ? silentPartnerFailure() : common::RuleResult::success();
     partners::PartnerMovement move;
     move.code = bill.partyCode;
     move.codeIndex = codeIndexStem;

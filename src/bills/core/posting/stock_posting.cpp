@@ -12,10 +12,10 @@ namespace bills::posting {
 
 namespace {
 
-double num(const std::string& text) { return rt::textToNumber(text); }
+double stockNumber(const std::string& text) { return rt::textToNumber(text); }
 
 // A failure with no message of its own: the driver shows the step's message.
-common::RuleResult silentFailure() {
+common::RuleResult silentStockFailure() {
     common::RuleResult r;
     r.ok = false;
     return r;
@@ -134,9 +134,9 @@ std::string adjustMatrixText(const std::string& text, int rows, int columns, int
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             std::string cell = r < static_cast<int>(old.size()) && c < static_cast<int>(old[r].size()) ? old[r][c] : "";
-            if (r == row - 1 && c == column - 1) cell = rt::numberText(num(cell) + delta);
+            if (r == row - 1 && c == column - 1) cell = rt::numberText(stockNumber(cell) + delta);
             out[r][c] = cell;
-            cells[r][c] = num(cell);
+            cells[r][c] = stockNumber(cell);
         }
     double all = 0;
     for (int r = 0; r < rows; ++r) {
@@ -154,18 +154,18 @@ std::string adjustMatrixText(const std::string& text, int rows, int columns, int
     return common::rowsToMatrixText(out, "&", "!");
 }
 
-std::string adjustPlainText(const std::string& text, double delta) { return rt::numberText(num(text) + delta); }
+std::string adjustPlainText(const std::string& text, double delta) { return rt::numberText(stockNumber(text) + delta); }
 
 common::RuleResult postStock(rt::TableSession& session, const std::string& goodsPath, const std::string& password,
                              const PostingBill& bill) {
     std::string stem = kGoodsCodeIndex;
     stem = stem.substr(0, stem.find('.'));
-    if (!session.open(goodsPath, password) || !session.setIndex(stem)) return silentFailure();
+    if (!session.open(goodsPath, password) || !session.setIndex(stem)) return silentStockFailure();
     GoodsRecordEdit edit(session);
     const bool salesGroup = bill.group == kSalesGroup;
     for (const BillLine& line : bill.lines) {
         const std::string flags = withoutBlanks(line[kColFlags]);
-        const double lineQuantity = num(line[kColBaseQuantity]);
+        const double lineQuantity = stockNumber(line[kColBaseQuantity]);
         if (isKitLine(line)) {
             // A kit moves its components; only sales and customer returns carry kits.
             common::TextGrid parts = common::textToGrid2D(line[kColStockAmount], "^", "*");
@@ -178,10 +178,10 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
                 const size_t amp = header.find('&');
                 Movement m;
                 m.flags = withoutBlanks(item(2));
-                m.quantity = lineQuantity * num(item(3));
-                m.value = cents(num(item(4)) * lineQuantity);
-                m.row = static_cast<int>(std::trunc(num(item(7))));
-                m.column = static_cast<int>(std::trunc(num(item(8))));
+                m.quantity = lineQuantity * stockNumber(item(3));
+                m.value = cents(stockNumber(item(4)) * lineQuantity);
+                m.row = static_cast<int>(std::trunc(stockNumber(item(7))));
+                m.column = static_cast<int>(std::trunc(stockNumber(item(8))));
                 m.rows = titleCount(header.substr(0, amp));
                 m.columns = amp == std::string::npos ? 0 : titleCount(header.substr(amp + 1));
                 bool ok = true;
@@ -189,16 +189,16 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
                     ok = moveStock(edit, m, bill.warehouseCode, -1);
                 else if (bill.type == kCustomerReturn)
                     ok = moveStock(edit, m, bill.warehouseCode, +1);
-                if (!ok || !edit.write()) return silentFailure();
+                if (!ok || !edit.write()) return silentStockFailure();
             }
             continue;
         }
         Movement m;
         m.flags = flags;
         m.quantity = lineQuantity;
-        m.value = cents(salesGroup ? lineQuantity * num(line[kColBaseCost]) : num(line[kColAmount]));
-        m.row = static_cast<int>(std::trunc(num(line[kColMatrixRow])));
-        m.column = static_cast<int>(std::trunc(num(line[kColMatrixCol])));
+        m.value = cents(salesGroup ? lineQuantity * stockNumber(line[kColBaseCost]) : stockNumber(line[kColAmount]));
+        m.row = static_cast<int>(std::trunc(stockNumber(line[kColMatrixRow])));
+        m.column = static_cast<int>(std::trunc(stockNumber(line[kColMatrixCol])));
         m.rows = titleCount(line[kColRowTitle]);
         m.columns = titleCount(line[kColColumnTitle]);
         if (!seekGoods(session, line[kColGoodsCode])) return common::RuleResult::failure("编号不存在");
@@ -224,7 +224,7 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
         default:  // 智能补货 moves nothing
             break;
         }
-        if (!ok || !edit.write()) return silentFailure();
+        if (!ok || !edit.write()) return silentStockFailure();
     }
     return common::RuleResult::success();
 }

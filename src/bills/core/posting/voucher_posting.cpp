@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kTrue = "真";
 constexpr const char* kFalse = "假";
 
-double money(const std::string& text) { return rt::roundTo(rt::textToNumber(text), 2); }
+double voucherMoney(const std::string& text) { return rt::roundTo(rt::textToNumber(text), 2); }
 bool present(double x) { return std::fabs(x) > 1e-7; }
 
 // Builds the lines of one voucher, numbering the written lines 1, 2, 3 … without gaps.
@@ -63,7 +63,7 @@ std::vector<accounting::VoucherLine> billVoucherLines(const PostingBill& bill, i
     const PostingAmounts& a = bill.amounts;
     const double cash = yuan(a.cash), credit = yuan(a.credit), card = yuan(a.card), points = yuan(a.points),
                  gift = yuan(a.gift), due = yuan(a.due);
-    const double subtotal = money(bill.subtotal), freight = money(bill.freight), cost = money(bill.stockCost);
+    const double subtotal = voucherMoney(bill.subtotal), freight = voucherMoney(bill.freight), cost = voucherMoney(bill.stockCost);
     const std::string& r = bill.remark;
     switch (bill.type) {
     case kRetail:

@@ -1,0 +1,26 @@
+// Every benchmark file is one part of a single program, shopdesk_bench, so the benchmarks build with
+// one link instead of one per file. Each file keeps its own main and its own benchmarks: a small
+// generated unit (bench/CMakeLists.txt) includes the file with its main renamed and its benchmarks
+// kept aside, and the program's main registers and runs only the file that was asked for.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace benchprogram {
+
+using Main = int (*)(int, char**);
+
+// Registers a file's main under its name (bench_goods) at start-up.
+struct Part {
+    Part(const char* name, Main main);
+};
+
+}  // namespace benchprogram
+
+namespace benchmark::internal {
+
+// Takes the place of the library's registration in the benchmark files: the benchmark is kept with
+// its file's name and registered only when that file runs.
+Benchmark* KeepBenchmarkAside(const char* part, Benchmark* benchmark);
+
+}  // namespace benchmark::internal

@@ -1,0 +1,67 @@
+// shopdesk_bench: runs one benchmark file's main with that file's benchmarks only.
+//   shopdesk_bench bench_goods [--benchmark_filter=...]   or, through the link named after it,
+//   bench/bench_goods [--benchmark_filter=...]
+#include "bench_program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Registry {
+    std::map<std::string, benchprogram::Main> mains;
+    std::map<std::string, std::vector<benchmark::internal::Benchmark*>> asides;
+};
+
+Registry& registry() {
+    static Registry r;   // built on first use: the parts register during start-up
+    return r;
+}
+
+std::string baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: shopdesk_bench <part> [benchmark flags]\nparts:");
+    for (const auto& [name, main] : registry().mains)
+        std::fprintf(stderr, " %s", name.c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+}
+
+}  // namespace
+
+benchprogram::Part::Part(const char* name, Main main) { registry().mains[name] = main; }
+
+benchmark::internal::Benchmark* benchmark::internal::KeepBenchmarkAside(const char* part, Benchmark* benchmark) {
+    registry().asides[part].push_back(benchmark);
+    return benchmark;
+}
+
+int main(int argc, char** argv) {
+    // Called through a link named after a part, the program is that part; otherwise the part is
+    // the first argument, which the part's main then sees as its program name.
+    std::string part = baseName(argv[0]);
+    if (!registry().mains.count(part)) {
+        if (argc < 2 || !registry().mains.count(argv[1]))
+            return usage();
+        part = argv[1];
+        --argc;
+        ++argv;
+    }
+    for (auto& [name, benchmarks] : registry().asides) {
+        for (auto* b : benchmarks) {
+            if (name == part)
+                benchmark::internal::RegisterBenchmarkInternal(b);   // the library owns it now
+            else
+                delete b;
+        }
+    }
+    registry().asides.clear();
+    return registry().mains.at(part)(argc, argv);
+}
