@@ -24,7 +24,7 @@ namespace {
 constexpr int kColumns = 3;
 constexpr int kTitleHeight = 36, kPanelTop = 40, kPanelHeight = 76, kGridTop = 122;
 constexpr int kButtonWidth = 64;
-constexpr int kBusyPeriod = 500;
+constexpr int kAddOnBusyPeriod = 500;
 constexpr int kGreyRow = 0xECECEC;  // RGB (236, 236, 236)
 constexpr int kAlignLeft = 4, kAlignCentre = 5;
 constexpr double kColumnShares[kColumns] = {0.2, 0.15, 0.15};
@@ -136,7 +136,7 @@ void AddOnStatsWindow::runStatistics() {
     request.allLinks = link_->current() == 0;
     request.linkText = link_->text();
     request.currentMode = currentMode_;
-    busy_->setPeriod(kBusyPeriod);
+    busy_->setPeriod(kAddOnBusyPeriod);
     common::showBusyWindow(common::BusyModule::Statistics, busy_, this);
     const PeriodSelection lines = selectPeriodLines(session_, salesFolder_, password_, start, end);
     AddOnView view;

@@ -31,7 +31,7 @@ constexpr int kStatsButtonWidth = 56;
 constexpr int kRowHeight = 26;
 constexpr int kCentred = 5, kLeftMiddle = 4;
 constexpr int kTotalsBack = rt::rgb(236, 236, 236);
-constexpr int kBusyPeriod = 500;
+constexpr int kCommissionBusyPeriod = 500;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ void CommissionStatsWindow::run() {
     // The first entry chosen and still showing; a name typed over it is that person.
     r.allPersons = person_->current() == 0 && r.person == kAllPersons;
     fillRequest(r);
-    busy_->setPeriod(kBusyPeriod);
+    busy_->setPeriod(kCommissionBusyPeriod);
     common::showBusyWindow(common::BusyModule::Statistics, busy_, this);
     const StatsView view = build(r);
     busy_->setPeriod(0);

@@ -100,6 +100,8 @@ RosterWindow::RosterWindow(HrContext ctx, QWidget* parent) : rt::Window(parent),
 
 RosterWindow::~RosterWindow() = default;
 
+RosterQueryWindow* RosterWindow::queryWindow() const { return query_; }
+
 std::string RosterWindow::titleText() const { return kit_->caption(titleLabel_); }
 std::string RosterWindow::headCount() const { return kit_->caption(statusLabel_); }
 void RosterWindow::setHeadCount(int count) { kit_->setCaption(statusLabel_, headCountText(count)); }
@@ -206,7 +208,6 @@ void RosterWindow::runRosterAction(int action) {
     case kQuery:
         if (!query_) {
             query_ = new RosterQueryWindow(*this);
-            connect(query_, &QObject::destroyed, this, [this] { query_ = nullptr; });
         }
         query_->showBeside();
         return;

@@ -3,6 +3,7 @@
 // of the roster, the unit's title, the head count, the seven tool buttons and the four settings
 // buttons. It owns the roster grid's column widths and their persistence.
 
+#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ public:
     const std::string& defaultWidthText() const { return defaultWidthText_; }
     int cardEditMode() const { return cardEditMode_; }
 
-    RosterQueryWindow* queryWindow() const { return query_; }
+    RosterQueryWindow* queryWindow() const;
 
 protected:
     void onResized(int width, int height) override;
@@ -89,7 +90,8 @@ private:
     std::string defaultWidthText_;
     bool widthsChanged_ = false;
     int cardEditMode_ = 0;
-    RosterQueryWindow* query_ = nullptr;
+    // A child of the roster window: it goes with it, and the pointer clears itself when it closes.
+    QPointer<RosterQueryWindow> query_;
 };
 
 }  // namespace hr

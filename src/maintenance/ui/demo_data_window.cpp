@@ -24,6 +24,9 @@ DemoDataWindow::DemoDataWindow(QWidget* parent) : rt::Window(parent) {
 
 bool DemoDataWindow::seed(const DemoDataPlaces& places, const std::string& password, int editionCode) {
     common::RuleResult result;
+    // The run repaints between its steps, and a repaint can see the window go with its owner:
+    // nothing of it is touched afterwards once it is gone.
+    const QPointer<DemoDataWindow> self(this);
     running_ = true;
     {
         WorkProgress progress(bar_, {});
@@ -34,7 +37,7 @@ bool DemoDataWindow::seed(const DemoDataPlaces& places, const std::string& passw
         rt::TableSession session;
         result = generateDemoData(session, places, password, run);
     }
-    running_ = false;
+    if (self) running_ = false;
     if (!result.ok) common::showResult(result);
     return result.ok;
 }

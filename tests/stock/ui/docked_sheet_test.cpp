@@ -30,7 +30,7 @@ namespace {
 using goodstest::Fields;
 using stock::StockSheetWindow;
 
-constexpr const char* kMatrixFlags = "2|1|1|1|1|0|0|0";
+constexpr const char* kDockedMatrixFlags = "2|1|1|1|1|0|0|0";
 
 class DockedStockSheetTest : public goodstest::GoodsTablesFixture {
 protected:
@@ -39,10 +39,10 @@ protected:
         addWarehouse(401, "总仓");
         addCategory("服装", 1, 1);
         addGoods({{goods::kGoodsCategory, "服装"}, {goods::kGoodsCode, "101"}, {goods::kGoodsName, "纯棉T恤"},
-                  {goods::kGoodsFlags, kMatrixFlags}, {goods::kGoodsHeader, "白!黑&S!M"},
+                  {goods::kGoodsFlags, kDockedMatrixFlags}, {goods::kGoodsHeader, "白!黑&S!M"},
                   {goods::kGoodsContent, "S!M&S!M"}, {goods::kGoodsUnits, "件"}, {"K401数量", "1!2!3&4!5!9&5!7!12"}});
         addGoods({{goods::kGoodsCategory, "服装"}, {goods::kGoodsCode, "102"}, {goods::kGoodsName, "帆布包"},
-                  {goods::kGoodsFlags, kMatrixFlags}, {goods::kGoodsHeader, "红!蓝&大!小"},
+                  {goods::kGoodsFlags, kDockedMatrixFlags}, {goods::kGoodsHeader, "红!蓝&大!小"},
                   {goods::kGoodsContent, "大!小&大!小"}, {goods::kGoodsUnits, "个"}, {"K401数量", "7!0!7&0!8!8&7!8!15"}});
         slots_ = goods::stockWindows();
         goods::stockWindows().stockSheet = stock::openNavigatorStockSheet;
