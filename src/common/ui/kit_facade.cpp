@@ -172,6 +172,22 @@ void KitSurface::fitCaptionColours() {
         c->setPalette(palette);
         c->setProperty(kKitCaptionColour, true);
     }
+    // The kit's own check boxes and round items whose caption was left in the default black do the
+    // same; the window is drawn again when one changed, since they were drawn in the old colour.
+    bool recoloured = false;
+    for (auto& [id, item] : items_) {
+        if ((item.kind != KitKind::CheckBox && item.kind != KitKind::Round) || (item.text.colour.rgb & 0xFFFFFFu) != 0)
+            continue;
+        auto* check = dynamic_cast<skin::CheckKindModel*>(item.control.get());
+        if (!check || !check->isAdded()) continue;
+        const ItemRect& r = item.rect;
+        const bool dark = skin::windowBackgroundIsDark(w->windowIndex, {float(r.x), float(r.y), float(r.w), float(r.h)});
+        const std::uint32_t fitted = skin::autoTextColourFor(check->style.textColour, dark);
+        if (fitted == check->style.textColour) continue;
+        check->style.textColour = fitted;
+        recoloured = true;
+    }
+    if (recoloured) w->paint({}, w->themeColour);
 }
 
 bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }

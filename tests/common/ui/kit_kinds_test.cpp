@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "common/ui/kit_facade.h"
@@ -84,3 +87,38 @@ TEST(KitKinds, CaptionsAreMeasuredInTheDefaultOrTheirOwnFont) {
 }
 
 }  // namespace
+
+// A check box whose caption was left in the default black takes white over a dark picture, so it
+// reads there; over a light one it stays black.
+TEST(KitKinds, ACheckBoxCaptionInTheDefaultBlackReadsOnItsPicture) {
+    struct Case {
+        QColor picture;
+        bool captionLight;
+    };
+    for (const Case& c : {Case{QColor(16, 32, 72), true}, Case{QColor(235, 240, 245), false}}) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(c.picture);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+
+        QWidget window;
+        window.resize(400, 300);
+        auto* kit = new common::KitSurface(&window);
+        kit->attach(bytes.toStdString(), common::kCaptionClose);
+        kit->createCheckBox("box", "修改密码时隐藏密码内容", {20, 100, 260, 22}, false, {});
+        window.show();
+        QApplication::processEvents();
+
+        const QImage shown = window.grab().toImage();
+        int lightest = 0, darkest = 255;
+        for (int y = 100; y < 122; ++y)
+            for (int x = 44; x < 270; ++x) {
+                const int l = qGray(shown.pixel(x, y));
+                lightest = std::max(lightest, l), darkest = std::min(darkest, l);
+            }
+        if (c.captionLight) EXPECT_GT(lightest, 200) << "the caption is drawn dark on the dark picture";
+        else EXPECT_LT(darkest, 60) << "the caption is drawn light on the light picture";
+    }
+}
