@@ -45,6 +45,35 @@ private:
     std::unordered_map<std::string, std::size_t> at_;
 };
 
+// The positions of the fields the sums read, found by name on a table's first row.
+class SumFields {
+public:
+    void findOn(const rt::Row& row) {
+        if (found_) return;
+        const char* names[] = {common::kReconcilePayee,      common::kReconcileDocNo, common::kReconcileReceived,
+                               common::kReconcileReceivable, common::kReconcileCash,  common::kReconcileCredit,
+                               common::kReconcileCard,       common::kReconcilePoints, common::kReconcileGift};
+        for (int i = 0; i < 9; ++i) at_[i] = row.position(names[i]);
+        found_ = true;
+    }
+    std::string payee(const rt::Row& row) const { return row.get(at_[0]).text(); }
+    std::string docNo(const rt::Row& row) const { return row.get(at_[1]).text(); }
+    bool received(const rt::Row& row) const { return row.get(at_[2]).logical(); }
+    // 应收, 现金, 挂账, 储卡, 积分 and 赠送, each negated when negate is set.
+    std::array<double, 6> amounts(const rt::Row& row, bool negate = false) const {
+        std::array<double, 6> out;
+        for (int k = 0; k < 6; ++k) {
+            const double x = row.get(at_[3 + k]).number();
+            out[k] = negate ? -x : x;
+        }
+        return out;
+    }
+
+private:
+    int at_[9] = {};
+    bool found_ = false;
+};
+
 std::vector<PayeeSums> withCash(std::vector<PayeeSums> all) {
     std::vector<PayeeSums> out;
     for (PayeeSums& s : all)
@@ -71,17 +100,10 @@ std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string
     if (!use) return {};
     // One walk that reads only the fields the sums need, found by name on its first row.
     PayeeTally tally;
-    int at[9] = {};
+    SumFields fields;
     session.countWhere([&](const rt::Row& row) {
-        if (!at[0]) {
-            const char* names[] = {common::kReconcilePayee,  common::kReconcileDocNo,      common::kReconcileReceived,
-                                   common::kReconcileReceivable, common::kReconcileCash,   common::kReconcileCredit,
-                                   common::kReconcileCard,   common::kReconcilePoints,     common::kReconcileGift};
-            for (int i = 0; i < 9; ++i) at[i] = row.position(names[i]);
-        }
-        tally.add(row.get(at[0]).text(), row.get(at[1]).text(), row.get(at[2]).logical(),
-                  {row.get(at[3]).number(), row.get(at[4]).number(), row.get(at[5]).number(),
-                   row.get(at[6]).number(), row.get(at[7]).number(), row.get(at[8]).number()});
+        fields.findOn(row);
+        tally.add(fields.payee(row), fields.docNo(row), fields.received(row), fields.amounts(row));
         return false;
     });
     return withCash(tally.take());
@@ -120,22 +142,12 @@ ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashIn
         std::string error;
         common::TableUse use(session, path, password, error);
         if (!use) continue;
-        int at[9] = {};
+        SumFields fields;
         session.countWhere([&](const rt::Row& row) {
-            if (!at[0]) {
-                const char* fields[] = {common::kReconcilePayee,      common::kReconcileDocNo, common::kReconcileReceived,
-                                        common::kReconcileReceivable, common::kReconcileCash,  common::kReconcileCredit,
-                                        common::kReconcileCard,       common::kReconcilePoints, common::kReconcileGift};
-                for (int i = 0; i < 9; ++i) at[i] = row.position(fields[i]);
-            }
-            std::array<double, 6> amounts;
-            for (int k = 0; k < 6; ++k) {
-                const double x = row.get(at[3 + k]).number();
-                amounts[k] = side ? -x : x;
-            }
-            std::string payee = row.get(at[0]).text();
+            fields.findOn(row);
+            std::string payee = fields.payee(row);
             if (!payee.empty() && met[side].insert(payee).second) names[side].push_back(payee);
-            tally.add(std::move(payee), row.get(at[1]).text(), row.get(at[2]).logical(), amounts);
+            tally.add(std::move(payee), fields.docNo(row), fields.received(row), fields.amounts(row, side == 1));
             return false;
         });
     }

@@ -29,11 +29,11 @@ double channelLuminance(unsigned value) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+}  // namespace
+
 double relativeLuminance(unsigned rgb) {
     return 0.2126 * channelLuminance(rgb >> 16) + 0.7152 * channelLuminance(rgb >> 8) + 0.0722 * channelLuminance(rgb);
 }
-
-}  // namespace
 
 double contrastRatio(unsigned rgb1, unsigned rgb2) {
     const double a = relativeLuminance(rgb1), b = relativeLuminance(rgb2);

@@ -19,6 +19,8 @@ std::string loginBackgroundNumber(const std::string& mainBackgroundSetting);
 // [底图路径] 记录 (default "2").
 std::string secondBackgroundPicturePath(const std::string& runFolder);
 
+// The relative luminance of a 0xRRGGBB colour: 0 (black) to 1 (white), as readability is measured.
+double relativeLuminance(unsigned rgb);
 // The contrast ratio of two 0xRRGGBB colours by their relative luminance: 1 (the same) to 21
 // (black on white).
 double contrastRatio(unsigned rgb1, unsigned rgb2);

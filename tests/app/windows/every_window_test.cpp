@@ -48,6 +48,7 @@
 #include "bills/bills_windows.h"
 #include "cashier/cashier_windows.h"
 #include "common/core/commission_scheme.h"
+#include "common/core/kit_layout.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "hr/hr_windows.h"
@@ -270,15 +271,9 @@ QRect captionBlock(QWidget* w, const QString& text) {
     return QStyle::alignedRect(w->layoutDirection(), align, need, room);
 }
 
-// The relative luminance of a colour and the contrast of two, as readability is measured.
-double luminance(QColor c) {
-    auto channel = [](double v) { v /= 255.0; return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The relative luminance of a colour and the contrast of two, as the program measures readability.
+double luminance(QColor c) { return common::relativeLuminance(c.rgb() & 0xFFFFFFu); }
+double contrast(QColor a, QColor b) { return common::contrastRatio(a.rgb() & 0xFFFFFFu, b.rgb() & 0xFFFFFFu); }
 
 // The colour behind a caption's text in the window's picture: the middle of what, in the text's
 // block, is not the text's own colour. Where nearly all of it is, the text stands on its own colour.
@@ -302,7 +297,7 @@ QColor colourBehind(const QImage& shot, const QRect& block, QColor text) {
 constexpr int kSharedBorder = 2;
 
 // The least contrast a caption's text needs against what is behind it to be read.
-constexpr double kLeastContrast = 4.5;
+constexpr double kLeastContrast = common::kLegibleContrast;
 
 
 // A panel shown over other controls of its window (an editing panel, a docked window) hides what
