@@ -67,19 +67,35 @@ Options buttonOptions(std::uint32_t colour, const FontArgs& font, int show) {
     return o;
 }
 
-// A skin picture that is missing or unreadable is replaced by this one: the program ships no
-// pictures of its own, and without one every window would be one flat colour, where the tiles'
-// light text meant for a dark picture would vanish.
-std::string pictureOrFallback(const std::string& bytes) {
-    if (!bytes.empty() && !QImage::fromData(QByteArray::fromStdString(bytes)).isNull()) return bytes;
-    static const std::string fallback = [] {
-        QImage image(800, 600, QImage::Format_RGB32);
+bool usablePicture(const std::string& bytes) {
+    return !bytes.empty() && !QImage::fromData(QByteArray::fromStdString(bytes)).isNull();
+}
+
+// A skin picture that is missing or unreadable is replaced by the skin's gradient: the program
+// ships no pictures of its own, and without one every window would be one flat colour, where the
+// tiles' light text meant for a dark picture would vanish. The gradient runs down its 600 rows
+// and is the same across, so it is made wider than the window by the band the kit fades a
+// picture's right edge over: a window wider than a fixed picture would show that faded edge and
+// the flat colour past it as a band down its right side. Its foot fades into the window's colour
+// as a skin picture's does.
+constexpr int kFallbackWidth = 800, kFallbackHeight = 600;
+
+QSize fallbackSizeFor(const QSize& window) {
+    return QSize(std::max(window.width() + skin::fadeBand(kFallbackWidth), kFallbackWidth), kFallbackHeight);
+}
+
+std::string fallbackPicture(const QSize& size) {
+    static QSize madeFor;
+    static std::string made;
+    if (size != madeFor) {
+        QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
         skin::drawFallbackBackground(painter, image.rect());
         painter.end();
-        return skin::pngBytes(image).toStdString();
-    }();
-    return fallback;
+        made = skin::pngBytes(image).toStdString();
+        madeFor = size;
+    }
+    return made;
 }
 
 }  // namespace
@@ -129,9 +145,10 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     a.sizingDisabled = options.sizingDisabled;
     a.dragDisabled = options.dragDisabled;
     a.edgeGradient = options.edgeGradient;
+    fallback_ = !usablePicture(backgroundBytes);
     // The kit draws the whole window now, background included.
     background_->hide();
-    const std::string picture = pictureOrFallback(backgroundBytes);
+    const std::string picture = fallback_ ? fallbackPicture(fallbackSizeFor(window_->size())) : backgroundBytes;
     picture_ = QImage::fromData(QByteArray::fromStdString(picture));
     stretched_ = options.stretchBackground != 0;
     adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(picture), a);
@@ -397,6 +414,30 @@ std::optional<KitSurface::CaptionFit> KitSurface::captionFit(int id) const {
     return fit;
 }
 
+std::vector<KitSurface::TabCaption> KitSurface::tabCaptions(int id) const {
+    std::vector<TabCaption> out;
+    const TabPages* t = tabPages(id);
+    if (!t || !t->kit || !attached()) return out;
+    const skin::TabStripModel& m = t->kit->model;
+    if (!m.horizontal()) return out;
+    const skin::RectF& strip = m.stripRect;
+    const auto onWindow = [&](const skin::RectF& r) {
+        return ItemRect{skin::truncToInt(double(r.left) - m.stripOffset + strip.left), skin::truncToInt(double(r.top) + strip.top),
+                        skin::truncToInt(r.width), skin::truncToInt(r.height)};
+    };
+    for (int tab = 1; tab <= m.tabCount() && tab <= static_cast<int>(m.tabRects.size()); ++tab) {
+        TabCaption c;
+        c.text = m.tabs[static_cast<std::size_t>(tab - 1)].caption;
+        c.header = onWindow(m.tabRects[static_cast<std::size_t>(tab - 1)]);
+        if (c.header.x < strip.left || c.header.x + c.header.w > strip.left + strip.width) continue;
+        c.box = onWindow(m.captionTextRect(tab, 0));
+        c.alignment = m.alignment;
+        if (tab <= static_cast<int>(m.captionWidths.size())) c.needWidth = m.captionWidths[static_cast<std::size_t>(tab - 1)];
+        out.push_back(c);
+    }
+    return out;
+}
+
 int KitSurface::findItem(const std::string& name) const {
     for (const auto& [id, item] : items_)
         if (!name.empty() && item.name == name) return id;
@@ -404,7 +445,8 @@ int KitSurface::findItem(const std::string& name) const {
 }
 
 void KitSurface::paint(const std::string& backgroundBytes) {
-    const std::string picture = pictureOrFallback(backgroundBytes);
+    fallback_ = !usablePicture(backgroundBytes);
+    const std::string picture = fallback_ ? fallbackPicture(fallbackSizeFor(window_->size())) : backgroundBytes;
     picture_ = QImage::fromData(QByteArray::fromStdString(picture));
     if (adaptor_) {
         // A new skin picture: its colour sampled from it, faded in.
@@ -816,6 +858,14 @@ bool KitSurface::eventFilter(QObject* watched, QEvent* event) {
     // Captions placed or made since the attach stand where they are shown.
     if (watched == window_ && event->type() == QEvent::Show) fitCaptionColours();
     // A skinned window's size reaches the resize callback through the kit.
+    // The gradient standing in for a missing picture grows with a window that outgrows it.
+    if (watched == window_ && event->type() == QEvent::Resize && adaptor_ && fallback_ &&
+        fallbackSizeFor(window_->size()).width() > picture_.width()) {
+        const std::string picture = fallbackPicture(fallbackSizeFor(window_->size()));
+        picture_ = QImage::fromData(QByteArray::fromStdString(picture));
+        adaptor_->setPicture(QByteArray::fromStdString(picture), false);
+        fitCaptionColours();
+    }
     if (watched == window_ && event->type() == QEvent::Resize && !adaptor_) {
         background_->setGeometry(0, 0, window_->width(), window_->height());
         if (resize_) resize_(window_->width(), window_->height());

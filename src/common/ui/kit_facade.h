@@ -179,6 +179,17 @@ public:
         bool fits() const { return needWidth <= roomWidth + 0.5 && needHeight <= roomHeight + 0.5; }
     };
     std::optional<CaptionFit> captionFit(int id) const;
+    // The headers of a tab control drawn by the kit along the top or bottom, each with the box its
+    // caption is drawn in and the caption's measured width; headers scrolled out of the strip's
+    // view are left out, and nothing comes for another item or a plain tab control.
+    struct TabCaption {
+        std::string text;
+        ItemRect header;    // as drawn on the window, its frame lines included
+        ItemRect box;       // where the caption is drawn in it
+        int alignment = 0;  // as KitText's
+        double needWidth = 0;
+    };
+    std::vector<TabCaption> tabCaptions(int id) const;
 
     // Sends a click as the kit would (also used by keyboard accelerators and tests).
     void emitClick(int id);
@@ -239,6 +250,7 @@ private:
     QLabel* background_ = nullptr;
     QImage picture_;          // the background picture as the kit was given it
     bool stretched_ = false;  // drawn stretched over the whole window
+    bool fallback_ = false;   // no usable skin picture: the gradient made to the window's width
     QPointer<skin::FormAdaptor> adaptor_;  // a child of the window
     std::map<int, Item> items_;
     std::map<int, TabPages> tabs_;

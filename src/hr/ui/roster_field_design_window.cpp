@@ -27,7 +27,8 @@ RosterFieldDesignWindow::RosterFieldDesignWindow(RosterWindow& roster, QWidget* 
     // The form has no caption of its own; the window takes its heading so it is named on screen.
     setCaption("人事栏目设计");
     resize(800, 467);
-    rt::makeControl<QLabel>(this, "透明标签1", {0, 0, 800, 32}, "人事栏目设计");
+    // The heading starts where the boxes under it do.
+    rt::makeControl<QLabel>(this, "透明标签1", {0, 0, 800, 32}, "人事栏目设计")->setIndent(8);
     auto* g1 = rt::makeControl<QGroupBox>(this, "分组框1", {8, 36, 150, 370}, "固定栏目");
     fixed_ = rt::makeControl<rt::ListBox>(g1, "固定列表框", {8, 20, 134, 340});
     auto* g2 = rt::makeControl<QGroupBox>(this, "分组框2", {166, 36, 400, 370}, "表格式栏目");

@@ -20,6 +20,7 @@ PayslipWindow::PayslipWindow(const rt::Grid& sheet, QWidget* parent) : rt::Windo
     resize(800, 505);
     strip_ = rt::makeControl<QLabel>(this, "外形框2", {0, 0, 800, kStripHeight}, kPayslipCaption);
     strip_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    strip_->setIndent(8);  // in line with the sheet under it
     print_ = rt::makeControl<QPushButton>(this, "按钮1", {800 - kButtonWidth - 4, 4, kButtonWidth, 24},
                                           kPayslipPrintButton);
     grid_ = new rt::Grid(this, "打单表");

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdint>
 
 #include "runtime/ui/keys.h"
@@ -94,6 +95,34 @@ Tree::Tree(QWidget* parent) : QTreeWidget(parent) {
         connect(this, &QTreeWidget::itemActivated, this,
                 [this](QTreeWidgetItem* item, int) { emit activatedAt(indexOf(item)); }),
     };
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    const auto fit = [this] { fitColumnLater(); };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        own_.push_back(connect(m, signal, this, fit));
+    own_.push_back(connect(m, &QAbstractItemModel::modelReset, this, fit));
+    own_.push_back(connect(m, &QAbstractItemModel::layoutChanged, this, fit));
+    own_.push_back(connect(m, &QAbstractItemModel::dataChanged, this, fit));
+    own_.push_back(connect(this, &QTreeView::expanded, this, fit));
+    own_.push_back(connect(this, &QTreeView::collapsed, this, fit));
+    fitColumn();
+}
+
+void Tree::fitColumnLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { fitColumn(); }, Qt::QueuedConnection);
+}
+
+void Tree::fitColumn() {
+    fitPending_ = false;
+    header()->resizeSection(0, std::max(viewport()->width(), sizeHintForColumn(0)));
+}
+
+bool Tree::viewportEvent(QEvent* event) {
+    const bool handled = QTreeWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize) fitColumnLater();
+    return handled;
 }
 
 // The base classes delete the model, which then resets and removes its rows; Qt only drops these

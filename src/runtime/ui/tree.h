@@ -88,8 +88,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The one column as wide as the widest item shown, and never narrower than the view, so a
+    // deep or long title shows whole and the view scrolls sideways to it. Asked for once per
+    // turn of the event loop, however many items change in it.
+    void fitColumnLater();
+    void fitColumn();
+    bool fitPending_ = false;
     void rebuildIndex() const;
     QTreeWidgetItem* makeItem(const TreeEntry& entry) const;
     void onCurrentChanged(QTreeWidgetItem* now);

@@ -1,5 +1,7 @@
 #include "skin/core/tab_strip_model.h"
 
+#include <cmath>
+
 #include "skin/core/colour.h"
 #include "skin/core/paint_cycle.h"
 #include "skin/core/window_table.h"
@@ -106,10 +108,17 @@ int TabStripModel::imageSide(int imageSize) const {
     return imageList != 0 ? truncToInt(imageSize + 2.0) : 0;
 }
 
+int TabStripModel::headerLength(double captionWidth, int imageSide) {
+    // A header's frame line and caption padding on each side, as captionTextRect takes them off.
+    constexpr int kFrameAndPadding = 2 * (1 + 4);
+    return static_cast<int>(std::ceil(captionWidth - kTabStripTolerance)) + imageSide + kFrameAndPadding;
+}
+
 void TabStripModel::measureTabs(const std::vector<float>& captionWidths, int textHeight, int imageSize) {
     if (tabSide == 0)
         return;
     tabRects.clear();
+    this->captionWidths = captionWidths;
     const int img = imageSide(imageSize);
     const int textH = img > textHeight ? img : textHeight;
     const int tabH = textH + 8;
@@ -119,7 +128,7 @@ void TabStripModel::measureTabs(const std::vector<float>& captionWidths, int tex
         double len = 0;
         if (horizontal()) {
             const double width = i < static_cast<int>(captionWidths.size()) ? captionWidths[static_cast<std::size_t>(i)] : 0;
-            const int w = truncToInt(width + (tabs[static_cast<std::size_t>(i)].image != 0 ? img : 0) + 6);
+            const int w = headerLength(width, tabs[static_cast<std::size_t>(i)].image != 0 ? img : 0);
             tabRects.push_back({static_cast<float>(pos), 0, static_cast<float>(w), t});
             len = w;
         } else {

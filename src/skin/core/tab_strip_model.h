@@ -107,6 +107,7 @@ public:
 
     std::vector<TabRecord> tabs;
     std::vector<RectF> tabRects;  // relative to the start of the run
+    std::vector<float> captionWidths;  // as the headers were measured from
     RectF stripRect, pageRect, contentRect, selectedTabRect;
     int selectedTab = 1;
     int stripLength = 0;
@@ -133,6 +134,9 @@ public:
     // The headers from one caption width per tab (horizontal strips), or from the text height
     // (vertical ones, each header textHeight + 8 long); imageSize is the image list's, 0 none.
     void measureTabs(const std::vector<float>& captionWidths, int textHeight, int imageSize = 0);
+    // A horizontal header's length: the caption's width rounded up, the image square, and on each
+    // side the frame line and the caption's padding, so the whole caption shows inside its frame.
+    static int headerLength(double captionWidth, int imageSide);
     // The width and height of the image square of a header, 0 without an image list.
     int imageSide(int imageSize) const;
     // Where the bar of an overflowing run goes; nothing when the run fits.

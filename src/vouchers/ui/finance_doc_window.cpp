@@ -1,5 +1,7 @@
 #include "vouchers/ui/finance_doc_window.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +100,11 @@ void FinanceDocWindow::buildControls() {
     dayBox_ = rt::makeControl<QLineEdit>(this, "日编辑框", {416, 80, 40, 20});
     rt::makeControl<QLabel>(this, "日标签", {458, 80, 14, 20}, "日");
     for (QLineEdit* b : {yearBox_, monthBox_, dayBox_}) b->setEnabled(false);
+    // The picker beside the three boxes shows the day it holds, as wide as two digits need with
+    // the box's frame and its drop button; its calendar picks the whole date.
     dateBox_ = rt::makeControl<rt::DateBox>(this, "日期框", {480, 80, 24, 22});
+    dateBox_->setDisplayFormat(QStringLiteral("dd"));
+    dateBox_->resize(std::max(dateBox_->width(), dateBox_->sizeHint().width()), dateBox_->height());
     rt::makeControl<QLabel>(this, "标签16", {624, 96, 30, 22}, "NO：");
     numberBox_ = rt::makeControl<QLineEdit>(this, "单据编号框", {654, 96, 128, 22}, "*");
 

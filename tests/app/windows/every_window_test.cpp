@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -64,6 +65,7 @@
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/tree.h"
 #include "runtime/ui/window.h"
 #include "support/kit_test.h"
 #include "support/ui_test.h"
@@ -72,6 +74,12 @@ namespace {
 
 // Twenty characters, as long as partners' names run.
 constexpr const char* kLongPartnerName = "王记华东区域批发零售服装鞋帽百货有限公司";
+
+// Twelve goods categories, each inside the one before, as a shop that sorts its goods finely
+// names them; the shirt is kept in the deepest.
+constexpr const char* kDeepCategories[] = {"服装鞋帽", "男士服装", "上装", "衬衫", "长袖衬衫", "商务正装衬衫",
+                                           "纯棉免烫系列", "春夏新款", "华东区域专供", "大码加肥系列",
+                                           "条纹印花款", "二零二六年限定款"};
 
 std::string describe(const QWidget* w) {
     std::string s = w->metaObject()->className();
@@ -234,6 +242,22 @@ QRect visiblePart(const QWidget* c, const QWidget* window) {
     return r & window->rect();
 }
 
+// The least room between a caption's outer glyphs and an edge drawn beside them.
+constexpr int kGlyphClearance = 1;
+
+// The inside of the nearest holder of a control whose edge a person sees: the window, a frame
+// drawn with a line, a box, or a panel that paints its own face. A plain holder's edge is not
+// seen, so a caption may run up to it.
+QRect visibleEdgeAround(const QWidget* c, const QWidget* window) {
+    for (const QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const auto* frame = qobject_cast<const QFrame*>(p);
+        const bool seen = p->autoFillBackground() || qobject_cast<const QGroupBox*>(p) ||
+                          (frame && frame->frameShape() != QFrame::NoFrame && frame->frameWidth() > 0);
+        if (seen) return p->contentsRect().translated(p->mapTo(window, QPoint(0, 0)));
+    }
+    return window->rect();
+}
+
 // Labels, check boxes and radio buttons with a caption of plain text on one or more lines.
 bool plainCaption(QWidget* w, QString* text) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -269,6 +293,32 @@ QRect captionBlock(QWidget* w, const QString& text) {
                      style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, w));
     }
     return QStyle::alignedRect(w->layoutDirection(), align, need, room);
+}
+
+// Where a caption's glyphs run across its text block: each line placed as the control aligns it,
+// the blanks at its ends left out.
+QRect glyphSpan(QWidget* w, const QString& text, const QRect& block) {
+    const QFontMetrics fm(w->font());
+    Qt::Alignment align = Qt::AlignLeft;
+    if (auto* label = qobject_cast<QLabel*>(w)) align = QStyle::visualAlignment(w->layoutDirection(), label->alignment());
+    int left = INT_MAX, right = INT_MIN;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QString shown = line;
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        shown.remove(QLatin1Char('&'));
+        shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        const QString trimmed = shown.trimmed();
+        if (trimmed.isEmpty()) continue;
+        const int whole = fm.horizontalAdvance(shown);
+        const int lead = fm.horizontalAdvance(shown.left(shown.indexOf(trimmed)));
+        int x = block.left();
+        if (align & Qt::AlignRight) x = block.right() + 1 - whole;
+        else if (align & Qt::AlignHCenter) x = block.left() + (block.width() - whole) / 2;
+        left = std::min(left, x + lead);
+        right = std::max(right, x + lead + fm.horizontalAdvance(trimmed) - 1);
+    }
+    if (left > right) return {};
+    return QRect(left, block.top(), right - left + 1, block.height());
 }
 
 // The relative luminance of a colour and the contrast of two, as the program measures readability.
@@ -446,6 +496,24 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         for (const std::string& cut : cutGridCaptions(*grid))
             faults.push_back(name + ": grid " + grid->objectName().toStdString() + " cuts its caption " + cut);
     }
+    // A tree opened all the way shows each item's title whole, however deep it lies: its cell
+    // gives the title room, scrolled to if need be.
+    for (auto* tree : window->findChildren<rt::Tree*>()) {
+        if (tree->window() != window || !tree->isVisible()) continue;
+        tree->expandAll();
+        QApplication::processEvents();
+        const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        for (int i = 0; i < tree->itemCount(); ++i) {
+            QTreeWidgetItem* item = tree->treeItem(i);
+            const QRect cell = tree->visualRect(tree->indexFromItem(item));
+            const int icon = item->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+            const int need = QFontMetrics(tree->font()).horizontalAdvance(item->text(0)) + icon + margins;
+            if (need > cell.width())
+                faults.push_back(name + ": tree " + tree->objectName().toStdString() + " cuts \"" + item->text(0).toStdString() +
+                                 "\" (level " + std::to_string(tree->level(i)) + ", " + std::to_string(need) + " px in " +
+                                 std::to_string(cell.width()) + ")");
+        }
+    }
     // A control standing over a grid leaves the text of its cells in sight.
     for (auto* grid : window->findChildren<rt::Grid*>()) {
         if (grid->window() != window || !grid->isVisible()) continue;
@@ -561,6 +629,11 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         if (!seen.contains(block.adjusted(0, 1, 0, -1)))
             faults.push_back(name + ": " + describe(c) + " draws \"" + text.toStdString() + "\" at " + rectText(block) +
                              ", cut to " + rectText(seen));
+        // Its first and last glyphs stand clear of the nearest edge a person sees beside them.
+        else if (const QRect edge = visibleEdgeAround(c, window), glyphs = glyphSpan(c, text, block);
+                 !glyphs.isEmpty() && (glyphs.left() < edge.left() + kGlyphClearance || glyphs.right() > edge.right() - kGlyphClearance))
+            faults.push_back(name + ": " + describe(c) + " draws \"" + text.toStdString() + "\" at " + rectText(glyphs) +
+                             ", against the edge of " + rectText(edge));
         if (!c->isEnabled()) continue;
         const QColor ink = c->palette().color(c->foregroundRole());
         const QColor behind = colourBehind(shot, block & seen, ink);
@@ -583,6 +656,29 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
                 faults.push_back(name + ": drawn item \"" + kit->caption(id) + "\" in " + ink.name().toStdString() + " on " +
                                  behind.name().toStdString() + " has a contrast of " +
                                  std::to_string(contrast(ink, behind)).substr(0, 4) + ":1");
+        }
+    }
+    // A tab's caption shows whole inside its header, its first and last glyphs clear of the
+    // header's frame lines.
+    for (auto* kit : window->findChildren<common::KitSurface*>(Qt::FindDirectChildrenOnly)) {
+        if (!kit->attached()) continue;
+        for (int id : kit->itemIds()) {
+            if (!kit->visible(id)) continue;
+            for (const auto& tab : kit->tabCaptions(id)) {
+                if (tab.text.empty()) continue;
+                const int across = tab.alignment % 3;
+                const double left = tab.box.x + (across == 0 ? 0.0 : across == 1 ? (tab.box.w - tab.needWidth) / 2 : tab.box.w - tab.needWidth);
+                const double right = left + tab.needWidth;
+                // Inside the header's frame line, with the clearance beside it.
+                const int innerLeft = tab.header.x + 1 + kGlyphClearance;
+                const int innerRight = tab.header.x + tab.header.w - 1 - kGlyphClearance;
+                const std::string where = "tab \"" + tab.text + "\" (" + std::to_string(int(std::ceil(tab.needWidth))) +
+                                          " px) in its header at " + rectText(QRect(tab.header.x, tab.header.y, tab.header.w, tab.header.h));
+                if (tab.needWidth > tab.box.w + 0.5)
+                    faults.push_back(name + ": " + where + " is cut by its caption box of " + std::to_string(tab.box.w) + " px");
+                else if (left < innerLeft || right > innerRight + 0.01)
+                    faults.push_back(name + ": " + where + " runs into the header's edge");
+            }
         }
     }
     // A small picture drawn for its box (a stamp, an icon) shown shrunk loses what is drawn on it.
@@ -730,6 +826,31 @@ protected:
         s.closeAll();
     }
 
+    // The twelve nested categories, with the shirt moved into the deepest of them.
+    void addDeepCategoryPath() {
+        const std::string password = app::tablePassword(ctx);
+        rt::TableSession s;
+        const std::string tree = goods::categoryTable().programPath();
+        ASSERT_TRUE(s.open(tree, password)) << s.lastError();
+        std::string path;
+        int level = 0;
+        for (const char* title : kDeepCategories) {
+            std::vector<rt::Value> values = common::treeRowValues({title, 0, 2, 0, 0, ++level});
+            values.emplace_back(1);
+            ASSERT_TRUE(s.append(values)) << s.lastError();
+            path += (path.empty() ? "" : "\\") + std::string(title);
+        }
+        const std::string goodsPath = goods::goodsTable().programPath();
+        ASSERT_TRUE(s.open(goodsPath, password)) << s.lastError();
+        bool moved = false;
+        for (s.first(); !s.isPastEnd(); s.next())
+            if (s.read(goods::kGoodsCode).text() == "2001") {
+                ASSERT_TRUE(s.replace({{goods::kGoodsCategory, rt::Value(path)}})) << s.lastError();
+                moved = true;
+            }
+        EXPECT_TRUE(moved) << "the shirt is not in the goods table";
+        s.closeAll();
+    }
     // A partner's account under 应收账款 with a long name, as a real wholesaler's reads.
     void addLongNamedPartnerAccount() {
         accounting::DetailAccount a;
@@ -977,6 +1098,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         {"仓库设置", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::Warehouses, goods::StockItem::None); },
          {"WarehouseWindow"}},
         {"开账商品", [&] { addShopGoods(); }, {}},
+        {"商品分类", [&] { addDeepCategoryPath(); }, {}},
         {"商品编辑", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::GoodsEntry, goods::StockItem::None); },
          {"GoodsNavigatorWindow", "CategoryEditorWindow", "GoodsEditWindow", "PublicParamWindow"}},
         {"库存编辑导航", [&] { app::launchers().openGoodsModule(module(), goods::GoodsWindow::StockSheets, goods::StockItem::Navigator); },

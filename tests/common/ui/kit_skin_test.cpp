@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -137,3 +139,47 @@ TEST(KitSkin, EachWindowHasItsOwnSkin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The widest difference of a row's colours across a window's picture, its edges left out.
+int rowSpread(const QImage& shown, int y) {
+    const QColor first = shown.pixelColor(12, y);
+    int spread = 0;
+    for (int x = 12; x < shown.width() - 12; ++x) {
+        const QColor p = shown.pixelColor(x, y);
+        spread = std::max({spread, std::abs(p.red() - first.red()), std::abs(p.green() - first.green()),
+                           std::abs(p.blue() - first.blue())});
+    }
+    return spread;
+}
+
+}  // namespace
+
+// Without a skin picture a window is filled by the skin's gradient out to its right edge at every
+// width, also once it grows to a screen's size: no faded band or flat colour past the picture's
+// edge, each row one colour across.
+TEST(KitSkin, TheGradientForAMissingPictureReachesTheRightEdgeAtEveryWidth) {
+    for (const QSize size : {QSize(400, 300), QSize(800, 493), QSize(1280, 800)}) {
+        QWidget window;
+        window.resize(size);
+        auto* kit = new common::KitSurface(&window);
+        kit->attach("", {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
+        window.show();
+        QApplication::processEvents();
+        const QImage shown = window.grab().toImage();
+        for (const int y : {size.height() / 4, size.height() / 2})
+            EXPECT_LE(rowSpread(shown, y), 4) << size.width() << " x " << size.height() << ", row " << y;
+    }
+    QWidget window;
+    window.resize(600, 400);
+    auto* kit = new common::KitSurface(&window);
+    kit->attach("", {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
+    window.show();
+    QApplication::processEvents();
+    window.resize(1280, 760);
+    QApplication::processEvents();
+    const QImage shown = window.grab().toImage();
+    ASSERT_EQ(shown.width(), 1280);
+    EXPECT_LE(rowSpread(shown, 300), 4) << "grown to 1280 wide";
+}

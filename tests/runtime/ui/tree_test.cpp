@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -260,3 +263,43 @@ TEST(Tree, HandlersAreCutBeforeTheBaseClassesGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether an item's title fits the room the view gives it (its cell, after the indentation).
+bool titleShowsWhole(rt::Tree& t, int index) {
+    QTreeWidgetItem* item = t.treeItem(index);
+    const QRect cell = t.visualRect(t.indexFromItem(item));
+    const int margins = 2 * (t.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &t) + 1);
+    return QFontMetrics(t.font()).horizontalAdvance(item->text(0)) + margins <= cell.width();
+}
+
+}  // namespace
+
+// A title deep in a tree shows whole: the column grows past a narrow view, which scrolls
+// sideways to it; a shallow tree's column still fills the view's width, where a selection shows.
+TEST(Tree, DeepTitlesShowWholeAndShallowOnesFillTheView) {
+    rt::Tree t;
+    t.resize(160, 200);
+    t.show();
+    std::string deep;
+    const char* titles[] = {"服装鞋帽", "男士服装", "上装", "衬衫", "长袖衬衫", "商务正装衬衫",
+                            "纯棉免烫系列", "春夏新款", "华东区域专供", "大码加肥系列", "条纹印花款", "二零二六年限定款"};
+    int level = 0;
+    for (const char* title : titles) entry(deep, title, 0, 0, 0, 0, ++level);
+    ASSERT_EQ(t.setContent(deep), 12);
+    t.expandAll();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < t.itemCount(); ++i) EXPECT_TRUE(titleShowsWhole(t, i)) << t.title(i);
+    EXPECT_GT(t.horizontalScrollBar()->maximum(), 0);
+    // Folded again, only the top titles show, and the column is the view's width once more.
+    t.collapseAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.header()->sectionSize(0), t.viewport()->width());
+
+    ASSERT_EQ(t.setContent(sampleContent()), 5);
+    t.expandAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.header()->sectionSize(0), t.viewport()->width());
+    EXPECT_EQ(t.horizontalScrollBar()->maximum(), 0);
+}

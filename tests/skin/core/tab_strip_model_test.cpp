@@ -52,12 +52,20 @@ TEST(TabStripModel, HeadersAreMeasuredFromTheirCaptions) {
         std::vector<RectF> headers;
         int length;
     } cases[] = {
-        {{30.7f, 61.2f, 20.0f}, {{0, 0, 36, kThickness}, {37, 0, 67, kThickness}, {105, 0, 26, kThickness}}, 131},
-        {{48.3f, 52.9f}, {{0, 0, 54, kThickness}, {55, 0, 58, kThickness}}, 113},
+        {{25.7f, 56.2f, 16.0f}, {{0, 0, 36, kThickness}, {37, 0, 67, kThickness}, {105, 0, 26, kThickness}}, 131},
+        {{43.3f, 47.9f}, {{0, 0, 54, kThickness}, {55, 0, 58, kThickness}}, 113},
     };
     for (const auto& c : cases) {
         const TabStripModel m = stripOf({10, 10, 400, 100}, c.widths);
         EXPECT_EQ(m.tabRects, c.headers);
+        // Each caption's box, inside the header's frame line and padding, holds the whole caption.
+        for (int t = 1; t <= m.tabCount(); ++t) {
+            const RectF box = m.captionTextRect(t, 0);
+            const RectF& header = m.tabRects[static_cast<std::size_t>(t - 1)];
+            EXPECT_GE(box.width, c.widths[static_cast<std::size_t>(t - 1)]) << t;
+            EXPECT_GE(box.left, header.left + 2) << t;
+            EXPECT_LE(box.left + box.width, header.left + header.width - 2) << t;
+        }
         EXPECT_EQ(m.stripLength, c.length);
         EXPECT_EQ(m.contentRect, (RectF{0, 0, static_cast<float>(c.length), kThickness}));
     }
@@ -68,7 +76,7 @@ TEST(TabStripModel, HeadersAreMeasuredFromTheirCaptions) {
 }
 
 TEST(TabStripModel, ARunLongerThanTheStripGetsABarAtItsFarEnd) {
-    const std::vector<float> widths{30.7f, 61.2f, 20.0f};
+    const std::vector<float> widths{25.7f, 56.2f, 16.0f};
     const TabStripModel fits = stripOf({10, 10, 133, 100}, widths);
     EXPECT_EQ(fits.scrollMode, 0);
     EXPECT_FALSE(fits.stripBarPlace());
@@ -95,7 +103,7 @@ TEST(TabStripModel, ARunLongerThanTheStripGetsABarAtItsFarEnd) {
 }
 
 TEST(TabStripModel, TheHitTestFindsHeadersOnly) {
-    TabStripModel m = stripOf({10, 10, 400, 100}, {30.7f, 61.2f, 20.0f});
+    TabStripModel m = stripOf({10, 10, 400, 100}, {25.7f, 56.2f, 16.0f});
     // The strip starts at (11, 11); headers at 0..35, 37..103, 105..130 of the run.
     const struct {
         int x, y, tab;
@@ -110,7 +118,7 @@ TEST(TabStripModel, TheHitTestFindsHeadersOnly) {
 }
 
 TEST(TabStripModel, HeadersAreClippedToTheStrip) {
-    TabStripModel m = stripOf({10, 10, 100, 100}, {30.7f, 61.2f, 20.0f});
+    TabStripModel m = stripOf({10, 10, 100, 100}, {25.7f, 56.2f, 16.0f});
     m.stripOffset = 20;
     const std::optional<TabPaintRects> first = m.tabPaintRects(1);
     ASSERT_TRUE(first);
@@ -145,7 +153,7 @@ TEST(TabStripModel, EachSideShapesItsHeadersTowardThePage) {
          OpenSide::Left, OpenSide::Right},
     };
     for (const auto& c : cases) {
-        const TabStripModel m = stripOf({10, 10, 200, 100}, {30, 30}, c.side);
+        const TabStripModel m = stripOf({10, 10, 200, 100}, {26, 26}, c.side);
         const TabPaintRects r = m.tabPaintRects(1).value();
         EXPECT_EQ(r.placed, c.placed) << c.side;
         EXPECT_EQ(r.outline, c.outline) << c.side;
@@ -168,7 +176,7 @@ TEST(TabStripModel, EachSideShapesItsHeadersTowardThePage) {
 }
 
 TEST(TabStripModel, ThePageEdgeLeavesAGapUnderTheSelectedHeaderInView) {
-    TabStripModel m = stripOf({10, 10, 300, 100}, {30.7f, 61.2f, 20.0f});
+    TabStripModel m = stripOf({10, 10, 300, 100}, {25.7f, 56.2f, 16.0f});
     m.selectedTab = 2;
     m.selectedTabRect = m.tabPaintRects(2)->placed;
     // Page (11, 35, 298, 74); header 2 at x 48, 67 wide.

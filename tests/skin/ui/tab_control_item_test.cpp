@@ -36,7 +36,7 @@ private:
 };
 
 struct TabForm {
-    explicit TabForm(int frameStyle = 5, std::map<QString, double> captions = {{"a", 30.7}, {"b", 61.2}, {"c", 20.0}})
+    explicit TabForm(int frameStyle = 5, std::map<QString, double> captions = {{"a", 25.7}, {"b", 56.2}, {"c", 16.0}})
         : widths(std::move(captions)) {
         form.window().frameStyle = frameStyle;
     }
@@ -286,8 +286,8 @@ TEST(TabControlItem, NothingHappensOnAControlNotAdded) {
     EXPECT_EQ(tabs.tabAtCursor(0), 0);
 }
 
-// Every header's caption is drawn in a box at least as wide as its measure, so no caption loses
-// its last glyph to the header's own insets.
+// Every header's caption is drawn in a box at least as wide as its measure, clear of the header's
+// frame line on each side by its padding, so no caption loses or crowds its last glyph.
 TEST(TabControlItem, EachCaptionIsDrawnInRoomAsWideAsItsMeasure) {
     TabForm f;
     std::map<QString, QRectF> drawn;
@@ -299,13 +299,14 @@ TEST(TabControlItem, EachCaptionIsDrawnInRoomAsWideAsItsMeasure) {
     for (const char* c : {"a", "b", "c"})
         f.tabs.addTab(c);
     setTextSeams(old);
-    const std::map<QString, double> measured{{"a", 30.7}, {"b", 61.2}, {"c", 20.0}};
+    const std::map<QString, double> measured{{"a", 25.7}, {"b", 56.2}, {"c", 16.0}};
     for (const auto& [text, width] : measured) {
         ASSERT_TRUE(drawn.count(text)) << text.toStdString();
-        EXPECT_GE(drawn[text].width(), width - 1) << text.toStdString();
+        EXPECT_GE(drawn[text].width(), width) << text.toStdString();
         const int t = text == "a" ? 1 : text == "b" ? 2 : 3;
         const RectF header = f.tabs.model.tabRects[static_cast<std::size_t>(t - 1)];
-        EXPECT_LE(drawn[text].right(), header.right()) << text.toStdString();
+        EXPECT_GE(drawn[text].left(), header.left + 2) << text.toStdString();
+        EXPECT_LE(drawn[text].left() + width, header.right() - 2) << text.toStdString();
     }
 }
 

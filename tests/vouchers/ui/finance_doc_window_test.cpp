@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +25,9 @@ namespace {
 
 using namespace vouchers;
 using financetest::FinanceFixture;
+
+// The room a line edit keeps between its frame and its text on each side.
+constexpr int kLineEditTextMargin = 2;
 
 class FinanceWindowTest : public FinanceFixture {
 protected:
@@ -87,6 +92,29 @@ TEST_F(FinanceWindowTest, OpensWithTheSettingsOfTheShop) {
     EXPECT_EQ(window_->surface()->caption(window_->autoNumberSwitchId()), "自动编号");
     EXPECT_EQ(box("制单人框"), financetest::kOperator);
     EXPECT_EQ(box("年编辑框") + "/" + box("月编辑框") + "/" + box("日编辑框"), "2025/1/9");
+}
+
+// The date picker beside 年 月 日 shows the day it holds whole, two digits with the room a line
+// edit keeps beside its text, and so does the day box before 日.
+TEST_F(FinanceWindowTest, TheDayShowsTwoDigitsWhole) {
+    rt::setClockForTests([] { return rt::DateTime{2025, 2, 28, 9, 0, 0}; });
+    open();
+    window_->show();
+    QApplication::processEvents();
+    const auto room = [](QLineEdit* e) {
+        const QMargins m = e->textMargins();
+        return e->contentsRect().width() - m.left() - m.right() - 2 * kLineEditTextMargin;
+    };
+    auto* picker = find<rt::DateBox>("日期框");
+    ASSERT_NE(picker, nullptr);
+    auto* pickerText = picker->findChild<QLineEdit*>();
+    ASSERT_NE(pickerText, nullptr);
+    EXPECT_EQ(pickerText->text().toStdString(), "28");
+    EXPECT_GE(room(pickerText), QFontMetrics(pickerText->font()).horizontalAdvance("28")) << "picker " << picker->width() << " px";
+    EXPECT_EQ(picker->value().day, 28);
+    auto* day = find<QLineEdit>("日编辑框");
+    EXPECT_EQ(day->text().toStdString(), "28");
+    EXPECT_GE(room(day), QFontMetrics(day->font()).horizontalAdvance("28"));
 }
 
 TEST_F(FinanceWindowTest, TypeChoiceSetsUpTheFormAndClearsThePartyCode) {

@@ -43,6 +43,8 @@ constexpr const char* kHelpFile = "软件说明\\物流说明.chm";
 constexpr int kHelpTopic = 11;
 constexpr const char* kManualPage = "523";
 constexpr const char* kPanelStateFile = "cspz.ini";
+// The amount total keeps off the window's left edge, in line with the boxes below it.
+constexpr int kTotalBoxLeft = 8;
 constexpr const char* kSlotNames = "分类筛选商品/商品明细导航/商品编辑表/货号框/快捷框/名称框/系列编号框/保存";
 constexpr const char* kModeCaptions[] = {"货号", "快捷", "名称", "编号"};
 
@@ -92,7 +94,7 @@ void GoodsDetailWindow::buildControls() {
     toolbar_->addButton("退出");
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int b) { onDetailToolbar(b); });
 
-    totalBox_ = rt::makeControl<QWidget>(this, "合计图片框", QRect(0, 2, 300, 20));
+    totalBox_ = rt::makeControl<QWidget>(this, "合计图片框", QRect(kTotalBoxLeft, 2, 300, 20));
     currencyLabel_ = rt::makeControl<QLabel>(totalBox_, "计量标签", QRect(0, 0, 40, 20));
     totalTitle_ = rt::makeControl<QLabel>(totalBox_, "合计标题标签", QRect(44, 0, 80, 20), "金额合计：");
     totalLabel_ = rt::makeControl<QLabel>(totalBox_, "合计标签", QRect(128, 0, 160, 20));
@@ -836,7 +838,7 @@ void GoodsDetailWindow::onResized(int w, int h) {
     quickBox_->move(lineBox_->x() + lineBox_->width() / 2 - quickBox_->width() / 2, quickBox_->y());
     // The tool bar keeps to the rightmost 380 pixels, beside the amount total on the left.
     toolbar_->setGeometry(std::max(w - 380, 0), menuBar_->sizeHint().height(), std::min(w, 380), toolbar_->height());
-    totalBox_->move(0, menuBar_->sizeHint().height() + 2);
+    totalBox_->move(kTotalBoxLeft, menuBar_->sizeHint().height() + 2);
     const int navWidth = navGrid_->width();
     navGrid_->setColumnWidth(kNavCode, navWidth * 3 / 10);
     navGrid_->setColumnWidth(kNavName, navWidth * 6 / 10);

@@ -290,11 +290,7 @@ void TabControlItem::measureTabs(int windowIndex, int itemIndex) {
         p.setRenderHint(QPainter::TextAntialiasing, true);
         const StringFormatCodes codes{model.alignment, 0, 0, kFormatNoWrap};
         for (int i = 1; i <= model.tabCount(); ++i) {
-            // A header is its caption's measured width plus 6, and its caption box takes 10 off
-            // it, so a caption drawn in the box alone would lose its last glyph. The box keeps its
-            // left edge and reaches to the header's inner right edge.
-            RectF box = model.captionTextRect(i, 0);
-            if (model.horizontal()) box.width += 4;
+            const RectF box = model.captionTextRect(i, 0);
             drawTextInRect(box, p, QString::fromStdString(model.tabs[static_cast<std::size_t>(i - 1)].caption), font.font(),
                            model.textColour, codes, model.textEffect);
         }
