@@ -1,6 +1,8 @@
 #include "hr/ui/roster_window.h"
 
 #include <QPoint>
+#include <algorithm>
+#include <cmath>
 
 #include "common/core/kit_layout.h"
 #include "common/ui/column_widths.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr const char* kToolCaptions[] = {"新建", "修改", "删除", "打印", "打印设置", "列调整", "查询"};
 constexpr const char* kSettingsCaptions[] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容"};
 constexpr int kToolCount = 7, kSettingsCount = 4;
+constexpr int kSettingsButtonWidth = 80, kSettingsCaptionMargin = 12;
 constexpr const char* kChooseDeleteTarget = "请选择删除对象";
 
 
@@ -59,6 +62,7 @@ RosterWindow::RosterWindow(HrContext ctx, QWidget* parent) : rt::Window(parent),
                                                                 // dark on the buttons' light faces
                                                                 common::KitText{{0x000000, 254}, 12, "", false, 3}));
     }
+    placeSettingsButtons(W);
     titleLabel_ = kit_->createTextButton("rosterTitleLabel", rosterTitle(ctx_.hrUnitName), {16, 40, W - 500, 30},
                                          common::whiteKitText(18));
     statusLabel_ = kit_->createTextButton("rosterStatusLabel", headCountText(0), {16, 110, 184, 24}, common::whiteKitText(14));
@@ -270,15 +274,27 @@ void RosterWindow::onResized(int W, int H) {
         const common::ItemRect r = kit_->rect(toolButtons_[i]);
         kit_->move(toolButtons_[i], {W - 420 + static_cast<int>(i) * 58, r.y, r.w, r.h});
     }
-    for (size_t i = 0; i < settingsButtons_.size(); ++i) {
-        const common::ItemRect r = kit_->rect(settingsButtons_[i]);
-        kit_->move(settingsButtons_[i], {W - 340 + static_cast<int>(i) * 80, r.y, r.w, r.h});
-    }
+    placeSettingsButtons(W);
     const common::ItemRect p = kit_->rect(headerPicture_);
     kit_->move(headerPicture_, {p.x, p.y, W, p.h});
     nav_->setGeometry(16, 138, nav_->width(), std::max(40, H - 138 - 16));
     grid_->setGeometry(nav_->width() + 24, 138, std::max(40, W - nav_->width() - 40), nav_->height());
     if (query_) query_->showBeside();
+}
+
+// The settings buttons stand side by side from 340 px before the window's right edge, each 80 px
+// wide or its caption and a margin on each side wider, so a long caption keeps the face around
+// it and reads on it as the short ones do.
+void RosterWindow::placeSettingsButtons(int W) {
+    int x = W - 340;
+    for (const int id : settingsButtons_) {
+        const common::ItemRect r = kit_->rect(id);
+        const auto fit = kit_->captionFit(id);
+        const int need = fit ? static_cast<int>(std::ceil(fit->needWidth)) + 2 * kSettingsCaptionMargin : 0;
+        const int width = std::max(kSettingsButtonWidth, need);
+        kit_->move(id, {x, r.y, width, r.h});
+        x += width;
+    }
 }
 
 void RosterWindow::onDestroying() {

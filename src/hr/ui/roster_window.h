@@ -71,6 +71,7 @@ protected:
     void onDestroying() override;
 
 private:
+    void placeSettingsButtons(int width);
     void deleteEmployee();
     void adjustRosterColumns();
     void printRoster();
