@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/core/kit_layout.h"
 #include "common/ui/column_widths.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* kToolCaptions[] = {"新建", "修改", "删除", "打印", "打印设置", "列调整", "查询"};
 constexpr const char* kSettingsCaptions[] = {"设置栏目", "设置卡片", "设置部门", "设置选填内容"};
 constexpr int kToolCount = 7, kSettingsCount = 4;
-constexpr int kSettingsButtonWidth = 80, kSettingsCaptionMargin = 12;
+constexpr int kSettingsButtonWidth = 80, kSettingsCaptionMargin = 12, kSettingsRightMargin = 20;
 constexpr const char* kChooseDeleteTarget = "请选择删除对象";
 
 
@@ -282,18 +283,23 @@ void RosterWindow::onResized(int W, int H) {
     if (query_) query_->showBeside();
 }
 
-// The settings buttons stand side by side from 340 px before the window's right edge, each 80 px
-// wide or its caption and a margin on each side wider, so a long caption keeps the face around
-// it and reads on it as the short ones do.
+// The settings buttons stand side by side, ending 20 px before the window's right edge, each
+// 80 px wide or its caption and a margin on each side wider, so a long caption keeps the face
+// around it and reads on it as the short ones do.
 void RosterWindow::placeSettingsButtons(int W) {
-    int x = W - 340;
+    std::vector<int> widths;
+    int total = 0;
     for (const int id : settingsButtons_) {
-        const common::ItemRect r = kit_->rect(id);
         const auto fit = kit_->captionFit(id);
         const int need = fit ? static_cast<int>(std::ceil(fit->needWidth)) + 2 * kSettingsCaptionMargin : 0;
-        const int width = std::max(kSettingsButtonWidth, need);
-        kit_->move(id, {x, r.y, width, r.h});
-        x += width;
+        widths.push_back(std::max(kSettingsButtonWidth, need));
+        total += widths.back();
+    }
+    int x = W - kSettingsRightMargin - total;
+    for (std::size_t i = 0; i < settingsButtons_.size(); ++i) {
+        const common::ItemRect r = kit_->rect(settingsButtons_[i]);
+        kit_->move(settingsButtons_[i], {x, r.y, widths[i], r.h});
+        x += widths[i];
     }
 }
 
