@@ -168,7 +168,7 @@ void GoodsDetailWindow::buildControls() {
             fillShortcutMatches();
     });
     connect(quickQuery_, &QPushButton::clicked, this, [this] {
-        barcodeBox_->show();
+        showBarcodeBox();
         barcodeEdit_->setFocus();
     });
     connect(quickClose_, &QPushButton::clicked, this, [this] {
@@ -201,6 +201,13 @@ void GoodsDetailWindow::buildControls() {
     for (QObject* o : std::initializer_list<QObject*>{quickEdit_, quickQuery_, barcodeEdit_, barcodeField_, barcodeExit_,
                                                        saveButton_})
         o->installEventFilter(this);
+}
+
+// The query box opens over the lower part of the lines, where the details panel also stands: it
+// comes up in front, or the panel would lie over its field chooser and swallow the clicks on it.
+void GoodsDetailWindow::showBarcodeBox() {
+    barcodeBox_->show();
+    barcodeBox_->raise();
 }
 
 void GoodsDetailWindow::keyPressEvent(QKeyEvent* event) {
@@ -236,7 +243,7 @@ bool GoodsDetailWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == quickQuery_ && down) {
         if (key->text() == "%" || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (key->text() == "%") barcodeEdit_->clear();
-            else barcodeBox_->show();
+            else showBarcodeBox();
             barcodeEdit_->setFocus();
             return true;
         }
@@ -810,8 +817,9 @@ void GoodsDetailWindow::layoutSideParts(int w, int h) {
                           std::max(navPanel_->height() - hotkeyCaption_->height(), 60));
     lineGrid_->setGeometry(8, 8, lineBox_->width() - 16, lineBox_->height() - 16);
     bill_.applyNumberDisplayMode(*lineGrid_);
-    barcodeBox_->setGeometry(lineBox_->x(), lineBox_->y() + 2 * (lineBox_->height() / 3), lineBox_->width(),
-                             lineBox_->height() / 3);
+    // Inset like the line grid, so the box's title does not touch the window's left edge.
+    barcodeBox_->setGeometry(lineBox_->x() + 8, lineBox_->y() + 2 * (lineBox_->height() / 3),
+                             std::max(lineBox_->width() - 16, 100), lineBox_->height() / 3);
     barcodeBar_->setGeometry(0, barcodeBox_->height() - barcodeBar_->height(), barcodeBox_->width(),
                              barcodeBar_->height());
     barcodeGrid_->setGeometry(8, 18, barcodeBox_->width() - 16,
@@ -836,7 +844,8 @@ void GoodsDetailWindow::onResized(int w, int h) {
     quickBox_->move(lineBox_->x() + lineBox_->width() / 2 - quickBox_->width() / 2, quickBox_->y());
     // The tool bar keeps to the rightmost 380 pixels, beside the amount total on the left.
     toolbar_->setGeometry(std::max(w - 380, 0), menuBar_->sizeHint().height(), std::min(w, 380), toolbar_->height());
-    totalBox_->move(0, menuBar_->sizeHint().height() + 2);
+    // The currency's name leads the row: inset like the lines below, not on the window's edge.
+    totalBox_->move(8, menuBar_->sizeHint().height() + 2);
     const int navWidth = navGrid_->width();
     navGrid_->setColumnWidth(kNavCode, navWidth * 3 / 10);
     navGrid_->setColumnWidth(kNavName, navWidth * 6 / 10);
