@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -309,6 +310,11 @@ TEST_F(DetailWindowTest, TheBarcodeBoxOpensInFrontOfTheDetailsPanel) {
         << "the panel no longer stands over the chooser; the case shows nothing";
     QWidget* hit = detail_->childAt(at);
     EXPECT_TRUE(hit == field || field->isAncestorOf(hit)) << (hit ? hit->objectName().toStdString() : "nothing");
+    // Nothing of the panel shows through the box: not even its border beside the box's edge.
+    const QImage shot = detail_->grab().toImage();
+    const QPoint edge = details->parentWidget()->mapTo(detail_.get(), QPoint(details->x(), details->geometry().center().y()));
+    ASSERT_TRUE(box->geometry().contains(box->parentWidget()->mapFrom(detail_.get(), edge)));
+    EXPECT_EQ(QColor(shot.pixel(edge)).name().toStdString(), box->palette().color(QPalette::Window).name().toStdString());
 
     for (const char* name : {"快捷条码框", "计量标签"}) {
         auto* w = rt::find<QWidget>(detail_.get(), name);

@@ -126,6 +126,8 @@ void GoodsDetailWindow::buildControls() {
     barcodeEdit_ = rt::makeControl<QLineEdit>(barcodeBar_, "编辑框1", QRect(108, 2, 380, 24));
     barcodeQuery_ = rt::makeControl<QPushButton>(barcodeBar_, "条码钮", QRect(520, 2, 52, 24), "查询");
     barcodeExit_ = rt::makeControl<QPushButton>(barcodeBar_, "条码钮1", QRect(576, 2, 52, 24), "退出");
+    // It opens over the details panel: its face hides the panel rather than letting its edges through.
+    barcodeBox_->setAutoFillBackground(true);
     barcodeBox_->hide();
 
     detailsBox_ = rt::makeControl<QFrame>(this, "详情框", QRect(8, 300, 560, 120));
