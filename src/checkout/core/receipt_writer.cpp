@@ -3,6 +3,9 @@
 #include "bills/bills.h"
 #include "printing/printing.h"
 
+#include <string>
+#include <vector>
+
 namespace checkout {
 
 namespace {
@@ -13,6 +16,29 @@ ReceiptLine receiptLineOf(const bills::BillLine& line) {
     auto cell = [&line](int c) { return c < static_cast<int>(line.size()) ? line[size_t(c)] : std::string(); };
     return {cell(bills::kColGoodsName), cell(bills::kColSize),      cell(bills::kColQuantity),
             cell(bills::kColUnit),      cell(bills::kColUnitPrice), cell(bills::kColAmount)};
+}
+
+// The text cut, between characters, into pieces that each fit `room` as the printer measures
+// them; a piece holds at least one character however narrow the room.
+std::vector<std::string> piecesWithin(ReceiptWriter& printer, const std::string& text, double room) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        const std::string ch = text.substr(i, n);
+        i += n;
+        if (!piece.empty() && printer.textWidth(piece + ch) > room) {
+            pieces.push_back(piece);
+            piece.clear();
+        }
+        piece += ch;
+    }
+    pieces.push_back(piece);
+    return pieces;
 }
 
 }  // namespace
@@ -83,9 +109,13 @@ void writeReceipt(ReceiptWriter& printer, const ReceiptInput& in, ReceiptKind ki
     printer.drawLine(L, y, W - R, y);
     y = float(y + 10);
 
+    // A long goods name goes on over the next lines of its own column: written whole it ran over
+    // the quantity and the unit, and neither could be read.
+    const double nameRoom = at(35) - L - printer.textWidth("  ");
     for (const ReceiptLine& line : in.lines) {
+        const std::vector<std::string> name = piecesWithin(printer, bill ? line.name + "/" + line.size : line.name, nameRoom);
         printer.setPosition(L, y);
-        printer.write(bill ? line.name + "/" + line.size : line.name);
+        printer.write(name.front());
         printer.setPosition(at(35));
         printer.write(line.quantity);
         printer.setPosition(at(50));
@@ -95,6 +125,11 @@ void writeReceipt(ReceiptWriter& printer, const ReceiptInput& in, ReceiptKind ki
         printer.setPosition(at(80));
         printer.writeLine(line.amount);
         y = float(y + lineStep);
+        for (size_t i = 1; i < name.size(); ++i) {
+            printer.setPosition(L, y);
+            printer.writeLine(name[i]);
+            y = float(y + lineStep);
+        }
     }
 
     printer.drawLine(L, y, W - R, y);

@@ -576,6 +576,17 @@ QRect Grid::cellRect(int row, int col) const {
     return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
 }
 
+void Grid::setColumnTextRightInset(int col, int px) {
+    if (px > 0) textRightInsets_[col] = px;
+    else textRightInsets_.erase(col);
+    viewport()->update();
+}
+
+int Grid::columnTextRightInset(int col) const {
+    const auto it = textRightInsets_.find(col);
+    return it == textRightInsets_.end() ? 0 : it->second;
+}
+
 void Grid::applyColumnToView(int col) {
     int w = model_->columns()[size_t(col)].width;
     settingWidth_ = true;

@@ -203,6 +203,10 @@ public:
     // The cell's rectangle (the whole merge for a merged cell) in grid coordinates,
     // for placing a list or box over or under it. Empty while the cell is not laid out.
     QRect cellRect(int row, int col) const;
+    // Room kept free at the right end of every cell of a column, for a control the window
+    // stands over that end (a picker's "…"): the text ends, elided, before it. By index.
+    void setColumnTextRightInset(int col, int px);
+    int columnTextRightInset(int col) const;
 
     // ---- merges ----
     bool merge(const GridRange& r);                   // false when outside or overlapping
@@ -302,6 +306,7 @@ private:
     std::string editStartText_;
     bool typedEdit_ = false;          // the edit being opened starts with a typed key
     bool deleteClearsCell_ = true;
+    std::map<int, int> textRightInsets_;
 };
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "runtime/ui/grid.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -134,7 +135,22 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const GridModel& m = grid_->gridModel();
     auto kind = CellKind(m.kindCode(index.row(), index.column()));
     if (kind != CellKind::Button && kind != CellKind::Picture) {
-        QStyledItemDelegate::paint(painter, option, index);
+        const int inset = grid_->columnTextRightInset(index.column());
+        if (inset <= 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The cell's face is drawn whole; its text stops short of the kept room.
+        QStyleOptionViewItem face = option;
+        initStyleOption(&face, index);
+        face.text.clear();
+        QStyle* style = face.widget ? face.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &face, painter, face.widget);
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(std::max(text.rect.left(), text.rect.right() - inset));
+        initStyleOption(&text, index);
+        text.backgroundBrush = Qt::NoBrush;
+        style->drawControl(QStyle::CE_ItemViewItem, &text, painter, text.widget);
         return;
     }
     QStyleOptionViewItem opt = option;

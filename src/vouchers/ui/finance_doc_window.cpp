@@ -89,7 +89,8 @@ void FinanceDocWindow::buildControls() {
     rt::makeControl<QFrame>(this, "外形框3", {277, 64, 240, 1})->setFrameShape(QFrame::HLine);
     rt::makeControl<QFrame>(this, "外形框2", {277, 68, 240, 1})->setFrameShape(QFrame::HLine);
     rt::makeControl<QLabel>(this, "标签1", {16, 80, 80, 16}, "*单据类别");
-    typeBox_ = rt::makeControl<rt::ComboBox>(this, "单据类型选择框", {16, 97, 120, 30});
+    // As tall as the other choosers: a taller box reached down into the frame below it.
+    typeBox_ = rt::makeControl<rt::ComboBox>(this, "单据类型选择框", {16, 97, 120, 22});
     fill(typeBox_, financeDocTypeItems());
     typeBox_->setCurrent(-1);
     typeBox_->setText("收货款");

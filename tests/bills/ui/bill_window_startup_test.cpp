@@ -55,6 +55,26 @@ TEST_F(BillWindowStartUp, SalesGroupOpensOnANewWholesaleBillWithTheDefaults) {
     EXPECT_EQ(grid("物流高级表").colCount(), bills::kBillLineColumnCount);
 }
 
+// The header's "…" pickers stand over the right ends of their cells; the text of those cells
+// (a partner name of twenty characters) ends before the button, not under it.
+TEST_F(BillWindowStartUp, TheHeaderTextStopsShortOfItsPickerButtons) {
+    open(bills::BillGroup::Sales);
+    window_->resize(1280, 760);
+    window_->show();
+    rt::Grid& header = grid("基本表");
+    for (const char* name : {"类别按钮", "单位按钮", "仓库按钮", "经手按钮", "关联按钮"}) {
+        QWidget* button = control(name);
+        const QPoint centre = header.mapFrom(button->parentWidget(), button->geometry().center());
+        int row = -1, col = -1;
+        for (int r = 0; r < header.rowCount(); ++r)
+            for (int c = 0; c < header.colCount(); ++c)
+                if (header.cellRect(r, c).contains(centre)) row = r, col = c;
+        ASSERT_GE(col, 0) << name << " stands over no cell";
+        const int textEnd = header.cellRect(row, col).right() - header.columnTextRightInset(col);
+        EXPECT_LE(textEnd, header.mapFrom(button->parentWidget(), button->geometry().topLeft()).x()) << name;
+    }
+}
+
 TEST_F(BillWindowStartUp, EachGroupListsExactlyItsTypesAndStartsOnItsDefault) {
     struct Case {
         bills::BillGroup group;

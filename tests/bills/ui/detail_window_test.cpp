@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QColor>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,6 +288,38 @@ TEST_F(DetailWindowTest, TheBarcodeBoxShowsTheItemNumbersByColourAndSize) {
     query->clear();
     detail_->onBarcodeQuery();
     EXPECT_EQ(grid->text(2, 1), "B1");
+}
+
+// The item-number query opens over the lower lines, where the details panel stands too: its field
+// chooser must take the click, and neither its title nor the currency touches the window's edge.
+TEST_F(DetailWindowTest, TheBarcodeBoxOpensInFrontOfTheDetailsPanel) {
+    openDetail();
+    detail_->resize(1272, 590);
+    detail_->show();
+    ASSERT_TRUE(drive::waitForExposed(detail_.get()));
+    auto* details = rt::find<QWidget>(detail_.get(), "详情框");
+    details->show();
+    emit detail_->hotkeyLabel()->feedback(module_.state.hotkeyIds[4]);  // 快捷框
+    drive::click(detail_.get(), "按钮1");                                // 查询
+    auto* box = rt::find<QWidget>(detail_.get(), "快捷条码框");
+    auto* field = rt::find<rt::ComboBox>(detail_.get(), "组合框1");
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(details->isVisible());
+    const QPoint at = field->mapTo(detail_.get(), field->rect().center());
+    ASSERT_TRUE(details->geometry().contains(details->parentWidget()->mapFrom(detail_.get(), at)))
+        << "the panel no longer stands over the chooser; the case shows nothing";
+    QWidget* hit = detail_->childAt(at);
+    EXPECT_TRUE(hit == field || field->isAncestorOf(hit)) << (hit ? hit->objectName().toStdString() : "nothing");
+    // Nothing of the panel shows through the box: not even its border beside the box's edge.
+    const QImage shot = detail_->grab().toImage();
+    const QPoint edge = details->parentWidget()->mapTo(detail_.get(), QPoint(details->x(), details->geometry().center().y()));
+    ASSERT_TRUE(box->geometry().contains(box->parentWidget()->mapFrom(detail_.get(), edge)));
+    EXPECT_EQ(QColor(shot.pixel(edge)).name().toStdString(), box->palette().color(QPalette::Window).name().toStdString());
+
+    for (const char* name : {"快捷条码框", "计量标签"}) {
+        auto* w = rt::find<QWidget>(detail_.get(), name);
+        EXPECT_GE(w->mapTo(detail_.get(), QPoint(0, 0)).x(), 4) << name;
+    }
 }
 
 TEST_F(DetailWindowTest, TheWindowsKeysAndTheShortcutBox) {

@@ -6,10 +6,76 @@
 #include <vector>
 
 #include "checkout/core/receipt_layout.h"
+#include "checkout/core/receipt_writer.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using checkout::ReceiptKind;
+
+// A receipt printer that keeps where each text was written; a text is as wide as its bytes.
+class PlacingWriter : public checkout::ReceiptWriter {
+public:
+    struct Placed {
+        double x, y;
+        std::string text;
+    };
+    std::vector<Placed> placed;
+    double x = 0, y = 0;
+    void setDocumentName(const std::string&) override {}
+    void setUnit(int) override {}
+    void defineCustomPaper(const std::string&, double, double, double, double, double, double) override {}
+    bool beginJob(bool, bool, int, int, double, double) override { return true; }
+    double paperWidth() override { return 1200; }
+    void setPosition(double nx) override { x = nx; }
+    void setPosition(double nx, double ny) override { x = nx, y = ny; }
+    void write(const std::string& text) override { placed.push_back({x, y, text}); }
+    void writeLine(const std::string& text) override { placed.push_back({x, y, text}); }
+    int textWidth(const std::string& text) override { return int(text.size()); }
+    int textHeight(const std::string&) override { return 30; }
+    void setBold(bool) override {}
+    void drawLine(double, double, double, double) override {}
+    void newPage() override {}
+    bool endJob() override { return true; }
+    const Placed* find(const std::string& text) const {
+        for (const Placed& p : placed)
+            if (p.text == text) return &p;
+        return nullptr;
+    }
+};
+
+// A goods name wider than its column goes on over the lines below it, in that column: the
+// quantity and the unit beside it stay clear of it, and the name is all there.
+TEST(ReceiptLayout, ALongGoodsNameWrapsInItsColumnAndLeavesTheQuantityClear) {
+    testsupport::TempDir dir;
+    std::string longName;
+    for (int i = 0; i < 150; ++i) longName += "棉";  // 450 bytes, wider than the name column here
+    for (const checkout::ReceiptKind kind : {checkout::ReceiptKind::bill, checkout::ReceiptKind::checkout}) {
+        checkout::ReceiptInput in;
+        in.billDate = "2026-12-16";
+        in.lines = {{longName, "红色", "7", "件", "89", "623"}, {"短名", "S", "2", "条", "5", "10"}};
+        PlacingWriter w;
+        checkout::writeReceipt(w, in, kind, dir.str() + "/none.ini");
+        const PlacingWriter::Placed* quantity = w.find("7");
+        ASSERT_NE(quantity, nullptr);
+        std::string joined;
+        int pieces = 0;
+        for (const PlacingWriter::Placed& p : w.placed) {
+            if (p.x >= quantity->x || p.y < quantity->y || p.text.find("棉") == std::string::npos) continue;
+            EXPECT_LT(p.x + double(p.text.size()), quantity->x) << "a piece of the name reaches the quantity";
+            joined += p.text;
+            ++pieces;
+        }
+        const std::string expected = kind == checkout::ReceiptKind::bill ? longName + "/红色" : longName;
+        EXPECT_EQ(joined, expected);
+        EXPECT_GT(pieces, 1);
+        // The next line starts below the last piece of the long name.
+        const PlacingWriter::Placed* next = w.find("2");
+        ASSERT_NE(next, nullptr);
+        EXPECT_GE(next->y, quantity->y + 30.0 * pieces);
+        EXPECT_NE(w.find(kind == checkout::ReceiptKind::bill ? "短名/S" : "短名"), nullptr);
+    }
+}
 
 TEST(ReceiptLayout, PaperChoiceCoversTheFourListEntriesAndNothingElse) {
     struct Case {

@@ -8,6 +8,8 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QImage>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,36 @@ TEST(GridCells, MergedRangeHoldsItsValueInTheTopLeftCell) {
     g->unmergeAll();
     EXPECT_FALSE(g->mergeAt(1, 1).has_value());
     EXPECT_EQ(g->text(1, 1), "1,1");          // the hidden cell kept its own text
+}
+
+// A window that stands a button over a cell's right end keeps that room free: the text ends
+// before it, in a column with the room kept, and runs to the cell's end elsewhere.
+TEST(GridCells, AColumnsRightInsetKeepsItsCellsTextShortOfIt) {
+    rt::Grid g(nullptr, "表格");
+    g.setColCount(2);
+    g.setRowCount(2);
+    g.setColumnWidth(0, 160);
+    g.setColumnWidth(1, 160);
+    g.resize(360, 80);
+    const std::string wide(40, 'W');
+    g.setText(1, 0, wide);
+    g.setText(1, 1, wide);
+    g.setColumnTextRightInset(1, 50);
+    EXPECT_EQ(g.columnTextRightInset(1), 50);
+    EXPECT_EQ(g.columnTextRightInset(0), 0);
+    const QImage shot = g.grab().toImage();
+    auto inkIn = [&](int col, int fromRight, int toRight) {
+        const QRect cell = g.cellRect(1, col);
+        int ink = 0;
+        for (int x = cell.right() - fromRight; x <= cell.right() - toRight; ++x)
+            for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+                if (qGray(shot.pixel(x, y)) < 128) ++ink;
+        return ink;
+    };
+    EXPECT_GT(inkIn(0, 40, 6), 0) << "the text runs to the end of a cell without the room";
+    EXPECT_EQ(inkIn(1, 46, 6), 0) << "no text under the kept room";
+    g.setColumnTextRightInset(1, 0);
+    EXPECT_EQ(g.columnTextRightInset(1), 0);
 }
 
 TEST(GridCells, NewGridHasItsHeaderRow) {

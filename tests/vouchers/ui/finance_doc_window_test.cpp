@@ -117,6 +117,14 @@ TEST_F(FinanceWindowTest, TheDayShowsTwoDigitsWhole) {
     EXPECT_GE(room(day), QFontMetrics(day->font()).horizontalAdvance("28"));
 }
 
+// The type chooser stands above the frame of the party and amount boxes, not across its edge.
+TEST_F(FinanceWindowTest, TheTypeChooserStaysAboveTheFrameBelowIt) {
+    open();
+    const QRect type = find<QWidget>("单据类型选择框")->geometry();
+    const QRect frame = find<QWidget>("外形框1")->geometry();
+    EXPECT_LT(type.bottom(), frame.top());
+}
+
 TEST_F(FinanceWindowTest, TypeChoiceSetsUpTheFormAndClearsThePartyCode) {
     addSupplier("900001", "宏达", "hd", "1000");
     addOtherReceivable("700001", "李四", "300");

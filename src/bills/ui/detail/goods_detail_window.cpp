@@ -128,6 +128,8 @@ void GoodsDetailWindow::buildControls() {
     barcodeEdit_ = rt::makeControl<QLineEdit>(barcodeBar_, "编辑框1", QRect(108, 2, 380, 24));
     barcodeQuery_ = rt::makeControl<QPushButton>(barcodeBar_, "条码钮", QRect(520, 2, 52, 24), "查询");
     barcodeExit_ = rt::makeControl<QPushButton>(barcodeBar_, "条码钮1", QRect(576, 2, 52, 24), "退出");
+    // It opens over the details panel: its face hides the panel rather than letting its edges through.
+    barcodeBox_->setAutoFillBackground(true);
     barcodeBox_->hide();
 
     detailsBox_ = rt::makeControl<QFrame>(this, "详情框", QRect(8, 300, 560, 120));
@@ -170,7 +172,7 @@ void GoodsDetailWindow::buildControls() {
             fillShortcutMatches();
     });
     connect(quickQuery_, &QPushButton::clicked, this, [this] {
-        barcodeBox_->show();
+        showBarcodeBox();
         barcodeEdit_->setFocus();
     });
     connect(quickClose_, &QPushButton::clicked, this, [this] {
@@ -203,6 +205,13 @@ void GoodsDetailWindow::buildControls() {
     for (QObject* o : std::initializer_list<QObject*>{quickEdit_, quickQuery_, barcodeEdit_, barcodeField_, barcodeExit_,
                                                        saveButton_})
         o->installEventFilter(this);
+}
+
+// The query box opens over the lower part of the lines, where the details panel also stands: it
+// comes up in front, or the panel would lie over its field chooser and swallow the clicks on it.
+void GoodsDetailWindow::showBarcodeBox() {
+    barcodeBox_->show();
+    barcodeBox_->raise();
 }
 
 void GoodsDetailWindow::keyPressEvent(QKeyEvent* event) {
@@ -238,7 +247,7 @@ bool GoodsDetailWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == quickQuery_ && down) {
         if (key->text() == "%" || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (key->text() == "%") barcodeEdit_->clear();
-            else barcodeBox_->show();
+            else showBarcodeBox();
             barcodeEdit_->setFocus();
             return true;
         }
@@ -812,8 +821,9 @@ void GoodsDetailWindow::layoutSideParts(int w, int h) {
                           std::max(navPanel_->height() - hotkeyCaption_->height(), 60));
     lineGrid_->setGeometry(8, 8, lineBox_->width() - 16, lineBox_->height() - 16);
     bill_.applyNumberDisplayMode(*lineGrid_);
-    barcodeBox_->setGeometry(lineBox_->x(), lineBox_->y() + 2 * (lineBox_->height() / 3), lineBox_->width(),
-                             lineBox_->height() / 3);
+    // Inset like the line grid, so the box's title does not touch the window's left edge.
+    barcodeBox_->setGeometry(lineBox_->x() + 8, lineBox_->y() + 2 * (lineBox_->height() / 3),
+                             std::max(lineBox_->width() - 16, 100), lineBox_->height() / 3);
     barcodeBar_->setGeometry(0, barcodeBox_->height() - barcodeBar_->height(), barcodeBox_->width(),
                              barcodeBar_->height());
     barcodeGrid_->setGeometry(8, 18, barcodeBox_->width() - 16,

@@ -71,6 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void showBarcodeBox();
     void buildControls();
     void startUp();
     void setupNavigationColumns();

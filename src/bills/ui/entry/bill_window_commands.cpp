@@ -282,6 +282,8 @@ void BillWindow::placeHeaderPickers() {
     warehouseButton_->move(left, partyButton_->y() + rowHeight);
     handlerButton_->move(partyButton_->x() + h.columnWidth(2) + h.columnWidth(3), partyButton_->y());
     associateButton_->move(handlerButton_->x(), handlerButton_->y() + rowHeight);
+    // The "…" stand over the right end of their cells: a long partner name ends before them.
+    for (int c : {1, 3}) h.setColumnTextRightInset(c, 2 * typeButton_->width());
     partyShortcutBox_->setGeometry(partyButton_->x() - h.columnWidth(1) + partyButton_->width(), partyButton_->y(),
                                    std::max(0, h.columnWidth(1) - partyButton_->width()), h.rowHeight(1));
     rt::Grid& f = *footerGrid_;
