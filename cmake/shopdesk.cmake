@@ -13,7 +13,15 @@ set(SHOPDESK_WARNINGS -Wall -Wextra)
 # what a source must include: SHOPDESK_PCH=OFF and SHOPDESK_UNITY=OFF build every file on its
 # own, as the include checks do. A target whose files cannot share a unit turns it off with
 # set_target_properties(<target> PROPERTIES UNITY_BUILD OFF).
-option(SHOPDESK_PCH "Precompile the system headers per kind of target" ON)
+# Precompiled headers pay with clang (a clean build takes half the CPU time with them) but not
+# with GCC, whose large header images cost more to load than they save (about a fifth more CPU
+# time measured with them), so the default follows the compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_shopdesk_pch_default ON)
+else()
+  set(_shopdesk_pch_default OFF)
+endif()
+option(SHOPDESK_PCH "Precompile the system headers per kind of target" ${_shopdesk_pch_default})
 option(SHOPDESK_UNITY "Compile each target's files a few at a time in one unit" ON)
 set(SHOPDESK_UNITY_BATCH 6 CACHE STRING "Files per unity unit: small, so an error's file stays easy to find")
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (or $SHOPDESK_BUILD_DIR).
 #
-# The default build type, Check, compiles with light optimisation and no debug information:
-# it is what the tests and CI build, and the fastest to compile. start.sh builds Release.
+# The default build type, Check, compiles without optimisation or debug information: it is what
+# the tests and CI build, and the fastest to compile. start.sh builds Release.
 # The compiler cache lives inside the build tree it serves, so a clean clone starts with an
 # empty one and two build trees never share stale entries.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SHOPDESK_BUILD_DIR:-$root/build}"
 type="${SHOPDESK_BUILD_TYPE:-Check}"
+# shellcheck source=scripts/toolchain.sh
+. "$root/scripts/toolchain.sh"
 
 export CCACHE_DIR="${CCACHE_DIR:-$build/.ccache}"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config mold
+  build-essential clang libclang-rt-14-dev cmake ninja-build ccache pkg-config mold
   qt6-base-dev libqt6printsupport6 libgl-dev
   libsqlite3-dev libicu-dev libsodium-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

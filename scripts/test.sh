@@ -29,6 +29,8 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 if [ "$sanitize" = 1 ]; then
   san="${SHOPDESK_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+  # shellcheck source=scripts/toolchain.sh
+  . "$root/scripts/toolchain.sh"
   targets="${SHOPDESK_SANITIZE_TARGETS:-core_tests}"
   export CCACHE_DIR="${SHOPDESK_SANITIZE_CCACHE_DIR:-$san/.ccache}"
   export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"

@@ -134,7 +134,8 @@ TEST_F(DispatchTest, BundlesNeedTheirOwnRightNotGoodsEntry) {
 
 TEST_F(DispatchTest, ItemsWithoutTileDoNothingSilently) {
     grant({});
-    for (auto [m, i] : {std::pair{4, 1}, {5, 1}, {5, 4}, {9, 1}, {2, 5}}) {
+    for (const auto& item : {std::pair{4, 1}, {5, 1}, {5, 4}, {9, 1}, {2, 5}}) {
+        const int m = item.first, i = item.second;
         EXPECT_TRUE(run([&](app::DispatchTarget& t) { app::openModuleItem(t, m, i); }).empty()) << m << "/" << i;
     }
     EXPECT_TRUE(calls.empty());

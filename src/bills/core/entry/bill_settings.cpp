@@ -259,7 +259,7 @@ void loadAddOnSettings(BillModule& module) {
 }
 
 std::array<std::array<std::string, 12>, 3> customerPanelLabels(BillModule& module) {
-    std::array<std::array<std::string, 12>, 3> labels{};
+    std::array<std::array<std::string, 12>, 3> labels;
     const auto fieldNamesOf = [&](const std::string& path) {
         std::vector<std::string> names;
         if (!rt::exists(path)) return names;
