@@ -63,11 +63,6 @@ bool copyItem(const std::string& from, const std::string& to, bool folder) {
     return folder ? common::copyDirectory(from, to) : rt::copyFile(from, to);
 }
 
-bool removeItem(const std::string& path, bool folder) {
-    if (!rt::exists(path)) return true;
-    return folder ? rt::deleteFolderTree(path) : rt::deleteFile(path);
-}
-
 // What an archive of the backup window may hold: the data folders, and for the manual backup
 // the settings file and the user data.
 std::vector<Item> backupItems(const BackupPlace& place, bool manualArchive) {

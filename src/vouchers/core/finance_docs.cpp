@@ -112,10 +112,6 @@ std::optional<ChosenParty> partnerByCode(FinanceDocModule& m, const std::string&
     return found;
 }
 
-bool isAccountType(T type) {
-    return type == T::BankWithdrawal || type == T::BankDeposit || type == T::DailyExpense;
-}
-
 }  // namespace
 
 // ---- Module paths ----------------------------------------------------------------------------------

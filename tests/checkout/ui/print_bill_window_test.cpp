@@ -134,7 +134,7 @@ TEST_F(PrintFromBillWindow, CheckoutReceiptTakesTheCheckoutsAmountsAndWording) {
     ASSERT_EQ(rt::printSinkForTests().jobs().size(), 1u);
     const std::string dump = rt::printSinkForTests().dump();
     EXPECT_FALSE(due.empty());
-    for (const std::string s : {std::string("\t折后金额\n"), std::string("\t商品1\n"), "\t应收金额：" + due + "元\n"})
+    for (const std::string& s : {std::string("\t折后金额\n"), std::string("\t商品1\n"), "\t应收金额：" + due + "元\n"})
         EXPECT_NE(dump.find(s), std::string::npos) << s;
     EXPECT_EQ(dump.find("999"), std::string::npos);
     EXPECT_NE(dump.find("\t销售时间："), std::string::npos);

@@ -332,7 +332,7 @@ TEST(ReportSheetTemplate, MissingFileLoadsEmptyAndDamagedBytesChangeNothing) {
     s.setSize(2, 2);
     s.setText(1, 1, "kept");
     s.setSource("数据源1");
-    for (const std::string bad : {std::string("{not json"), std::string("[1,2]"),
+    for (const std::string& bad : {std::string("{not json"), std::string("[1,2]"),
                                   std::string(R"({"format":"other","rows":1,"cols":1})"),
                                   std::string(R"({"format":"shopdesk-sheet","version":1,"rows":100000,"cols":100000})"),
                                   std::string(R"({"format":"shopdesk-sheet","version":1,"rows":1,"cols":1,"cells":[{"r":5,"c":1}]})")}) {
