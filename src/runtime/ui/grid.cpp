@@ -225,6 +225,10 @@ void Grid::moveCursorTo(int row, int col) {
     GridCell want{row, col};
     if (want == cursor_)
         return;
+    // Rows added since the last layout are not yet in the scroll range; laid out first, the view
+    // can scroll a new last row wholly into sight instead of stopping at the old end.
+    if (row >= 0)
+        executeDelayedItemsLayout();
     settingCursor_ = true;
     if (row < 0)
         selectionModel()->clearCurrentIndex();

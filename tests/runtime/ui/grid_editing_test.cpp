@@ -102,6 +102,30 @@ TEST(GridCursor, EveryCursorChangeIsReported) {
     EXPECT_EQ(column.at(1).at(0).toInt(), 2);
 }
 
+// A row added at the end and given the cursor at once (a new record) is scrolled fully into
+// sight, also when the view already stood at its last row.
+TEST(GridCursor, CursorOnARowJustAddedShowsThatRowWhole) {
+    struct Case {
+        const char* name;
+        int startRow;   // the cursor before the row is added; -1 none
+    };
+    for (const Case& c :
+         std::vector<Case>{{"no cursor yet", -1}, {"view at its top", 1}, {"view at its last row", 40}}) {
+        SCOPED_TRACE(c.name);
+        ShownGrid s(40);
+        if (c.startRow >= 0) s.g.setCursor(c.startRow, 0);
+        QCoreApplication::processEvents();
+        for (int added = 0; added < 2; ++added) {
+            const int row = s.g.appendRow();
+            s.g.setCursor(row, 0);
+            const QRect shown = s.g.visualRect(s.g.gridModel().index(row, 0));
+            EXPECT_TRUE(s.g.viewport()->rect().contains(shown)) << "row " << row << " at " << shown.y() << ".."
+                                                                << shown.bottom() << " of "
+                                                                << s.g.viewport()->height();
+        }
+    }
+}
+
 TEST(GridCursor, UserCannotPutTheCursorOnTitlesAndFocusKeepsNone) {
     ShownGrid s;
     s.g.setFixedCols(1);
