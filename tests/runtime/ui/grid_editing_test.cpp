@@ -126,6 +126,52 @@ TEST(GridCursor, CursorOnARowJustAddedShowsThatRowWhole) {
     }
 }
 
+// Tab leaves a grid nobody types into for the window's next control (a ledger's year box after
+// its lines), with or without a cursor; in a grid that takes input it moves to the next cell.
+TEST(GridCursor, TabLeavesAReadOnlyGridAndMovesAlongAnEditableOne) {
+    struct Case {
+        const char* name;
+        bool editable;
+        rt::GridCell cursor;   // before Tab; {-1, -1} none
+        bool focusLeaves;
+        rt::GridCell after;
+    };
+    const std::vector<Case> cases = {
+        {"read-only, no cursor", false, {-1, -1}, true, {-1, -1}},
+        {"read-only, on a line", false, {2, 1}, true, {2, 1}},
+        {"editable, on a line", true, {2, 1}, false, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* g = new rt::Grid(&window, "三栏表");
+        auto* after = new QLineEdit(&window);
+        g->setGeometry(0, 30, 300, 200);
+        after->move(0, 240);
+        g->setColCount(4);
+        g->setRowCount(4);
+        g->setEditable(c.editable);
+        QWidget::setTabOrder(before, g);
+        QWidget::setTabOrder(g, after);
+        window.resize(320, 280);
+        window.show();
+        ASSERT_TRUE(drive::waitForExposed(&window));
+        window.activateWindow();
+        if (c.cursor.row >= 0) g->setCursor(c.cursor.row, c.cursor.col);
+        g->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(g->hasFocus());
+        drive::key(g, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(after->hasFocus(), c.focusLeaves);
+        EXPECT_EQ(g->cursor(), c.after);
+        EXPECT_TRUE(g->selectionModel()->selectedIndexes().size() <= 1);
+        for (const QModelIndex& i : g->selectionModel()->selectedIndexes())
+            EXPECT_GE(i.row(), g->fixedRows()) << "no title cell shows as chosen";
+    }
+}
+
 TEST(GridCursor, UserCannotPutTheCursorOnTitlesAndFocusKeepsNone) {
     ShownGrid s;
     s.g.setFixedCols(1);
