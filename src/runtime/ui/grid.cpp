@@ -37,6 +37,7 @@ Grid::Grid(QWidget* parent, const std::string& objectName) : QTableView(parent),
         setObjectName(QString::fromStdString(objectName));
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
+    setTabKeyNavigation(model_->editable);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -86,6 +87,7 @@ void Grid::copyFrom(const Grid& other) {
         return;
     GridCell before = changeModelHoldingCursor([&] { model_->assign(*other.model_); });
     print_ = other.print_;
+    setTabKeyNavigation(model_->editable);
     applyShapeToView();
     fixCursor(before, false);
 }
@@ -225,6 +227,10 @@ void Grid::moveCursorTo(int row, int col) {
     GridCell want{row, col};
     if (want == cursor_)
         return;
+    // Rows added since the last layout are not yet in the scroll range; laid out first, the view
+    // can scroll a new last row wholly into sight instead of stopping at the old end.
+    if (row >= 0)
+        executeDelayedItemsLayout();
     settingCursor_ = true;
     if (row < 0)
         selectionModel()->clearCurrentIndex();
@@ -398,7 +404,13 @@ const std::vector<std::string>& Grid::dropDownItems() const { return model_->dro
 
 // ---- editing -------------------------------------------------------------------------
 
-void Grid::setEditable(bool on) { model_->editable = on; }
+// Tab walks the cells of a grid that takes input; a grid nobody types into hands Tab on to the
+// window's next control, so the keyboard is not caught in it (with no cursor, Tab would land on
+// a title cell again and again).
+void Grid::setEditable(bool on) {
+    model_->editable = on;
+    setTabKeyNavigation(on);
+}
 bool Grid::editable() const { return model_->editable; }
 void Grid::setColumnEditable(int col, bool on) {
     if (col >= 0 && col < colCount())

@@ -431,6 +431,16 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Resize:
         // Never swallowed: the form's own layout follows its size too.
         send(WindowSizeMessage, 0, packPoint(form_->width(), form_->height()));
+        if (zoomResizePending_) {
+            // The size a maximise or restore brings is followed by the form's layout moving its
+            // items one by one; the whole form is drawn again once that is done, so it shows
+            // composed at once rather than item by item.
+            zoomResizePending_ = false;
+            QTimer::singleShot(0, this, [this] {
+                if (SkinWindow* w = window())
+                    w->paint({}, w->themeColour);
+            });
+        }
         return false;
     case QEvent::FocusOut:
         send(WindowKillFocusMessage, 0, 0);
@@ -480,15 +490,21 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::WindowStateChange:
         // Maximised, the form covers the screen's available area, not the area under the panels.
-        if (form_->isMaximized()) {
+        // Only a form not yet shown is given that area here, so it opens at its maximised size.
+        // A shown form is the window manager's to size: it maximises the window after this
+        // change, and a geometry of our own set meanwhile is taken for a move of the user's,
+        // which drops the maximised state and leaves a screen-sized window free to drag away.
+        if (form_->isMaximized() && !form_->isVisible()) {
             const WindowRect a = availableGeometry();
             const QRect area(a.left, a.top, a.width(), a.height());
             if (area.isValid() && form_->geometry() != area)
                 form_->setGeometry(area);
         }
         // The inset, region and icon follow the zoom even where the size did not change with it.
-        if (SkinWindow* w = window(); w && w->zoomed != isZoomed())
+        if (SkinWindow* w = window(); w && w->zoomed != isZoomed()) {
             w->paint({}, w->themeColour);
+            zoomResizePending_ = form_->isVisible();
+        }
         return false;
     default:
         return false;

@@ -127,6 +127,8 @@ private:
     int moveRequests_ = 0;
     std::vector<QPoint> menuPops_;
     // The kit's own drag where the platform moves no window.
+    // A shown form's zoom changed and the window manager's resize for it is still to come.
+    bool zoomResizePending_ = false;
     bool dragging_ = false;
     QPoint dragStartGlobal_;
     QPoint dragStartPos_;

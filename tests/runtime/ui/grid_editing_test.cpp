@@ -102,6 +102,76 @@ TEST(GridCursor, EveryCursorChangeIsReported) {
     EXPECT_EQ(column.at(1).at(0).toInt(), 2);
 }
 
+// A row added at the end and given the cursor at once (a new record) is scrolled fully into
+// sight, also when the view already stood at its last row.
+TEST(GridCursor, CursorOnARowJustAddedShowsThatRowWhole) {
+    struct Case {
+        const char* name;
+        int startRow;   // the cursor before the row is added; -1 none
+    };
+    for (const Case& c :
+         std::vector<Case>{{"no cursor yet", -1}, {"view at its top", 1}, {"view at its last row", 40}}) {
+        SCOPED_TRACE(c.name);
+        ShownGrid s(40);
+        if (c.startRow >= 0) s.g.setCursor(c.startRow, 0);
+        QCoreApplication::processEvents();
+        for (int added = 0; added < 2; ++added) {
+            const int row = s.g.appendRow();
+            s.g.setCursor(row, 0);
+            const QRect shown = s.g.visualRect(s.g.gridModel().index(row, 0));
+            EXPECT_TRUE(s.g.viewport()->rect().contains(shown)) << "row " << row << " at " << shown.y() << ".."
+                                                                << shown.bottom() << " of "
+                                                                << s.g.viewport()->height();
+        }
+    }
+}
+
+// Tab leaves a grid nobody types into for the window's next control (a ledger's year box after
+// its lines), with or without a cursor; in a grid that takes input it moves to the next cell.
+TEST(GridCursor, TabLeavesAReadOnlyGridAndMovesAlongAnEditableOne) {
+    struct Case {
+        const char* name;
+        bool editable;
+        rt::GridCell cursor;   // before Tab; {-1, -1} none
+        bool focusLeaves;
+        rt::GridCell after;
+    };
+    const std::vector<Case> cases = {
+        {"read-only, no cursor", false, {-1, -1}, true, {-1, -1}},
+        {"read-only, on a line", false, {2, 1}, true, {2, 1}},
+        {"editable, on a line", true, {2, 1}, false, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* g = new rt::Grid(&window, "三栏表");
+        auto* after = new QLineEdit(&window);
+        g->setGeometry(0, 30, 300, 200);
+        after->move(0, 240);
+        g->setColCount(4);
+        g->setRowCount(4);
+        g->setEditable(c.editable);
+        QWidget::setTabOrder(before, g);
+        QWidget::setTabOrder(g, after);
+        window.resize(320, 280);
+        window.show();
+        ASSERT_TRUE(drive::waitForExposed(&window));
+        window.activateWindow();
+        if (c.cursor.row >= 0) g->setCursor(c.cursor.row, c.cursor.col);
+        g->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(g->hasFocus());
+        drive::key(g, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(after->hasFocus(), c.focusLeaves);
+        EXPECT_EQ(g->cursor(), c.after);
+        EXPECT_TRUE(g->selectionModel()->selectedIndexes().size() <= 1);
+        for (const QModelIndex& i : g->selectionModel()->selectedIndexes())
+            EXPECT_GE(i.row(), g->fixedRows()) << "no title cell shows as chosen";
+    }
+}
+
 TEST(GridCursor, UserCannotPutTheCursorOnTitlesAndFocusKeepsNone) {
     ShownGrid s;
     s.g.setFixedCols(1);

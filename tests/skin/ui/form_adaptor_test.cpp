@@ -187,6 +187,61 @@ TEST_F(FormAdaptorTest, MaximisedTheFormFillsTheAvailableArea) {
     EXPECT_EQ(QRect(mm.maxLeft, mm.maxTop, mm.maxWidth, mm.maxHeight), form->screen()->availableGeometry());
 }
 
+// Records the sizes and moves the form is given by the program itself (sent events), as against
+// those the platform reports (spontaneous ones).
+class OwnGeometryRecorder : public QObject {
+public:
+    int own = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && !event->spontaneous())
+            ++own;
+        return false;
+    }
+};
+
+// A shown form is maximised by the window manager; a geometry of the form's own set while that is
+// under way is taken for the user's move and drops the maximised state, leaving a screen-sized
+// window that drags off the screen. Whether the maximise comes from the program or from the
+// form's maximise button, only the platform sizes the form, and it stays maximised.
+TEST_F(FormAdaptorTest, AShownFormMaximisedIsSizedByThePlatformAlone) {
+    struct Case {
+        const char* route;
+        std::function<void(FormAdaptor&)> maximise;
+    };
+    const Case cases[] = {
+        {"the program", [&](FormAdaptor&) { form->showMaximized(); }},
+        {"the maximise button",
+         [&](FormAdaptor& a) {
+             ASSERT_GE(a.window()->captionButtons.size(), 2u);
+             CaptionButtonModel& button = *a.window()->captionButtons[1];
+             ASSERT_EQ(button.flag(), CaptionMaximise);
+             const QPoint at(button.left() + 8, 12);
+             mouse(QEvent::MouseMove, at);
+             mouse(QEvent::MouseButtonPress, at);
+             mouse(QEvent::MouseButtonRelease, at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        form = std::make_unique<QWidget>();
+        form->setGeometry(100, 50, 400, 300);
+        attach({.captionMask = CaptionClose | CaptionMaximise, .animateItems = 0});
+        form->show();
+        QApplication::processEvents();
+        OwnGeometryRecorder recorder;
+        form->installEventFilter(&recorder);
+        c.maximise(*adaptor);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(recorder.own, 0);
+        EXPECT_TRUE(form->isMaximized());
+        EXPECT_EQ(form->geometry(), form->screen()->availableGeometry());
+        EXPECT_TRUE(adaptor->window()->zoomed);
+        form->removeEventFilter(&recorder);
+        adaptor = nullptr;
+    }
+}
+
 TEST_F(FormAdaptorTest, ABackgroundDragMovesTheFormWhereThePlatformDoesNot) {
     attach({.captionMask = 0});
     form->show();
