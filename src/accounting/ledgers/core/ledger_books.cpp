@@ -122,11 +122,6 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
             // of lines is read at every first opening of a ledger window, and finding each field
             // by its name again on every record costs more than the read itself.
             LinePositions at;
-            // Room for every record of the store at once: a line is big, and moving a year of them
-            // each time the list grows costs more than reading them. Room never used is never
-            // touched, so it costs no memory.
-            const int records = session.recordCount();
-            if (records > 0) lines.reserve(static_cast<std::size_t>(records));
             const int walked = session.countWhere([&](const rt::Row& row) {
                 if (!at.found) at.find(row);
                 if (sameNumber(row.get(at.year).number(), year)) lines.push_back(at.read(row));
