@@ -70,16 +70,29 @@ Options buttonOptions(std::uint32_t colour, const FontArgs& font, int show) {
 // A skin picture that is missing or unreadable is replaced by this one: the program ships no
 // pictures of its own, and without one every window would be one flat colour, where the tiles'
 // light text meant for a dark picture would vanish.
+const QImage& fallbackPicture() {
+    static const QImage image = [] {
+        QImage made(800, 600, QImage::Format_RGB32);
+        QPainter painter(&made);
+        skin::drawFallbackBackground(painter, made.rect());
+        painter.end();
+        return made;
+    }();
+    return image;
+}
+
+// The fallback as the bytes of a PNG file, for the ways that hand a picture on as bytes.
 std::string pictureOrFallback(const std::string& bytes) {
     if (!bytes.empty() && !QImage::fromData(QByteArray::fromStdString(bytes)).isNull()) return bytes;
-    static const std::string fallback = [] {
-        QImage image(800, 600, QImage::Format_RGB32);
-        QPainter painter(&image);
-        skin::drawFallbackBackground(painter, image.rect());
-        painter.end();
-        return skin::pngBytes(image).toStdString();
-    }();
+    static const std::string fallback = skin::pngBytes(fallbackPicture()).toStdString();
     return fallback;
+}
+
+// The skin picture decoded once, or the fallback (not encoded and read back) in its place.
+skin::ImageClass decodedPictureOrFallback(const std::string& bytes) {
+    skin::ImageClass picture;
+    if (bytes.empty() || !picture.loadFromMemory(bytes)) picture.loadFromImage(fallbackPicture());
+    return picture;
 }
 
 }  // namespace
@@ -131,10 +144,10 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     a.edgeGradient = options.edgeGradient;
     // The kit draws the whole window now, background included.
     background_->hide();
-    const std::string picture = pictureOrFallback(backgroundBytes);
-    picture_ = QImage::fromData(QByteArray::fromStdString(picture));
+    skin::ImageClass picture = decodedPictureOrFallback(backgroundBytes);
+    picture_ = picture.image();
     stretched_ = options.stretchBackground != 0;
-    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(picture), a);
+    adaptor_ = new skin::FormAdaptor(window_, a, std::move(picture));
     adaptor_->setOnAttached([this] { wireKit(); });
     wireKit();
     if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
