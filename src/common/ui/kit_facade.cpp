@@ -147,10 +147,13 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     skin::ImageClass picture = decodedPictureOrFallback(backgroundBytes);
     picture_ = picture.image();
     stretched_ = options.stretchBackground != 0;
+    // A form skinned now is drawn whole as it is; one skinned before, or controls made after, need
+    // it drawn again.
+    const bool skinnedBefore = skin::skinWindowOf(window_) != nullptr;
     adaptor_ = new skin::FormAdaptor(window_, a, std::move(picture));
     adaptor_->setOnAttached([this] { wireKit(); });
-    wireKit();
-    if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
+    if (wireKit() || skinnedBefore)
+        if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
     fitCaptionColours();
 }
 
@@ -207,9 +210,9 @@ bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }
 
 bool KitSurface::fading() const { return adaptor_ && adaptor_->window() && adaptor_->window()->fadeRunning(); }
 
-void KitSurface::wireKit() {
+bool KitSurface::wireKit() {
     skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
-    if (!w) return;
+    if (!w) return false;
     w->callbacks.click = [this](skin::FormHandle, int kitId, skin::SkinItem*, int kind) { kitClicked(kitId, kind); };
     w->callbacks.resize = [this](skin::FormHandle, int width, int height) {
         if (resize_) resize_(width, height);
@@ -218,8 +221,13 @@ void KitSurface::wireKit() {
     for (const auto& b : w->captionButtons)
         if (!captionButtonId(b->flag())) add(nullptr, KitKind::CaptionButton, b->flag());
     // In creation order, so the items stack as they were made.
+    bool made = false;
     for (auto& [id, item] : items_)
-        if (isKitItem(item) && !(item.control && item.control->isAdded())) makeControl(item);
+        if (isKitItem(item) && !(item.control && item.control->isAdded())) {
+            makeControl(item);
+            made = true;
+        }
+    return made;
 }
 
 bool KitSurface::isKitItem(const Item& item) { return !item.widget && item.kind != KitKind::CaptionButton; }
