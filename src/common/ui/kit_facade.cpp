@@ -84,18 +84,21 @@ QSize fallbackSizeFor(const QSize& window) {
     return QSize(std::max(window.width() + skin::fadeBand(kFallbackWidth), kFallbackWidth), kFallbackHeight);
 }
 
-std::string fallbackPicture(const QSize& size) {
-    static QSize madeFor;
-    static std::string made;
-    if (size != madeFor) {
-        QImage image(size, QImage::Format_RGB32);
-        QPainter painter(&image);
-        skin::drawFallbackBackground(painter, image.rect());
-        painter.end();
-        made = skin::pngBytes(image).toStdString();
-        madeFor = size;
+// The gradient as an image, made again only when a window needs another width, so opening a
+// window neither draws it nor encodes and decodes it.
+const QImage& fallbackImage(const QSize& size) {
+    static QImage made;
+    if (made.size() != size) {
+        made = QImage(size, QImage::Format_RGB32);
+        QPainter painter(&made);
+        skin::drawFallbackBackground(painter, made.rect());
     }
     return made;
+}
+
+// The gradient as the bytes of a PNG file, for the ways that hand a picture on as bytes.
+std::string fallbackPicture(const QSize& size) {
+    return skin::pngBytes(fallbackImage(size)).toStdString();
 }
 
 }  // namespace
@@ -145,16 +148,21 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     a.sizingDisabled = options.sizingDisabled;
     a.dragDisabled = options.dragDisabled;
     a.edgeGradient = options.edgeGradient;
-    fallback_ = !usablePicture(backgroundBytes);
     // The kit draws the whole window now, background included.
     background_->hide();
-    const std::string picture = fallback_ ? fallbackPicture(fallbackSizeFor(window_->size())) : backgroundBytes;
-    picture_ = QImage::fromData(QByteArray::fromStdString(picture));
+    // The skin picture decoded once, or the gradient in its place.
+    skin::ImageClass picture;
+    fallback_ = backgroundBytes.empty() || !picture.loadFromMemory(backgroundBytes);
+    if (fallback_) picture.loadFromImage(fallbackImage(fallbackSizeFor(window_->size())));
+    picture_ = picture.image();
     stretched_ = options.stretchBackground != 0;
-    adaptor_ = new skin::FormAdaptor(window_, QByteArray::fromStdString(picture), a);
+    // A form skinned now is drawn whole as it is; one skinned before, or controls made after, need
+    // it drawn again.
+    const bool skinnedBefore = skin::skinWindowOf(window_) != nullptr;
+    adaptor_ = new skin::FormAdaptor(window_, a, std::move(picture));
     adaptor_->setOnAttached([this] { wireKit(); });
-    wireKit();
-    if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
+    if (wireKit() || skinnedBefore)
+        if (skin::SkinWindow* w = adaptor_->window()) w->paint({}, w->themeColour);
     fitCaptionColours();
 }
 
@@ -211,9 +219,9 @@ bool KitSurface::attached() const { return adaptor_ && adaptor_->attached(); }
 
 bool KitSurface::fading() const { return adaptor_ && adaptor_->window() && adaptor_->window()->fadeRunning(); }
 
-void KitSurface::wireKit() {
+bool KitSurface::wireKit() {
     skin::SkinWindow* w = adaptor_ ? adaptor_->window() : nullptr;
-    if (!w) return;
+    if (!w) return false;
     w->callbacks.click = [this](skin::FormHandle, int kitId, skin::SkinItem*, int kind) { kitClicked(kitId, kind); };
     w->callbacks.resize = [this](skin::FormHandle, int width, int height) {
         if (resize_) resize_(width, height);
@@ -222,8 +230,13 @@ void KitSurface::wireKit() {
     for (const auto& b : w->captionButtons)
         if (!captionButtonId(b->flag())) add(nullptr, KitKind::CaptionButton, b->flag());
     // In creation order, so the items stack as they were made.
+    bool made = false;
     for (auto& [id, item] : items_)
-        if (isKitItem(item) && !(item.control && item.control->isAdded())) makeControl(item);
+        if (isKitItem(item) && !(item.control && item.control->isAdded())) {
+            makeControl(item);
+            made = true;
+        }
+    return made;
 }
 
 bool KitSurface::isKitItem(const Item& item) { return !item.widget && item.kind != KitKind::CaptionButton; }

@@ -239,7 +239,8 @@ private:
     TabPages* tabPages(int id);
     const TabPages* tabPages(int id) const;
     // The window object was (re)made: hooks, caption buttons and pictures follow it.
-    void wireKit();
+    // Answers whether it made any kit control, which the window then has to draw.
+    bool wireKit();
     // Gives the captions standing on the picture a colour that reads on it.
     void fitCaptionColours();
     void kitClicked(int kitId, int kind);

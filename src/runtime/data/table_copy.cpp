@@ -336,7 +336,7 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         std::string ignore;
         if (!t->conn->exec("SAVEPOINT sortread", w))
             return false;
-        BigCache cache(*t->conn, t->schema);
+        BigCache cache(*t->conn, t->schema, std::string());
         bool ok = true;
         for (const auto& [key, id] : order) {
             StmtUse use(st);
@@ -493,7 +493,7 @@ int appendSameLayout(SessionState& s, OpenTable& t, const std::string& native, c
     bool ok;
     {
         // One transaction over the pick and the copies: the source cannot change in between.
-        BigCache cache(*t.conn, "main");
+        BigCache cache(*t.conn, "main", t.native);
         WriteScope w(*t.conn, why);
         RowIndex rowsBefore = t.rows;
         ok = w.ok();
@@ -617,7 +617,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
         c.fail(native, why);
         return -1;
     }
-    BigCache cache(*t->conn, t->schema);
+    BigCache cache(*t->conn, t->schema, t->native);
     WriteScope w(*t->conn, why);
     if (!w.ok()) {
         c.fail(t, why);
@@ -849,7 +849,7 @@ int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta
         return -1;
     int count = -1;
     {
-        BigCache cache(*t.conn, "main");
+        BigCache cache(*t.conn, "main", t.native);
         WriteScope w(*t.conn, why);
         RowIndex rowsBefore = t.rows;
         if (w.ok()) {

@@ -571,11 +571,21 @@ private:
 
 // A larger page cache for the length of one bulk write or sort. Writes that touch pages all over
 // a big table would otherwise spill the cache to the file mid-transaction, and every spill costs
-// a journal sync.
+// a journal sync. A file in a scratch folder commits without syncs, so a spill costs it nothing,
+// while growing the cache page by page and giving it back costs a bulk copy more than its writes:
+// it keeps the usual cache.
 class BigCache {
 public:
-    BigCache(Conn& c, const std::string& schema) : c_(c), schema_(schema) { set(-65536); }
-    ~BigCache() { set(-2000); }
+    // `native`: the file attached as `schema` that is written; "" for a cache that serves reads.
+    BigCache(Conn& c, const std::string& schema, const std::string& native)
+        : c_(c), schema_(schema), grown_(native.empty() || !isScratchPath(native)) {
+        if (grown_)
+            set(-65536);
+    }
+    ~BigCache() {
+        if (grown_)
+            set(-2000);
+    }
     BigCache(const BigCache&) = delete;
     BigCache& operator=(const BigCache&) = delete;
 
@@ -586,6 +596,7 @@ private:
     }
     Conn& c_;
     std::string schema_;
+    bool grown_ = false;
 };
 
 // Walks records in table order. `deleted` walks the marked records instead of the live ones.

@@ -1409,7 +1409,7 @@ int TableSession::replaceWhere(
     }
     if (changes.empty())
         return 0;  // nothing written, so nothing cut
-    BigCache cache(*t->conn, t->schema);
+    BigCache cache(*t->conn, t->schema, t->native);
     WriteScope w(*t->conn, why);
     if (!w.ok()) {
         c.fail(t, why);

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace skin {
 
 namespace {
 
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
-
-// The premultiplied words of src, converted only when it is held in another format.
-QImage asBufferFormat(const QImage& src) { return src.format() == kFormat ? src : src.convertToFormat(kFormat); }
 
 std::uint32_t mix(std::uint32_t s, std::uint32_t d, int a) {
     std::uint32_t out = 0;
@@ -22,24 +20,51 @@ std::uint32_t mix(std::uint32_t s, std::uint32_t d, int a) {
     return out;
 }
 
-// Calls put(dstWord, srcWordOrZero) over the part of dst the source rectangle lands on.
+// Calls put(dstWords, srcWordsOrNull, count) for each run of the part of dst the source rectangle
+// lands on: a null source where the run reads outside the source image (transparent there).
 template <class Put>
 void walk(QImage& dst, int dstX, int dstY, const QImage& srcIn, const QRect& srcRect, Put put) {
     if (dst.isNull() || srcRect.isEmpty()) return;
     if (dst.format() != kFormat) dst = dst.convertToFormat(kFormat);
-    const QImage src = asBufferFormat(srcIn);
     const QRect target = QRect(dstX, dstY, srcRect.width(), srcRect.height()).intersected(dst.rect());
-    for (int y = target.top(); y <= target.bottom(); ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
-        const int sy = srcRect.top() + (y - dstY);
-        const bool rowInside = !src.isNull() && sy >= 0 && sy < src.height();
-        const auto* in = rowInside ? reinterpret_cast<const std::uint32_t*>(src.constScanLine(sy)) : nullptr;
-        for (int x = target.left(); x <= target.right(); ++x) {
-            const int sx = srcRect.left() + (x - dstX);
-            const std::uint32_t word = (in && sx >= 0 && sx < src.width()) ? in[sx] : 0u;
-            out[x] = put(out[x], word);
-        }
+    if (target.isEmpty()) return;
+    // The source is read where it lies: a copy of an image a painter is open on would be a deep one.
+    QImage converted;
+    const QImage* src = &srcIn;
+    if (!srcIn.isNull() && srcIn.format() != kFormat) {
+        converted = srcIn.convertToFormat(kFormat);
+        src = &converted;
     }
+    // Taken before the source's words, so a destination sharing them is parted from them first.
+    uchar* dstBits = dst.bits();
+    const qsizetype dstStride = dst.bytesPerLine();
+    const uchar* srcBits = src->isNull() ? nullptr : src->constBits();
+    const qsizetype srcStride = src->bytesPerLine();
+    const int srcWidth = src->width(), srcHeight = src->height();
+    // The columns of the target whose source column lies inside the source image.
+    const int shiftX = srcRect.left() - dstX;
+    const int inLeft = std::max(target.left(), -shiftX);
+    const int inRight = std::min(target.right(), srcWidth - 1 - shiftX);
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(dstBits + y * dstStride);
+        const int sy = srcRect.top() + (y - dstY);
+        if (!srcBits || sy < 0 || sy >= srcHeight || inLeft > inRight) {
+            put(out + target.left(), nullptr, target.width());
+            continue;
+        }
+        const auto* in = reinterpret_cast<const std::uint32_t*>(srcBits + sy * srcStride);
+        if (inLeft > target.left()) put(out + target.left(), nullptr, inLeft - target.left());
+        put(out + inLeft, in + inLeft + shiftX, inRight - inLeft + 1);
+        if (inRight < target.right()) put(out + inRight + 1, nullptr, target.right() - inRight);
+    }
+}
+
+void copyWords(std::uint32_t* out, const std::uint32_t* in, int count) {
+    const auto bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
+    if (in)
+        std::memmove(out, in, bytes);
+    else
+        std::memset(out, 0, bytes);
 }
 
 }  // namespace
@@ -52,13 +77,19 @@ QImage makeBuffer(int width, int height) {
 }
 
 void copyRect(QImage& dst, int dstX, int dstY, const QImage& src, const QRect& srcRect) {
-    walk(dst, dstX, dstY, src, srcRect, [](std::uint32_t, std::uint32_t s) { return s; });
+    walk(dst, dstX, dstY, src, srcRect, copyWords);
 }
 
 void blendRect(QImage& dst, int dstX, int dstY, const QImage& src, const QRect& srcRect, int alpha) {
     const int a = std::clamp(alpha, 0, 255);
     if (a == 0) return;
-    walk(dst, dstX, dstY, src, srcRect, [a](std::uint32_t d, std::uint32_t s) { return a == 255 ? s : mix(s, d, a); });
+    if (a == 255) {
+        copyRect(dst, dstX, dstY, src, srcRect);
+        return;
+    }
+    walk(dst, dstX, dstY, src, srcRect, [a](std::uint32_t* out, const std::uint32_t* in, int count) {
+        for (int i = 0; i < count; ++i) out[i] = mix(in ? in[i] : 0u, out[i], a);
+    });
 }
 
 }  // namespace skin

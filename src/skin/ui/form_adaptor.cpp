@@ -34,6 +34,13 @@ namespace {
 constexpr int kKeyF4 = 0x73;
 constexpr int kHandCursor = 32649, kBeamCursor = 32513, kWaitCursor = 32514, kSizeAllCursor = 32646;
 
+// The picture of the bytes; empty when they hold none.
+ImageClass decodedPicture(const QByteArray& bytes) {
+    ImageClass picture;
+    picture.loadFromMemory(bytes);
+    return picture;
+}
+
 }  // namespace
 
 void drawFallbackBackground(QPainter& g, const QRect& r) {
@@ -46,9 +53,12 @@ void drawFallbackBackground(QPainter& g, const QRect& r) {
 }
 
 FormAdaptor::FormAdaptor(QWidget* form, const QByteArray& picture, const AttachOptions& options)
-    : QObject(form), form_(form), surfaces_(std::max(1, form->width()), std::max(1, form->height())), options_(options) {
+    : FormAdaptor(form, options, decodedPicture(picture)) {}
+
+FormAdaptor::FormAdaptor(QWidget* form, const AttachOptions& options, ImageClass picture)
+    : QObject(form), form_(form), surfaces_(std::max(1, form->width()), std::max(1, form->height())),
+      picture_(std::move(picture)), options_(options) {
     kitStartUp();
-    loadPicture(picture.toStdString());
     maximiseHint_ = form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
     minimiseHint_ = form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
     const bool wasVisible = form->isVisible();

@@ -42,6 +42,8 @@ public:
     static constexpr const char* kSystemMenuName = "skinSystemMenu";
 
     FormAdaptor(QWidget* form, const QByteArray& picture, const AttachOptions& options);
+    // The same over a picture already decoded, which the form then holds as its own.
+    FormAdaptor(QWidget* form, const AttachOptions& options, ImageClass picture);
     ~FormAdaptor() override;
 
     QWidget* form() const { return form_; }

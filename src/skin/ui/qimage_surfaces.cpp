@@ -24,7 +24,7 @@ QImage regrown(const QImage& old, int width, int height) {
 QImageSurfaces::QImageSurfaces(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       background_(blankImage(width_, height_)), composition_(blankImage(width_, height_)),
-      layer_(blankImage(width_, height_)), window_(blankImage(width_, height_)) {}
+      window_(blankImage(width_, height_)) {}
 
 QImageSurfaces::~QImageSurfaces() { endPainter(); }
 
@@ -36,7 +36,8 @@ void QImageSurfaces::resize(int width, int height) {
     width_ = width;
     height_ = height;
     background_ = regrown(background_, width, height);
-    layer_ = regrown(layer_, width, height);
+    if (!layer_.isNull())
+        layer_ = regrown(layer_, width, height);
     window_ = regrown(window_, width, height);
     if (width > composition_.width() || height > composition_.height()) {
         endPainter();
@@ -63,11 +64,17 @@ void QImageSurfaces::endPainter() {
     }
 }
 
+const QImage& QImageSurfaces::layer() const {
+    if (layer_.isNull())
+        layer_ = blankImage(width_, height_);
+    return layer_;
+}
+
 QImage& QImageSurfaces::image(Surface s) {
     switch (s) {
     case Surface::Background: return background_;
     case Surface::Composition: return composition_;
-    case Surface::Layer: return layer_;
+    case Surface::Layer: layer(); return layer_;
     case Surface::Window: break;
     }
     return window_;

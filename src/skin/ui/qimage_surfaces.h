@@ -28,7 +28,8 @@ public:
 
     QImage& background() { return background_; }
     const QImage& composition() const { return composition_; }
-    const QImage& layer() const { return layer_; }
+    // Made when first asked for: only a layered form draws into it.
+    const QImage& layer() const;
     const QImage& windowSurface() const { return window_; }
     // What every control draws with; the paint cycle sets and resets its clip. Ask for it on each
     // draw: a copy into the composition closes it (the next call opens it again, clip kept).
@@ -57,7 +58,7 @@ private:
     int height_ = 0;
     QImage background_;
     QImage composition_;
-    QImage layer_;
+    mutable QImage layer_;  // null until first asked for
     QImage window_;
     std::unique_ptr<QPainter> painter_;
     std::optional<QRectF> clip_;

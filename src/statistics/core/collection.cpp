@@ -91,6 +91,7 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
     const WorkPaths paths = workPaths();
     auto fail = [&]() {
         out.result = common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
+        out.lineCount = 0;
         session.close(paths.collected);
         session.close(paths.returns);
         return out;
@@ -111,8 +112,11 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
         const std::vector<rt::StoredTest> tests = sourceTests(code, request.start, request.end);
         if (!returns) {
             if (!session.open(paths.collected, request.password)) return fail();
-            for (const std::string& source : linePaths)
-                if (session.appendPassing(source, tests) < 0) return fail();
+            for (const std::string& source : linePaths) {
+                const int n = session.appendPassing(source, tests);
+                if (n < 0) return fail();
+                out.lineCount += n;
+            }
             continue;
         }
         // The returns of every year first gather, negated, in their own table, and then follow
@@ -126,11 +130,12 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
                 return fail();
         session.close(paths.returns);
         if (!session.open(paths.collected, request.password)) return fail();
-        if (session.appendPassing(paths.returns, {}) < 0) return fail();
+        const int n = session.appendPassing(paths.returns, {});
+        if (n < 0) return fail();
+        out.lineCount += n;
     }
 
-    if (!session.open(paths.collected, request.password)) return fail();
-    out.lineCount = session.recordCount();
+    // The work table was made empty, so what the appends added is what it holds.
     session.close(paths.collected);
     out.title = collectionTitle(request.sources, request.ticked);
     out.timeText = statisticsTimeText(request.start, request.end);

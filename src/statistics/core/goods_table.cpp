@@ -70,6 +70,7 @@ StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::
         if (use) {
             std::unordered_map<std::string, std::size_t> index;
             int pCode = 0, pName = 0, pUnit = 0, pActual = 0, pQuantity = 0, pAmount = 0, pProfit = 0;
+            std::size_t last = 0;  // the goods the line before added to
             session.countWhere([&](const rt::Row& row) {
                 if (pCode == 0) {
                     pCode = row.position(bills::kKeptGoodsCode);
@@ -80,17 +81,24 @@ StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::
                     pAmount = row.position(bills::kKeptAmount);
                     pProfit = row.position(bills::kKeptProfit);
                 }
-                std::string code = row.get(pCode).text();
-                auto [it, added] = index.try_emplace(code, goods.size());
-                if (added) {
-                    GoodsSums g;
-                    g.code = std::move(code);
-                    g.name = row.get(pName).text();
-                    g.unit = row.get(pUnit).text();
-                    g.actualCode = row.get(pActual).text();
-                    goods.push_back(std::move(g));
+                const rt::Value codeValue = row.get(pCode);
+                const std::string* raw = codeValue.rawText();
+                std::string text;
+                if (!raw) raw = &(text = codeValue.text());
+                // The lines come in code order, so a line mostly adds to the goods of the line before.
+                if (last >= goods.size() || goods[last].code != *raw) {
+                    auto [it, added] = index.try_emplace(*raw, goods.size());
+                    if (added) {
+                        GoodsSums g;
+                        g.code = *raw;
+                        g.name = row.get(pName).text();
+                        g.unit = row.get(pUnit).text();
+                        g.actualCode = row.get(pActual).text();
+                        goods.push_back(std::move(g));
+                    }
+                    last = it->second;
                 }
-                GoodsSums& g = goods[it->second];
+                GoodsSums& g = goods[last];
                 g.quantity += row.get(pQuantity).number();
                 g.amount += row.get(pAmount).number();
                 if (sales) g.profit += row.get(pProfit).number();

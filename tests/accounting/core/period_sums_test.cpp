@@ -5,6 +5,7 @@
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/core/period_sums.h"
 #include "accounting_fixture.h"
+#include "common/core/table_store.h"
 
 namespace {
 
@@ -122,6 +123,73 @@ TEST_F(LedgerBooksTest, ReadsOnlyTheYearAndLastDecember) {
     EXPECT_TRUE(books.openingDetail.empty());
 }
 
+// The year's lines carry every field as the voucher store's own record reading gives it, also from
+// a store that lacks some of the fields (they read empty).
+TEST_F(LedgerBooksTest, YearLinesHoldEveryFieldAsTheStoreReadsIt) {
+    accounting::VoucherLine l;
+    l.year = 2025;
+    l.month = 7;
+    l.day = 9;
+    l.number = 12;
+    l.lineNo = 3;
+    l.columnKind = "真";
+    l.summary = "收到货款";
+    l.firstLevel = "应收账款";
+    l.posted = "应收账款-甲";
+    l.detail = "甲";
+    l.debit = 12.5;
+    l.credit = 0.25;
+    l.direction = "真";
+    l.extraAmount1 = 3;
+    l.extraAmount2 = 4.5;
+    l.attachments = 2;
+    l.chiefAccountant = "主管";
+    l.cashier = "出纳员";
+    l.reviewer = "审核员";
+    l.maker = "制单员";
+    l.balance = -7;
+    l.reconcileNote = std::string(300, 'n');
+    l.sourceDocNo = "XS0001";
+    l.sourceTag = "工资一";
+    l.systemMade = true;
+    add(l);
+    auto fieldsOf = [](const accounting::VoucherLine& v) {
+        return std::vector<rt::Value>(common::RecordCodec<accounting::VoucherLine>::values(v));
+    };
+    auto texts = [&](const std::vector<accounting::VoucherLine>& lines) {
+        std::vector<std::string> out;
+        for (const auto& v : lines)
+            for (const rt::Value& x : fieldsOf(v)) out.push_back(x.text());
+        return out;
+    };
+    rt::TableSession session;
+    std::string error;
+    common::TableStore<accounting::VoucherLine> store(session, ctx_.voucherStorePath, ctx_.tablePassword());
+    const auto stored = store.list();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(texts(accounting::readYearLines(session, ctx_, 2025, &error)), texts(stored)) << error;
+    EXPECT_EQ(texts(stored), texts({l}));
+
+    // A store without the people and the source fields.
+    std::vector<rt::FieldDef> fewer;
+    for (const rt::FieldDef& f : accounting::voucherLineTable().fields)
+        if (f.name != accounting::kCashier && f.name != accounting::kSourceTag && f.name != accounting::kSystemMade)
+            fewer.push_back(f);
+    accounting::AccountingContext other = ctx_;
+    other.voucherStorePath = folder() + "\\fewer.edb";
+    makeTable(other.voucherStorePath, fewer);
+    ASSERT_TRUE(fx_.open(other.voucherStorePath, accountingtest::kPassword));
+    ASSERT_TRUE(fx_.append({2025, 7, 9, 12, 3, "真", "收到货款", "应收账款"}));
+    fx_.close(other.voucherStorePath);
+    const auto read = accounting::readYearLines(session, other, 2025, &error);
+    ASSERT_EQ(read.size(), 1u) << error;
+    EXPECT_EQ(read[0].summary, "收到货款");
+    EXPECT_EQ(read[0].firstLevel, "应收账款");
+    EXPECT_EQ(read[0].cashier, "");
+    EXPECT_EQ(read[0].sourceTag, "");
+    EXPECT_FALSE(read[0].systemMade);
+}
+
 TEST_F(LedgerBooksTest, UnreadableStoreIsNotLoaded) {
     ctx_.voucherStorePath = folder() + "\\nothing.edb";
     rt::TableSession session;
@@ -176,6 +244,20 @@ TEST_F(LedgerBooksTest, AKeptYearHoldsOnlyWhileTheStoreIsUnchanged) {
     makeTable(other.voucherStorePath, accounting::voucherLineTable().fields);
     EXPECT_EQ(debits(other), std::vector<double>{});
     EXPECT_EQ(debits(ctx_), (std::vector<double>{5, 2}));
+
+    // A line deleted, and the deleted lines packed away.
+    {
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_TRUE(edit.first() && edit.deleteCurrent());
+    }
+    EXPECT_EQ(debits(ctx_), std::vector<double>{2});
+    {
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_TRUE(edit.pack());
+    }
+    EXPECT_EQ(debits(ctx_), std::vector<double>{2});
 }
 
 }  // namespace

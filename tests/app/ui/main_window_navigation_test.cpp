@@ -287,7 +287,10 @@ TEST_F(MainWindowTest, ServiceButtonCaptionsReadAtEveryWindowSize) {
     created();
     const std::pair<int, int> sizes[] = {{800, 600}, {1024, 768}, {1280, 800}, {1600, 1000}};
     for (const auto& [w, h] : sizes) {
+        // The platform restores a maximised window's own size after showNormal(); the size asked
+        // for comes after that.
         window->showNormal();
+        QApplication::processEvents();
         window->resize(w, h);
         QApplication::processEvents();
         ASSERT_EQ(window->width(), w);

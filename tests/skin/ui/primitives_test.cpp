@@ -193,6 +193,64 @@ TEST(Buffers, CopyKeepsStoredWordsAndReadsOutsideTheSourceAsTransparent) {
     EXPECT_EQ(dst.pixel(5, 5), 0u);
 }
 
+// Source rectangles reaching past each side of a 3 x 3 source, and destinations starting before
+// the target's top left: each written word is the source word under it or transparent.
+TEST(Buffers, CopyPlacesEachWordFromUnderItAtEveryOverhang) {
+    QImage src = skin::makeBuffer(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) reinterpret_cast<std::uint32_t*>(src.scanLine(y))[x] = 0xFF000000u | (y * 3 + x + 1);
+    constexpr std::uint32_t kGreen = 0xFF00FF00u, kOut = 0;
+    auto s = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(y * 3 + x + 1); };
+    struct Case {
+        const char* name;
+        QPoint at;
+        QRect from;
+        std::vector<std::pair<QPoint, std::uint32_t>> expect;
+    };
+    const std::vector<Case> cases = {
+        {"left and above the source", {0, 0}, {-1, -1, 3, 3},
+         {{{0, 0}, kOut}, {{2, 0}, kOut}, {{0, 2}, kOut}, {{1, 1}, s(0, 0)}, {{2, 2}, s(1, 1)}, {{3, 3}, kGreen}}},
+        {"past both sides of a row", {0, 1}, {-1, 1, 5, 1},
+         {{{0, 1}, kOut}, {{1, 1}, s(0, 1)}, {{3, 1}, s(2, 1)}, {{4, 1}, kOut}, {{0, 0}, kGreen}, {{0, 2}, kGreen}}},
+        {"before the target's top left", {-1, -2}, {0, 0, 3, 3},
+         {{{0, 0}, s(1, 2)}, {{1, 0}, s(2, 2)}, {{2, 0}, kGreen}, {{0, 1}, kGreen}}},
+        {"wholly outside the source", {3, 3}, {4, 0, 2, 2},
+         {{{3, 3}, kOut}, {{4, 4}, kOut}, {{2, 3}, kGreen}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage dst = skin::makeBuffer(5, 5);
+        dst.fill(kGreen);
+        skin::copyRect(dst, c.at.x(), c.at.y(), src, c.from);
+        for (const auto& [p, word] : c.expect) {
+            SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+            EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(dst.constScanLine(p.y()))[p.x()], word);
+        }
+    }
+
+    // A blend mixes the transparent overhang in as well.
+    QImage dst = skin::makeBuffer(5, 5);
+    dst.fill(kGreen);
+    skin::blendRect(dst, 0, 0, src, QRect(-1, 0, 2, 1), 51);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(dst.constScanLine(0))[0], 0xCC00CC00u);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(dst.constScanLine(0))[1], 0xFF00CC00u);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(dst.constScanLine(0))[2], kGreen);
+}
+
+// A buffer copied while a painter is still drawing on it gives what was drawn so far, and what
+// the painter draws after that stays out of the copy.
+TEST(Buffers, CopyFromABufferBeingPaintedTakesItsWordsAsTheyStand) {
+    QImage src = skin::makeBuffer(4, 4);
+    QPainter painter(&src);
+    painter.fillRect(QRect(0, 0, 4, 4), QColor(255, 0, 0));
+    QImage dst = skin::makeBuffer(4, 4);
+    skin::copyRect(dst, 0, 0, src, src.rect());
+    painter.fillRect(QRect(0, 0, 4, 4), QColor(0, 0, 255));
+    painter.end();
+    EXPECT_EQ(dst.pixel(2, 2), 0xFFFF0000u);
+    EXPECT_EQ(src.pixel(2, 2), 0xFF0000FFu);
+}
+
 TEST(Buffers, VerticalGradientSpansTheRectangleAndFillsOneLess) {
     Canvas c(22, 12);
     c.paint([](QPainter& p) { skin::fillGradientRect(p, {0, 0, 20, 10}, 0xFF000000, 0xFFC8C8C8); });

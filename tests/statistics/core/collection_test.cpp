@@ -48,6 +48,7 @@ TEST_F(Collection, TitleAndReturnsFollowTheTickedSources) {
         EXPECT_EQ(got.title, c.title);
         EXPECT_EQ(got.timeText, "时间：2026年1月1日-2026年1月31日");
         EXPECT_EQ(collected(), c.lines);
+        EXPECT_EQ(got.lineCount, static_cast<int>(c.lines.size()));
     }
 }
 
@@ -98,8 +99,10 @@ TEST_F(Collection, APeriodReadsEveryYearItSpansEarlierYearFirst) {
                            line({2025, 12, 30}, "XT1", "A01", 1, 1)});
     addLines("xsk", 2026, {line({2026, 1, 3}, "LS2", "A01", 1, 1), line({2026, 1, 2}, "XT2", "A01", 1, 1),
                            line({2026, 1, 4}, "LS3", "A01", 1, 1)});
-    statistics::collectStatisticsSources(session, request(StatisticsGroup::Sales, {true, false, true}, {2025, 12, 28}, {2026, 1, 3}));
+    const auto got = statistics::collectStatisticsSources(
+        session, request(StatisticsGroup::Sales, {true, false, true}, {2025, 12, 28}, {2026, 1, 3}));
     EXPECT_EQ(collected(), (std::vector<C>{{"LS1", 1, 1, 0}, {"LS2", 1, 1, 0}, {"XT1", -1, -1, 0}, {"XT2", -1, -1, 0}}));
+    EXPECT_EQ(got.lineCount, 4);
 }
 
 TEST_F(Collection, AMissingYearAddsNothingAndNoSourceIsSaid) {

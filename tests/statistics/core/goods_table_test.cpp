@@ -56,6 +56,27 @@ TEST_F(GoodsTable, ReturnsOutweighingSalesAndLinesWithoutCode) {
     EXPECT_EQ(t.rows[2][7], "");
 }
 
+// Over lines in another order a goods that comes back after another still makes one row, in the
+// order the goods first appear.
+TEST_F(GoodsTable, AGoodsThatComesBackAddsToItsFirstRow) {
+    addLines("xsk", 2026, {line({2026, 1, 5}, "LS1", "B02", 1, 10, 2),
+                           line({2026, 1, 6}, "LS2", "A01", 2, 20, 4),
+                           line({2026, 1, 7}, "LS3", "B02", 3, 30, 6),
+                           line({2026, 1, 8}, "LS4", "B02", 1, 5, 1)});
+    auto c = statistics::collectStatisticsSources(session, request(StatisticsGroup::Sales, {true, false, false},
+                                                                   {2026, 1, 1}, {2026, 1, 31}));
+    ASSERT_TRUE(c.result.ok) << c.result.message();
+    const auto t = statistics::buildGoodsStatisticsTable(session, statistics::workPaths().collected, kPassword,
+                                                         StatisticsGroup::Sales, "颜色", "尺码");
+    const Rows expected{
+        {"序号", "商品编号", "商品名称", "颜色", "尺码", "数量", "单位", "均价", "金额", "成本", "利润", "实际编号"},
+        {"1", "B02", "商品B02", "", "", "5", "件", "9", "45", "36", "9", "B02"},
+        {"2", "A01", "商品A01", "", "", "2", "件", "10", "20", "16", "4", "A01"},
+        {"", "累计", "", "", "", "7", "", "", "65", "52", "13", ""},
+    };
+    EXPECT_EQ(t.rows, expected);
+}
+
 TEST_F(GoodsTable, PurchasesHaveNineColumnsAndNoProfit) {
     addLines("cgk", 2026, {line({2026, 1, 5}, "CG1", "A01", 2, 5, 99), line({2026, 1, 6}, "RT1", "A01", 1, 1, 7)});
     const auto t = allGoods(StatisticsGroup::Purchases, {true, true});
