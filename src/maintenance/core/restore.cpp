@@ -75,17 +75,6 @@ std::vector<Item> backupItems(const BackupPlace& place, bool manualArchive) {
     return allowed;
 }
 
-// What the settings file records about the archives. A manual archive brings back the settings
-// file it was made with, but not the archives: the record of them is kept as it stands, or the
-// backup window would list the backup just restored as missing, or give older times than the
-// archives have.
-struct BackupRecordKey {
-    const char* section;
-    const char* key;
-};
-constexpr BackupRecordKey kBackupRecordKeys[] = {
-    {"备份目录", "路径"}, {"备份目录", "备份时间"}, {"自动备份", "备份时间1"}, {"自动备份", "备份时间2"}};
-
 }  // namespace
 
 StagedArchive::StagedArchive(StagedArchive&& other) noexcept
@@ -259,14 +248,7 @@ common::RuleResult restoreArchive(const BackupPlace& place, const std::string& a
     StagedArchive staged = stageArchive(place, archive, backupItems(place, manualArchive), meter);
     if (!staged.result) return failed();
     const std::vector<Item> items = staged.items;
-    std::vector<std::string> record;
-    if (manualArchive)
-        for (const auto& k : kBackupRecordKeys)
-            record.push_back(common::readIniKey(place.settingsPath(), place.settingsPassword, k.section, k.key));
     if (!putInPlace(place, staged, items, meter, "恢复")) return failed();
-    for (size_t i = 0; i < record.size(); ++i)
-        common::writeIniKey(place.settingsPath(), place.settingsPassword, kBackupRecordKeys[i].section,
-                            kBackupRecordKeys[i].key, record[i]);
     return common::RuleResult::success().notify(kRestoreDone);
 }
 

@@ -71,34 +71,6 @@ TEST_F(RestoreTest, TheManualArchiveBringsBackTablesAndSettingsAndLeavesNewerFil
     EXPECT_EQ(files(dir.path() / "zdbf" / "restore_safety").at("rsk/hmc.edb"), "roster v2");
 }
 
-// The settings file comes back from the manual archive, but the archives themselves are not
-// restored: what the settings say about them (the manual backup's folder and time, the automatic
-// backups' times) stays as it was, so the backup window still lists the backup just restored.
-TEST_F(RestoreTest, TheManualArchiveKeepsTheRecordOfTheBackupsAsTheyAre) {
-    backUp();
-    const std::string manualTime = setting("备份目录", "备份时间");
-    ASSERT_FALSE(manualTime.empty());
-    ASSERT_TRUE(maintenance::runAutoBackup(place, BackupKind::Startup));
-    ASSERT_TRUE(setting("自动备份", "备份时间2", "2026年4月2日 18:00:00"));
-    const std::string startupTime = setting("自动备份", "备份时间1");
-    ASSERT_TRUE(setting("测试", "键", "改过"));
-    ASSERT_TRUE(maintenance::restoreArchive(place, manualArchive(), true));
-    EXPECT_EQ(setting("测试", "键"), "值") << "the rest of the settings come back";
-    const struct {
-        const char* section;
-        const char* key;
-        std::string kept;
-    } records[] = {
-        {"备份目录", "路径", target.str()},
-        {"备份目录", "备份时间", manualTime},
-        {"自动备份", "备份时间1", startupTime},
-        {"自动备份", "备份时间2", "2026年4月2日 18:00:00"},
-    };
-    for (const auto& r : records) EXPECT_EQ(setting(r.section, r.key), r.kept) << r.section << " " << r.key;
-    const auto again = maintenance::chooseRestore(place, 1, "");
-    EXPECT_EQ(again.time, manualTime);
-}
-
 TEST_F(RestoreTest, AnAutomaticArchiveLeavesTheSettingsAlone) {
     ASSERT_TRUE(maintenance::runAutoBackup(place, BackupKind::Startup));
     put("rsk/hmc.edb", "roster v2");
