@@ -273,35 +273,73 @@ std::vector<rt::Value> common::RecordCodec<PartnerUnitInfo>::values(const Partne
             rt::Value(r.bank1),      rt::Value(r.account1), rt::Value(r.bank2),    rt::Value(r.account2)};
 }
 
-VoucherLine common::RecordCodec<VoucherLine>::read(const rt::Row& row) {
+VoucherLineReader::VoucherLineReader(const rt::Row& row)
+    : year_(row.position(kYear)),
+      month_(row.position(kMonth)),
+      day_(row.position(kDay)),
+      number_(row.position(kVoucherNumber)),
+      lineNo_(row.position(kVoucherLineNo)),
+      columnKind_(row.position(kColumnKind)),
+      summary_(row.position(kVoucherSummary)),
+      firstLevel_(row.position(kFirstLevel)),
+      posted_(row.position(kPostedAccount)),
+      detail_(row.position(kDetail)),
+      debit_(row.position(kDebit)),
+      credit_(row.position(kCredit)),
+      direction_(row.position(kDirection)),
+      extra1_(row.position(kExtraAmount1)),
+      extra2_(row.position(kExtraAmount2)),
+      attachments_(row.position(kAttachments)),
+      chief_(row.position(kChiefAccountant)),
+      cashier_(row.position(kCashier)),
+      reviewer_(row.position(kReviewer)),
+      maker_(row.position(kMaker)),
+      balance_(row.position(kBalance)),
+      note_(row.position(kReconcileNote)),
+      sourceDoc_(row.position(kSourceDocNo)),
+      sourceTag_(row.position(kSourceTag)),
+      systemMade_(row.position(kSystemMade)) {}
+
+namespace {
+// A text field's value without decoding it a second time.
+std::string voucherLineText(const rt::Row& row, int pos) {
+    const rt::Value v = row.get(pos);
+    const std::string* raw = v.rawText();
+    return raw ? *raw : v.text();
+}
+}  // namespace
+
+VoucherLine VoucherLineReader::read(const rt::Row& row) const {
     VoucherLine l;
-    l.year = row.integer(kYear);
-    l.month = row.integer(kMonth);
-    l.day = row.integer(kDay);
-    l.number = row.integer(kVoucherNumber);
-    l.lineNo = row.integer(kVoucherLineNo);
-    l.columnKind = row.text(kColumnKind);
-    l.summary = row.text(kVoucherSummary);
-    l.firstLevel = row.text(kFirstLevel);
-    l.posted = row.text(kPostedAccount);
-    l.detail = row.text(kDetail);
-    l.debit = row.number(kDebit);
-    l.credit = row.number(kCredit);
-    l.direction = row.text(kDirection);
-    l.extraAmount1 = row.number(kExtraAmount1);
-    l.extraAmount2 = row.number(kExtraAmount2);
-    l.attachments = row.integer(kAttachments);
-    l.chiefAccountant = row.text(kChiefAccountant);
-    l.cashier = row.text(kCashier);
-    l.reviewer = row.text(kReviewer);
-    l.maker = row.text(kMaker);
-    l.balance = row.number(kBalance);
-    l.reconcileNote = row.text(kReconcileNote);
-    l.sourceDocNo = row.text(kSourceDocNo);
-    l.sourceTag = row.text(kSourceTag);
-    l.systemMade = row.logical(kSystemMade);
+    l.year = row.get(year_).integer();
+    l.month = row.get(month_).integer();
+    l.day = row.get(day_).integer();
+    l.number = row.get(number_).integer();
+    l.lineNo = row.get(lineNo_).integer();
+    l.columnKind = voucherLineText(row, columnKind_);
+    l.summary = voucherLineText(row, summary_);
+    l.firstLevel = voucherLineText(row, firstLevel_);
+    l.posted = voucherLineText(row, posted_);
+    l.detail = voucherLineText(row, detail_);
+    l.debit = row.get(debit_).number();
+    l.credit = row.get(credit_).number();
+    l.direction = voucherLineText(row, direction_);
+    l.extraAmount1 = row.get(extra1_).number();
+    l.extraAmount2 = row.get(extra2_).number();
+    l.attachments = row.get(attachments_).integer();
+    l.chiefAccountant = voucherLineText(row, chief_);
+    l.cashier = voucherLineText(row, cashier_);
+    l.reviewer = voucherLineText(row, reviewer_);
+    l.maker = voucherLineText(row, maker_);
+    l.balance = row.get(balance_).number();
+    l.reconcileNote = voucherLineText(row, note_);
+    l.sourceDocNo = voucherLineText(row, sourceDoc_);
+    l.sourceTag = voucherLineText(row, sourceTag_);
+    l.systemMade = row.get(systemMade_).logical();
     return l;
 }
+
+VoucherLine common::RecordCodec<VoucherLine>::read(const rt::Row& row) { return VoucherLineReader(row).read(row); }
 std::vector<rt::Value> common::RecordCodec<VoucherLine>::values(const VoucherLine& l) {
     return {rt::Value(l.year),         rt::Value(l.month),      rt::Value(l.day),        rt::Value(l.number),
             rt::Value(l.lineNo),       rt::Value(l.columnKind), rt::Value(l.summary),    rt::Value(l.firstLevel),

@@ -164,6 +164,20 @@ struct VoucherLine {
     bool systemMade = false;
 };
 
+// Reads voucher lines by the field positions of the row it is made from. Every row of one walk
+// has the same positions, so a walk over a year of lines finds them once instead of looking each
+// field up by name on every line. A field the store lacks reads empty, as a read by name gives it.
+class VoucherLineReader {
+public:
+    explicit VoucherLineReader(const rt::Row& row);
+    VoucherLine read(const rt::Row& row) const;
+
+private:
+    int year_, month_, day_, number_, lineNo_, columnKind_, summary_, firstLevel_, posted_, detail_, debit_,
+        credit_, direction_, extra1_, extra2_, attachments_, chief_, cashier_, reviewer_, maker_, balance_, note_,
+        sourceDoc_, sourceTag_, systemMade_;
+};
+
 // Appends one line to the voucher store held open (or opened) in the session; every writer of
 // pz.edb goes through here. A store whose note field is still a text field gets a memo field
 // first. False, with the session's error in *error, when the append fails.

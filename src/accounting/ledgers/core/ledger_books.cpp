@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
@@ -31,82 +32,6 @@ bool hasFields(rt::TableSession& session, const char* const (&names)[N]) {
     return true;
 }
 
-// The positions of a voucher line's fields in the store (0 for a field the store lacks, which
-// reads as empty, as a read by name gives it).
-struct LinePositions {
-    bool found = false;
-    int year = 0, month = 0, day = 0, number = 0, lineNo = 0, columnKind = 0, summary = 0, firstLevel = 0,
-        posted = 0, detail = 0, debit = 0, credit = 0, direction = 0, extra1 = 0, extra2 = 0, attachments = 0,
-        chief = 0, cashier = 0, reviewer = 0, maker = 0, balance = 0, note = 0, sourceDoc = 0, sourceTag = 0,
-        systemMade = 0;
-
-    void find(const rt::Row& row) {
-        found = true;
-        year = row.position(kYear);
-        month = row.position(kMonth);
-        day = row.position(kDay);
-        number = row.position(kVoucherNumber);
-        lineNo = row.position(kVoucherLineNo);
-        columnKind = row.position(kColumnKind);
-        summary = row.position(kVoucherSummary);
-        firstLevel = row.position(kFirstLevel);
-        posted = row.position(kPostedAccount);
-        detail = row.position(kDetail);
-        debit = row.position(kDebit);
-        credit = row.position(kCredit);
-        direction = row.position(kDirection);
-        extra1 = row.position(kExtraAmount1);
-        extra2 = row.position(kExtraAmount2);
-        attachments = row.position(kAttachments);
-        chief = row.position(kChiefAccountant);
-        cashier = row.position(kCashier);
-        reviewer = row.position(kReviewer);
-        maker = row.position(kMaker);
-        balance = row.position(kBalance);
-        note = row.position(kReconcileNote);
-        sourceDoc = row.position(kSourceDocNo);
-        sourceTag = row.position(kSourceTag);
-        systemMade = row.position(kSystemMade);
-    }
-
-    static std::string text(const rt::Row& row, int pos) {
-        const rt::Value v = row.get(pos);
-        const std::string* raw = v.rawText();
-        return raw ? *raw : v.text();
-    }
-
-    // What common::RecordCodec<VoucherLine>::read makes of the record.
-    VoucherLine read(const rt::Row& row) const {
-        VoucherLine l;
-        l.year = row.get(year).integer();
-        l.month = row.get(month).integer();
-        l.day = row.get(day).integer();
-        l.number = row.get(number).integer();
-        l.lineNo = row.get(lineNo).integer();
-        l.columnKind = text(row, columnKind);
-        l.summary = text(row, summary);
-        l.firstLevel = text(row, firstLevel);
-        l.posted = text(row, posted);
-        l.detail = text(row, detail);
-        l.debit = row.get(debit).number();
-        l.credit = row.get(credit).number();
-        l.direction = text(row, direction);
-        l.extraAmount1 = row.get(extra1).number();
-        l.extraAmount2 = row.get(extra2).number();
-        l.attachments = row.get(attachments).integer();
-        l.chiefAccountant = text(row, chief);
-        l.cashier = text(row, cashier);
-        l.reviewer = text(row, reviewer);
-        l.maker = text(row, maker);
-        l.balance = row.get(balance).number();
-        l.reconcileNote = text(row, note);
-        l.sourceDocNo = text(row, sourceDoc);
-        l.sourceTag = text(row, sourceTag);
-        l.systemMade = row.get(systemMade).logical();
-        return l;
-    }
-};
-
 }  // namespace
 
 std::vector<VoucherLine> readYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
@@ -121,10 +46,14 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
             // Read as the record codec reads a line, by positions found on the first record: a year
             // of lines is read at every first opening of a ledger window, and finding each field
             // by its name again on every record costs more than the read itself.
-            LinePositions at;
+            std::optional<VoucherLineReader> reader;
+            int yearAt = 0;
             const int walked = session.countWhere([&](const rt::Row& row) {
-                if (!at.found) at.find(row);
-                if (sameNumber(row.get(at.year).number(), year)) lines.push_back(at.read(row));
+                if (!reader) {
+                    reader.emplace(row);
+                    yearAt = row.position(kYear);
+                }
+                if (sameNumber(row.get(yearAt).number(), year)) lines.push_back(reader->read(row));
                 return false;
             });
             if (walked < 0) err = session.lastError();
