@@ -30,7 +30,17 @@ set(SHOPDESK_UNITY_BATCH 6 CACHE STRING "Files per unity unit: small, so an erro
 # because a kind's targets share their flags (Qt's position-independent code and defines for the
 # window kinds, none for the core kinds). GCC checks that at every use and parses the header
 # instead where it does not hold (-Winvalid-pch says so).
+# shopdesk_sanitize(target kind): with SHOPDESK_SANITIZE=CORE, instruments the targets of the
+# Qt-free kinds. Called for every target of a kind, so a kind's precompiled header and its users
+# keep the same flags.
+function(shopdesk_sanitize target kind)
+  if(SHOPDESK_SANITIZE STREQUAL "CORE" AND kind MATCHES "^core")
+    target_compile_options(${target} PRIVATE ${SHOPDESK_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
 function(shopdesk_speed_up target kind)
+  shopdesk_sanitize(${target} ${kind})
   if(SHOPDESK_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SHOPDESK_UNITY_BATCH})
   endif()
@@ -162,4 +172,32 @@ function(shopdesk_tests name dir)
   if(T_CORE)
     set_tests_properties(${name} PROPERTIES LABELS core)
   endif()
+endfunction()
+
+# Automoc runs moc through cmake/moc-own-headers.sh, which keeps only this project's include
+# folders on moc's path (why: in the script). Called once, after every target is defined.
+function(_shopdesk_targets_in dir out)
+  get_property(_t DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_s ${_subs})
+    _shopdesk_targets_in(${_s} _more)
+    list(APPEND _t ${_more})
+  endforeach()
+  set(${out} ${_t} PARENT_SCOPE)
+endfunction()
+
+function(shopdesk_moc_own_headers)
+  get_target_property(_moc Qt6::moc IMPORTED_LOCATION)
+  set(SOURCE_DIR ${PROJECT_SOURCE_DIR})
+  set(BINARY_DIR ${PROJECT_BINARY_DIR})
+  set(MOC ${_moc})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc-own-headers.sh.in ${PROJECT_BINARY_DIR}/moc-own-headers.sh
+    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  _shopdesk_targets_in(${PROJECT_SOURCE_DIR} _all)
+  foreach(_t ${_all})
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(_automoc)
+      set_target_properties(${_t} PROPERTIES AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/moc-own-headers.sh)
+    endif()
+  endforeach()
 endfunction()

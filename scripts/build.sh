@@ -13,6 +13,10 @@ type="${SHOPDESK_BUILD_TYPE:-Check}"
 . "$root/scripts/toolchain.sh"
 
 export CCACHE_DIR="${CCACHE_DIR:-$build/.ccache}"
+# Depend mode takes the compiler's own list of included files instead of running the preprocessor
+# first: a miss then costs little more than the compile itself (preprocessing every unit again
+# added about a quarter to a build with an empty cache).
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 # SHOPDESK_CMAKE_ARGS: more options for the first configure (test.sh --sanitize passes the

@@ -725,6 +725,7 @@ protected:
     }
     void TearDown() override {
         for (int id : hooks_) rt::removeModalHook(id);
+        delete layoutGrid_.data();
         if (main_) {
             main_->setAttribute(Qt::WA_DeleteOnClose, false);
             delete main_.data();
