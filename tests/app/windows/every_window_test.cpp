@@ -496,6 +496,26 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         for (const std::string& cut : cutGridCaptions(*grid))
             faults.push_back(name + ": grid " + grid->objectName().toStdString() + " cuts its caption " + cut);
     }
+    // A grid's caption rows are in sight whole or not at all: a panel or docked window standing
+    // over part of their height leaves a strip of half-drawn titles that name no column.
+    for (auto* grid : window->findChildren<rt::Grid*>()) {
+        if (grid->window() != window || !grid->isVisible() || grid->fixedRows() <= 0 ||
+            grid->rowCount() < grid->fixedRows())
+            continue;
+        const int last = grid->fixedRows() - 1;
+        const int top = grid->rowViewportPosition(0);
+        const int bottom = grid->rowViewportPosition(last) + grid->rowHeight(last);
+        if (bottom <= top) continue;
+        QWidget* view = grid->viewport();
+        const QRect rows = QRect(0, top, view->width(), bottom - top).translated(view->mapTo(window, QPoint(0, 0)));
+        const QRegion seen = inSight(grid, window, covers) & rows;
+        for (const QRect& part : seen) {
+            if (part.top() == rows.top() && part.bottom() == rows.bottom()) continue;
+            faults.push_back(name + ": grid " + grid->objectName().toStdString() + " shows its caption rows at " +
+                             rectText(rows) + " cut to " + rectText(seen.boundingRect()));
+            break;
+        }
+    }
     // A tree opened all the way shows each item's title whole, however deep it lies: its cell
     // gives the title room, scrolled to if need be.
     for (auto* tree : window->findChildren<rt::Tree*>()) {
