@@ -599,6 +599,14 @@ int Grid::columnTextRightInset(int col) const {
     return it == textRightInsets_.end() ? 0 : it->second;
 }
 
+void Grid::setCellWrapsText(int row, int col, bool on) {
+    if (on) wrappedCells_.insert({row, col});
+    else wrappedCells_.erase({row, col});
+    viewport()->update();
+}
+
+bool Grid::cellWrapsText(int row, int col) const { return wrappedCells_.count({row, col}) > 0; }
+
 void Grid::applyColumnToView(int col) {
     int w = model_->columns()[size_t(col)].width;
     settingWidth_ = true;

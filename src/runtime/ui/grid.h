@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,10 @@ public:
     // stands over that end (a picker's "…"): the text ends, elided, before it. By index.
     void setColumnTextRightInset(int col, int px);
     int columnTextRightInset(int col) const;
+    // A cell whose text breaks into lines at its spaces when it is wider than the cell, for a
+    // caption given a row of several lines' height. A plain cell shows one line.
+    void setCellWrapsText(int row, int col, bool on);
+    bool cellWrapsText(int row, int col) const;
 
     // ---- merges ----
     bool merge(const GridRange& r);                   // false when outside or overlapping
@@ -307,6 +312,7 @@ private:
     bool typedEdit_ = false;          // the edit being opened starts with a typed key
     bool deleteClearsCell_ = true;
     std::map<int, int> textRightInsets_;
+    std::set<std::pair<int, int>> wrappedCells_;
 };
 
 // ---------------------------------------------------------------------------
