@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 #include "runtime/ui/keys.h"
 
@@ -227,6 +228,13 @@ void ComboBox::showTextStart() {
 bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
     // Keys that reach the box while the start is shown for it are typed on at the end, as they
     // were before: only the view moved, not where typing goes.
+    // A text set again unchanged moves the cursor to its end without a word: before the box is
+    // drawn, the start is put back in view.
+    if (watched == lineEdit() && event->type() == QEvent::Paint && !hasFocus() && !lineEdit()->hasFocus() &&
+        lineEdit()->cursorPosition() != 0) {
+        lineEdit()->setCursorPosition(0);
+        startShown_ = true;
+    }
     if (startShown_ && watched == lineEdit()) {
         if (event->type() == QEvent::FocusIn) startShown_ = false;
         else if (event->type() == QEvent::KeyPress && !hasFocus()) {
@@ -235,6 +243,11 @@ bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::showEvent(QShowEvent* event) {
+    if (QLineEdit* edit = lineEdit()) edit->installEventFilter(this);
+    QComboBox::showEvent(event);
 }
 
 void ComboBox::focusInEvent(QFocusEvent* event) {

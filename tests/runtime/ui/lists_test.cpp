@@ -98,8 +98,10 @@ TEST(Lists, AnEditableComboShowsTheStartOfALongNameUnlessItIsBeingTyped) {
     for (const auto& [how, set] : std::vector<std::pair<const char*, std::function<void()>>>{
              {"its text set", [&] { combo->setText(longName + "二"); }},
              {"an item chosen from code", [&] { combo->setCurrent(1); }},
-             {"a choice from the list", [&] { combo->setCurrent(0); combo->setCurrentIndex(1); }}}) {
+             {"a choice from the list", [&] { combo->setCurrent(0); combo->setCurrentIndex(1); }},
+             {"the same text set again", [&] { combo->setEditText(combo->currentText()); }}}) {
         set();
+        combo->lineEdit()->repaint();
         EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << how;
     }
     // Typing keeps the cursor where the typing is; leaving the box shows the start again.
