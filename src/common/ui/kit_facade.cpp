@@ -10,6 +10,7 @@
 #include <utility>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -77,11 +78,16 @@ bool usablePicture(const std::string& bytes) {
 // and is the same across, so it is made wider than the window by the band the kit fades a
 // picture's right edge over: a window wider than a fixed picture would show that faded edge and
 // the flat colour past it as a band down its right side. Its foot fades into the window's colour
-// as a skin picture's does.
+// as a skin picture's does. Its light foot is for the foot of a window, where the main window's
+// status captions stand on it in dark ink; a picture stretched over its window keeps it there. One
+// drawn at its own size showed it as a light stripe across the middle of a taller window, under
+// captions drawn light for the dark part: for such a window the gradient is as tall as the window
+// and stays dark down to its foot.
 constexpr int kFallbackWidth = 800, kFallbackHeight = 600;
 
-QSize fallbackSizeFor(const QSize& window) {
-    return QSize(std::max(window.width() + skin::fadeBand(kFallbackWidth), kFallbackWidth), kFallbackHeight);
+QSize fallbackSizeFor(const QSize& window, bool stretched) {
+    return QSize(std::max(window.width() + skin::fadeBand(kFallbackWidth), kFallbackWidth),
+                 stretched ? kFallbackHeight : std::max(window.height(), kFallbackHeight));
 }
 
 // The gradient as an image, made again only when a window needs another width, so opening a
@@ -91,7 +97,14 @@ const QImage& fallbackImage(const QSize& size) {
     if (made.size() != size) {
         made = QImage(size, QImage::Format_RGB32);
         QPainter painter(&made);
-        skin::drawFallbackBackground(painter, made.rect());
+        if (size.height() <= kFallbackHeight) {
+            skin::drawFallbackBackground(painter, made.rect());
+        } else {
+            QLinearGradient dark(0, 0, 0, size.height());
+            dark.setColorAt(0, QColor(28, 58, 96));
+            dark.setColorAt(1, QColor(12, 28, 52));
+            painter.fillRect(made.rect(), dark);
+        }
     }
     return made;
 }
@@ -152,10 +165,10 @@ void KitSurface::attach(const std::string& backgroundBytes, const KitAttachOptio
     background_->hide();
     // The skin picture decoded once, or the gradient in its place.
     skin::ImageClass picture;
-    fallback_ = backgroundBytes.empty() || !picture.loadFromMemory(backgroundBytes);
-    if (fallback_) picture.loadFromImage(fallbackImage(fallbackSizeFor(window_->size())));
-    picture_ = picture.image();
     stretched_ = options.stretchBackground != 0;
+    fallback_ = backgroundBytes.empty() || !picture.loadFromMemory(backgroundBytes);
+    if (fallback_) picture.loadFromImage(fallbackImage(fallbackSizeFor(window_->size(), stretched_)));
+    picture_ = picture.image();
     // A form skinned now is drawn whole as it is; one skinned before, or controls made after, need
     // it drawn again.
     const bool skinnedBefore = skin::skinWindowOf(window_) != nullptr;
@@ -459,7 +472,7 @@ int KitSurface::findItem(const std::string& name) const {
 
 void KitSurface::paint(const std::string& backgroundBytes) {
     fallback_ = !usablePicture(backgroundBytes);
-    const std::string picture = fallback_ ? fallbackPicture(fallbackSizeFor(window_->size())) : backgroundBytes;
+    const std::string picture = fallback_ ? fallbackPicture(fallbackSizeFor(window_->size(), stretched_)) : backgroundBytes;
     picture_ = QImage::fromData(QByteArray::fromStdString(picture));
     if (adaptor_) {
         // A new skin picture: its colour sampled from it, faded in.
@@ -873,8 +886,9 @@ bool KitSurface::eventFilter(QObject* watched, QEvent* event) {
     // A skinned window's size reaches the resize callback through the kit.
     // The gradient standing in for a missing picture grows with a window that outgrows it.
     if (watched == window_ && event->type() == QEvent::Resize && adaptor_ && fallback_ &&
-        fallbackSizeFor(window_->size()).width() > picture_.width()) {
-        const std::string picture = fallbackPicture(fallbackSizeFor(window_->size()));
+        (fallbackSizeFor(window_->size(), stretched_).width() > picture_.width() ||
+         fallbackSizeFor(window_->size(), stretched_).height() != picture_.height())) {
+        const std::string picture = fallbackPicture(fallbackSizeFor(window_->size(), stretched_));
         picture_ = QImage::fromData(QByteArray::fromStdString(picture));
         adaptor_->setPicture(QByteArray::fromStdString(picture), false);
         fitCaptionColours();

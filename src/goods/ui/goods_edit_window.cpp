@@ -150,11 +150,13 @@ void GoodsEditWindow::buildControls() {
     auto* params = rt::makeControl<QWidget>(this, "图片框8", {396, 36, 396, 520});
     managedList_ = rt::makeControl<rt::CheckedListBox>(params, "表格化选择", {4, 4, 120, 110});
     for (const char* item : kManagedItems) managedList_->add(item);
-    // Above the parameter pages' tool bar at 180.
-    parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 174});
+    // Above the parameter pages' tool bar at 164.
+    parameterTree_ = rt::makeControl<rt::Tree>(params, "综合树型框", {130, 4, 260, 158});
     summaryGrid_ = new rt::Grid(params, "总数量表");
-    // Below the 填写参数 row of the parameter pages, which would cover its title row.
-    summaryGrid_->setGeometry(4, 232, 386, 240);
+    // Below the 填写参数 row of the parameter pages, which would cover its title row. The stock
+    // sheet docks over the editor from 288 down: the grid's title row ends on that line, so the
+    // sizes stay readable over the sheet, and no strip of half-drawn digits shows above it.
+    summaryGrid_->setGeometry(4, 223, 386, 249);
     summaryGrid_->setEditable(false);
     auto* stock = button(params, "同级按钮1", "编辑库存", 4, 476, 90);
 

@@ -38,12 +38,12 @@ void showProblem(const std::string& problem) {
 }  // namespace
 
 ParamPages::ParamPages(const ParamPagesBinding& binding) : QObject(binding.page), b_(binding) {
-    rt::makeControl<QLabel>(b_.page, "标签2", {130, 206, 56, 22}, "填写参数");
+    rt::makeControl<QLabel>(b_.page, "标签2", {130, 190, 56, 22}, "填写参数");
     // The buttons are as wide as their captions with the shortcut letter; the entry gives way.
-    entry_ = rt::makeControl<QLineEdit>(b_.page, "编辑框1", {190, 206, 76, 22});
-    auto* sibling = rt::makeControl<QPushButton>(b_.page, "同级按钮", {268, 206, 62, 22}, "加同级(&S)");
-    auto* child = rt::makeControl<QPushButton>(b_.page, "下级按钮", {332, 206, 62, 22}, "加下级(&Q)");
-    toolbar_ = rt::makeControl<rt::ToolBar>(b_.page, "工具条2", {130, 180, 260, 24});
+    entry_ = rt::makeControl<QLineEdit>(b_.page, "编辑框1", {190, 190, 76, 22});
+    auto* sibling = rt::makeControl<QPushButton>(b_.page, "同级按钮", {268, 190, 62, 22}, "加同级(&S)");
+    auto* child = rt::makeControl<QPushButton>(b_.page, "下级按钮", {332, 190, 62, 22}, "加下级(&Q)");
+    toolbar_ = rt::makeControl<rt::ToolBar>(b_.page, "工具条2", {130, 164, 260, 24});
     for (const char* c : {"修改", "删除", "清空", "还原", "导入"}) toolbar_->addButton(c);
 
     connect(sibling, &QPushButton::clicked, this, [this] { addSibling(); });

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,10 @@ public:
     // stands over that end (a picker's "…"): the text ends, elided, before it. By index.
     void setColumnTextRightInset(int col, int px);
     int columnTextRightInset(int col) const;
+    // A cell whose text breaks into lines at its spaces when it is wider than the cell, for a
+    // caption given a row of several lines' height. A plain cell shows one line.
+    void setCellWrapsText(int row, int col, bool on);
+    bool cellWrapsText(int row, int col) const;
 
     // ---- merges ----
     bool merge(const GridRange& r);                   // false when outside or overlapping
@@ -275,6 +280,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The height the caption (fixed) rows take at the top of the view while the rows under them
+    // are scrolled: they stay drawn there. 0 while the view is at its top and they show as rows.
+    int pinnedCaptionHeight() const;
+protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -307,6 +321,7 @@ private:
     bool typedEdit_ = false;          // the edit being opened starts with a typed key
     bool deleteClearsCell_ = true;
     std::map<int, int> textRightInsets_;
+    std::set<std::pair<int, int>> wrappedCells_;
 };
 
 // ---------------------------------------------------------------------------

@@ -136,6 +136,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     auto kind = CellKind(m.kindCode(index.row(), index.column()));
     if (kind != CellKind::Button && kind != CellKind::Picture) {
         const int inset = grid_->columnTextRightInset(index.column());
+        if (grid_->cellWrapsText(index.row(), index.column())) {
+            QStyleOptionViewItem wrapped = option;
+            initStyleOption(&wrapped, index);
+            wrapped.features |= QStyleOptionViewItem::WrapText;
+            if (inset > 0) wrapped.rect.setRight(std::max(wrapped.rect.left(), wrapped.rect.right() - inset));
+            QStyle* style = wrapped.widget ? wrapped.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &wrapped, painter, wrapped.widget);
+            return;
+        }
         if (inset <= 0) {
             QStyledItemDelegate::paint(painter, option, index);
             return;

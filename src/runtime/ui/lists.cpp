@@ -1,8 +1,10 @@
 #include "runtime/ui/lists.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 #include "runtime/ui/keys.h"
 
@@ -206,7 +208,57 @@ QWidget* CheckedListBox::makeHiddenClone(QWidget* parent) const {
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int i) { emit chosen(i); });
-    connect(this, &QComboBox::currentTextChanged, this, [this](const QString&) { announceText(); });
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString&) {
+        announceText();
+        showTextStart();
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString&) { showTextStart(); });
+}
+
+// A line edit given a text puts its cursor at the end and scrolls there, so a long name showed
+// only its tail. Unless the user is typing in it, an editable combo shows the start of its text.
+void ComboBox::showTextStart() {
+    QLineEdit* edit = lineEdit();
+    if (!edit || hasFocus() || edit->hasFocus()) return;
+    edit->installEventFilter(this);
+    edit->setCursorPosition(0);
+    startShown_ = true;
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // Keys that reach the box while the start is shown for it are typed on at the end, as they
+    // were before: only the view moved, not where typing goes.
+    // A text set again unchanged moves the cursor to its end without a word: before the box is
+    // drawn, the start is put back in view.
+    if (watched == lineEdit() && event->type() == QEvent::Paint && !hasFocus() && !lineEdit()->hasFocus() &&
+        lineEdit()->cursorPosition() != 0) {
+        lineEdit()->setCursorPosition(0);
+        startShown_ = true;
+    }
+    if (startShown_ && watched == lineEdit()) {
+        if (event->type() == QEvent::FocusIn) startShown_ = false;
+        else if (event->type() == QEvent::KeyPress && !hasFocus()) {
+            startShown_ = false;
+            lineEdit()->end(false);
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::showEvent(QShowEvent* event) {
+    if (QLineEdit* edit = lineEdit()) edit->installEventFilter(this);
+    QComboBox::showEvent(event);
+}
+
+void ComboBox::focusInEvent(QFocusEvent* event) {
+    startShown_ = false;
+    QComboBox::focusInEvent(event);
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    // A popup of its own (the drop-down list, a context menu) takes the focus only for a moment.
+    if (event->reason() != Qt::PopupFocusReason) showTextStart();
 }
 
 void ComboBox::announceText() {
@@ -292,6 +344,10 @@ void ComboBox::showPopup() {
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event) {
+    if (startShown_ && !hasFocus() && lineEdit()) {
+        startShown_ = false;
+        lineEdit()->end(false);
+    }
     if (const int code = charCodeFromEvent(event))
         emit charTyped(code);
     QComboBox::keyPressEvent(event);

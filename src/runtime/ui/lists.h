@@ -97,10 +97,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::string lastText_;
+    bool startShown_ = false;   // the cursor was put at the start for the view, not by the user
     void announceText();
+    void showTextStart();
 };
 
 // Shows w just below rect (in anchor's coordinates), e.g. a drop-down list under a grid cell.

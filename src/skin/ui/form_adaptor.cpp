@@ -439,6 +439,19 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
         send(WindowMoveMessage, 0, packPoint(form_->x(), form_->y()));
         return false;
     case QEvent::Resize:
+        // The window manager's restore of a form first shown maximised brings the screen's size
+        // back: the form takes the size it had before instead.
+        // Only the platform's sizes count here: the size set for the restore reports itself too.
+        if (restoreTo_.isValid() && event->spontaneous()) {
+            if (form_->isMaximized() || form_->size() == restoreTo_.size() || ++restoreTries_ > 3) {
+                restoreTo_ = {};
+            } else {
+                const QRect normal = restoreTo_;
+                QTimer::singleShot(0, this, [this, normal] {
+                    if (form_ && !form_->isMaximized()) form_->setGeometry(normal);
+                });
+            }
+        }
         // Never swallowed: the form's own layout follows its size too.
         send(WindowSizeMessage, 0, packPoint(form_->width(), form_->height()));
         if (zoomResizePending_) {
@@ -507,8 +520,21 @@ bool FormAdaptor::eventFilter(QObject* watched, QEvent* event) {
         if (form_->isMaximized() && !form_->isVisible()) {
             const WindowRect a = availableGeometry();
             const QRect area(a.left, a.top, a.width(), a.height());
-            if (area.isValid() && form_->geometry() != area)
+            if (area.isValid() && form_->geometry() != area) {
+                if (!sizeBeforeMaximise_.isValid()) sizeBeforeMaximise_ = form_->size();
                 form_->setGeometry(area);
+            }
+        } else if (form_->isMaximized()) {
+            restoreTo_ = {};
+        } else if (!form_->isMinimized() && form_->isVisible() && sizeBeforeMaximise_.isValid()) {
+            const WindowRect a = availableGeometry();
+            const QRect area(a.left, a.top, a.width(), a.height());
+            QRect normal(QPoint(0, 0), sizeBeforeMaximise_.boundedTo(area.size()));
+            normal.moveCenter(area.center());
+            sizeBeforeMaximise_ = {};
+            restoreTo_ = normal;
+            restoreTries_ = 0;
+            form_->setGeometry(normal);
         }
         // The inset, region and icon follow the zoom even where the size did not change with it.
         if (SkinWindow* w = window(); w && w->zoomed != isZoomed()) {

@@ -131,6 +131,11 @@ private:
     // The kit's own drag where the platform moves no window.
     // A shown form's zoom changed and the window manager's resize for it is still to come.
     bool zoomResizePending_ = false;
+    // A form maximised before it was first shown opened at the screen's area, which the window
+    // manager then takes for its normal size too: the size it had before goes back on a restore.
+    QSize sizeBeforeMaximise_;
+    QRect restoreTo_;   // where that restore puts it, kept until the window manager's resize is in
+    int restoreTries_ = 0;
     bool dragging_ = false;
     QPoint dragStartGlobal_;
     QPoint dragStartPos_;

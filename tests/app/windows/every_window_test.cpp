@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -175,6 +176,29 @@ std::vector<std::string> cutGridCaptions(rt::Grid& grid) {
         }
     }
     return cut;
+}
+
+// A caption in a grid's cell shows whole: on one line in its cell (a merge's whole span), or, in
+// a cell that breaks its text into lines, in no more lines than its row has room for.
+std::optional<std::string> cutCellCaption(rt::Grid& grid, int row, int col) {
+    const std::string text = grid.text(row, col);
+    const QModelIndex index = grid.model()->index(row, col);
+    const QRect cell = grid.visualRect(index);
+    if (text.empty() || cell.isEmpty()) return std::nullopt;
+    const QVariant fontRole = grid.model()->data(index, Qt::FontRole);
+    const QFontMetrics metrics(fontRole.isValid() ? fontRole.value<QFont>() : grid.font());
+    const int margin = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int room = cell.width() - margin;
+    const QString caption = QString::fromStdString(text);
+    if (!grid.cellWrapsText(row, col)) {
+        const int width = captionWidth(metrics, caption);
+        if (width <= room) return std::nullopt;
+        return "\"" + text + "\" (" + std::to_string(width) + " px in " + std::to_string(room) + ")";
+    }
+    const QRect need = metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, caption);
+    if (need.width() <= room && need.height() <= cell.height()) return std::nullopt;
+    return "\"" + text + "\" (" + std::to_string(need.width()) + " x " + std::to_string(need.height()) + " px in " +
+           std::to_string(room) + " x " + std::to_string(cell.height()) + ")";
 }
 
 // The texts of a grid's cells, as drawn, that the rectangle (in the grid's window) lies on.
@@ -495,6 +519,26 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
         if (grid->window() != window || !grid->isVisible()) continue;
         for (const std::string& cut : cutGridCaptions(*grid))
             faults.push_back(name + ": grid " + grid->objectName().toStdString() + " cuts its caption " + cut);
+    }
+    // A grid's caption rows are in sight whole or not at all: a panel or docked window standing
+    // over part of their height leaves a strip of half-drawn titles that name no column.
+    for (auto* grid : window->findChildren<rt::Grid*>()) {
+        if (grid->window() != window || !grid->isVisible() || grid->fixedRows() <= 0 ||
+            grid->rowCount() < grid->fixedRows())
+            continue;
+        const int last = grid->fixedRows() - 1;
+        const int top = grid->rowViewportPosition(0);
+        const int bottom = grid->rowViewportPosition(last) + grid->rowHeight(last);
+        if (bottom <= top) continue;
+        QWidget* view = grid->viewport();
+        const QRect rows = QRect(0, top, view->width(), bottom - top).translated(view->mapTo(window, QPoint(0, 0)));
+        const QRegion seen = inSight(grid, window, covers) & rows;
+        for (const QRect& part : seen) {
+            if (part.top() == rows.top() && part.bottom() == rows.bottom()) continue;
+            faults.push_back(name + ": grid " + grid->objectName().toStdString() + " shows its caption rows at " +
+                             rectText(rows) + " cut to " + rectText(seen.boundingRect()));
+            break;
+        }
     }
     // A tree opened all the way shows each item's title whole, however deep it lies: its cell
     // gives the title room, scrolled to if need be.
@@ -1022,6 +1066,9 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         // With its lines in, the bill shows its totals and the amount in words.
         QApplication::processEvents();
         for (const auto& f : windowFaults(w, mainTitle_)) faults_.push_back(f + " (with lines)");
+        // The footer's hotkey caption names every key, however narrow the window.
+        if (auto* footer = rt::find<rt::Grid>(w, "窗底表"))
+            if (const auto cut = cutCellCaption(*footer, 3, 2)) faults_.push_back("BillWindow: the footer cuts its hotkey caption " + *cut);
         const auto before = openWindows();
         clickToolButton(w, "单据工具条", 1);
         inspectOpenWindows(before);

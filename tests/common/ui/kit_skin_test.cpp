@@ -183,3 +183,55 @@ TEST(KitSkin, TheGradientForAMissingPictureReachesTheRightEdgeAtEveryWidth) {
     ASSERT_EQ(shown.width(), 1280);
     EXPECT_LE(rowSpread(shown, 300), 4) << "grown to 1280 wide";
 }
+
+namespace {
+
+double lightness(const QImage& shown, int x, int y) { return shown.pixelColor(x, y).lightnessF(); }
+
+}  // namespace
+
+// The gradient's light foot belongs to a window of its own 600 rows, where the status captions
+// stand on it. A taller window, opened so or grown to it, shows no light stripe across its
+// middle: it stays dark from the top down to where the picture's foot fades into the window's
+// colour.
+TEST(KitSkin, TheGradientForAMissingPictureShowsNoLightStripeInATallWindow) {
+    {
+        QWidget window;
+        window.resize(800, 600);
+        auto* kit = new common::KitSurface(&window);
+        kit->attach("", {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
+        window.show();
+        QApplication::processEvents();
+        const QImage shown = window.grab().toImage();
+        EXPECT_GT(lightness(shown, 400, 590), 0.8) << "the main window's foot stays light";
+        EXPECT_LT(lightness(shown, 400, 300), 0.3);
+    }
+    {
+        // Stretched over a taller window, the gradient keeps its light foot at the window's foot.
+        QWidget window;
+        window.resize(1024, 740);
+        auto* kit = new common::KitSurface(&window);
+        kit->attach("", {.colour = 0x1C3A60, .captionMask = common::kCaptionClose, .stretchBackground = 1});
+        window.show();
+        QApplication::processEvents();
+        const QImage shown = window.grab().toImage();
+        EXPECT_GT(lightness(shown, 500, 725), 0.8) << "stretched";
+        EXPECT_LT(lightness(shown, 500, 560), 0.3) << "stretched";
+    }
+    for (const bool grown : {false, true}) {
+        QWidget window;
+        window.resize(grown ? QSize(800, 600) : QSize(1024, 740));
+        auto* kit = new common::KitSurface(&window);
+        kit->attach("", {.colour = 0xFFFFFF, .captionMask = common::kCaptionClose});
+        window.show();
+        QApplication::processEvents();
+        if (grown) {
+            window.resize(1024, 740);
+            QApplication::processEvents();
+        }
+        const QImage shown = window.grab().toImage();
+        ASSERT_EQ(shown.height(), 740);
+        for (int y = 40; y < 640; y += 10)
+            EXPECT_LT(lightness(shown, 500, y), 0.3) << (grown ? "grown, " : "") << "row " << y;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "goods/core/category_editor_rules.h"
+#include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_records.h"
 #include "goods/core/goods_store.h"
 #include "goods_tables_fixture.h"
@@ -187,6 +189,42 @@ TEST_F(GoodsRecordsTest, AutomaticCodesMoveOnPastTakenOnesAndGiveUpAfterFive) {
     EXPECT_EQ(full.code, "");
     EXPECT_EQ(full.result.message(), "系统不能自动编号，请你手工输入编号");
     EXPECT_EQ(nextAutoGoodsCode(module(), "2", 6).code, "2106");
+}
+
+// A goods saved while no category was chosen keeps an empty category: after the program starts
+// again it is in the goods table, in no category's listing, and the first top-level category
+// added under no selection takes it in, so it is listed there.
+TEST_F(GoodsRecordsTest, AGoodsSavedWithoutACategoryIsKeptAndFiledByTheFirstTopLevelCategory) {
+    GoodsEntry e = entry("1102");
+    ASSERT_TRUE(saveNewGoods(module(), e, true, "").ok());
+    EXPECT_EQ(codesOf(workPath()), (std::vector<std::string>{"1101", "1102"}));
+
+    module().session.closeAll();
+    GoodsModule restarted;
+    ASSERT_TRUE(prepareGoodsModule(restarted, goodsFolder(), password_, "颜色", "尺码"));
+    GoodsModuleState& st = restarted.state;
+    EXPECT_EQ(records(goodsPath()).at(1).at(kGoodsCategory), "");
+    auto listed = [&](const std::string& category) {
+        std::vector<NavigatorRow> rows;
+        EXPECT_TRUE(fillGoodsWorkTable(restarted.session, workPath(), st.goodsTablePath, category, &rows));
+        std::vector<std::string> codes;
+        for (const NavigatorRow& r : rows) codes.push_back(r.texts[0]);
+        EXPECT_EQ(codes, codesOf(workPath()));
+        return codes;
+    };
+    EXPECT_EQ(listed("服装"), std::vector<std::string>{"1101"});
+
+    CategoryEditorModel tree;
+    ASSERT_TRUE(tree.load(restarted.session, st.categoryTablePath, st.goodsTablePath));
+    ASSERT_TRUE(tree.addCategory(-1, kUnderSelected, "鞋").ok);
+    ASSERT_TRUE(tree.save(restarted.session, st.categoryTablePath, st.goodsTablePath,
+                          goodsFolder() + "\\spkcqk.edb")
+                    .ok);
+    EXPECT_EQ(records(goodsPath()).at(1).at(kGoodsCategory), "鞋");
+    EXPECT_EQ(records(goodsPath()).at(0).at(kGoodsCategory), "服装");
+    EXPECT_EQ(listed("鞋"), std::vector<std::string>{"1102"});
+    EXPECT_EQ(listed("服装"), std::vector<std::string>{"1101"});
+    restarted.session.closeAll();
 }
 
 }  // namespace

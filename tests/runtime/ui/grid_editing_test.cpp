@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -529,3 +531,60 @@ TEST(GridCursor, ClickOnTheCurrentCellIsReportedAsAMove) {
     s.g.setCursor(2, 1);
     EXPECT_EQ(moved.count(), 2) << "code that sets the same cell again moves nothing";
 }
+
+namespace {
+
+// The share of pixels in which two pictures of one size differ.
+double differingShare(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 1.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    long differ = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c) differ += x.pixel(c, r) != y.pixel(c, r);
+    return double(differ) / (double(x.width()) * x.height());
+}
+
+// A long list under two caption rows, the first merged across two columns, scrolled: the captions
+// stay where they stood (drawn alike, but for a grid line's end), and the band they stand in
+// answers as the captions.
+TEST(GridCaptions, CaptionRowsStayInPlaceWhileTheRowsScroll) {
+    ShownGrid s(200);
+    rt::Grid& g = s.g;
+    g.setFixedRows(2);
+    g.merge({0, 0, 1, 2});
+    g.setText(0, 0, "商品");
+    for (int c = 0; c < 4; ++c) g.setText(1, c, "尺码" + std::to_string(c + 35));
+    for (int r = 2; r < g.rowCount(); ++r) g.setText(r, 0, "货" + std::to_string(r));
+    g.setCursor(-1, -1);
+    QApplication::processEvents();
+    const int band = g.rowHeight(0) + g.rowHeight(1);
+    const QRect captions(0, 0, g.viewport()->width(), band);
+    const QImage atTop = g.viewport()->grab(captions).toImage();
+    EXPECT_EQ(g.pinnedCaptionHeight(), 0);
+
+    for (int to : {g.verticalScrollBar()->maximum(), 57}) {
+        g.verticalScrollBar()->setValue(to);
+        QApplication::processEvents();
+        EXPECT_EQ(g.pinnedCaptionHeight(), band);
+        EXPECT_LT(differingShare(g.viewport()->grab(captions).toImage(), atTop), 0.02) << "scrolled to " << to;
+    }
+
+    // A click on the kept captions does not pick the row scrolled under them.
+    g.setCursor(100, 1);
+    g.scrollTo(g.gridModel().index(100, 1), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    EXPECT_GE(g.visualRect(g.gridModel().index(100, 1)).top(), band) << "the cursor row stands below the captions";
+    const int under = g.indexAt(QPoint(5, band - 3)).row();
+    ASSERT_GE(under, 2);
+    drive::click(g.viewport(), Qt::LeftButton, {}, QPoint(5, band - 3));
+    EXPECT_EQ(g.cursorRow(), 100);
+    // Moving up row by row keeps the cursor row in sight below them.
+    for (int i = 0; i < 30; ++i) {
+        drive::key(&g, Qt::Key_Up);
+        const QRect at = g.visualRect(g.gridModel().index(g.cursorRow(), 1));
+        ASSERT_GE(at.top(), band) << "row " << g.cursorRow();
+    }
+    EXPECT_EQ(g.cursorRow(), 70);
+}
+
+}  // namespace

@@ -1,7 +1,12 @@
 // Lists and combo boxes: which changes raise events, items and their data staying aligned.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "runtime/ui/lists.h"
 #include "support/ui_drive.h"
@@ -72,6 +77,44 @@ TEST(EventOrigin, ComboKeyboardChoiceFiresChosen) {
     combo.showPopup();
     combo.hidePopup();
     EXPECT_EQ(opened, 1);
+}
+
+// A name longer than its editable combo shows its start while the user is not typing in it: the
+// line edit puts its cursor, and so its view, at the end of a text it is given.
+TEST(Lists, AnEditableComboShowsTheStartOfALongNameUnlessItIsBeingTyped) {
+    QWidget window;
+    auto* combo = new rt::ComboBox(&window);
+    auto* other = new QLineEdit(&window);
+    combo->setEditable(true);
+    combo->setGeometry(0, 0, 80, 24);
+    other->setGeometry(0, 40, 80, 24);
+    const std::string longName = "上海市浦东新区张江高科技园区服装批发有限公司";
+    combo->add("甲");
+    combo->add(longName);
+    window.show();
+    ASSERT_TRUE(drive::waitForActive(&window));
+    other->setFocus();
+
+    for (const auto& [how, set] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"its text set", [&] { combo->setText(longName + "二"); }},
+             {"an item chosen from code", [&] { combo->setCurrent(1); }},
+             {"a choice from the list", [&] { combo->setCurrent(0); combo->setCurrentIndex(1); }},
+             {"the same text set again", [&] { combo->setEditText(combo->currentText()); }}}) {
+        set();
+        combo->lineEdit()->repaint();
+        EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0) << how;
+    }
+    // Typing keeps the cursor where the typing is; leaving the box shows the start again.
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    combo->lineEdit()->end(false);
+    drive::type(combo->lineEdit(), "X");
+    EXPECT_EQ(combo->text(), longName + "X");
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), combo->lineEdit()->text().size());
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(combo->lineEdit()->cursorPosition(), 0);
+    EXPECT_EQ(combo->text(), longName + "X");
 }
 
 TEST(Lists, ItemDataStaysWithItsItem) {

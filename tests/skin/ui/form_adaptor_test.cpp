@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -238,6 +240,49 @@ TEST_F(FormAdaptorTest, AShownFormMaximisedIsSizedByThePlatformAlone) {
         EXPECT_EQ(form->geometry(), form->screen()->availableGeometry());
         EXPECT_TRUE(adaptor->window()->zoomed);
         form->removeEventFilter(&recorder);
+        adaptor = nullptr;
+    }
+}
+
+// A form maximised before it is first shown opens at the screen's available area, which the window
+// manager takes for its normal size; restored, it takes the size it had before, inside the
+// screen, not the whole screen it opened at.
+TEST_F(FormAdaptorTest, AFormMaximisedBeforeItIsShownRestoresToItsOwnSize) {
+    struct Case {
+        const char* route;
+        std::function<void(FormAdaptor&)> restore;
+    };
+    const Case cases[] = {
+        {"the program", [&](FormAdaptor&) { form->showNormal(); }},
+        {"the restore button",
+         [&](FormAdaptor& a) {
+             ASSERT_GE(a.window()->captionButtons.size(), 2u);
+             CaptionButtonModel& button = *a.window()->captionButtons[1];
+             const QPoint at(button.left() + 8, 12);
+             mouse(QEvent::MouseMove, at);
+             mouse(QEvent::MouseButtonPress, at);
+             mouse(QEvent::MouseButtonRelease, at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        form = std::make_unique<QWidget>();
+        form->resize(400, 300);
+        attach({.captionMask = CaptionClose | CaptionMaximise, .animateItems = 0});
+        form->setWindowState(Qt::WindowMaximized);
+        form->show();
+        QApplication::processEvents();
+        const QRect area = form->screen()->availableGeometry();
+        ASSERT_TRUE(form->isMaximized());
+        ASSERT_EQ(form->geometry(), area);
+        c.restore(*adaptor);
+        // The window manager, which saw the form first at the screen's size, restores it to that.
+        form->windowHandle()->setGeometry(area);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(form->isMaximized());
+        EXPECT_EQ(form->size(), QSize(400, 300));
+        EXPECT_TRUE(area.contains(form->geometry())) << form->geometry().x() << "," << form->geometry().y();
         adaptor = nullptr;
     }
 }

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr int kDesignWidth = 1000;
 constexpr int kDesignHeight = 700;
+constexpr int kFooterRowHeight = 22;   // the grid's own row height
 constexpr int kBannerHeight = 56;
 
 // Toolbar captions in button order; "" marks a separator.
@@ -533,7 +535,23 @@ void BillWindow::restoreHotkeysToBillWindow() {
     registerBillHotkeys(1);
 }
 
-void BillWindow::loadBillHotkeyNames() { footerGrid_->setText(3, 2, billHotkeyCaption(module_.state)); }
+void BillWindow::loadBillHotkeyNames() {
+    footerGrid_->setText(3, 2, billHotkeyCaption(module_.state));
+    fitHotkeyCaption();
+}
+
+// The hotkey caption lists eight keys: on a narrow window it is wider than the cells it spans,
+// and one line cut it after the first few. Its row then grows to two lines and the caption
+// breaks between its keys, so every key shows.
+void BillWindow::fitHotkeyCaption() {
+    rt::Grid& f = *footerGrid_;
+    int room = -2 * (f.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &f) + 1);
+    for (int c = 2; c < f.colCount(); ++c) room += f.columnWidth(c);
+    const QFontMetrics metrics(f.font());
+    const bool wrap = metrics.horizontalAdvance(QString::fromStdString(f.text(3, 2))) > room;
+    f.setCellWrapsText(3, 2, wrap);
+    f.setRowHeight(3, wrap ? 2 * metrics.lineSpacing() + 4 : kFooterRowHeight);
+}
 
 void BillWindow::loadDiscountList() { bills::loadDiscountList(module_); }
 

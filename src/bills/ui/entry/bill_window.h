@@ -96,6 +96,7 @@ public:
     void registerBillHotkeys(int kind);
     void unregisterBillHotkeys();
     void loadBillHotkeyNames();
+    void fitHotkeyCaption();
     // The window and label that own the keys; the goods detail window sets itself while it runs.
     void setHotkeyOwner(QObject* owner, rt::HotkeyLabel* label);
     void restoreHotkeysToBillWindow();

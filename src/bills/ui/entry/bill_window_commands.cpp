@@ -271,6 +271,7 @@ void BillWindow::layoutHeaderColumns() {
     }
     const int panel = static_cast<int>(static_cast<float>(partyPanel_->width()) / 12.4f);
     for (int c = 0; c < 12; ++c) partyPanel_->setColumnWidth(c, panel);
+    fitHotkeyCaption();
 }
 
 void BillWindow::placeHeaderPickers() {
