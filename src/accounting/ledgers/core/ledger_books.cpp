@@ -1,6 +1,8 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -48,6 +50,7 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
             // by its name again on every record costs more than the read itself.
             std::optional<VoucherLineReader> reader;
             int yearAt = 0;
+            lines.reserve(static_cast<size_t>(std::max(0, session.recordCount())));
             const int walked = session.countWhere([&](const rt::Row& row) {
                 if (!reader) {
                     reader.emplace(row);
@@ -64,9 +67,252 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
     return lines;
 }
 
+// ---- Lines over a copy of the store ----------------------------------------------------------------
+
 namespace {
 
-// The lines of the year read last, with the store's stamp taken before and after the read.
+// The cache of one account's lines is held to this many accounts per field; beyond it the oldest
+// goes (a window that holds its lines keeps them).
+constexpr size_t kKeptAccounts = 32;
+
+using SharedLines = std::shared_ptr<const std::vector<VoucherLine>>;
+
+struct KeptAccounts {
+    std::vector<std::pair<std::string, SharedLines>> byName;  // oldest first
+
+    SharedLines find(const std::string& name) const {
+        for (const auto& [n, lines] : byName)
+            if (n == name) return lines;
+        return nullptr;
+    }
+    void keep(const std::string& name, SharedLines lines) {
+        if (byName.size() >= kKeptAccounts) byName.erase(byName.begin());
+        byName.emplace_back(name, std::move(lines));
+    }
+};
+
+bool textKind(rt::FieldKind k) { return k == rt::FieldKind::Text || k == rt::FieldKind::Memo; }
+bool numberKind(rt::FieldKind k) { return k == rt::FieldKind::Int32 || k == rt::FieldKind::Double; }
+
+rt::StoredTest storedTest(rt::StoredTest::Kind kind, const char* field, const std::string& text, double number) {
+    rt::StoredTest t;
+    t.kind = kind;
+    t.field = field;
+    t.text = text;
+    t.number = number;
+    return t;
+}
+
+}  // namespace
+
+struct LedgerLines::Source {
+    std::string path, password;
+    int year = 0;
+
+    std::mutex lock;
+    std::string stamp;  // the state of the store the kept lines belong to
+    SharedLines all;
+    KeptAccounts firstLevel, posted;
+    std::vector<std::pair<std::string, std::shared_ptr<const AccountMonth>>> months;  // oldest first
+    std::string error;
+
+    enum class Pick { Every, FirstLevel, Posted };
+
+    // The year's lines, every one or those whose 总账科目 or 核算科目 is the name, read in one
+    // consistent reading of the store. When the store is no longer in the state the kept accounts
+    // belong to, they are dropped first: lines of two states never meet in one ledger.
+    SharedLines read(Pick pick, const std::string& name, KeptAccounts* keepIn) {
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return failed(reading.error());
+        error.clear();
+        if (reading.stamp() != stamp) {
+            stamp = reading.stamp();
+            firstLevel = {};
+            posted = {};
+        }
+        if (keepIn)
+            if (SharedLines found = keepIn->find(name)) return found;
+        // SQLite tests the year and the account name on the stored values (for the kinds whose
+        // tests read a value as a Row does); every line handed out is tested again as it is read.
+        bool yearInStore = false, firstLevelInStore = false, postedInStore = false;
+        for (const rt::FieldDef& f : reading.fields()) {
+            if (f.name == kYear) yearInStore = numberKind(f.kind);
+            if (f.name == kFirstLevel) firstLevelInStore = textKind(f.kind);
+            if (f.name == kPostedAccount) postedInStore = textKind(f.kind);
+        }
+        // The account first: it turns most lines away on one field, before the year is looked at.
+        std::vector<rt::StoredTest> tests;
+        if (pick == Pick::FirstLevel && firstLevelInStore)
+            tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, kFirstLevel, name, 0));
+        if (pick == Pick::Posted && postedInStore)
+            tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, kPostedAccount, name, 0));
+        if (yearInStore) tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        std::vector<VoucherLine> lines;
+        std::optional<VoucherLineReader> reader;
+        int yearAt = 0;
+        const bool walked = reading.walk(tests, [&](const rt::Row& row) {
+            if (!reader) {
+                reader.emplace(row);
+                yearAt = row.position(kYear);
+            }
+            if (!sameNumber(row.get(yearAt).number(), year)) return;
+            VoucherLine l = reader->read(row);
+            if (pick != Pick::Every && (pick == Pick::FirstLevel ? l.firstLevel : l.posted) != name) return;
+            lines.push_back(std::move(l));
+        });
+        if (!walked) return failed(reading.error());
+        error.clear();
+        auto out = std::make_shared<const std::vector<VoucherLine>>(std::move(lines));
+        if (keepIn) keepIn->keep(name, out);
+        return out;
+    }
+
+    // firstLevelMonth over the store, in one consistent reading: only the month's lines are read
+    // whole; the earlier months give their amounts to the sums as they go by.
+    std::shared_ptr<const AccountMonth> readMonth(const std::string& account, int wholeYear, int month) {
+        const std::string key = account + std::string(1, '\0') + std::to_string(wholeYear) + ":" + std::to_string(month);
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return failedMonth(reading.error());
+        error.clear();
+        if (reading.stamp() != stamp) {
+            stamp = reading.stamp();
+            firstLevel = {};
+            posted = {};
+            months.clear();
+        }
+        for (const auto& [k, kept] : months)
+            if (k == key) return kept;
+        bool yearInStore = false, firstLevelInStore = false;
+        for (const rt::FieldDef& f : reading.fields()) {
+            if (f.name == kYear) yearInStore = numberKind(f.kind);
+            if (f.name == kFirstLevel) firstLevelInStore = textKind(f.kind);
+        }
+        std::vector<rt::StoredTest> tests;
+        if (firstLevelInStore) tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, kFirstLevel, account, 0));
+        if (yearInStore) tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        std::vector<VoucherLine> lines;
+        double debitBefore = 0, creditBefore = 0;
+        std::optional<VoucherLineReader> reader;
+        int yearAt = 0, monthAt = 0, accountAt = 0, debitAt = 0, creditAt = 0;
+        const bool walked = reading.walk(tests, [&](const rt::Row& row) {
+            if (!reader) {
+                reader.emplace(row);
+                yearAt = row.position(kYear);
+                monthAt = row.position(kMonth);
+                accountAt = row.position(kFirstLevel);
+                debitAt = row.position(kDebit);
+                creditAt = row.position(kCredit);
+            }
+            const rt::Value y = row.get(yearAt);
+            if (!sameNumber(y.number(), year) || y.integer() != wholeYear) return;
+            const int m = row.get(monthAt).integer();
+            if (m > month || row.get(accountAt).text() != account) return;
+            if (m < month) {
+                debitBefore += row.get(debitAt).number();
+                creditBefore += row.get(creditAt).number();
+            } else {
+                lines.push_back(reader->read(row));
+            }
+        });
+        if (!walked) return failedMonth(reading.error());
+        error.clear();
+        auto out = std::make_shared<AccountMonth>();
+        out->lines = LedgerLines(std::move(lines));
+        out->debitBefore = debitBefore;
+        out->creditBefore = creditBefore;
+        if (months.size() >= kKeptAccounts) months.erase(months.begin());
+        months.emplace_back(key, out);
+        return out;
+    }
+
+    std::shared_ptr<const AccountMonth> failedMonth(const std::string& why) {
+        failed(why);
+        return std::make_shared<const AccountMonth>();
+    }
+
+    SharedLines failed(const std::string& why) {
+        error = why.empty() ? "凭证库无法读取" : why;
+        return std::make_shared<const std::vector<VoucherLine>>();
+    }
+};
+
+LedgerLines::LedgerLines(const std::string& storePath, const std::string& password, int year,
+                         const std::string& stamp)
+    : source_(std::make_shared<Source>()) {
+    source_->path = storePath;
+    source_->password = password;
+    source_->year = year;
+    source_->stamp = stamp;
+}
+
+const std::vector<VoucherLine>& LedgerLines::all() const {
+    if (lines_) return *lines_;
+    if (!source_) return none();
+    std::lock_guard<std::mutex> hold(source_->lock);
+    // Read once and held: every walk of these lines during a build sees the same list.
+    if (!source_->all) source_->all = source_->read(Source::Pick::Every, {}, nullptr);
+    return *source_->all;
+}
+
+LedgerLines LedgerLines::ofFirstLevel(const std::string& name) const { return ofAccount(true, name); }
+LedgerLines LedgerLines::ofPosted(const std::string& name) const { return ofAccount(false, name); }
+
+LedgerLines LedgerLines::ofAccount(bool firstLevel, const std::string& name) const {
+    auto pick = [&](const std::vector<VoucherLine>& from) {
+        std::vector<VoucherLine> out;
+        for (const VoucherLine& l : from)
+            if ((firstLevel ? l.firstLevel : l.posted) == name) out.push_back(l);
+        return std::make_shared<const std::vector<VoucherLine>>(std::move(out));
+    };
+    LedgerLines out;
+    if (lines_) {
+        out.lines_ = pick(*lines_);
+        return out;
+    }
+    if (!source_) return out;
+    std::lock_guard<std::mutex> hold(source_->lock);
+    // Once the whole year is held, an account's lines come from it, so the two always agree.
+    if (source_->all) {
+        out.lines_ = pick(*source_->all);
+        return out;
+    }
+    out.lines_ = source_->read(firstLevel ? Source::Pick::FirstLevel : Source::Pick::Posted, name,
+                               firstLevel ? &source_->firstLevel : &source_->posted);
+    return out;
+}
+
+LedgerLines::AccountMonth LedgerLines::firstLevelMonth(const std::string& account, int year, int month) const {
+    auto sum = [&](const std::vector<VoucherLine>& from) {
+        AccountMonth out;
+        std::vector<VoucherLine> lines;
+        for (const VoucherLine& l : from) {
+            if (l.firstLevel != account || l.year != year) continue;
+            if (l.month < month) {
+                out.debitBefore += l.debit;
+                out.creditBefore += l.credit;
+            } else if (l.month == month) {
+                lines.push_back(l);
+            }
+        }
+        out.lines = LedgerLines(std::move(lines));
+        return out;
+    };
+    if (lines_) return sum(*lines_);
+    if (!source_) return {};
+    std::lock_guard<std::mutex> hold(source_->lock);
+    if (source_->all) return sum(*source_->all);
+    return *source_->readMonth(account, year, month);
+}
+
+std::string LedgerLines::error() const {
+    if (!source_) return {};
+    std::lock_guard<std::mutex> hold(source_->lock);
+    return source_->error;
+}
+
+namespace {
+
+// The lines handed out last, with the state of the store they were handed out for.
 struct KeptYear {
     std::string store, stamp;
     int year = 0;
@@ -87,29 +333,21 @@ std::mutex& keptYearLock() {
 
 LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
     std::string err;
-    // The open checks the password and shows that the store is readable, every time.
-    common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-    if (!use) {
-        if (error) *error = err.empty() ? "凭证库无法读取" : err;
-        return {};
+    {
+        // The open checks the password and shows that the store is readable, every time.
+        common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
+        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields))) err = kDamagedStore;
+        if (!use && err.empty()) err = "凭证库无法读取";
     }
+    if (error) *error = err;
+    if (!err.empty()) return {};
     const std::string native = rt::nativePath(ctx.voucherStorePath);
     const std::string stamp = rt::tableFileStamp(ctx.voucherStorePath);
-    {
-        std::lock_guard<std::mutex> hold(keptYearLock());
-        const KeptYear& kept = keptYear();
-        if (!stamp.empty() && kept.stamp == stamp && kept.store == native && kept.year == year) {
-            if (error) error->clear();
-            return kept.lines;
-        }
-    }
-    LedgerLines lines(readYearLines(session, ctx, year, &err));
-    if (error) *error = err;
-    if (err.empty() && !stamp.empty() && rt::tableFileStamp(ctx.voucherStorePath) == stamp) {
-        std::lock_guard<std::mutex> hold(keptYearLock());
-        keptYear() = {native, stamp, year, lines};
-    }
-    return lines;
+    std::lock_guard<std::mutex> hold(keptYearLock());
+    KeptYear& kept = keptYear();
+    if (stamp.empty() || kept.stamp != stamp || kept.store != native || kept.year != year)
+        kept = {native, stamp, year, LedgerLines(ctx.voucherStorePath, ctx.tablePassword(), year, stamp)};
+    return kept.lines;
 }
 
 namespace {
