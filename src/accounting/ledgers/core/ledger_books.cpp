@@ -67,7 +67,7 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
     return lines;
 }
 
-// ---- Lines over a copy of the store ----------------------------------------------------------------
+// ---- Lines read from the store ---------------------------------------------------------------------
 
 namespace {
 
@@ -77,7 +77,10 @@ constexpr size_t kKeptAccounts = 32;
 
 using SharedLines = std::shared_ptr<const std::vector<VoucherLine>>;
 
-struct KeptAccounts {
+}  // namespace
+
+// The lines of the accounts read last (a member of LedgerLines' source, so not file-local).
+struct KeptLedgerAccounts {
     std::vector<std::pair<std::string, SharedLines>> byName;  // oldest first
 
     SharedLines find(const std::string& name) const {
@@ -90,6 +93,8 @@ struct KeptAccounts {
         byName.emplace_back(name, std::move(lines));
     }
 };
+
+namespace {
 
 bool textKind(rt::FieldKind k) { return k == rt::FieldKind::Text || k == rt::FieldKind::Memo; }
 bool numberKind(rt::FieldKind k) { return k == rt::FieldKind::Int32 || k == rt::FieldKind::Double; }
@@ -112,7 +117,7 @@ struct LedgerLines::Source {
     std::mutex lock;
     std::string stamp;  // the state of the store the kept lines belong to
     SharedLines all;
-    KeptAccounts firstLevel, posted;
+    KeptLedgerAccounts firstLevel, posted;
     std::vector<std::pair<std::string, std::shared_ptr<const AccountMonth>>> months;  // oldest first
     std::string error;
 
@@ -121,15 +126,11 @@ struct LedgerLines::Source {
     // The year's lines, every one or those whose 总账科目 or 核算科目 is the name, read in one
     // consistent reading of the store. When the store is no longer in the state the kept accounts
     // belong to, they are dropped first: lines of two states never meet in one ledger.
-    SharedLines read(Pick pick, const std::string& name, KeptAccounts* keepIn) {
+    SharedLines read(Pick pick, const std::string& name, KeptLedgerAccounts* keepIn) {
         rt::TableReading reading(path, password);
         if (!reading.ok()) return failed(reading.error());
         error.clear();
-        if (reading.stamp() != stamp) {
-            stamp = reading.stamp();
-            firstLevel = {};
-            posted = {};
-        }
+        follow(reading.stamp());
         if (keepIn)
             if (SharedLines found = keepIn->find(name)) return found;
         // SQLite tests the year and the account name on the stored values (for the kinds whose
@@ -174,12 +175,7 @@ struct LedgerLines::Source {
         rt::TableReading reading(path, password);
         if (!reading.ok()) return failedMonth(reading.error());
         error.clear();
-        if (reading.stamp() != stamp) {
-            stamp = reading.stamp();
-            firstLevel = {};
-            posted = {};
-            months.clear();
-        }
+        follow(reading.stamp());
         for (const auto& [k, kept] : months)
             if (k == key) return kept;
         bool yearInStore = false, firstLevelInStore = false;
@@ -228,6 +224,15 @@ struct LedgerLines::Source {
     std::shared_ptr<const AccountMonth> failedMonth(const std::string& why) {
         failed(why);
         return std::make_shared<const AccountMonth>();
+    }
+
+    // The accounts kept so far belong to the state `stamp`; in another state they go.
+    void follow(const std::string& now) {
+        if (now == stamp) return;
+        stamp = now;
+        firstLevel = {};
+        posted = {};
+        months.clear();
     }
 
     SharedLines failed(const std::string& why) {
