@@ -111,7 +111,7 @@ protected:
     void expectSameLedgers(const LedgerBooks& store, const LedgerBooks& whole) {
         MultiColumnSource columns;
         columns.columns = {"甲", "乙"};
-        for (const std::string& a : {"现金", "现金 ", "现", "应收账款", "", "无此科目"})
+        for (const std::string a : {"现金", "现金 ", "现", "应收账款", "", "无此科目"})
             for (int month = 1; month <= 12; ++month) {
                 SCOPED_TRACE(a + " " + std::to_string(month));
                 for (const char* direction : {kDebitSide, kCreditSide})
@@ -119,6 +119,8 @@ protected:
                               shown(buildFirstLevelLedger(whole, a, direction, month)));
                 for (const char* detail : {"甲", "乙", ""}) {
                     DetailLedgerQuery q{2025, month, a, detail, kDebitSide};
+                    EXPECT_EQ(shown(buildDetailLedger(store.lines.ofDetail(a, detail), store.openingDetail, q)),
+                              shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
                     EXPECT_EQ(shown(buildDetailLedger(store.lines.ofPosted(a), store.openingDetail, q)),
                               shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
                 }
@@ -156,7 +158,7 @@ TEST_F(LedgerReadsTest, ABuildAfterAChangeShowsTheStoreAsItIsNow) {
             EXPECT_EQ(shown(buildFirstLevelLedger(books, "现金", kDebitSide, month)),
                       shown(buildFirstLevelLedger(whole, "现金", kDebitSide, month)));
             DetailLedgerQuery q{2025, month, "现金", "乙", kDebitSide};
-            EXPECT_EQ(shown(buildDetailLedger(books.lines.ofPosted("现金"), books.openingDetail, q)),
+            EXPECT_EQ(shown(buildDetailLedger(books.lines.ofDetail("现金", "乙"), books.openingDetail, q)),
                       shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
         }
     };

@@ -110,6 +110,24 @@ rt::StoredTest storedTest(rt::StoredTest::Kind kind, const char* field, const st
 
 }  // namespace
 
+// The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目.
+struct LedgerLines::Pick {
+    std::vector<std::pair<const char*, std::string>> names;
+
+    bool takes(const VoucherLine& l) const {
+        for (const auto& [field, name] : names) {
+            const std::string& has = field == kFirstLevel ? l.firstLevel : field == kPostedAccount ? l.posted : l.detail;
+            if (has != name) return false;
+        }
+        return true;
+    }
+    std::string key() const {
+        std::string k;
+        for (const auto& [field, name] : names) k += std::string(field) + '\0' + name + '\0';
+        return k;
+    }
+};
+
 struct LedgerLines::Source {
     std::string path, password;
     int year = 0;
@@ -117,37 +135,32 @@ struct LedgerLines::Source {
     std::mutex lock;
     std::string stamp;  // the state of the store the kept lines belong to
     SharedLines all;
-    KeptLedgerAccounts firstLevel, posted;
+    KeptLedgerAccounts accounts;
     std::vector<std::pair<std::string, std::shared_ptr<const AccountMonth>>> months;  // oldest first
     std::string error;
 
-    enum class Pick { Every, FirstLevel, Posted };
-
-    // The year's lines, every one or those whose 总账科目 or 核算科目 is the name, read in one
+    // The year's lines that have the names a pick asks for (none: every line), read in one
     // consistent reading of the store. When the store is no longer in the state the kept accounts
     // belong to, they are dropped first: lines of two states never meet in one ledger.
-    SharedLines read(Pick pick, const std::string& name, KeptLedgerAccounts* keepIn) {
+    SharedLines read(const Pick& pick, KeptLedgerAccounts* keepIn) {
         rt::TableReading reading(path, password);
         if (!reading.ok()) return failed(reading.error());
         error.clear();
         follow(reading.stamp());
+        const std::string key = pick.key();
         if (keepIn)
-            if (SharedLines found = keepIn->find(name)) return found;
-        // SQLite tests the year and the account name on the stored values (for the kinds whose
-        // tests read a value as a Row does); every line handed out is tested again as it is read.
-        bool yearInStore = false, firstLevelInStore = false, postedInStore = false;
-        for (const rt::FieldDef& f : reading.fields()) {
-            if (f.name == kYear) yearInStore = numberKind(f.kind);
-            if (f.name == kFirstLevel) firstLevelInStore = textKind(f.kind);
-            if (f.name == kPostedAccount) postedInStore = textKind(f.kind);
-        }
-        // The account first: it turns most lines away on one field, before the year is looked at.
+            if (SharedLines found = keepIn->find(key)) return found;
+        // SQLite tests the names and the year on the stored values (for the kinds whose tests read
+        // a value as a Row does), the names first: they turn most lines away on one field each.
+        // Every line handed out is tested again as it is read.
         std::vector<rt::StoredTest> tests;
-        if (pick == Pick::FirstLevel && firstLevelInStore)
-            tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, kFirstLevel, name, 0));
-        if (pick == Pick::Posted && postedInStore)
-            tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, kPostedAccount, name, 0));
-        if (yearInStore) tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        for (const rt::FieldDef& f : reading.fields())
+            for (const auto& [field, name] : pick.names)
+                if (f.name == field && textKind(f.kind))
+                    tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, field, name, 0));
+        for (const rt::FieldDef& f : reading.fields())
+            if (f.name == kYear && numberKind(f.kind))
+                tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
         std::vector<VoucherLine> lines;
         std::optional<VoucherLineReader> reader;
         int yearAt = 0;
@@ -158,13 +171,12 @@ struct LedgerLines::Source {
             }
             if (!sameNumber(row.get(yearAt).number(), year)) return;
             VoucherLine l = reader->read(row);
-            if (pick != Pick::Every && (pick == Pick::FirstLevel ? l.firstLevel : l.posted) != name) return;
-            lines.push_back(std::move(l));
+            if (pick.takes(l)) lines.push_back(std::move(l));
         });
         if (!walked) return failed(reading.error());
         error.clear();
         auto out = std::make_shared<const std::vector<VoucherLine>>(std::move(lines));
-        if (keepIn) keepIn->keep(name, out);
+        if (keepIn) keepIn->keep(key, out);
         return out;
     }
 
@@ -230,8 +242,7 @@ struct LedgerLines::Source {
     void follow(const std::string& now) {
         if (now == stamp) return;
         stamp = now;
-        firstLevel = {};
-        posted = {};
+        accounts = {};
         months.clear();
     }
 
@@ -255,34 +266,36 @@ const std::vector<VoucherLine>& LedgerLines::all() const {
     if (!source_) return none();
     std::lock_guard<std::mutex> hold(source_->lock);
     // Read once and held: every walk of these lines during a build sees the same list.
-    if (!source_->all) source_->all = source_->read(Source::Pick::Every, {}, nullptr);
+    if (!source_->all) source_->all = source_->read(Pick{}, nullptr);
     return *source_->all;
 }
 
-LedgerLines LedgerLines::ofFirstLevel(const std::string& name) const { return ofAccount(true, name); }
-LedgerLines LedgerLines::ofPosted(const std::string& name) const { return ofAccount(false, name); }
+LedgerLines LedgerLines::ofFirstLevel(const std::string& name) const { return of(Pick{{{kFirstLevel, name}}}); }
+LedgerLines LedgerLines::ofPosted(const std::string& name) const { return of(Pick{{{kPostedAccount, name}}}); }
+LedgerLines LedgerLines::ofDetail(const std::string& posted, const std::string& detail) const {
+    return of(Pick{{{kPostedAccount, posted}, {kDetail, detail}}});
+}
 
-LedgerLines LedgerLines::ofAccount(bool firstLevel, const std::string& name) const {
-    auto pick = [&](const std::vector<VoucherLine>& from) {
+LedgerLines LedgerLines::of(const Pick& pick) const {
+    auto from = [&](const std::vector<VoucherLine>& lines) {
         std::vector<VoucherLine> out;
-        for (const VoucherLine& l : from)
-            if ((firstLevel ? l.firstLevel : l.posted) == name) out.push_back(l);
+        for (const VoucherLine& l : lines)
+            if (pick.takes(l)) out.push_back(l);
         return std::make_shared<const std::vector<VoucherLine>>(std::move(out));
     };
     LedgerLines out;
     if (lines_) {
-        out.lines_ = pick(*lines_);
+        out.lines_ = from(*lines_);
         return out;
     }
     if (!source_) return out;
     std::lock_guard<std::mutex> hold(source_->lock);
     // Once the whole year is held, an account's lines come from it, so the two always agree.
     if (source_->all) {
-        out.lines_ = pick(*source_->all);
+        out.lines_ = from(*source_->all);
         return out;
     }
-    out.lines_ = source_->read(firstLevel ? Source::Pick::FirstLevel : Source::Pick::Posted, name,
-                               firstLevel ? &source_->firstLevel : &source_->posted);
+    out.lines_ = source_->read(pick, &source_->accounts);
     return out;
 }
 

@@ -39,6 +39,8 @@ public:
     // ledger of one account reads, without reading the other accounts' lines.
     LedgerLines ofFirstLevel(const std::string& name) const;
     LedgerLines ofPosted(const std::string& name) const;
+    // The lines whose 核算科目 is the account and whose 明细科目 is the detail account.
+    LedgerLines ofDetail(const std::string& posted, const std::string& detail) const;
     // What the ledger of one first-level account for one month reads: the lines of the year
     // whose 总账科目 is the account and whose 年, as a whole number, is the year, of the month in
     // store order, and the debit and credit of those of the earlier months, summed in store order.
@@ -55,12 +57,13 @@ public:
     const VoucherLine& operator[](std::size_t i) const { return all()[i]; }
 
 private:
+    struct Pick;
     struct Source;
     static const std::vector<VoucherLine>& none() {
         static const std::vector<VoucherLine> empty;
         return empty;
     }
-    LedgerLines ofAccount(bool firstLevel, const std::string& name) const;
+    LedgerLines of(const Pick& pick) const;
     std::shared_ptr<const std::vector<VoucherLine>> lines_;  // a list given whole
     std::shared_ptr<Source> source_;                         // or the year in the store
 };
