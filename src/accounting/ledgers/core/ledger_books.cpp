@@ -1,6 +1,5 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -50,7 +49,6 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
             // by its name again on every record costs more than the read itself.
             std::optional<VoucherLineReader> reader;
             int yearAt = 0;
-            lines.reserve(static_cast<size_t>(std::max(0, session.recordCount())));
             const int walked = session.countWhere([&](const rt::Row& row) {
                 if (!reader) {
                     reader.emplace(row);

@@ -22,7 +22,8 @@ namespace accounting {
 // whole, or the year in the voucher store, read only as far as a ledger asks: the lines of one
 // account (each in one consistent reading of the store; when the store has changed since the
 // lines kept so far were read, those are dropped and the account is read as the store is now) or
-// all of them (read once, then held for good).
+// all of them (read once and then held for good: every account is then taken from them, so a
+// window's trial balance and its account ledgers never disagree).
 class LedgerLines {
 public:
     LedgerLines() = default;
