@@ -1,8 +1,8 @@
 // The first-level ledger of one account for one month, built from a year of voucher lines, beside
-// the same lines read straight from the store's SQLite file; the year load that every ledger
-// window makes when it opens; and the opening of a ledger window (the year's books as the window
-// gets them and its first ledger), on an unchanged store and after a change. Sizes: 100,000 and
-// 1,000,000 lines in the year.
+// the same lines read straight from the store's SQLite file; the read of a whole year of lines;
+// and the opening of a ledger window (the year's books as the window gets them and its first
+// ledger, which reads the account's lines of the store), on an unchanged store and after a change.
+// Sizes: 100,000 and 1,000,000 lines in the year.
 //
 //   bench_ledgers [--benchmark_filter=...]
 
@@ -100,7 +100,7 @@ void BM_LedgerYearLoad(benchmark::State& state) {
     const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
     rt::TableSession session;
     size_t lines = 0;
-    // The read itself: the books a window opens on come from it while no earlier read is kept.
+    // The whole year read into one list, as the year-end carry and the trial balances read it.
     for (auto _ : state) {
         lines = accounting::readYearLines(session, ctx, kYear).size();
         benchmark::DoNotOptimize(lines);
@@ -186,8 +186,8 @@ void BM_OpenLedgerUnchangedStore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLedgerUnchangedStore)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The first opening after the store changed (a voucher of another year saved in between): the
-// year is read again.
+// The first opening after the store changed (a voucher of another year saved in between): nothing
+// read before the change is used.
 void BM_OpenLedgerAfterAChange(benchmark::State& state) {
     const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
     rt::TableSession session;

@@ -778,6 +778,25 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
             sql += " AND CAST(IFNULL(" + col + ",0) AS " + (kind == FieldKind::Int32 ? "INTEGER" : "REAL") + ")<>?";
             binds.emplace_back(test.number);
             break;
+        case StoredTest::Kind::TextIs:
+            if (kind != FieldKind::Text && kind != FieldKind::Memo) {
+                why = "字段“" + test.field + "”不是文字字段";
+                return false;
+            }
+            sql += " AND CAST(IFNULL(" + col + ",'') AS BLOB)=?";
+            binds.emplace_back(test.text);
+            break;
+        case StoredTest::Kind::NumberIs:
+            if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
+                why = "字段“" + test.field + "”不是数字字段";
+                return false;
+            }
+            // Read as Row reads it: an Int32 field cut toward zero and held to the int range.
+            sql += kind == FieldKind::Int32
+                       ? " AND abs(max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)-?)<=1e-7"
+                       : " AND abs(CAST(IFNULL(" + col + ",0) AS REAL)-?)<=1e-7";
+            binds.emplace_back(test.number);
+            break;
         case StoredTest::Kind::DayBetween:
             if (kind != FieldKind::DateTime) {
                 why = "字段“" + test.field + "”不是日期字段";
@@ -888,6 +907,8 @@ bool StoredTest::passes(const Row& row) const {
         return s.size() >= text.size() && s.compare(0, text.size(), text) == 0;
     }
     case Kind::NumberIsNot: return v.number() != number;
+    case Kind::TextIs: return v.text() == text;
+    case Kind::NumberIs: return std::fabs(v.number() - number) <= 1e-7;
     case Kind::DayBetween: {
         const long long day = dayKeyOf(v.date());
         return day >= dayKeyOf(from) && day <= dayKeyOf(to);
@@ -976,6 +997,78 @@ int TableSession::appendPassing(const std::string& path, const std::vector<Store
         return -1;
     s_->cutFields = cut;
     return n;
+}
+
+// ---- Consistent reads ----------------------------------------------------------------------------
+
+struct TableReading::State {
+    detail::Conn conn;  // holds the file's read lock from open to the end
+    detail::TableMeta meta;
+    std::string stamp;
+};
+
+TableReading::TableReading(const std::string& path, const std::string& password) : s_(std::make_unique<State>()) {
+    using namespace detail;
+    const std::string native = nativePath(path);
+    std::string err;
+    // The read lock is taken by the first statement and held until the transaction ends: no commit
+    // lands between the stamp and the last record read.
+    if (!s_->conn.open(native, err) || !s_->conn.exec("BEGIN", err)) {
+        error_ = err.empty() ? "无法读取" : err;
+        return;
+    }
+    if (!loadMeta(s_->conn, "main", s_->meta, err)) {
+        error_ = err.empty() ? "无法读取" : err;
+        return;
+    }
+    s_->stamp = heldFileStamp(native, s_->conn);
+    if (s_->stamp.empty()) {
+        error_ = "无法读取文件状态";
+        return;
+    }
+    if (!passwordMatches(s_->meta, password)) {
+        error_ = "密码错误";
+        return;
+    }
+    ok_ = true;
+}
+
+TableReading::~TableReading() {
+    if (!s_->conn.db())
+        return;
+    std::string ignore;
+    s_->conn.exec("COMMIT", ignore);
+}
+
+const std::string& TableReading::stamp() const { return s_->stamp; }
+
+std::vector<FieldDef> TableReading::fields() const { return s_->meta.defs(); }
+
+bool TableReading::walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take) {
+    using namespace detail;
+    if (!ok_)
+        return false;
+    std::string where, err;
+    std::vector<Bind> binds;
+    bool ok = testTerms(s_->meta, tests, where, binds, err);
+    if (ok) {
+        const std::string sql = selectAllSql("main", s_->meta) + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+        sqlite3_stmt* st = s_->conn.prepare(sql, err);
+        ok = st != nullptr;
+        if (ok) {
+            StmtUse use(st);
+            bindAll(st, binds);
+            int rc = SQLITE_ROW, n = 0;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                take(s_->meta.row(st, ++n));
+            ok = rc == SQLITE_DONE;
+            if (!ok)
+                err = s_->conn.errorText();
+        }
+    }
+    if (!ok)
+        error_ = err.empty() ? "无法读取" : err;
+    return ok;
 }
 
 }  // namespace rt

@@ -91,6 +91,8 @@ struct StoredTest {
         TextBeginsWith,  // the text's bytes begin with `text`
         NumberIsNot,     // an Int32 or Double field whose number is not `number`
         DayBetween,      // a DateTime field whose calendar day lies in from .. to, both days included
+        TextIs,          // the text's bytes are `text`, byte for byte
+        NumberIs,        // an Int32 or Double field whose number lies within 1e-7 of `number`
     };
     Kind kind = Kind::TextBeginsWith;
     std::string field;
@@ -116,6 +118,36 @@ bool isScratchPath(const std::string& programPath);
 // another stamp, so a copy of its records made between two equal stamps still holds. "" when the
 // file cannot be read.
 std::string tableFileStamp(const std::string& path);
+
+// One consistent read of a table file: from the moment it is made until it is destroyed it holds
+// the file's read lock, so its stamp and every record its walks hand out belong to one and the
+// same state of the file, whatever other sessions and programs commit meanwhile (their commits
+// wait for it). Keep it for the few walks of one task only.
+class TableReading {
+public:
+    // Opens the file (a program path) and checks the password as TableSession::open() does.
+    TableReading(const std::string& path, const std::string& password);
+    ~TableReading();
+    TableReading(const TableReading&) = delete;
+    TableReading& operator=(const TableReading&) = delete;
+
+    // False (error() says why) when the file cannot be read or the password does not open it.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    // The file's stamp (tableFileStamp) in the state this reading sees.
+    const std::string& stamp() const;
+    std::vector<FieldDef> fields() const;
+    // Hands every live record that passes all the tests, which SQLite runs on the stored values,
+    // to `take` in table order. The Row lives for the call only (its recordNumber() counts the
+    // records handed out). False, with error() set, when the walk fails.
+    bool walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take);
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+    bool ok_ = false;
+    std::string error_;
+};
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed
 // before its end left behind, once no hot journal names them any more; a super-journal whose

@@ -125,6 +125,9 @@ bool saveVerifier(Conn& conn, const std::string& schema, TableMeta& meta, const 
 bool passwordMatches(const TableMeta& meta, const std::string& password);
 // PRAGMA data_version of schema `schema`: changes when another connection commits to the file.
 bool readSchemaVersion(Conn& conn, const std::string& schema, sqlite3_int64& out, std::string& why);
+// The stamp of the file open as "main" of `conn` (see tableFileStamp); the caller holds the file's
+// read lock. "" when it cannot be read.
+std::string heldFileStamp(const std::string& native, Conn& conn);
 
 // "SELECT __rid, f1..fn FROM s.data"
 std::string selectAllSql(const std::string& schema, const TableMeta& meta);

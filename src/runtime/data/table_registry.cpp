@@ -209,6 +209,20 @@ bool fileIdentity(OpenTable& t, Registry::FileIdentity& out) { return fileIdenti
 
 }  // namespace detail
 
+namespace detail {
+
+std::string heldFileStamp(const std::string& native, Conn& conn) {
+    Registry::FileIdentity identity;
+    if (!fileIdentity(native, conn, "main", identity))
+        return {};
+    std::string stamp;
+    for (std::uint64_t word : identity)
+        stamp += std::to_string(word) + ".";
+    return stamp;
+}
+
+}  // namespace detail
+
 std::string tableFileStamp(const std::string& path) {
     using namespace detail;
     const std::string native = nativePath(path);
@@ -218,16 +232,11 @@ std::string tableFileStamp(const std::string& path) {
     if (!conn.open(native, why) || !conn.exec("BEGIN", why))
         return {};
     sqlite3_stmt* st = conn.prepare("SELECT count(*) FROM \"__meta\"", why);
-    Registry::FileIdentity identity;
-    const bool read = st && sqlite3_step(st) == SQLITE_ROW && fileIdentity(native, conn, "main", identity);
+    const bool locked = st && sqlite3_step(st) == SQLITE_ROW;
+    const std::string stamp = locked ? heldFileStamp(native, conn) : std::string();
     if (st)
         sqlite3_reset(st);
     conn.exec("COMMIT", ignore);
-    if (!read)
-        return {};
-    std::string stamp;
-    for (std::uint64_t word : identity)
-        stamp += std::to_string(word) + ".";
     return stamp;
 }
 

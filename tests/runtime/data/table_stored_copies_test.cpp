@@ -83,6 +83,13 @@ TEST_F(StoredCopies, AppendPassingInsideSqliteEqualsTheRecordByRecordCopy) {
          {},
          -1,
          2},
+        {"a text byte for byte", {{K::TextIs, "NO", "LS2", 0, {}, {}}}, {}, -1, 1},
+        {"a text that only begins the same is another", {{K::TextIs, "NO", "LS", 0, {}, {}}}, {}, -1, 0},
+        {"the empty text", {{K::TextIs, "NO", "", 0, {}, {}}}, {}, -1, 1},
+        {"a Chinese text", {{K::TextIs, "NO", "中文", 0, {}, {}}}, {}, -1, 1},
+        {"kind is 1", {{K::NumberIs, "KIND", {}, 1, {}, {}}}, {}, -1, 5},
+        {"kind is 1 within 1e-7", {{K::NumberIs, "KIND", {}, 1 + 5e-8, {}, {}}}, {}, -1, 5},
+        {"quantity within 1e-7 of 0", {{K::NumberIs, "QTY", {}, 0, {}, {}}}, {}, -1, 2},
         {"negated, zero turning -0", {}, {"QTY", "AMT"}, -1, 8},
         {"negated beyond a tolerance", {}, {"QTY", "AMT"}, 1e-7, 8},
     };
@@ -141,6 +148,50 @@ TEST_F(StoredCopies, AppendPassingRefusesWhatItCannotTestAndKeepsTheTargetAsItWa
     ASSERT_TRUE(db.open(path, "pw"));
     EXPECT_EQ(db.appendPassing(other, {}), -1);
     EXPECT_EQ(db.recordCount(), 1);
+}
+
+// A reading walks the live records that pass its tests in table order, as the program's own walk
+// picks them, and reports the stamp of the state it reads.
+TEST_F(StoredCopies, AReadingWalksThePassingRecordsOfOneStateOfTheFile) {
+    const std::vector<std::vector<StoredTest>> cases = {
+        {},
+        {{K::NumberIs, "KIND", {}, 1, {}, {}}},
+        {{K::TextIs, "NO", "中文", 0, {}, {}}, {K::NumberIs, "KIND", {}, 1, {}, {}}},
+        {{K::TextBeginsWith, "NO", "L", 0, {}, {}}, {K::NumberIsNot, "KIND", {}, 20, {}, {}}},
+    };
+    for (const auto& tests : cases) {
+        std::vector<std::string> walked, expected;
+        {
+            rt::TableReading reading(src, "pw");
+            ASSERT_TRUE(reading.ok()) << reading.error();
+            EXPECT_EQ(reading.stamp(), rt::tableFileStamp(src));
+            EXPECT_EQ(reading.fields().size(), kLayout.size());
+            ASSERT_TRUE(reading.walk(tests, [&](const Row& row) { walked.push_back(row.text("NO")); }));
+        }
+        ASSERT_TRUE(db.open(src, "pw"));
+        db.countWhere([&](const Row& row) {
+            bool all = true;
+            for (const StoredTest& t : tests) all = all && t.passes(row);
+            if (all) expected.push_back(row.text("NO"));
+            return false;
+        });
+        db.close(src);
+        EXPECT_EQ(walked, expected);
+    }
+    const std::string before = rt::tableFileStamp(src);
+    ASSERT_TRUE(db.open(src, "pw") && db.append({"NEW", 1}));
+    db.close(src);
+    EXPECT_NE(rt::tableFileStamp(src), before);
+
+    rt::TableReading wrong(src, "not it");
+    EXPECT_FALSE(wrong.ok());
+    EXPECT_FALSE(wrong.walk({}, [](const Row&) { FAIL(); }));
+    rt::TableReading missing(dir.file("missing.edb"), "");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error().empty());
+    rt::TableReading reading(src, "pw");
+    EXPECT_FALSE(reading.walk({{K::TextIs, "MISSING", "x", 0, {}, {}}}, [](const Row&) {}));
+    EXPECT_FALSE(reading.error().empty());
 }
 
 TEST_F(StoredCopies, ATextSortInsideSqliteEqualsTheRecordByRecordSort) {

@@ -39,17 +39,10 @@ FirstLevelLedger buildFirstLevelLedger(const LedgerBooks& books, const std::stri
     double balance = 0;
     if (balanceByDirection(direction, openDebit, openCredit, balance)) out.yearOpeningBalance = balance;
 
-    double debitBefore = 0, creditBefore = 0;
+    const LedgerLines::AccountMonth read = books.lines.firstLevelMonth(account, books.year, month);
+    const double debitBefore = read.debitBefore, creditBefore = read.creditBefore;
     std::vector<const VoucherLine*> monthLines;
-    for (const VoucherLine& l : books.lines) {
-        if (l.firstLevel != account || l.year != books.year) continue;
-        if (l.month < month) {
-            debitBefore += l.debit;
-            creditBefore += l.credit;
-        } else if (l.month == month) {
-            monthLines.push_back(&l);
-        }
-    }
+    for (const VoucherLine& l : read.lines) monthLines.push_back(&l);
     std::stable_sort(monthLines.begin(), monthLines.end(),
                      [](const VoucherLine* a, const VoucherLine* b) { return a->number < b->number; });
     for (const VoucherLine* l : monthLines) {

@@ -1,6 +1,7 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -64,9 +65,270 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
     return lines;
 }
 
+// ---- Lines read from the store ---------------------------------------------------------------------
+
 namespace {
 
-// The lines of the year read last, with the store's stamp taken before and after the read.
+// The cache of one account's lines is held to this many accounts per field; beyond it the oldest
+// goes (a window that holds its lines keeps them).
+constexpr size_t kKeptAccounts = 32;
+
+using SharedLines = std::shared_ptr<const std::vector<VoucherLine>>;
+
+}  // namespace
+
+// The lines of the accounts read last (a member of LedgerLines' source, so not file-local).
+struct KeptLedgerAccounts {
+    std::vector<std::pair<std::string, SharedLines>> byName;  // oldest first
+
+    SharedLines find(const std::string& name) const {
+        for (const auto& [n, lines] : byName)
+            if (n == name) return lines;
+        return nullptr;
+    }
+    void keep(const std::string& name, SharedLines lines) {
+        if (byName.size() >= kKeptAccounts) byName.erase(byName.begin());
+        byName.emplace_back(name, std::move(lines));
+    }
+};
+
+namespace {
+
+bool textKind(rt::FieldKind k) { return k == rt::FieldKind::Text || k == rt::FieldKind::Memo; }
+bool numberKind(rt::FieldKind k) { return k == rt::FieldKind::Int32 || k == rt::FieldKind::Double; }
+
+rt::StoredTest storedTest(rt::StoredTest::Kind kind, const char* field, const std::string& text, double number) {
+    rt::StoredTest t;
+    t.kind = kind;
+    t.field = field;
+    t.text = text;
+    t.number = number;
+    return t;
+}
+
+}  // namespace
+
+// The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目.
+struct LedgerLines::Pick {
+    std::vector<std::pair<const char*, std::string>> names;
+
+    bool takes(const VoucherLine& l) const {
+        for (const auto& [field, name] : names) {
+            const std::string& has = field == kFirstLevel ? l.firstLevel : field == kPostedAccount ? l.posted : l.detail;
+            if (has != name) return false;
+        }
+        return true;
+    }
+    std::string key() const {
+        std::string k;
+        for (const auto& [field, name] : names) k += std::string(field) + '\0' + name + '\0';
+        return k;
+    }
+};
+
+struct LedgerLines::Source {
+    std::string path, password;
+    int year = 0;
+
+    std::mutex lock;
+    std::string stamp;  // the state of the store the kept lines belong to
+    SharedLines all;
+    KeptLedgerAccounts accounts;
+    std::vector<std::pair<std::string, std::shared_ptr<const AccountMonth>>> months;  // oldest first
+    std::string error;
+
+    // The year's lines that have the names a pick asks for (none: every line), read in one
+    // consistent reading of the store. When the store is no longer in the state the kept accounts
+    // belong to, they are dropped first: lines of two states never meet in one ledger.
+    SharedLines read(const Pick& pick, KeptLedgerAccounts* keepIn) {
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return failed(reading.error());
+        error.clear();
+        follow(reading.stamp());
+        const std::string key = pick.key();
+        if (keepIn)
+            if (SharedLines found = keepIn->find(key)) return found;
+        // SQLite tests the names and the year on the stored values (for the kinds whose tests read
+        // a value as a Row does), the names first: they turn most lines away on one field each.
+        // Every line handed out is tested again as it is read.
+        std::vector<rt::StoredTest> tests;
+        for (const rt::FieldDef& f : reading.fields())
+            for (const auto& [field, name] : pick.names)
+                if (f.name == field && textKind(f.kind))
+                    tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, field, name, 0));
+        for (const rt::FieldDef& f : reading.fields())
+            if (f.name == kYear && numberKind(f.kind))
+                tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        std::vector<VoucherLine> lines;
+        std::optional<VoucherLineReader> reader;
+        int yearAt = 0;
+        const bool walked = reading.walk(tests, [&](const rt::Row& row) {
+            if (!reader) {
+                reader.emplace(row);
+                yearAt = row.position(kYear);
+            }
+            if (!sameNumber(row.get(yearAt).number(), year)) return;
+            VoucherLine l = reader->read(row);
+            if (pick.takes(l)) lines.push_back(std::move(l));
+        });
+        if (!walked) return failed(reading.error());
+        error.clear();
+        auto out = std::make_shared<const std::vector<VoucherLine>>(std::move(lines));
+        if (keepIn) keepIn->keep(key, out);
+        return out;
+    }
+
+    // firstLevelMonth over the store, in one consistent reading: only the month's lines are read
+    // whole; the earlier months give their amounts to the sums as they go by.
+    std::shared_ptr<const AccountMonth> readMonth(const std::string& account, int wholeYear, int month) {
+        const std::string key = account + std::string(1, '\0') + std::to_string(wholeYear) + ":" + std::to_string(month);
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return failedMonth(reading.error());
+        error.clear();
+        follow(reading.stamp());
+        for (const auto& [k, kept] : months)
+            if (k == key) return kept;
+        bool yearInStore = false, firstLevelInStore = false;
+        for (const rt::FieldDef& f : reading.fields()) {
+            if (f.name == kYear) yearInStore = numberKind(f.kind);
+            if (f.name == kFirstLevel) firstLevelInStore = textKind(f.kind);
+        }
+        std::vector<rt::StoredTest> tests;
+        if (firstLevelInStore) tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, kFirstLevel, account, 0));
+        if (yearInStore) tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        std::vector<VoucherLine> lines;
+        double debitBefore = 0, creditBefore = 0;
+        std::optional<VoucherLineReader> reader;
+        int yearAt = 0, monthAt = 0, accountAt = 0, debitAt = 0, creditAt = 0;
+        const bool walked = reading.walk(tests, [&](const rt::Row& row) {
+            if (!reader) {
+                reader.emplace(row);
+                yearAt = row.position(kYear);
+                monthAt = row.position(kMonth);
+                accountAt = row.position(kFirstLevel);
+                debitAt = row.position(kDebit);
+                creditAt = row.position(kCredit);
+            }
+            const rt::Value y = row.get(yearAt);
+            if (!sameNumber(y.number(), year) || y.integer() != wholeYear) return;
+            const int m = row.get(monthAt).integer();
+            if (m > month || row.get(accountAt).text() != account) return;
+            if (m < month) {
+                debitBefore += row.get(debitAt).number();
+                creditBefore += row.get(creditAt).number();
+            } else {
+                lines.push_back(reader->read(row));
+            }
+        });
+        if (!walked) return failedMonth(reading.error());
+        error.clear();
+        auto out = std::make_shared<AccountMonth>();
+        out->lines = LedgerLines(std::move(lines));
+        out->debitBefore = debitBefore;
+        out->creditBefore = creditBefore;
+        if (months.size() >= kKeptAccounts) months.erase(months.begin());
+        months.emplace_back(key, out);
+        return out;
+    }
+
+    std::shared_ptr<const AccountMonth> failedMonth(const std::string& why) {
+        failed(why);
+        return std::make_shared<const AccountMonth>();
+    }
+
+    // The accounts kept so far belong to the state `stamp`; in another state they go.
+    void follow(const std::string& now) {
+        if (now == stamp) return;
+        stamp = now;
+        accounts = {};
+        months.clear();
+    }
+
+    SharedLines failed(const std::string& why) {
+        error = why.empty() ? "凭证库无法读取" : why;
+        return std::make_shared<const std::vector<VoucherLine>>();
+    }
+};
+
+LedgerLines::LedgerLines(const std::string& storePath, const std::string& password, int year,
+                         const std::string& stamp)
+    : source_(std::make_shared<Source>()) {
+    source_->path = storePath;
+    source_->password = password;
+    source_->year = year;
+    source_->stamp = stamp;
+}
+
+const std::vector<VoucherLine>& LedgerLines::all() const {
+    if (lines_) return *lines_;
+    if (!source_) return none();
+    std::lock_guard<std::mutex> hold(source_->lock);
+    // Read once and held: every walk of these lines during a build sees the same list.
+    if (!source_->all) source_->all = source_->read(Pick{}, nullptr);
+    return *source_->all;
+}
+
+LedgerLines LedgerLines::ofFirstLevel(const std::string& name) const { return of(Pick{{{kFirstLevel, name}}}); }
+LedgerLines LedgerLines::ofPosted(const std::string& name) const { return of(Pick{{{kPostedAccount, name}}}); }
+LedgerLines LedgerLines::ofDetail(const std::string& posted, const std::string& detail) const {
+    return of(Pick{{{kPostedAccount, posted}, {kDetail, detail}}});
+}
+
+LedgerLines LedgerLines::of(const Pick& pick) const {
+    auto from = [&](const std::vector<VoucherLine>& lines) {
+        std::vector<VoucherLine> out;
+        for (const VoucherLine& l : lines)
+            if (pick.takes(l)) out.push_back(l);
+        return std::make_shared<const std::vector<VoucherLine>>(std::move(out));
+    };
+    LedgerLines out;
+    if (lines_) {
+        out.lines_ = from(*lines_);
+        return out;
+    }
+    if (!source_) return out;
+    std::lock_guard<std::mutex> hold(source_->lock);
+    // Once the whole year is held, an account's lines come from it, so the two always agree.
+    if (source_->all) {
+        out.lines_ = from(*source_->all);
+        return out;
+    }
+    out.lines_ = source_->read(pick, &source_->accounts);
+    return out;
+}
+
+LedgerLines::AccountMonth LedgerLines::firstLevelMonth(const std::string& account, int year, int month) const {
+    auto sum = [&](const std::vector<VoucherLine>& from) {
+        AccountMonth out;
+        std::vector<VoucherLine> lines;
+        for (const VoucherLine& l : from) {
+            if (l.firstLevel != account || l.year != year) continue;
+            if (l.month < month) {
+                out.debitBefore += l.debit;
+                out.creditBefore += l.credit;
+            } else if (l.month == month) {
+                lines.push_back(l);
+            }
+        }
+        out.lines = LedgerLines(std::move(lines));
+        return out;
+    };
+    if (lines_) return sum(*lines_);
+    if (!source_) return {};
+    std::lock_guard<std::mutex> hold(source_->lock);
+    if (source_->all) return sum(*source_->all);
+    return *source_->readMonth(account, year, month);
+}
+
+std::string LedgerLines::error() const {
+    if (!source_) return {};
+    std::lock_guard<std::mutex> hold(source_->lock);
+    return source_->error;
+}
+
+namespace {
+
+// The lines handed out last, with the state of the store they were handed out for.
 struct KeptYear {
     std::string store, stamp;
     int year = 0;
@@ -87,29 +349,21 @@ std::mutex& keptYearLock() {
 
 LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
     std::string err;
-    // The open checks the password and shows that the store is readable, every time.
-    common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-    if (!use) {
-        if (error) *error = err.empty() ? "凭证库无法读取" : err;
-        return {};
+    {
+        // The open checks the password and shows that the store is readable, every time.
+        common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
+        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields))) err = kDamagedStore;
+        if (!use && err.empty()) err = "凭证库无法读取";
     }
+    if (error) *error = err;
+    if (!err.empty()) return {};
     const std::string native = rt::nativePath(ctx.voucherStorePath);
     const std::string stamp = rt::tableFileStamp(ctx.voucherStorePath);
-    {
-        std::lock_guard<std::mutex> hold(keptYearLock());
-        const KeptYear& kept = keptYear();
-        if (!stamp.empty() && kept.stamp == stamp && kept.store == native && kept.year == year) {
-            if (error) error->clear();
-            return kept.lines;
-        }
-    }
-    LedgerLines lines(readYearLines(session, ctx, year, &err));
-    if (error) *error = err;
-    if (err.empty() && !stamp.empty() && rt::tableFileStamp(ctx.voucherStorePath) == stamp) {
-        std::lock_guard<std::mutex> hold(keptYearLock());
-        keptYear() = {native, stamp, year, lines};
-    }
-    return lines;
+    std::lock_guard<std::mutex> hold(keptYearLock());
+    KeptYear& kept = keptYear();
+    if (stamp.empty() || kept.stamp != stamp || kept.store != native || kept.year != year)
+        kept = {native, stamp, year, LedgerLines(ctx.voucherStorePath, ctx.tablePassword(), year, stamp)};
+    return kept.lines;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
-// The copy of one year's books that a ledger window builds from: the year's voucher lines, read
-// through the voucher store when the window opens and when a change of its year is confirmed,
-// and the opening balances of the year (the rows of December of the year before). Each window
-// keeps its own copy in memory, so windows on different years never mix and nothing is written.
+// The books of one year that a ledger window builds from: the year's voucher lines, handed to the
+// window when it opens and when a change of its year is confirmed and read from the voucher store
+// as far as its ledgers need them, and the opening balances of the year (the rows of December of
+// the year before). Each window keeps its own books, so windows on different years never mix and
+// nothing is written.
 
 #include <functional>
 #include <initializer_list>
@@ -16,17 +17,39 @@
 
 namespace accounting {
 
-// A year's voucher lines, read once and never changed after: copies share them, so every window
-// on the same year of an unchanged store holds one copy of the lines, however many are open.
+// A year's voucher lines. Copies share what has been read, so every window on the same year of an
+// unchanged store reads each account once, however many are open. The lines are a list given
+// whole, or the year in the voucher store, read only as far as a ledger asks: the lines of one
+// account (each in one consistent reading of the store; when the store has changed since the
+// lines kept so far were read, those are dropped and the account is read as the store is now) or
+// all of them (read once and then held for good: every account is then taken from them, so a
+// window's trial balance and its account ledgers never disagree).
 class LedgerLines {
 public:
     LedgerLines() = default;
     LedgerLines(std::vector<VoucherLine> lines)  // NOLINT: a plain list of lines is one
         : lines_(std::make_shared<const std::vector<VoucherLine>>(std::move(lines))) {}
     LedgerLines(std::initializer_list<VoucherLine> lines) : LedgerLines(std::vector<VoucherLine>(lines)) {}
-    explicit LedgerLines(std::shared_ptr<const std::vector<VoucherLine>> shared) : lines_(std::move(shared)) {}
+    // The lines of `year` (年 within 1e-7) in the voucher store, read when first asked for; the
+    // store was in the state `stamp` (tableFileStamp) when they were handed out.
+    LedgerLines(const std::string& storePath, const std::string& password, int year, const std::string& stamp);
 
-    const std::vector<VoucherLine>& all() const { return lines_ ? *lines_ : none(); }
+    // Every line, in store order.
+    const std::vector<VoucherLine>& all() const;
+    // The lines whose 总账科目, or whose 核算科目, is exactly the name, in store order: what a
+    // ledger of one account reads, without reading the other accounts' lines.
+    LedgerLines ofFirstLevel(const std::string& name) const;
+    LedgerLines ofPosted(const std::string& name) const;
+    // The lines whose 核算科目 is the account and whose 明细科目 is the detail account.
+    LedgerLines ofDetail(const std::string& posted, const std::string& detail) const;
+    // What the ledger of one first-level account for one month reads: the lines of the year
+    // whose 总账科目 is the account and whose 年, as a whole number, is the year, of the month in
+    // store order, and the debit and credit of those of the earlier months, summed in store order.
+    struct AccountMonth;
+    AccountMonth firstLevelMonth(const std::string& account, int year, int month) const;
+    // "" unless the last read from the store failed (the lines read then are none).
+    std::string error() const;
+
     operator const std::vector<VoucherLine>&() const { return all(); }  // NOLINT
     std::vector<VoucherLine>::const_iterator begin() const { return all().begin(); }
     std::vector<VoucherLine>::const_iterator end() const { return all().end(); }
@@ -35,11 +58,20 @@ public:
     const VoucherLine& operator[](std::size_t i) const { return all()[i]; }
 
 private:
+    struct Pick;
+    struct Source;
     static const std::vector<VoucherLine>& none() {
         static const std::vector<VoucherLine> empty;
         return empty;
     }
-    std::shared_ptr<const std::vector<VoucherLine>> lines_;
+    LedgerLines of(const Pick& pick) const;
+    std::shared_ptr<const std::vector<VoucherLine>> lines_;  // a list given whole
+    std::shared_ptr<Source> source_;                         // or the year in the store
+};
+
+struct LedgerLines::AccountMonth {
+    LedgerLines lines;
+    double debitBefore = 0, creditBefore = 0;
 };
 
 struct LedgerBooks {
@@ -60,9 +92,12 @@ bool sameNumber(double value, double n);
 std::vector<VoucherLine> readYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
                                        std::string* error = nullptr);
 
-// The year's voucher lines as readYearLines reads them. The lines of the year read last are kept
-// with the store file's stamp, and handed out again while the store is unchanged: a ledger window
-// opens without reading the year again. The store is opened each time, so its password is checked.
+// The year's voucher lines as readYearLines reads them, read from the store only when a ledger
+// asks for them. The lines handed out last are kept with the store file's stamp and handed out
+// again while the store is unchanged, with what has been read of them, so a window opening after
+// another reads nothing again; any change to the store hands out fresh lines. The store is opened
+// each time, so its password is checked, and it must have the fields the ledgers read
+// (kDamagedStore).
 LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
                             std::string* error = nullptr);
 

@@ -81,6 +81,10 @@ CarryPlan planCarryForward(AccountingModule& module, const std::string& yearText
         if (!l.firstLevel.empty()) general.push_back(generalRowOf(l));
         if (!l.detail.empty()) detail.push_back(detailRowOf(l));
     }
+    if (!books.lines.error().empty()) {
+        plan.result = RuleResult::failure(books.lines.error());
+        return plan;
+    }
     general.insert(general.end(), books.openingGeneral.begin(), books.openingGeneral.end());
     detail.insert(detail.end(), books.openingDetail.begin(), books.openingDetail.end());
     std::string bad = badDirection(general);

@@ -205,7 +205,10 @@ void SecondLevelLedgerWindow::buildDetailLedger() {
     q.detail = detailList_->current() >= 0 ? detailList_->itemText(detailList_->current()) : std::string();
     q.direction = selectedDirection_;
     const DetailLedger ledger =
-        accounting::buildDetailLedger(books_.lines, books_.openingDetail, q);
+        accounting::buildDetailLedger(books_.lines.ofDetail(q.account, q.detail), books_.openingDetail, q);
+    // The store is read as the ledger is built: one that can no longer be read shows an empty ledger
+    // and says why.
+    if (!books_.lines.error().empty()) rt::messageBox(books_.lines.error());
     setText(referenceBoxes_[0], rt::numberText(ledger.earlierDebit));
     setText(referenceBoxes_[1], rt::numberText(ledger.earlierCredit));
     if (ledger.hasPreviousBalance) setText(referenceBoxes_[2], rt::numberText(ledger.previousBalance));

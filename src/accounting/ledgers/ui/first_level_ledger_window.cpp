@@ -296,6 +296,9 @@ void FirstLevelLedgerWindow::buildFirstLevelLedger() {
     selectedAccountDirection_ = ledgerAccounts_[static_cast<size_t>(selectedAccountIndex_ - 1)].direction;
     const int month = static_cast<int>(rt::textToNumber(firstLevelLedgerBoxText(monthBox_)));
     last_ = accounting::buildFirstLevelLedger(books_, selectedAccountName_, selectedAccountDirection_, month);
+    // The store is read as the ledger is built: one that can no longer be read shows an empty ledger
+    // and says why.
+    if (!books_.lines.error().empty()) rt::messageBox(books_.lines.error());
     debitBefore_->setText(rt::qs(last_.debitBefore));
     creditBefore_->setText(rt::qs(last_.creditBefore));
     monthStart_->setText(rt::qs(last_.monthStart));

@@ -146,8 +146,11 @@ void MultiColumnLedgerWindow::buildMultiColumnLedger() {
         setBusy(false);
         return;
     }
-    const MultiColumnLedger ledger = accounting::buildMultiColumnLedger(source, books_.lines, boxNumber(yearBox_),
+    const MultiColumnLedger ledger = accounting::buildMultiColumnLedger(source, books_.lines.ofPosted(account), boxNumber(yearBox_),
                                                             boxNumber(monthBox_), account, chosenDirection_ == kDebitSide);
+    // The store is read as the ledger is built: one that can no longer be read shows an empty ledger
+    // and says why.
+    if (!books_.lines.error().empty()) rt::messageBox(books_.lines.error());
     const auto texts = multiColumnGridTexts(ledger);
     const int cols = static_cast<int>(texts.front().size());
     grid_->setRowCount(1);

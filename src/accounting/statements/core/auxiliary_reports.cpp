@@ -99,7 +99,8 @@ std::vector<int> trialBalanceColumnWidths(int w) {
 std::vector<std::vector<std::string>> partnerSummaryRows(const LedgerBooks& books, const std::string& account,
                                                          int month) {
     std::vector<DetailBalanceRow> input;
-    for (const VoucherLine& l : books.lines)
+    const LedgerLines accountLines = books.lines.ofPosted(account);
+    for (const VoucherLine& l : accountLines)
         if (l.posted == account && !l.detail.empty() && l.month - month <= 1e-7) input.push_back(detailRowOf(l));
     for (const DetailBalanceRow& r : books.openingDetail)
         if (r.firstLevel == account) input.push_back(r);

@@ -1,0 +1,221 @@
+// The ledgers read from the voucher store one account at a time: every figure they show must be
+// the figure the same ledger shows over the whole year read at once, and a change to the store
+// must reach the next build instead of an account read before it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "accounting/ledgers/core/detail_ledger.h"
+#include "accounting/ledgers/core/first_level_ledger.h"
+#include "accounting/ledgers/core/ledger_books.h"
+#include "accounting/ledgers/core/multi_column_ledger.h"
+#include "accounting/statements/core/auxiliary_reports.h"
+#include "accounting_fixture.h"
+#include "runtime/data/file_ops.h"
+
+namespace {
+
+using namespace accounting;
+
+VoucherLine voucherLine(int year, int month, int number, const std::string& first, const std::string& posted,
+                        const std::string& detail, double debit, double credit, const std::string& kind = "假") {
+    VoucherLine l;
+    l.year = year;
+    l.month = month;
+    l.day = number % 28 + 1;
+    l.number = number;
+    l.lineNo = 1;
+    l.columnKind = kind;
+    l.summary = "摘要" + std::to_string(number);
+    l.firstLevel = first;
+    l.posted = posted;
+    l.detail = detail;
+    l.debit = debit;
+    l.credit = credit;
+    l.direction = kDebitSide;
+    l.balance = number * 0.5;
+    return l;
+}
+
+// Everything a first-level ledger shows, as text.
+std::vector<std::string> shown(const FirstLevelLedger& l) {
+    std::vector<std::string> out = {l.debitBefore, l.creditBefore, l.monthStart, std::to_string(l.monthClosingBalance)};
+    for (const LedgerRow& r : l.rows)
+        for (const std::string& c : r.cells) out.push_back(c);
+    return out;
+}
+
+std::vector<std::string> shown(const DetailLedger& l) {
+    std::vector<std::string> out = {std::to_string(l.earlierDebit), std::to_string(l.earlierCredit),
+                                    std::to_string(l.previousBalance), std::to_string(l.hasPreviousBalance)};
+    for (const LedgerGridRow& r : detailLedgerRows(l))
+        for (const std::string& c : r.cells) out.push_back(c);
+    return out;
+}
+
+class LedgerReadsTest : public accountingtest::AccountingFixture {
+protected:
+    // A year of books with what can go wrong in a read of one account: names that differ by a
+    // trailing space or by a prefix, continuation lines without a first-level account, lines of
+    // the years around, a deleted line, amounts whose sums depend on their order, and three-column
+    // lines that count in their own month only.
+    void SetUp() override {
+        AccountingFixture::SetUp();
+        const std::vector<std::string> accounts = {"现金", "现金 ", "现", "应收账款", ""};
+        int n = 0;
+        for (int year : {2024, 2025, 2026})
+            for (int month = 1; month <= 12; ++month)
+                for (const std::string& a : accounts) {
+                    ++n;
+                    const std::string posted = a.empty() ? "应收账款" : a;
+                    const std::string detail = n % 3 ? "甲" : "乙";
+                    add(voucherLine(year, month, 40 - n % 37, a, posted, detail, n % 2 ? 0.1 * n : 0, n % 2 ? 0 : 1e16 / n,
+                                    n % 5 ? "假" : "真"));
+                    add(voucherLine(year, month, n % 7, a, posted, n % 4 ? "乙" : "", 0.3, 0.7));
+                }
+        // A line deleted after it was written is in no ledger.
+        add(voucherLine(2025, 3, 1, "现金", "现金", "甲", 5000, 0));
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_TRUE(edit.last() && edit.deleteCurrent());
+        AccountBalanceRow open;
+        open.year = 2024;
+        open.month = 12;
+        open.firstLevel = "现金";
+        open.debit = 70;
+        open.credit = 20;
+        open.direction = kDebitSide;
+        add(open);
+    }
+
+    // The books as a window gets them from the store, and the same books with the whole year read
+    // into one list.
+    LedgerBooks storeBooks() {
+        rt::TableSession session;
+        std::string error;
+        LedgerBooks books = loadLedgerBooks(session, ctx_, 2025, &error);
+        EXPECT_TRUE(books.loaded) << error;
+        return books;
+    }
+    LedgerBooks wholeYear() {
+        rt::TableSession session;
+        std::string error;
+        LedgerBooks books = storeBooks();
+        books.lines = readYearLines(session, ctx_, 2025, &error);
+        EXPECT_TRUE(error.empty()) << error;
+        return books;
+    }
+
+    void expectSameLedgers(const LedgerBooks& store, const LedgerBooks& whole) {
+        MultiColumnSource columns;
+        columns.columns = {"甲", "乙"};
+        for (const std::string a : {"现金", "现金 ", "现", "应收账款", "", "无此科目"})
+            for (int month = 1; month <= 12; ++month) {
+                SCOPED_TRACE(a + " " + std::to_string(month));
+                for (const char* direction : {kDebitSide, kCreditSide})
+                    EXPECT_EQ(shown(buildFirstLevelLedger(store, a, direction, month)),
+                              shown(buildFirstLevelLedger(whole, a, direction, month)));
+                for (const char* detail : {"甲", "乙", ""}) {
+                    DetailLedgerQuery q{2025, month, a, detail, kDebitSide};
+                    EXPECT_EQ(shown(buildDetailLedger(store.lines.ofDetail(a, detail), store.openingDetail, q)),
+                              shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
+                    EXPECT_EQ(shown(buildDetailLedger(store.lines.ofPosted(a), store.openingDetail, q)),
+                              shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
+                }
+                EXPECT_EQ(multiColumnGridTexts(buildMultiColumnLedger(columns, store.lines.ofPosted(a), 2025, month, a, true)),
+                          multiColumnGridTexts(buildMultiColumnLedger(columns, whole.lines, 2025, month, a, true)));
+                EXPECT_EQ(partnerSummaryRows(store, a, month), partnerSummaryRows(whole, a, month));
+            }
+    }
+};
+
+TEST_F(LedgerReadsTest, EveryLedgerReadFromTheStoreShowsWhatTheWholeYearShows) {
+    const LedgerBooks whole = wholeYear();
+    ASSERT_FALSE(whole.lines.empty());
+    // Account by account from the store, then again once the whole year is held (the accounts then
+    // come from it), then in a fresh opening that finds the accounts already read.
+    LedgerBooks store = storeBooks();
+    expectSameLedgers(store, whole);
+    EXPECT_EQ(store.lines.size(), whole.lines.size());
+    expectSameLedgers(store, whole);
+    expectSameLedgers(storeBooks(), whole);
+    EXPECT_TRUE(store.lines.error().empty());
+    for (TrialBalanceKind kind : {TrialBalanceKind::Month, TrialBalanceKind::YearActual, TrialBalanceKind::YearToDate})
+        EXPECT_EQ(buildTrialBalance(storeBooks(), kind, "2025", "6").rows, buildTrialBalance(whole, kind, "2025", "6").rows);
+}
+
+// A window keeps its books; each build after a change to the store (a line added, edited,
+// deleted, the store packed or replaced by another file) shows the store as it is then, never an
+// account read before the change.
+TEST_F(LedgerReadsTest, ABuildAfterAChangeShowsTheStoreAsItIsNow) {
+    const LedgerBooks books = storeBooks();
+    auto expectCurrent = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const LedgerBooks whole = wholeYear();
+        for (int month : {2, 3, 4}) {
+            EXPECT_EQ(shown(buildFirstLevelLedger(books, "现金", kDebitSide, month)),
+                      shown(buildFirstLevelLedger(whole, "现金", kDebitSide, month)));
+            DetailLedgerQuery q{2025, month, "现金", "乙", kDebitSide};
+            EXPECT_EQ(shown(buildDetailLedger(books.lines.ofDetail("现金", "乙"), books.openingDetail, q)),
+                      shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
+        }
+    };
+    const std::vector<std::string> before = shown(buildFirstLevelLedger(books, "现金", kDebitSide, 3));
+    expectCurrent("unchanged");
+
+    add(voucherLine(2025, 2, 3, "现金", "现金", "乙", 11, 0));
+    expectCurrent("a line of an earlier month added");
+    EXPECT_NE(shown(buildFirstLevelLedger(books, "现金", kDebitSide, 3)), before);
+    add(voucherLine(2025, 3, 2, "现金", "现金", "乙", 0, 13));
+    expectCurrent("a line of the month added");
+    {
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_TRUE(edit.findFirst([](const rt::Row& r) {
+            return r.integer(kYear) == 2025 && r.integer(kMonth) == 3 && r.text(kFirstLevel) == "现金";
+        }));
+        ASSERT_TRUE(edit.replace({{kDebit, 777.0}}));
+    }
+    expectCurrent("a line edited");
+    {
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_TRUE(edit.deleteWhere([](const rt::Row& r) { return r.number(kDebit) == 11; }) == 1);
+    }
+    expectCurrent("a line deleted");
+    {
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_TRUE(edit.pack());
+    }
+    expectCurrent("the store packed");
+
+    // A restore puts another file in the store's place.
+    const std::string other = folder() + "\\restored.edb";
+    makeTable(other, voucherLineTable().fields);
+    ASSERT_TRUE(fx_.open(other, accountingtest::kPassword));
+    ASSERT_TRUE(fx_.append(common::RecordCodec<VoucherLine>::values(voucherLine(2025, 3, 1, "现金", "现金", "乙", 9, 0))));
+    fx_.close(other);
+    ASSERT_TRUE(rt::deleteFile(ctx_.voucherStorePath));
+    ASSERT_TRUE(rt::renameFile(other, ctx_.voucherStorePath));
+    expectCurrent("the store replaced");
+    const FirstLevelLedger restored = buildFirstLevelLedger(books, "现金", kDebitSide, 3);
+    EXPECT_EQ(restored.monthDebitTotal, 9);
+    EXPECT_EQ(restored.debitBefore, "0");
+}
+
+// A store that can no longer be read after the books were handed out gives no lines and says why.
+TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
+    const LedgerBooks books = storeBooks();
+    ASSERT_TRUE(rt::deleteFile(ctx_.voucherStorePath));
+    const FirstLevelLedger l = buildFirstLevelLedger(books, "现金", kDebitSide, 3);
+    EXPECT_EQ(l.monthDebitTotal, 0);
+    EXPECT_FALSE(books.lines.error().empty());
+    EXPECT_TRUE(books.lines.ofPosted("现金").empty());
+    EXPECT_TRUE(books.lines.empty());
+    EXPECT_FALSE(books.lines.error().empty());
+}
+
+}  // namespace
