@@ -249,6 +249,10 @@ public:
 
     // ---- Queries that never move the cursor -------------------------------------------------
     int countWhere(const ConditionRoutine& cond = {});
+    // countWhere reading only the listed fields: the Row a routine gets has these alone, at
+    // positions 1.. in list order, so a pass over a few fields of a wide table decodes no others.
+    // -1 for an unknown name.
+    int countWhereReading(const std::vector<std::string>& fields, const ConditionRoutine& cond);
     double sumWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
     Extreme maxWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
     Extreme minWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});

@@ -71,7 +71,7 @@ std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& pa
     std::unordered_map<std::string, std::size_t> index;
     int pCode = 0, pName = 0, pUnit = 0, pActual = 0, pQuantity = 0, pAmount = 0, pProfit = 0;
     std::size_t last = 0;  // the goods the line before added to
-    session.countWhere([&](const rt::Row& row) {
+    const auto add = [&](const rt::Row& row) {
         if (cond && !cond(row)) return false;
         if (pCode == 0) {
             pCode = row.position(bills::kKeptGoodsCode);
@@ -104,7 +104,17 @@ std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& pa
         g.amount += row.get(pAmount).number();
         if (sales) g.profit += row.get(pProfit).number();
         return false;
-    });
+    };
+    // A condition may read any field; without one the pass reads the seven it adds up from.
+    const std::vector<std::string> read{bills::kKeptGoodsCode, bills::kKeptGoodsName, bills::kKeptUnit,
+                                        bills::kKeptActualCode, bills::kKeptQuantity, bills::kKeptAmount,
+                                        bills::kKeptProfit};
+    const bool narrow =
+        !cond && std::all_of(read.begin(), read.end(), [&](const std::string& f) { return session.hasField(f); });
+    if (narrow)
+        session.countWhereReading(read, add);
+    else
+        session.countWhere(add);
     return goods;
 }
 

@@ -182,6 +182,34 @@ TEST_F(KeysTable, AWalkMaySumOverItsOwnTableAtEveryStep) {
     EXPECT_EQ(db.sumWhere([](const Row& r) { return r.number("NOSUCH"); }), 0);
 }
 
+// A count that reads some fields hands the routine those alone, in list order, over the live
+// records in table order with their record numbers.
+TEST_F(KeysTable, ACountReadingSomeFieldsSeesThoseAloneInListOrder) {
+    ASSERT_EQ(db.deleteWhere(keyIs("b")), 1);
+    std::string seen;
+    const int n = db.countWhereReading({"AMOUNT", "key"}, [&](const Row& r) {
+        seen += r.get(2).text() + std::to_string(r.get(1).integer()) + "@" + std::to_string(r.recordNumber()) +
+                (r.position("KEY") == 2 ? " " : "? ");
+        return r.number("AMOUNT") > 2;
+    });
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(seen, "a1@1 c3@2 d4@3 e5@4 ");
+
+    bool amountSeen = false;
+    EXPECT_EQ(db.countWhereReading({"KEY"},
+                                   [&](const Row& r) {
+                                       amountSeen = amountSeen || r.has("AMOUNT") || r.number("AMOUNT") != 0;
+                                       return true;
+                                   }),
+              4);
+    EXPECT_FALSE(amountSeen);
+
+    bool called = false;
+    EXPECT_EQ(db.countWhereReading({"KEY", "NOSUCH"}, [&](const Row&) { return called = true; }), -1);
+    EXPECT_NE(db.lastError(), "");
+    EXPECT_FALSE(called);
+}
+
 TEST_F(KeysTable, ReplaceWhereChangesMatchingRecordsWithValuesOrRoutines) {
     using Setter = std::variant<Value, rt::ValueRoutine>;
     int n = db.replaceWhere(keyIn("ace"),
