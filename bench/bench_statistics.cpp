@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -88,6 +90,8 @@ void makeShop() {
     rt::createFolder("xsk");
     rt::createFolder("lsk");
     for (const Size& size : kSizes) makeYear(size);
+    // The shop's writes reach the disk before anything is measured, not during the first case.
+    ::sync();
 }
 
 statistics::CollectionRequest yearOfSales(int year) {
