@@ -1,12 +1,15 @@
 // The goods statistics of a year of sales: every sales source (零售, 批发 and the returns) collected
 // into the work table and the "全部商品" table built from it, as choosing the view and then the
-// directory item does; the two halves on their own; and beside them the raw SQLite floor: the same
-// lines read straight from the year's line table, selected, summed per goods code and put in code
-// order, writing nothing. 100,000 bill lines of 5,000 goods.
+// directory item does; the two halves on their own; the sorted lines that a detail listing writes
+// first; and beside them the raw SQLite floor: the same lines read straight from the year's line
+// table, selected, summed per goods code and put in code order, writing nothing. A year of 10,000
+// bill lines of 500 goods and one of 100,000 lines of 5,000 goods.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <unistd.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -23,9 +26,17 @@ namespace {
 
 using benchshop::kPassword;
 
-constexpr int kLines = 100'000;
-constexpr int kGoods = 5'000;
-constexpr int kYear = 2026;
+// Each size is a year of its own in the one shop.
+struct Size {
+    int lines, goods, year;
+};
+constexpr Size kSizes[] = {{10'000, 500, 2025}, {100'000, 5'000, 2026}};
+
+const Size& sizeOf(const benchmark::State& state) {
+    for (const Size& s : kSizes)
+        if (s.lines == state.range(0)) return s;
+    return kSizes[0];
+}
 
 std::string goodsCode(int i) {
     std::string n = std::to_string(i);
@@ -34,27 +45,25 @@ std::string goodsCode(int i) {
 
 // Six lines in ten are retail, three wholesale, one a customer return, over the whole year; one in
 // a hundred is a line that never counts (月 20).
-void makeShop() {
-    rt::createFolder("xsk");
-    rt::createFolder("lsk");
+void makeYear(const Size& size) {
     rt::TableSession s;
-    const std::string letters = common::yearToLetters(kYear);
+    const std::string letters = common::yearToLetters(size.year);
     bills::ensureKeptBillTables(s, "xsk", letters, kPassword);
     const std::string path = bills::keptLinePath("xsk", letters);
     s.open(path, kPassword);
     auto batch = s.batch();
     std::mt19937 random(20260101);
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < size.lines; ++i) {
         const int pick = static_cast<int>(random() % 10);
         const char* code = pick < 6 ? "LS" : pick < 9 ? "PF" : "XT";
         const int type = pick < 6 ? 1 : pick < 9 ? 2 : 3;
-        const int goods = static_cast<int>(random() % kGoods);
+        const int goods = static_cast<int>(random() % size.goods);
         const int day = static_cast<int>(random() % 365);
         const int month = 1 + std::min(11, day / 31);
         const double quantity = 1 + static_cast<double>(random() % 5);
         const double amount = quantity * (10 + goods % 90);
         const std::vector<rt::Value> values{
-            rt::DateTime{kYear, month, 1 + day % 28, 10, 30, 0},
+            rt::DateTime{size.year, month, 1 + day % 28, 10, 30, 0},
             i % 100 == 99 ? 20 : type,
             std::string(code) + std::to_string(100000 + i),
             "客户" + std::to_string(i % 300),
@@ -77,68 +86,76 @@ void makeShop() {
     s.close(path);
 }
 
-statistics::CollectionRequest yearOfSales() {
+void makeShop() {
+    rt::createFolder("xsk");
+    rt::createFolder("lsk");
+    for (const Size& size : kSizes) makeYear(size);
+    // The shop's writes reach the disk before anything is measured, not during the first case.
+    ::sync();
+}
+
+statistics::CollectionRequest yearOfSales(int year) {
     statistics::CollectionRequest r;
     r.docFolder = "xsk";
     r.sources = statistics::salesSources();
     r.ticked = {true, true, true};
-    r.start = {kYear, 1, 1};
-    r.end = {kYear, 12, 31};
+    r.start = {year, 1, 1};
+    r.end = {year, 12, 31};
     r.password = kPassword;
     return r;
 }
 
 void BM_CollectAndAllGoods(benchmark::State& state) {
+    const Size& size = sizeOf(state);
     rt::TableSession s;
     for (auto _ : state) {
-        statistics::collectStatisticsSources(s, yearOfSales());
-        statistics::sortCollectedLines(s, kPassword);
-        const auto t = statistics::buildGoodsStatisticsTable(s, statistics::workPaths().sorted, kPassword,
-                                                             statistics::StatisticsGroup::Sales, "颜色", "尺码");
-        if (t.rows.size() != kGoods + 2) state.SkipWithError("wrong number of goods rows");
+        statistics::SortedLinesOnDemand sorted;
+        sorted.keepCollection(s, kPassword);
+        statistics::collectStatisticsSources(s, yearOfSales(size.year));
+        const auto t = sorted.showGoods(s, kPassword, statistics::StatisticsGroup::Sales, "颜色", "尺码");
+        if (t.rows.size() != static_cast<std::size_t>(size.goods) + 2) state.SkipWithError("wrong number of goods rows");
         benchmark::DoNotOptimize(t.rows.back()[8]);
     }
 }
-BENCHMARK(BM_CollectAndAllGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CollectAndAllGoods)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Collect(benchmark::State& state) {
+    const Size& size = sizeOf(state);
     rt::TableSession s;
     for (auto _ : state) {
-        const auto c = statistics::collectStatisticsSources(s, yearOfSales());
-        if (c.lineCount < kLines * 9 / 10) state.SkipWithError("too few lines collected");
+        const auto c = statistics::collectStatisticsSources(s, yearOfSales(size.year));
+        if (c.lineCount < size.lines * 9 / 10) state.SkipWithError("too few lines collected");
     }
 }
-BENCHMARK(BM_Collect)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Collect)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SortAndAllGoods(benchmark::State& state) {
+// The "全部商品" table on its own: one pass over the collected lines.
+void BM_AllGoods(benchmark::State& state) {
+    const Size& size = sizeOf(state);
     rt::TableSession s;
-    statistics::collectStatisticsSources(s, yearOfSales());
+    statistics::collectStatisticsSources(s, yearOfSales(size.year));
     for (auto _ : state) {
-        statistics::sortCollectedLines(s, kPassword);
-        const auto t = statistics::buildGoodsStatisticsTable(s, statistics::workPaths().sorted, kPassword,
-                                                             statistics::StatisticsGroup::Sales, "颜色", "尺码");
+        statistics::SortedLinesOnDemand sorted;
+        const auto t = sorted.showGoods(s, kPassword, statistics::StatisticsGroup::Sales, "颜色", "尺码");
         benchmark::DoNotOptimize(t.rows.back()[8]);
     }
 }
-BENCHMARK(BM_SortAndAllGoods)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AllGoods)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The goods table's one pass over the sorted lines on its own.
-void BM_AllGoodsPass(benchmark::State& state) {
+// What the first detail listing or drill-down after "全部商品" adds: the sorted lines written.
+void BM_SortedLinesWhenRead(benchmark::State& state) {
+    const Size& size = sizeOf(state);
     rt::TableSession s;
-    statistics::collectStatisticsSources(s, yearOfSales());
-    statistics::sortCollectedLines(s, kPassword);
-    for (auto _ : state) {
-        const auto t = statistics::buildGoodsStatisticsTable(s, statistics::workPaths().sorted, kPassword,
-                                                             statistics::StatisticsGroup::Sales, "颜色", "尺码");
-        benchmark::DoNotOptimize(t.rows.back()[8]);
-    }
+    statistics::collectStatisticsSources(s, yearOfSales(size.year));
+    for (auto _ : state) benchmark::DoNotOptimize(statistics::sortCollectedLines(s, kPassword));
 }
-BENCHMARK(BM_AllGoodsPass)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortedLinesWhenRead)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor: the selected lines' code, quantity, amount and profit read in one scan, the returns
 // negated, summed per code in first-appearance order and the codes put in order.
 void BM_RawSqliteFloor(benchmark::State& state) {
-    const std::string path = bills::keptLinePath("xsk", common::yearToLetters(kYear));
+    const Size& size = sizeOf(state);
+    const std::string path = bills::keptLinePath("xsk", common::yearToLetters(size.year));
     struct Sums {
         std::string code;
         double quantity = 0, amount = 0, profit = 0;
@@ -148,12 +165,13 @@ void BM_RawSqliteFloor(benchmark::State& state) {
         sqlite3_open_v2(rt::nativePath(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         const auto column = benchraw::fieldColumns(db);
         const std::string number = column.at(bills::kKeptNumber), date = column.at(bills::kKeptDate);
+        const std::string year = std::to_string(size.year);
         const std::string sql = "SELECT " + column.at(bills::kKeptGoodsCode) + ",substr(" + number + ",1,2)," +
                                 column.at(bills::kKeptQuantity) + "," + column.at(bills::kKeptAmount) + "," +
                                 column.at(bills::kKeptProfit) + " FROM \"data\" WHERE \"__del\"=0 AND " +
                                 column.at(bills::kKeptMonth) + "<>20 AND substr(" + number +
-                                ",1,2) IN ('LS','PF','XT') AND substr(" + date + ",1,10) BETWEEN '2026-01-01' AND "
-                                "'2026-12-31' ORDER BY \"__rid\"";
+                                ",1,2) IN ('LS','PF','XT') AND substr(" + date + ",1,10) BETWEEN '" + year + "-01-01' AND '" + year +
+                                "-12-31' ORDER BY \"__rid\"";
         sqlite3_stmt* scan = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
         std::unordered_map<std::string, std::size_t> at;
@@ -172,11 +190,11 @@ void BM_RawSqliteFloor(benchmark::State& state) {
         sqlite3_finalize(scan);
         sqlite3_close_v2(db);
         std::sort(sums.begin(), sums.end(), [](const Sums& a, const Sums& b) { return a.code < b.code; });
-        if (sums.size() != kGoods) state.SkipWithError("wrong number of goods");
+        if (sums.size() != static_cast<std::size_t>(size.goods)) state.SkipWithError("wrong number of goods");
         benchmark::DoNotOptimize(sums.back().amount);
     }
 }
-BENCHMARK(BM_RawSqliteFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawSqliteFloor)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -40,7 +40,7 @@ bool hasMemo(const TableMeta& meta) {
 // the fill can copy records inside SQLite.
 template <class Fill>
 bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& fill, std::string& why,
-                    const std::string* source = nullptr) {
+                    const std::string* source = nullptr, FileLayout layout = FileLayout::Standard) {
     if (Registry::instance().busy(fileKey(dstNative))) {
         why = "文件正在事务或批量写入中使用，不能替换";
         return false;
@@ -55,8 +55,11 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
         Conn out;
         // The scratch file is discarded on any failure and synced once at the end, so it needs
         // neither a journal nor a sync per step.
+        // The page size is fixed by the first table the file gets.
         ok = out.open(temp, why, true) && out.exec("PRAGMA journal_mode=OFF", why) &&
-             out.exec("PRAGMA synchronous=OFF", why) && createTableFile(out, meta, why);
+             out.exec("PRAGMA synchronous=OFF", why) &&
+             (layout == FileLayout::Standard || out.exec("PRAGMA page_size=65536", why)) &&
+             createTableFile(out, meta, why);
         if (ok && source) {
             sqlite3_stmt* attach = nullptr;
             ok = sqlite3_prepare_v2(out.db(), "ATTACH DATABASE ? AS \"__src\"", -1, &attach, nullptr) == SQLITE_OK &&
@@ -184,7 +187,7 @@ SortKey sortKeyOf(sqlite3_stmt* st, int col, FieldKind kind) {
 
 }  // namespace
 
-bool TableSession::createTable(const std::string& path, const std::vector<FieldDef>& fields) {
+bool TableSession::createTable(const std::string& path, const std::vector<FieldDef>& fields, FileLayout layout) {
     Call c(*s_, "建立表");
     if (!c.ok())
         return false;
@@ -203,7 +206,7 @@ bool TableSession::createTable(const std::string& path, const std::vector<FieldD
         meta.rebuildNames();
     }
     std::string why;
-    if (!buildTableFile(native, meta, noRecords, why))
+    if (!buildTableFile(native, meta, noRecords, why, nullptr, layout))
         return c.fail(native, why);
     return true;
 }

@@ -82,6 +82,12 @@ struct Extreme {
 
 class TableSession;
 
+// How a new table file lays out its pages. Standard suits tables read and written a few records at
+// a time. Bulk is for a work table that is filled with many records at once and then read through
+// whole: its pages are sixteen times as large, so each read and write of the file moves that much
+// more. The records and what every call does with them are the same either way.
+enum class FileLayout { Standard, Bulk };
+
 // A test of one field of a record that SQLite runs on the stored value itself, so a copy of many
 // records hands none of them to the program (see TableSession::appendPassing). Each test reads its
 // field as Row would: a text as its bytes (none stored: ""), a number as its number (none: 0), a
@@ -281,6 +287,10 @@ public:
 
     // ---- Queries that never move the cursor -------------------------------------------------
     int countWhere(const ConditionRoutine& cond = {});
+    // countWhere reading only the listed fields: the Row a routine gets has these alone, at
+    // positions 1.. in list order, so a pass over a few fields of a wide table decodes no others.
+    // -1 for an unknown name.
+    int countWhereReading(const std::vector<std::string>& fields, const ConditionRoutine& cond);
     double sumWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
     Extreme maxWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
     Extreme minWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
@@ -314,7 +324,8 @@ public:
 
     // ---- Structure and password -----------------------------------------------------------
     // Replaces an existing file. The new table has no password and is not opened.
-    bool createTable(const std::string& path, const std::vector<FieldDef>& fields);
+    bool createTable(const std::string& path, const std::vector<FieldDef>& fields,
+                     FileLayout layout = FileLayout::Standard);
     bool setPassword(const std::string& password);  // on the current table; "" removes it
     bool renameField(const std::string& oldName, const std::string& newName);
     // Turns a Text field of the current table into a Memo field, so that it keeps whole texts

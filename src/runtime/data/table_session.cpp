@@ -1286,6 +1286,45 @@ int TableSession::countWhere(const ConditionRoutine& cond) {
     return n;
 }
 
+int TableSession::countWhereReading(const std::vector<std::string>& fields, const ConditionRoutine& cond) {
+    Call c(*s_, "统计记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    TableMeta read;
+    std::string columns = "\"__rid\"";
+    for (const std::string& name : fields) {
+        const int pos = t->meta.find(name);
+        if (pos < 0) {
+            c.fail(t, "字段“" + name + "”不存在");
+            return -1;
+        }
+        read.fields.push_back(t->meta.fields[pos]);
+        columns += "," + columnName(pos);
+    }
+    read.rebuildNames();
+    std::string why;
+    sqlite3_stmt* st =
+        t->conn->prepare("SELECT " + columns + " FROM " + t->table() + " WHERE \"__del\"=0 ORDER BY \"__rid\"", why);
+    if (!st) {
+        c.fail(t, why);
+        return -1;
+    }
+    StmtUse use(st);
+    RoutineScope routine(*s_);
+    int number = 1, n = 0, rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row row = read.row(st, number++);
+        if (matches(cond, row))
+            ++n;
+    }
+    if (rc != SQLITE_DONE) {
+        c.fail(t, t->conn->errorText());
+        return -1;
+    }
+    return n;
+}
+
 double TableSession::sumWhere(const ExpressionRoutine& e, const ConditionRoutine& cond) {
     Call c(*s_, "求和");
     OpenTable* t = c.table();

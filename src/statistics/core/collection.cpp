@@ -72,11 +72,12 @@ std::vector<rt::StoredTest> sourceTests(const std::string& code, const rt::DateT
             {K::DayBetween, bills::kKeptDate, {}, 0, start, end}};
 }
 
-bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password) {
+bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password,
+                   rt::FileLayout layout) {
     const std::string path = def.programPath();
     session.close(path);
     if (!rt::isFolder(def.folder) && !rt::createFolder(def.folder)) return false;
-    if (!session.createTable(path, def.fields) || !session.open(path, "")) return false;
+    if (!session.createTable(path, def.fields, layout) || !session.open(path, "")) return false;
     const bool locked = password.empty() || session.setPassword(password);
     session.close(path);
     return locked;
@@ -96,7 +97,8 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
         session.close(paths.returns);
         return out;
     };
-    if (!makeWorkTable(session, collectedLinesTable(), request.password)) return fail();
+    // Both line tables are filled at once and read through whole.
+    if (!makeWorkTable(session, collectedLinesTable(), request.password, rt::FileLayout::Bulk)) return fail();
 
     std::vector<std::string> linePaths;
     for (int y : periodYearsWithTables(request.docFolder, request.start, request.end, bills::keptLinePath))
@@ -121,7 +123,7 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
         }
         // The returns of every year first gather, negated, in their own table, and then follow
         // the other sources' lines.
-        if (!makeWorkTable(session, returnsLinesTable(), request.password) ||
+        if (!makeWorkTable(session, returnsLinesTable(), request.password, rt::FileLayout::Bulk) ||
             !session.open(paths.returns, request.password))
             return fail();
         for (const std::string& source : linePaths)

@@ -58,6 +58,7 @@ std::string statisticsTimeText(const rt::DateTime& start, const rt::DateTime& en
 std::vector<rt::StoredTest> sourceTests(const std::string& code, const rt::DateTime& start, const rt::DateTime& end);
 
 // Makes an empty work table from its definition with the table password, replacing the file.
-bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password);
+bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password,
+                   rt::FileLayout layout = rt::FileLayout::Standard);
 
 }  // namespace statistics

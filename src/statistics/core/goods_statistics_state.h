@@ -8,6 +8,7 @@
 #include "common/core/rule_result.h"
 #include "runtime/data/table_database.h"
 #include "statistics/core/goods_search.h"
+#include "statistics/core/goods_table.h"
 #include "statistics/core/statistics_context.h"
 
 namespace statistics {
@@ -36,6 +37,8 @@ struct GoodsStatisticsState {
     // category last picked.
     PickedGoods pickedGoods;
     std::string categoryPath;
+    // The sorted lines behind the goods table on show, written when something reads them.
+    SortedLinesOnDemand sortedLines;
 };
 
 // Sets the statistics year and the paths derived from it.

@@ -1,11 +1,15 @@
 #include "statistics/core/goods_table.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 
 #include "bills/bills.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 #include "statistics/core/collection.h"
 #include "statistics/core/tables.h"
@@ -53,59 +57,75 @@ std::string averagePriceText(const std::string& quantityText, const std::string&
     return rt::numberText(rt::roundTo(rt::textToNumber(amountText) / quantity, 2));
 }
 
-StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::string& sortedPath,
-                                          const std::string& password, StatisticsGroup group,
-                                          const std::string& level1Title, const std::string& level2Title) {
+namespace {
+
+// Sums the lines of the table at path that meet cond (all when empty) per goods code, in one pass:
+// goods in the order their codes first appear, each one's values added in table order.
+std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& path, const std::string& password,
+                                bool sales, const rt::ConditionRoutine& cond) {
+    std::vector<GoodsSums> goods;
+    if (!rt::exists(path)) return goods;
+    std::string error;
+    common::TableUse use(session, path, password, error);
+    if (!use) return goods;
+    std::unordered_map<std::string, std::size_t> index;
+    int pCode = 0, pName = 0, pUnit = 0, pActual = 0, pQuantity = 0, pAmount = 0, pProfit = 0;
+    std::size_t last = 0;  // the goods the line before added to
+    const auto add = [&](const rt::Row& row) {
+        if (cond && !cond(row)) return false;
+        if (pCode == 0) {
+            pCode = row.position(bills::kKeptGoodsCode);
+            pName = row.position(bills::kKeptGoodsName);
+            pUnit = row.position(bills::kKeptUnit);
+            pActual = row.position(bills::kKeptActualCode);
+            pQuantity = row.position(bills::kKeptQuantity);
+            pAmount = row.position(bills::kKeptAmount);
+            pProfit = row.position(bills::kKeptProfit);
+        }
+        const rt::Value codeValue = row.get(pCode);
+        const std::string* raw = codeValue.rawText();
+        std::string text;
+        if (!raw) raw = &(text = codeValue.text());
+        // Lines of one goods mostly come together, so a line mostly adds to the goods of the line before.
+        if (last >= goods.size() || goods[last].code != *raw) {
+            auto [it, added] = index.try_emplace(*raw, goods.size());
+            if (added) {
+                GoodsSums g;
+                g.code = *raw;
+                g.name = row.get(pName).text();
+                g.unit = row.get(pUnit).text();
+                g.actualCode = row.get(pActual).text();
+                goods.push_back(std::move(g));
+            }
+            last = it->second;
+        }
+        GoodsSums& g = goods[last];
+        g.quantity += row.get(pQuantity).number();
+        g.amount += row.get(pAmount).number();
+        if (sales) g.profit += row.get(pProfit).number();
+        return false;
+    };
+    // A condition may read any field; without one the pass reads the seven it adds up from.
+    const std::vector<std::string> read{bills::kKeptGoodsCode, bills::kKeptGoodsName, bills::kKeptUnit,
+                                        bills::kKeptActualCode, bills::kKeptQuantity, bills::kKeptAmount,
+                                        bills::kKeptProfit};
+    const bool narrow =
+        !cond && std::all_of(read.begin(), read.end(), [&](const std::string& f) { return session.hasField(f); });
+    if (narrow)
+        session.countWhereReading(read, add);
+    else
+        session.countWhere(add);
+    return goods;
+}
+
+StatisticsTable goodsTableOf(const std::vector<GoodsSums>& goods, StatisticsGroup group,
+                             const std::string& level1Title, const std::string& level2Title) {
     const bool sales = group == StatisticsGroup::Sales;
     const int columns = columnsOf(group);
     StatisticsTable table;
     table.widthPercent = goodsTableWidths(group);
     table.centredHeaderColumns = std::min(kCentredHeaderColumns, columns);
     table.rows.push_back(goodsTableHeader(group, level1Title, level2Title));
-
-    std::vector<GoodsSums> goods;
-    if (rt::exists(sortedPath)) {
-        std::string error;
-        common::TableUse use(session, sortedPath, password, error);
-        if (use) {
-            std::unordered_map<std::string, std::size_t> index;
-            int pCode = 0, pName = 0, pUnit = 0, pActual = 0, pQuantity = 0, pAmount = 0, pProfit = 0;
-            std::size_t last = 0;  // the goods the line before added to
-            session.countWhere([&](const rt::Row& row) {
-                if (pCode == 0) {
-                    pCode = row.position(bills::kKeptGoodsCode);
-                    pName = row.position(bills::kKeptGoodsName);
-                    pUnit = row.position(bills::kKeptUnit);
-                    pActual = row.position(bills::kKeptActualCode);
-                    pQuantity = row.position(bills::kKeptQuantity);
-                    pAmount = row.position(bills::kKeptAmount);
-                    pProfit = row.position(bills::kKeptProfit);
-                }
-                const rt::Value codeValue = row.get(pCode);
-                const std::string* raw = codeValue.rawText();
-                std::string text;
-                if (!raw) raw = &(text = codeValue.text());
-                // The lines come in code order, so a line mostly adds to the goods of the line before.
-                if (last >= goods.size() || goods[last].code != *raw) {
-                    auto [it, added] = index.try_emplace(*raw, goods.size());
-                    if (added) {
-                        GoodsSums g;
-                        g.code = *raw;
-                        g.name = row.get(pName).text();
-                        g.unit = row.get(pUnit).text();
-                        g.actualCode = row.get(pActual).text();
-                        goods.push_back(std::move(g));
-                    }
-                    last = it->second;
-                }
-                GoodsSums& g = goods[last];
-                g.quantity += row.get(pQuantity).number();
-                g.amount += row.get(pAmount).number();
-                if (sales) g.profit += row.get(pProfit).number();
-                return false;
-            });
-        }
-    }
 
     double totalQuantity = 0, totalAmount = 0, totalCost = 0, totalProfit = 0;
     int number = 1;
@@ -143,12 +163,42 @@ StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::
     return table;
 }
 
-int sortCollectedLines(rt::TableSession& session, const std::string& password, const rt::ConditionRoutine& cond) {
+}  // namespace
+
+StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::string& sortedPath,
+                                          const std::string& password, StatisticsGroup group,
+                                          const std::string& level1Title, const std::string& level2Title) {
+    return goodsTableOf(sumGoods(session, sortedPath, password, group == StatisticsGroup::Sales, {}), group,
+                        level1Title, level2Title);
+}
+
+StatisticsTable buildCollectedGoodsTable(rt::TableSession& session, const std::string& password,
+                                         StatisticsGroup group, const std::string& level1Title,
+                                         const std::string& level2Title, const rt::ConditionRoutine& cond) {
+    std::vector<GoodsSums> goods =
+        sumGoods(session, workPaths().collected, password, group == StatisticsGroup::Sales, cond);
+    // The order the sort by 编号 gives: codes in the table collation, and codes that collate alike
+    // in the order they first appear, as the stable sort keeps them.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(goods.size());
+    for (std::size_t i = 0; i < goods.size(); ++i) keys.emplace_back(rt::gbkSortKey(goods[i].code), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GoodsSums> sorted;
+    sorted.reserve(goods.size());
+    for (const auto& key : keys) sorted.push_back(std::move(goods[key.second]));
+    return goodsTableOf(sorted, group, level1Title, level2Title);
+}
+
+namespace {
+
+// Sorts the lines of the collection at `from` that meet cond into yjsjk.edb (see sortCollectedLines).
+int sortLinesFrom(rt::TableSession& session, const std::string& from, const std::string& password,
+                  const rt::ConditionRoutine& cond) {
     const WorkPaths paths = workPaths();
     session.close(paths.sorted);
     std::string error;
     {
-        common::TableUse use(session, paths.collected, password, error);
+        common::TableUse use(session, from, password, error);
         if (use) {
             const int n = session.sortTo(paths.sorted, bills::kKeptGoodsCode, cond, sortedLineFields());
             if (n >= 0) return n;
@@ -157,6 +207,60 @@ int sortCollectedLines(rt::TableSession& session, const std::string& password, c
     // Without a collection the sorted lines of an earlier run must not be shown as this one's.
     makeWorkTable(session, sortedLinesTable(), password);
     return -1;
+}
+
+void removeKept(rt::TableSession& session) {
+    const std::string kept = SortedLinesOnDemand::keptCollectionPath();
+    session.close(kept);
+    std::error_code ignored;
+    std::filesystem::remove(rt::nativePath(kept), ignored);
+}
+
+}  // namespace
+
+int sortCollectedLines(rt::TableSession& session, const std::string& password, const rt::ConditionRoutine& cond) {
+    return sortLinesFrom(session, workPaths().collected, password, cond);
+}
+
+std::string SortedLinesOnDemand::keptCollectionPath() { return std::string(common::kWorkTableFolder) + "\\sjkbl.edb"; }
+
+StatisticsTable SortedLinesOnDemand::showGoods(rt::TableSession& session, const std::string& password,
+                                               StatisticsGroup group, const std::string& level1Title,
+                                               const std::string& level2Title, const rt::ConditionRoutine& cond) {
+    drop(session);
+    StatisticsTable table = buildCollectedGoodsTable(session, password, group, level1Title, level2Title, cond);
+    owed_ = true;
+    cond_ = cond;
+    return table;
+}
+
+void SortedLinesOnDemand::write(rt::TableSession& session, const std::string& password) {
+    if (!owed_) return;
+    sortLinesFrom(session, kept_ ? keptCollectionPath() : workPaths().collected, password, cond_);
+    drop(session);
+}
+
+void SortedLinesOnDemand::drop(rt::TableSession& session) {
+    if (kept_) removeKept(session);
+    owed_ = kept_ = false;
+    cond_ = {};
+}
+
+void SortedLinesOnDemand::keepCollection(rt::TableSession& session, const std::string& password) {
+    if (!owed_ || kept_) return;
+    const std::string collected = workPaths().collected;
+    removeKept(session);
+    session.close(collected);
+    std::error_code error;
+    // The collection replaces sjk.edb with a new file, so the second name keeps the old one as it is.
+    if (rt::exists(collected))
+        std::filesystem::create_hard_link(rt::nativePath(collected), rt::nativePath(keptCollectionPath()), error);
+    if (error) {
+        // It cannot be kept: the copy is made now, before the collection changes.
+        write(session, password);
+        return;
+    }
+    kept_ = true;
 }
 
 }  // namespace statistics

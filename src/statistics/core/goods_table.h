@@ -43,4 +43,40 @@ StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::
 // yjsjk.edb is left empty.
 int sortCollectedLines(rt::TableSession& session, const std::string& password, const rt::ConditionRoutine& cond = {});
 
+// The goods table of the collected lines that meet cond (all when empty), row for row what
+// sortCollectedLines and then buildGoodsStatisticsTable on yjsjk.edb make of them, in one pass over
+// sjk.edb and writing nothing.
+StatisticsTable buildCollectedGoodsTable(rt::TableSession& session, const std::string& password,
+                                         StatisticsGroup group, const std::string& level1Title,
+                                         const std::string& level2Title, const rt::ConditionRoutine& cond = {});
+
+// The sorted lines (yjsjk.edb) behind the goods table on show, written only once something reads
+// them: the goods table comes straight from the collected lines, and most tables are looked at and
+// left. While the copy is owed, the collection it is to be made of is kept: a collection made in
+// between first gives the current sjk.edb a second name under lsk\, so nothing is copied then. One
+// value per statistics window, used by its session only.
+class SortedLinesOnDemand {
+public:
+    // The goods table of the collected lines that meet cond (all when empty); yjsjk.edb becomes owed.
+    StatisticsTable showGoods(rt::TableSession& session, const std::string& password, StatisticsGroup group,
+                              const std::string& level1Title, const std::string& level2Title,
+                              const rt::ConditionRoutine& cond = {});
+    // Writes yjsjk.edb, if it is owed, as sortCollectedLines made it of the collection the goods
+    // table was shown from. Called before anything reads yjsjk.edb.
+    void write(rt::TableSession& session, const std::string& password);
+    // yjsjk.edb is about to be written otherwise: nothing is owed any more.
+    void drop(rt::TableSession& session);
+    // Called before sjk.edb is collected anew: an owed copy keeps the collection it is made of.
+    void keepCollection(rt::TableSession& session, const std::string& password);
+    bool owed() const { return owed_; }
+
+    // Where a kept collection lies.
+    static std::string keptCollectionPath();
+
+private:
+    bool owed_ = false;
+    bool kept_ = false;  // the collection lies at keptCollectionPath()
+    rt::ConditionRoutine cond_;
+};
+
 }  // namespace statistics

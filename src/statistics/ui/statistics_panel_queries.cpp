@@ -58,9 +58,8 @@ void StatisticsPanelWindow::fillParameterCombos(const std::string& header) {
 
 void StatisticsPanelWindow::showGoodsTableOf(const rt::ConditionRoutine& lines) {
     const StatisticsContext& ctx = window_.context();
-    sortCollectedLines(window_.session(), ctx.dbPassword, lines);
-    window_.showMainTable(buildGoodsStatisticsTable(window_.session(), workPaths().sorted, ctx.dbPassword, ctx.group,
-                                                    ctx.level1Title, ctx.level2Title));
+    window_.showMainTable(window_.state().sortedLines.showGoods(window_.session(), ctx.dbPassword, ctx.group,
+                                                                ctx.level1Title, ctx.level2Title, lines));
 }
 
 ParameterOrder StatisticsPanelWindow::radioOrder() const {
@@ -109,6 +108,7 @@ void StatisticsPanelWindow::showCategoryDirectory() {
 void StatisticsPanelWindow::showPartnerRanking() {
     headerTree_->clearItems();
     const StatisticsContext& ctx = window_.context();
+    window_.state().sortedLines.drop(window_.session());
     selectLinesInto(window_.session(), workPaths().collected, sortedLinesTable(), ctx.dbPassword, {},
                     bills::kKeptParty, true);
     window_.state().scopeText = kPartnerScope;
@@ -300,6 +300,7 @@ void StatisticsPanelWindow::showDetailListing() {
     const rt::Grid& main = window_.mainGrid();
     if (main.rowCount() < 3 || main.colCount() < kGoodsTableMinColumns) return;
     const StatisticsContext& ctx = window_.context();
+    window_.state().sortedLines.write(window_.session(), ctx.dbPassword);
     selectLinesInto(window_.session(), workPaths().sorted, detailLinesTable(), ctx.dbPassword, {}, bills::kKeptGoodsCode,
                     true);
     buildDetailListing(radioOrder());
@@ -315,6 +316,7 @@ void StatisticsPanelWindow::drillDownMainRow(int row) {
     std::optional<PickedGoods> goods = goodsOfCode(window_.session(), workPaths().goodsCopy, ctx.dbPassword, code);
     fillParameterCombos(goods ? goods->header : std::string());
     st.pickedGoods = goods ? *goods : PickedGoods{code, name, {}, {}, true, {}};
+    st.sortedLines.write(window_.session(), ctx.dbPassword);
     selectLinesInto(window_.session(), workPaths().sorted, detailLinesTable(), ctx.dbPassword, linesOfGoods(code),
                     bills::kKeptGoodsCode, true);
     st.scopeText = kPickedGoodsScope;

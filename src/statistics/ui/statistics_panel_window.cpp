@@ -166,6 +166,7 @@ bool StatisticsPanelWindow::collect() {
     // A busy window left over from an interrupted run goes first.
     busy_->setPeriod(0);
     window_.session().closeAll();
+    window_.state().sortedLines.keepCollection(window_.session(), request.password);
     Collection c;
     runBusy([&] { c = collectStatisticsSources(window_.session(), request); });
     if (c.result.ok) {
@@ -246,9 +247,8 @@ void StatisticsPanelWindow::showAllGoods() {
     const StatisticsContext& ctx = window_.context();
     StatisticsTable table;
     runBusy([&] {
-        sortCollectedLines(window_.session(), ctx.dbPassword);
-        table = buildGoodsStatisticsTable(window_.session(), workPaths().sorted, ctx.dbPassword, ctx.group,
-                                          ctx.level1Title, ctx.level2Title);
+        table = window_.state().sortedLines.showGoods(window_.session(), ctx.dbPassword, ctx.group,
+                                                      ctx.level1Title, ctx.level2Title);
     });
     window_.state().scopeText = "商品统计";
     window_.state().objectText = kRootAllGoods;

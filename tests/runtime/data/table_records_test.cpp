@@ -182,6 +182,34 @@ TEST_F(KeysTable, AWalkMaySumOverItsOwnTableAtEveryStep) {
     EXPECT_EQ(db.sumWhere([](const Row& r) { return r.number("NOSUCH"); }), 0);
 }
 
+// A count that reads some fields hands the routine those alone, in list order, over the live
+// records in table order with their record numbers.
+TEST_F(KeysTable, ACountReadingSomeFieldsSeesThoseAloneInListOrder) {
+    ASSERT_EQ(db.deleteWhere(keyIs("b")), 1);
+    std::string seen;
+    const int n = db.countWhereReading({"AMOUNT", "key"}, [&](const Row& r) {
+        seen += r.get(2).text() + std::to_string(r.get(1).integer()) + "@" + std::to_string(r.recordNumber()) +
+                (r.position("KEY") == 2 ? " " : "? ");
+        return r.number("AMOUNT") > 2;
+    });
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(seen, "a1@1 c3@2 d4@3 e5@4 ");
+
+    bool amountSeen = false;
+    EXPECT_EQ(db.countWhereReading({"KEY"},
+                                   [&](const Row& r) {
+                                       amountSeen = amountSeen || r.has("AMOUNT") || r.number("AMOUNT") != 0;
+                                       return true;
+                                   }),
+              4);
+    EXPECT_FALSE(amountSeen);
+
+    bool called = false;
+    EXPECT_EQ(db.countWhereReading({"KEY", "NOSUCH"}, [&](const Row&) { return called = true; }), -1);
+    EXPECT_NE(db.lastError(), "");
+    EXPECT_FALSE(called);
+}
+
 TEST_F(KeysTable, ReplaceWhereChangesMatchingRecordsWithValuesOrRoutines) {
     using Setter = std::variant<Value, rt::ValueRoutine>;
     int n = db.replaceWhere(keyIn("ace"),
@@ -547,3 +575,65 @@ TEST(TableWalk, DeletingRecordAfterRecordKeepsNumbersAndReadsRight) {
 }
 
 }  // namespace
+
+namespace {
+
+int pageSizeOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    int size = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            size = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return size;
+}
+
+}  // namespace
+
+// A table made for bulk work keeps, locks, walks and copies its records as any other does; only its
+// file's pages are larger.
+TEST(TableFileLayout, ABulkTableHoldsItsRecordsAsAStandardOneInLargerPages) {
+    testsupport::TempDir dir;
+    TableSession db;
+    const std::vector<rt::FieldDef> fields{{"K", FieldKind::Int32}, {"NAME", FieldKind::Text, 10},
+                                           {"NOTE", FieldKind::Memo}, {"X", FieldKind::Double}};
+    std::vector<std::string> walked;
+    for (rt::FileLayout layout : {rt::FileLayout::Standard, rt::FileLayout::Bulk}) {
+        const std::string path = dir.file(layout == rt::FileLayout::Bulk ? "bulk.edb" : "standard.edb");
+        ASSERT_TRUE(db.createTable(path, fields, layout)) << db.lastError();
+        ASSERT_TRUE(db.open(path, ""));
+        ASSERT_TRUE(db.setPassword("pw"));
+        {
+            auto batch = db.batch();
+            for (int i = 0; i < 3000; ++i)
+                ASSERT_TRUE(db.append({i, "名称" + std::to_string(i), std::string(i % 7 * 100, 'n'), i * -0.5}));
+            ASSERT_TRUE(batch.commit());
+        }
+        ASSERT_TRUE(db.gotoRecord(1500) && db.deleteCurrent());
+        db.close(path);
+        ASSERT_TRUE(db.open(path, "pw")) << db.lastError();
+        std::string all;
+        for (bool ok = db.first(); ok; ok = db.next())
+            all += db.read("K").text() + db.read("NAME").text() + std::to_string(db.read("NOTE").text().size()) +
+                   db.read("X").text() + ";";
+        walked.push_back(all);
+        db.close(path);
+        EXPECT_EQ(pageSizeOf(path) == 65536, layout == rt::FileLayout::Bulk) << pageSizeOf(path);
+    }
+    EXPECT_EQ(walked[0], walked[1]);
+
+    // Records go over between the two layouts whole.
+    const std::string copy = dir.file("copy.edb");
+    ASSERT_TRUE(db.createTable(copy, fields));
+    ASSERT_TRUE(db.open(copy, ""));
+    ASSERT_TRUE(db.setPassword("pw"));
+    EXPECT_EQ(db.appendPassing(dir.file("bulk.edb"), {}), 2999) << db.lastError();
+    std::string all;
+    for (bool ok = db.first(); ok; ok = db.next())
+        all += db.read("K").text() + db.read("NAME").text() + std::to_string(db.read("NOTE").text().size()) +
+               db.read("X").text() + ";";
+    EXPECT_EQ(all, walked[1]);
+}

@@ -291,5 +291,116 @@ table
 )dump");
 }
 
+// "全部商品" built in one pass over the collected lines is the table of the sorted copy, row for
+// row, whichever lines it takes: codes that order differently as GBK than as UTF-8, a character
+// GBK lacks, case, a trailing space, and goods whose lines lie far apart all keep the sort's order
+// and the sums it adds in.
+TEST_F(WorkTablesContent, TheOnePassGoodsTableIsTheSortedCopysTable) {
+    addLines("xsk", 2026, {line({2026, 1, 10}, "LS260110", "啊", 1, 1.1, 0.1),
+                           line({2026, 1, 10}, "LS260111", "一", 2, 2.2, 0.2),
+                           line({2026, 1, 11}, "PF260111", "a01", 3, 0.3, 0.03),
+                           line({2026, 1, 11}, "XT260111", "A01 ", 1, 0.7, 0.07),
+                           line({2026, 1, 12}, "LS260112", "🙂", 1, 3, 1),
+                           line({2026, 1, 12}, "LS260113", "啊", 0.1, 0.2, 0.3),
+                           line({2026, 1, 13}, "PF260113", "A01", 0.1, 0.7, 0.1)});
+    const auto paths = statistics::workPaths();
+    struct Case {
+        const char* what;
+        std::vector<bool> ticked;
+        rt::ConditionRoutine lines;
+    };
+    const std::vector<Case> cases{
+        {"every source", {true, true, true}, {}},
+        {"returns alone", {false, false, true}, {}},
+        {"no source", {false, false, false}, {}},
+        {"one goods", {true, true, true}, statistics::linesOfGoods("A01")},
+        {"one partner", {true, true, true}, statistics::linesOfPartner("客户甲")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto got = statistics::collectStatisticsSources(
+            session, request(StatisticsGroup::Sales, c.ticked, {2025, 12, 15}, {2026, 1, 31}));
+        ASSERT_TRUE(got.result.ok) << got.result.message();
+        for (StatisticsGroup group : {StatisticsGroup::Sales, StatisticsGroup::Purchases}) {
+            ASSERT_GE(statistics::sortCollectedLines(session, kPassword, c.lines), 0) << session.lastError();
+            const auto sorted =
+                statistics::buildGoodsStatisticsTable(session, paths.sorted, kPassword, group, "颜色", "尺码");
+            const auto onePass =
+                statistics::buildCollectedGoodsTable(session, kPassword, group, "颜色", "尺码", c.lines);
+            EXPECT_EQ(onePass.rows, sorted.rows);
+            EXPECT_EQ(onePass.boldRows, sorted.boldRows);
+            EXPECT_EQ(onePass.widthPercent, sorted.widthPercent);
+        }
+    }
+    // Without a collection there is nothing to add up.
+    ASSERT_TRUE(rt::deleteFile(paths.collected));
+    EXPECT_EQ(statistics::buildCollectedGoodsTable(session, kPassword, StatisticsGroup::Sales, "颜色", "尺码").rows.size(),
+              2u);
+}
+
+// The sorted copy that "全部商品" leaves to be written holds, once something reads it, exactly what
+// the sort wrote before: of the collection the table on show came from, even when another
+// collection was made in between.
+TEST_F(WorkTablesContent, TheSortedCopyWrittenWhenReadIsTheSortOfTheTableOnShow) {
+    const auto paths = statistics::workPaths();
+    const auto collect = [&](const std::vector<bool>& ticked) {
+        const auto got = statistics::collectStatisticsSources(
+            session, request(StatisticsGroup::Sales, ticked, {2025, 12, 15}, {2026, 1, 31}));
+        ASSERT_TRUE(got.result.ok) << got.result.message();
+    };
+    struct Case {
+        const char* what;
+        rt::ConditionRoutine lines;
+        bool collectInBetween;
+    };
+    const std::vector<Case> cases{{"all lines", {}, false},
+                                  {"one goods", statistics::linesOfGoods("A01"), false},
+                                  {"all lines, collected again", {}, true},
+                                  {"one goods, collected again", statistics::linesOfGoods("A01"), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        collect({true, false, true});
+        ASSERT_GE(statistics::sortCollectedLines(session, kPassword, c.lines), 0) << session.lastError();
+        const std::string expected = testsupport::storedDump(paths.sorted);
+        ASSERT_TRUE(statistics::makeWorkTable(session, statistics::sortedLinesTable(), kPassword));
+
+        statistics::SortedLinesOnDemand sorted;
+        sorted.keepCollection(session, kPassword);  // nothing owed yet: nothing kept
+        EXPECT_FALSE(rt::exists(statistics::SortedLinesOnDemand::keptCollectionPath()));
+        const auto table = sorted.showGoods(session, kPassword, StatisticsGroup::Sales, "颜色", "尺码", c.lines);
+        EXPECT_GE(table.rows.size(), 3u);
+        EXPECT_TRUE(sorted.owed());
+        if (c.collectInBetween) {
+            sorted.keepCollection(session, kPassword);
+            collect({true, true, false});
+            sorted.keepCollection(session, kPassword);  // a second collection keeps the first one
+            collect({false, true, false});
+        }
+        sorted.write(session, kPassword);
+        EXPECT_FALSE(sorted.owed());
+        EXPECT_EQ(testsupport::storedDump(paths.sorted), expected);
+        EXPECT_FALSE(rt::exists(statistics::SortedLinesOnDemand::keptCollectionPath()));
+    }
+}
+
+// A view that writes the sorted copy itself takes the place of the one owed.
+TEST_F(WorkTablesContent, ASortedCopyWrittenOtherwiseIsNotOverwritten) {
+    const auto paths = statistics::workPaths();
+    const auto got = statistics::collectStatisticsSources(
+        session, request(StatisticsGroup::Sales, {true, true, true}, {2025, 12, 15}, {2026, 1, 31}));
+    ASSERT_TRUE(got.result.ok) << got.result.message();
+    statistics::SortedLinesOnDemand sorted;
+    sorted.showGoods(session, kPassword, StatisticsGroup::Sales, "颜色", "尺码");
+    sorted.keepCollection(session, kPassword);
+    ASSERT_TRUE(rt::exists(statistics::SortedLinesOnDemand::keptCollectionPath()));
+    sorted.drop(session);
+    EXPECT_FALSE(rt::exists(statistics::SortedLinesOnDemand::keptCollectionPath()));
+    ASSERT_TRUE(statistics::selectLinesInto(session, paths.collected, statistics::sortedLinesTable(), kPassword, {},
+                                            bills::kKeptParty, true));
+    const std::string byPartner = testsupport::storedDump(paths.sorted);
+    sorted.write(session, kPassword);
+    EXPECT_EQ(testsupport::storedDump(paths.sorted), byPartner);
+}
+
 }  // namespace
 }  // namespace stattest
