@@ -75,6 +75,15 @@ protected:
                       Qt::NoModifier);
         QApplication::sendEvent(form.get(), &e);
     }
+    // A click on the second caption button, the one that maximises and restores.
+    void clickMaximiseButton(FormAdaptor& a) {
+        ASSERT_GE(a.window()->captionButtons.size(), 2u);
+        CaptionButtonModel& button = *a.window()->captionButtons[1];
+        const QPoint at(button.left() + 8, 12);
+        mouse(QEvent::MouseMove, at);
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    }
     void key(QEvent::Type type, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
         QKeyEvent e(type, qtKey, mods, text);
         QApplication::sendEvent(form.get(), &e);
@@ -215,12 +224,8 @@ TEST_F(FormAdaptorTest, AShownFormMaximisedIsSizedByThePlatformAlone) {
         {"the maximise button",
          [&](FormAdaptor& a) {
              ASSERT_GE(a.window()->captionButtons.size(), 2u);
-             CaptionButtonModel& button = *a.window()->captionButtons[1];
-             ASSERT_EQ(button.flag(), CaptionMaximise);
-             const QPoint at(button.left() + 8, 12);
-             mouse(QEvent::MouseMove, at);
-             mouse(QEvent::MouseButtonPress, at);
-             mouse(QEvent::MouseButtonRelease, at);
+             ASSERT_EQ(a.window()->captionButtons[1]->flag(), CaptionMaximise);
+             clickMaximiseButton(a);
          }},
     };
     for (const Case& c : cases) {
@@ -254,15 +259,7 @@ TEST_F(FormAdaptorTest, AFormMaximisedBeforeItIsShownRestoresToItsOwnSize) {
     };
     const Case cases[] = {
         {"the program", [&](FormAdaptor&) { form->showNormal(); }},
-        {"the restore button",
-         [&](FormAdaptor& a) {
-             ASSERT_GE(a.window()->captionButtons.size(), 2u);
-             CaptionButtonModel& button = *a.window()->captionButtons[1];
-             const QPoint at(button.left() + 8, 12);
-             mouse(QEvent::MouseMove, at);
-             mouse(QEvent::MouseButtonPress, at);
-             mouse(QEvent::MouseButtonRelease, at);
-         }},
+        {"the restore button", [&](FormAdaptor& a) { clickMaximiseButton(a); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);

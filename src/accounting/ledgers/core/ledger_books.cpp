@@ -140,17 +140,10 @@ struct LedgerLines::Source {
     // The year's lines that have the names a pick asks for (none: every line), read in one
     // consistent reading of the store. When the store is no longer in the state the kept accounts
     // belong to, they are dropped first: lines of two states never meet in one ledger.
-    SharedLines read(const Pick& pick, KeptLedgerAccounts* keepIn) {
-        rt::TableReading reading(path, password);
-        if (!reading.ok()) return failed(reading.error());
-        error.clear();
-        follow(reading.stamp());
-        const std::string key = pick.key();
-        if (keepIn)
-            if (SharedLines found = keepIn->find(key)) return found;
-        // SQLite tests the names and the year on the stored values (for the kinds whose tests read
-        // a value as a Row does), the names first: they turn most lines away on one field each.
-        // Every line handed out is tested again as it is read.
+    // What SQLite tests on the stored values for a pick: its names and the year, for the fields
+    // whose tests read a value as a Row does, the names first, since they turn most lines away on
+    // one field each. Every line handed out is tested again as it is read.
+    std::vector<rt::StoredTest> storedTests(const rt::TableReading& reading, const Pick& pick) const {
         std::vector<rt::StoredTest> tests;
         for (const rt::FieldDef& f : reading.fields())
             for (const auto& [field, name] : pick.names)
@@ -159,6 +152,18 @@ struct LedgerLines::Source {
         for (const rt::FieldDef& f : reading.fields())
             if (f.name == kYear && numberKind(f.kind))
                 tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        return tests;
+    }
+
+    SharedLines read(const Pick& pick, KeptLedgerAccounts* keepIn) {
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return failed(reading.error());
+        error.clear();
+        follow(reading.stamp());
+        const std::string key = pick.key();
+        if (keepIn)
+            if (SharedLines found = keepIn->find(key)) return found;
+        const std::vector<rt::StoredTest> tests = storedTests(reading, pick);
         std::vector<VoucherLine> lines;
         std::optional<VoucherLineReader> reader;
         int yearAt = 0;
@@ -188,14 +193,7 @@ struct LedgerLines::Source {
         follow(reading.stamp());
         for (const auto& [k, kept] : months)
             if (k == key) return kept;
-        bool yearInStore = false, firstLevelInStore = false;
-        for (const rt::FieldDef& f : reading.fields()) {
-            if (f.name == kYear) yearInStore = numberKind(f.kind);
-            if (f.name == kFirstLevel) firstLevelInStore = textKind(f.kind);
-        }
-        std::vector<rt::StoredTest> tests;
-        if (firstLevelInStore) tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, kFirstLevel, account, 0));
-        if (yearInStore) tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        const std::vector<rt::StoredTest> tests = storedTests(reading, Pick{{{kFirstLevel, account}}});
         std::vector<VoucherLine> lines;
         double debitBefore = 0, creditBefore = 0;
         std::optional<VoucherLineReader> reader;
