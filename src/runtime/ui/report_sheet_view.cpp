@@ -1,6 +1,7 @@
 #include "runtime/ui/report_sheet_view.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -131,7 +132,14 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (texts_.count(editor)) return;   // a window's own editor fills itself
+        if (texts_.count(editor)) {
+            // A window's own editor fills itself. The view selects the text of a plain line editor
+            // so that a typed key replaces it; an editable list's text box is not the list's focus
+            // widget, so the view does not see it, and the key would be typed into the old text.
+            if (auto* box = qobject_cast<QComboBox*>(editor); box && view_->typedEdit_ && box->lineEdit())
+                box->lineEdit()->selectAll();
+            return;
+        }
         if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
             plain->setPlainText(index.data(Qt::EditRole).toString());
             return;
@@ -198,6 +206,13 @@ ReportSheetView::ReportSheetView(QWidget* parent) : QTableView(parent), model_(n
 }
 
 ReportSheetView::~ReportSheetView() = default;
+
+bool ReportSheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    typedEdit_ = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
+    const bool opened = QTableView::edit(index, trigger, event);
+    typedEdit_ = false;
+    return opened;
+}
 
 ReportSheet& ReportSheetView::sheet() { return model_->sheet; }
 const ReportSheet& ReportSheetView::sheet() const { return model_->sheet; }

@@ -56,6 +56,7 @@ public:
     bool isEditable() const { return editable_; }
     using EditorFactory = std::function<CellEditor(QWidget* parent, int row, int col)>;
     void setEditorFactory(EditorFactory factory);  // empty: a plain line editor
+    using QTableView::edit;
     QRect cellRect(int row, int col) const;    // viewport coordinates of the cell or its merge
     // Ends the edit an editor of the factory is open for, storing its text, as leaving the cell
     // would: for an editor that knows when the user has made the choice.
@@ -74,6 +75,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     friend class ReportSheetDelegate;
@@ -81,6 +83,7 @@ private:
     ReportSheetModel* model_ = nullptr;
     EditorFactory factory_;
     bool editable_ = true;
+    bool typedEdit_ = false;   // the editor being opened was opened by a typed key
 };
 
 } // namespace rt

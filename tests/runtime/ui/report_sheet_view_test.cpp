@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include "runtime/ui/lists.h"
 #include "runtime/ui/report_sheet_view.h"
 #include "support/temp_dir.h"
 #include "support/ui_drive.h"
@@ -115,6 +116,33 @@ TEST(ReportSheetView, AWindowEditorReplacesTheLineEditorOverTheCell) {
     combo->setCurrentIndex(1);
     view.setCursor(2, 2);                       // moving away ends the edit and stores it
     EXPECT_EQ(view.sheet().text(3, 2), "女");
+}
+
+// A key typed on a cell opens its editor and replaces the text, whether the cell has the plain line
+// editor or a window's editable list that shows the start of a long text.
+TEST(ReportSheetView, AKeyTypedOnACellReplacesItsText) {
+    for (const bool ownList : {false, true}) {
+        SCOPED_TRACE(ownList ? "editable list" : "line editor");
+        ReportSheetView view;
+        ReportSheet sheet = card();
+        sheet.setText(3, 2, "a rather long old number");
+        view.setSheet(sheet);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        if (ownList)
+            view.setEditorFactory([&view](QWidget* parent, int row, int col) {
+                auto* box = new rt::ComboBox(parent);
+                box->setEditable(true);
+                box->setText(view.sheet().text(row, col));
+                QPointer<rt::ComboBox> guard(box);
+                return rt::CellEditor{box, [guard] { return guard ? guard->text() : std::string(); }, {}};
+            });
+        view.setCursor(3, 2);
+        drive::key(view.viewport(), '5');
+        drive::key(QApplication::focusWidget(), '7');
+        view.setCursor(2, 2);
+        EXPECT_EQ(view.sheet().text(3, 2), "57");
+    }
 }
 
 // A picker larger than its cell keeps its own size at the cell's corner, and ends the edit itself
