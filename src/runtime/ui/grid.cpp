@@ -670,6 +670,10 @@ void Grid::setColumnWidth(int col, int px) {
 
 int Grid::rowHeight(int row) const { return model_->rowHeight(row); }
 
+int Grid::heightShowingRows(int rows) const {
+    return rows * model_->defaultRowHeight + horizontalHeader()->height() + 2 * frameWidth();
+}
+
 void Grid::setRowHeight(int row, int px) {
     if (row < 0 || row >= rowCount())
         return;

@@ -201,6 +201,9 @@ public:
     void setColumnWidth(int col, int px);             // past the last column: ignored
     int rowHeight(int row) const;
     void setRowHeight(int row, int px);
+    // The height at which `rows` rows of the default height show whole inside the frame and
+    // under the column handle, so the grid needs no scroll bar for them.
+    int heightShowingRows(int rows) const;
     // The cell's rectangle (the whole merge for a merged cell) in grid coordinates,
     // for placing a list or box over or under it. Empty while the cell is not laid out.
     QRect cellRect(int row, int col) const;

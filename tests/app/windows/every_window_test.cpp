@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -539,6 +540,20 @@ std::vector<std::string> windowFaults(QWidget* window, const std::string& mainTi
                              rectText(rows) + " cut to " + rectText(seen.boundingRect()));
             break;
         }
+    }
+    // A grid that misses showing all its rows by less than one row scrolls for a sliver: its height
+    // left out its frame or its column handle, and a scroll bar stands beside rows that would fit.
+    for (auto* grid : window->findChildren<rt::Grid*>()) {
+        if (grid->window() != window || !grid->isVisible() || grid->rowCount() <= 0 ||
+            !grid->verticalScrollBar()->isVisible())
+            continue;
+        int rows = 0;
+        for (int r = 0; r < grid->rowCount(); ++r) rows += grid->rowHeight(r);
+        const int room = grid->viewport()->height();
+        if (rows > room && rows - room < grid->rowHeight(grid->rowCount() - 1))
+            faults.push_back(name + ": grid " + grid->objectName().toStdString() + " scrolls " +
+                             std::to_string(rows - room) + " px to show its " + std::to_string(grid->rowCount()) +
+                             " rows");
     }
     // A tree opened all the way shows each item's title whole, however deep it lies: its cell
     // gives the title room, scrolled to if need be.

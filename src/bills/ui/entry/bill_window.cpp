@@ -146,7 +146,7 @@ void BillWindow::buildControls() {
     frame1_ = rt::makeControl<QFrame>(items, "外形框1", {8, 2, 900, 96});
     frame2_ = rt::makeControl<QFrame>(items, "外形框2", {8, 2, 898, 96});
     headerGrid_ = new rt::Grid(items, "基本表");
-    headerGrid_->setGeometry(8, 4, 740, 72);
+    headerGrid_->setGeometry(8, 4, 740, headerGrid_->heightShowingRows(3));
     typeButton_ = pickerButton(items, "类别按钮");
     partyButton_ = pickerButton(items, "单位按钮");
     warehouseButton_ = pickerButton(items, "仓库按钮");
@@ -177,7 +177,7 @@ void BillWindow::buildControls() {
 
     // Page 1: the party panel.
     partyPanel_ = new rt::Grid(tabs_->page(1), "查询表");
-    partyPanel_->setGeometry(8, 4, 900, 72);
+    partyPanel_->setGeometry(8, 4, 900, partyPanel_->heightShowingRows(3));
     partyPanel_->setEditable(false);
 
     // Page 2: the supplier's account.
