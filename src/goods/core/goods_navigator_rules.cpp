@@ -1,7 +1,6 @@
 #include "goods/core/goods_navigator_rules.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "common/core/text_items.h"
 #include "goods/core/tables.h"
@@ -12,52 +11,21 @@
 namespace goods {
 
 bool categoryMatches(const std::string& goodsCategory, const std::string& chosenCategory) {
-    if (goodsCategory.size() < chosenCategory.size()) return false;
-    if (goodsCategory.compare(0, chosenCategory.size(), chosenCategory) != 0) return false;
-    return goodsCategory.size() == chosenCategory.size() || goodsCategory[chosenCategory.size()] == '\\';
+    return rt::isPathAtOrBelow(goodsCategory, chosenCategory);
 }
-
-namespace {
-
-// The positions of the fields a navigator row is made of, found once per walk, not per record.
-struct NavigatorFields {
-    int code = 0, name = 0, shortcut = 0, flags = 0, units = 0, header = 0;
-    explicit NavigatorFields(const rt::Row& r)
-        : code(r.position(kGoodsCode)), name(r.position(kGoodsName)), shortcut(r.position(kGoodsShortcut)),
-          flags(r.position(kGoodsFlags)), units(r.position(kGoodsUnits)), header(r.position(kGoodsHeader)) {}
-    NavigatorRow rowOf(const rt::Row& r) const {
-        return navigatorRowOf(r.get(code).text(), r.get(name).text(), r.get(shortcut).text(), r.get(flags).text(),
-                              r.get(units).text(), r.get(header).text());
-    }
-};
-
-}  // namespace
 
 bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, const std::string& goodsTablePath,
                         const std::string& chosenCategory, std::vector<NavigatorRow>* listed) {
     if (listed) listed->clear();
     if (!s.select(workTablePath) || !s.empty()) return false;
-    // Field positions are found on the first record of the walk and hold for all of them.
-    std::optional<NavigatorFields> fields;
-    int category = 0;
-    const int n = s.appendFrom(goodsTablePath, [&](const rt::Row& row) {
-        if (!fields) {
-            fields.emplace(row);
-            category = row.position(kGoodsCategory);
-        }
-        const rt::Value v = row.get(category);
-        const std::string* raw = v.rawText();
-        const bool picked = categoryMatches(raw ? *raw : v.text(), chosenCategory);
-        if (picked && listed) listed->push_back(fields->rowOf(row));
-        return picked;
-    });
-    if (n < 0) {
-        if (listed) listed->clear();
-        return false;
-    }
-    // Should the copy ever pick records otherwise than one call per record in order, the rows
-    // come from what the work table holds.
-    if (listed && listed->size() != static_cast<size_t>(n)) *listed = navigatorRowsOf(s, workTablePath);
+    // SQLite tests the category on the stored records and copies the picked ones itself, so no
+    // record of the goods table is handed to the program on the way.
+    rt::StoredTest inCategory;
+    inCategory.kind = rt::StoredTest::Kind::PathAtOrBelow;
+    inCategory.field = kGoodsCategory;
+    inCategory.text = chosenCategory;
+    if (s.appendPassing(goodsTablePath, {inCategory}) < 0) return false;
+    if (listed) *listed = navigatorRowsOf(s, workTablePath);
     return true;
 }
 
@@ -120,16 +88,23 @@ NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, co
     return row;
 }
 
+int forEachNavigatorRow(rt::TableSession& s, const std::string& tablePath,
+                        const std::function<void(NavigatorRow&&)>& take) {
+    if (!s.select(tablePath)) return -1;
+    // Only the fields a row is made of are read, at positions 1.. in this order.
+    static const std::vector<std::string> kRowFields = {kGoodsCode,  kGoodsName,  kGoodsShortcut,
+                                                        kGoodsFlags, kGoodsUnits, kGoodsHeader};
+    return s.countWhereReading(kRowFields, [&](const rt::Row& r) {
+        take(navigatorRowOf(r.get(1).text(), r.get(2).text(), r.get(3).text(), r.get(4).text(), r.get(5).text(),
+                            r.get(6).text()));
+        return true;
+    });
+}
+
 std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& s, const std::string& tablePath) {
     std::vector<NavigatorRow> rows;
-    if (!s.select(tablePath)) return rows;
-    rows.reserve(static_cast<size_t>(std::max(s.recordCount(), 0)));
-    std::optional<NavigatorFields> fields;
-    s.countWhere([&](const rt::Row& r) {
-        if (!fields) fields.emplace(r);
-        rows.push_back(fields->rowOf(r));
-        return false;
-    });
+    if (s.select(tablePath)) rows.reserve(static_cast<size_t>(std::max(s.recordCount(), 0)));
+    forEachNavigatorRow(s, tablePath, [&](NavigatorRow&& row) { rows.push_back(std::move(row)); });
     return rows;
 }
 

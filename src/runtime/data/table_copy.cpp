@@ -789,6 +789,18 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
             sql += " AND CAST(IFNULL(" + col + ",'') AS BLOB)=?";
             binds.emplace_back(test.text);
             break;
+        case StoredTest::Kind::PathAtOrBelow: {
+            if (kind != FieldKind::Text && kind != FieldKind::Memo) {
+                why = "字段“" + test.field + "”不是文字字段";
+                return false;
+            }
+            const std::string bytes = "CAST(IFNULL(" + col + ",'') AS BLOB)";
+            sql += " AND (" + bytes + "=? OR substr(" + bytes + ",1,?)=?)";
+            binds.emplace_back(test.text);
+            binds.emplace_back(static_cast<long long>(test.text.size() + 1));
+            binds.emplace_back(test.text + "\\");
+            break;
+        }
         case StoredTest::Kind::NumberIs:
             if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
                 why = "字段“" + test.field + "”不是数字字段";
@@ -911,6 +923,7 @@ bool StoredTest::passes(const Row& row) const {
     }
     case Kind::NumberIsNot: return v.number() != number;
     case Kind::TextIs: return v.text() == text;
+    case Kind::PathAtOrBelow: return isPathAtOrBelow(v.text(), text);
     case Kind::NumberIs: return std::fabs(v.number() - number) <= 1e-7;
     case Kind::DayBetween: {
         const long long day = dayKeyOf(v.date());
