@@ -24,6 +24,7 @@
 #include "goods/ui/goods_navigator_window.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/process_memory.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
@@ -280,7 +281,9 @@ BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv) {
     // Test mode keeps any message box from waiting for an answer.
     qputenv("SHOPDESK_TEST_MODE", "1");
-    // As the program does at start: the work table the listing fills skips the disk flush.
+    // As the program does at start: freed memory is kept for the next opening, and the work
+    // table the listing fills skips the disk flush.
+    rt::keepFreedMemory();
     rt::setScratchFolders({common::kWorkTableFolder});
     return benchshop::runInScratchShop("bench_goods", makeShop, [&] { return runWidgetBenchmarks(argc, argv); });
 }

@@ -15,6 +15,7 @@
 #include "common/core/work_pump.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/process_memory.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
@@ -52,6 +53,7 @@ int startProgram(int argc, char** argv) {
         return 0;
     }
 
+    rt::keepFreedMemory();
     QApplication qtApp(argc, argv);
     // A window whose caption is empty is titled with the application name: the edition, not the
     // binary's file name. (A display name would instead be appended to every other title.)

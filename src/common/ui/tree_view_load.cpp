@@ -12,9 +12,13 @@ bool loadTreeFromTable(rt::TableSession& session, rt::Tree& tree, const std::str
     const std::string bytes = TreeContentFile::encode(TreeContentFile::fromRows(rows));
     if (bytes.empty()) return false;  // a title holding a NUL cannot be written
     // The scratch file is written and read back, so other windows can inspect the last loaded tree.
+    // One that already holds this tree (the categories did not change since) is not written again.
     const std::string scratch = treeScratchFilePath();
-    if (!rt::writeAll(scratch, bytes)) return false;
-    const auto back = rt::readAll(scratch);
+    auto back = rt::readAll(scratch);
+    if (back != bytes) {
+        if (!rt::writeAll(scratch, bytes)) return false;
+        back = rt::readAll(scratch);
+    }
     if (!back) return false;
 
     std::vector<rt::TreeEntry> entries;

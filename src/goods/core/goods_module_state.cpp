@@ -73,7 +73,9 @@ bool prepareGoodsModule(GoodsModule& module, const std::string& goodsFolder, con
     copyStructureOf(s, st.modelNameTablePath, tablePassword, {{st.modelNameWorkTablePath, {}}});
     copyStructureOf(s, st.warehouseTablePath, tablePassword, {{st.warehouseWorkTablePath, {}}});
     // The copy of the goods table as it stands when the module opens; a failed copy is not reported.
-    rt::copyTableFiles(st.goodsTablePath, st.goodsBackupTablePath);
+    // A copy that already holds it (no goods changed since the last opening) is left as it is.
+    if (!rt::tableFilesMatch(st.goodsTablePath, st.goodsBackupTablePath))
+        rt::copyTableFiles(st.goodsTablePath, st.goodsBackupTablePath);
     copyStructureOf(s, st.goodsTablePath, tablePassword,
                     {{st.goodsCodeWorkTablePath, {kGoodsCode}},
                      {st.copyWorkTablePath, {kGoodsCode}},

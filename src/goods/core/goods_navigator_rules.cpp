@@ -12,60 +12,29 @@
 namespace goods {
 
 bool categoryMatches(const std::string& goodsCategory, const std::string& chosenCategory) {
-    if (goodsCategory.size() < chosenCategory.size()) return false;
-    if (goodsCategory.compare(0, chosenCategory.size(), chosenCategory) != 0) return false;
-    return goodsCategory.size() == chosenCategory.size() || goodsCategory[chosenCategory.size()] == '\\';
+    return rt::isPathAtOrBelow(goodsCategory, chosenCategory);
 }
-
-namespace {
-
-// The positions of the fields a navigator row is made of, found once per walk, not per record.
-struct NavigatorFields {
-    int code = 0, name = 0, shortcut = 0, flags = 0, units = 0, header = 0;
-    explicit NavigatorFields(const rt::Row& r)
-        : code(r.position(kGoodsCode)), name(r.position(kGoodsName)), shortcut(r.position(kGoodsShortcut)),
-          flags(r.position(kGoodsFlags)), units(r.position(kGoodsUnits)), header(r.position(kGoodsHeader)) {}
-    NavigatorRow rowOf(const rt::Row& r) const {
-        return navigatorRowOf(r.get(code).text(), r.get(name).text(), r.get(shortcut).text(), r.get(flags).text(),
-                              r.get(units).text(), r.get(header).text());
-    }
-};
-
-}  // namespace
 
 bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, const std::string& goodsTablePath,
                         const std::string& chosenCategory, std::vector<NavigatorRow>* listed) {
     if (listed) listed->clear();
     if (!s.select(workTablePath) || !s.empty()) return false;
-    // Field positions are found on the first record of the walk and hold for all of them.
-    std::optional<NavigatorFields> fields;
-    int category = 0;
-    const int n = s.appendFrom(goodsTablePath, [&](const rt::Row& row) {
-        if (!fields) {
-            fields.emplace(row);
-            category = row.position(kGoodsCategory);
-        }
-        const rt::Value v = row.get(category);
-        const std::string* raw = v.rawText();
-        const bool picked = categoryMatches(raw ? *raw : v.text(), chosenCategory);
-        if (picked && listed) listed->push_back(fields->rowOf(row));
-        return picked;
-    });
-    if (n < 0) {
-        if (listed) listed->clear();
-        return false;
-    }
-    // Should the copy ever pick records otherwise than one call per record in order, the rows
-    // come from what the work table holds.
-    if (listed && listed->size() != static_cast<size_t>(n)) *listed = navigatorRowsOf(s, workTablePath);
+    // SQLite tests the category on the stored records and copies the picked ones itself, so no
+    // record of the goods table is handed to the program on the way.
+    rt::StoredTest inCategory;
+    inCategory.kind = rt::StoredTest::Kind::PathAtOrBelow;
+    inCategory.field = kGoodsCategory;
+    inCategory.text = chosenCategory;
+    if (s.appendPassing(goodsTablePath, {inCategory}) < 0) return false;
+    if (listed) *listed = navigatorRowsOf(s, workTablePath);
     return true;
 }
 
 namespace {
 
-// Item k (1-based) of flags already split at "|", as flagItem gives it.
-std::string_view flagOf(const std::vector<std::string_view>& items, int k) {
-    if (k < 1 || k > static_cast<int>(items.size())) return "0";
+// Item k (1-based) of the first `count` items of flags split at "|", as flagItem gives it.
+std::string_view flagOf(const std::string_view* items, int count, int k) {
+    if (k < 1 || k > count) return "0";
     std::string_view item = items[k - 1];
     const size_t b = item.find_first_not_of(' ');
     if (b == std::string_view::npos) return "0";
@@ -73,63 +42,105 @@ std::string_view flagOf(const std::vector<std::string_view>& items, int k) {
     return item;
 }
 
+// Hands `take` the items of `text` split at `separator` (the whole text when it is empty), as
+// common::splitItemViews gives them, until `take` returns true; true when it did. A listing
+// splits several texts per row, and making a list for each was much of its cost.
+template <class Take>
+bool anyItem(std::string_view text, std::string_view separator, Take&& take) {
+    if (separator.empty()) return take(text);
+    for (size_t from = 0;;) {
+        const size_t at = text.find(separator, from);
+        if (take(text.substr(from, at == std::string_view::npos ? at : at - from))) return true;
+        if (at == std::string_view::npos) return false;
+        from = at + separator.size();
+    }
+}
+
 }  // namespace
 
-std::string flagItem(const std::string& flags, int k) { return std::string(flagOf(common::splitItemViews(flags, "|"), k)); }
+std::string flagItem(const std::string& flags, int k) {
+    const std::vector<std::string_view> items = common::splitItemViews(flags, "|");
+    return std::string(flagOf(items.data(), static_cast<int>(items.size()), k));
+}
 
 std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
     if (unitList.empty()) return "";
-    for (std::string_view entry : common::splitItemViews(unitList, entrySep)) {
-        const std::vector<std::string_view> fields = common::splitItemViews(entry, fieldSep);
-        for (std::string_view f : fields) {
+    std::string_view base;
+    anyItem(unitList, entrySep, [&](std::string_view entry) {
+        std::optional<std::string_view> first;
+        return anyItem(entry, fieldSep, [&](std::string_view f) {
+            if (!first) first = f;
             const double x = rt::textToNumber(f);
-            if (rt::numEq(x, 1) || rt::numEq(x, 0)) return std::string(fields.front());
-        }
-    }
-    return "";
+            if (!rt::numEq(x, 1) && !rt::numEq(x, 0)) return false;
+            base = *first;
+            return true;
+        });
+    });
+    return std::string(base);
 }
 
 std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
     if (unitList.empty()) return "";
     std::string out;
     bool firstEntry = true;
-    for (std::string_view entry : common::splitItemViews(unitList, entrySep)) {
+    anyItem(unitList, entrySep, [&](std::string_view entry) {
         if (!firstEntry) out += "/";
         out += common::splitItemView(entry, 1, fieldSep);
         firstEntry = false;
-    }
+        return false;
+    });
     return out;
 }
 
 NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
                             const std::string& flags, const std::string& units, const std::string& header) {
-    // Seven flags are read per row; splitting the flags once per item made the flag text the
-    // costliest part of a long listing.
-    const std::vector<std::string_view> flagItems = common::splitItemViews(flags, "|");
+    // Eight flags at most are read per row, each from the flags split once.
+    std::array<std::string_view, 8> flagItems;
+    int flagCount = 0;
+    anyItem(flags, "|", [&](std::string_view item) {
+        flagItems[static_cast<size_t>(flagCount++)] = item;
+        return flagCount == static_cast<int>(flagItems.size());
+    });
+    auto flag = [&](int k) { return flagOf(flagItems.data(), flagCount, k); };
     NavigatorRow row;
     row.texts[0] = code;
     row.texts[1] = name;
     row.texts[2] = shortcut;
-    for (int k = 1; k <= 5; ++k) row.checks[2 + k] = flagOf(flagItems, k) != "0";
+    for (int k = 1; k <= 5; ++k) row.checks[2 + k] = flag(k) != "0";
     row.texts[8] = baseUnitOf(units, "&", "!");
     row.texts[9] = allUnitNames(units, "&", "!");
-    row.checks[10] = flagOf(flagItems, 7) == "1";
-    row.checks[11] = flagOf(flagItems, 8) == "1";
+    row.checks[10] = flag(7) == "1";
+    row.checks[11] = flag(8) == "1";
     row.texts[13] = common::splitItem(header, 1, "&");
     row.texts[14] = common::splitItem(header, 2, "&");
     return row;
 }
 
+int forEachNavigatorRow(rt::TableSession& s, const std::string& tablePath,
+                        const std::function<void(NavigatorRow&&)>& take) {
+    if (!s.select(tablePath)) return -1;
+    // Only the fields a row is made of are read, at positions 1.. in this order.
+    static const std::vector<std::string> kRowFields = {kGoodsCode,  kGoodsName,  kGoodsShortcut,
+                                                        kGoodsFlags, kGoodsUnits, kGoodsHeader};
+    return s.countWhereReading(kRowFields, [&](const rt::Row& r) {
+        // The texts are read where the values hold them, copied only for a value of another kind.
+        std::array<rt::Value, 6> values;
+        std::array<std::string, 6> converted;
+        std::array<const std::string*, 6> text{};
+        for (size_t k = 0; k < values.size(); ++k) {
+            values[k] = r.get(static_cast<int>(k) + 1);
+            text[k] = values[k].rawText();
+            if (!text[k]) text[k] = &(converted[k] = values[k].text());
+        }
+        take(navigatorRowOf(*text[0], *text[1], *text[2], *text[3], *text[4], *text[5]));
+        return true;
+    });
+}
+
 std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& s, const std::string& tablePath) {
     std::vector<NavigatorRow> rows;
-    if (!s.select(tablePath)) return rows;
-    rows.reserve(static_cast<size_t>(std::max(s.recordCount(), 0)));
-    std::optional<NavigatorFields> fields;
-    s.countWhere([&](const rt::Row& r) {
-        if (!fields) fields.emplace(r);
-        rows.push_back(fields->rowOf(r));
-        return false;
-    });
+    if (s.select(tablePath)) rows.reserve(static_cast<size_t>(std::max(s.recordCount(), 0)));
+    forEachNavigatorRow(s, tablePath, [&](NavigatorRow&& row) { rows.push_back(std::move(row)); });
     return rows;
 }
 

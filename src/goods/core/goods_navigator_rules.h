@@ -3,6 +3,7 @@
 // per goods, and the column widths it keeps in the goods folder's dycc.ini.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,9 +23,8 @@ bool categoryMatches(const std::string& goodsCategory, const std::string& chosen
 struct NavigatorRow;
 
 // Empties the work table and copies into it every goods of the chosen category and its
-// sub-categories, in goods-table order. False when either step fails. With `listed`,
-// the navigator rows of the copied goods are made on the same read of the goods table and put
-// there (emptied on failure), so the work table need not be read again to list them.
+// sub-categories, in goods-table order. False when either step fails. With `listed`, the
+// navigator rows of the copied goods are put there (emptied on failure).
 bool fillGoodsWorkTable(rt::TableSession& session, const std::string& workTablePath,
                         const std::string& goodsTablePath, const std::string& chosenCategory,
                         std::vector<NavigatorRow>* listed = nullptr);
@@ -45,6 +45,10 @@ NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, co
 // One row per record of a table of the goods-table layout (the navigator's work table), in order;
 // empty when the table is not open.
 std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& session, const std::string& tablePath);
+// The same rows handed to `take` one at a time, so a long listing is never held twice; the number
+// of rows, -1 when the table is not open.
+int forEachNavigatorRow(rt::TableSession& session, const std::string& tablePath,
+                        const std::function<void(NavigatorRow&&)>& take);
 
 // True when a goods of the table has exactly this code.
 bool goodsCodeExists(rt::TableSession& session, const std::string& goodsTablePath, const std::string& code);

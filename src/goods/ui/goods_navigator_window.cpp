@@ -159,26 +159,33 @@ void GoodsNavigatorWindow::showCategoryGoods(int cause) {
     GoodsModuleState& st = module_.state;
     st.selectedCategoryPath = common::treeItemPath(*tree_, item);
     categoryCode_ = categoryFullCode(categories_, item);
-    std::vector<NavigatorRow> rows;
-    if (!fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath,
-                            &rows))
+    if (!fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath))
         return;
-    fillGoodsGrid(std::move(rows));
+    listWorkTable();
     goodsPrintTitle_ = "仓库商品设置表-" + tree_->title(item);
 }
 
-void GoodsNavigatorWindow::fillGoodsGrid(std::vector<NavigatorRow> rows) {
+void GoodsNavigatorWindow::listWorkTable() {
+    rt::TableSession& s = module_.session;
+    const std::string& work = module_.state.goodsWorkTablePath;
+    const int count = s.select(work) ? s.recordCount() : 0;
     grid_->setCursor(-1, -1);
     grid_->setRowCount(2);
-    grid_->setRowCount(2 + static_cast<int>(rows.size()));
+    grid_->setRowCount(2 + count);
+    // Each row goes into the grid as it is read, so the listing is never held a second time.
     int r = kNavigatorFirstDataRow;
-    for (NavigatorRow& row : rows) {
-        const int at = r++;
-        grid_->setRowTexts(at, std::vector<std::string>(std::make_move_iterator(row.texts.begin()),
-                                                        std::make_move_iterator(row.texts.end())));
+    std::vector<int> checked;
+    forEachNavigatorRow(s, work, [&](NavigatorRow&& row) {
+        if (r >= grid_->rowCount()) return;
+        checked.clear();
         for (int c : {3, 4, 5, 6, 7, 10, 11})
-            if (row.checks[c]) grid_->setChecked(at, c, true);
-    }
+            if (row.checks[c]) checked.push_back(c);
+        grid_->setRowTexts(r++,
+                           std::vector<std::string>(std::make_move_iterator(row.texts.begin()),
+                                                    std::make_move_iterator(row.texts.end())),
+                           checked);
+    });
+    if (r < grid_->rowCount()) grid_->setRowCount(r);
     grid_->setBold({0, 0, grid_->rowCount(), 1}, true);
 }
 

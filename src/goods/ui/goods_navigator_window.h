@@ -39,8 +39,8 @@ public:
 
     // The tree's selection handler; cause 2 (keyboard) is ignored.
     void showCategoryGoods(int cause);
-    // Lists the rows of the goods just copied into the work table.
-    void fillGoodsGrid(std::vector<NavigatorRow> rows);
+    // Lists the goods just copied into the work table, below the two header rows.
+    void listWorkTable();
     void newGoods();
     void editCurrentGoods();
     void deleteNavigatorGoods();

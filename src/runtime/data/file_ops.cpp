@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -641,6 +642,49 @@ bool copyTableFiles(const std::string& srcEdb, const std::string& dstEdb) {
     if (!isRegular(srcMemo))
         return true;
     return copyNative(srcMemo, nativePath(memoCompanion(dstEdb)));
+}
+
+namespace {
+
+// True when both native files exist and hold the same bytes.
+bool sameBytes(const std::string& a, const std::string& b) {
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fb = fa < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat sa, sb;
+    bool same = fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && S_ISREG(sa.st_mode) &&
+                S_ISREG(sb.st_mode) && sa.st_size == sb.st_size;
+    std::vector<char> bufA(64 * 1024), bufB(bufA.size());
+    while (same) {
+        const ssize_t n = ::read(fa, bufA.data(), bufA.size());
+        if (n <= 0) {
+            same = n == 0 && ::read(fb, bufB.data(), 1) == 0;
+            break;
+        }
+        ssize_t got = 0;
+        while (got < n) {
+            const ssize_t m = ::read(fb, bufB.data() + got, static_cast<size_t>(n - got));
+            if (m <= 0)
+                break;
+            got += m;
+        }
+        same = got == n && std::memcmp(bufA.data(), bufB.data(), static_cast<size_t>(n)) == 0;
+    }
+    if (fb >= 0)
+        ::close(fb);
+    if (fa >= 0)
+        ::close(fa);
+    return same;
+}
+
+}  // namespace
+
+bool tableFilesMatch(const std::string& srcEdb, const std::string& dstEdb) {
+    assertUiThread();
+    const std::string src = nativePath(srcEdb), dst = nativePath(dstEdb);
+    if (hasCompanion(src) || hasCompanion(dst) || !sameBytes(src, dst))
+        return false;
+    const std::string srcMemo = nativePath(memoCompanion(srcEdb));
+    return !isRegular(srcMemo) || sameBytes(srcMemo, nativePath(memoCompanion(dstEdb)));
 }
 
 std::string makeTempFileNear(const std::string& nativeTarget) {

@@ -28,6 +28,10 @@ std::vector<std::string> listFiles(const std::string& folder, const std::string&
 bool wildcardMatch(std::string_view pattern, std::string_view name);  // DOS rules, ASCII case-insensitive
 bool copyDirectory(const std::string& src, const std::string& dst);   // recursive merge; false on any failure
 bool copyTableFiles(const std::string& srcEdb, const std::string& dstEdb);  // .edb plus .edt when present
+// True when dstEdb already holds srcEdb's bytes, and its .edt the source's when the source has
+// one, so that copyTableFiles would change nothing. A file with a journal or WAL beside it (a
+// commit not yet settled into it) never matches.
+bool tableFilesMatch(const std::string& srcEdb, const std::string& dstEdb);
 
 // A table file whose writer died in the middle of a commit has a hot "-journal" beside it, and its
 // own bytes are half old, half new until SQLite plays that journal back; one that a tool left in

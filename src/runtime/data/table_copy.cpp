@@ -28,6 +28,10 @@ bool folderExists(const std::string& native) {
     return parent.empty() || (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
+// A Standard file has SQLite's default page size, a Bulk one sixteen times that.
+constexpr int kStandardPageSize = 4096;
+constexpr int kBulkPageSize = 16 * kStandardPageSize;
+
 bool hasMemo(const TableMeta& meta) {
     return std::any_of(meta.fields.begin(), meta.fields.end(),
                        [](const FieldMeta& f) { return f.kind == FieldKind::Memo; });
@@ -58,7 +62,7 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
         // The page size is fixed by the first table the file gets.
         ok = out.open(temp, why, true) && out.exec("PRAGMA journal_mode=OFF", why) &&
              out.exec("PRAGMA synchronous=OFF", why) &&
-             (layout == FileLayout::Standard || out.exec("PRAGMA page_size=65536", why)) &&
+             (layout == FileLayout::Standard || out.exec("PRAGMA page_size=" + std::to_string(kBulkPageSize), why)) &&
              createTableFile(out, meta, why);
         if (ok && source) {
             sqlite3_stmt* attach = nullptr;
@@ -97,6 +101,51 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
 }
 
 bool noRecords(Conn&, sqlite3_stmt*, std::string&) { return true; }
+
+// True when `native` already is the file buildTableFile would make of `meta` with no records: owner
+// only, nothing waiting beside it, the same fields and password, no index, the standard page size,
+// and nothing in it but its two tables, both empty of records. Work tables are made again each time
+// their window opens, mostly from sources that did not change; such a file is kept as it is.
+bool builtAlready(const std::string& native, const TableMeta& meta) {
+    struct stat st;
+    if (Registry::instance().busy(fileKey(native)) || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_mode & 07777) != 0600)
+        return false;
+    for (const char* companion : {"-journal", "-wal"})
+        if (::access((native + companion).c_str(), F_OK) == 0)
+            return false;
+    Conn conn;
+    TableMeta m;
+    std::string why;
+    if (!conn.open(native, why) || !loadMeta(conn, "main", m, why) || !m.indexes.empty() ||
+        m.verifier != meta.verifier || (!meta.verifier.empty() && m.salt != meta.salt) ||
+        m.fields.size() != meta.fields.size())
+        return false;
+    for (size_t i = 0; i < m.fields.size(); ++i)
+        if (m.fields[i].name != meta.fields[i].name || m.fields[i].kind != meta.fields[i].kind ||
+            m.fields[i].width != meta.fields[i].width)
+            return false;
+    // One row per query: the schema as a new file has it, its page size, its structure rows (one
+    // format row, one per field, salt and verifier) and no record at all, marked or not.
+    const std::string schema = std::string(kMetaTableSql) + "|" + dataTableSql(meta);
+    const std::string metaRows = std::to_string(1 + meta.fields.size() + (meta.verifier.empty() ? 0 : 2));
+    const std::pair<const char*, std::string> checks[] = {
+        {"SELECT group_concat(\"sql\",'|') FROM (SELECT \"sql\" FROM sqlite_master ORDER BY \"name\")", schema},
+        {"PRAGMA page_size", std::to_string(kStandardPageSize)},
+        {"SELECT count(*) FROM \"__meta\"", metaRows},
+        {"SELECT count(*) FROM (SELECT 1 FROM \"data\" LIMIT 1)", "0"},
+    };
+    for (const auto& [sql, expected] : checks) {
+        sqlite3_stmt* s = conn.prepare(sql, why);
+        if (!s)
+            return false;
+        StmtUse use(s);
+        const unsigned char* t = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_text(s, 0) : nullptr;
+        if (!t || reinterpret_cast<const char*>(t) != expected)
+            return false;
+    }
+    return true;
+}
 
 // The SQL functions the copies inside SQLite read stored values with (defined below).
 bool addStoredFunctions(Conn& conn, std::string& why);
@@ -219,7 +268,15 @@ bool TableSession::copyStructure(const std::string& newPath, const std::vector<s
     std::string native = nativePath(newPath);
     std::vector<int> picks;
     std::string why;
-    if (!pickFields(t->meta, fields, picks, why) || !buildTableFile(native, subsetMeta(t->meta, picks), noRecords, why))
+    if (!pickFields(t->meta, fields, picks, why))
+        return c.fail(native, why);
+    const TableMeta meta = subsetMeta(t->meta, picks);
+    if (builtAlready(native, meta)) {
+        if (hasMemo(meta))
+            writeMemoMarker(native);
+        return true;
+    }
+    if (!buildTableFile(native, meta, noRecords, why))
         return c.fail(native, why);
     return true;
 }
@@ -789,6 +846,18 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
             sql += " AND CAST(IFNULL(" + col + ",'') AS BLOB)=?";
             binds.emplace_back(test.text);
             break;
+        case StoredTest::Kind::PathAtOrBelow: {
+            if (kind != FieldKind::Text && kind != FieldKind::Memo) {
+                why = "字段“" + test.field + "”不是文字字段";
+                return false;
+            }
+            const std::string bytes = "CAST(IFNULL(" + col + ",'') AS BLOB)";
+            sql += " AND (" + bytes + "=? OR substr(" + bytes + ",1,?)=?)";
+            binds.emplace_back(test.text);
+            binds.emplace_back(static_cast<long long>(test.text.size() + 1));
+            binds.emplace_back(test.text + "\\");
+            break;
+        }
         case StoredTest::Kind::NumberIs:
             if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
                 why = "字段“" + test.field + "”不是数字字段";
@@ -911,6 +980,7 @@ bool StoredTest::passes(const Row& row) const {
     }
     case Kind::NumberIsNot: return v.number() != number;
     case Kind::TextIs: return v.text() == text;
+    case Kind::PathAtOrBelow: return isPathAtOrBelow(v.text(), text);
     case Kind::NumberIs: return std::fabs(v.number() - number) <= 1e-7;
     case Kind::DayBetween: {
         const long long day = dayKeyOf(v.date());

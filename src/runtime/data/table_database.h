@@ -99,6 +99,7 @@ struct StoredTest {
         DayBetween,      // a DateTime field whose calendar day lies in from .. to, both days included
         TextIs,          // the text's bytes are `text`, byte for byte
         NumberIs,        // an Int32 or Double field whose number lies within 1e-7 of `number`
+        PathAtOrBelow,   // the text's bytes are `text`, or begin with `text` and a "\" (isPathAtOrBelow)
     };
     Kind kind = Kind::TextBeginsWith;
     std::string field;

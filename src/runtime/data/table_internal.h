@@ -120,6 +120,11 @@ struct TableMeta {
 bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why);
 // Writes a complete new table file (structure, password verifier, indexes, no records).
 bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why);
+// The statements that make a new file's record table and structure table.
+std::string dataTableSql(const TableMeta& meta);
+inline constexpr const char* kMetaTableSql =
+    "CREATE TABLE \"__meta\"(\"key\" TEXT NOT NULL,\"pos\" INTEGER,\"name\" TEXT,\"kind\" INTEGER,\"width\" INTEGER,"
+    "\"value\" BLOB)";
 bool saveVerifier(Conn& conn, const std::string& schema, TableMeta& meta, const std::string& password,
                   std::string& why);
 bool passwordMatches(const TableMeta& meta, const std::string& password);

@@ -358,18 +358,19 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
     return true;
 }
 
-bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why) {
+std::string dataTableSql(const TableMeta& meta) {
     // The delete mark comes first in the record, so the live/marked test of a scan reads one
     // header byte instead of walking past every field.
     std::string cols = "\"__rid\" INTEGER PRIMARY KEY,\"__del\" INTEGER NOT NULL DEFAULT 0";
     for (size_t i = 0; i < meta.fields.size(); ++i)
         cols += "," + columnName(static_cast<int>(i));
+    return "CREATE TABLE \"data\"(" + cols + ")";
+}
+
+bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why) {
     if (!conn.exec("BEGIN", why))
         return false;
-    bool ok = conn.exec("CREATE TABLE \"data\"(" + cols + ")", why) &&
-              conn.exec("CREATE TABLE \"__meta\"(\"key\" TEXT NOT NULL,\"pos\" INTEGER,\"name\" TEXT,"
-                        "\"kind\" INTEGER,\"width\" INTEGER,\"value\" BLOB)",
-                        why) &&
+    bool ok = conn.exec(dataTableSql(meta), why) && conn.exec(kMetaTableSql, why) &&
               conn.exec("INSERT INTO \"__meta\"(\"key\",\"value\") VALUES('format','1')", why);
     if (ok) {
         sqlite3_stmt* s = conn.prepare(

@@ -460,6 +460,10 @@ namespace {
 constexpr double kTolerance = 1e-7;
 }
 
+bool isPathAtOrBelow(std::string_view path, std::string_view top) {
+    return path.substr(0, top.size()) == top && (path.size() == top.size() || path[top.size()] == '\\');
+}
+
 bool numEq(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 bool numLt(double a, double b) { return a - b < -kTolerance; }
 bool numLe(double a, double b) { return a - b <= kTolerance; }

@@ -31,6 +31,11 @@ std::string fromGbk(std::string_view gbk);  // undecodable bytes become U+FFFD
 // which work pair by pair so that an ASCII character shifts the pairing of what follows.
 std::vector<std::string> gbkPairs(std::string_view utf8);
 
+// ---- Paths ----------------------------------------------------------------------------
+// True when the "\"-separated path is `top` or lies below it: "鞋\男鞋" is under "鞋", "鞋帽"
+// is not.
+bool isPathAtOrBelow(std::string_view path, std::string_view top);
+
 // ---- Characters -----------------------------------------------------------------------
 // U+FF01..U+FF5E to U+0021..U+007E and U+3000 to a space; every other character is kept.
 std::string toHalfWidth(std::string_view utf8);

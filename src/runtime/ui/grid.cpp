@@ -144,6 +144,12 @@ std::string Grid::text(int row, int col) const { return model_->text(row, col); 
 void Grid::setText(int row, int col, const std::string& text) { model_->setText(row, col, text); }
 void Grid::setRowTexts(int row, const std::vector<std::string>& texts) { model_->setRowTexts(row, texts); }
 void Grid::setRowTexts(int row, std::vector<std::string>&& texts) { model_->setRowTexts(row, std::move(texts)); }
+void Grid::setRowTexts(int row, std::vector<std::string>&& texts, const std::vector<int>& checkedCols) {
+    std::vector<int> turnedOn;
+    model_->setRowTexts(row, std::move(texts), checkedCols, turnedOn);
+    for (int c : turnedOn)
+        emit valueChanged(row, c);
+}
 std::string Grid::displayText(int row, int col) const { return model_->displayText(row, col); }
 bool Grid::checked(int row, int col) const { return model_->checked(row, col); }
 

@@ -125,6 +125,9 @@ public:
     // Fills row `row` from column 0 with the given texts in one step.
     void setRowTexts(int row, const std::vector<std::string>& texts);
     void setRowTexts(int row, std::vector<std::string>&& texts);  // takes the texts over: a long fill copies none
+    // The same, with the check marks of the listed columns set too: the view is told of one change
+    // of the row, and valueChanged fires for each mark that turned on.
+    void setRowTexts(int row, std::vector<std::string>&& texts, const std::vector<int>& checkedCols);
     // The text as the cell shows it (a numeric cell rounded to its decimals).
     std::string displayText(int row, int col) const;
     bool checked(int row, int col) const;
@@ -370,6 +373,10 @@ public:
     void setText(int r, int c, const std::string& t);
     void setRowTexts(int r, const std::vector<std::string>& texts);
     void setRowTexts(int r, std::vector<std::string>&& texts);
+    // setRowTexts with the marks of `checkedCols` set, reported as one change of the row;
+    // `turnedOn` gets the columns whose mark was not set before.
+    void setRowTexts(int r, std::vector<std::string>&& texts, const std::vector<int>& checkedCols,
+                     std::vector<int>& turnedOn);
     std::string displayText(int r, int c) const;
     bool checked(int r, int c) const;
     bool setChecked(int r, int c, bool on);           // true when it changed

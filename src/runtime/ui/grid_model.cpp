@@ -395,16 +395,34 @@ void GridModel::setRowTexts(int r, const std::vector<std::string>& texts) {
 }
 
 void GridModel::setRowTexts(int r, std::vector<std::string>&& texts) {
-    if (r < 0 || r >= rows() || texts.empty())
+    std::vector<int> none;
+    setRowTexts(r, std::move(texts), {}, none);
+}
+
+void GridModel::setRowTexts(int r, std::vector<std::string>&& texts, const std::vector<int>& checkedCols,
+                            std::vector<int>& turnedOn) {
+    turnedOn.clear();
+    if (r < 0 || r >= rows() || (texts.empty() && checkedCols.empty()))
         return;
-    int n = std::min(int(texts.size()), cols_);
     auto& cells = cellsOf(r);
+    int last = 0;
+    for (int c : checkedCols) {
+        if (c < 0 || c >= cols_ || (cells[size_t(c)].flags & kChecked))
+            continue;
+        cells[size_t(c)].flags = std::uint8_t(cells[size_t(c)].flags | kChecked);
+        turnedOn.push_back(c);
+        last = std::max(last, c);
+    }
+    const int n = std::min(int(texts.size()), cols_);
     for (int c = 0; c < n; ++c)
         cells[size_t(c)].text = std::move(texts[size_t(c)]);
-    applyFormulasToRow(r);
-    for (int c = 0; c < n; ++c)
-        markTotals(c, r);
-    emitChanged(r, 0, r, std::max(n - 1, 0));
+    if (!texts.empty()) {
+        applyFormulasToRow(r);
+        for (int c = 0; c < n; ++c)
+            markTotals(c, r);
+    }
+    if (!texts.empty() || !turnedOn.empty())
+        emitChanged(r, 0, r, std::max(n - 1, last));
 }
 
 std::string GridModel::displayText(int r, int c) const {

@@ -56,6 +56,29 @@ TEST_F(TreeViewLoadTest, LoadsLevelsPositionsAndPaths) {
     EXPECT_EQ(common::treeItemPath(tree, 7), "");
 }
 
+// The scratch file follows the table: a changed title, or a file left holding something else, is
+// written again before the tree is loaded from it.
+TEST_F(TreeViewLoadTest, EachLoadLeavesTheScratchFileHoldingTheTable) {
+    ASSERT_TRUE(session.append(common::treeRowValues({"服装", 0, 0, 0, 0, 1})));
+    rt::Tree tree;
+    auto scratchTitle = [&] {
+        const auto bytes = rt::readAll(dir.file("spk/spfl.dat"));
+        const auto entries = common::TreeContentFile::decode(bytes.value_or(""));
+        return entries.empty() ? std::string() : entries[0].title;
+    };
+    ASSERT_TRUE(common::loadTreeFromTable(session, tree, table()));
+    ASSERT_TRUE(common::loadTreeFromTable(session, tree, table()));
+    EXPECT_EQ(scratchTitle(), "服装");
+    ASSERT_TRUE(session.first() && session.replace({{common::kTreeTitle, rt::Value("鞋")}}));
+    ASSERT_TRUE(common::loadTreeFromTable(session, tree, table()));
+    EXPECT_EQ(scratchTitle(), "鞋");
+    EXPECT_EQ(tree.title(0), "鞋");
+    ASSERT_TRUE(rt::writeAll(dir.file("spk/spfl.dat"), "other"));
+    ASSERT_TRUE(common::loadTreeFromTable(session, tree, table()));
+    EXPECT_EQ(scratchTitle(), "鞋");
+    EXPECT_EQ(tree.title(0), "鞋");
+}
+
 TEST_F(TreeViewLoadTest, AnEmptyTableLeavesTheTreeAsItWas) {
     rt::Tree tree;
     tree.addItem(-1, "旧");

@@ -34,6 +34,10 @@ TEST(UnitLists, BaseUnitAndAllNames) {
         {"件", "件", "件"},
         {"箱!12&件!1", "箱", "箱/件"},  // a unit name is no number, so the first entry qualifies
         {"", "", ""},
+        {"2!3&5!1", "5", "2/5"},  // numeric names: the first entry holding a 1 or a 0
+        {"2!3", "", "2"},
+        {"&件!1", "", "/件"},      // an empty entry counts as holding a 0
+        {"件!1&", "件", "件/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(goods::baseUnitOf(c.list, "&", "!"), c.base) << c.list;

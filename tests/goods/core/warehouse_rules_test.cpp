@@ -239,6 +239,14 @@ TEST_F(WarehouseTest, ModuleSetUpCopiesTheGoodsAndPreparesItsState) {
     const goods::GoodsModuleState& st = module().state;
     EXPECT_EQ(st.emptyRatioList, "// ");
     EXPECT_EQ(records(st.goodsBackupTablePath).size(), 1u);
+    // A later opening with the goods unchanged finds its copy still holding them; after a change
+    // it copies them again.
+    EXPECT_TRUE(prepareModule());
+    EXPECT_EQ(records(st.goodsBackupTablePath), records(goodsPath()));
+    addGoods({{kGoodsCode, "1102"}});
+    EXPECT_TRUE(prepareModule());
+    EXPECT_EQ(records(st.goodsBackupTablePath).size(), 2u);
+    EXPECT_EQ(records(st.goodsBackupTablePath), records(goodsPath()));
     EXPECT_EQ(fieldNames("lsk\\lsbhk.edb"), std::vector<std::string>{kGoodsCode});
     EXPECT_EQ(fieldNames("lsk\\lssjk.edb"), fieldNames(goodsPath()));
     for (const auto& path : goods::moduleTablePaths(st)) EXPECT_TRUE(module().session.isOpen(path)) << path;

@@ -204,6 +204,41 @@ TEST_F(FileOpsTest, TableFilesTravelInPairs) {
     EXPECT_FALSE(rt::copyTableFiles("none.edb", "bak\\n.edb"));
 }
 
+// A copy matches its table only while both hold the same bytes, memo companion included, and
+// neither has a commit waiting beside it.
+TEST_F(FileOpsTest, ATableCopyMatchesOnlyWhileItHoldsTheSameBytes) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;  // name, bytes
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"a fresh copy", {}, true},
+        {"one byte changed", {{"bak/Y.edb", "tablE"}}, false},
+        {"a longer table", {{"spkc.edb", "table2"}}, false},
+        {"the copy's memo changed", {{"bak/Y.edt", "memO"}}, false},
+        {"a journal beside the table", {{"spkc.edb-journal", "j"}}, false},
+        {"a WAL beside the copy", {{"bak/Y.edb-wal", "w"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path() / "bak");
+        fs::remove(dir.path() / "spkc.edb-journal");
+        put(dir.path() / "spkc.edb", "table");
+        put(dir.path() / "spkc.edt", "memo");
+        fs::create_directories(dir.path() / "bak");
+        ASSERT_TRUE(rt::copyTableFiles("spkc.edb", "bak\\Y.edb"));
+        for (const auto& [name, bytes] : c.files) put(dir.path() / name, bytes);
+        EXPECT_EQ(rt::tableFilesMatch("spkc.edb", "bak\\Y.edb"), c.matches);
+    }
+    EXPECT_FALSE(rt::tableFilesMatch("spkc.edb", "bak\\none.edb"));
+    // With no memo beside the table, the copy's own memo is not looked at, as the copy leaves it.
+    put(dir.path() / "plain.edb", "table");
+    put(dir.path() / "bak" / "p.edb", "table");
+    put(dir.path() / "bak" / "p.edt", "old memo");
+    EXPECT_TRUE(rt::tableFilesMatch("plain.edb", "bak\\p.edb"));
+}
+
 TEST_F(FileOpsTest, WatcherIsToldAndCanRefuse) {
     FakeWatcher w;
     rt::setFileWatcher(&w);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,58 @@ TEST_F(Sales, AppendFromATableOfTheSameLayoutCopiesThePickedRecordsInOrder) {
     ASSERT_TRUE(two.append({"后", 1, 1000, ""}));
     EXPECT_EQ(db.appendFrom(same, [](const Row& r) { return r.integer("C") == 1000; }), 1);
     EXPECT_EQ(db.recordCount(), before + 350);
+}
+
+// A structure copied again over its own earlier copy leaves that file as it is while it still is
+// an empty table of the same fields and password; any difference makes the copy anew.
+TEST_F(Sales, CopyingAStructureAgainKeepsAnUnchangedEmptyCopy) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& target)> change;
+        std::vector<std::string> fields;  // of the second copy
+        bool kept;
+    };
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](const std::string&) {}, {}, true},
+        {"a record in it", [&](const std::string& t) { ASSERT_TRUE(db.open(t, "pw") && db.append({"x"})); }, {}, false},
+        {"a record marked deleted",
+         [&](const std::string& t) { ASSERT_TRUE(db.open(t, "pw") && db.append({"x"}) && db.deleteCurrent()); },
+         {},
+         false},
+        {"another password", [&](const std::string& t) { ASSERT_TRUE(db.open(t, "pw") && db.setPassword("zz")); }, {}, false},
+        {"an index", [&](const std::string& t) { ASSERT_TRUE(db.open(t, "pw") && db.createIndex(dir.file("a.enx"), "A")); }, {}, false},
+        {"fewer fields asked for", [](const std::string&) {}, {"A", "C"}, false},
+        {"a field of the source renamed", [&](const std::string&) { ASSERT_TRUE(db.select(src) && db.renameField("C", "D")); }, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = dir.file("work.edb");
+        ASSERT_TRUE(db.select(src));
+        ASSERT_TRUE(db.copyStructure(target));
+        const auto before = inode(target);
+        c.change(target);
+        db.close(target);
+        ASSERT_TRUE(db.select(src));
+        const std::vector<rt::FieldDef> expected = c.fields.empty() ? db.fields() : std::vector<rt::FieldDef>{};
+        ASSERT_TRUE(db.copyStructure(target, c.fields)) << db.lastError();
+        EXPECT_EQ(inode(target) == before, c.kept);
+        TableSession check;
+        EXPECT_FALSE(check.open(target, "zz"));
+        ASSERT_TRUE(check.open(target, "pw"));
+        EXPECT_EQ(check.recordCount(), 0);
+        std::vector<std::string> names, wanted = c.fields;
+        for (const auto& f : check.fields()) names.push_back(f.name);
+        for (const auto& f : expected) wanted.push_back(f.name);
+        EXPECT_EQ(names, wanted);
+        check.closeAll();
+        if (c.fields.empty()) EXPECT_TRUE(std::filesystem::exists(dir.file("work.edt")));  // the memo's marker
+        std::filesystem::remove(target);
+        std::filesystem::remove(dir.file("work.edt"));
+    }
 }
 
 TEST_F(Sales, AppendCurrentOfAnotherOpenTable) {

@@ -39,6 +39,7 @@ protected:
             {"LSX", 3, rt::DateTime{2025, 12, 31, 23, 59, 59}, -4.0, 0.1, "d"},
             {"中文", 1, rt::DateTime{2026, 2, 1}, 5.0, 5.0, "e"},
             {"ls3", 1, rt::DateTime{2026, 1, 10}, 6.0, 6.0, "f"},
+            {"L\\1", 20, rt::DateTime{2026, 2, 2}, 3.0, 3.0, "h"},
             {"LS4", 1, rt::DateTime{2026, 1, 11}, 7.0, 7.0, "gone"},
         };
         for (const auto& r : rows) ASSERT_TRUE(db.append(r)) << db.lastError();
@@ -71,9 +72,9 @@ TEST_F(StoredCopies, AppendPassingInsideSqliteEqualsTheRecordByRecordCopy) {
     };
     const rt::DateTime jan1{2026, 1, 1}, jan31{2026, 1, 31};
     const std::vector<Case> cases = {
-        {"everything", {}, {}, -1, 8},
+        {"everything", {}, {}, -1, 9},
         {"bill numbers beginning with LS", {{K::TextBeginsWith, "NO", "LS", 0, {}, {}}}, {}, -1, 3},
-        {"an empty beginning takes all", {{K::TextBeginsWith, "NO", "", 0, {}, {}}}, {}, -1, 8},
+        {"an empty beginning takes all", {{K::TextBeginsWith, "NO", "", 0, {}, {}}}, {}, -1, 9},
         {"kind not 20", {{K::NumberIsNot, "KIND", {}, 20, {}, {}}}, {}, -1, 7},
         {"days of January, ends included", {{K::DayBetween, "DAY", {}, 0, jan1, jan31}}, {}, -1, 5},
         {"from day 0 the undated record comes in", {{K::DayBetween, "DAY", {}, 0, {}, jan1}}, {}, -1, 3},
@@ -90,8 +91,12 @@ TEST_F(StoredCopies, AppendPassingInsideSqliteEqualsTheRecordByRecordCopy) {
         {"kind is 1", {{K::NumberIs, "KIND", {}, 1, {}, {}}}, {}, -1, 5},
         {"kind is 1 within 1e-7", {{K::NumberIs, "KIND", {}, 1 + 5e-8, {}, {}}}, {}, -1, 5},
         {"quantity within 1e-7 of 0", {{K::NumberIs, "QTY", {}, 0, {}, {}}}, {}, -1, 2},
-        {"negated, zero turning -0", {}, {"QTY", "AMT"}, -1, 8},
-        {"negated beyond a tolerance", {}, {"QTY", "AMT"}, 1e-7, 8},
+        {"negated, zero turning -0", {}, {"QTY", "AMT"}, -1, 9},
+        {"negated beyond a tolerance", {}, {"QTY", "AMT"}, 1e-7, 9},
+        {"a path and what lies below it", {{K::PathAtOrBelow, "NO", "L", 0, {}, {}}}, {}, -1, 2},
+        {"a path that only begins the same is another", {{K::PathAtOrBelow, "NO", "LS", 0, {}, {}}}, {}, -1, 0},
+        {"a path with nothing below it", {{K::PathAtOrBelow, "NO", "L\\1", 0, {}, {}}}, {}, -1, 1},
+        {"the empty path is only itself", {{K::PathAtOrBelow, "NO", "", 0, {}, {}}}, {}, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +134,7 @@ TEST_F(StoredCopies, AppendPassingRefusesWhatItCannotTestAndKeepsTheTargetAsItWa
     const std::vector<std::vector<StoredTest>> bad = {
         {{K::TextBeginsWith, "MISSING", "L", 0, {}, {}}},
         {{K::TextBeginsWith, "QTY", "1", 0, {}, {}}},
+        {{K::PathAtOrBelow, "QTY", "1", 0, {}, {}}},
         {{K::NumberIsNot, "NO", {}, 1, {}, {}}},
         {{K::DayBetween, "NO", {}, 0, {}, {}}},
     };
@@ -201,8 +207,8 @@ TEST_F(StoredCopies, ATextSortInsideSqliteEqualsTheRecordByRecordSort) {
     ASSERT_TRUE(db.append({"啊", 9, rt::DateTime{}, 9.0, 9.0, "gbk first"}));
     for (const std::vector<std::string>& fields : {std::vector<std::string>{}, std::vector<std::string>{"AMT", "NO"}}) {
         const std::string inside = dir.file("sorted_inside.edb"), byRecord = dir.file("sorted_by_record.edb");
-        EXPECT_EQ(db.sortTo(inside, "NO", {}, fields), 10);
-        EXPECT_EQ(db.sortTo(byRecord, "NO", [](const Row&) { return true; }, fields), 10);
+        EXPECT_EQ(db.sortTo(inside, "NO", {}, fields), 11);
+        EXPECT_EQ(db.sortTo(byRecord, "NO", [](const Row&) { return true; }, fields), 11);
         EXPECT_EQ(testsupport::storedDump(inside), testsupport::storedDump(byRecord));
     }
 }

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPixmap>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,31 @@ TEST(GridTotals, QuotientOfTotalsInTheTotalsRow) {
     g.clearFormula(2);
     g.setText(1, 0, "1");
     EXPECT_EQ(g.text(1, 2), "5");
+}
+
+// A row filled with its check marks in one step ends as the texts and setChecked one by one leave
+// it: the view hears of the row once, and valueChanged comes for each mark that turned on.
+TEST(GridCells, ARowsTextsAndCheckMarksGoInTogether) {
+    rt::Grid one, each;
+    for (rt::Grid* g : {&one, &each}) {
+        g->setColCount(4);
+        g->setRowCount(2);
+        g->setChecked(1, 1, true);
+    }
+    QSignalSpy marks(&one, &rt::Grid::valueChanged);
+    QSignalSpy viewTold(one.model(), &QAbstractItemModel::dataChanged);
+    one.setRowTexts(1, {"a", "b"}, {1, 3});
+    each.setRowTexts(1, {"a", "b"});
+    each.setChecked(1, 1, true);
+    each.setChecked(1, 3, true);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(one.text(1, c), each.text(1, c)) << c;
+        EXPECT_EQ(one.checked(1, c), each.checked(1, c)) << c;
+    }
+    ASSERT_EQ(marks.count(), 1);  // column 1 was checked already
+    EXPECT_EQ(marks.at(0).at(1).toInt(), 3);
+    ASSERT_EQ(viewTold.count(), 1);  // past the texts, up to the new mark
+    EXPECT_EQ(viewTold.at(0).at(1).value<QModelIndex>().column(), 3);
 }
 
 TEST(GridCells, ClearEmptiesCellsAndMergesButKeepsShape) {
