@@ -1097,8 +1097,13 @@ int TableSession::buildFromPassing(const std::string& newPath, const std::vector
             // takes and gives back than in writes.
             Conn out;
             bool ok = out.open(native, why) && addStoredFunctions(out, why);
+            // A source is read through mapped memory rather than one read call per page, so the
+            // parts after the first that read it find its pages at hand. Each statement holds the
+            // source's read lock, so no commit can cut the file short while it is being read.
+            constexpr long long kMappedBytes = 1LL << 28;
             for (size_t k = 0; ok && k < sources.size(); ++k)
-                ok = attachFile(out, sources[k], sourceSchema(k), why);
+                ok = attachFile(out, sources[k], sourceSchema(k), why) &&
+                     out.exec("PRAGMA " + quoteId(sourceSchema(k)) + ".mmap_size=" + std::to_string(kMappedBytes), why);
             int count = 0;
             for (size_t i = 0; ok && i < parts.size(); ++i) {
                 if (sourceOf[i] < 0)
