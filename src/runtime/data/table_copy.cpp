@@ -22,6 +22,22 @@ using namespace detail;
 
 namespace {
 
+// The schema name a file attached for a copy inside SQLite goes by: "__src", "__src1", …
+std::string sourceSchema(size_t i) { return i == 0 ? "__src" : "__src" + std::to_string(i); }
+
+// Attaches the file (a native path) to the connection as `schema`.
+bool attachFile(Conn& conn, const std::string& native, const std::string& schema, std::string& why) {
+    sqlite3_stmt* attach = nullptr;
+    const std::string sql = "ATTACH DATABASE ? AS " + quoteId(schema);
+    const bool ok = sqlite3_prepare_v2(conn.db(), sql.c_str(), -1, &attach, nullptr) == SQLITE_OK &&
+                    sqlite3_bind_text(attach, 1, native.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                    sqlite3_step(attach) == SQLITE_DONE;
+    if (!ok)
+        why = conn.errorText();
+    sqlite3_finalize(attach);
+    return ok;
+}
+
 bool folderExists(const std::string& native) {
     struct stat st;
     std::string parent = std::filesystem::path(native).parent_path().string();
@@ -64,15 +80,8 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
              out.exec("PRAGMA synchronous=OFF", why) &&
              (layout == FileLayout::Standard || out.exec("PRAGMA page_size=" + std::to_string(kBulkPageSize), why)) &&
              createTableFile(out, meta, why);
-        if (ok && source) {
-            sqlite3_stmt* attach = nullptr;
-            ok = sqlite3_prepare_v2(out.db(), "ATTACH DATABASE ? AS \"__src\"", -1, &attach, nullptr) == SQLITE_OK &&
-                 sqlite3_bind_text(attach, 1, source->c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-                 sqlite3_step(attach) == SQLITE_DONE;
-            if (!ok)
-                why = out.errorText();
-            sqlite3_finalize(attach);
-        }
+        if (ok && source)
+            ok = attachFile(out, *source, "__src", why);
         ok = ok && out.exec("BEGIN", why);
         if (ok) {
             sqlite3_stmt* ins = out.prepare(insertSql("main", static_cast<int>(meta.fields.size())), why);
@@ -143,6 +152,29 @@ bool builtAlready(const std::string& native, const TableMeta& meta) {
         const unsigned char* t = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_text(s, 0) : nullptr;
         if (!t || reinterpret_cast<const char*>(t) != expected)
             return false;
+    }
+    return true;
+}
+
+// The structure of a new table with these fields; false with `why` for a name or kind it cannot have.
+bool metaOfFields(const std::vector<FieldDef>& fields, TableMeta& meta, std::string& why) {
+    if (fields.empty()) {
+        why = "没有字段";
+        return false;
+    }
+    for (const auto& f : fields) {
+        if (!validName(f.name))
+            why = "字段名“" + f.name + "”不能使用";
+        else if (!isFieldKind(static_cast<int>(f.kind)))
+            why = "字段“" + f.name + "”的类型 " + std::to_string(static_cast<int>(f.kind)) + " 未知";
+        else if (meta.find(f.name) >= 0)
+            why = "字段名“" + f.name + "”重复";
+        else {
+            meta.fields.push_back({f.name, f.kind, f.width});
+            meta.rebuildNames();
+            continue;
+        }
+        return false;
     }
     return true;
 }
@@ -241,20 +273,10 @@ bool TableSession::createTable(const std::string& path, const std::vector<FieldD
     if (!c.ok())
         return false;
     std::string native = nativePath(path);
-    if (fields.empty())
-        return c.fail(native, "没有字段");
     TableMeta meta;
-    for (const auto& f : fields) {
-        if (!validName(f.name))
-            return c.fail(native, "字段名“" + f.name + "”不能使用");
-        if (!isFieldKind(static_cast<int>(f.kind)))
-            return c.fail(native, "字段“" + f.name + "”的类型 " + std::to_string(static_cast<int>(f.kind)) + " 未知");
-        if (meta.find(f.name) >= 0)
-            return c.fail(native, "字段名“" + f.name + "”重复");
-        meta.fields.push_back({f.name, f.kind, f.width});
-        meta.rebuildNames();
-    }
     std::string why;
+    if (!metaOfFields(fields, meta, why))
+        return c.fail(native, why);
     if (!buildTableFile(native, meta, noRecords, why, nullptr, layout))
         return c.fail(native, why);
     return true;
@@ -904,39 +926,43 @@ std::string negatedColumn(int pos, bool keepSmall) {
     return keepSmall ? "CASE WHEN abs(" + v + ")>? THEN " + v + "*-1.0 ELSE " + v + " END" : v + "*-1.0";
 }
 
-// appendPassing between two tables of one layout, on the target's own idle connection: the
-// source is attached and one INSERT … SELECT tests, negates and copies every record.
-int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta& srcMeta,
-                        const std::vector<StoredTest>& tests, const std::vector<int>& negated, double keepWithin,
-                        std::string& why) {
+// The one INSERT … SELECT that tests, negates and copies every live record of the table attached
+// as `schema`, of one layout with the table of main, into main in table order, and what it binds.
+bool passingInsert(const TableMeta& srcMeta, const std::string& schema, const std::vector<StoredTest>& tests,
+                   const std::vector<int>& negated, double keepWithin, std::string& sql, std::vector<Bind>& binds,
+                   std::string& why) {
     std::string where;
-    std::vector<Bind> binds;
-    if (!testTerms(srcMeta, tests, where, binds, why) || !addStoredFunctions(*t.conn, why))
-        return -1;
+    std::vector<Bind> testBinds;
+    if (!testTerms(srcMeta, tests, where, testBinds, why))
+        return false;
     std::string cols, picks;
-    std::vector<Bind> pickBinds;
+    binds.clear();
     for (size_t i = 0; i < srcMeta.fields.size(); ++i) {
         const int pos = static_cast<int>(i);
         cols += (i ? "," : "") + columnName(pos);
         const bool negate = std::find(negated.begin(), negated.end(), pos) != negated.end();
         picks += (i ? "," : "") + (negate ? negatedColumn(pos, keepWithin >= 0) : columnName(pos));
         if (negate && keepWithin >= 0)
-            pickBinds.emplace_back(keepWithin);
+            binds.emplace_back(keepWithin);
     }
-    pickBinds.insert(pickBinds.end(), binds.begin(), binds.end());
-    sqlite3* db = t.conn->db();
-    sqlite3_stmt* attach = nullptr;
-    if (sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS \"__src\"", -1, &attach, nullptr) != SQLITE_OK) {
-        why = t.conn->errorText();
-        sqlite3_finalize(attach);
+    binds.insert(binds.end(), testBinds.begin(), testBinds.end());
+    sql = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + picks + " FROM " + quoteId(schema) +
+          ".\"data\" WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+    return true;
+}
+
+// appendPassing between two tables of one layout, on the target's own idle connection: the
+// source is attached and one INSERT … SELECT tests, negates and copies every record.
+int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta& srcMeta,
+                        const std::vector<StoredTest>& tests, const std::vector<int>& negated, double keepWithin,
+                        std::string& why) {
+    std::string sql;
+    std::vector<Bind> pickBinds;
+    if (!passingInsert(srcMeta, "__src", tests, negated, keepWithin, sql, pickBinds, why) ||
+        !addStoredFunctions(*t.conn, why))
         return -1;
-    }
-    sqlite3_bind_text(attach, 1, native.c_str(), -1, SQLITE_TRANSIENT);
-    const bool attached = sqlite3_step(attach) == SQLITE_DONE;
-    if (!attached)
-        why = t.conn->errorText();
-    sqlite3_finalize(attach);
-    if (!attached)
+    sqlite3* db = t.conn->db();
+    if (!attachFile(*t.conn, native, "__src", why))
         return -1;
     int count = -1;
     {
@@ -944,8 +970,6 @@ int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta
         WriteScope w(*t.conn, why);
         RowIndex rowsBefore = t.rows;
         if (w.ok()) {
-            const std::string sql = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + picks +
-                                    " FROM \"__src\".\"data\" WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
             sqlite3_stmt* ins = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr) == SQLITE_OK) {
                 bindAll(ins, pickBinds);
@@ -1070,6 +1094,133 @@ int TableSession::appendPassing(const std::string& path, const std::vector<Store
         return -1;
     s_->cutFields = cut;
     return n;
+}
+
+int TableSession::buildFromPassing(const std::string& newPath, const std::vector<FieldDef>& fields, FileLayout layout,
+                                   const std::string& password, const std::vector<PassingPart>& parts) {
+    {
+        Call c(*s_, "建立表");
+        if (!c.ok())
+            return -1;
+        const std::string native = nativePath(newPath);
+        TableMeta meta;
+        std::string why;
+        if (!metaOfFields(fields, meta, why)) {
+            c.fail(native, why);
+            return -1;
+        }
+        // Each source is checked once, as appendPassing checks it, and attached once. Anything the
+        // copy inside SQLite cannot take as appendPassing would goes the one-by-one way below.
+        // SQLite attaches ten files at most by default.
+        constexpr size_t kMaxSources = 8;
+        std::vector<std::string> sources;
+        std::vector<TableMeta> sourceMetas;
+        std::vector<int> sourceOf(parts.size(), -1);  // -1: no such file, the part adds nothing
+        std::vector<std::vector<int>> negatedOf(parts.size());
+        std::string missing;
+        bool inside = true;
+        for (size_t i = 0; inside && i < parts.size(); ++i) {
+            const std::string src = nativePath(parts[i].path);
+            if (!negatedPositions(meta, parts[i].negated, negatedOf[i], why)) {
+                inside = false;
+                break;
+            }
+            struct stat st;
+            if (::stat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                missing = src;
+                continue;
+            }
+            const auto at = std::find(sources.begin(), sources.end(), src);
+            if (at != sources.end()) {
+                sourceOf[i] = static_cast<int>(at - sources.begin());
+                continue;
+            }
+            // A source held in a transaction or a batch may have writes no other connection sees yet.
+            const std::string key = fileKey(src);
+            inside = sources.size() < kMaxSources && key != fileKey(native) && !Registry::instance().busy(key) &&
+                     !(s_->tx && s_->tx->member(key));
+            Conn source;
+            TableMeta srcMeta;
+            inside = inside && source.open(src, why) && loadMeta(source, "main", srcMeta, why) &&
+                     passwordMatches(srcMeta, password) && sameLayout(srcMeta, meta);
+            for (size_t f = 0; inside && f < meta.fields.size(); ++f)
+                inside = srcMeta.find(meta.fields[f].name) == static_cast<int>(f);
+            if (inside) {
+                sourceOf[i] = static_cast<int>(sources.size());
+                sources.push_back(src);
+                sourceMetas.push_back(std::move(srcMeta));
+            }
+        }
+        if (inside) {
+            // The empty table with its password, made as createTable and setPassword make it.
+            auto lock = [&](Conn& out, sqlite3_stmt*, std::string& w) {
+                TableMeta locked = meta;
+                return password.empty() || saveVerifier(out, "main", locked, password, w);
+            };
+            if (!buildTableFile(native, meta, lock, why, nullptr, layout)) {
+                c.fail(native, why);
+                return -1;
+            }
+            // Then one connection on it, every source attached once, one statement per part. The
+            // connection keeps its usual page cache, which each statement spills to the file as it
+            // fills: a statement that holds all its pages until it ends costs more in memory it
+            // takes and gives back than in writes.
+            Conn out;
+            bool ok = out.open(native, why) && addStoredFunctions(out, why);
+            // A source is read through mapped memory rather than one read call per page, so the
+            // parts after the first that read it find its pages at hand. Each statement holds the
+            // source's read lock, so no commit can cut the file short while it is being read.
+            constexpr long long kMappedBytes = 1LL << 28;
+            for (size_t k = 0; ok && k < sources.size(); ++k)
+                ok = attachFile(out, sources[k], sourceSchema(k), why) &&
+                     out.exec("PRAGMA " + quoteId(sourceSchema(k)) + ".mmap_size=" + std::to_string(kMappedBytes), why);
+            int count = 0;
+            for (size_t i = 0; ok && i < parts.size(); ++i) {
+                if (sourceOf[i] < 0)
+                    continue;
+                std::string sql;
+                std::vector<Bind> binds;
+                ok = passingInsert(sourceMetas[sourceOf[i]], sourceSchema(sourceOf[i]), parts[i].tests, negatedOf[i],
+                                   parts[i].keepWithin, sql, binds, why);
+                sqlite3_stmt* ins = nullptr;
+                ok = ok && sqlite3_prepare_v2(out.db(), sql.c_str(), -1, &ins, nullptr) == SQLITE_OK;
+                if (ok) {
+                    bindAll(ins, binds);
+                    ok = sqlite3_step(ins) == SQLITE_DONE;
+                }
+                if (ok)
+                    count += sqlite3_changes(out.db());
+                else if (why.empty())
+                    why = out.errorText();
+                sqlite3_finalize(ins);
+            }
+            if (!ok) {
+                c.fail(native, why);
+                return -1;
+            }
+            if (!missing.empty())
+                c.note(missing, "源文件不存在，没有追加记录");
+            return count;
+        }
+    }
+    // One by one, as the calls it stands for.
+    if (!createTable(newPath, fields, layout) || !open(newPath, ""))
+        return -1;
+    bool ok = password.empty() || setPassword(password);
+    int count = 0;
+    std::string note;
+    for (size_t i = 0; ok && i < parts.size(); ++i) {
+        const int n = appendPassing(parts[i].path, parts[i].tests, parts[i].negated, parts[i].keepWithin);
+        ok = n >= 0;
+        count += ok ? n : 0;
+        if (!lastError().empty())
+            note = lastError();
+    }
+    if (!ok)
+        note = lastError();
+    close(newPath);
+    s_->error = note;
+    return ok ? count : -1;
 }
 
 // ---- Consistent reads ----------------------------------------------------------------------------

@@ -111,6 +111,16 @@ struct StoredTest {
     bool passes(const Row& row) const;
 };
 
+// One part of a table that TableSession::buildFromPassing fills: the live records of the table
+// file at `path` that pass every test, in table order, with the listed number fields negated as
+// appendPassing negates them.
+struct PassingPart {
+    std::string path;
+    std::vector<StoredTest> tests;
+    std::vector<std::string> negated;
+    double keepWithin = -1;
+};
+
 // Work tables that need not survive a crash or a power cut. Table files under these folders
 // (program paths such as "lsk", resolved against the data root when a table is opened) commit
 // without flushing to disk (synchronous=OFF) and are built without a final flush; every other
@@ -310,6 +320,16 @@ public:
     // record by record as appendFrom does. All of it or none of it.
     int appendPassing(const std::string& path, const std::vector<StoredTest>& tests,
                       const std::vector<std::string>& negated = {}, double keepWithin = -1);
+    // A new table file at newPath, not opened, holding what createTable(newPath, fields, layout),
+    // setPassword(password) on it and appendPassing of each part in turn would leave in it: the
+    // same records in the same order with the same values. When every part's source has these
+    // fields in this order and layout, one connection on the new file attaches each source once
+    // and copies each part in one statement inside SQLite, instead of a session open, a password
+    // write and an attach and structure read per part. The records appended (a missing source
+    // adds none and sets lastError), -1 on failure; as with the calls it stands for, a failure
+    // part-way leaves the parts before it in the file.
+    int buildFromPassing(const std::string& newPath, const std::vector<FieldDef>& fields, FileLayout layout,
+                         const std::string& password, const std::vector<PassingPart>& parts);
     // A new file with the listed fields (all when empty) and the current table's password.
     int copyRecordsTo(const std::string& newPath, const ConditionRoutine& cond = {},
                       const std::vector<std::string>& fields = {});

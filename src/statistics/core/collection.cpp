@@ -83,6 +83,20 @@ bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const
     return locked;
 }
 
+namespace {
+
+// A line table made anew in one go, filled with the passing lines of each part in turn and read
+// through whole afterwards: the records appended, -1 on failure.
+int buildWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password,
+                   const std::vector<rt::PassingPart>& parts) {
+    const std::string path = def.programPath();
+    session.close(path);
+    if (!rt::isFolder(def.folder) && !rt::createFolder(def.folder)) return -1;
+    return session.buildFromPassing(path, def.fields, rt::FileLayout::Bulk, password, parts);
+}
+
+}  // namespace
+
 Collection collectStatisticsSources(rt::TableSession& session, const CollectionRequest& request) {
     Collection out;
     if (dayKey(request.start) > dayKey(request.end)) {
@@ -92,53 +106,37 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
     const WorkPaths paths = workPaths();
     auto fail = [&]() {
         out.result = common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
-        out.lineCount = 0;
-        session.close(paths.collected);
-        session.close(paths.returns);
         return out;
     };
-    // Both line tables are filled at once and read through whole.
-    if (!makeWorkTable(session, collectedLinesTable(), request.password, rt::FileLayout::Bulk)) return fail();
 
     std::vector<std::string> linePaths;
     for (int y : periodYearsWithTables(request.docFolder, request.start, request.end, bills::keptLinePath))
         linePaths.push_back(bills::keptLinePath(request.docFolder, common::yearToLetters(y)));
 
+    // Every ticked source in panel order, each over every year, earlier year first. The returns
+    // beside an earlier source first gather, negated, in their own table, and then follow.
+    std::vector<rt::PassingPart> parts;
     bool anyTicked = false;
     const std::size_t last = request.sources.empty() ? 0 : request.sources.size() - 1;
     for (std::size_t r = 0; r < request.sources.size(); ++r) {
         if (r >= request.ticked.size() || !request.ticked[r]) continue;
-        const std::string& code = request.sources[r].code;
         const bool returns = r == last && anyTicked;
         anyTicked = true;
-        const std::vector<rt::StoredTest> tests = sourceTests(code, request.start, request.end);
+        const std::vector<rt::StoredTest> tests = sourceTests(request.sources[r].code, request.start, request.end);
         if (!returns) {
-            if (!session.open(paths.collected, request.password)) return fail();
-            for (const std::string& source : linePaths) {
-                const int n = session.appendPassing(source, tests);
-                if (n < 0) return fail();
-                out.lineCount += n;
-            }
+            for (const std::string& source : linePaths) parts.push_back({source, tests, {}, -1});
             continue;
         }
-        // The returns of every year first gather, negated, in their own table, and then follow
-        // the other sources' lines.
-        if (!makeWorkTable(session, returnsLinesTable(), request.password, rt::FileLayout::Bulk) ||
-            !session.open(paths.returns, request.password))
-            return fail();
+        std::vector<rt::PassingPart> returnParts;
         for (const std::string& source : linePaths)
-            if (session.appendPassing(source, tests, {bills::kKeptQuantity, bills::kKeptAmount, bills::kKeptProfit},
-                                      kZeroTolerance) < 0)
-                return fail();
-        session.close(paths.returns);
-        if (!session.open(paths.collected, request.password)) return fail();
-        const int n = session.appendPassing(paths.returns, {});
-        if (n < 0) return fail();
-        out.lineCount += n;
+            returnParts.push_back(
+                {source, tests, {bills::kKeptQuantity, bills::kKeptAmount, bills::kKeptProfit}, kZeroTolerance});
+        if (buildWorkTable(session, returnsLinesTable(), request.password, returnParts) < 0) return fail();
+        parts.push_back({paths.returns, {}, {}, -1});
     }
-
-    // The work table was made empty, so what the appends added is what it holds.
-    session.close(paths.collected);
+    const int n = buildWorkTable(session, collectedLinesTable(), request.password, parts);
+    if (n < 0) return fail();
+    out.lineCount = n;
     out.title = collectionTitle(request.sources, request.ticked);
     out.timeText = statisticsTimeText(request.start, request.end);
     if (!anyTicked) out.result.notify(kNoSourceTicked, common::NoticeIcon::Information);

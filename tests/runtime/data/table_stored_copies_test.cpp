@@ -156,6 +156,65 @@ TEST_F(StoredCopies, AppendPassingRefusesWhatItCannotTestAndKeepsTheTargetAsItWa
     EXPECT_EQ(db.recordCount(), 1);
 }
 
+// A table built at once from parts holds, stored value for stored value and in the same order,
+// what a new table, its password and one appendPassing per part give: a source read by several
+// parts, another source between them, negated parts, a missing source, and a source of another
+// layout, which the build can only append one by one.
+TEST_F(StoredCopies, ATableBuiltFromPartsEqualsTheAppendsItStandsFor) {
+    const std::string second = dir.file("second.edb");
+    ASSERT_TRUE(db.createTable(second, kLayout));
+    ASSERT_TRUE(db.open(second, "") && db.setPassword("pw"));
+    ASSERT_TRUE(db.append({"LS9", 1, rt::DateTime{2026, 1, 3}, 3.0, 30.0, "s"}));
+    ASSERT_TRUE(db.append({"PF9", 2, rt::DateTime{2026, 1, 4}, 0.0, -0.0, "t"}));
+    db.close(second);
+    std::vector<rt::FieldDef> wider = kLayout;
+    wider[0].width = 12;
+    const std::string otherLayout = dir.file("wider.edb");
+    ASSERT_TRUE(db.createTable(otherLayout, wider));
+    ASSERT_TRUE(db.open(otherLayout, "") && db.setPassword("pw"));
+    ASSERT_TRUE(db.append({"LS7", 1, rt::DateTime{2026, 1, 6}, 1.0, 1.0, ""}));
+    db.close(otherLayout);
+
+    const rt::DateTime jan1{2026, 1, 1}, jan31{2026, 1, 31};
+    const std::vector<StoredTest> ls{{K::TextBeginsWith, "NO", "LS", 0, {}, {}},
+                                     {K::DayBetween, "DAY", {}, 0, jan1, jan31}};
+    const std::vector<StoredTest> pf{{K::TextBeginsWith, "NO", "PF", 0, {}, {}}};
+    const std::vector<rt::PassingPart> inSqlite = {
+        {src, ls, {}, -1},
+        {second, ls, {}, -1},
+        {src, pf, {"QTY", "AMT"}, 1e-7},
+        {dir.file("missing.edb"), {}, {}, -1},
+        {second, pf, {"QTY", "AMT"}, -1},
+        {src, {}, {}, -1},
+    };
+    std::vector<rt::PassingPart> oneByOne = inSqlite;
+    oneByOne.insert(oneByOne.begin() + 2, rt::PassingPart{otherLayout, ls, {"AMT"}, -1});
+    for (const auto& parts : {inSqlite, oneByOne}) {
+        SCOPED_TRACE(parts.size());
+        const std::string appended = target("appended.edb");
+        int expected = 0;
+        ASSERT_TRUE(db.open(appended, "pw"));
+        for (const rt::PassingPart& part : parts) {
+            const int n = db.appendPassing(part.path, part.tests, part.negated, part.keepWithin);
+            ASSERT_GE(n, 0) << db.lastError();
+            expected += n;
+        }
+        db.close(appended);
+        const std::string built = dir.file("built.edb");
+        EXPECT_EQ(db.buildFromPassing(built, kLayout, rt::FileLayout::Bulk, "pw", parts), expected) << db.lastError();
+        EXPECT_FALSE(db.isOpen(built));
+        EXPECT_EQ(testsupport::storedDump(built), testsupport::storedDump(appended));
+        ASSERT_TRUE(db.open(built, "pw")) << db.lastError();
+        db.close(built);
+        EXPECT_FALSE(db.open(built, "zz"));
+    }
+    // A source locked with another password fails the build.
+    ASSERT_TRUE(db.open(second, "pw") && db.setPassword("zz"));
+    db.close(second);
+    EXPECT_EQ(db.buildFromPassing(dir.file("refused.edb"), kLayout, rt::FileLayout::Bulk, "pw", inSqlite), -1);
+    EXPECT_FALSE(db.lastError().empty());
+}
+
 // A reading walks the live records that pass its tests in table order, as the program's own walk
 // picks them, and reports the stamp of the state it reads.
 TEST_F(StoredCopies, AReadingWalksThePassingRecordsOfOneStateOfTheFile) {
