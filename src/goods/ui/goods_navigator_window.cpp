@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "common/ui/column_widths.h"
 #include "common/ui/grid_print_settings.h"
@@ -61,6 +63,9 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
                   .captionMask = common::kCaptionClose | common::kCaptionMaximise | common::kCaptionMinimise});
     header_ = rt::makeControl<QLabel>(this, "goodsNavigatorTitle", {0, 36, 800, 50}, kNavigatorCaption);
     header_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = header_->font();
+    titleFont.setPixelSize(24);
+    header_->setFont(titleFont);
     rt::makeControl<QLabel>(this, "goodsNavigatorHint", {16, 136, 180, 44}, "↓↓按指定分类打开");
 
     tree_ = rt::makeControl<rt::Tree>(this, "属性分类框", {8, 64, 180, 464});
@@ -116,6 +121,9 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
             [this](int c) { common::recordColumnWidth(*grid_, c, savedWidths_, widthsChanged_); });
     tree_->setCurrent(-1);
     layoutControls();
+    // Maximised once it is on screen: the skin takes a maximised state set before the first show
+    // for the screen's size and leaves the window centred at it.
+    QTimer::singleShot(0, this, [this] { maximise(); });
 }
 
 // A user's close does not go through onDestroying, so the window finishes when it is deleted too.

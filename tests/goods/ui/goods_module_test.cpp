@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -108,6 +109,23 @@ TEST_F(GoodsModuleTest, EachOpeningHandsItsModuleToTheNavigatorAndCarriesTheChos
     ASSERT_EQ(seenAtOpening.size(), 3u);
     EXPECT_EQ(seenAtOpening[1], "服装\\男装");
     EXPECT_EQ(seenAtOpening[2], "服装\\男装");
+}
+
+// The navigator opens maximised under its large white title.
+TEST_F(GoodsModuleTest, TheNavigatorOpensMaximisedUnderItsTitle) {
+    addWarehouse(401, "总库");
+    addCategory("服装", 1, 1);
+    bool maximised = false;
+    int titleSize = 0;
+    const int hook = rt::onModalShown("GoodsNavigatorWindow", [&](QWidget* w) {
+        maximised = w->isMaximized();
+        if (auto* title = w->findChild<QLabel*>("goodsNavigatorTitle")) titleSize = title->font().pixelSize();
+        w->close();
+    });
+    launch(2, 0);
+    rt::removeModalHook(hook);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(titleSize, 24);
 }
 
 TEST_F(GoodsModuleTest, ASaveThatFailsHalfwayLeavesNoTrace) {
