@@ -121,8 +121,8 @@ GoodsNavigatorWindow::GoodsNavigatorWindow(GoodsModule& module, QWidget* parent)
             [this](int c) { common::recordColumnWidth(*grid_, c, savedWidths_, widthsChanged_); });
     tree_->setCurrent(-1);
     layoutControls();
-    // Maximised once it is on screen: the skin takes a maximised state set before the first show
-    // for the screen's size and leaves the window centred at it.
+    // Maximised once it is on screen: a maximised state set before the first show is dropped when
+    // the skin gives the hidden window the screen's area, and the window would open centred.
     QTimer::singleShot(0, this, [this] { maximise(); });
 }
 
