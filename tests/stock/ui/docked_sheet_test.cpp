@@ -188,8 +188,8 @@ TEST_F(DockedStockSheetTest, TheSheetFollowsTheEditorAndATypedQuantityLandsOnThe
 }
 
 // The bag holds 27 pieces worth 405 in its first cell. The sheet docked into the editor saves
-// 50 worth 750; a 修改 of the editor afterwards, for its upper limit or for a new colour, writes
-// what the user changed there and keeps the stock as the sheet saved it.
+// 50 worth 750; a 修改 of the editor afterwards, for its upper limit or (after another save) for
+// a new colour, writes what the user changed there and keeps the stock as the sheet saved it.
 TEST_F(DockedStockSheetTest, TheEditorsModifyKeepsTheStockItsDockedSheetSaved) {
     addGoods({{goods::kGoodsCategory, "服装"}, {goods::kGoodsCode, "103"}, {goods::kGoodsName, "帆布包"},
               {goods::kGoodsFlags, kDockedMatrixFlags}, {goods::kGoodsHeader, "红!蓝&大!小"},
@@ -227,19 +227,26 @@ TEST_F(DockedStockSheetTest, TheEditorsModifyKeepsTheStockItsDockedSheetSaved) {
         EXPECT_EQ(storedField("103", goods::kGoodsUpper), "99");
         EXPECT_EQ(storedStock("103"), saved);
 
-        // A colour added in the editor reshapes the stock the sheet saved, not the stock first shown.
+        // Saved again in the sheet, then a colour added in the editor: the new row goes into the
+        // stock the sheet saved, not into the stock the editor held before.
+        typeIntoSheet(first, stock::kQuantityColumn, "60");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+        }
         rt::find<QLineEdit>(editor_, "编辑框1")->setText("绿");
         drive::click(editor_, "同级按钮");
         EXPECT_EQ(modifyInEditor(), (std::vector<std::string>{"即将修改商品，原商品将被替换，请确认操作！", "修改成功"}));
         EXPECT_EQ(storedField("103", goods::kGoodsHeader), "红!蓝!绿&大!小");
-        EXPECT_EQ(storedQuantity("103"), "50!0!50&0!0!0&!! &50!0!50");
+        EXPECT_EQ(storedQuantity("103"), "60!0!60&0!0!0&!! &60!0!60");
         EXPECT_EQ(storedField("103", "K401金额"), "750!0!750&0!0!0&!! &750!0!750");
 
         // The sheet, shown again, holds the saved stock.
         clickTool("上一条");
         clickTool("下一条");
         EXPECT_EQ(shownCode(), "103");
-        EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "50");
+        EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "60");
         EXPECT_EQ(sheet()->grid()->text(first, stock::kAmountColumn), "750");
     });
     EXPECT_TRUE(ran) << "the editor never opened";
