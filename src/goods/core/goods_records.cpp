@@ -331,6 +331,8 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     out.unitListText = units;
     out.flags = flags;
     out.managedTexts = writtenMembers(record);
+    out.shapeChanged =
+        record.header != stored->header || record.content != stored->content || record.flags != stored->flags;
     return out;
 }
 

@@ -70,6 +70,9 @@ struct GoodsWriteResult {
     common::RuleResult result;
     std::string unitListText, flags;
     std::vector<std::string> managedTexts;  // the members as written, in entry order
+    // A modify changed the goods' parameters or flags: a stock sheet built on the old ones would
+    // save its stock in a shape the goods no longer has.
+    bool shapeChanged = false;
     bool ok() const { return result.ok; }
 };
 

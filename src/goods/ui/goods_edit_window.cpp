@@ -474,6 +474,8 @@ void GoodsEditWindow::modifyGoods() {
     holdWrittenTexts(r.managedTexts);
     showSummaryTotals();
     refreshNavigatorRow(row);
+    // A docked sheet laid out for the old parameters would save its stock in their shape.
+    if (r.shapeChanged) handGoodsToStockSheets();
 }
 
 void GoodsEditWindow::deleteGoods() {

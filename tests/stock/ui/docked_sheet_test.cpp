@@ -242,11 +242,21 @@ TEST_F(DockedStockSheetTest, TheEditorsModifyKeepsTheStockItsDockedSheetSaved) {
         EXPECT_EQ(storedQuantity("103"), "60!0!60&0!0!0&!! &60!0!60");
         EXPECT_EQ(storedField("103", "K401金额"), "750!0!750&0!0!0&!! &750!0!750");
 
+        // The sheet was built again for the new colour: what it saves next has its row.
+        EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "60");
+        typeIntoSheet(first, stock::kQuantityColumn, "70");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+        }
+        EXPECT_EQ(storedQuantity("103"), "70!0!70&0!0!0&!!0&70!0!70");
+
         // The sheet, shown again, holds the saved stock.
         clickTool("上一条");
         clickTool("下一条");
         EXPECT_EQ(shownCode(), "103");
-        EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "60");
+        EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "70");
         EXPECT_EQ(sheet()->grid()->text(first, stock::kAmountColumn), "750");
     });
     EXPECT_TRUE(ran) << "the editor never opened";
