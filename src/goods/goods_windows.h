@@ -44,6 +44,11 @@ struct StockWindowSlots {
 };
 StockWindowSlots& stockWindows();
 
+// A stock sheet docked under the goods windows (sheet is the sheet itself) saved the goods at
+// work-table record workRecord, coded goodsCode: the goods editor, when it shows that goods, takes
+// the stored stock texts it has not edited, so its next 修改 and parameter edits start from them.
+void takeSavedStock(QWidget* sheet, int workRecord, const std::string& goodsCode);
+
 // Where "商品导入" in detail mode delivers its text: owner is the stock window that opened it,
 // targetSheet 1 the level-1 sheet, 2 the level-2 sheet. Start-up fills it with the stock area's
 // receiver.

@@ -151,6 +151,27 @@ void setModifiedManaged(GoodsRecord& r, const GoodsEntry& e, const std::string& 
     for (size_t j = 0; j < stockFields; ++j) r.stock[j] = valueOf(e.checks.managed[j % 2], 5 + j);
 }
 
+// The managed fields, then the stock pairs in field order: the members of GoodsEntry::managedTexts.
+std::vector<std::string> writtenMembers(const GoodsRecord& r) {
+    std::vector<std::string> out = r.managed;
+    out.resize(kManagedFieldCount);
+    out.insert(out.end(), r.stock.begin(), r.stock.end());
+    return out;
+}
+
+// The managed and stock texts a modify starts from: the stored text of each member the editor left
+// as it showed it, the editor's where it changed it (a parameter edit reshapes every matrix). A
+// member changed both here and in the table since it was shown has no sound merge: nullopt.
+std::optional<std::vector<std::string>> membersToWrite(const GoodsEntry& e, const GoodsRecord& stored) {
+    std::vector<std::string> out = writtenMembers(stored);
+    for (size_t m = 0; m < out.size() && m < e.managedTexts.size(); ++m) {
+        if (m >= e.shownManagedTexts.size() || e.managedTexts[m] == e.shownManagedTexts[m]) continue;
+        if (out[m] != e.shownManagedTexts[m]) return std::nullopt;
+        out[m] = e.managedTexts[m];
+    }
+    return out;
+}
+
 // A goods without parameters is its own barcode.
 void setBarcode(GoodsRecord& r, const GoodsEntry& e) {
     if (!e.hasParameters) r.managed[3] = e.code;
@@ -232,6 +253,7 @@ GoodsWriteResult saveNewGoods(GoodsModule& module, GoodsEntry& e, bool isNewGood
     out.result.notify("保存完成", NoticeIcon::Question);
     out.unitListText = units;
     out.flags = flags;
+    out.managedTexts = writtenMembers(record);
     return out;
 }
 
@@ -255,10 +277,20 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     if (e.checks.managed[0]) blank = blankMatrixOf(e.summaryRows, e.summaryCols);
     else e.parameterContent.clear();
 
+    // The stored goods is read inside the transaction that writes it, so nothing another window
+    // saves between the read and the write is written over.
+    rt::TableTransaction tx = goodsTransaction(module);
+    auto fail = [&] { return refuse("修改失败", NoticeIcon::Error); };
+    if (!tx.active()) return fail();
     GoodsStore goods = goodsStoreOf(module, st.goodsTablePath);
     const int goodsRecord = goods.recordOf(oldCode);
     if (goodsRecord < 1) return refuse("指定的修改对象不存在，请先保存", NoticeIcon::Error);
     if (goods.countCode(e.code, goodsRecord) > 0) return refuse("编号重复。请修改。", NoticeIcon::Error);
+    const std::optional<GoodsRecord> stored = goods.at(goodsRecord);
+    if (!stored) return fail();
+    std::optional<std::vector<std::string>> members = membersToWrite(e, *stored);
+    if (!members) return refuse(kStaleStockMessage, NoticeIcon::Error);
+    e.managedTexts = std::move(*members);
     if (e.checks.kit) e.checks.managed[1] = false;
     std::string unitProblem;
     const std::string units = buildUnitListText(e.units, &unitProblem);
@@ -275,9 +307,7 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     setModifiedManaged(record, e, blank, warehouseStockFieldNames(st).size());
     setBarcode(record, e);
 
-    rt::TableTransaction tx = goodsTransaction(module);
-    auto fail = [&] { return refuse("修改失败", NoticeIcon::Error); };
-    if (!tx.active() || !goods.rewrite(goodsRecord, record)) return fail();
+    if (!goods.rewrite(goodsRecord, record)) return fail();
     // The navigator's record of the goods, found by its old code so it never shows another goods.
     GoodsStore work = goodsStoreOf(module, st.goodsWorkTablePath);
     if (const int workNumber = work.recordOf(oldCode); workNumber > 0 && !work.rewrite(workNumber, record))
@@ -300,6 +330,9 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     out.result.notify("修改成功", NoticeIcon::Question);
     out.unitListText = units;
     out.flags = flags;
+    out.managedTexts = writtenMembers(record);
+    out.shapeChanged =
+        record.header != stored->header || record.content != stored->content || record.flags != stored->flags;
     return out;
 }
 

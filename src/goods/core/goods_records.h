@@ -57,6 +57,10 @@ struct GoodsEntry {
     bool hasParameters = false;  // the parameter tree holds any item
     std::string parameterKinds, parameterPositionTitles, parameterContent;
     std::vector<std::string> managedTexts;  // 5 managed fields, then the stock pairs in field order
+    // The same members as the editor showed them when it loaded the goods (or last took them from
+    // the store). A member still as shown was not edited here, and a modify keeps what the table
+    // holds for it: a stock sheet may have saved it since. Empty: none was edited.
+    std::vector<std::string> shownManagedTexts;
     int summaryRows = 2, summaryCols = 2;   // shape of the quantity summary grid
 };
 
@@ -65,6 +69,10 @@ struct GoodsEntry {
 struct GoodsWriteResult {
     common::RuleResult result;
     std::string unitListText, flags;
+    std::vector<std::string> managedTexts;  // the members as written, in entry order
+    // A modify changed the goods' parameters or flags: a stock sheet built on the old ones would
+    // save its stock in a shape the goods no longer has.
+    bool shapeChanged = false;
     bool ok() const { return result.ok; }
 };
 
@@ -81,9 +89,13 @@ GoodsWriteResult saveNewGoods(GoodsModule& module, GoodsEntry& entry, bool isNew
 
 // Rewrites the goods that had oldCode, and its work-table record. workRecord is the navigator's
 // record of it (0 when no goods row is chosen). The commission record follows the new code and
-// flags and keeps its ratios.
+// flags and keeps its ratios. The managed and stock fields the editor did not edit keep what the
+// goods table holds, read in the same transaction as the write; one the editor reshaped while
+// another window changed it refuses the modify with kStaleStockMessage.
 GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& entry, bool isNewGoods, bool navigatorHasGoods,
                              const std::string& oldCode, int workRecord, const std::string& selectedCategory);
+
+inline constexpr const char* kStaleStockMessage = "该商品的库存已在其他窗口改动，请重新显示该商品后再修改参数";
 
 // True when the goods holds a quantity: in its total matrix or in any warehouse.
 bool holdsQuantity(const GoodsRecord& goods);

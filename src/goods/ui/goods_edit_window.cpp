@@ -89,6 +89,7 @@ GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& m
     const size_t members = kManagedFieldCount + module_.state.warehouseCodes.size() * 2;
     loadedManagedTexts_.assign(members, "");
     managedTexts_.assign(members, "");
+    storedManagedTexts_.assign(members, "");
 
     rt::TableSession& s = module_.session;
     const GoodsModuleState& st = module_.state;
@@ -255,6 +256,7 @@ void GoodsEditWindow::clearGoodsEditor() {
     loadedContent_.clear();
     std::fill(loadedManagedTexts_.begin(), loadedManagedTexts_.end(), std::string());
     std::fill(managedTexts_.begin(), managedTexts_.end(), std::string());
+    std::fill(storedManagedTexts_.begin(), storedManagedTexts_.end(), std::string());
     summaryGrid_->clear();
     summaryGrid_->setRowCount(2);
     summaryGrid_->setColCount(2);
@@ -300,6 +302,7 @@ void GoodsEditWindow::showGoods() {
     members.insert(members.end(), g->stock.begin(), g->stock.end());
     members.resize(loadedManagedTexts_.size());
     loadedManagedTexts_ = members;
+    storedManagedTexts_ = members;
     loadedContent_ = flagItem(loadedFlags_, 1) != "0" && !content.empty() ? content : std::string();
     showGoodsParameters();
     detectParameterMode();
@@ -318,9 +321,45 @@ void GoodsEditWindow::showGoodsParameters() {
     managedTexts_ = loadedManagedTexts_;
     parameterContent_ = loadedContent_;
     fillParameterTree(*parameterTree_, parameterPositions_, loadedHeader_, parameterContent_);
+    showSummaryTotals();
+}
+
+void GoodsEditWindow::showSummaryTotals() {
     if (!workingFlags_.empty() && workingFlags_[0] == '2')
         buildMatrixGrid(*summaryGrid_, managedTexts_.empty() ? std::string() : managedTexts_[0], "",
                         kMatrixTotalsMode, "&", "!", parameterKinds_, parameterPositionTitles_, "!");
+}
+
+void GoodsEditWindow::takeStoredStock(int workRecord, const std::string& goodsCode) {
+    rt::Grid* nav = navigator_->goodsGrid();
+    const int row = nav->cursorRow();
+    if (isNewGoods_ || row < kFirstDataRow || row - 1 != workRecord || nav->text(row, 0) != goodsCode) return;
+    const GoodsModuleState& st = module_.state;
+    GoodsStore work(module_.session, st.goodsWorkTablePath, warehouseStockFieldNames(st), st.goodsDbPassword);
+    const std::optional<GoodsRecord> g = work.at(workRecord);
+    if (!g || g->code != goodsCode) return;
+    std::vector<std::string> saved = g->managed;
+    saved.insert(saved.end(), g->stock.begin(), g->stock.end());
+    bool totalsTaken = false;
+    for (size_t m = 0; m < saved.size() && m < storedManagedTexts_.size(); ++m) {
+        // A text reshaped here keeps its stored text as it was, so the modify sees both changes and
+        // refuses rather than drop either.
+        if (managedTexts_[m] != storedManagedTexts_[m]) continue;
+        // 还原 gives the goods as shown, with the stock saved since.
+        if (loadedManagedTexts_[m] == storedManagedTexts_[m]) loadedManagedTexts_[m] = saved[m];
+        managedTexts_[m] = storedManagedTexts_[m] = saved[m];
+        if (m == 0) totalsTaken = true;
+    }
+    if (totalsTaken) showSummaryTotals();
+}
+
+void GoodsEditWindow::holdWrittenTexts(const std::vector<std::string>& written) {
+    for (size_t m = 0; m < written.size() && m < storedManagedTexts_.size(); ++m) {
+        // Texts not edited here were written as stored, in the shape shown: 还原 keeps to them.
+        if (loadedManagedTexts_[m] == storedManagedTexts_[m] && managedTexts_[m] == storedManagedTexts_[m])
+            loadedManagedTexts_[m] = written[m];
+        managedTexts_[m] = storedManagedTexts_[m] = written[m];
+    }
 }
 
 void GoodsEditWindow::detectParameterMode() {
@@ -393,6 +432,7 @@ GoodsEntry GoodsEditWindow::entryFromControls() {
     e.parameterPositionTitles = parameterPositionTitles_;
     e.parameterContent = parameterContent_;
     e.managedTexts = managedTexts_;
+    e.shownManagedTexts = storedManagedTexts_;
     e.summaryRows = summaryGrid_->rowCount();
     e.summaryCols = summaryGrid_->colCount();
     return e;
@@ -410,6 +450,7 @@ void GoodsEditWindow::saveNewGoods() {
     setTextOf(categoryBox_, e.category);
     unitListText_ = r.unitListText;
     workingFlags_ = r.flags;
+    holdWrittenTexts(r.managedTexts);
     rt::Grid* nav = navigator_->goodsGrid();
     refreshNavigatorRow(nav->rowCount() - 1);
     nav->setCursor(nav->rowCount() - 1, 0);
@@ -429,7 +470,12 @@ void GoodsEditWindow::modifyGoods() {
     setTextOf(categoryBox_, e.category);
     unitListText_ = r.unitListText;
     workingFlags_ = r.flags;
+    // What was written, stock saved elsewhere included, is what the editor holds from now on.
+    holdWrittenTexts(r.managedTexts);
+    showSummaryTotals();
     refreshNavigatorRow(row);
+    // A docked sheet laid out for the old parameters would save its stock in their shape.
+    if (r.shapeChanged) handGoodsToStockSheets();
 }
 
 void GoodsEditWindow::deleteGoods() {

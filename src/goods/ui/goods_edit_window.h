@@ -62,6 +62,9 @@ public:
     void deleteGoods();
     void onGoodsEditToolbar(int position);
     void onMakeShortcutCode();
+    // A stock sheet saved the goods at that work-table record: when it is the goods shown, every
+    // managed and stock text not edited here becomes the saved one.
+    void takeStoredStock(int workRecord, const std::string& goodsCode);
     // Writes the editor into a row of the navigator grid.
     void refreshNavigatorRow(int row);
     // Removes an unsaved new row from the navigator; run when the editor closes.
@@ -87,6 +90,9 @@ private:
     void nextAutoCode();
     void applyFlagsToChecks(const std::string& flags);
     void showGoodsParameters();
+    void showSummaryTotals();
+    // After a save or modify: the editor holds the texts as written.
+    void holdWrittenTexts(const std::vector<std::string>& written);
     void detectParameterMode();
     void setCodeMode(bool manual, bool writeSetting);
     void paintCheckBox(QCheckBox* box);
@@ -117,6 +123,9 @@ private:
     std::string unitListText_, parameterContent_, parameterKinds_, parameterPositionTitles_;
     std::string loadedFlags_, workingFlags_;
     std::vector<std::string> loadedManagedTexts_, managedTexts_;
+    // The managed and stock texts as the goods table held them when the editor last read or wrote
+    // the goods: a working text still equal to its stored one was not edited here.
+    std::vector<std::string> storedManagedTexts_;
     // Per parameter tree item: the parameter's place or the value's position column, so a value
     // is saved back in the column its quantities are stored under.
     std::vector<int> parameterPositions_;

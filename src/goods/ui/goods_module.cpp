@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "goods/ui/goods_copy_window.h"
+#include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "goods/ui/warehouse_window.h"
 #include "runtime/ui/app_runtime.h"
@@ -41,6 +42,20 @@ StockWindowSlots& stockWindows() {
 }
 
 DetailImportSlot& detailImportSlot() { return GoodsCopyWindow::detailImportSlot(); }
+
+void takeSavedStock(QWidget* sheet, int workRecord, const std::string& goodsCode) {
+    // The sheet is docked into the editor or into the navigator, perhaps inside a frame of its own;
+    // a navigator's sheet follows the navigator's editor while that is up.
+    for (QWidget* w = sheet; w; w = w->parentWidget()) {
+        GoodsEditWindow* editor = qobject_cast<GoodsEditWindow*>(w);
+        if (!editor)
+            if (auto* navigator = qobject_cast<GoodsNavigatorWindow*>(w)) editor = navigator->editor();
+        if (editor) {
+            editor->takeStoredStock(workRecord, goodsCode);
+            return;
+        }
+    }
+}
 
 void openGoodsDetailImport(GoodsModule& module, QWidget* owner, int targetSheet) {
     QPointer<QWidget> target = owner;

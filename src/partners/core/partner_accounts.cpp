@@ -127,7 +127,8 @@ int accountRecordOf(rt::TableSession& s, const std::string& code, const std::str
 template <class Record, class Change>
 PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, const std::string& listedCode,
                                    const std::string& listedName, const std::string& code, const std::string& name,
-                                   const std::string& credit, const std::string& category, Change change) {
+                                   const std::string& credit, const std::string& shownCredit,
+                                   const std::string& category, Change change) {
     using Codec = common::RecordCodec<Record>;
     const RuleResult failed = RuleResult::failure(kModifyFailed, NoticeIcon::Error);
     if (auto refusal = formRefusal(kind, code, name, credit, category)) return {*refusal, {}};
@@ -148,6 +149,17 @@ PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, c
     if (!stored) return {failed, {}};
     const std::string oldName = stored->name;
     Record updated = change(*stored);
+    // Postings move 挂账金额 while the panel is open: the box is written only when the user changed
+    // it, and only over the balance the panel showed.
+    const bool creditTyped = credit != shownCredit;
+    if (!creditTyped) {
+        updated.credit = stored->credit;
+    } else if (!rt::numEq(rt::textToNumber(stored->credit), rt::textToNumber(shownCredit))) {
+        PartnerWrite<Record> moved{
+            RuleResult::failure(kCreditMovedMessage + stored->credit + kCreditMovedAdvice, NoticeIcon::Information),
+            *stored, stored->credit};
+        return moved;
+    }
     std::vector<std::optional<rt::Value>> values;
     for (const rt::Value& v : Codec::values(updated)) values.emplace_back(v);
     if (!s.gotoRecord(number) || !s.overwrite(values)) return {failed, {}};
@@ -160,7 +172,9 @@ PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, c
     std::vector<std::optional<rt::Value>> account(6);
     account[2] = rt::Value(kind.firstLevel);
     account[3] = rt::Value(updated.name);
-    if (kind.opensWithBalance) account[4] = accountAmount(kind, updated.credit);
+    // The opening amount follows a balance typed here; the postings since it was set are in the
+    // vouchers, and a balance kept as stored would count them twice.
+    if (kind.opensWithBalance && creditTyped) account[4] = accountAmount(kind, updated.credit);
     account[5] = rt::Value(kind.direction);
     if (!s.overwrite(account) || !tx.commit()) return {failed, {}};
     return {RuleResult::success(), updated};
@@ -239,7 +253,7 @@ PartnerWrite<SupplierRecord> modifySupplier(PartnersModule& module, const std::s
                                             const std::string& listedName, const SupplierForm& form,
                                             const std::string& categoryPath) {
     return modifyPartner<SupplierRecord>(module, supplierKind(module), listedCode, listedName, form.code, form.name,
-                                         form.credit, categoryPath, [&](SupplierRecord r) {
+                                         form.credit, form.shownCredit, categoryPath, [&](SupplierRecord r) {
                                              return withSupplierForm(std::move(r), form, categoryPath);
                                          });
 }
@@ -256,7 +270,7 @@ PartnerWrite<OtherReceivableRecord> modifyOtherReceivable(PartnersModule& module
                                                           const std::string& listedName,
                                                           const OtherReceivableForm& form) {
     auto w = modifyPartner<OtherReceivableRecord>(module, otherReceivableKind(module), listedCode, listedName,
-                                                  form.code, form.name, form.credit, {},
+                                                  form.code, form.name, form.credit, form.shownCredit, {},
                                                   [&](OtherReceivableRecord r) {
                                                       return withOtherReceivableForm(std::move(r), form);
                                                   });

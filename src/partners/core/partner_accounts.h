@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/core/rule_result.h"
@@ -19,25 +20,37 @@ inline constexpr const char* kPayablesAccount = "应付账款";
 inline constexpr const char* kOtherReceivablesAccount = "其他应收款";
 
 // The supplier editor's boxes, as texts; 上次单据号 is not part of the form and a modify keeps it.
+// shownCredit is the 挂账金额 the panel showed for the partner being modified: postings move the
+// balance while the panel stays open, so a modify writes the box only when the user changed it.
 struct SupplierForm {
     std::string code, name, shortcut, contact, phone, credit, address;
+    std::string shownCredit;
 };
-// The other-receivable editor's boxes.
+// The other-receivable editor's boxes, and the 挂账金额 shown as for the supplier.
 struct OtherReceivableForm {
     std::string code, name, phone, shortcut, credit;
+    std::string shownCredit;
 };
 
 template <class Record>
 struct PartnerWrite {
+    PartnerWrite(common::RuleResult r = {}, Record written = {}, std::optional<std::string> stored = {})
+        : result(std::move(r)), record(std::move(written)), storedCredit(std::move(stored)) {}
     common::RuleResult result;
     Record record;  // as the table holds it afterwards
+    // A modify refused because the balance moved since the panel showed it: the balance stored.
+    std::optional<std::string> storedCredit;
 };
 
 // Appends the supplier with the category path and its account ("", "", 应付账款, name, balance, 假).
 PartnerWrite<SupplierRecord> addSupplier(PartnersModule& module, const SupplierForm& form,
                                          const std::string& categoryPath);
 // Rewrites the supplier listed with listedCode (among several with that code, the one named
-// listedName) and renames its account; 上次单据号 stays.
+// listedName) and renames its account; 上次单据号 stays. 挂账金额 keeps what the table holds unless
+// the box differs from form.shownCredit: then the typed balance is written, and becomes the
+// account's opening amount, provided the stored balance is still the one shown (else
+// kCreditMovedMessage and nothing is written). The stored record is read in the transaction that
+// writes it.
 PartnerWrite<SupplierRecord> modifySupplier(PartnersModule& module, const std::string& listedCode,
                                             const std::string& listedName, const SupplierForm& form,
                                             const std::string& categoryPath);
@@ -45,6 +58,7 @@ PartnerWrite<SupplierRecord> modifySupplier(PartnersModule& module, const std::s
 common::RuleResult deleteSupplier(PartnersModule& module, const std::string& code, const std::string& name);
 
 PartnerWrite<OtherReceivableRecord> addOtherReceivable(PartnersModule& module, const OtherReceivableForm& form);
+// As modifySupplier, for the other receivables, whose account has no opening amount.
 PartnerWrite<OtherReceivableRecord> modifyOtherReceivable(PartnersModule& module, const std::string& listedCode,
                                                           const std::string& listedName,
                                                           const OtherReceivableForm& form);
@@ -79,6 +93,9 @@ inline constexpr const char* kPartnerDeleteBackupFailed = "备份失败";
 inline constexpr const char* kNoModifyTarget = "请选择修改对象";
 inline constexpr const char* kOtherReceivableModified = "完成！";
 inline constexpr const char* kCreditNotANumber = "挂账金额必须是数字";
+// Followed by the stored balance and kCreditMovedAdvice.
+inline constexpr const char* kCreditMovedMessage = "挂账金额已被其他单据改为";
+inline constexpr const char* kCreditMovedAdvice = "，请核对后再修改";
 inline constexpr const char* kSupplierDeleteQuestion = "确定要删除该供应商吗？";
 inline constexpr const char* kSupplierBalanceLeft = "该供应商尚有余额，不能删除";
 inline constexpr const char* kOtherReceivableDeleteQuestion = "确定要删除该往来单位吗？";

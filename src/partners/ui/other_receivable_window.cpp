@@ -159,6 +159,7 @@ void OtherReceivableWindow::onEditorToolbar(int index) {
 
 void OtherReceivableWindow::clearBoxes() {
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, phoneBox_, creditBox_}) b->clear();
+    shownCredit_.clear();
 }
 
 void OtherReceivableWindow::newOtherReceivableForm() {
@@ -172,7 +173,7 @@ void OtherReceivableWindow::newOtherReceivableForm() {
 
 OtherReceivableForm OtherReceivableWindow::form() const {
     return {codeBox_->text().toStdString(), nameBox_->text().toStdString(), phoneBox_->text().toStdString(),
-            shortcutBox_->text().toStdString(), creditBox_->text().toStdString()};
+            shortcutBox_->text().toStdString(), creditBox_->text().toStdString(), shownCredit_};
 }
 
 void OtherReceivableWindow::addOtherReceivable() {
@@ -201,10 +202,12 @@ void OtherReceivableWindow::modifyOtherReceivable() {
     const auto w = partners::modifyOtherReceivable(*module_, grid_->text(row, 0), grid_->text(row, 1), form());
     if (!w.result.ok) {
         common::showResult(w.result);
+        if (w.storedCredit) showStoredCredit(*grid_, row, 5, *creditBox_, shownCredit_, *w.storedCredit);
         return;
     }
     const OtherReceivableRecord& r = w.record;
     setListRowTexts(*grid_, row, otherReceivableListTexts(r), currentWidths_, false);
+    showStoredCredit(*grid_, row, 5, *creditBox_, shownCredit_, r.credit);
     common::showResult(w.result);
 }
 
@@ -228,6 +231,7 @@ void OtherReceivableWindow::loadOtherReceivableRow() {
     const std::pair<QLineEdit*, int> cells[] = {
         {codeBox_, 0}, {nameBox_, 1}, {phoneBox_, 2}, {shortcutBox_, 3}, {creditBox_, 5}};
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
+    shownCredit_ = grid_->text(row, 5);
 }
 
 void OtherReceivableWindow::reloadOtherReceivableList() {

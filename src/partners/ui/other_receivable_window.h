@@ -73,6 +73,9 @@ private:
     QLineEdit *codeBox_ = nullptr, *nameBox_ = nullptr, *shortcutBox_ = nullptr, *phoneBox_ = nullptr,
               *creditBox_ = nullptr, *searchBox_ = nullptr;
     std::vector<RosterEntry> roster_;
+    // The 挂账金额 the panel showed for the partner it holds: a modify writes the box only when it
+    // differs, since postings move the balance while the panel is open.
+    std::string shownCredit_;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
 };

@@ -60,6 +60,13 @@ void placePartnerPanel(rt::TabControl& panel, QPushButton& closeButton, int widt
     closeButton.move(panel.x() + panel.width() - closeButton.width(), panel.y());
 }
 
+void showStoredCredit(rt::Grid& grid, int row, int column, QLineEdit& box, std::string& shown,
+                      const std::string& credit) {
+    box.setText(QString::fromStdString(credit));
+    shown = credit;
+    if (row >= 1 && row < grid.rowCount()) grid.setText(row, column, credit);
+}
+
 void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, std::function<void()> newForm) {
     nameBox->installEventFilter(new FocusWatcher(nameBox, codeBox, std::move(newForm)));
 }

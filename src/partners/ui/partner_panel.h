@@ -60,6 +60,11 @@ void hidePartnerPanel(rt::TabControl& panel, QPushButton& closeButton);
 // Centres the panel in the window's client area, the "×" at its top right.
 void placePartnerPanel(rt::TabControl& panel, QPushButton& closeButton, int width, int height);
 
+// The partner's 挂账金额 as the table holds it, after a modify or a refusal for a balance moved
+// elsewhere: into the box, the list cell and shown (what the panel showed, for the next modify).
+void showStoredCredit(rt::Grid& grid, int row, int column, QLineEdit& box, std::string& shown,
+                      const std::string& credit);
+
 // Runs newForm whenever the name box gets the focus while the code box is empty.
 void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, std::function<void()> newForm);
 

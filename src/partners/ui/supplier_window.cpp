@@ -171,6 +171,7 @@ void SupplierWindow::onEditorToolbar(int index) {
 
 void SupplierWindow::newSupplierForm() {
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
+    shownCredit_.clear();
     if (automaticPartnerCodes(module_->state))
         codeBox_->setText(QString::fromStdString(
             nextSupplierCode(*module_, module_->state.supplierTablePath(), kFirstSupplierCode)));
@@ -184,6 +185,7 @@ void SupplierWindow::showSupplierRow() {
     const std::pair<QLineEdit*, int> cells[] = {{codeBox_, 0},    {nameBox_, 1},   {shortcutBox_, 2}, {contactBox_, 3},
                                                 {phoneBox_, 4},   {creditBox_, 6}, {addressBox_, 7}};
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
+    shownCredit_ = grid_->text(row, 6);
 }
 
 void SupplierWindow::refreshSupplierList() {
@@ -208,20 +210,17 @@ void SupplierWindow::showCategorySuppliers() {
     }
 }
 
-std::vector<std::string> SupplierWindow::formTexts() const {
-    std::vector<std::string> texts;
-    for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_})
-        texts.push_back(b->text().toStdString());
-    return texts;
+SupplierForm SupplierWindow::form() const {
+    auto text = [](const QLineEdit* b) { return b->text().toStdString(); };
+    return {text(codeBox_),  text(nameBox_),   text(shortcutBox_), text(contactBox_),
+            text(phoneBox_), text(creditBox_), text(addressBox_),  shownCredit_};
 }
 
 void SupplierWindow::addSupplier() {
-    const auto t = formTexts();
-    const SupplierForm form{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
     PartnerWrite<SupplierRecord> w;
     {
         rt::WaitCursor wait;
-        w = partners::addSupplier(*module_, form, currentCategoryPath_);
+        w = partners::addSupplier(*module_, form(), currentCategoryPath_);
     }
     if (!common::showResult(w.result)) return;
     const SupplierRecord& r = w.record;
@@ -237,14 +236,16 @@ void SupplierWindow::modifySupplier() {
         rt::messageBox(kNoModifyTarget);
         return;
     }
-    const auto t = formTexts();
-    const SupplierForm form{t[0], t[1], t[2], t[3], t[4], t[5], t[6]};
-    const auto w = partners::modifySupplier(*module_, grid_->text(row, 0), grid_->text(row, 1), form,
+    const auto w = partners::modifySupplier(*module_, grid_->text(row, 0), grid_->text(row, 1), form(),
                                             currentCategoryPath_);
-    if (!common::showResult(w.result)) return;
+    if (!common::showResult(w.result)) {
+        if (w.storedCredit) showStoredCredit(*grid_, row, 6, *creditBox_, shownCredit_, *w.storedCredit);
+        return;
+    }
     const SupplierRecord& r = w.record;
     setListRowTexts(*grid_, row, supplierListTexts(r), currentWidths_, false);
     grid_->setText(row, 8, r.category);
+    showStoredCredit(*grid_, row, 6, *creditBox_, shownCredit_, r.credit);
 }
 
 void SupplierWindow::deleteSupplier() {
@@ -257,6 +258,7 @@ void SupplierWindow::deleteSupplier() {
     if (!common::showResult(partners::deleteSupplier(*module_, grid_->text(row, 0), grid_->text(row, 1)))) return;
     removeListRow(*grid_, row);
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
+    shownCredit_.clear();
 }
 
 void SupplierWindow::showSearchedSupplier() {

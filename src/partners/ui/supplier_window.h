@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "partners/core/partner_accounts.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -65,7 +66,7 @@ protected:
 
 private:
     void showPanel(int page);
-    std::vector<std::string> formTexts() const;
+    SupplierForm form() const;
 
     std::shared_ptr<PartnersModule> module_;
     rt::ToolBar* toolbar_ = nullptr;
@@ -80,6 +81,9 @@ private:
     QLineEdit *codeBox_ = nullptr, *nameBox_ = nullptr, *shortcutBox_ = nullptr, *contactBox_ = nullptr,
               *phoneBox_ = nullptr, *creditBox_ = nullptr, *addressBox_ = nullptr, *searchBox_ = nullptr;
     std::string currentCategoryPath_;
+    // The 挂账金额 the panel showed for the partner it holds: a modify writes the box only when it
+    // differs, since postings move the balance while the panel is open.
+    std::string shownCredit_;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
 };

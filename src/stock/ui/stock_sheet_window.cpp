@@ -577,6 +577,8 @@ void StockSheetWindow::saveStockSheet() {
     }
     const common::RuleResult result = saveStockSheetDocument(module_, *document_);
     if (result.ok && !docked()) refreshSourceRow();
+    // A goods editor showing this goods would otherwise write its older stock back at its next 修改.
+    if (result.ok) goods::takeSavedStock(this, document_->goods.workRecord, document_->goods.code);
     endBusy();
     common::showResult(result);
 }

@@ -119,6 +119,50 @@ TEST_F(GoodsRecordsTest, ModifyRewritesAllThreeAndKeepsTheRatiosAndTheStock) {
     EXPECT_EQ(records(goodsPath()).at(0).at("K401数量"), "6");
 }
 
+// What the editor showed of 1101 (its K401 stock 6), against a stock sheet that may have saved 9
+// since and an editor that may have reshaped the stock (a parameter edit) since it showed it: the
+// stored stock stays unless the editor changed it, and a change on both sides writes nothing.
+TEST_F(GoodsRecordsTest, AModifyKeepsStockSavedElsewhereUnlessTheEditorReshapedIt) {
+    const std::vector<std::string> shown = {"", "", "", "", "", "6", ""};
+    const struct {
+        const char* what;
+        bool sheetSaved;
+        std::string editorQuantity;
+        std::vector<std::string> shownTexts;
+        std::string stored;  // K401数量 afterwards; empty: the modify is refused
+    } cases[] = {
+        {"sheet saved, editor left it", true, "6", shown, "9"},
+        {"sheet saved, editor shows nothing", true, "6", {}, "9"},
+        {"no sheet save, editor reshaped it", false, "6&0", shown, "6&0"},
+        {"both changed it", true, "6&0", shown, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The stock as shown, then as the sheet saved it, in both tables the sheet writes.
+        for (const std::string& path : {goodsPath(), workPath()}) {
+            ASSERT_TRUE(module().session.select(path));
+            const rt::Value quantity(c.sheetSaved ? "9" : "6");
+            ASSERT_EQ(module().session.replaceWhere(goodsCodeIs("1101"), {{"K401数量", quantity}}), 1);
+        }
+        const auto before = threeTables();
+        GoodsEntry e = entry("1101", "长袖衬衫");
+        e.managedTexts = shown;
+        e.managedTexts[5] = c.editorQuantity;
+        e.shownManagedTexts = c.shownTexts;
+        const GoodsWriteResult r = modifyGoods(module(), e, false, true, "1101", 1, "服装");
+        if (c.stored.empty()) {
+            EXPECT_EQ(r.result.message(), kStaleStockMessage);
+            EXPECT_EQ(threeTables(), before);
+        } else {
+            ASSERT_TRUE(r.ok()) << r.result.message();
+            EXPECT_EQ(records(goodsPath()).at(0).at(kGoodsName), "长袖衬衫");
+            EXPECT_EQ(records(goodsPath()).at(0).at("K401数量"), c.stored);
+            EXPECT_EQ(records(workPath()).at(0).at("K401数量"), c.stored);
+            EXPECT_EQ(r.managedTexts.at(5), c.stored);
+        }
+    }
+}
+
 TEST_F(GoodsRecordsTest, DeleteRemovesTheGoodsEverywhereAndAMissingCodeIsNoSuccess) {
     const auto before = threeTables();
     const common::RuleResult none = deleteGoodsEverywhere(module(), "9999");

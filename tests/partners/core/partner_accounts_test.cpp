@@ -86,10 +86,55 @@ TEST_F(PartnerAccountsTest, SupplierModifyChecksOthersKeepsTheLastBillAndMovesTh
               "编号重复，请修改");
     EXPECT_EQ(partners::modifySupplier(module(), "900001", "华丰", supplierForm("900001", "远大"), "A").result.message(),
               "名称重复，请修改");
-    const auto w = partners::modifySupplier(module(), "900001", "华丰", supplierForm("900001", "华丰新", "30"), "B");
+    SupplierForm renamed = supplierForm("900001", "华丰新", "30");
+    renamed.shownCredit = "10";
+    const auto w = partners::modifySupplier(module(), "900001", "华丰", renamed, "B");
     ASSERT_TRUE(w.result.ok) << w.result.message();
     EXPECT_EQ(rows(supplierPath())[0], (std::vector<std::string>{"900001", "华丰新", "", "", "", "CG2401t1", "30", "", "B"}));
     EXPECT_EQ(rows(accountPath())[0], (std::vector<std::string>{"", "", "应付账款", "华丰新", "30", "假"}));
+}
+
+// 华丰 owes 150 as stored, posted after the panel showed its balance. The box is written only when
+// the user changed it, over the balance shown; the account's opening amount moves only with it.
+TEST_F(PartnerAccountsTest, SupplierModifyWritesTheBalanceOnlyWhenTypedOverTheOneStored) {
+    const struct {
+        const char* what;
+        std::string shown, typed;
+        std::string credit, opening;  // stored afterwards; opening "" : refused
+    } cases[] = {
+        {"balance left as shown", "0", "0", "150", "10"},
+        {"balance left empty as shown", "", "", "150", "10"},
+        {"balance typed over the stored one", "150", "200", "200", "200"},
+        {"balance typed over the same figure written otherwise", "150.00", "90", "90", "90"},
+        {"balance typed over one that has moved", "0", "200", "150", ""},
+    };
+    // One supplier per case, each with its own account.
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        addSupplier(std::to_string(900001 + i), "华丰" + std::to_string(i), "150", "A", "CG2401t1");
+        addAccount("应付账款", "华丰" + std::to_string(i), 10, "假");
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const std::string code = std::to_string(900001 + i), name = "华丰" + std::to_string(i);
+        SupplierForm f = supplierForm(code, name, c.typed);
+        f.phone = "5551234";
+        f.shownCredit = c.shown;
+        const auto w = partners::modifySupplier(module(), code, name, f, "A");
+        const std::vector<std::string> stored = rows(supplierPath())[i];
+        if (c.opening.empty()) {
+            EXPECT_EQ(w.result.message(), "挂账金额已被其他单据改为150，请核对后再修改");
+            EXPECT_EQ(w.storedCredit, std::optional<std::string>("150"));
+            EXPECT_EQ(stored[4], "");
+        } else {
+            ASSERT_TRUE(w.result.ok) << w.result.message();
+            EXPECT_EQ(w.record.credit, c.credit);
+            EXPECT_EQ(stored[4], "5551234");
+        }
+        EXPECT_EQ(stored[5], "CG2401t1");
+        EXPECT_EQ(stored[6], c.credit);
+        EXPECT_EQ(rows(accountPath())[i][4], c.opening.empty() ? "10" : c.opening);
+    }
 }
 
 TEST_F(PartnerAccountsTest, SupplierModifyWithoutAnAccountFailsAndLeavesBothTables) {
@@ -167,6 +212,7 @@ TEST_F(PartnerAccountsTest, OtherReceivablesCodeFrom700001AndOpenTheirAccountWit
     EXPECT_EQ(rows(accountPath()), (Rows{{"", "", "其他应收款", "张三", "0", "真"}}));
 
     f.name = "张三丰";
+    f.shownCredit = "200";
     f.credit = "0";
     const auto m = partners::modifyOtherReceivable(module(), "700007", "张三", f);
     ASSERT_TRUE(m.result.ok) << m.result.message();

@@ -19,6 +19,8 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/tree.h"
+#include "partners/core/partner_movement.h"
+#include "support/ui_drive.h"
 
 namespace partnerstest {
 namespace {
@@ -43,6 +45,41 @@ protected:
         return std::shared_ptr<partners::PartnersModule>(&module_, [](partners::PartnersModule*) {});
     }
     static QLineEdit* box(QWidget* w, const char* name) { return rt::find<QLineEdit>(w, name); }
+
+    // A purchase on credit posted from another window: the partner rule a posting calls, in a
+    // session and transaction of its own, while the list's panel stays open.
+    void postOnCredit(const std::string& path, const std::string& code, double amount) {
+        rt::TableSession other;
+        ASSERT_TRUE(other.open(path, password_));
+        rt::TableTransaction tx = other.transaction({path});
+        partners::PartnerMovement move;
+        move.code = code;
+        move.moves = partners::kMovesCredit;
+        move.change = [amount](partners::PartnerBalances b) {
+            b.credit += amount;
+            return b;
+        };
+        ASSERT_TRUE(partners::applyPartnerMovement(tx, other, path, password_, move).ok);
+        ASSERT_TRUE(tx.commit());
+    }
+    // Types over a box's text as the user does.
+    static void retype(QWidget* w, const char* name, const char* text) {
+        QLineEdit* b = box(w, name);
+        b->selectAll();
+        drive::type(b, text);
+    }
+    // The editor toolbar's 修改, clicked where the user clicks it; the texts it showed.
+    static std::vector<std::string> clickModify(QWidget* w) {
+        auto* bar = rt::find<rt::ToolBar>(w, "供应工具条1");
+        for (int i = 0; i < bar->itemCount(); ++i)
+            if (bar->caption(i) == "修改") {
+                rt::DialogScript script;
+                drive::click(bar->widgetForAction(bar->actionAt(i)));
+                return script.shownTexts();
+            }
+        ADD_FAILURE() << "no 修改 on the editor toolbar";
+        return {};
+    }
 };
 
 TEST_F(SupplierWindowsTest, ACategoryClickListsItsOwnAndItsSubCategoriesSuppliersOnly) {
@@ -175,6 +212,56 @@ TEST_F(SupplierWindowsTest, TheEntryOpensTheSupplierAndOtherReceivableLists) {
         rt::processPendingEvents();
         EXPECT_EQ(rt::findTopLevelByTitle(caption), nullptr) << caption;
     }
+}
+
+// The panel shows 丙 owing nothing while a purchase of 150 on credit is posted elsewhere: a
+// phone number typed and 修改 keep the 150, and the payable account's opening amount stays what
+// it was (the purchase is in the vouchers). A balance typed over a figure that has moved since is
+// refused, and the panel shows the stored one; typed again over it, it is written.
+TEST_F(SupplierWindowsTest, ASupplierModifyKeepsTheBalancePostedWhileItsPanelWasOpen) {
+    partners::SupplierWindow w(borrowed());
+    w.categoryTree().setCurrent(2);
+    w.grid().setCursor(1, 0);
+    ASSERT_EQ(box(&w, "名称编辑框11")->text().toStdString(), "丙");
+    EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "");
+    postOnCredit(supplierPath(), "900003", 150);
+    ASSERT_EQ(rows(supplierPath())[2][6], "150");
+
+    retype(&w, "电话编辑框11", "5551234");
+    EXPECT_EQ(clickModify(&w), std::vector<std::string>{});
+    EXPECT_EQ(rows(supplierPath())[2], (std::vector<std::string>{"900003", "丙", "", "", "5551234", "", "150", "", "AB"}));
+    EXPECT_EQ(rows(accountPath()), (Rows{{"", "", "应付账款", "丙", "0", "假"}}));
+    EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "150");
+    EXPECT_EQ(w.grid().text(1, 6), "150");
+
+    postOnCredit(supplierPath(), "900003", 50);
+    retype(&w, "账款编辑框11", "180");
+    EXPECT_EQ(clickModify(&w), std::vector<std::string>{"挂账金额已被其他单据改为200，请核对后再修改"});
+    EXPECT_EQ(rows(supplierPath())[2][6], "200");
+    EXPECT_EQ(rows(accountPath()), (Rows{{"", "", "应付账款", "丙", "0", "假"}}));
+    EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "200");
+
+    retype(&w, "账款编辑框11", "180");
+    EXPECT_EQ(clickModify(&w), std::vector<std::string>{});
+    EXPECT_EQ(rows(supplierPath())[2][6], "180");
+    EXPECT_EQ(rows(accountPath()), (Rows{{"", "", "应付账款", "丙", "180", "假"}}));
+}
+
+// The 个人 list runs the same save: a loan of 150 booked while its panel is open survives a 修改.
+TEST_F(SupplierWindowsTest, AnOtherReceivableModifyKeepsTheBalancePostedWhileItsPanelWasOpen) {
+    addOther("700001", "李四", "0");
+    addAccount("其他应收款", "李四", 0, "真");
+    partners::OtherReceivableWindow w(borrowed());
+    w.grid().setCursor(1, 0);
+    ASSERT_EQ(box(&w, "名称编辑框11")->text().toStdString(), "李四");
+    EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "0");
+    postOnCredit(otherPath(), "700001", 150);
+
+    retype(&w, "电话编辑框11", "555");
+    EXPECT_EQ(clickModify(&w), std::vector<std::string>{"完成！"});
+    EXPECT_EQ(rows(otherPath()), (Rows{{"700001", "李四", "555", "", "", "150"}}));
+    EXPECT_EQ(rows(accountPath()).back(), (std::vector<std::string>{"", "", "其他应收款", "李四", "0", "真"}));
+    EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "150");
 }
 
 }  // namespace

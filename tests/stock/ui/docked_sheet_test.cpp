@@ -1,6 +1,6 @@
 // The stock sheet docked into the goods editor, as a user works it: 库存 opens it for the goods
-// shown, 上一条 and 下一条 of the editor take it along, and a quantity typed lands on the goods the
-// sheet shows.
+// shown, 上一条 and 下一条 of the editor take it along, a quantity typed lands on the goods the
+// sheet shows, and the editor's 修改 afterwards keeps what the sheet saved.
 
 #include <gtest/gtest.h>
 
@@ -118,10 +118,25 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    std::string storedQuantity(const std::string& code) {
+    std::string storedQuantity(const std::string& code) { return storedField(code, "K401数量"); }
+    std::string storedField(const std::string& code, const std::string& field) {
         for (const Fields& r : records(goodsPath()))
-            if (r.at(goods::kGoodsCode) == code) return r.at("K401数量");
+            if (r.at(goods::kGoodsCode) == code) return r.at(field);
         return "(no goods " + code + ")";
+    }
+    // The stock a sheet save writes, as the goods table holds it.
+    std::vector<std::string> storedStock(const std::string& code) {
+        std::vector<std::string> out;
+        for (const char* field : {"K401数量", "K401金额", goods::kGoodsTotalQuantity, goods::kGoodsTotalAmount})
+            out.push_back(storedField(code, field));
+        return out;
+    }
+    // 修改 on the editor's toolbar, confirmed as the user does; the texts it showed.
+    std::vector<std::string> modifyInEditor() {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "即将修改商品");
+        clickTool("修改(&M)");
+        return script.shownTexts();
     }
 
     goods::StockWindowSlots slots_;
@@ -168,6 +183,81 @@ TEST_F(DockedStockSheetTest, TheSheetFollowsTheEditorAndATypedQuantityLandsOnThe
         drive::click(sheet(), "按钮5");
         EXPECT_EQ(storedQuantity("101"), "1!2!3&4!9!13&5!11!16");
         EXPECT_EQ(storedQuantity("102"), "6!0!6&0!8!8&6!8!14");
+    });
+    EXPECT_TRUE(ran) << "the editor never opened";
+}
+
+// The bag holds 27 pieces worth 405 in its first cell. The sheet docked into the editor saves
+// 50 worth 750; a 修改 of the editor afterwards, for its upper limit or (after another save) for
+// a new colour, writes what the user changed there and keeps the stock as the sheet saved it.
+TEST_F(DockedStockSheetTest, TheEditorsModifyKeepsTheStockItsDockedSheetSaved) {
+    addGoods({{goods::kGoodsCategory, "服装"}, {goods::kGoodsCode, "103"}, {goods::kGoodsName, "帆布包"},
+              {goods::kGoodsFlags, kDockedMatrixFlags}, {goods::kGoodsHeader, "红!蓝&大!小"},
+              {goods::kGoodsContent, "大!小! &大!小! &!! "}, {goods::kGoodsUnits, "个"},
+              {goods::kGoodsTotalQuantity, "27!0!27&0!0!0&27!0!27"},
+              {goods::kGoodsTotalAmount, "405!0!405&0!0!0&405!0!405"}, {"K401数量", "27!0!27&0!0!0&27!0!27"},
+              {"K401金额", "405!0!405&0!0!0&405!0!405"}});
+    bool ran = false;
+    runGoodsEntry([&] {
+        ran = true;
+        clickTool("下一条");
+        clickTool("下一条");
+        ASSERT_EQ(rt::textOf(rt::find<QLineEdit>(editor_, "名称框")), "帆布包");
+        clickTool("库存(&C)");
+        ASSERT_NE(sheet(), nullptr);
+        rt::Grid* g = sheet()->grid();
+        const int first = stock::kFirstSheetDataRow;
+        EXPECT_EQ(g->text(first, stock::kQuantityColumn), "27");
+        EXPECT_EQ(g->text(first, stock::kAmountColumn), "405");
+        typeIntoSheet(first, stock::kQuantityColumn, "50");
+        typeIntoSheet(first, stock::kAmountColumn, "750");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+        }
+        const std::vector<std::string> saved = storedStock("103");
+        EXPECT_EQ(saved[0], "50!0!50&0!0!0&50!0!50");
+        EXPECT_EQ(saved[1], "750!0!750&0!0!0&750!0!750");
+
+        auto* upper = rt::find<QLineEdit>(editor_, "上限框");
+        upper->selectAll();
+        drive::type(upper, "99");
+        EXPECT_EQ(modifyInEditor(), (std::vector<std::string>{"即将修改商品，原商品将被替换，请确认操作！", "修改成功"}));
+        EXPECT_EQ(storedField("103", goods::kGoodsUpper), "99");
+        EXPECT_EQ(storedStock("103"), saved);
+
+        // Saved again in the sheet, then a colour added in the editor: the new row goes into the
+        // stock the sheet saved, not into the stock the editor held before.
+        typeIntoSheet(first, stock::kQuantityColumn, "60");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+        }
+        rt::find<QLineEdit>(editor_, "编辑框1")->setText("绿");
+        drive::click(editor_, "同级按钮");
+        EXPECT_EQ(modifyInEditor(), (std::vector<std::string>{"即将修改商品，原商品将被替换，请确认操作！", "修改成功"}));
+        EXPECT_EQ(storedField("103", goods::kGoodsHeader), "红!蓝!绿&大!小");
+        EXPECT_EQ(storedQuantity("103"), "60!0!60&0!0!0&!! &60!0!60");
+        EXPECT_EQ(storedField("103", "K401金额"), "750!0!750&0!0!0&!! &750!0!750");
+
+        // The sheet was built again for the new colour: what it saves next has its row.
+        EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "60");
+        typeIntoSheet(first, stock::kQuantityColumn, "70");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+        }
+        EXPECT_EQ(storedQuantity("103"), "70!0!70&0!0!0&!!0&70!0!70");
+
+        // The sheet, shown again, holds the saved stock.
+        clickTool("上一条");
+        clickTool("下一条");
+        EXPECT_EQ(shownCode(), "103");
+        EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "70");
+        EXPECT_EQ(sheet()->grid()->text(first, stock::kAmountColumn), "750");
     });
     EXPECT_TRUE(ran) << "the editor never opened";
 }
