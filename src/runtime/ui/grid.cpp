@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -33,6 +34,15 @@ std::vector<Grid*>& editingGrids() {
 }
 
 void forgetEditingGrid(Grid* g) { std::erase(editingGrids(), g); }
+
+// The grids of `window` (every grid for null) with an edit open, held so that a grid closed by
+// what another one's hand-over set off is passed over.
+std::vector<QPointer<Grid>> editingGridsOf(const QWidget* window) {
+    std::vector<QPointer<Grid>> out;
+    for (Grid* g : editingGrids())
+        if (!window || g->window() == window) out.emplace_back(g);
+    return out;
+}
 
 bool isModifierKey(int key) {
     switch (key) {
@@ -72,10 +82,9 @@ private:
     // A press inside the grid itself (its editor, its cells, its scroll bars) is the grid's own
     // business; a press in another window (the editor's drop-down list, a dialog) is not this window's.
     static void commitBefore(QWidget* target) {
-        const QWidget* window = target->window();
-        const std::vector<Grid*> grids = editingGrids();
-        for (Grid* g : grids)
-            if (g->window() == window && g != target && !g->isAncestorOf(target)) g->commitEdit();
+        QPointer<QWidget> pressed = target;
+        for (const QPointer<Grid>& g : editingGridsOf(target->window()))
+            if (g && pressed && g != pressed && !g->isAncestorOf(pressed)) g->commitEdit();
     }
 };
 
@@ -545,9 +554,8 @@ bool Grid::commitEdit() {
 }
 
 void commitCellEdits(const QWidget* window) {
-    const std::vector<Grid*> grids = editingGrids();
-    for (Grid* g : grids)
-        if (!window || g->window() == window) g->commitEdit();
+    for (const QPointer<Grid>& g : editingGridsOf(window))
+        if (g) g->commitEdit();
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -92,7 +92,6 @@ struct GridPrintSettings {
 };
 
 class GridModel;
-class Grid;
 
 // Every grid of `window` with a cell edit open hands it over (Grid::commitEdit); null: every grid.
 void commitCellEdits(const QWidget* window);
