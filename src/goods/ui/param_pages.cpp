@@ -282,8 +282,14 @@ void ParamPages::onToolbar(int position) {
             showProblem(problem);
             return;
         }
-        // The summary keeps its row title until the goods is saved and shown again.
         t.setTitle(t.current(), name);
+        // A parameter names its row of the summary: the row follows the tree at once, and so do
+        // the working titles. A summary never built for this goods has no such row yet.
+        if (sel.value < 0) {
+            rt::Grid& g = *b_.summaryGrid;
+            if (g.rowCount() - 2 == static_cast<int>(s.parameters.size())) g.setText(sel.parameter + 1, 0, name);
+            *b_.parameterKinds = readState().kinds();
+        }
         break;
     }
     case kRemoveButton: {

@@ -7,22 +7,94 @@
 #include "runtime/ui/grid_delegate.h"
 #include "runtime/ui/keys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <vector>
 
 namespace rt {
 
 namespace {
+
+// Grids with a cell editor open, so a click or shortcut elsewhere in their window finds them.
+std::vector<Grid*>& editingGrids() {
+    static std::vector<Grid*> grids;
+    return grids;
+}
+
+void forgetEditingGrid(Grid* g) { std::erase(editingGrids(), g); }
+
+// The grids of `window` (every grid for null) with an edit open, held so that a grid closed by
+// what another one's hand-over set off is passed over.
+std::vector<QPointer<Grid>> editingGridsOf(const QWidget* window) {
+    std::vector<QPointer<Grid>> out;
+    for (Grid* g : editingGrids())
+        if (!window || g->window() == window) out.emplace_back(g);
+    return out;
+}
+
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_Super_L: case Qt::Key_Super_R: case Qt::Key_CapsLock: case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A button that takes no focus (a tool button, a button drawn by the skin on its window, a menu)
+// acts without the editor ever losing the focus, so the edit would still be open when the action
+// reads the grid. One filter on the application sees every press and shortcut before the control
+// it is meant for, and hands the open edits of that control's window over first.
+class PendingEditFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!editingGrids().empty())
+                if (auto* w = qobject_cast<QWidget*>(watched)) commitBefore(w);
+            break;
+        case QEvent::Shortcut:
+            // A shortcut acts on the window that has the keyboard.
+            if (!editingGrids().empty())
+                if (QWidget* active = QApplication::activeWindow()) commitCellEdits(active);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // A press inside the grid itself (its editor, its cells, its scroll bars) is the grid's own
+    // business; a press in another window (the editor's drop-down list, a dialog) is not this window's.
+    static void commitBefore(QWidget* target) {
+        QPointer<QWidget> pressed = target;
+        for (const QPointer<Grid>& g : editingGridsOf(target->window()))
+            if (g && pressed && g != pressed && !g->isAncestorOf(pressed)) g->commitEdit();
+    }
+};
+
+void watchForPendingEdits() {
+    static PendingEditFilter* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new PendingEditFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
 
 // The text box of an in-place editor: a line editor itself or the one inside an editable list.
 QLineEdit* editorLine(QWidget* editor) {
@@ -71,7 +143,7 @@ Grid::Grid(QWidget* parent, const std::string& objectName) : QTableView(parent),
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyShapeToView(); });
 }
 
-Grid::~Grid() = default;
+Grid::~Grid() { forgetEditingGrid(this); }
 
 // A model change moves Qt's current index on its own; those moves are not the user's and must not
 // reach the cursor. The caller puts the cursor back from the cell returned, once the view has the
@@ -452,6 +524,9 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     typedEdit_ = false;
     if (opened) {
         editing_ = index;
+        watchForPendingEdits();
+        if (std::find(editingGrids().begin(), editingGrids().end(), this) == editingGrids().end())
+            editingGrids().push_back(this);
         if (!typed)
             if (QLineEdit* line = editorLine(indexWidget(index))) {
                 line->deselect();
@@ -461,9 +536,32 @@ bool Grid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     return opened;
 }
 
+bool Grid::commitEdit() {
+    QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr;
+    if (!editor) {
+        // The editor went with its row or a reset of the model: nothing is pending any more.
+        forgetEditingGrid(this);
+        return false;
+    }
+    // The keyboard stays with the grid when it was in the editor (also in the text box of a list),
+    // as it does when the user ends the edit with Enter.
+    QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus && (focus == editor || editor->isAncestorOf(focus));
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hadFocus && !hasFocus()) setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void commitCellEdits(const QWidget* window) {
+    for (const QPointer<Grid>& g : editingGridsOf(window))
+        if (g) g->commitEdit();
+}
+
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QPersistentModelIndex was = editing_;
     editing_ = QModelIndex();
+    forgetEditingGrid(this);
     QTableView::closeEditor(editor, hint);
     if (!was.isValid())
         return;
@@ -482,6 +580,9 @@ void Grid::toggleCheck(int row, int col) {
 // ---- input events --------------------------------------------------------------------
 
 void Grid::keyPressEvent(QKeyEvent* e) {
+    // Open before the key came: the key is one the editor left unused. (A key that opens an edit
+    // is passed on to the new editor and reported here as unused too.)
+    const bool fromEditor = state() == EditingState;
     if (int vk = rt::vkFromEvent(e))
         emit keyDown(vk);
     if (int code = rt::charCodeFromEvent(e))
@@ -506,6 +607,10 @@ void Grid::keyPressEvent(QKeyEvent* e) {
         }
     }
     QTableView::keyPressEvent(e);
+    // A key the editor left unused goes on to the window, whose own keys (F1 and the like) may act
+    // on what the grid holds: the edit is handed over first. A modifier pressed alone is part of
+    // typing and leaves the edit open.
+    if (fromEditor && !e->isAccepted() && state() == EditingState && !isModifierKey(e->key())) commitEdit();
 }
 
 void Grid::wheelEvent(QWheelEvent* e) {

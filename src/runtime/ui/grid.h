@@ -93,6 +93,9 @@ struct GridPrintSettings {
 
 class GridModel;
 
+// Every grid of `window` with a cell edit open hands it over (Grid::commitEdit); null: every grid.
+void commitCellEdits(const QWidget* window);
+
 class Grid : public QTableView, public HiddenClonable {
     Q_OBJECT
 public:
@@ -194,6 +197,11 @@ public:
     // Locks or unlocks the cursor cell; the state stays with that cell.
     void allowEditCursorCell(bool on);
     bool cellEditable(int row, int col) const;        // every rule above together
+    // Hands an open cell edit (typed or picked) to the model and closes the editor, as leaving the
+    // cell does: cellEdited when the text changed, then editEnded. False when none was open.
+    // The grid does this itself before another control of its window acts on a click, a shortcut
+    // or a program hotkey, so a value just picked is in the model when a button reads it.
+    bool commitEdit();
     // The Delete key empties an editable cursor cell (as an edit: editStarting, cellEdited,
     // editEnded). A window whose Delete means something else turns this off; keyDown(46) fires
     // either way.

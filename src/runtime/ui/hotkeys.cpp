@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "runtime/ui/grid.h"
 #include "runtime/ui/keys.h"
 
 namespace rt {
@@ -58,7 +59,12 @@ protected:
         event->accept();  // also keeps window shortcuts on the same key from firing
         if (type == QEvent::KeyPress && !k->isAutoRepeat()) {
             const int id = e->id;
-            if (HotkeyLabel* label = e->label)
+            QPointer<HotkeyLabel> label = e->label;
+            // The key may act on what a grid of the window holds: a cell still being edited there
+            // is handed over first.
+            if (QWidget* active = QApplication::activeWindow()) commitCellEdits(active);
+            if (label) commitCellEdits(label->window());
+            if (label)
                 emit label->feedback(id);
         }
         return true;

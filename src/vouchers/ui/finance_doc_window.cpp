@@ -243,6 +243,16 @@ void FinanceDocWindow::openForm() {
     handlerBox_->setCurrent(-1);
     handlerBox_->setText("");
     lists_ = loadFinancePartyLists(*module_);
+
+    // The type the form shows on opening is the type it works with: chosen as a pick chooses it,
+    // so its panels, captions, word and party list are there without picking it again.
+    const auto& types = financeDocTypeItems();
+    const auto first = std::find(types.begin(), types.end(), typeBox_->text());
+    if (first != types.end()) {
+        const int index = static_cast<int>(first - types.begin());
+        typeBox_->setCurrent(index);
+        chooseType(index);
+    }
 }
 
 bool FinanceDocWindow::autoNumbering() const { return kit_->checked(switchId_); }

@@ -143,6 +143,41 @@ TEST_F(ParamPagesTest, NamesThatBreakPositionsAreRefusedOnAddAndRename) {
     EXPECT_EQ(managed_[0], "!!! &!!! &!!! ");
 }
 
+// 修改 on a parameter renames its row of the quantity summary at once; a value names no row, so
+// the summary keeps its shape and titles.
+TEST_F(ParamPagesTest, RenameShowsInTheSummaryAtOnce) {
+    buildColourAndSize();
+    struct Case {
+        int item;
+        const char* name;
+        std::vector<std::string> rowTitles;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {0, "色彩", {"色彩", "尺码"}, "色彩!尺码"},
+        {3, "规格", {"色彩", "规格"}, "色彩!规格"},
+        {1, "大红", {"色彩", "规格"}, "色彩!规格"},
+        {6, "XL", {"色彩", "规格"}, "色彩!规格"},
+    };
+    for (const Case& c : cases) {
+        tree_->setCurrent(c.item);
+        type(c.name);
+        pages_->onToolbar(ParamPages::kRenameButton);
+        EXPECT_EQ(tree_->title(c.item), c.name);
+        ASSERT_EQ(summary_->rowCount(), 4) << c.name;
+        EXPECT_EQ(summary_->colCount(), 5) << c.name;
+        EXPECT_EQ((std::vector<std::string>{summary_->text(1, 0), summary_->text(2, 0)}), c.rowTitles) << c.name;
+        EXPECT_EQ(kinds_, c.kinds) << c.name;
+        EXPECT_EQ(titles_, "1!2!3") << c.name;
+    }
+    // What the summary now shows is what the next shape change builds on.
+    tree_->setCurrent(3);
+    type("款式");
+    click("同级按钮");
+    EXPECT_EQ((std::vector<std::string>{summary_->text(1, 0), summary_->text(2, 0), summary_->text(3, 0)}),
+              (std::vector<std::string>{"色彩", "规格", "款式"}));
+}
+
 TEST_F(ParamPagesTest, KitRuleResetsTheWholeParameterState) {
     buildColourAndSize();
     kit_->setChecked(true);

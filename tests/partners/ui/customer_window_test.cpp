@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <memory>
 
@@ -209,6 +211,39 @@ TEST_F(CustomerWindowTest, NewReservesTheNextCodeAndTheEditorAddsTheCustomerToTh
     EXPECT_EQ(stored.at("快捷方式"), "ax");
     EXPECT_EQ(stored.at("所属区域"), "华东");
     EXPECT_EQ(rows(accountPath()).at(0), (std::vector<std::string>{"", "", "应收账款", "安心", "350.25", "真"}));
+}
+
+// The user's road: 所属区域 picked from its drop-down list and 保存 on the toolbar clicked straight
+// away. The pick is still in the cell's editor when the button is pressed; one 保存 saves it.
+TEST_F(CustomerWindowTest, ARegionPickedAndSavedAtOnceIsSavedWithOneClick) {
+    addCustomer(customer("800001", "甲", "零售"));
+    open();
+    withEditor(partners::CustomerButton::New, [&](partners::CustomerEditWindow& e) {
+        ASSERT_TRUE(drive::waitForActive(&e));
+        setCell(e, 2, "安心");
+        setCell(e, 4, "批发");
+        rt::Grid& form = e.form();
+        const auto [r, c] = partners::CustomerEditWindow::cellOf(11);
+        const QPoint region = form.visualRect(form.gridModel().index(r, c)).center();
+        drive::click(form.viewport(), Qt::LeftButton, {}, region);
+        drive::doubleClick(form.viewport(), Qt::LeftButton, {}, region);
+        QComboBox* box = nullptr;
+        for (QComboBox* b : form.viewport()->findChildren<QComboBox*>())
+            if (b->isVisible()) box = b;
+        ASSERT_NE(box, nullptr);
+        box->showPopup();
+        QAbstractItemView* items = box->view();
+        ASSERT_EQ(items->model()->rowCount(), 1);
+        drive::click(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(0, 0)).center());
+        ASSERT_EQ(box->currentText().toStdString(), "华东");
+        auto* toolbar = rt::find<rt::ToolBar>(&e, "工具条1");
+        ASSERT_NE(toolbar, nullptr);
+        rt::DialogScript script;
+        drive::click(toolbar->widgetForAction(toolbar->actionAt(static_cast<int>(partners::CustomerEditButton::Save))));
+        EXPECT_TRUE(script.shown().empty()) << (script.shownTexts().empty() ? "" : script.shownTexts()[0]);
+    });
+    ASSERT_EQ(list().rowCount(), 3);
+    EXPECT_EQ(records(customerPath()).at(1).at("所属区域"), "华东");
 }
 
 // A narrowed listing leaves hidden cells empty; the editor reads the customer from the table, so

@@ -151,6 +151,35 @@ TEST_F(FinanceWindowTest, TypeChoiceSetsUpTheFormAndClearsThePartyCode) {
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kChooseTypeMessage}));
 }
 
+// The window opens on 收货款 set up as a pick of it sets it up: its fund panel and party list are
+// there, so 开单 and 保存 go through without picking 收货款 again.
+TEST_F(FinanceWindowTest, OpensOnTheTypeItShowsAndIssuesWithoutPickingItAgain) {
+    addCustomer("800001", "甲", "a", 500, "X1");
+    open();
+    EXPECT_EQ(combo("单据类型选择框")->text(), "收货款");
+    EXPECT_EQ(combo("单据类型选择框")->current(), 0);
+    EXPECT_EQ(find<QLabel>("标签2")->text().toStdString(), "付款单位");
+    EXPECT_EQ(box("单据类型编辑框"), "销售");
+    EXPECT_FALSE(find<QWidget>("图片框4")->isHidden());
+    EXPECT_FALSE(find<QWidget>("图片框2")->isHidden());
+    EXPECT_EQ(combo("单位名称框")->items(), (std::vector<std::string>{"甲"}));
+    chooseParty(0);
+    combo("组合框6")->setCurrent(0);
+    window_->chooseFund(0);
+    setBox("实际发生金额", "200");
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        EXPECT_TRUE(script.shown().empty()) << script.shownTexts().front();
+    }
+    EXPECT_EQ(box("单据编号框"), "SH250109t1");
+    EXPECT_EQ(box("累计对账框"), "300");
+    rt::DialogScript script;
+    window_->saveDocument();
+    EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kFinanceSavedMessage}));
+    ASSERT_EQ(documents("2025").size(), 1u);
+}
+
 TEST_F(FinanceWindowTest, SearchFindsTheChosenMatchByItsCode) {
     addCustomer("800001", "甲", "a", 10, "X1");
     addCustomer("800002", "乙", "b", 20, "X2");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -545,6 +546,46 @@ TEST_F(VoucherByHandTest, ATwoLineVoucherTypedAsAUserWouldLandsInTheStore) {
         stored.push_back({l.number, l.firstLevel, l.posted, l.summary, l.debit, l.credit});
     const int n = std::stoi(number);
     EXPECT_EQ(stored, (std::vector<Stored>{{n, "银行存款", "银行存款", "rent", 50, 0}, {n, "现金", "现金", "rent", 0, 50}}));
+}
+
+// The last amount typed and 保存 clicked at once, with no Enter between: the amount is still in the
+// cell's editor when the button is pressed, and it is saved with the voucher. Both roads to 保存:
+// the button drawn on the window and the side bar's.
+TEST_F(VoucherByHandTest, AnAmountTypedAndSavedAtOnceIsSaved) {
+    struct Road {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Road roads[] = {
+        {"the drawn 保存", [this] { kittest::click(window_.get(), "voucherToolButton4"); }},
+        {"the side bar's 保存",
+         [this] {
+             auto* bar = find<rt::ToolBar>("工具条2");
+             drive::click(bar->widgetForAction(bar->actionAt(static_cast<int>(VoucherCommand::Save) - 1)));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        openShown();
+        kittest::click(window_.get(), "voucherToolButton1");  // 新建
+        const int number = std::stoi(boxText("电子号框"));
+        typeLine("rent", "yh", "50", "");
+        typeLine("rent", "xj", "", "");
+        press(Qt::Key_Right);
+        ASSERT_EQ(grid()->cursorCol(), kColCredit);
+        typeKeys("50");
+        ASSERT_NE(grid()->text(3, kColCredit), "50") << "the amount is still in the cell's editor";
+        {
+            rt::DialogScript script;
+            road.save();
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kSavedMessage}));
+        }
+        std::vector<std::pair<double, double>> amounts;
+        for (const auto& l : linesOf(storePath()))
+            if (l.number == number) amounts.emplace_back(l.debit, l.credit);
+        EXPECT_EQ(amounts, (std::vector<std::pair<double, double>>{{50, 0}, {0, 50}}));
+        window_.reset();
+    }
 }
 
 TEST_F(VoucherByHandTest, APickFromTheFullListByMouseFillsTheLine) {
