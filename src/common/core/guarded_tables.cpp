@@ -54,10 +54,10 @@ ReplacementOutcome replaceTablesGuarded(const GuardedTableJob& job) {
         // before that puts the kept copies back.
         rt::DeferredFlush deferred;
         if (ok && job.build) ok = job.build();
-        for (const TableReplacement& t : job.tables) ok = ok && rt::exists(t.replacement);
+        for (const TableReplacement& t : job.tables) ok = ok && (t.replacement.empty() || rt::exists(t.replacement));
         for (const TableReplacement& t : job.tables)
-            ok = ok && rt::copyFile(t.replacement, t.target) &&
-                 putMemoInPlace(memoFileOf(t.replacement), memoFileOf(t.target));
+            ok = ok && (t.replacement.empty() || (rt::copyFile(t.replacement, t.target) &&
+                                                  putMemoInPlace(memoFileOf(t.replacement), memoFileOf(t.target))));
     }
     if (ok && clearReplacementMark(marker)) {
         // Only the kept copies stay; the new files are in place.

@@ -15,7 +15,10 @@ namespace common {
 
 struct TableReplacement {
     std::string target;       // program path of the current table file (.edb)
-    std::string replacement;  // program path of its whole new file; its memo file, when it has one, goes with it
+    // Program path of its whole new file; its memo file, when it has one, goes with it. "" for a
+    // table the build changes where it is (in a transaction of its own), which is kept and put
+    // back all the same.
+    std::string replacement;
     std::string kept;         // where the whole copy of the current file (and its memo file) is kept
 };
 
