@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,21 +26,17 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "support/crash_checks.h"
+#include "support/kill_batch.h"
 #include "support/kill_trial.h"
 #include "support/table_fixture.h"
 #include "support/temp_dir.h"
-#include "support/test_seed.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each batch runs until this many children were killed (a timed kill may come after the job
-// ended). Half the runs stop at a probe, which always kills, so the runs a batch needs stay far
-// below its bound.
+// Three batches of 50 random kills each (killtrial::Batch) make 150 kills of each job.
 constexpr int kBatches = 3;
-constexpr int kKillsPerBatch = 50;
-constexpr int kMaxRunsPerBatch = 150;
 constexpr const char* kPassword = "pw";
 constexpr const char* kSourceUnit = "2";
 
@@ -210,42 +205,19 @@ TEST_P(ChartCrash, AKilledJobLeavesItsTablesAllOldOrAllNew) {
     const long jobUs = killtrial::undisturbedMicroseconds(jobAt(freshRoot(0)));
     ASSERT_GT(jobUs, 0);
 
-    const int batch = std::get<1>(GetParam());
-    int run = 1, killed = 0;
-    if (batch == 0) {
-        // A kill right after each copy of an undisturbed run, in turn.
-        for (int at = 1; at <= probes; ++at, ++run) {
-            SCOPED_TRACE("killed after copy " + std::to_string(at) + " of " + std::to_string(probes));
-            const std::string root = freshRoot(run);
-            const int status = killtrial::runInChild(jobAt(root), {at, -1});
-            ASSERT_TRUE(killtrial::killed(status)) << "status " << status;
-            ++killed;
-            checkAfterKill(root);
-            if (::testing::Test::HasFailure()) return;
-            fs::remove_all(root);
-        }
-    }
-    const int afterEach = killed;
-    // The batch's first seed; the variable replaces it, so a failed batch runs again as it ran.
-    const unsigned base =
-        testsupport::testSeed((job == Job::Import ? 20261221u : 20261222u) + static_cast<unsigned>(batch * kMaxRunsPerBatch),
-                              "SHOPDESK_CRASH_SEED");
-    for (int trial = 1; killed - afterEach < kKillsPerBatch && trial <= kMaxRunsPerBatch; ++trial, ++run) {
-        SCOPED_TRACE("trial " + std::to_string(trial) + " of " + testsupport::seedTrace(base, "SHOPDESK_CRASH_SEED"));
-        std::mt19937 rng(base + static_cast<unsigned>(trial));
-        const std::string root = freshRoot(run);
-        const int status = killtrial::runInChild(jobAt(root), killtrial::drawKillPoint(rng, probes, jobUs));
-        ASSERT_TRUE(killtrial::killed(status) || killtrial::finished(status)) << "status " << status;
-        if (killtrial::killed(status)) ++killed;
-        checkAfterKill(root);
-        if (::testing::Test::HasFailure()) return;
-        fs::remove_all(root);
-    }
-    EXPECT_EQ(killed - afterEach, kKillsPerBatch);
-    std::cout << "[          ] " << (job == Job::Import ? "chart import" : "column save") << " batch " << batch
-              << " (the job " << jobUs / 1000 << " ms, " << probes
-              << " copies): " << run - 1 << " runs, " << killed << " killed (" << afterEach << " after each copy), "
-              << putBack << " put back at start-up; " << asBefore << " all old, " << asAfter << " all new, 0 mixed\n";
+    killtrial::Batch b;
+    b.batch = std::get<1>(GetParam());
+    b.probes = probes;
+    b.jobUs = jobUs;
+    b.firstSeed = (job == Job::Import ? 20261221u : 20261222u) + static_cast<unsigned>(b.batch * b.maxRuns);
+    const killtrial::BatchTally t = killtrial::runBatch(
+        b, [&](int run) { return freshRoot(run); },
+        [&](const std::string& root, killtrial::KillPoint point) { return killtrial::runInChild(jobAt(root), point); },
+        [&](const std::string& root) { checkAfterKill(root); });
+    std::cout << "[          ] " << (job == Job::Import ? "chart import" : "column save") << " batch " << b.batch
+              << " (the job " << jobUs / 1000 << " ms, " << probes << " copies): " << t.runs << " runs, " << t.killed
+              << " killed (" << t.afterEachProbe << " right after each copy), " << putBack << " put back at start-up; "
+              << asBefore << " all old, " << asAfter << " all new, 0 mixed\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trials, ChartCrash,
