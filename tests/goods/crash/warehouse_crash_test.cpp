@@ -185,18 +185,14 @@ protected:
         EXPECT_TRUE(started == before || started == after) << "the shop is half old, half new after the start";
         EXPECT_EQ(started.goods.size(), before.goods.size()) << "goods lost";
         EXPECT_EQ(crashcheck::leftovers(root), std::vector<std::string>{});
-        {
-            goods::GoodsModule module;
-            EXPECT_TRUE(openModule(module));
-            module.session.closeAll();
-        }
+        // The module opened as the warehouse window opens it, and then used for the retry.
+        goods::GoodsModule module;
+        EXPECT_TRUE(openModule(module));
         EXPECT_EQ(readShop(), started) << "the goods module's opening changed the shop";
         // The opening's copy of the goods table holds it whole.
         EXPECT_EQ(testsupport::tableRecords(openingCopyPath(), kPassword), started.goods);
         if (::testing::Test::HasFailure()) return;
 
-        goods::GoodsModule module;
-        ASSERT_TRUE(openModule(module));
         if (started == before) {
             ++asBefore;
             // The same job again, from where the kill left it.
