@@ -1,7 +1,8 @@
 #pragma once
 // Kill trials: a job runs in a forked child that is killed with SIGKILL at a chosen point, either
 // at its n-th probe (a place the job calls back, such as a progress step) or after a delay that
-// may fall anywhere in its work. The parent then looks at what the job left on the disk.
+// may fall anywhere in its work (counted from the end of the child's setup, when it has one). The
+// parent then looks at what the job left on the disk.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -36,8 +37,13 @@ inline KillPoint drawKillPoint(std::mt19937& rng, int probes, long jobUs) {
     return k;
 }
 
-// Forks the child, runs the job there and kills it at the point; the child's wait status.
-inline int runInChild(const Job& job, KillPoint point) {
+// What the child does before the job starts and the kill's clock runs (opening what the job works
+// on), so that the timed kills fall in the job itself.
+using Setup = std::function<void()>;
+
+// Forks the child, runs the setup and then the job there and kills it at the point; the child's
+// wait status. *jobUs, when given, takes how long the child ran after its setup.
+inline int runInChild(const Job& job, KillPoint point, const Setup& setup = {}, long* jobUs = nullptr) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
@@ -48,6 +54,7 @@ inline int runInChild(const Job& job, KillPoint point) {
         const Probe probe = [&] {
             if (++seen == point.killAt) kill(getpid(), SIGKILL);
         };
+        if (setup) setup();
         char ready = 1;
         if (write(fds[1], &ready, 1) != 1) _exit(3);
         close(fds[1]);
@@ -57,12 +64,16 @@ inline int runInChild(const Job& job, KillPoint point) {
     char ready = 0;
     const bool started = read(fds[0], &ready, 1) == 1;
     close(fds[0]);
+    const auto t0 = std::chrono::steady_clock::now();
     if (started && point.delayUs >= 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(point.delayUs));
         kill(pid, SIGKILL);
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    if (jobUs)
+        *jobUs = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
     return status;
 }
 
@@ -76,6 +87,13 @@ inline long undisturbedMicroseconds(const Job& job) {
     const int status = runInChild(job, {});
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     return finished(status) ? static_cast<long>(us) : -1;
+}
+
+// The same for a job with a setup: how long the job took after it.
+inline long undisturbedMicroseconds(const Job& job, const Setup& setup) {
+    long us = -1;
+    const int status = runInChild(job, {}, setup, &us);
+    return finished(status) ? us : -1;
 }
 
 }  // namespace killtrial

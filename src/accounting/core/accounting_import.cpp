@@ -4,6 +4,8 @@
 #include <system_error>
 
 #include "accounting/core/chart_rules.h"
+#include "common/core/guarded_replace.h"
+#include "common/core/guarded_tables.h"
 #include "accounting/core/tables.h"
 #include "accounting/statements/core/statement_template.h"
 #include "runtime/data/file_ops.h"
@@ -17,8 +19,11 @@ using common::RuleResult;
 
 namespace {
 
-std::string staged(const std::string& path) { return path + ".new"; }
-std::string kept(const std::string& path) { return path + ".old"; }
+// The mark of a chart import begun, and how the program's start names one it puts back.
+constexpr const char* kChartImportJob = "chart_import";
+constexpr const char* kChartImportCaption = "会计设置导入";
+// Where the unit's pair is kept whole while an import replaces it.
+constexpr const char* kImportKeptFolder = "lsk\\hsdr";
 
 bool sameFolder(const std::string& a, const std::string& b) {
     std::error_code ec1, ec2;
@@ -28,36 +33,22 @@ bool sameFolder(const std::string& a, const std::string& b) {
     return ca == cb;
 }
 
-// Both files are copied beside their targets first, so a failed copy leaves the unit's files as
-// they were; the old first file is kept until the second one is in place.
-bool copyBoth(const std::string& src1, const std::string& dst1, const std::string& src2, const std::string& dst2) {
-    auto dropStages = [&] {
-        rt::deleteFile(staged(dst1));
-        rt::deleteFile(staged(dst2));
-    };
-    if (!rt::copyFile(src1, staged(dst1)) || !rt::copyFile(src2, staged(dst2))) {
-        dropStages();
-        return false;
-    }
-    rt::deleteFile(kept(dst1));
-    const bool hadFirst = rt::exists(dst1);
-    if (hadFirst && !rt::copyFile(dst1, kept(dst1))) {
-        dropStages();
-        return false;
-    }
-    if (!rt::replaceFileWith(rt::nativePath(staged(dst1)), dst1)) {
-        dropStages();
-        rt::deleteFile(kept(dst1));
-        return false;
-    }
-    if (!rt::replaceFileWith(rt::nativePath(staged(dst2)), dst2)) {
-        if (hadFirst) rt::replaceFileWith(rt::nativePath(kept(dst1)), dst1);
-        dropStages();
-        rt::deleteFile(kept(dst1));
-        return false;
-    }
-    rt::deleteFile(kept(dst1));
-    return true;
+// The first-level chart and the detail accounts are one chart: both are replaced or neither,
+// even when the program is killed between the two (its next start puts the old pair back).
+bool importChart(AccountingModule& module, const std::string& source) {
+    const common::TableDef& chart = firstLevelAccountTable();
+    const common::TableDef& details = detailAccountTable();
+    // An import killed halfway goes back before the current pair is kept anew.
+    if (!common::putBackUnfinished(common::replacementMarker(kChartImportJob))) return false;
+    // Both of the other unit's tables must be there: half a chart is never imported.
+    if (!rt::exists(chart.pathIn(source)) || !rt::exists(details.pathIn(source))) return false;
+    if (!rt::isFolder(kImportKeptFolder) && !rt::createFolder(kImportKeptFolder)) return false;
+    common::GuardedTableJob job;
+    job.job = kChartImportJob;
+    job.caption = kChartImportCaption;
+    job.tables = {{module.path(chart), chart.pathIn(source), chart.pathIn(kImportKeptFolder)},
+                  {module.path(details), details.pathIn(source), details.pathIn(kImportKeptFolder)}};
+    return common::replaceTablesGuarded(job) == common::ReplacementOutcome::Done;
 }
 
 }  // namespace
@@ -88,9 +79,7 @@ RuleResult importAccountingSettings(AccountingModule& module, int importMode, bo
         return RuleResult::failure("被导入单位是当前核算单位，不能导入", NoticeIcon::Error);
     bool ok = false;
     if (importMode == kImportChart) {
-        const common::TableDef& chart = firstLevelAccountTable();
-        const common::TableDef& details = detailAccountTable();
-        ok = copyBoth(chart.pathIn(source), module.path(chart), details.pathIn(source), module.path(details));
+        ok = importChart(module, source);
     } else {
         ok = rt::copyFile(source + "\\" + kStatementTemplateFile, module.ctx.unitFile(kStatementTemplateFile));
     }

@@ -5,6 +5,8 @@
 
 #include "accounting/core/chart_rules.h"
 #include "accounting/core/tables.h"
+#include "common/core/guarded_replace.h"
+#include "common/core/guarded_tables.h"
 #include "common/core/table_def.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -25,9 +27,18 @@ bool isFixedFieldName(const std::string& name) {
     return false;
 }
 
-// Names the file after the new one is built; a leftover from a crashed save is simply replaced.
-std::string stagedPath(const std::string& path) { return path + ".new"; }
-std::string keptPath(const std::string& path) { return path + ".old"; }
+// The mark of a multi-column save begun, how the program's start names one it puts back, where
+// the new ledger tables are built and where the current files are kept meanwhile.
+constexpr const char* kColumnJob = "column_accounts";
+constexpr const char* kColumnCaption = "多栏账户的创建";
+constexpr const char* kColumnWorkFolder = "lsk\\dlzj";
+constexpr const char* kColumnKeptFolder = "lsk\\dlbf";
+
+// The file's name under another folder.
+std::string leafIn(const std::string& folder, const std::string& path) {
+    const size_t cut = path.find_last_of("\\/");
+    return folder + "\\" + (cut == std::string::npos ? path : path.substr(cut + 1));
+}
 
 bool createProtected(rt::TableSession& s, const std::string& path, const std::vector<rt::FieldDef>& fields,
                      const std::string& password) {
@@ -35,6 +46,47 @@ bool createProtected(rt::TableSession& s, const std::string& path, const std::ve
     const bool ok = s.setPassword(password);
     s.close(path);
     return ok;
+}
+
+// The new ledger tables (the rows carried over by field name: an amount follows its column, a
+// dropped column's amounts go, a new one starts at 0) and the account's column list written again,
+// with its allocation schemes dropped, in one transaction. *why takes the table layer's text.
+bool buildColumnTables(rt::TableSession& s, AccountingModule& module, const std::string& account,
+                       const std::vector<std::string>& listed, const std::string& direction,
+                       const std::vector<rt::FieldDef>& fields, const std::string& rows, const std::string& newRows,
+                       const std::string& newTmpl, bool withSchemes, std::string& why) {
+    auto fail = [&](const std::string& text) {
+        why = text;
+        return false;
+    };
+    if (!createProtected(s, newTmpl, fields, module.password()) || !createProtected(s, newRows, fields, module.password()))
+        return fail(s.lastError());
+    int oldCount = 0;
+    if (rt::exists(rows)) {
+        if (!s.open(rows, module.password())) return fail(s.lastError());
+        oldCount = s.recordCount();
+        s.close(rows);
+    }
+    if (!s.open(newRows, module.password())) return fail(s.lastError());
+    const int carried = s.appendFrom(rows);
+    if (carried != oldCount) return fail(carried < 0 ? s.lastError() : "行数不符");
+    s.close(newRows);
+
+    const std::string columnPath = module.path(columnAccountTable()), schemePath = module.path(allocationSchemeTable());
+    if (!s.open(columnPath, module.password()) || (withSchemes && !s.open(schemePath, module.password())))
+        return fail(s.lastError());
+    std::vector<std::string> members = {columnPath};
+    if (withSchemes) members.push_back(schemePath);
+    rt::TableTransaction tx = s.transaction(members, module.password());
+    if (!tx.active()) return fail(tx.lastError());
+    auto ofAccount = [&](const rt::Row& row) { return row.text(kFirstLevel) == account; };
+    bool ok = s.select(columnPath) && s.deleteWhere(ofAccount) >= 0 && s.pack();
+    for (size_t i = 0; ok && i < listed.size(); ++i)
+        ok = s.append({rt::Value(), rt::Value(), rt::Value(account), rt::Value(listed[i]), rt::Value(direction)});
+    if (ok && withSchemes) ok = s.select(schemePath) && s.deleteWhere(ofAccount) >= 0 && s.pack();
+    if (!ok) return fail(s.lastError());
+    if (!tx.commit()) return fail(tx.lastError());
+    return true;
 }
 
 }  // namespace
@@ -76,12 +128,9 @@ RuleResult createMultiColumnAccount(AccountingModule& module, const std::string&
     if (account.empty()) return RuleResult::failure("请选择总账科目名称");
     if (direction.empty()) return RuleResult::failure("请选择资金类型");
     const std::string rows = ledgerRowsPath(module.ctx.acctFolder, account), tmpl = ledgerTemplatePath(module.ctx.acctFolder, account);
-    const std::string newRows = stagedPath(rows), newTmpl = stagedPath(tmpl), oldRows = keptPath(rows);
     rt::TableSession s;
     auto failed = [&](const std::string& why) {
         s.closeAll();
-        rt::deleteFile(newRows);
-        rt::deleteFile(newTmpl);
         RuleResult r = RuleResult::failure(account + "创建失败");
         if (!why.empty()) r.notify(why);
         return r;
@@ -97,58 +146,33 @@ RuleResult createMultiColumnAccount(AccountingModule& module, const std::string&
     }
     const std::vector<rt::FieldDef> fields = multiColumnLedgerFields(listed);
 
-    // Both tables are built beside the old ones first, so a failure leaves the old ones as they were.
-    if (!createProtected(s, newTmpl, fields, module.password()) || !createProtected(s, newRows, fields, module.password()))
-        return failed(s.lastError());
-    int oldCount = 0;
-    if (rt::exists(rows)) {
-        if (!s.open(rows, module.password())) return failed(s.lastError());
-        oldCount = s.recordCount();
-        s.close(rows);
-    }
-    if (!s.open(newRows, module.password())) return failed(s.lastError());
-    // Fields match by name: an amount follows its column, a dropped column's amounts go, a new one starts at 0.
-    const int carried = s.appendFrom(rows);
-    if (carried != oldCount) return failed(carried < 0 ? s.lastError() : "行数不符");
-    s.close(newRows);
-
+    // The account's two ledger tables, its column list and the allocation schemes change as one:
+    // whole copies of them are kept, the job marked begun, the new tables built aside and the list
+    // rewritten in one transaction, and the new tables copied over the old; a failure puts the
+    // copies back at once, a kill at the next start.
     const std::string columnPath = module.path(columnAccountTable()), schemePath = module.path(allocationSchemeTable());
     const bool withSchemes = rt::exists(schemePath);
-    if (!s.open(columnPath, module.password()) || (withSchemes && !s.open(schemePath, module.password())))
-        return failed(s.lastError());
-    std::vector<std::string> members = {columnPath};
-    if (withSchemes) members.push_back(schemePath);
-    rt::TableTransaction tx = s.transaction(members, module.password());
-    if (!tx.active()) return failed(tx.lastError());
-    auto ofAccount = [&](const rt::Row& row) { return row.text(kFirstLevel) == account; };
-    bool ok = s.select(columnPath) && s.deleteWhere(ofAccount) >= 0 && s.pack();
-    for (size_t i = 0; ok && i < listed.size(); ++i)
-        ok = s.append({rt::Value(), rt::Value(), rt::Value(account), rt::Value(listed[i]), rt::Value(direction)});
-    if (ok && withSchemes) ok = s.select(schemePath) && s.deleteWhere(ofAccount) >= 0 && s.pack();
-    if (!ok) return failed(s.lastError());
-
-    // The new files go over the old ones while the column list is still uncommitted; the old rows
-    // table is kept aside until the commit has gone through.
-    rt::deleteFile(oldRows);
-    const bool hadRows = rt::exists(rows);
-    if (hadRows && !rt::renameFile(rows, oldRows)) return failed("");
-    auto restoreRows = [&] {
-        if (hadRows) {
-            rt::deleteFile(rows);
-            rt::renameFile(oldRows, rows);
-        }
+    const std::string newRows = leafIn(kColumnWorkFolder, rows), newTmpl = leafIn(kColumnWorkFolder, tmpl);
+    std::string why;
+    common::GuardedTableJob job;
+    job.job = kColumnJob;
+    job.caption = kColumnCaption;
+    job.tables = {{rows, newRows, leafIn(kColumnKeptFolder, rows)},
+                  {tmpl, newTmpl, leafIn(kColumnKeptFolder, tmpl)},
+                  {columnPath, "", leafIn(kColumnKeptFolder, columnPath)}};
+    if (withSchemes) job.tables.push_back({schemePath, "", leafIn(kColumnKeptFolder, schemePath)});
+    job.workFolder = kColumnWorkFolder;
+    job.build = [&] {
+        const bool ok = buildColumnTables(s, module, account, listed, direction, fields, rows, newRows, newTmpl,
+                                          withSchemes, why);
+        s.closeAll();
+        return ok;
     };
-    if (!rt::replaceFileWith(rt::nativePath(newRows), rows)) {
-        restoreRows();
-        return failed("");
-    }
-    // The template is always empty, so an old one needs no keeping.
-    if (!rt::replaceFileWith(rt::nativePath(newTmpl), tmpl) || !tx.commit()) {
-        restoreRows();
-        return failed(tx.lastError());
-    }
+    // A save killed halfway goes back before its copies are kept anew.
+    if (!common::putBackUnfinished(common::replacementMarker(kColumnJob))) return failed("");
+    if (!rt::isFolder(kColumnKeptFolder) && !rt::createFolder(kColumnKeptFolder)) return failed("");
     s.closeAll();
-    rt::deleteFile(oldRows);
+    if (common::replaceTablesGuarded(job) != common::ReplacementOutcome::Done) return failed(why);
     RuleResult r;
     r.notify(account + "账户创建成功");
     return r;

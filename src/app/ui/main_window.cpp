@@ -101,8 +101,9 @@ void MainWindow::createDrawnItems() {
 
 bool MainWindow::onMainWindowCreated() {
     // Before anything reads the data or backs it up, and only now that no other copy of the
-    // program runs: a restore, an import or a roster design save killed halfway goes back whole
-    // from the copy it kept, and what a killed writer left aside goes.
+    // program runs: a job that replaces several files (a restore, an import, a roster design save,
+    // a warehouse change, a chart import) killed halfway goes back whole from the copies it kept,
+    // and what a killed writer left aside goes.
     for (const std::string& notice : common::putBackUnfinishedJobs()) rt::messageBox(notice, "", rt::kIconWarning);
     rt::removeStrayTempFiles(rt::nativePath(rt::dataRoot()));
     createDrawnItems();

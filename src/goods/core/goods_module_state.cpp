@@ -32,6 +32,8 @@ void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     const std::string f = folder + "\\";
     st.goodsBackupTablePath = f + "spkcbak.edb";
     st.rebuildBackupTablePath = f + "spkcbk.edb";
+    st.rebuildWarehouseBackupTablePath = "lsk\\lsckszbk.edb";
+    st.rebuildWorkFolder = "lsk\\ckcj";
     st.categoryWorkTablePath = "lsk\\lsflk.edb";
     st.publicParamWorkTablePath = "lsk\\lsszk.edb";
     st.modelNameWorkTablePath = "lsk\\lscmk.edb";
@@ -73,8 +75,10 @@ bool prepareGoodsModule(GoodsModule& module, const std::string& goodsFolder, con
     copyStructureOf(s, st.modelNameTablePath, tablePassword, {{st.modelNameWorkTablePath, {}}});
     copyStructureOf(s, st.warehouseTablePath, tablePassword, {{st.warehouseWorkTablePath, {}}});
     // The copy of the goods table as it stands when the module opens; a failed copy is not reported.
-    // A copy that already holds it (no goods changed since the last opening) is left as it is.
-    if (!rt::tableFilesMatch(st.goodsTablePath, st.goodsBackupTablePath))
+    // A copy that already holds it (no goods changed since the last opening) is left as it is, and
+    // so is one while a warehouse change is still marked unfinished: the goods table may then be
+    // half rebuilt, and its copy must not be lost to it.
+    if (!warehouseChangeUnfinished() && !rt::tableFilesMatch(st.goodsTablePath, st.goodsBackupTablePath))
         rt::copyTableFiles(st.goodsTablePath, st.goodsBackupTablePath);
     copyStructureOf(s, st.goodsTablePath, tablePassword,
                     {{st.goodsCodeWorkTablePath, {kGoodsCode}},

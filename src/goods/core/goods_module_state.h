@@ -25,8 +25,9 @@ struct GoodsModuleState {
     std::string categoryWorkTablePath, publicParamWorkTablePath, modelNameWorkTablePath;
     std::string warehouseWorkTablePath, goodsCodeWorkTablePath, copyWorkTablePath, goodsWorkTablePath;
     std::string goodsCommissionTablePath;
-    // The copy a warehouse rebuild takes of the goods table just before it restructures it.
-    std::string rebuildBackupTablePath;
+    // The copy a warehouse rebuild keeps of the goods table before it puts the new one in place,
+    // and the same of the warehouse table; the work folder it builds the new ones in.
+    std::string rebuildBackupTablePath, rebuildWarehouseBackupTablePath, rebuildWorkFolder;
 
     std::string emptyRatioList = " ";  // one empty slot per sales region, "/"-separated, then a space
 

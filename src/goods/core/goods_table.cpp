@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/core/guarded_replace.h"
+#include "common/core/guarded_tables.h"
 #include "common/core/text_items.h"
 #include "goods/core/goods_module_state.h"
 #include "runtime/data/file_ops.h"
@@ -58,19 +60,31 @@ bool writeWarehouses(rt::TableSession& session, const std::string& path, const s
 
 namespace {
 
-bool appendGoodsFromBackup(rt::TableSession& session, const GoodsModuleState& st, int expected) {
-    if (!session.open(st.goodsTablePath, st.goodsDbPassword)) return false;
-    const int appended = session.appendFrom(st.rebuildBackupTablePath);
-    return appended == expected && session.recordCount() == expected;
-}
+// The mark of a warehouse change begun.
+constexpr const char* kWarehouseChangeJob = "warehouses";
 
-bool fillNewWarehouseFields(rt::TableSession& session, const GoodsModuleState& st, const std::string& code) {
-    if (!session.open(st.goodsTablePath, st.goodsDbPassword)) return false;
-    auto blankOf = [](const char* field) {
-        return rt::ValueRoutine([field](const rt::Row& row) { return rt::Value(blankMatrixCopy(row.text(field))); });
-    };
-    return session.replaceWhere({}, {{stockQuantityField(code), blankOf(kGoodsTotalQuantity)},
-                                     {stockAmountField(code), blankOf(kGoodsTotalAmount)}}) >= 0;
+// The new goods table at `rebuilt`: the structure of the warehouses at `rebuiltWarehouses`, every
+// goods of the current table, and the pair of a warehouse just added blank in each goods' shape.
+bool buildGoodsTable(rt::TableSession& session, const GoodsModuleState& st, const std::string& rebuiltWarehouses,
+                     const std::string& rebuilt, const std::string& addedCode, std::string* tableError) {
+    int goodsCount = -1;
+    if (session.open(st.goodsTablePath, st.goodsDbPassword)) goodsCount = session.recordCount();
+    session.closeAll();
+    std::vector<rt::FieldDef> fields = buildGoodsFieldList();
+    bool ok = goodsCount >= 0 && addWarehouseFields(session, rebuiltWarehouses, st.goodsDbPassword, fields);
+    session.closeAll();
+    ok = ok && createProtectedTable(session, rebuilt, st.goodsDbPassword, fields, tableError);
+    ok = ok && session.open(rebuilt, st.goodsDbPassword) &&
+         session.appendFrom(st.goodsTablePath) == goodsCount && session.recordCount() == goodsCount;
+    if (ok && !addedCode.empty()) {
+        auto blankOf = [](const char* field) {
+            return rt::ValueRoutine([field](const rt::Row& row) { return rt::Value(blankMatrixCopy(row.text(field))); });
+        };
+        ok = session.replaceWhere({}, {{stockQuantityField(addedCode), blankOf(kGoodsTotalQuantity)},
+                                       {stockAmountField(addedCode), blankOf(kGoodsTotalAmount)}}) >= 0;
+    }
+    session.closeAll();
+    return ok;
 }
 
 bool recreateWorkTables(rt::TableSession& session, const GoodsModuleState& st) {
@@ -79,11 +93,6 @@ bool recreateWorkTables(rt::TableSession& session, const GoodsModuleState& st) {
                     session.copyStructure(st.goodsWorkTablePath);
     session.close(st.goodsTablePath);
     return ok;
-}
-
-bool restoreWarehouseTable(rt::TableSession& session, const GoodsModuleState& st,
-                           const std::vector<WarehouseRecord>& list) {
-    return WarehouseStore(session, st.warehouseTablePath, st.goodsDbPassword).replaceAll(list);
 }
 
 // The module as it stands after a rebuild: its tables open and the warehouse list read again.
@@ -102,50 +111,48 @@ void reloadWarehouseList(GoodsModule& module) {
     if (st.warehouseCodes.empty()) st.warehouseCodes.emplace_back("", "");
 }
 
-RebuildResult rebuildGoodsTable(GoodsModule& module, const std::string& addedCode,
-                                const std::vector<WarehouseRecord>& warehousesBefore, std::string* tableError) {
+bool warehouseChangeUnfinished() { return rt::exists(common::replacementMarker(kWarehouseChangeJob)); }
+
+bool putBackUnfinishedWarehouseChange(GoodsModule& module) {
+    if (!warehouseChangeUnfinished()) return true;
+    module.session.closeAll();
+    const bool ok = common::putBackUnfinished(common::replacementMarker(kWarehouseChangeJob));
+    if (ok) recreateWorkTables(module.session, module.state);
+    module.session.closeAll();
+    reopenModule(module);
+    return ok;
+}
+
+RebuildResult rebuildGoodsTable(GoodsModule& module, const std::vector<WarehouseRecord>& warehousesAfter,
+                                const std::string& addedCode, const std::string& caption, std::string* tableError) {
     GoodsModuleState& st = module.state;
     rt::TableSession& s = module.session;
     common::BusyScope busy;
-
-    int goodsCount = -1;
-    if (s.open(st.goodsTablePath, st.goodsDbPassword)) goodsCount = s.recordCount();
     s.closeAll();
 
-    // The rows are refilled from this backup, so it must be complete before anything is replaced.
-    bool backedUp = goodsCount >= 0 && rt::copyTableFiles(st.goodsTablePath, st.rebuildBackupTablePath);
-    if (backedUp) {
-        backedUp = s.open(st.rebuildBackupTablePath, st.goodsDbPassword) && s.recordCount() == goodsCount;
+    // Both tables change as one: new ones are built whole aside and put in place together, and
+    // if either cannot be, the kept copies go back, now or, after a kill, at the next start.
+    const std::string rebuiltGoods = goodsTable().pathIn(st.rebuildWorkFolder);
+    const std::string rebuiltWarehouses = warehouseTable().pathIn(st.rebuildWorkFolder);
+    common::GuardedTableJob job;
+    job.job = kWarehouseChangeJob;
+    job.caption = caption;
+    job.tables = {{st.goodsTablePath, rebuiltGoods, st.rebuildBackupTablePath},
+                  {st.warehouseTablePath, rebuiltWarehouses, st.rebuildWarehouseBackupTablePath}};
+    job.workFolder = st.rebuildWorkFolder;
+    job.build = [&] {
+        bool ok = rt::copyTableFiles(st.warehouseTablePath, rebuiltWarehouses) &&
+                  WarehouseStore(s, rebuiltWarehouses, st.goodsDbPassword).replaceAll(warehousesAfter);
         s.closeAll();
-    }
-    if (!backedUp) {
-        restoreWarehouseTable(s, st, warehousesBefore);
-        s.closeAll();
-        reopenModule(module);
-        return RebuildResult::BackupFailed;
-    }
-
-    std::vector<rt::FieldDef> fields = buildGoodsFieldList();
-    bool ok = addWarehouseFields(s, st.warehouseTablePath, st.goodsDbPassword, fields);
+        return ok && buildGoodsTable(s, st, rebuiltWarehouses, rebuiltGoods, addedCode, tableError);
+    };
+    const common::ReplacementOutcome outcome = common::replaceTablesGuarded(job);
     s.closeAll();
-    ok = ok && createProtectedTable(s, st.goodsTablePath, st.goodsDbPassword, fields, tableError);
-    ok = ok && appendGoodsFromBackup(s, st, goodsCount);
-    if (ok && !addedCode.empty()) ok = fillNewWarehouseFields(s, st, addedCode);
+    recreateWorkTables(s, st);
     s.closeAll();
-    ok = ok && recreateWorkTables(s, st);
-    s.closeAll();
-
-    if (!ok) {
-        restoreWarehouseTable(s, st, warehousesBefore);
-        s.closeAll();
-        rt::copyTableFiles(st.rebuildBackupTablePath, st.goodsTablePath);
-        recreateWorkTables(s, st);
-        s.closeAll();
-        reopenModule(module);
-        return RebuildResult::CreateFailed;
-    }
     reopenModule(module);
-    return RebuildResult::Done;
+    if (outcome == common::ReplacementOutcome::NotBegun) return RebuildResult::BackupFailed;
+    return outcome == common::ReplacementOutcome::Done ? RebuildResult::Done : RebuildResult::CreateFailed;
 }
 
 }  // namespace goods

@@ -1,6 +1,7 @@
 #pragma once
 // The goods table's structure follows the warehouse table: one stock pair per warehouse. Adding or
-// deleting a warehouse rebuilds the goods table with the new field list and refills it.
+// deleting a warehouse builds a new goods table with the new field list, refills it, and puts it
+// in place together with the new warehouse table, as one guarded replacement.
 
 #include <string>
 #include <vector>
@@ -42,14 +43,24 @@ void reloadWarehouseList(GoodsModule& module);
 
 enum class RebuildResult { Done, BackupFailed, CreateFailed };
 
-// Restructures the module's goods table after the warehouse table changed. addedCode is the code
-// text of a warehouse just added ("" after a delete); its pair starts blank in each goods' shape.
-// warehousesBefore is the warehouse table before the change: whenever the rebuild fails, the
-// warehouse table goes back to it and the goods table to its backup, so the stock pairs and the
-// warehouses stay in step. On CreateFailed *tableError holds the table layer's text. The module's
+// Whether a warehouse change (the warehouse table and the goods table rebuilt with it) was marked
+// begun and never finished: a run killed halfway whose kept copies the program's start has not
+// yet put back. Nothing may then copy or rebuild the goods table.
+bool warehouseChangeUnfinished();
+// Puts an unfinished warehouse change back, both tables as they were before it, and reopens the
+// module's tables. True when there was none or it went back.
+bool putBackUnfinishedWarehouseChange(GoodsModule& module);
+
+// Changes the warehouse table to `warehousesAfter` and restructures the goods table to match, as
+// one job: both change or neither, even when the program is killed halfway (the program's start
+// then puts both back). addedCode is the code text of the warehouse added ("" after a delete); its
+// pair starts blank in each goods' shape. caption names the job ("添加仓库") in the notice the
+// program's start shows when it put one back. BackupFailed: a copy of the current tables could not
+// be kept; CreateFailed: the new tables could not be built or put in place, *tableError holding
+// the table layer's text when it gave one. On either, both tables are as they were. The module's
 // tables are open again and its warehouse list reloaded afterwards, whatever the outcome.
-RebuildResult rebuildGoodsTable(GoodsModule& module, const std::string& addedCode,
-                                const std::vector<WarehouseRecord>& warehousesBefore,
+RebuildResult rebuildGoodsTable(GoodsModule& module, const std::vector<WarehouseRecord>& warehousesAfter,
+                                const std::string& addedCode, const std::string& caption,
                                 std::string* tableError = nullptr);
 
 }  // namespace goods

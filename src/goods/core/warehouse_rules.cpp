@@ -79,18 +79,21 @@ RuleResult addWarehouse(GoodsModule& module, const std::string& codeText, const 
     const std::optional<int> code = parseWarehouseCode(codeText);
     if (!code) return RuleResult::failure("仓库编号必须是401到499之间的整数", NoticeIcon::Error);
     if (auto tooWide = nameTooWide(name)) return RuleResult::failure(*tooWide, NoticeIcon::Error);
+    // A change killed halfway goes back first: the checks below and the rebuild read both tables.
+    if (!putBackUnfinishedWarehouseChange(module)) return RuleResult::failure("添加失败", NoticeIcon::Error);
     WarehouseStore store(module.session, st.warehouseTablePath, st.goodsDbPassword);
     const std::vector<WarehouseRecord> before = store.list();
+    if (!store.lastError().empty()) return RuleResult::failure("添加失败", NoticeIcon::Error);
     // With any warehouse present, 401 names the first warehouse's pair and is taken.
     bool codeTaken = !before.empty() && *code == kFirstWarehouseCode;
     for (const auto& w : before)
         if (rt::numEq(w.code, *code)) codeTaken = true;
     if (codeTaken) return RuleResult::failure("编号重复，请修改", NoticeIcon::Error);
     if (nameTaken(before, name, before.size())) return RuleResult::failure("仓库名称重复，请修改", NoticeIcon::Error);
-    if (!store.append({static_cast<double>(*code), name, keeper}))
-        return RuleResult::failure("添加失败", NoticeIcon::Error);
+    std::vector<WarehouseRecord> after = before;
+    after.push_back({static_cast<double>(*code), name, keeper});
     std::string tableError;
-    const RebuildResult rebuild = rebuildGoodsTable(module, std::to_string(*code), before, &tableError);
+    const RebuildResult rebuild = rebuildGoodsTable(module, after, std::to_string(*code), "添加仓库", &tableError);
     return rebuildOutcome(module, rebuild, tableError);
 }
 
@@ -99,6 +102,8 @@ RuleResult renameWarehouse(GoodsModule& module, int recordNumber, const std::str
     if (recordNumber < 1) return RuleResult::failure("请选择修改对象", NoticeIcon::Question);
     if (name.empty()) return RuleResult::failure("内容不能为空", NoticeIcon::Question);
     if (auto tooWide = nameTooWide(name)) return RuleResult::failure(*tooWide, NoticeIcon::Error);
+    // Written over a change killed halfway, the new name would go when that is put back.
+    if (!putBackUnfinishedWarehouseChange(module)) return RuleResult::failure("添加失败", NoticeIcon::Error);
     WarehouseStore store(module.session, st.warehouseTablePath, st.goodsDbPassword);
     const std::vector<WarehouseRecord> list = store.list();
     if (recordNumber > static_cast<int>(list.size())) return RuleResult::failure("添加失败", NoticeIcon::Error);
@@ -121,6 +126,7 @@ RuleResult deleteWarehouse(GoodsModule& module, int recordNumber) {
     GoodsModuleState& st = module.state;
     rt::TableSession& s = module.session;
     if (recordNumber < 1) return RuleResult::failure("请选择删除对象", NoticeIcon::Information);
+    if (!putBackUnfinishedWarehouseChange(module)) return RuleResult::failure("删除失败", NoticeIcon::Error);
     WarehouseStore store(s, st.warehouseTablePath, st.goodsDbPassword);
     const std::vector<WarehouseRecord> before = store.list();
     if (recordNumber > static_cast<int>(before.size())) return RuleResult::failure("删除失败", NoticeIcon::Error);
@@ -139,9 +145,8 @@ RuleResult deleteWarehouse(GoodsModule& module, int recordNumber) {
         return RuleResult::failure("该仓库尚有余额，只有仓库余额为0时才能删除仓库", NoticeIcon::Error);
     std::vector<WarehouseRecord> after = before;
     after.erase(after.begin() + (recordNumber - 1));
-    if (!store.replaceAll(after)) return RuleResult::failure("删除失败", NoticeIcon::Error);
     std::string tableError;
-    const RebuildResult rebuild = rebuildGoodsTable(module, "", before, &tableError);
+    const RebuildResult rebuild = rebuildGoodsTable(module, after, "", "删除仓库", &tableError);
     return rebuildOutcome(module, rebuild, tableError);
 }
 

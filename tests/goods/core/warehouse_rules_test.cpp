@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/core/guarded_replace.h"
 #include "goods/core/goods_table.h"
 #include "goods/core/warehouse_rules.h"
 #include "goods_tables_fixture.h"
@@ -229,6 +230,52 @@ TEST_F(StockedShop, AFailedBackupUndoesTheWarehouseChange) {
     }
     // The module's tables are open again afterwards.
     EXPECT_TRUE(module().session.select(module().state.goodsWorkTablePath));
+}
+
+// The new tables are built in a work folder of the change's own; when it cannot be made, neither
+// table changes, nothing stays marked, and the next change works.
+TEST_F(StockedShop, AFailedBuildLeavesBothTablesAsTheyWere) {
+    ASSERT_TRUE(goods::addWarehouse(module(), "402", "东库", ""));
+    const auto goodsBefore = records(goodsPath());
+    const std::string warehouses = fileBytes(warehousePath());
+    const std::string workFolder = module().state.rebuildWorkFolder;
+    rt::deleteFolderTree(workFolder);
+    ASSERT_TRUE(rt::writeAll(workFolder, "a file where the work folder goes"));
+
+    for (int step = 0; step < 2; ++step) {
+        const auto r = step == 0 ? goods::addWarehouse(module(), "403", "西库", "") : goods::deleteWarehouse(module(), 2);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(texts(r), std::vector<std::string>{"创建失败"});
+        EXPECT_EQ(fileBytes(warehousePath()), warehouses);
+        EXPECT_EQ(fieldNames(goodsPath()).size(), 21u);
+        EXPECT_EQ(records(goodsPath()), goodsBefore);
+        EXPECT_FALSE(goods::warehouseChangeUnfinished());
+    }
+    EXPECT_TRUE(module().session.select(module().state.goodsWorkTablePath));
+    ASSERT_TRUE(rt::deleteFile(workFolder));
+    EXPECT_TRUE(goods::addWarehouse(module(), "403", "西库", ""));
+    EXPECT_EQ(fieldNames(goodsPath()).size(), 23u);
+}
+
+// A change killed halfway and not yet put back (its kept copy is gone, say) leaves the goods table
+// as the kill left it: the module's opening must not copy that over its own copy of the goods, and
+// no new change may start over it.
+TEST_F(StockedShop, WhileAChangeIsMarkedUnfinishedNothingCopiesOrRebuildsTheGoods) {
+    const std::string copy = fileBytes(module().state.goodsBackupTablePath);
+    const std::string marker = common::replacementMarker("warehouses");
+    const std::string kept = rt::dataRoot() + "\\lsk\\gone.edb";
+    ASSERT_TRUE(rt::writeAll(kept, "whole"));
+    ASSERT_TRUE(common::markReplacementBegun(marker, "添加仓库", {{goodsPath(), kept, false, true}}));
+    ASSERT_TRUE(rt::deleteFile(kept));
+    addGoods({{kGoodsCode, "1103"}});  // the goods table differs from the opening's copy
+
+    EXPECT_TRUE(prepareModule());
+    EXPECT_EQ(fileBytes(module().state.goodsBackupTablePath), copy);
+    const auto r = goods::addWarehouse(module(), "402", "东库", "");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(texts(r), std::vector<std::string>{"添加失败"});
+    EXPECT_EQ(warehouseCodes(), std::vector<double>{401});
+    EXPECT_TRUE(goods::warehouseChangeUnfinished());
 }
 
 TEST_F(WarehouseTest, ModuleSetUpCopiesTheGoodsAndPreparesItsState) {
