@@ -103,6 +103,8 @@ RuleResult replaceWholeData(const CleanupPlaces& places, const char* caption, Pr
     meter.stretch(half, copiedAt, filesBelow(dataFolderPaths(under(places, kRestoreSafetyFolder))));
     RuleResult result = RuleResult::success();
     {
+        // Clearing the mark flushes it all once; a power cut before that finishes qlk again.
+        rt::DeferredFlush deferred;
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         if (!common::putBackItems(backupItems)) result = backupFailed();
     }
@@ -333,10 +335,17 @@ RuleResult restoreCleanupBackup(const CleanupPlaces& places, const CleanupProgre
         return endDataJob(places, marker, items, RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error),
                           kCleanupRestoreFailed, meter);
     };
-    // 2. The cleanup backup over the data; files it lacks stay.
-    if (!copyFolders(kept, places.root, meter, 33, 66)) return failed();
-    // 3. The data just replaced becomes the next cleanup backup, so a second run switches back.
-    if (!rt::createFolder(backup) || !copyFolders(safety, backup, meter, 66, 100)) {
+    // 2. The cleanup backup over the data; files it lacks stay. 3. The data just replaced becomes
+    // the next cleanup backup, so a second run switches back. Clearing the mark flushes both once;
+    // a power cut before that puts everything back.
+    bool restored = false, switchable = false;
+    {
+        rt::DeferredFlush deferred;
+        restored = copyFolders(kept, places.root, meter, 33, 66);
+        switchable = restored && rt::createFolder(backup) && copyFolders(safety, backup, meter, 66, 100);
+    }
+    if (!restored) return failed();
+    if (!switchable) {
         // The data stays restored and the cleanup backup goes back as it was: it cannot switch back.
         if (!common::putBackItems({items.back()}) || !common::clearReplacementMark(marker)) return failed();
         removeWorkFolder(safety, meter);
