@@ -50,9 +50,10 @@ void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Every file of the program folder but the backup folder zdbf, by relative name with "/".
+// Every file of a folder but the backup folder zdbf at its top, by relative name with "/".
 Tree dataFiles(const fs::path& root) {
     Tree out;
+    if (!fs::is_directory(root)) return out;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string rel = it->path().lexically_relative(root).generic_string();
         if (rel == maintenance::kAutoBackupFolder) {
@@ -62,18 +63,6 @@ Tree dataFiles(const fs::path& root) {
         if (!it->is_regular_file()) continue;
         std::ifstream in(it->path(), std::ios::binary);
         out[rel] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return out;
-}
-
-// Every file below a folder, by relative name with "/".
-Tree filesIn(const fs::path& folder) {
-    Tree out;
-    if (!fs::is_directory(folder)) return out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().lexically_relative(folder).generic_string()] = std::string(std::istreambuf_iterator<char>(in), {});
     }
     return out;
 }
@@ -195,8 +184,8 @@ TEST_P(ReplacementCrash, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
     ASSERT_EQ(after.at("khk/only_old.edb"), "a table the archive lacks");
     ASSERT_EQ(after.count("cgk/only_new.edb"), 1u);
     ASSERT_EQ(after.at("rsk/a.edb").substr(0, 3), "new");
-    const Tree safetyBefore = filesIn(safetyCopy(templ));
-    const Tree safetyAfter = filesIn(safetyCopy(first));
+    const Tree safetyBefore = dataFiles(safetyCopy(templ));
+    const Tree safetyAfter = dataFiles(safetyCopy(first));
     ASSERT_NE(safetyAfter, safetyBefore);
     ASSERT_EQ(leftovers(first), std::vector<std::string>{});
     const long jobUs = killtrial::undisturbedMicroseconds(jobAt(freshRoot(0)));
@@ -221,7 +210,7 @@ TEST_P(ReplacementCrash, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
         const Tree now = dataFiles(root);
         EXPECT_TRUE(now == before || now == after) << "the data is half old, half new";
         EXPECT_EQ(leftovers(root), std::vector<std::string>{});
-        const Tree safety = filesIn(safetyCopy(root));
+        const Tree safety = dataFiles(safetyCopy(root));
         if (now == after)
             EXPECT_TRUE(safety == safetyAfter) << "the data was replaced without its whole safety copy";
         else
