@@ -50,15 +50,6 @@ bool putBackAndTidy(const CleanupPlaces& places) {
            removeCleanupLeftovers(places.root);
 }
 
-// Each data folder as an item kept in lsbf.
-std::vector<common::GuardedItem> dataFolderItems(const CleanupPlaces& places) {
-    std::vector<common::GuardedItem> items;
-    const std::string safety = under(places, kRestoreSafetyFolder);
-    for (const std::string& name : dataFolders())
-        items.push_back({under(places, name), safety + "\\" + name, true, rt::isFolder(under(places, name))});
-    return items;
-}
-
 // The data folders copied whole into a fresh lsbf: the copy a killed or failed job puts back.
 bool takeSafetyCopy(const CleanupPlaces& places, ProgressMeter& meter, int from, int to) {
     const std::string safety = under(places, kRestoreSafetyFolder);
@@ -66,50 +57,63 @@ bool takeSafetyCopy(const CleanupPlaces& places, ProgressMeter& meter, int from,
     return rt::createFolder(safety) && copyFolders(places.root, safety, meter, from, to);
 }
 
-// A job that replaced the whole data ends: on success the mark goes and so does lsbf; on failure
+// A job that replaces the whole data and qlk, begun: the data folders are copied into lsbf, qlk
+// is taken aside into it, and the job is marked, so that from here a kill puts both back whole at
+// the next start (and one before the mark leaves them as they were, qlk coming back at the next
+// start). The bar up to `copied` follows the copy. Empty items when it could not begin.
+std::vector<common::GuardedItem> beginDataJob(const CleanupPlaces& places, const char* caption, ProgressMeter& meter,
+                                              int copied) {
+    const std::string backup = under(places, kCleanupBackupFolder);
+    const std::string safety = under(places, kRestoreSafetyFolder);
+    const std::string kept = keptCleanupBackup(places);
+    if (!takeSafetyCopy(places, meter, 0, copied) || !rt::renameFile(backup, kept)) {
+        if (!rt::exists(backup) && rt::exists(kept)) rt::renameFile(kept, backup);
+        removeWorkFolder(safety, meter);
+        return {};
+    }
+    meter.keepAlive();
+    std::vector<common::GuardedItem> items;
+    for (const std::string& name : dataFolders())
+        items.push_back({under(places, name), safety + "\\" + name, true, rt::isFolder(under(places, name))});
+    items.push_back({backup, kept, true, true});
+    if (!common::markReplacementBegun(common::replacementMarker(kCleanupJob), caption, items)) {
+        rt::renameFile(kept, backup);
+        removeWorkFolder(safety, meter);
+        return {};
+    }
+    return items;
+}
+
+// qlk anew: a copy of the data as it was before the job, from lsbf. Clearing the mark flushes it
+// once; a power cut before that puts everything back.
+bool backUpIntoQlk(const CleanupPlaces& places, ProgressMeter& meter, int from, int to) {
+    rt::DeferredFlush deferred;
+    const std::string backup = under(places, kCleanupBackupFolder);
+    return rt::createFolder(backup) && copyFolders(under(places, kRestoreSafetyFolder), backup, meter, from, to);
+}
+
+// A job begun by beginDataJob ends: on success the mark goes and so does lsbf; on failure
 // everything goes back first. Left marked when even that fails, for the next start to try again.
-RuleResult endDataJob(const CleanupPlaces& places, const std::string& marker,
-                      const std::vector<common::GuardedItem>& items, RuleResult result, const char* failure,
-                      ProgressMeter& meter) {
+RuleResult endDataJob(const CleanupPlaces& places, const std::vector<common::GuardedItem>& items, RuleResult result,
+                      const char* failure, ProgressMeter& meter) {
+    const std::string marker = common::replacementMarker(kCleanupJob);
     if (result.ok && !common::clearReplacementMark(marker)) result = RuleResult::failure(failure, NoticeIcon::Error);
     if (!result.ok && common::putBackItems(items)) common::clearReplacementMark(marker);
     if (!rt::exists(marker)) removeWorkFolder(under(places, kRestoreSafetyFolder), meter);
     return result;
 }
 
-// The blank and the template database: the data goes into lsbf, the job is marked, and only then
-// does qlk become that copy, folder by folder; a kill from the mark on puts the data back from lsbf
-// and finishes qlk from it, so qlk is never a copy of a half-blank state nor half old, half new.
-// Then the job's own steps run over the data.
+// The blank and the template database: begun as one job, qlk becomes a copy of the data before
+// it, and then the job's own steps run over the data. A kill puts the data and qlk back as they
+// were, so qlk is never a copy of a half-blank state.
 RuleResult replaceWholeData(const CleanupPlaces& places, const char* caption, ProgressMeter& meter, int copiedAt,
                             const std::function<RuleResult()>& steps) {
-    const std::string backup = under(places, kCleanupBackupFolder);
-    if (!putBackAndTidy(places) || !rt::createFolder(backup)) return backupFailed();
+    if (!putBackAndTidy(places) || !rt::createFolder(under(places, kCleanupBackupFolder))) return backupFailed();
     const int half = copiedAt / 2;
-    if (!takeSafetyCopy(places, meter, 0, half)) {
-        removeWorkFolder(under(places, kRestoreSafetyFolder), meter);
-        return backupFailed();
-    }
-    std::vector<common::GuardedItem> items = dataFolderItems(places);
-    std::vector<common::GuardedItem> backupItems;
-    for (const std::string& name : dataFolders())
-        backupItems.push_back({backup + "\\" + name, under(places, kRestoreSafetyFolder) + "\\" + name, true, true});
-    items.insert(items.end(), backupItems.begin(), backupItems.end());
-    const std::string marker = common::replacementMarker(kCleanupJob);
-    if (!common::markReplacementBegun(marker, caption, items)) {
-        removeWorkFolder(under(places, kRestoreSafetyFolder), meter);
-        return backupFailed();
-    }
-    meter.stretch(half, copiedAt, filesBelow(dataFolderPaths(under(places, kRestoreSafetyFolder))));
-    RuleResult result = RuleResult::success();
-    {
-        // Clearing the mark flushes it all once; a power cut before that finishes qlk again.
-        rt::DeferredFlush deferred;
-        rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
-        if (!common::putBackItems(backupItems)) result = backupFailed();
-    }
-    if (result.ok) result = steps();
-    return endDataJob(places, marker, items, result, kClearFailed, meter);
+    const std::vector<common::GuardedItem> items = beginDataJob(places, caption, meter, half);
+    if (items.empty()) return backupFailed();
+    RuleResult result = backUpIntoQlk(places, meter, half, copiedAt) ? steps() : backupFailed();
+    return endDataJob(places, items, result, kClearFailed, meter);
 }
 
 }  // namespace
@@ -309,50 +313,32 @@ RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& pas
 
 RuleResult restoreCleanupBackup(const CleanupPlaces& places, const CleanupProgress& progress) {
     const std::string backup = under(places, kCleanupBackupFolder);
-    const std::string safety = under(places, kRestoreSafetyFolder);
-    const std::string kept = keptCleanupBackup(places);
     if (!putBackAndTidy(places)) return backupFailed();
     for (const std::string& name : dataFolders())
         if (!rt::isFolder(backup + "\\" + name)) return RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error);
     ProgressMeter meter(progress);
-    // 1. The data into lsbf, and the cleanup backup inside it: both wait there, whole, until the
-    // job ends, and a kill from the mark on puts both back.
-    if (!takeSafetyCopy(places, meter, 0, 33) || !rt::renameFile(backup, kept)) {
-        if (!rt::exists(backup)) rt::renameFile(kept, backup);
-        removeWorkFolder(safety, meter);
-        return backupFailed();
-    }
-    meter.keepAlive();
-    std::vector<common::GuardedItem> items = dataFolderItems(places);
-    items.push_back({backup, kept, true, true});
-    const std::string marker = common::replacementMarker(kCleanupJob);
-    if (!common::markReplacementBegun(marker, kRestoreJobCaption, items)) {
-        rt::renameFile(kept, backup);
-        removeWorkFolder(safety, meter);
-        return backupFailed();
-    }
-    const auto failed = [&] {
-        return endDataJob(places, marker, items, RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error),
-                          kCleanupRestoreFailed, meter);
-    };
-    // 2. The cleanup backup over the data; files it lacks stay. 3. The data just replaced becomes
-    // the next cleanup backup, so a second run switches back. Clearing the mark flushes both once;
-    // a power cut before that puts everything back.
-    bool restored = false, switchable = false;
+    const std::vector<common::GuardedItem> items = beginDataJob(places, kRestoreJobCaption, meter, 33);
+    if (items.empty()) return backupFailed();
+    // The cleanup backup, waiting in lsbf, over the data; files it lacks stay. Clearing the mark
+    // flushes it once; a power cut before that puts everything back.
+    bool restored = false;
     {
         rt::DeferredFlush deferred;
-        restored = copyFolders(kept, places.root, meter, 33, 66);
-        switchable = restored && rt::createFolder(backup) && copyFolders(safety, backup, meter, 66, 100);
+        restored = copyFolders(keptCleanupBackup(places), places.root, meter, 33, 66);
     }
-    if (!restored) return failed();
-    if (!switchable) {
-        // The data stays restored and the cleanup backup goes back as it was: it cannot switch back.
-        if (!common::putBackItems({items.back()}) || !common::clearReplacementMark(marker)) return failed();
-        removeWorkFolder(safety, meter);
+    if (!restored)
+        return endDataJob(places, items, RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error),
+                          kCleanupRestoreFailed, meter);
+    // The data just replaced becomes the next cleanup backup, so a second run switches back. When
+    // that copy fails the data stays restored and qlk goes back as it was: it cannot switch back.
+    if (!backUpIntoQlk(places, meter, 66, 100)) {
+        if (!common::putBackItems({items.back()}) || !common::clearReplacementMark(common::replacementMarker(kCleanupJob)))
+            return endDataJob(places, items, RuleResult::failure(kCleanupRestoreFailed, NoticeIcon::Error),
+                              kCleanupRestoreFailed, meter);
+        removeWorkFolder(under(places, kRestoreSafetyFolder), meter);
         return RuleResult::failure(kRestoredNoSwitchBack, NoticeIcon::Error);
     }
-    const RuleResult result =
-        endDataJob(places, marker, items, RuleResult::success(), kCleanupRestoreFailed, meter);
+    const RuleResult result = endDataJob(places, items, RuleResult::success(), kCleanupRestoreFailed, meter);
     if (!result.ok) return result;
     meter.finish();
     return RuleResult::success().notify(kCleanupRestored, NoticeIcon::Information);

@@ -81,9 +81,9 @@ std::vector<std::string> detailAccountNames(rt::TableSession& session, const Cle
 
 // The blank database, the template database and 清理库恢复 each replace the whole data as one job:
 // the data folders are copied whole into lsbf first and the job is marked begun, so a kill from
-// then on puts the data back at the next start. Each folder of qlk is then wholly the one before
-// or wholly a copy of the data before the job, never of a half-done state. A job begins only once
-// one killed before it has been put back.
+// then on puts the data back at the next start, and qlk with it: qlk is wholly the one before the
+// job or, once the job is done, a copy of the data before it, never of a half-done state. A job
+// begins only once one killed before it has been put back.
 
 // What a killed cleanup job left beside the data (lsbf, and qlk taken aside into it), for the
 // program's start once no cleanup job is still marked: qlk goes back where it was and lsbf goes.
@@ -93,7 +93,7 @@ bool removeCleanupLeftovers(const std::string& dataRoot);
 // The template database in place of the data: after the qlk copy, the data folders are cleared,
 // the template folder comes in (its sales bills also as the purchase bills), the sample data is
 // given this year's dates and the chart of accounts is filled. A failing step after the copy
-// stops with its error and puts the data back; qlk then holds its copy all the same.
+// stops with its error and puts the data and qlk back.
 common::RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& password,
                                         const CleanupProgress& progress = {});
 

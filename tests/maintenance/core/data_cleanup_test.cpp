@@ -232,7 +232,7 @@ TEST_F(CleanupTables, BlankDatabaseEmptiesEveryTableAfterTheBackup) {
     EXPECT_EQ(testsupport::tableRecords(store(), kPw).size(), 1u);
 }
 
-TEST_F(CleanupTables, ABlankDatabaseThatFailsHalfWayPutsTheDataBackAndKeepsItsCopyInQlk) {
+TEST_F(CleanupTables, ABlankDatabaseThatFailsHalfWayPutsTheDataAndQlkBack) {
     voucherLines({line(5, 1, 1, "现金")});
     put("khk/broken.edb", "not a table");
     put("qlk/khk/older.edb", "an older cleanup backup");
@@ -240,9 +240,8 @@ TEST_F(CleanupTables, ABlankDatabaseThatFailsHalfWayPutsTheDataBackAndKeepsItsCo
     EXPECT_EQ(result.message(), kClearFailed);
     EXPECT_EQ(testsupport::tableRecords(store(), kPw).size(), 1u);
     EXPECT_EQ(testsupport::fileBytes("khk/broken.edb"), "not a table");
-    // qlk holds the data as it is, folder by folder, and nothing of the older backup.
-    EXPECT_EQ(testsupport::tableRecords("qlk\\hsk\\pz.edb", kPw).size(), 1u);
-    EXPECT_FALSE(rt::exists("qlk/khk/older.edb"));
+    EXPECT_EQ(testsupport::fileBytes("qlk/khk/older.edb"), "an older cleanup backup");
+    EXPECT_FALSE(rt::exists("qlk/hsk/pz.edb"));
     EXPECT_FALSE(rt::exists(kRestoreSafetyFolder));
     EXPECT_FALSE(rt::exists("cleanup.unfinished"));
 }

@@ -255,15 +255,10 @@ protected:
         const bool asBefore = now == before;
         EXPECT_TRUE(asBefore || now == after) << "the data is half old, half new";
         for (const auto& [rel, text] : now) EXPECT_NE(text, "<unreadable>") << rel;
-        if (asBefore && job == Job::Restore) {
+        if (asBefore)
             EXPECT_TRUE(backup == backupBefore) << "the cleanup backup changed while the data did not";
-        } else if (asBefore) {
-            // A blank or template database killed after its mark puts the data back and leaves qlk
-            // its copy of that same data.
-            EXPECT_TRUE(backup == backupBefore || backup == backupAfter) << "the cleanup backup is half old, half new";
-        } else {
+        else
             EXPECT_TRUE(backup == backupAfter) << "the data was replaced but the cleanup backup is not whole";
-        }
         EXPECT_EQ(leftovers(root), std::vector<std::string>{});
         if (begun && asBefore && !::testing::Test::HasFailure()) {
             ++retries;
