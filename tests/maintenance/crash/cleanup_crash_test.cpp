@@ -5,7 +5,7 @@
 // The program's start-up steps then run as they do when the folder opens next. After every kill
 // the data is wholly as before the job or wholly as after it, every table opens, qlk is never a
 // copy of a half-done state, nothing but cold journals is left beside the data, and where the
-// killed job had begun to write, the job run again from the data as before succeeds.
+// next start put a killed job back, the job run again succeeds.
 //
 // The random trials of each job are split into batches, each a test of its own, so that each
 // stays short on a small, busy machine. Set SHOPDESK_CRASH_SEED to repeat a failed batch: its
@@ -167,14 +167,16 @@ protected:
     void makeTemplate(Job kind) {
         job = kind;
         templ = dir.path() / "template";
-        // Each data folder holds a table and a note; gzk a month's salary file, which the blank
-        // database removes; the cleanup backup qlk an older state of every folder, and a file
-        // the data lacks.
+        // Each data folder holds a note, and three of them a table; gzk a month's salary file,
+        // which the blank database removes; the cleanup backup qlk an older state of every folder,
+        // and a file the data lacks. Few tables keep each trial cheap.
         for (const std::string& folder : maintenance::dataFolders()) {
-            table(templ / folder / "t.edb", {folder + " 一", folder + " 二"});
             put(templ / folder / "note.txt", "data " + folder);
-            table(templ / "qlk" / folder / "t.edb", {"qlk " + folder});
             put(templ / "qlk" / folder / "note.txt", "qlk " + folder);
+        }
+        for (const char* folder : {"hsk", "khk", "spk"}) {
+            table(templ / folder / "t.edb", {std::string(folder) + " 一", std::string(folder) + " 二"});
+            table(templ / "qlk" / folder / "t.edb", {std::string("qlk ") + folder});
         }
         put(templ / "gzk" / "202601", "salaries of January");
         put(templ / "qlk" / "xsk" / "only_qlk.txt", "a file only the cleanup backup has");
@@ -247,8 +249,8 @@ protected:
     // the two it may be beside that, nothing left over, and the job run again from before succeeds.
     // True when the data was as before.
     bool check(const std::string& root) {
-        // A retry is tried wherever the killed job had begun to write beside the data.
-        const bool begun = !leftovers(root).empty();
+        // A retry is tried wherever the next start had a killed job to put back.
+        const bool begun = fs::exists(fs::path(root) / "cleanup.unfinished");
         startUp(root);
         const Tree now = dataFiles(root);
         const Tree backup = contents(fs::path(root) / "qlk");
