@@ -33,6 +33,13 @@ inline constexpr const char* kNoBackupData = "备份数据不存在";
 inline constexpr const char* kRestoreDone = "恢复成功";
 inline constexpr const char* kRestoreFailed = "恢复失败";
 
+// For the program's start, once common::putBackUnfinishedJobs has made the data whole: what a
+// restore, an import or a data cleanup killed halfway left beside the data goes (the unpacked
+// archive in zdbf, a half-made safety copy, lsbf), and the last whole safety copy of a restore
+// stays where the next restore looks for it. Nothing of a job still marked is touched. False when
+// something was left.
+bool removeUnfinishedJobLeftovers();
+
 enum class BackupKind : int { Startup = 1, Exit = 2 };
 
 // Where backups read and write: the program folder (data root) and how the settings file opens.

@@ -16,6 +16,7 @@
 #include "app/ui/module_dispatch.h"
 #include "app/core/password_source.h"
 #include "common/core/guarded_replace.h"
+#include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
@@ -101,10 +102,11 @@ void MainWindow::createDrawnItems() {
 
 bool MainWindow::onMainWindowCreated() {
     // Before anything reads the data or backs it up, and only now that no other copy of the
-    // program runs: a job that replaces several files (a restore, an import, a roster design save,
-    // a warehouse change, a chart import) killed halfway goes back whole from the copies it kept,
-    // and what a killed writer left aside goes.
+    // program runs: a job that replaces several files (a restore, an import, a data cleanup, a
+    // roster design save, a warehouse change, a chart import) killed halfway goes back whole from
+    // the copies it kept, and what a killed writer left aside goes.
     for (const std::string& notice : common::putBackUnfinishedJobs()) rt::messageBox(notice, "", rt::kIconWarning);
+    maintenance::removeUnfinishedJobLeftovers();
     rt::removeStrayTempFiles(rt::nativePath(rt::dataRoot()));
     createDrawnItems();
     // The window shows behind the login; lay the tiles out now rather than leave them piled up.

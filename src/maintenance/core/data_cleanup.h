@@ -32,6 +32,10 @@ inline constexpr const char* kBlankDone = "清理完成";
 inline constexpr const char* kCleanupRestored = "恢复成功！";
 inline constexpr const char* kCleanupRestoreFailed = "恢复失败！";
 inline constexpr const char* kRestoredNoSwitchBack = "恢复成功！但恢复过程出现问题，不能再复转";
+// The captions of the three jobs that replace the whole data, as a start that put one back names it.
+inline constexpr const char* kTemplateJobCaption = "演示数据库";
+inline constexpr const char* kBlankJobCaption = "空白数据库";
+inline constexpr const char* kRestoreJobCaption = "清理库恢复";
 
 // Where a cleanup works; folders are program paths ("<run>\\xsk"). An empty data root given to
 // cleanupPlacesOf means the program's own.
@@ -75,10 +79,21 @@ std::vector<std::string> firstLevelAccountNames(rt::TableSession& session, const
 std::vector<std::string> detailAccountNames(rt::TableSession& session, const CleanupPlaces& places,
                                             const std::string& password, const std::string& firstLevel);
 
+// The blank database, the template database and 清理库恢复 each replace the whole data as one job:
+// the data folders are copied whole into lsbf first and the job is marked begun, so a kill from
+// then on puts the data back at the next start, and qlk with it: qlk is wholly the one before the
+// job or, once the job is done, a copy of the data before it, never of a half-done state. A job
+// begins only once one killed before it has been put back.
+
+// What a killed cleanup job left beside the data (lsbf, and qlk taken aside into it), for the
+// program's start once no cleanup job is still marked: qlk goes back where it was and lsbf goes.
+// False when a marked job keeps them or they could not be removed.
+bool removeCleanupLeftovers(const std::string& dataRoot);
+
 // The template database in place of the data: after the qlk copy, the data folders are cleared,
 // the template folder comes in (its sales bills also as the purchase bills), the sample data is
 // given this year's dates and the chart of accounts is filled. A failing step after the copy
-// stops with its error and leaves qlk for 清理库恢复.
+// stops with its error and puts the data and qlk back.
 common::RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::string& password,
                                         const CleanupProgress& progress = {});
 
@@ -87,8 +102,10 @@ common::RuleResult loadTemplateDatabase(const CleanupPlaces& places, const std::
 common::RuleResult makeBlankDatabase(const CleanupPlaces& places, const std::string& password,
                                      const CleanupProgress& progress = {});
 
-// 清理库恢复: qlk must hold the data folders ("恢复失败！" otherwise); the data goes into lsbf, qlk
-// comes back over it and lsbf becomes the next qlk, so a second run switches back.
+// 清理库恢复: qlk must hold the data folders ("恢复失败！" otherwise); the data goes into lsbf (and
+// qlk with it), qlk comes back over the data and the data it replaced becomes the next qlk, so a
+// second run switches back. A failing copy puts everything back; when only the switch-back copy
+// fails the data stays restored, qlk stays as it was, and the result says it cannot switch back.
 common::RuleResult restoreCleanupBackup(const CleanupPlaces& places, const CleanupProgress& progress = {});
 
 }  // namespace maintenance

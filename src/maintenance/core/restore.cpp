@@ -7,6 +7,7 @@
 #include "common/core/guarded_replace.h"
 #include "common/core/ini_keys.h"
 #include "maintenance/core/archive_folders.h"
+#include "maintenance/core/data_cleanup.h"
 #include "maintenance/core/folder_work.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
@@ -75,7 +76,31 @@ std::vector<Item> backupItems(const BackupPlace& place, bool manualArchive) {
     return allowed;
 }
 
+// The safety copy as a killed restore or import left it, made whole again: taken aside as .old
+// and killed before the next one took its place, it comes back (the data is as it was then); a
+// .old beside a whole safety copy and a .new still being made go. False when one could not.
+bool tidySafetyCopies(const std::string& zdbf, ProgressMeter& meter) {
+    const std::string safety = restoreUnder(zdbf, kSafetyCopy);
+    const std::string previous = restoreUnder(zdbf, kPreviousSafetyCopy);
+    if (rt::exists(previous) && !rt::exists(safety) && !rt::renameFile(previous, safety)) return false;
+    return removeWorkFolder(restoreUnder(zdbf, kFreshSafetyCopy), meter) && removeWorkFolder(previous, meter);
+}
+
 }  // namespace
+
+bool removeUnfinishedJobLeftovers() {
+    const std::string dataRoot = rt::dataRoot();
+    bool ok = removeCleanupLeftovers(dataRoot);
+    // A restore or import still marked needs its safety copy, and its staging is of no harm.
+    if (rt::exists(common::replacementMarker(kReplacementJob))) return false;
+    BackupPlace place;
+    place.dataRoot = dataRoot;
+    const std::string zdbf = place.autoBackupFolder();
+    if (!rt::isFolder(zdbf)) return ok;
+    ProgressMeter meter({});
+    ok = tidySafetyCopies(zdbf, meter) && ok;
+    return removeWorkFolder(restoreUnder(zdbf, kRestoreStaging), meter) && ok;
+}
 
 StagedArchive::StagedArchive(StagedArchive&& other) noexcept
     : result(std::move(other.result)), folder(std::move(other.folder)), items(std::move(other.items)) {
@@ -148,7 +173,7 @@ bool putInPlace(const BackupPlace& place, StagedArchive& staged, const std::vect
     // the last restore is replaced only by a whole new one.
     const std::string fresh = restoreUnder(zdbf, kFreshSafetyCopy);
     const std::string previous = restoreUnder(zdbf, kPreviousSafetyCopy);
-    if (!removeWorkFolder(fresh, meter) || !removeWorkFolder(previous, meter) || !rt::createFolder(fresh)) {
+    if (!tidySafetyCopies(zdbf, meter) || !rt::createFolder(fresh)) {
         staged.discard();
         return false;
     }

@@ -232,5 +232,45 @@ TEST_F(CleanupTables, BlankDatabaseEmptiesEveryTableAfterTheBackup) {
     EXPECT_EQ(testsupport::tableRecords(store(), kPw).size(), 1u);
 }
 
+TEST_F(CleanupTables, ABlankDatabaseThatFailsHalfWayPutsTheDataAndQlkBack) {
+    voucherLines({line(5, 1, 1, "现金")});
+    put("khk/broken.edb", "not a table");
+    put("qlk/khk/older.edb", "an older cleanup backup");
+    const auto result = makeBlankDatabase(places, kPw);
+    EXPECT_EQ(result.message(), kClearFailed);
+    EXPECT_EQ(testsupport::tableRecords(store(), kPw).size(), 1u);
+    EXPECT_EQ(testsupport::fileBytes("khk/broken.edb"), "not a table");
+    EXPECT_EQ(testsupport::fileBytes("qlk/khk/older.edb"), "an older cleanup backup");
+    EXPECT_FALSE(rt::exists("qlk/hsk/pz.edb"));
+    EXPECT_FALSE(rt::exists(kRestoreSafetyFolder));
+    EXPECT_FALSE(rt::exists("cleanup.unfinished"));
+}
+
+// What a cleanup job killed at each of its steps leaves, and what the next start makes of it.
+TEST_F(CleanupTables, TheNextStartRemovesWhatAKilledCleanupLeftAndPutsQlkBackWhereItWas) {
+    const struct {
+        const char* killed;
+        std::vector<std::pair<std::string, std::string>> left;
+        std::string backup;  // qlk's file after the start
+    } cases[] = {
+        {"while copying the data into lsbf", {{"lsbf/xsk/a.edb", "half"}, {"qlk/xsk/a.edb", "backup"}}, "backup"},
+        {"right after taking qlk aside", {{"lsbf/xsk/a.edb", "data"}, {"lsbf/qlk/xsk/a.edb", "backup"}}, "backup"},
+        {"while removing lsbf after the job", {{"lsbf/qlk/xsk/a.edb", "backup"}, {"qlk/xsk/a.edb", "data"}}, "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.killed);
+        ASSERT_TRUE(!rt::exists("qlk") || rt::deleteFolderTree("qlk"));
+        for (const auto& [rel, bytes] : c.left) put(rel, bytes);
+        EXPECT_TRUE(removeCleanupLeftovers(places.root));
+        EXPECT_FALSE(rt::exists(kRestoreSafetyFolder));
+        EXPECT_EQ(testsupport::fileBytes("qlk/xsk/a.edb"), c.backup);
+    }
+    // A job still marked keeps its copies for the put-back that failed.
+    put("cleanup.unfinished", "清理库恢复\nD\t1\txsk\tgone\n");
+    put("lsbf/xsk/a.edb", "data");
+    EXPECT_FALSE(removeCleanupLeftovers(places.root));
+    EXPECT_TRUE(rt::exists("lsbf/xsk/a.edb"));
+}
+
 }  // namespace
 }  // namespace maintenance

@@ -198,4 +198,42 @@ TEST_F(RestoreTest, ARestoreKilledWhileCopyingKeepsTheLastSafetyCopyWhole) {
     EXPECT_EQ(topNames(dir.path() / "zdbf"), (std::vector<std::string>{"restore_safety"}));
 }
 
+// What a restore or import killed at each of its steps leaves in zdbf, and what the next start
+// makes of it: the unpacked archive and a half-made copy go, and the last whole safety copy stays
+// where the next restore looks for it, even when it had just been taken aside.
+TEST_F(RestoreTest, TheNextStartRemovesWhatAKilledRestoreLeftAndKeepsTheLastWholeSafetyCopy) {
+    const struct {
+        const char* killed;
+        std::vector<std::pair<std::string, std::string>> left;
+        std::string safety;  // the safety copy's file after the start
+    } cases[] = {
+        {"while unpacking", {{"restore/.unpack1/rsk/hmc.edb", "part"}, {"restore_safety/rsk/hmc.edb", "last"}}, "last"},
+        {"while copying the data aside",
+         {{"restore/rsk/hmc.edb", "incoming"}, {"restore_safety.new/rsk/hmc.edb", "half"},
+          {"restore_safety/rsk/hmc.edb", "last"}},
+         "last"},
+        {"between taking the last copy aside and putting the new one in place",
+         {{"restore/rsk/hmc.edb", "incoming"}, {"restore_safety.new/rsk/hmc.edb", "new"},
+          {"restore_safety.old/rsk/hmc.edb", "last"}},
+         "last"},
+        {"before the last copy went", {{"restore/rsk/hmc.edb", "incoming"}, {"restore_safety/rsk/hmc.edb", "new"},
+                                       {"restore_safety.old/rsk/hmc.edb", "last"}},
+         "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.killed);
+        fs::remove_all(dir.path() / "zdbf");
+        for (const auto& [rel, bytes] : c.left) put("zdbf/" + rel, bytes);
+        EXPECT_TRUE(maintenance::removeUnfinishedJobLeftovers());
+        EXPECT_EQ(topNames(dir.path() / "zdbf"), (std::vector<std::string>{"restore_safety"}));
+        EXPECT_EQ(files(dir.path() / "zdbf" / "restore_safety"),
+                  (std::map<std::string, std::string>{{"rsk/hmc.edb", c.safety}}));
+    }
+    // A job still marked, which the start could not put back, keeps all it left.
+    put("restore.unfinished", "恢复\nF\t1\tunreadable\tgone\n");
+    put("zdbf/restore/rsk/hmc.edb", "incoming");
+    EXPECT_FALSE(maintenance::removeUnfinishedJobLeftovers());
+    EXPECT_TRUE(fs::exists(dir.path() / "zdbf" / "restore" / "rsk" / "hmc.edb"));
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // with SIGKILL at a seeded random point: at one of the job's progress steps or after a random
 // delay that may fall anywhere in its work. The program's start-up steps then run as they do when
 // the folder opens next, and after every kill the data is wholly as before the job or wholly as
-// after it, with no mark of a job begun and no temporary file left anywhere.
+// after it, with no mark of a job begun and no temporary file left anywhere, no unpacked archive
+// nor half-made safety copy in zdbf, and a whole safety copy there: the one from the restore
+// before, or the job's own.
 //
 // The trials of each job are split into batches, each a test of its own, so that each stays
 // short on a small, busy machine. Set SHOPDESK_CRASH_SEED to repeat a failed batch: its first
@@ -48,9 +50,10 @@ void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Every file of the program folder but the backup folder zdbf, by relative name with "/".
+// Every file of a folder but the backup folder zdbf at its top, by relative name with "/".
 Tree dataFiles(const fs::path& root) {
     Tree out;
+    if (!fs::is_directory(root)) return out;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string rel = it->path().lexically_relative(root).generic_string();
         if (rel == maintenance::kAutoBackupFolder) {
@@ -64,17 +67,25 @@ Tree dataFiles(const fs::path& root) {
     return out;
 }
 
-// Files a job leaves behind only when it never finished: its mark, and temporary files.
+// Files a job leaves behind only when it never finished: its mark, temporary files, the unpacked
+// archive and a safety copy being made or taken aside.
 std::vector<std::string> leftovers(const fs::path& root) {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        const std::string name = e.path().filename().string();
-        const bool marker = e.path().parent_path() == root && e.path().extension() == ".unfinished";
+    const fs::path zdbf = root / maintenance::kAutoBackupFolder;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& path = it->path();
+        const std::string name = path.filename().string();
+        const bool marker = path.parent_path() == root && path.extension() == ".unfinished";
         const bool temp = name.size() > 1 && name[0] == '.' && name.find(".tmp") != std::string::npos;
-        if (marker || temp) out.push_back(e.path().lexically_relative(root).generic_string());
+        const bool work = path.parent_path() == zdbf &&
+                          (name == "restore" || name == "restore_safety.new" || name == "restore_safety.old");
+        if (marker || temp || work) out.push_back(path.lexically_relative(root).generic_string());
+        if (work) it.disable_recursion_pending();
     }
     return out;
 }
+
+fs::path safetyCopy(const fs::path& root) { return root / maintenance::kAutoBackupFolder / "restore_safety"; }
 
 maintenance::BackupPlace placeAt(const std::string& root) {
     maintenance::BackupPlace place;
@@ -115,6 +126,8 @@ protected:
         put(templ / "khk" / "only_old.edb", "a table the archive lacks");
         ASSERT_TRUE(common::writeIniKey(place.settingsPath(), kPassword, "测试", "键", "旧"));
         fs::remove_all(templ / maintenance::kAutoBackupFolder);
+        // The safety copy an earlier restore left, which a job replaces only by a whole new one.
+        put(safetyCopy(templ) / "khk" / "a.edb", "an earlier restore's safety copy");
         rt::setDataRoot("");
     }
 
@@ -146,6 +159,7 @@ protected:
     std::vector<std::string> startUp(const std::string& root) {
         rt::setDataRoot(root);
         std::vector<std::string> notices = common::putBackUnfinishedJobs();
+        maintenance::removeUnfinishedJobLeftovers();
         rt::removeStrayTempFiles(rt::nativePath(root));
         rt::setDataRoot("");
         return notices;
@@ -170,6 +184,10 @@ TEST_P(ReplacementCrash, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
     ASSERT_EQ(after.at("khk/only_old.edb"), "a table the archive lacks");
     ASSERT_EQ(after.count("cgk/only_new.edb"), 1u);
     ASSERT_EQ(after.at("rsk/a.edb").substr(0, 3), "new");
+    const Tree safetyBefore = dataFiles(safetyCopy(templ));
+    const Tree safetyAfter = dataFiles(safetyCopy(first));
+    ASSERT_NE(safetyAfter, safetyBefore);
+    ASSERT_EQ(leftovers(first), std::vector<std::string>{});
     const long jobUs = killtrial::undisturbedMicroseconds(jobAt(freshRoot(0)));
     ASSERT_GT(jobUs, 0);
 
@@ -192,6 +210,11 @@ TEST_P(ReplacementCrash, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
         const Tree now = dataFiles(root);
         EXPECT_TRUE(now == before || now == after) << "the data is half old, half new";
         EXPECT_EQ(leftovers(root), std::vector<std::string>{});
+        const Tree safety = dataFiles(safetyCopy(root));
+        if (now == after)
+            EXPECT_TRUE(safety == safetyAfter) << "the data was replaced without its whole safety copy";
+        else
+            EXPECT_TRUE(safety == safetyBefore || safety == safetyAfter) << "no whole safety copy";
         if (::testing::Test::HasFailure()) return;
         (now == before ? asBefore : asAfter) += 1;
         fs::remove_all(root);
