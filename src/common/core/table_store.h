@@ -59,6 +59,16 @@ private:
     bool ok_ = false, opened_ = false;
 };
 
+// What a user is told of a table file that is there but cannot be read as its table: cut short,
+// overwritten, emptied, or holding other fields ("<file>：文件已损坏"). It names the file, so the
+// user knows which one to restore, and that trying again will not help.
+std::string damagedTableMessage(const std::string& path);
+// True when a table layer error says the file is no table file, or a damaged one.
+bool saysDamaged(const std::string& layerError);
+// True when the session's current table has a field of each name of the definition: a valid
+// table without one reads that field as empty on every record, which passes for no data at all.
+bool hasFieldsOf(rt::TableSession& session, const TableDef& def);
+
 template <class Record>
 class TableStore {
 public:

@@ -366,14 +366,35 @@ LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& 
 
 namespace {
 
+// The rows of December of the year before in one balance table. A missing table has none; one
+// that is there but cannot be read, or lacks a field its rows are read by, is refused: read as
+// empty, it would pass the year off as one opening on nothing.
 template <class Record>
-std::vector<Record> openingRows(rt::TableSession& session, const AccountingContext& ctx, int year) {
-    const std::string path = common::RecordCodec<Record>::table().pathIn(ctx.acctFolder);
-    if (!rt::exists(path)) return {};
-    common::TableStore<Record> store(session, path, ctx.tablePassword());
-    return store.list([year](const rt::Row& row) {
-        return sameNumber(row.number(kYear), year - 1) && sameNumber(row.number(kMonth), 12);
-    });
+bool openingRows(rt::TableSession& session, const AccountingContext& ctx, int year, std::vector<Record>& out,
+                 std::string& error) {
+    out.clear();
+    const common::TableDef& def = common::RecordCodec<Record>::table();
+    const std::string path = def.pathIn(ctx.acctFolder);
+    if (!rt::exists(path)) return true;
+    std::string err;
+    bool damaged = false;
+    {
+        common::TableUse use(session, path, ctx.tablePassword(), err);
+        damaged = use && !common::hasFieldsOf(session, def);
+        if (use && !damaged) {
+            const int walked = session.countWhere([&](const rt::Row& row) {
+                if (sameNumber(row.number(kYear), year - 1) && sameNumber(row.number(kMonth), 12))
+                    out.push_back(common::RecordCodec<Record>::read(row));
+                return false;
+            });
+            if (walked < 0) err = session.lastError();
+        }
+        if (!use && err.empty()) err = session.lastError();
+    }
+    if (!damaged && err.empty()) return true;
+    out.clear();
+    error = damaged || err.empty() || common::saysDamaged(err) ? common::damagedTableMessage(path) : err;
+    return false;
 }
 
 }  // namespace
@@ -386,13 +407,22 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
     books.loaded = err.empty();
     if (error) *error = err;
     if (!books.loaded) return books;
-    readOpeningBalances(session, ctx, year, books);
+    books.loaded = readOpeningBalances(session, ctx, year, books, &err);
+    if (error) *error = err;
     return books;
 }
 
-void readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books) {
-    books.openingGeneral = openingRows<AccountBalanceRow>(session, ctx, year);
-    books.openingDetail = openingRows<DetailBalanceRow>(session, ctx, year);
+bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books,
+                         std::string* error) {
+    std::string err;
+    const bool read = openingRows(session, ctx, year, books.openingGeneral, err) &&
+                      openingRows(session, ctx, year, books.openingDetail, err);
+    if (!read) {
+        books.openingGeneral.clear();
+        books.openingDetail.clear();
+    }
+    if (error) *error = err;
+    return read;
 }
 
 bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,

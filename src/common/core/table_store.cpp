@@ -1,0 +1,28 @@
+#include "common/core/table_store.h"
+
+#include "runtime/data/paths.h"
+
+namespace common {
+
+namespace {
+constexpr const char* kDamagedFile = "文件已损坏";
+constexpr const char* kNoTableFile = "不是表文件";
+}  // namespace
+
+std::string damagedTableMessage(const std::string& path) { return rt::nativePath(path) + "：" + kDamagedFile; }
+
+bool saysDamaged(const std::string& layerError) {
+    return layerError.find(kDamagedFile) != std::string::npos || layerError.find(kNoTableFile) != std::string::npos;
+}
+
+bool hasFieldsOf(rt::TableSession& session, const TableDef& def) {
+    const std::vector<rt::FieldDef> fields = session.fields();
+    for (const rt::FieldDef& want : def.fields) {
+        bool found = false;
+        for (const rt::FieldDef& f : fields) found = found || f.name == want.name;
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace common
