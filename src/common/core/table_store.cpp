@@ -9,7 +9,11 @@ constexpr const char* kDamagedFile = "文件已损坏";
 constexpr const char* kNoTableFile = "不是表文件";
 }  // namespace
 
-std::string damagedTableMessage(const std::string& path) { return rt::nativePath(path) + "：" + kDamagedFile; }
+// The table layer's own words for a damaged file it cannot open, so the user reads the same text
+// for the same file whichever check found it.
+std::string damagedTableMessage(const std::string& path) {
+    return "打开表（" + rt::nativePath(path) + "）失败：" + kDamagedFile;
+}
 
 bool saysDamaged(const std::string& layerError) {
     return layerError.find(kDamagedFile) != std::string::npos || layerError.find(kNoTableFile) != std::string::npos;

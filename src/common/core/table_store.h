@@ -60,8 +60,9 @@ private:
 };
 
 // What a user is told of a table file that is there but cannot be read as its table: cut short,
-// overwritten, emptied, or holding other fields ("<file>：文件已损坏"). It names the file, so the
-// user knows which one to restore, and that trying again will not help.
+// overwritten, emptied, or holding other fields ("打开表（<file>）失败：文件已损坏", as the table
+// layer says it). It names the file, so the user knows which one to restore, and that trying
+// again will not help.
 std::string damagedTableMessage(const std::string& path);
 // True when a table layer error says the file is no table file, or a damaged one.
 bool saysDamaged(const std::string& layerError);
