@@ -19,14 +19,20 @@ bool saysDamaged(const std::string& layerError) {
     return layerError.find(kDamagedFile) != std::string::npos || layerError.find(kNoTableFile) != std::string::npos;
 }
 
-bool hasFieldsOf(rt::TableSession& session, const TableDef& def) {
+bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& names) {
     const std::vector<rt::FieldDef> fields = session.fields();
-    for (const rt::FieldDef& want : def.fields) {
+    for (const std::string& name : names) {
         bool found = false;
-        for (const rt::FieldDef& f : fields) found = found || f.name == want.name;
+        for (const rt::FieldDef& f : fields) found = found || f.name == name;
         if (!found) return false;
     }
     return true;
+}
+
+bool hasFieldsOf(rt::TableSession& session, const TableDef& def) {
+    std::vector<std::string> names;
+    for (const rt::FieldDef& f : def.fields) names.push_back(f.name);
+    return hasFieldsNamed(session, names);
 }
 
 }  // namespace common

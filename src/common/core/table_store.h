@@ -69,6 +69,8 @@ bool saysDamaged(const std::string& layerError);
 // True when the session's current table has a field of each name of the definition: a valid
 // table without one reads that field as empty on every record, which passes for no data at all.
 bool hasFieldsOf(rt::TableSession& session, const TableDef& def);
+// The same for the fields a reader reads of a table that may hold more.
+bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& names);
 
 template <class Record>
 class TableStore {

@@ -14,10 +14,12 @@
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ledgers/ui/ledger_windows.h"
+#include "common/core/table_store.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "support/table_fixture.h"
 
 namespace accountingtest {
 namespace {
@@ -154,6 +156,35 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerRefusesAStoreThatIsNoVoucherStore) {
         const std::unique_ptr<QWidget> w = opens[i]();
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{accounting::kDamagedStore}) << i;
     }
+}
+
+// A balance table that is there but cannot be read is no year opening on nothing: each ledger
+// says which file is damaged, and the table is left as it is.
+TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTable) {
+    addDetail("应收账款", "甲公司");
+    addLine("应收账款", "甲公司", 1, 100, 0);
+    add(accounting::AccountBalanceRow{thisYear() - 1, 12, "应收账款", 50, 0, 50, accounting::kDebitSide, 0});
+    add(accounting::DetailBalanceRow{thisYear() - 1, 12, "应收账款", "甲公司", 50, 0, 50, accounting::kDebitSide, 0});
+    const std::vector<std::function<std::unique_ptr<QWidget>()>> opens = {
+        [&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); },
+        [&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); },
+        [&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); },
+    };
+    for (const common::TableDef* table : {&accounting::accountBalanceTable(), &accounting::detailBalanceTable()})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
+            const std::string file = path(*table);
+            const std::string kept = testsupport::fileBytes(file);
+            testsupport::damageTable(file, damage, kPassword);
+            const std::string damaged = testsupport::fileBytes(file);
+            for (size_t i = 0; i < opens.size(); ++i) {
+                rt::DialogScript script;
+                const std::unique_ptr<QWidget> w = opens[i]();
+                EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)}) << i;
+            }
+            EXPECT_EQ(testsupport::fileBytes(file), damaged);
+            ASSERT_TRUE(rt::writeAll(file, kept));
+        }
 }
 
 TEST_F(DetailLedgerWindowsTest, MultiColumnLedgerFillsTheLinesColumnAndStopsAnEmptyPrint) {

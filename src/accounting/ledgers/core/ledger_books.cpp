@@ -1,6 +1,7 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,13 +25,7 @@ constexpr const char* kLedgerFields[] = {kDay, kVoucherNumber, kVoucherSummary};
 // True when the session's current table has every named field.
 template <size_t N>
 bool hasFields(rt::TableSession& session, const char* const (&names)[N]) {
-    const std::vector<rt::FieldDef> fields = session.fields();
-    for (const char* name : names) {
-        bool found = false;
-        for (const rt::FieldDef& f : fields) found = found || f.name == name;
-        if (!found) return false;
-    }
-    return true;
+    return common::hasFieldsNamed(session, std::vector<std::string>(std::begin(names), std::end(names)));
 }
 
 }  // namespace
