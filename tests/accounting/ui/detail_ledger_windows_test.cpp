@@ -187,6 +187,35 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTable) {
         }
 }
 
+// The detail and multi-column ledgers list their accounts from the chart's detail and column
+// tables: a damaged one is named, not shown as a chart without accounts.
+TEST_F(DetailLedgerWindowsTest, DetailAndMultiColumnLedgersNameADamagedChartTable) {
+    addDetail("应收账款", "甲公司");
+    addColumn("管理费用", "工资");
+    struct Case {
+        const common::TableDef* table;
+        std::function<std::unique_ptr<QWidget>()> open;
+    };
+    const Case cases[] = {
+        {&accounting::detailAccountTable(), [&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); }},
+        {&accounting::columnAccountTable(), [&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); }},
+    };
+    for (const Case& c : cases)
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(c.table->file + " " + testsupport::tableDamageName(damage));
+            const std::string file = path(*c.table);
+            const std::string kept = testsupport::fileBytes(file);
+            testsupport::damageTable(file, damage, kPassword);
+            {
+                rt::DialogScript script;
+                const std::unique_ptr<QWidget> w = c.open();
+                EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+                EXPECT_TRUE(find<rt::ComboBox>(w.get(), "组合框1")->items().empty());
+            }
+            ASSERT_TRUE(rt::writeAll(file, kept));
+        }
+}
+
 TEST_F(DetailLedgerWindowsTest, MultiColumnLedgerFillsTheLinesColumnAndStopsAnEmptyPrint) {
     addColumn("管理费用", "工资");
     addColumn("管理费用", "水电");
