@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/data/file_ops.h"
@@ -95,5 +96,27 @@ inline void damageTable(const std::string& path, TableDamage d, const std::strin
     }
     ASSERT_TRUE(rt::writeAll(path, bytes)) << path;
 }
+
+// One damage of a table file for the scope of a case: the file is damaged when this is made and
+// its bytes are put back when it goes, so the next case starts from the whole table.
+class DamagedTableFile {
+public:
+    DamagedTableFile(std::string path, TableDamage damage, const std::string& password)
+        : path_(std::move(path)), kept_(fileBytes(path_)) {
+        damageTable(path_, damage, password);
+        damaged_ = fileBytes(path_);
+    }
+    ~DamagedTableFile() {
+        if (!rt::writeAll(path_, kept_)) ADD_FAILURE() << "cannot put back " << path_;
+    }
+    DamagedTableFile(const DamagedTableFile&) = delete;
+    DamagedTableFile& operator=(const DamagedTableFile&) = delete;
+
+    // True while the file still holds the damaged bytes: nothing was written to it.
+    bool untouched() const { return fileBytes(path_) == damaged_; }
+
+private:
+    std::string path_, kept_, damaged_;
+};
 
 }  // namespace testsupport

@@ -272,9 +272,7 @@ TEST_F(DamagedBalanceTables, EveryReaderOfTheBalancesSaysTheTableIsDamaged) {
         for (const TableDamage damage : testsupport::kEveryTableDamage) {
             SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
             const std::string file = path(*table);
-            const std::string kept = rt::readAll(file).value_or("");
-            testsupport::damageTable(file, damage, accountingtest::kPassword);
-            const std::string damaged = rt::readAll(file).value_or("<missing>");
+            const testsupport::DamagedTableFile damaged(file, damage, accountingtest::kPassword);
             const std::string message = common::damagedTableMessage(file);
 
             // The ledgers, the trial balances and the partner balances all build from these books.
@@ -296,10 +294,8 @@ TEST_F(DamagedBalanceTables, EveryReaderOfTheBalancesSaysTheTableIsDamaged) {
             EXPECT_EQ(plan.result.message(), message);
             EXPECT_FALSE(carryBalancesForward(module(), plan).ok);
             module().session.closeAll();
-            EXPECT_EQ(rt::readAll(file).value_or("<missing>"), damaged) << "written";
+            EXPECT_TRUE(damaged.untouched());
             EXPECT_FALSE(rt::exists(folder() + "\\bak"));
-
-            ASSERT_TRUE(rt::writeAll(file, kept));
         }
     // A missing table is one without rows, and the books read again once the table is whole.
     std::string error;
@@ -319,10 +315,9 @@ TEST_F(DamagedBalanceTables, ADamagedMultiColumnTableStopsTheStatementAndTheLedg
     StatementInput in = sheetInput();
     in.left[17] = "$+管理费用/工资j";
     EXPECT_TRUE(balanceSheet(in).ok);
-    const std::string kept = rt::readAll(file).value_or("");
     for (const TableDamage damage : testsupport::kEveryTableDamage) {
         SCOPED_TRACE(testsupport::tableDamageName(damage));
-        testsupport::damageTable(file, damage, accountingtest::kPassword);
+        const testsupport::DamagedTableFile damaged(file, damage, accountingtest::kPassword);
         const common::RuleResult sheet = balanceSheet(in);
         EXPECT_FALSE(sheet.ok);
         EXPECT_EQ(sheet.message(), common::damagedTableMessage(file));
@@ -331,7 +326,6 @@ TEST_F(DamagedBalanceTables, ADamagedMultiColumnTableStopsTheStatementAndTheLedg
         std::string error;
         EXPECT_FALSE(readMultiColumnSource(session, folder(), "管理费用", accountingtest::kPassword, &source, &error));
         EXPECT_EQ(error, common::damagedTableMessage(file));
-        ASSERT_TRUE(rt::writeAll(file, kept));
     }
     // An account without a multi-column table adds nothing.
     ASSERT_TRUE(rt::deleteFile(file));

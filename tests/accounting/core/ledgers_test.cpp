@@ -149,10 +149,9 @@ TEST_F(AccountSummaryStore, CountsTheMonthsVouchersAndSelectsTheRange) {
 // A voucher store that is there but cannot be read is no month without vouchers.
 TEST_F(AccountSummaryStore, ADamagedStoreIsNamedNotCountedAsEmpty) {
     for (int n : {1, 2}) add(line(3, n, "A", n, 0));
-    const std::string kept = testsupport::fileBytes(ctx_.voucherStorePath);
     for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
         SCOPED_TRACE(testsupport::tableDamageName(damage));
-        testsupport::damageTable(ctx_.voucherStorePath, damage, accountingtest::kPassword);
+        const testsupport::DamagedTableFile damaged(ctx_.voucherStorePath, damage, accountingtest::kPassword);
         rt::TableSession session;
         std::string error;
         EXPECT_FALSE(monthVoucherCount(session, ctx_, 2025, 3, &error).has_value());
@@ -161,7 +160,6 @@ TEST_F(AccountSummaryStore, ADamagedStoreIsNamedNotCountedAsEmpty) {
         EXPECT_TRUE(summaryLines(session, ctx_, 2025, 3, 1, 2, &error).empty());
         EXPECT_EQ(error, common::damagedTableMessage(ctx_.voucherStorePath));
         session.closeAll();
-        ASSERT_TRUE(rt::writeAll(ctx_.voucherStorePath, kept));
     }
 }
 

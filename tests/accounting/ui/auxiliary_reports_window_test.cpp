@@ -113,9 +113,7 @@ TEST_F(AuxiliaryReportsWindowTest, TrialAndPartnerBalancesNameADamagedBalanceTab
         for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
             SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
             const std::string file = path(*table);
-            const std::string kept = testsupport::fileBytes(file);
-            testsupport::damageTable(file, damage, kPassword);
-            const std::string damaged = testsupport::fileBytes(file);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
             window_ = std::make_unique<AuxiliaryReportsWindow>(ctx_);
             rt::find<QLineEdit>(window_.get(), "往来年")->setText("2025");
             rt::find<QLineEdit>(window_.get(), "往来月")->setText("5");
@@ -127,8 +125,7 @@ TEST_F(AuxiliaryReportsWindowTest, TrialAndPartnerBalancesNameADamagedBalanceTab
             const std::string message = common::damagedTableMessage(file);
             EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{message, message}));
             window_.reset();
-            EXPECT_EQ(testsupport::fileBytes(file), damaged);
-            ASSERT_TRUE(rt::writeAll(file, kept));
+            EXPECT_TRUE(damaged.untouched());
         }
 }
 

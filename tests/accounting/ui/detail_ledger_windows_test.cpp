@@ -174,16 +174,13 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTable) {
         for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
             SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
             const std::string file = path(*table);
-            const std::string kept = testsupport::fileBytes(file);
-            testsupport::damageTable(file, damage, kPassword);
-            const std::string damaged = testsupport::fileBytes(file);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
             for (size_t i = 0; i < opens.size(); ++i) {
                 rt::DialogScript script;
                 const std::unique_ptr<QWidget> w = opens[i]();
                 EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)}) << i;
             }
-            EXPECT_EQ(testsupport::fileBytes(file), damaged);
-            ASSERT_TRUE(rt::writeAll(file, kept));
+            EXPECT_TRUE(damaged.untouched());
         }
 }
 
@@ -204,15 +201,11 @@ TEST_F(DetailLedgerWindowsTest, DetailAndMultiColumnLedgersNameADamagedChartTabl
         for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
             SCOPED_TRACE(c.table->file + " " + testsupport::tableDamageName(damage));
             const std::string file = path(*c.table);
-            const std::string kept = testsupport::fileBytes(file);
-            testsupport::damageTable(file, damage, kPassword);
-            {
-                rt::DialogScript script;
-                const std::unique_ptr<QWidget> w = c.open();
-                EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
-                EXPECT_TRUE(find<rt::ComboBox>(w.get(), "组合框1")->items().empty());
-            }
-            ASSERT_TRUE(rt::writeAll(file, kept));
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            rt::DialogScript script;
+            const std::unique_ptr<QWidget> w = c.open();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+            EXPECT_TRUE(find<rt::ComboBox>(w.get(), "组合框1")->items().empty());
         }
 }
 

@@ -154,7 +154,6 @@ TEST_F(LedgerWindowsTest, PrintingAnEmptyLedgerStopsAtTheMessage) {
 // counted and when they are gathered; it is no month without vouchers.
 TEST_F(LedgerWindowsTest, AccountSummaryNamesADamagedVoucherStore) {
     for (int n : {1, 2}) add(line(kYear, 3, n, "A", 10, 0));
-    const std::string kept = testsupport::fileBytes(ctx_.voucherStorePath);
     for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
         SCOPED_TRACE(testsupport::tableDamageName(damage));
         summary_ = std::make_unique<AccountSummaryWindow>(ctx_);
@@ -162,7 +161,7 @@ TEST_F(LedgerWindowsTest, AccountSummaryNamesADamagedVoucherStore) {
         type(w, "编辑框10", std::to_string(kYear));
         summary_->pickMonth(2);
         ASSERT_EQ(summary_->monthVoucherCount(), 2);
-        testsupport::damageTable(ctx_.voucherStorePath, damage, kPassword);
+        const testsupport::DamagedTableFile damaged(ctx_.voucherStorePath, damage, kPassword);
         const std::string message = common::damagedTableMessage(ctx_.voucherStorePath);
         type(w, "编辑框4", "1");
         type(w, "编辑框5", "2");
@@ -173,7 +172,7 @@ TEST_F(LedgerWindowsTest, AccountSummaryNamesADamagedVoucherStore) {
         EXPECT_EQ(summary_->monthVoucherCount(), 0);
         EXPECT_EQ(find<rt::Grid>(w, "汇总表")->rowCount(), 4);
         summary_.reset();
-        ASSERT_TRUE(rt::writeAll(ctx_.voucherStorePath, kept));
+        EXPECT_TRUE(damaged.untouched());
     }
 }
 

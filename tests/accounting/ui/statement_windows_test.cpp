@@ -220,19 +220,16 @@ TEST_F(StatementWindowsTest, ComputeNamesADamagedBalanceTable) {
         for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
             SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
             const std::string file = path(*table);
-            const std::string kept = bytesOf(file);
             tool(&w, 1);
             ASSERT_EQ(grid(&w, "资产表")->text(7, 3), "2,600.00");
-            testsupport::damageTable(file, damage, kPassword);
-            const std::string damaged = bytesOf(file);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
             rt::DialogScript script;
             tool(&w, 1);
             EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
             rt::Grid* g = grid(&w, "资产表");
             for (int r = 1; r < g->rowCount(); ++r)
-                for (int c : {2, 3}) ASSERT_EQ(g->text(r, c), "") << r;
-            EXPECT_EQ(bytesOf(file), damaged);
-            ASSERT_TRUE(rt::writeAll(file, kept));
+                for (int c : {2, 3}) EXPECT_EQ(g->text(r, c), "") << r;
+            EXPECT_TRUE(damaged.untouched());
         }
 }
 

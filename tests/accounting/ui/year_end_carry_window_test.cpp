@@ -80,11 +80,9 @@ TEST_F(YearEndCarryWindowTest, NamesADamagedBalanceTableAndWritesNothing) {
             SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
             window_.reset();
             const std::string file = path(*table);
-            const std::string kept = testsupport::fileBytes(file);
             const std::string other = path(table == &accountBalanceTable() ? detailBalanceTable() : accountBalanceTable());
             const std::string otherBefore = testsupport::fileBytes(other);
-            testsupport::damageTable(file, damage, kPassword);
-            const std::string damaged = testsupport::fileBytes(file);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
             window_ = std::make_unique<YearEndCarryWindow>(ctx_);
             type("编辑框1", "2025");
             type("编辑框2", "12");
@@ -92,10 +90,9 @@ TEST_F(YearEndCarryWindowTest, NamesADamagedBalanceTableAndWritesNothing) {
             start();
             EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
             window_.reset();
-            EXPECT_EQ(testsupport::fileBytes(file), damaged);
+            EXPECT_TRUE(damaged.untouched());
             EXPECT_EQ(testsupport::fileBytes(other), otherBefore);
             EXPECT_FALSE(rt::exists(folder() + "\\bak"));
-            ASSERT_TRUE(rt::writeAll(file, kept));
         }
 }
 

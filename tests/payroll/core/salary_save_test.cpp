@@ -319,18 +319,15 @@ TEST_F(SalarySave, EachDamagedTableIsNamedWithItsFileAndNothingIsWritten) {
     for (const std::string& damaged : {ctx.sheetsPath(), ctx.voucherStorePath()})
         for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
             SCOPED_TRACE(damaged + " " + testsupport::tableDamageName(damage));
-            const std::string kept = testsupport::fileBytes(damaged);
             const std::string other = damaged == ctx.sheetsPath() ? ctx.voucherStorePath() : ctx.sheetsPath();
             const std::string otherBefore = testsupport::fileBytes(other);
-            testsupport::damageTable(damaged, damage, ctx.tablePassword);
-            const std::string damagedBytes = testsupport::fileBytes(damaged);
+            const testsupport::DamagedTableFile file(damaged, damage, ctx.tablePassword);
             const auto result = save("2025", 2);
             EXPECT_FALSE(result);
             EXPECT_EQ(result.message(), common::damagedTableMessage(damaged));
             EXPECT_EQ(result.notices.at(0).icon, common::NoticeIcon::Error);
-            EXPECT_EQ(testsupport::fileBytes(damaged), damagedBytes);
+            EXPECT_TRUE(file.untouched());
             EXPECT_EQ(testsupport::fileBytes(other), otherBefore);
-            ASSERT_TRUE(rt::writeAll(damaged, kept));
         }
     // Whole again, the tables take the save.
     EXPECT_TRUE(save("2025", 2));
