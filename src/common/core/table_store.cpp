@@ -1,5 +1,6 @@
 #include "common/core/table_store.h"
 
+#include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 
 namespace common {
@@ -27,6 +28,28 @@ bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& n
         if (!found) return false;
     }
     return true;
+}
+
+bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                    const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                    std::string* error) {
+    if (error) error->clear();
+    if (!rt::exists(path)) return true;
+    std::string err;
+    bool damaged = false;
+    {
+        TableUse use(session, path, password, err);
+        damaged = use && !hasFieldsNamed(session, fields);
+        if (use && !damaged && session.countWhere([&](const rt::Row& row) {
+                take(row);
+                return false;
+            }) < 0)
+            err = session.lastError();
+        if (!use && err.empty()) err = session.lastError();
+    }
+    if (!damaged && err.empty()) return true;
+    if (error) *error = damaged || err.empty() || saysDamaged(err) ? damagedTableMessage(path) : err;
+    return false;
 }
 
 bool hasFieldsOf(rt::TableSession& session, const TableDef& def) {

@@ -21,22 +21,7 @@ const std::vector<std::string> kSummaryFields = {kYear, kMonth, kVoucherNumber, 
 // but cannot be read: read as empty, it would give a month without vouchers.
 bool walkVoucherStore(rt::TableSession& session, const AccountingContext& ctx,
                       const std::function<void(const rt::Row&)>& take, std::string* error) {
-    std::string err;
-    bool damaged = false;
-    {
-        common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-        damaged = use && !common::hasFieldsNamed(session, kSummaryFields);
-        if (use && !damaged && session.countWhere([&](const rt::Row& row) {
-                take(row);
-                return false;
-            }) < 0)
-            err = session.lastError();
-        if (!use && err.empty()) err = session.lastError();
-    }
-    if (!damaged && err.empty()) return true;
-    if (error)
-        *error = damaged || err.empty() || common::saysDamaged(err) ? common::damagedTableMessage(ctx.voucherStorePath) : err;
-    return false;
+    return common::walkTableIfAny(session, ctx.voucherStorePath, ctx.tablePassword(), kSummaryFields, take, error);
 }
 
 }  // namespace

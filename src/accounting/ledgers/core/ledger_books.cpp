@@ -367,29 +367,11 @@ namespace {
 template <class Record>
 bool openingRows(rt::TableSession& session, const AccountingContext& ctx, int year, std::vector<Record>& out,
                  std::string& error) {
-    out.clear();
-    const common::TableDef& def = common::RecordCodec<Record>::table();
-    const std::string path = def.pathIn(ctx.acctFolder);
-    if (!rt::exists(path)) return true;
-    std::string err;
-    bool damaged = false;
-    {
-        common::TableUse use(session, path, ctx.tablePassword(), err);
-        damaged = use && !common::hasFieldsOf(session, def);
-        if (use && !damaged) {
-            const int walked = session.countWhere([&](const rt::Row& row) {
-                if (sameNumber(row.number(kYear), year - 1) && sameNumber(row.number(kMonth), 12))
-                    out.push_back(common::RecordCodec<Record>::read(row));
-                return false;
-            });
-            if (walked < 0) err = session.lastError();
-        }
-        if (!use && err.empty()) err = session.lastError();
-    }
-    if (!damaged && err.empty()) return true;
-    out.clear();
-    error = damaged || err.empty() || common::saysDamaged(err) ? common::damagedTableMessage(path) : err;
-    return false;
+    const std::string path = common::RecordCodec<Record>::table().pathIn(ctx.acctFolder);
+    out = common::recordsIfAny<Record>(session, path, ctx.tablePassword(), &error, [year](const rt::Row& row) {
+        return sameNumber(row.number(kYear), year - 1) && sameNumber(row.number(kMonth), 12);
+    });
+    return error.empty();
 }
 
 }  // namespace
