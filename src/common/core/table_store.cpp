@@ -32,7 +32,7 @@ bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& n
 
 bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
-                    std::string* error) {
+                    std::string* error, int* fieldCount) {
     if (error) error->clear();
     if (!rt::exists(path)) return true;
     std::string err;
@@ -40,6 +40,7 @@ bool walkTableIfAny(rt::TableSession& session, const std::string& path, const st
     {
         TableUse use(session, path, password, err);
         damaged = use && !hasFieldsNamed(session, fields);
+        if (use && fieldCount) *fieldCount = session.fieldCount();
         if (use && !damaged && session.countWhere([&](const rt::Row& row) {
                 take(row);
                 return false;

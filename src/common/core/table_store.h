@@ -75,10 +75,11 @@ bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& n
 // Hands every row of a table that may be missing to take, in table order. A missing table has no
 // rows. False, with *error set, when the table is there but cannot be read, or lacks one of the
 // named fields: damagedTableMessage for a damaged table, else the table layer's error. Read as
-// empty, such a table would pass for one without rows.
+// empty, such a table would pass for one without rows. fieldCount, when given, gets the number of
+// the table's fields before the first row is taken.
 bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
-                    std::string* error);
+                    std::string* error, int* fieldCount = nullptr);
 
 // The records of a table that may be missing, that match (all when match is empty), as
 // walkTableIfAny reads them: none, with *error set, when the table is there but cannot be read
