@@ -8,20 +8,18 @@
 
 namespace commission {
 
-TextRows loadTableRows(rt::TableSession& session, const std::string& path, const std::string& password) {
+TextRows loadTableRows(rt::TableSession& session, const std::string& path, const std::string& password,
+                       std::string* error) {
     TextRows rows;
-    if (!rt::exists(path)) return rows;
-    std::string error;
-    common::TableUse use(session, path, password, error);
-    if (!use) return rows;
-    const int fields = session.fieldCount();
-    session.countWhere([&](const rt::Row& row) {
+    int fields = 0;
+    // Every field is read by its position, so no field is required by name.
+    const bool read = common::walkTableIfAny(session, path, password, {}, [&](const rt::Row& row) {
         std::vector<std::string> cells;
         cells.reserve(static_cast<size_t>(fields));
         for (int i = 1; i <= fields; ++i) cells.push_back(row.get(i).text());
         rows.push_back(std::move(cells));
-        return false;
-    });
+    }, error, &fields);
+    if (!read) rows.clear();
     return rows;
 }
 

@@ -21,7 +21,9 @@ inline constexpr const char* kAddOnAllowed = "可";
 
 // Every record of a table as the texts of its fields by position, in table order; empty when the
 // table is missing or will not open.
-TextRows loadTableRows(rt::TableSession& session, const std::string& path, const std::string& password);
+// A table that is there but cannot be read gives no rows with *error set.
+TextRows loadTableRows(rt::TableSession& session, const std::string& path, const std::string& password,
+                       std::string* error = nullptr);
 
 // Replaces every record with one record per row, cell j into field j + 1 (cells past the last field
 // are dropped, missing ones empty), in one batch: "保存成功！" only when every record was written,

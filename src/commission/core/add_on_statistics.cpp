@@ -74,20 +74,33 @@ int fieldPosition(rt::TableSession& session, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// A table that is there but will not open would give no links or no ratios, so every share would
+// read as none.
+common::RuleResult unopened(const std::string& path, const std::string& error) {
+    return common::RuleResult::failure(common::saysDamaged(error) ? common::damagedTableMessage(path) : error,
+                                       common::NoticeIcon::Error);
+}
+
+}  // namespace
+
 common::RuleResult checkAddOnTables(rt::TableSession& session, const std::string& commissionFolder,
                                     const std::string& password) {
     std::string error;
     const std::string linkPath = addOnLinkTable().pathIn(commissionFolder);
     if (rt::exists(linkPath)) {
         common::TableUse use(session, linkPath, password, error);
-        if (use && !(isTextField(session, static_cast<int>(kLinkNameField) + 1) &&
+        if (!use) return unopened(linkPath, error);
+        if (!(isTextField(session, static_cast<int>(kLinkNameField) + 1) &&
                      isTextField(session, static_cast<int>(kLinkModeField) + 1)))
             return common::RuleResult::failure(kAddOnLinkFieldsNotText, common::NoticeIcon::Error);
     }
     const std::string ratioPath = addOnRatioTable().pathIn(commissionFolder);
     if (rt::exists(ratioPath)) {
         common::TableUse use(session, ratioPath, password, error);
-        if (use && !isTextField(session, fieldPosition(session, bills::kAddOnShare)))
+        if (!use) return unopened(ratioPath, error);
+        if (!isTextField(session, fieldPosition(session, bills::kAddOnShare)))
             return common::RuleResult::failure(kAddOnShareFieldNotText, common::NoticeIcon::Error);
     }
     return common::RuleResult::success();

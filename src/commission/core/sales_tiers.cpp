@@ -24,11 +24,8 @@ double salesTierCommission(const std::vector<SalesTier>& tiers, double amount) {
 }
 
 std::vector<SalesTier> loadCommissionTiers(rt::TableSession& session, const std::string& commissionFolder,
-                                           const std::string& password) {
-    const std::string path = salesTierTable().pathIn(commissionFolder);
-    if (!rt::exists(path)) return {};
-    common::TableStore<SalesTier> store(session, path, password);
-    return store.list();
+                                           const std::string& password, std::string* error) {
+    return common::recordsIfAny<SalesTier>(session, salesTierTable().pathIn(commissionFolder), password, error);
 }
 
 SalesTier tierFromTexts(const std::string& lower, const std::string& upper, const std::string& ratio) {

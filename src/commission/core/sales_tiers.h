@@ -21,10 +21,12 @@ double salesTierRatio(const std::vector<SalesTier>& tiers, double amount);
 // amount × the tier ratio, rounded to 2 decimals.
 double salesTierCommission(const std::vector<SalesTier>& tiers, double amount);
 
-// Every tier of zetc.edb in the commission folder, in record order. A table without records, a
-// missing table or one that will not open gives no tiers: deleted tiers stop applying.
+// Every tier of zetc.edb in the commission folder, in record order. A table without records or a
+// missing table gives no tiers: deleted tiers stop applying. One that is there but cannot be
+// read gives none with *error set (common::damagedTableMessage for a damaged one), so that no
+// commission is reckoned as though the shop had no tiers.
 std::vector<SalesTier> loadCommissionTiers(rt::TableSession& session, const std::string& commissionFolder,
-                                           const std::string& password);
+                                           const std::string& password, std::string* error = nullptr);
 
 // A tier from the three texts of a grid row; an empty or non-numeric text is 0.
 SalesTier tierFromTexts(const std::string& lower, const std::string& upper, const std::string& ratio);

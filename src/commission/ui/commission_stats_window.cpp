@@ -209,10 +209,16 @@ SalesTotalCommissionStatsWindow::SalesTotalCommissionStatsWindow(const common::M
     finishPanel(8, "2、统计方法", "3、选择提成人");
     for (const std::string& m : salesTotalMethods()) methodBox().add(m);
     methodBox().setCurrent(-1);
-    tiers_ = loadCommissionTiers(session_, ctx_.commissionFolder, password_);
+    tiers_ = loadCommissionTiers(session_, ctx_.commissionFolder, password_, &tiersError_);
 }
 
 StatsView SalesTotalCommissionStatsWindow::build(const StatsRequest& request) {
+    // Without its tiers every commission would read as none.
+    if (!tiersError_.empty()) {
+        StatsView refused;
+        refused.result = common::RuleResult::failure(tiersError_, common::NoticeIcon::Error);
+        return refused;
+    }
     return salesTotalCommissionStats(session_, request, tiers_);
 }
 

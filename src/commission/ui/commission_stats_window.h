@@ -111,6 +111,7 @@ protected:
 
 private:
     std::vector<SalesTier> tiers_;  // as zetc.edb held them when the window opened
+    std::string tiersError_;        // why zetc.edb, there but unreadable, gave no tiers
 };
 
 // Open the windows modally over the module's owner; they return when closed.

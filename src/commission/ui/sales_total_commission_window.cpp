@@ -42,8 +42,10 @@ SalesTotalCommissionWindow::SalesTotalCommissionWindow(CommissionModule& module,
 void SalesTotalCommissionWindow::loadTiers() {
     grid_->setRowCount(1);
     grid_->setRowTexts(0, kHeader);
+    std::string error;
     const auto tiers =
-        loadCommissionTiers(module_.session, module_.context.commDataFolder, module_.context.commDbPassword);
+        loadCommissionTiers(module_.session, module_.context.commDataFolder, module_.context.commDbPassword, &error);
+    if (!error.empty()) rt::messageBox(error);
     grid_->setRowCount(static_cast<int>(tiers.size()) + 1);
     for (size_t i = 0; i < tiers.size(); ++i) grid_->setRowTexts(static_cast<int>(i) + 1, tierTexts(tiers[i]));
 }

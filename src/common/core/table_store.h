@@ -59,6 +59,44 @@ private:
     bool ok_ = false, opened_ = false;
 };
 
+// What a user is told of a table file that is there but cannot be read as its table: cut short,
+// overwritten, emptied, or holding other fields ("打开表（<file>）失败：文件已损坏", as the table
+// layer says it). It names the file, so the user knows which one to restore, and that trying
+// again will not help.
+std::string damagedTableMessage(const std::string& path);
+// True when a table layer error says the file is no table file, or a damaged one.
+bool saysDamaged(const std::string& layerError);
+// True when the session's current table has a field of each name of the definition: a valid
+// table without one reads that field as empty on every record, which passes for no data at all.
+bool hasFieldsOf(rt::TableSession& session, const TableDef& def);
+// The same for the fields a reader reads of a table that may hold more.
+bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& names);
+
+// Hands every row of a table that may be missing to take, in table order. A missing table has no
+// rows. False, with *error set, when the table is there but cannot be read, or lacks one of the
+// named fields: damagedTableMessage for a damaged table, else the table layer's error. Read as
+// empty, such a table would pass for one without rows. fieldCount, when given, gets the number of
+// the table's fields before the first row is taken.
+bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                    const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                    std::string* error, int* fieldCount = nullptr);
+
+// The records of a table that may be missing, that match (all when match is empty), as
+// walkTableIfAny reads them: none, with *error set, when the table is there but cannot be read
+// as the table of its definition.
+template <class Record>
+std::vector<Record> recordsIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                                 std::string* error, const std::function<bool(const rt::Row&)>& match = {}) {
+    std::vector<std::string> fields;
+    for (const rt::FieldDef& f : RecordCodec<Record>::table().fields) fields.push_back(f.name);
+    std::vector<Record> out;
+    const bool read = walkTableIfAny(session, path, password, fields, [&](const rt::Row& row) {
+        if (!match || match(row)) out.push_back(RecordCodec<Record>::read(row));
+    }, error);
+    if (!read) out.clear();
+    return out;
+}
+
 template <class Record>
 class TableStore {
 public:

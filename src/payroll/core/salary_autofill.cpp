@@ -48,9 +48,11 @@ std::string filledCellText(FillMode mode, const FillAmount& amount, const std::s
 
 CommissionSettings loadCommissionSettings(rt::TableSession& session, const PayrollContext& ctx) {
     CommissionSettings s;
-    s.tiers = commission::loadCommissionTiers(session, ctx.commissionFolder, ctx.tablePassword);
+    s.tiers = commission::loadCommissionTiers(session, ctx.commissionFolder, ctx.tablePassword, &s.error);
+    if (!s.error.empty()) return s;
     const common::TableDef& ratios = commission::addOnRatioTable();
-    const auto rows = commission::loadTableRows(session, ratios.pathIn(ctx.commissionFolder), ctx.tablePassword);
+    const auto rows =
+        commission::loadTableRows(session, ratios.pathIn(ctx.commissionFolder), ctx.tablePassword, &s.error);
     const auto field = std::find_if(ratios.fields.begin(), ratios.fields.end(),
                                     [](const rt::FieldDef& f) { return f.name == bills::kAddOnReduction; });
     const auto pos = static_cast<std::size_t>(field - ratios.fields.begin());
@@ -87,6 +89,11 @@ CommissionColumn computeCommissionColumn(rt::TableSession& session, const Payrol
     if (!scheme.usesTiers() && !scheme.usesRegionRatios()) {
         out.result = common::RuleResult::failure(kCommissionClosed, common::NoticeIcon::Question,
                                                  kCommissionClosedTitle);
+        return out;
+    }
+    // A damaged tiers or ratio table would reckon every commission as though the shop had none.
+    if (!settings.error.empty()) {
+        out.result = common::RuleResult::failure(settings.error, common::NoticeIcon::Error);
         return out;
     }
     if (year <= 0 || month < 1 || month > 12) return out;

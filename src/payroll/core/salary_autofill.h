@@ -55,6 +55,7 @@ std::string filledCellText(FillMode mode, const FillAmount& amount, const std::s
 struct CommissionSettings {
     std::vector<commission::SalesTier> tiers;  // zetc.edb in record order
     std::string associateRatio;                // 降低 of the first record of fcbl.edb
+    std::string error;  // why zetc.edb or fcbl.edb, there but unreadable, gave nothing
 };
 CommissionSettings loadCommissionSettings(rt::TableSession& session, const PayrollContext& ctx);
 

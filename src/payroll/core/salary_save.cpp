@@ -1,8 +1,10 @@
 #include "payroll/core/salary_save.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "payroll/core/account_sets.h"
 #include "runtime/data/file_ops.h"
 
@@ -17,11 +19,29 @@ bool isYearNumber(const std::string& year) {
     return std::atoi(year.c_str()) > 0;
 }
 
-// A table another program damaged is named as the table layer names it ("<file>: 文件已损坏"), as
-// the other areas show it, so the user knows a retry will not help; any other failure is "保存失败".
-common::RuleResult saveFailed(const std::string& why = {}) {
-    const bool damaged = why.find(kDamagedFileMessage) != std::string::npos;
-    return common::RuleResult::failure(damaged ? why : std::string(kSaveFailedMessage), common::NoticeIcon::Error);
+// Any failed copy or write is "保存失败".
+common::RuleResult saveFailed() {
+    return common::RuleResult::failure(kSaveFailedMessage, common::NoticeIcon::Error);
+}
+
+// A table that is there but cannot be read as its table (another program cut it short,
+// overwrote or emptied it, or gave it other fields) is named, as every area names it, so the
+// user knows which file to restore and that trying again will not help.
+common::RuleResult damaged(const std::string& path) {
+    return common::RuleResult::failure(common::damagedTableMessage(path), common::NoticeIcon::Error);
+}
+
+// Opens a table the save writes; nullopt when it is open and has its fields.
+std::optional<common::RuleResult> openForSave(rt::TableSession& session, const std::string& path,
+                                              const std::string& password, const common::TableDef& def) {
+    if (!session.open(path, password)) return common::saysDamaged(session.lastError()) ? damaged(path) : saveFailed();
+    if (!common::hasFieldsOf(session, def)) return damaged(path);
+    return std::nullopt;
+}
+
+// A write that failed on a table the layer finds damaged names that table.
+common::RuleResult writeFailed(const std::string& why, const std::string& path) {
+    return common::saysDamaged(why) ? damaged(path) : saveFailed();
 }
 
 // The copies of everything the save may change, taken before anything is written. A month file
@@ -93,16 +113,17 @@ common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& 
 
     const std::string sheetsPath = ctx.sheetsPath();
     const std::string storePath = ctx.voucherStorePath();
-    if (!session.open(sheetsPath, ctx.tablePassword) || !session.open(storePath, ctx.tablePassword) ||
-        !accounting::prepareVoucherNumbers(session, storePath, ctx.tablePassword))
-        return saveFailed(session.lastError());
+    if (auto refused = openForSave(session, sheetsPath, ctx.tablePassword, salarySheetTable())) return *refused;
+    if (auto refused = openForSave(session, storePath, ctx.tablePassword, accounting::voucherLineTable())) return *refused;
+    if (!accounting::prepareVoucherNumbers(session, storePath, ctx.tablePassword))
+        return writeFailed(session.lastError(), storePath);
     rt::TableTransaction tx = session.transaction({sheetsPath, storePath});
-    if (!tx.active()) return saveFailed(tx.lastError());
+    if (!tx.active()) return saveFailed();
     SalarySheetStore sheets(session, sheetsPath, ctx.tablePassword);
-    if (!sheets.save(record)) return saveFailed(sheets.lastError());
+    if (!sheets.save(record)) return writeFailed(sheets.lastError(), sheetsPath);
     if (!postSalaryVoucher(session, storePath, ctx.tablePassword, voucher, nullptr, appendLine))
-        return saveFailed(session.lastError());
-    if (!tx.commit()) return saveFailed(tx.lastError());
+        return writeFailed(session.lastError(), storePath);
+    if (!tx.commit()) return saveFailed();
     common::RuleResult done;
     done.notify(kSaveDoneMessage);
     return done;

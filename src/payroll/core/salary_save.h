@@ -16,8 +16,6 @@ inline constexpr const char* kSaveQuestionTitle = "请认真核对时间";
 inline constexpr const char* kNoTimeMessage = "请填写时间";
 inline constexpr const char* kNoSetMessage = "请选择帐套";
 inline constexpr const char* kSaveFailedMessage = "保存失败";
-// What the table layer says of a damaged table file, after the file's path.
-inline constexpr const char* kDamagedFileMessage = "文件已损坏";
 inline constexpr const char* kSaveDoneMessage = "保存成功";
 inline constexpr const char* kColumnsChangedMessage = "帐套的工资项目已修改，请重新打开本月工资表";
 // The copies every save takes first, in the work folder of the program folder.
@@ -39,8 +37,8 @@ struct SalarySave {
 // titles are not the set's current earnings and deductions gives
 // "帐套的工资项目已修改，请重新打开本月工资表" and nothing is written. 应发 and 应扣 come from the
 // sheet's own earning count, as its net pay does. "请填写时间" (no year, a year that is no number, or no month), "请选择帐套" (no
-// set, or a set that is no longer stored), the table layer's "<file>: 文件已损坏" for a damaged
-// table, else "保存失败" (error icon), when any copy or write failed: then neither table changed.
+// set, or a set that is no longer stored), "打开表（<file>）失败：文件已损坏" (common::damagedTableMessage)
+// for a gzjl.edb or pz.edb that is there but cannot be read as its table, else "保存失败" (error icon), when any copy or write failed: then neither table changed.
 // "保存成功" when both were written.
 common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& save, const SalarySheet& sheet,
                                    const VoucherLineAppender& appendLine = accounting::appendVoucherLine);

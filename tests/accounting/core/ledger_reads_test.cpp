@@ -11,9 +11,13 @@
 #include "accounting/ledgers/core/first_level_ledger.h"
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/core/multi_column_ledger.h"
+#include "accounting/ledgers/core/year_end_carry.h"
 #include "accounting/statements/core/auxiliary_reports.h"
+#include "accounting/statements/core/statement_computation.h"
 #include "accounting_fixture.h"
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "support/table_fixture.h"
 
 namespace {
 
@@ -216,6 +220,116 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
     EXPECT_TRUE(books.lines.ofPosted("现金").empty());
     EXPECT_TRUE(books.lines.empty());
     EXPECT_FALSE(books.lines.error().empty());
+}
+
+}  // namespace
+
+// A balance table (bb.edb, mxbb.edb) or a multi-column rows table that is there but cannot be read
+// must stop every reader with "文件已损坏" naming the file: read as an empty table it would show
+// the year as opening on nothing, and the balance sheet with other figures. Only a missing table
+// counts as one without rows.
+
+namespace {
+
+using namespace accounting;
+using testsupport::TableDamage;
+
+class DamagedBalanceTables : public accountingtest::AccountingFixture {
+protected:
+    void SetUp() override {
+        AccountingFixture::SetUp();
+        ASSERT_TRUE(createDefaultStatementTemplate(folder()));
+        add(AccountBalanceRow{2024, 12, "现金", 500, 0, 500, kDebitSide, 0});
+        add(DetailBalanceRow{2024, 12, "应收账款", "甲店", 80, 0, 80, kDebitSide, 0});
+        VoucherLine l;
+        l.year = 2025;
+        l.month = 3;
+        l.number = 1;
+        l.firstLevel = l.posted = "现金";
+        l.debit = 100;
+        l.direction = kDebitSide;
+        add(l);
+    }
+
+    // Every table that reads balances, by the table it reads them from.
+    std::vector<const common::TableDef*> balanceTables() const { return {&accountBalanceTable(), &detailBalanceTable()}; }
+
+    common::RuleResult balanceSheet(const StatementInput& in) {
+        rt::TableSession session;
+        StatementValues values;
+        const common::RuleResult r = computeStatement(session, ctx_, in, &values);
+        if (r.ok) EXPECT_FALSE(values.columns.empty());
+        return r;
+    }
+    StatementInput sheetInput() const {
+        const auto t = readStatementTemplate(statementTemplatePath(folder()), StatementKind::BalanceSheet);
+        return {StatementKind::BalanceSheet, 2025, 3, t.rowCount, t.left.formulas, t.right.formulas};
+    }
+};
+
+TEST_F(DamagedBalanceTables, EveryReaderOfTheBalancesSaysTheTableIsDamaged) {
+    for (const common::TableDef* table : balanceTables())
+        for (const TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
+            const std::string file = path(*table);
+            const testsupport::DamagedTableFile damaged(file, damage, accountingtest::kPassword);
+            const std::string message = common::damagedTableMessage(file);
+
+            // The ledgers, the trial balances and the partner balances all build from these books.
+            std::string error;
+            rt::TableSession session;
+            const LedgerBooks books = loadLedgerBooks(session, ctx_, 2025, &error);
+            EXPECT_FALSE(books.loaded);
+            EXPECT_EQ(error, message);
+            EXPECT_TRUE(books.openingGeneral.empty());
+            EXPECT_TRUE(books.openingDetail.empty());
+            session.closeAll();
+
+            const common::RuleResult sheet = balanceSheet(sheetInput());
+            EXPECT_FALSE(sheet.ok);
+            EXPECT_EQ(sheet.message(), message);
+
+            const CarryPlan plan = planCarryForward(module(), "2025", "12");
+            EXPECT_FALSE(plan.result.ok);
+            EXPECT_EQ(plan.result.message(), message);
+            EXPECT_FALSE(carryBalancesForward(module(), plan).ok);
+            module().session.closeAll();
+            EXPECT_TRUE(damaged.untouched());
+            EXPECT_FALSE(rt::exists(folder() + "\\bak"));
+        }
+    // A missing table is one without rows, and the books read again once the table is whole.
+    std::string error;
+    rt::TableSession session;
+    EXPECT_TRUE(loadLedgerBooks(session, ctx_, 2025, &error).loaded) << error;
+    ASSERT_TRUE(rt::deleteFile(path(detailBalanceTable())));
+    const LedgerBooks books = loadLedgerBooks(session, ctx_, 2025, &error);
+    EXPECT_TRUE(books.loaded) << error;
+    EXPECT_EQ(books.openingGeneral.size(), 1u);
+    EXPECT_TRUE(books.openingDetail.empty());
+}
+
+// A multi-column table is read by the statements for a detail term, and by the multi-column ledger.
+TEST_F(DamagedBalanceTables, ADamagedMultiColumnTableStopsTheStatementAndTheLedger) {
+    const std::string file = ledgerRowsPath(folder(), "管理费用");
+    makeTable(file, multiColumnLedgerFields({"工资"}));
+    StatementInput in = sheetInput();
+    in.left[17] = "$+管理费用/工资j";
+    EXPECT_TRUE(balanceSheet(in).ok);
+    for (const TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        const testsupport::DamagedTableFile damaged(file, damage, accountingtest::kPassword);
+        const common::RuleResult sheet = balanceSheet(in);
+        EXPECT_FALSE(sheet.ok);
+        EXPECT_EQ(sheet.message(), common::damagedTableMessage(file));
+        rt::TableSession session;
+        MultiColumnSource source;
+        std::string error;
+        EXPECT_FALSE(readMultiColumnSource(session, folder(), "管理费用", accountingtest::kPassword, &source, &error));
+        EXPECT_EQ(error, common::damagedTableMessage(file));
+    }
+    // An account without a multi-column table adds nothing.
+    ASSERT_TRUE(rt::deleteFile(file));
+    EXPECT_TRUE(balanceSheet(in).ok);
 }
 
 }  // namespace

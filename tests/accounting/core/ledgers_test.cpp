@@ -5,6 +5,8 @@
 #include "accounting/ledgers/core/account_summary.h"
 #include "accounting/ledgers/core/first_level_ledger.h"
 #include "accounting_fixture.h"
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
 
 namespace {
 
@@ -139,7 +141,26 @@ TEST_F(AccountSummaryStore, CountsTheMonthsVouchersAndSelectsTheRange) {
     ASSERT_EQ(lines.size(), 2u);  // the line without an account stays out
     EXPECT_DOUBLE_EQ(lines[0].debit + lines[1].debit, 9);
     ctx_.voucherStorePath = folder() + "\\none.edb";
-    EXPECT_FALSE(monthVoucherCount(session, ctx_, 2025, 3).has_value());
+    std::string error = "x";
+    EXPECT_FALSE(monthVoucherCount(session, ctx_, 2025, 3, &error).has_value());
+    EXPECT_EQ(error, "");
+}
+
+// A voucher store that is there but cannot be read is no month without vouchers.
+TEST_F(AccountSummaryStore, ADamagedStoreIsNamedNotCountedAsEmpty) {
+    for (int n : {1, 2}) add(line(3, n, "A", n, 0));
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        const testsupport::DamagedTableFile damaged(ctx_.voucherStorePath, damage, accountingtest::kPassword);
+        rt::TableSession session;
+        std::string error;
+        EXPECT_FALSE(monthVoucherCount(session, ctx_, 2025, 3, &error).has_value());
+        EXPECT_EQ(error, common::damagedTableMessage(ctx_.voucherStorePath));
+        error.clear();
+        EXPECT_TRUE(summaryLines(session, ctx_, 2025, 3, 1, 2, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(ctx_.voucherStorePath));
+        session.closeAll();
+    }
 }
 
 }  // namespace

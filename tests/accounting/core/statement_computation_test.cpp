@@ -154,6 +154,8 @@ TEST_F(StatementComputationTest, IncomeStatementTakesTheYearsOwnMonthsForItsAccu
     line(3, "营业收入", 0, 500, "假");
     line(3, "生产成本", 2468.05, 0, "真");
     line(3, "管理费用", 0, 0, "真");
+    line(3, "营业外收入", 0, 40, "假");
+    line(3, "营业外支出", 15, 0, "真");
     columnRows("管理费用", {"办公", "工资"}, {{1, {5, 120}}, {3, {7, 80}}, {4, {0, 1000}}});
 
     auto in = input(StatementKind::Income, 2025, 3);
@@ -172,11 +174,12 @@ TEST_F(StatementComputationTest, IncomeStatementTakesTheYearsOwnMonthsForItsAccu
     EXPECT_EQ(year[7], "200.00");
     // 三、营业利润 takes 管理费用 off the profit.
     EXPECT_EQ(month[9], "-2,048.05");
-    // "$+营业外支出" and "$-营业外支出" name no amount.
-    EXPECT_EQ(month[12], "");
-    EXPECT_EQ(month[13], "");
-    EXPECT_EQ(year[12], "");
-    EXPECT_EQ(year[13], "");
+    // Other income and other expense reach 四、利润总额.
+    EXPECT_EQ(month[12], "40.00");
+    EXPECT_EQ(month[13], "15.00");
+    EXPECT_EQ(year[12], "40.00");
+    EXPECT_EQ(year[13], "15.00");
+    EXPECT_EQ(month[14], "-2,023.05");
     EXPECT_TRUE(values.labels.empty());
 }
 

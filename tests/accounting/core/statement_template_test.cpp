@@ -111,7 +111,10 @@ TEST_F(StatementTemplateTest, TheDefaultStatementsOpenWithTheirRows) {
     EXPECT_EQ(balance.left.formulas[22], "0");
     EXPECT_EQ(balance.right.names[10], "其它应付款");
     EXPECT_EQ(balance.right.formulas[10], "$+其他应付款y");
-    EXPECT_EQ(balance.right.formulas[53], "$+利润分配y");
+    // 未分配利润 counts the profit the open income and expense accounts hold.
+    EXPECT_EQ(balance.right.formulas[53],
+              "$+利润分配y，+营业收入y，+营业外收入y，-生产成本y，-营业成本y，-销售费用y，-管理费用y，-财务费用y，"
+              "-营业外支出y，-所得税y");
     EXPECT_EQ(balance.right.formulas[57], "%+36负债合计，+56所有者权益合计");
     EXPECT_EQ(balance.left.rowTexts[0], "0");
     EXPECT_EQ(accounting::shownEntry(balance.left.rowTexts[0]), "");
@@ -122,7 +125,9 @@ TEST_F(StatementTemplateTest, TheDefaultStatementsOpenWithTheirRows) {
 
     const auto income = accounting::readStatementTemplate(path(), StatementKind::Income);
     EXPECT_EQ(income.left.names[1], "    减：主营业务成本");
-    EXPECT_EQ(income.left.formulas[11], "$+营业外支出");
+    EXPECT_EQ(income.left.formulas[11], "$+营业外收入d，-营业外收入j");
+    EXPECT_EQ(income.left.formulas[12], "$+营业外支出j，-营业外支出d");
+    for (const std::string& f : income.left.formulas) EXPECT_TRUE(accounting::parseStatementFormula(f).ok()) << f;
 
     const auto distribution = accounting::readStatementTemplate(path(), StatementKind::ProfitDistribution);
     EXPECT_EQ(distribution.left.names[2], "        其他转入,二、可供分配利润");
@@ -219,7 +224,12 @@ TEST_F(StatementTemplateTest, EntriesThatWouldBreakTheListsAreRefusedNamingSideA
 
 TEST_F(StatementTemplateTest, AStoredFormulaOutsideTheGrammarMayStayWhereverItMoves) {
     createDefault();
+    // Item 12 as a file written before it had an amount letter holds it.
+    auto old = accounting::readStatementTemplate(path(), StatementKind::Income).left.formulas;
+    old[11] = "$+营业外支出";
+    ASSERT_TRUE(rt::IniFile::write(path(), "lrb", "左项目科目", accounting::joinStatementList(old, "。")));
     auto income = accounting::readStatementTemplate(path(), StatementKind::Income);
+    ASSERT_EQ(income.left.formulas[11], "$+营业外支出");
     // A row inserted above item 12 moves "$+营业外支出" down: it is still the stored text.
     income.left.names.insert(income.left.names.begin() + 11, "");
     income.left.rowTexts.insert(income.left.rowTexts.begin() + 11, "");

@@ -10,11 +10,13 @@
 
 #include "../core/accounting_fixture.h"
 #include "accounting/statements/ui/auxiliary_reports_window.h"
+#include "common/core/table_store.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "support/table_fixture.h"
 
 namespace accountingtest {
 namespace {
@@ -100,6 +102,31 @@ TEST_F(AuxiliaryReportsWindowTest, SeriesListsRefuseAMoveWithNothingChosen) {
     ASSERT_EQ(grid("往来汇总表")->rowCount(), 3);
     EXPECT_EQ(grid("往来汇总表")->text(1, 0), "应收账款");
     EXPECT_EQ(grid("往来汇总表")->text(2, 1), "合计");
+}
+
+// The trial balances and the partner balances read the same books: a damaged balance table stops
+// both with the file named, and is left as it is.
+TEST_F(AuxiliaryReportsWindowTest, TrialAndPartnerBalancesNameADamagedBalanceTable) {
+    add(AccountBalanceRow{2024, 12, "应收账款", 80, 0, 80, kDebitSide, 0});
+    window_.reset();
+    for (const common::TableDef* table : {&accountBalanceTable(), &detailBalanceTable()})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
+            const std::string file = path(*table);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            window_ = std::make_unique<AuxiliaryReportsWindow>(ctx_);
+            rt::find<QLineEdit>(window_.get(), "往来年")->setText("2025");
+            rt::find<QLineEdit>(window_.get(), "往来月")->setText("5");
+            rt::DialogScript script;
+            click("当月合计钮");
+            EXPECT_EQ(grid("平衡表")->rowCount(), 1);
+            emit rt::find<rt::ListBox>(window_.get(), "导航列表框1")->chosen(1);
+            EXPECT_EQ(grid("往来汇总表")->rowCount(), 1);
+            const std::string message = common::damagedTableMessage(file);
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{message, message}));
+            window_.reset();
+            EXPECT_TRUE(damaged.untouched());
+        }
 }
 
 TEST_F(AuxiliaryReportsWindowTest, TrialBalanceColumnsFollowTheGridWidth) {

@@ -14,10 +14,12 @@
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ledgers/ui/ledger_windows.h"
+#include "common/core/table_store.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "support/table_fixture.h"
 
 namespace accountingtest {
 namespace {
@@ -154,6 +156,57 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerRefusesAStoreThatIsNoVoucherStore) {
         const std::unique_ptr<QWidget> w = opens[i]();
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{accounting::kDamagedStore}) << i;
     }
+}
+
+// A balance table that is there but cannot be read is no year opening on nothing: each ledger
+// says which file is damaged, and the table is left as it is.
+TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTable) {
+    addDetail("应收账款", "甲公司");
+    addLine("应收账款", "甲公司", 1, 100, 0);
+    add(accounting::AccountBalanceRow{thisYear() - 1, 12, "应收账款", 50, 0, 50, accounting::kDebitSide, 0});
+    add(accounting::DetailBalanceRow{thisYear() - 1, 12, "应收账款", "甲公司", 50, 0, 50, accounting::kDebitSide, 0});
+    const std::vector<std::function<std::unique_ptr<QWidget>()>> opens = {
+        [&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); },
+        [&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); },
+        [&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); },
+    };
+    for (const common::TableDef* table : {&accounting::accountBalanceTable(), &accounting::detailBalanceTable()})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
+            const std::string file = path(*table);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            for (size_t i = 0; i < opens.size(); ++i) {
+                rt::DialogScript script;
+                const std::unique_ptr<QWidget> w = opens[i]();
+                EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)}) << i;
+            }
+            EXPECT_TRUE(damaged.untouched());
+        }
+}
+
+// The detail and multi-column ledgers list their accounts from the chart's detail and column
+// tables: a damaged one is named, not shown as a chart without accounts.
+TEST_F(DetailLedgerWindowsTest, DetailAndMultiColumnLedgersNameADamagedChartTable) {
+    addDetail("应收账款", "甲公司");
+    addColumn("管理费用", "工资");
+    struct Case {
+        const common::TableDef* table;
+        std::function<std::unique_ptr<QWidget>()> open;
+    };
+    const Case cases[] = {
+        {&accounting::detailAccountTable(), [&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); }},
+        {&accounting::columnAccountTable(), [&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); }},
+    };
+    for (const Case& c : cases)
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(c.table->file + " " + testsupport::tableDamageName(damage));
+            const std::string file = path(*c.table);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            rt::DialogScript script;
+            const std::unique_ptr<QWidget> w = c.open();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+            EXPECT_TRUE(find<rt::ComboBox>(w.get(), "组合框1")->items().empty());
+        }
 }
 
 TEST_F(DetailLedgerWindowsTest, MultiColumnLedgerFillsTheLinesColumnAndStopsAnEmptyPrint) {

@@ -13,12 +13,14 @@
 #include "accounting/accounting_windows.h"
 #include "accounting/ledgers/ui/account_summary_window.h"
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
+#include "common/core/table_store.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace accountingtest {
@@ -146,6 +148,32 @@ TEST_F(LedgerWindowsTest, PrintingAnEmptyLedgerStopsAtTheMessage) {
     ledger_->printFirstLevelLedger();
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"当前没有可打印的内容。"});
     EXPECT_TRUE(rt::printSinkForTests().jobs().empty());
+}
+
+// A voucher store that is there but cannot be read is named, both when the month's vouchers are
+// counted and when they are gathered; it is no month without vouchers.
+TEST_F(LedgerWindowsTest, AccountSummaryNamesADamagedVoucherStore) {
+    for (int n : {1, 2}) add(line(kYear, 3, n, "A", 10, 0));
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        summary_ = std::make_unique<AccountSummaryWindow>(ctx_);
+        QWidget* w = summary_.get();
+        type(w, "编辑框10", std::to_string(kYear));
+        summary_->pickMonth(2);
+        ASSERT_EQ(summary_->monthVoucherCount(), 2);
+        const testsupport::DamagedTableFile damaged(ctx_.voucherStorePath, damage, kPassword);
+        const std::string message = common::damagedTableMessage(ctx_.voucherStorePath);
+        type(w, "编辑框4", "1");
+        type(w, "编辑框5", "2");
+        rt::DialogScript script;
+        find<QPushButton>(w, "按钮1")->click();
+        summary_->pickMonth(2);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{message, message}));
+        EXPECT_EQ(summary_->monthVoucherCount(), 0);
+        EXPECT_EQ(find<rt::Grid>(w, "汇总表")->rowCount(), 4);
+        summary_.reset();
+        EXPECT_TRUE(damaged.untouched());
+    }
 }
 
 TEST_F(LedgerWindowsTest, AccountSummaryCountsChecksTheRangeAndGathers) {

@@ -19,6 +19,7 @@
 #include "accounting/statements/ui/statement_window_parts.h"
 #include "accounting/statements/ui/statements_window.h"
 #include "accounting/ui/accounting_import_window.h"
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
@@ -27,6 +28,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
+#include "support/table_fixture.h"
 
 namespace accountingtest {
 namespace {
@@ -203,6 +205,32 @@ TEST_F(StatementWindowsTest, ComputeRefusesADateThatIsNoPeriodAndAStoreThatIsNoV
     rt::Grid* g = grid(&w, "资产表");
     for (int r = 1; r < g->rowCount(); ++r)
         for (int c : {2, 3}) ASSERT_EQ(g->text(r, c), "") << r;
+}
+
+// A balance table that is there but cannot be read stops the computation with the file named:
+// read as empty it would give a balance sheet of other figures.
+TEST_F(StatementWindowsTest, ComputeNamesADamagedBalanceTable) {
+    balanceRow(2024, 12, "应收账款", 8000, 5000, kDebitSide);
+    add(DetailBalanceRow{2024, 12, "应收账款", "甲店", 3000, 0, 3000, kDebitSide, 0});
+    line(3, "应收账款", 0, 400, kDebitSide);
+    StatementsWindow& w = statements();
+    tool(&w, 0);
+    period("2025", "3");
+    for (const common::TableDef* table : {&accountBalanceTable(), &detailBalanceTable()})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
+            const std::string file = path(*table);
+            tool(&w, 1);
+            ASSERT_EQ(grid(&w, "资产表")->text(7, 3), "2,600.00");
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            rt::DialogScript script;
+            tool(&w, 1);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+            rt::Grid* g = grid(&w, "资产表");
+            for (int r = 1; r < g->rowCount(); ++r)
+                for (int c : {2, 3}) EXPECT_EQ(g->text(r, c), "") << r;
+            EXPECT_TRUE(damaged.untouched());
+        }
 }
 
 TEST_F(StatementWindowsTest, PrintingLeavesTheTotalsRowUnnumbered) {

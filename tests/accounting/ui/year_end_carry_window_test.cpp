@@ -9,8 +9,10 @@
 #include "../core/accounting_fixture.h"
 #include "accounting/ledgers/core/year_end_carry.h"
 #include "accounting/ledgers/ui/year_end_carry_window.h"
+#include "common/core/table_store.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
+#include "support/table_fixture.h"
 
 namespace accountingtest {
 namespace {
@@ -67,6 +69,31 @@ TEST_F(YearEndCarryWindowTest, StartsOnTodayAndAsksBeforeReplacingAPeriod) {
         EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kCarryOverwriteQuestion, kCarryDone}));
     }
     EXPECT_EQ(all<AccountBalanceRow>().size(), 2u);
+}
+
+// A balance table that is there but cannot be read is named, and the carry writes nothing: not
+// the table, nor the copies it takes first.
+TEST_F(YearEndCarryWindowTest, NamesADamagedBalanceTableAndWritesNothing) {
+    add(DetailBalanceRow{2024, 12, "应收账款", "甲店", 80, 0, 80, kDebitSide, 0});
+    for (const common::TableDef* table : {&accountBalanceTable(), &detailBalanceTable()})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(table->file + " " + testsupport::tableDamageName(damage));
+            window_.reset();
+            const std::string file = path(*table);
+            const std::string other = path(table == &accountBalanceTable() ? detailBalanceTable() : accountBalanceTable());
+            const std::string otherBefore = testsupport::fileBytes(other);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            window_ = std::make_unique<YearEndCarryWindow>(ctx_);
+            type("编辑框1", "2025");
+            type("编辑框2", "12");
+            rt::DialogScript script;
+            start();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+            window_.reset();
+            EXPECT_TRUE(damaged.untouched());
+            EXPECT_EQ(testsupport::fileBytes(other), otherBefore);
+            EXPECT_FALSE(rt::exists(folder() + "\\bak"));
+        }
 }
 
 TEST_F(YearEndCarryWindowTest, RefusesAMonthOutsideTheYear) {

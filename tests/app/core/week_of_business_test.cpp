@@ -781,12 +781,12 @@ TEST_F(WeekOfBusiness, EveryBookAgreesWithTheWeeksBusiness) {
 
     // ---- statements ----
     ASSERT_TRUE(accounting::createDefaultStatementTemplate(acctFolder()));
-    auto statement = [&](accounting::StatementKind kind) {
+    auto statementOf = [&](accounting::StatementKind kind, int y, int m) {
         const auto t = accounting::readStatementTemplate(accounting::statementTemplatePath(acctFolder()), kind);
         accounting::StatementInput in;
         in.kind = kind;
-        in.year = kYear;
-        in.month = kMonth;
+        in.year = y;
+        in.month = m;
         in.rows = t.rowCount;
         in.left = t.left.formulas;
         in.right = t.right.formulas;
@@ -795,6 +795,7 @@ TEST_F(WeekOfBusiness, EveryBookAgreesWithTheWeeksBusiness) {
         EXPECT_TRUE(r.ok) << r.message();
         return values;
     };
+    auto statement = [&](accounting::StatementKind kind) { return statementOf(kind, kYear, kMonth); };
     auto cell = [](const accounting::StatementValues& v, int column, int row) {
         for (const auto& c : v.columns)
             if (c.column == column) return num(c.cells[static_cast<size_t>(row)]);
@@ -844,6 +845,23 @@ TEST_F(WeekOfBusiness, EveryBookAgreesWithTheWeeksBusiness) {
     EXPECT_NEAR(cell(income, 2, 1) - cell(income, 2, 2), profit - 5, 1e-7);
     EXPECT_NEAR(cell(income, 2, 16), 508 - 210 - 1350, 1e-7);  // 净利润 after 管理费用
 
+    // The balance sheet balances in both columns in every month of the year, and while nothing
+    // closes the income and expense accounts its 未分配利润 is the year's 净利润 so far.
+    auto expectBalanced = [&](int y, int m, double openingTotal, double closingTotal, double profit) {
+        const auto sheet = statementOf(accounting::StatementKind::BalanceSheet, y, m);
+        const std::string period = std::to_string(y) + "/" + std::to_string(m);
+        EXPECT_NEAR(cell(sheet, 2, 58), openingTotal, 1e-7) << "资产总计 期初数 " << period;
+        EXPECT_NEAR(cell(sheet, 7, 58), openingTotal, 1e-7) << "负债及所有者权益总计 期初数 " << period;
+        EXPECT_NEAR(cell(sheet, 3, 58), closingTotal, 1e-7) << "资产总计 期末数 " << period;
+        EXPECT_NEAR(cell(sheet, 8, 58), closingTotal, 1e-7) << "负债及所有者权益总计 期末数 " << period;
+        EXPECT_NEAR(cell(sheet, 8, 54), profit, 1e-7) << "未分配利润 " << period;
+        const auto yearIncome = statementOf(accounting::StatementKind::Income, y, m);
+        EXPECT_NEAR(cell(yearIncome, 3, 16), y == kYear ? profit : 0, 1e-7) << "净利润 " << period;
+    };
+    const double weekProfit = 508 - 210 - 1350;
+    for (int m = 1; m <= 12; ++m)
+        expectBalanced(kYear, m, 2660, m < kMonth ? 2660 : 964 + 660 + 184, m < kMonth ? 0 : weekProfit);
+
     // ---- the trial balance ----
     const accounting::TrialBalance trial =
         accounting::buildTrialBalance(year, accounting::TrialBalanceKind::YearToDate, std::to_string(kYear), std::to_string(kMonth));
@@ -888,6 +906,9 @@ TEST_F(WeekOfBusiness, EveryBookAgreesWithTheWeeksBusiness) {
     EXPECT_NEAR(cell(nextBalance, 2, 15), closing["存货"], 1e-7);
     EXPECT_NEAR(cell(nextBalance, 2, 7), closing["应收账款"], 1e-7);
     EXPECT_NEAR(cell(nextBalance, 2, 2), closing["现金"], 1e-7);
+    // The next year opens on the week's profit, which the income accounts carried into it.
+    EXPECT_NEAR(cell(nextBalance, 7, 54), weekProfit, 1e-7);
+    for (int m : {1, 12}) expectBalanced(kYear + 1, m, 964 + 660 + 184, 964 + 660 + 184, weekProfit);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "commission/ui/add_on_stats_window.h"
 #include "common/ui/busy_window.h"
 #include "common/core/commission_scheme.h"
+#include "common/core/table_store.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/ui/app_runtime.h"
@@ -19,6 +20,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/timer.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace commissiontest {
@@ -251,6 +253,29 @@ TEST_F(AddOnStatsWindowTest, ALinkOrRatioFieldThatIsNotTextIsRefused) {
     rt::DialogScript script;
     auto w = open();
     EXPECT_TRUE(script.shown().empty());
+}
+
+// A link or ratio table that is there but will not open is no table without links or ratios: the
+// window names the damaged file when it opens and at every run, and computes nothing. (A table
+// with other fields is refused by the field checks above.)
+TEST_F(AddOnStatsWindowTest, ADamagedLinkOrRatioTableIsNamed) {
+    for (const common::TableDef* def : {&commission::addOnLinkTable(), &commission::addOnRatioTable()})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            if (damage == testsupport::TableDamage::OtherFields) continue;
+            SCOPED_TRACE(def->file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const testsupport::DamagedTableFile damaged(def->programPath(), damage, kPassword);
+            const std::string message = common::damagedTableMessage(def->programPath());
+            rt::DialogScript script;
+            auto w = open();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{message});
+            choose(w->methodBox(), 2);
+            drive::click(w.get(), "统计");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{message, message}));
+            EXPECT_EQ(w->grid().rowCount(), 1);
+            w.reset();
+            EXPECT_TRUE(damaged.untouched());
+        }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "commission/ui/commission_stats_window.h"
 #include "common/ui/busy_window.h"
 #include "common/core/commission_scheme.h"
+#include "common/core/table_store.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -17,6 +18,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/timer.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace commissiontest {
@@ -97,6 +99,24 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
     chooseEntry(next.methodBox(), 2);
     drive::click(&next, "统计");
     EXPECT_EQ(gridRows(next.grid(), 1), (Rows{{"A", "1500", "0"}, {"B", "2500", "0"}, {"累计", "4000", "0"}}));
+}
+
+// A tiers table that is there but cannot be read is no emptied tier grid: the run stops with the
+// file named instead of paying no commission.
+TEST_F(CommissionStatsWindows, SalesTotalRefusesADamagedTiersTableNamingIt) {
+    const std::string file = commission::salesTierTable().pathIn("tck");
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+        commission::SalesTotalCommissionStatsWindow w(ctx);
+        chooseEntry(w.methodBox(), 2);
+        rt::DialogScript script;
+        drive::click(&w, "统计");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+        EXPECT_EQ(w.grid().rowCount(), 1);
+        EXPECT_TRUE(damaged.untouched());
+    }
 }
 
 TEST_F(CommissionStatsWindows, RegionGoodsSummaryByPersonGivesThreeRowsEachAndAGoodsSummaryNeedsAPerson) {

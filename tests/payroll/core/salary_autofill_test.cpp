@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pay_data_fixture.h"
+#include "support/table_fixture.h"
 
 namespace paytest {
 namespace {
@@ -167,6 +168,33 @@ TEST_F(CommissionFillTest, TheSheetsColumnTakesTheCommissionAndTheNetPaysFollow)
     EXPECT_EQ(payroll::fillCommissionColumn(session, ctx, settings, sheet, 6, 2025, 1, &filled).message(),
               "请将光标置于工资表对应列中");
     EXPECT_FALSE(filled);
+}
+
+// A tiers or ratio table that is there but cannot be read stops the commission fill, naming the
+// file: read as empty, every commission would be reckoned as though the shop had no tiers.
+TEST_F(CommissionFillTest, ADamagedTiersOrRatioTableStopsTheFillNamingTheFile) {
+    scheme("1");
+    // The ratio rows are read by position, so a ratio table with other fields still reads.
+    struct Case {
+        const common::TableDef* table;
+        bool byName;
+    };
+    for (const Case& c : {Case{&commission::salesTierTable(), true}, Case{&commission::addOnRatioTable(), false}})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            if (!c.byName && damage == testsupport::TableDamage::OtherFields) continue;
+            SCOPED_TRACE(c.table->file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const std::string file = c.table->pathIn(ctx.commissionFolder);
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            const payroll::CommissionSettings s = payroll::loadCommissionSettings(session, ctx);
+            EXPECT_EQ(s.error, common::damagedTableMessage(file));
+            const payroll::CommissionColumn column = payroll::computeCommissionColumn(session, ctx, s, 2025, 1, {"甲"});
+            EXPECT_FALSE(column.result);
+            EXPECT_EQ(column.result.message(), common::damagedTableMessage(file));
+            EXPECT_FALSE(column.fill);
+            session.closeAll();
+        }
+    EXPECT_TRUE(payroll::loadCommissionSettings(session, ctx).error.empty());
 }
 
 TEST_F(CommissionFillTest, ClosedOrUnsetSchemeAndAYearWithoutSalesChangeNothing) {

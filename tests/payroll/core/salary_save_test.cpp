@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "common/core/table_store.h"
 #include "payroll/payroll.h"
 #include "payroll_fixture.h"
+#include "support/table_fixture.h"
 
 namespace {
 
@@ -308,6 +310,27 @@ TEST_F(SalarySave, ADamagedTableIsNamedAsDamagedAndNothingIsWritten) {
     EXPECT_NE(result.message().find("文件已损坏"), std::string::npos) << result.message();
     EXPECT_EQ(result.notices.at(0).icon, common::NoticeIcon::Error);
     EXPECT_EQ(testsupport::tableRecords(ctx.voucherStorePath(), ctx.tablePassword), vouchersBefore);
+}
+
+// However another program left the sheet table or the voucher store, the save names that file
+// as damaged and writes neither table.
+TEST_F(SalarySave, EachDamagedTableIsNamedWithItsFileAndNothingIsWritten) {
+    enterVoucher(2025, 2, 1);
+    for (const std::string& damaged : {ctx.sheetsPath(), ctx.voucherStorePath()})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(damaged + " " + testsupport::tableDamageName(damage));
+            const std::string other = damaged == ctx.sheetsPath() ? ctx.voucherStorePath() : ctx.sheetsPath();
+            const std::string otherBefore = testsupport::fileBytes(other);
+            const testsupport::DamagedTableFile file(damaged, damage, ctx.tablePassword);
+            const auto result = save("2025", 2);
+            EXPECT_FALSE(result);
+            EXPECT_EQ(result.message(), common::damagedTableMessage(damaged));
+            EXPECT_EQ(result.notices.at(0).icon, common::NoticeIcon::Error);
+            EXPECT_TRUE(file.untouched());
+            EXPECT_EQ(testsupport::fileBytes(other), otherBefore);
+        }
+    // Whole again, the tables take the save.
+    EXPECT_TRUE(save("2025", 2));
 }
 
 TEST_F(SalarySave, MissingTimeOrSetIsRefusedBeforeAnythingIsCopied) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "accounting/ledgers/core/ledger_books.h"
@@ -11,20 +12,34 @@
 
 namespace accounting {
 
+namespace {
+
+// The fields the summary reads of a line.
+const std::vector<std::string> kSummaryFields = {kYear, kMonth, kVoucherNumber, kFirstLevel, kDebit, kCredit};
+
+// Hands every line of the voucher store to take. False (and *error set) when the store is there
+// but cannot be read: read as empty, it would give a month without vouchers.
+bool walkVoucherStore(rt::TableSession& session, const AccountingContext& ctx,
+                      const std::function<void(const rt::Row&)>& take, std::string* error) {
+    return common::walkTableIfAny(session, ctx.voucherStorePath, ctx.tablePassword(), kSummaryFields, take, error);
+}
+
+}  // namespace
+
 std::optional<int> monthVoucherCount(rt::TableSession& session, const AccountingContext& ctx, double year,
-                                     double month) {
+                                     double month, std::string* error) {
+    if (error) error->clear();
     if (!rt::exists(ctx.voucherStorePath)) return std::nullopt;
-    common::TableStore<VoucherLine> store(session, ctx.voucherStorePath, ctx.tablePassword());
     double top = 0;
     bool any = false;
-    store.count([&](const rt::Row& row) {
+    const bool read = walkVoucherStore(session, ctx, [&](const rt::Row& row) {
         if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month)) {
             const double n = row.number(kVoucherNumber);
             if (!any || n > top) top = n;
             any = true;
         }
-        return false;
-    });
+    }, error);
+    if (!read) return std::nullopt;
     return any ? static_cast<int>(std::trunc(top)) : 0;
 }
 
@@ -41,19 +56,19 @@ common::RuleResult checkSummaryRange(const std::string& first, const std::string
 }
 
 std::vector<AccountSummaryRow> summaryLines(rt::TableSession& session, const AccountingContext& ctx, double year,
-                                            double month, double first, double last) {
+                                            double month, double first, double last, std::string* error) {
+    if (error) error->clear();
     std::vector<AccountSummaryRow> out;
     if (!rt::exists(ctx.voucherStorePath)) return out;
-    common::TableStore<VoucherLine> store(session, ctx.voucherStorePath, ctx.tablePassword());
-    store.count([&](const rt::Row& row) {
+    const bool read = walkVoucherStore(session, ctx, [&](const rt::Row& row) {
         const double n = row.number(kVoucherNumber);
         if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month) && n <= last + 1e-7 &&
             n >= first - 1e-7) {
             std::string account = row.text(kFirstLevel);
             if (!account.empty()) out.push_back({std::move(account), row.number(kDebit), row.number(kCredit)});
         }
-        return false;
-    });
+    }, error);
+    if (!read) out.clear();
     return out;
 }
 

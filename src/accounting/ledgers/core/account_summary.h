@@ -25,9 +25,9 @@ inline constexpr const char* kSummaryRangeOrder = "凭证号序列错误";
 inline constexpr const char* kSummaryRangeTooHigh = "凭证尾号超出范围，请修改";
 
 // The largest voucher number of the month, 0 for a month without vouchers; nothing when the
-// voucher store does not exist.
+// voucher store does not exist, or (with *error set) when it is there but cannot be read.
 std::optional<int> monthVoucherCount(rt::TableSession& session, const AccountingContext& ctx, double year,
-                                     double month);
+                                     double month, std::string* error = nullptr);
 // "2025年3月共有凭证7张".
 std::string voucherCountLine(const std::string& year, const std::string& month, int count);
 
@@ -35,8 +35,9 @@ std::string voucherCountLine(const std::string& year, const std::string& month, 
 common::RuleResult checkSummaryRange(const std::string& first, const std::string& last, int monthVoucherCount);
 
 // The lines of the month with a number from first to last and a first-level account, as rows.
+// None, with *error set, when the store is there but cannot be read.
 std::vector<AccountSummaryRow> summaryLines(rt::TableSession& session, const AccountingContext& ctx, double year,
-                                            double month, double first, double last);
+                                            double month, double first, double last, std::string* error = nullptr);
 
 // One row per account whose debit or credit is not zero, then "合计" over them. The rows come in
 // the order of the accounts' first lines turned left by (n - k) mod k' places, n lines of k

@@ -1,18 +1,16 @@
 #include "accounting/ledgers/core/ledger_accounts.h"
 
 #include "common/core/table_store.h"
-#include "runtime/data/file_ops.h"
 
 namespace accounting {
 
 template <class Record>
-std::vector<Record> readUnitTable(const std::string& acctFolder, const std::string& password) {
-    const std::string path = common::RecordCodec<Record>::table().pathIn(acctFolder);
-    if (!rt::exists(path)) return {};
+std::vector<Record> readUnitTable(const std::string& acctFolder, const std::string& password, std::string* error) {
     rt::TableSession session;
-    return common::TableStore<Record>(session, path, password).list();
+    return common::recordsIfAny<Record>(session, common::RecordCodec<Record>::table().pathIn(acctFolder), password,
+                                        error);
 }
-template std::vector<DetailAccount> readUnitTable<DetailAccount>(const std::string&, const std::string&);
-template std::vector<ColumnAccount> readUnitTable<ColumnAccount>(const std::string&, const std::string&);
+template std::vector<DetailAccount> readUnitTable<DetailAccount>(const std::string&, const std::string&, std::string*);
+template std::vector<ColumnAccount> readUnitTable<ColumnAccount>(const std::string&, const std::string&, std::string*);
 
 }  // namespace accounting

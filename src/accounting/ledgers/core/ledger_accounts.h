@@ -9,9 +9,12 @@
 
 namespace accounting {
 
-// Every row of a table of the unit's folder, in table order; empty when the table is missing.
+// Every row of a table of the unit's folder, in table order; empty when the table is missing,
+// and empty with *error set when it is there but cannot be read (common::damagedTableMessage for
+// a damaged one).
 template <class Record>
-std::vector<Record> readUnitTable(const std::string& acctFolder, const std::string& password);
+std::vector<Record> readUnitTable(const std::string& acctFolder, const std::string& password,
+                                  std::string* error = nullptr);
 
 // The first-level accounts that own rows of a chart table (slkm.edb or dlkm.edb), each once in
 // the order of its first row, with that row's 方向.

@@ -1,6 +1,7 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,13 +25,7 @@ constexpr const char* kLedgerFields[] = {kDay, kVoucherNumber, kVoucherSummary};
 // True when the session's current table has every named field.
 template <size_t N>
 bool hasFields(rt::TableSession& session, const char* const (&names)[N]) {
-    const std::vector<rt::FieldDef> fields = session.fields();
-    for (const char* name : names) {
-        bool found = false;
-        for (const rt::FieldDef& f : fields) found = found || f.name == name;
-        if (!found) return false;
-    }
-    return true;
+    return common::hasFieldsNamed(session, std::vector<std::string>(std::begin(names), std::end(names)));
 }
 
 }  // namespace
@@ -366,14 +361,17 @@ LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& 
 
 namespace {
 
+// The rows of December of the year before in one balance table. A missing table has none; one
+// that is there but cannot be read, or lacks a field its rows are read by, is refused: read as
+// empty, it would pass the year off as one opening on nothing.
 template <class Record>
-std::vector<Record> openingRows(rt::TableSession& session, const AccountingContext& ctx, int year) {
+bool openingRows(rt::TableSession& session, const AccountingContext& ctx, int year, std::vector<Record>& out,
+                 std::string& error) {
     const std::string path = common::RecordCodec<Record>::table().pathIn(ctx.acctFolder);
-    if (!rt::exists(path)) return {};
-    common::TableStore<Record> store(session, path, ctx.tablePassword());
-    return store.list([year](const rt::Row& row) {
+    out = common::recordsIfAny<Record>(session, path, ctx.tablePassword(), &error, [year](const rt::Row& row) {
         return sameNumber(row.number(kYear), year - 1) && sameNumber(row.number(kMonth), 12);
     });
+    return error.empty();
 }
 
 }  // namespace
@@ -386,13 +384,22 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
     books.loaded = err.empty();
     if (error) *error = err;
     if (!books.loaded) return books;
-    readOpeningBalances(session, ctx, year, books);
+    books.loaded = readOpeningBalances(session, ctx, year, books, &err);
+    if (error) *error = err;
     return books;
 }
 
-void readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books) {
-    books.openingGeneral = openingRows<AccountBalanceRow>(session, ctx, year);
-    books.openingDetail = openingRows<DetailBalanceRow>(session, ctx, year);
+bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books,
+                         std::string* error) {
+    std::string err;
+    const bool read = openingRows(session, ctx, year, books.openingGeneral, err) &&
+                      openingRows(session, ctx, year, books.openingDetail, err);
+    if (!read) {
+        books.openingGeneral.clear();
+        books.openingDetail.clear();
+    }
+    if (error) *error = err;
+    return read;
 }
 
 bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,

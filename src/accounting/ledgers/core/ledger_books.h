@@ -102,7 +102,8 @@ LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& 
                             std::string* error = nullptr);
 
 // The year's lines and opening balances. A missing balance table counts as no opening balances;
-// loaded is false (and *error set) only when the voucher store cannot be read.
+// loaded is false (and *error set) when the voucher store or a balance table that is there cannot
+// be read (a damaged one: common::damagedTableMessage).
 LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
                             std::string* error = nullptr);
 
@@ -114,7 +115,9 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
                        const std::function<void(const VoucherLine&)>& take, std::string* error = nullptr);
 
 // The opening balances of the year (the rows of December of the year before) into
-// books.openingGeneral and books.openingDetail; a missing balance table gives none.
-void readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books);
+// books.openingGeneral and books.openingDetail; a missing balance table gives none. False (none,
+// and *error set) when a balance table that is there cannot be read, or lacks a field of its own.
+bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books,
+                         std::string* error = nullptr);
 
 }  // namespace accounting

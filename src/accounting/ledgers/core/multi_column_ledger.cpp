@@ -6,6 +6,7 @@
 #include "accounting/core/account_files.h"
 #include "runtime/data/file_ops.h"
 #include "accounting/ledgers/core/ledger_books.h"
+#include "common/core/table_store.h"
 #include "runtime/data/text_helpers.h"
 
 namespace accounting {
@@ -43,10 +44,19 @@ bool readMultiColumnSource(rt::TableSession& session, const std::string& acctFol
     }
     const std::string path = haveRows ? rowsPath : templatePath;
     if (!session.open(path, password)) {
-        *error = session.lastError();
+        const std::string why = session.lastError();
+        *error = common::saysDamaged(why) ? common::damagedTableMessage(path) : why;
         return false;
     }
+    // The rows are read by position, so a table whose fixed fields are others is no rows table.
     const int fields = session.fieldCount();
+    const std::vector<rt::FieldDef>& fixed = multiColumnFixedFields();
+    for (int f = 1; f <= static_cast<int>(fixed.size()); ++f)
+        if (f > fields || session.fieldName(f) != fixed[static_cast<size_t>(f - 1)].name) {
+            session.close(path);
+            *error = common::damagedTableMessage(path);
+            return false;
+        }
     for (int f = kMultiColumnFixedFieldCount + 1; f <= fields; ++f) out->columns.push_back(session.fieldName(f));
     if (haveRows)
         for (session.first(); !session.isPastEnd(); session.next()) {

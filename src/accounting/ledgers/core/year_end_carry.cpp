@@ -102,8 +102,16 @@ CarryPlan planCarryForward(AccountingModule& module, const std::string& yearText
         const std::string path = module.path(*def);
         if (!rt::exists(path)) continue;
         rt::TableSession& s = module.session;
-        if (!s.open(path, module.password())) continue;
-        if (s.countWhere(match) > 0) plan.periodHasRows = true;
+        // The tables were read whole just above; one that cannot be read now is refused, not
+        // taken for one without rows of the period.
+        const int rows = s.open(path, module.password()) ? s.countWhere(match) : -1;
+        if (rows < 0) {
+            const std::string why = s.lastError();
+            s.close(path);
+            plan.result = RuleResult::failure(common::saysDamaged(why) ? common::damagedTableMessage(path) : why);
+            return plan;
+        }
+        if (rows > 0) plan.periodHasRows = true;
         s.close(path);
     }
     if (plan.periodHasRows && plan.general.empty() && plan.detail.empty()) {

@@ -101,10 +101,11 @@ void AccountSummaryWindow::layOutGrid() {
 }
 
 bool AccountSummaryWindow::countMonthVouchers() {
+    std::string error;
     const auto count = accounting::monthVoucherCount(session_, ctx_, rt::textToNumber(yearText()),
-                                                     rt::textToNumber(monthBox_->text()));
+                                                     rt::textToNumber(monthBox_->text()), &error);
     if (!count) {
-        rt::messageBox(kNoVoucherStore);
+        rt::messageBox(error.empty() ? std::string(kNoVoucherStore) : error);
         monthVoucherCount_ = 0;
         return false;
     }
@@ -126,8 +127,14 @@ void AccountSummaryWindow::summarise() {
         return;
     }
     if (!rt::exists(ctx_.voucherStorePath)) return;
+    std::string error;
     const auto lines = summaryLines(session_, ctx_, rt::textToNumber(yearText()), rt::textToNumber(monthBox_->text()),
-                                    rt::textToNumber(summaryBoxText(firstBox_)), rt::textToNumber(summaryBoxText(lastBox_)));
+                                    rt::textToNumber(summaryBoxText(firstBox_)), rt::textToNumber(summaryBoxText(lastBox_)),
+                                    &error);
+    if (!error.empty()) {
+        rt::messageBox(error);
+        return;
+    }
     const auto rows = gatherAccountTotals(lines);
     if (grid_->colCount() < 3) layOutGrid();
     for (const AccountSummaryRow& row : rows) {

@@ -94,7 +94,9 @@ SecondLevelLedgerWindow::SecondLevelLedgerWindow(const AccountingContext& ctx, Q
     if (!rt::exists(slkm)) {
         rt::messageBox("尚未设置相应科目");
     } else {
-        accounts_ = ownerAccounts(readUnitTable<DetailAccount>(ctx_.acctFolder, ctx_.tablePassword()));
+        std::string error;
+        accounts_ = ownerAccounts(readUnitTable<DetailAccount>(ctx_.acctFolder, ctx_.tablePassword(), &error));
+        if (!error.empty()) rt::messageBox(error);
         for (const OwnerAccount& a : accounts_) accountBox_->add(a.name);
     }
     accountBox_->setCurrent(-1);
@@ -149,8 +151,10 @@ void SecondLevelLedgerWindow::chooseFirstLevel(int index) {
                                                                                    : std::string();
     detailList_->clear();
     const std::string account = accountBox_->text();
-    for (const DetailAccount& d : readUnitTable<DetailAccount>(ctx_.acctFolder, ctx_.tablePassword()))
+    std::string error;
+    for (const DetailAccount& d : readUnitTable<DetailAccount>(ctx_.acctFolder, ctx_.tablePassword(), &error))
         if (d.firstLevel == account) detailList_->add(d.name);
+    if (!error.empty()) rt::messageBox(error);
 }
 
 void SecondLevelLedgerWindow::chooseDetail(int index) {

@@ -67,7 +67,9 @@ MultiColumnLedgerWindow::MultiColumnLedgerWindow(const AccountingContext& ctx, Q
     const QDate today = QDate::currentDate();
     setText(yearBox_, std::to_string(today.year()));
     setText(monthBox_, std::to_string(today.month()));
-    accounts_ = ownerAccounts(readUnitTable<ColumnAccount>(ctx_.acctFolder, ctx_.tablePassword()));
+    std::string error;
+    accounts_ = ownerAccounts(readUnitTable<ColumnAccount>(ctx_.acctFolder, ctx_.tablePassword(), &error));
+    if (!error.empty()) rt::messageBox(error);
     for (const OwnerAccount& a : accounts_) accountBox_->add(a.name);
     accountBox_->setCurrent(-1);
     loadYear();

@@ -240,9 +240,11 @@ StatementValues computeStatementValues(const StatementBooks& books, const Statem
 
 namespace {
 
-// Only the accounts that detail terms name can add multi-column amounts.
-void readColumnSources(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
-                       StatementBooks& out) {
+// Only the accounts that detail terms name can add multi-column amounts. An account without a
+// multi-column table adds nothing; one whose table is there but cannot be read stops the
+// statement (false, *error set), which would otherwise show its amounts as none.
+bool readColumnSources(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
+                       StatementBooks& out, std::string* error) {
     for (const auto* list : {&input.left, &input.right})
         for (const std::string& text : *list) {
             const ParsedFormula f = parseStatementFormula(text);
@@ -252,13 +254,18 @@ void readColumnSources(rt::TableSession& session, const AccountingContext& ctx, 
                                               [&](const auto& s) { return s.first == t.account; });
                 if (seen) continue;
                 MultiColumnSource source;
-                std::string ignored;
-                // An account without a multi-column table (or one that cannot be read) adds nothing.
-                if (!readMultiColumnSource(session, ctx.acctFolder, t.account, ctx.tablePassword(), &source, &ignored))
+                std::string why;
+                if (!readMultiColumnSource(session, ctx.acctFolder, t.account, ctx.tablePassword(), &source, &why)) {
+                    if (why != kNoColumnStructure) {
+                        if (error) *error = why;
+                        return false;
+                    }
                     source = {};
+                }
                 out.columnSources.emplace_back(t.account, std::move(source));
             }
         }
+    return true;
 }
 
 }  // namespace
@@ -271,10 +278,9 @@ bool loadStatementBooks(rt::TableSession& session, const AccountingContext& ctx,
     if (!walkYearMovements(session, ctx, input.year, [&out](const VoucherLine& l) { addLine(out, l); }, error))
         return false;
     LedgerBooks opening;
-    readOpeningBalances(session, ctx, input.year, opening);
+    if (!readOpeningBalances(session, ctx, input.year, opening, error)) return false;
     addOpening(out, opening);
-    readColumnSources(session, ctx, input, out);
-    return true;
+    return readColumnSources(session, ctx, input, out, error);
 }
 
 RuleResult computeStatement(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,

@@ -108,7 +108,7 @@ struct StatementBooks {
 
 // Reads and groups the books of the input's period in one walk of the voucher store. False with
 // the store's error when it cannot be read; a missing balance table or multi-column table reads
-// as one without rows.
+// as one without rows, one that is there but cannot be read gives false with its error.
 bool loadStatementBooks(rt::TableSession& session, const AccountingContext& ctx, const StatementInput& input,
                         StatementBooks& out, std::string* error = nullptr);
 

@@ -87,7 +87,12 @@ const List& balanceRightFormulas() {
         // The cards' stored value is money customers paid in advance.
         {{5, "$+预收账款y，+储值金y"},
          {11, "$+其他应付款y"},
-         {54, "$+利润分配y"},
+         // Nothing closes the income and expense accounts into 利润分配, so the profit they still
+         // hold is counted here by their balances: income less cost and expense. Without it the
+         // right side falls short by the year's profit, and by every year's after a carry forward,
+         // which takes their balances into the next year's openings.
+         {54, "$+利润分配y，+营业收入y，+营业外收入y，-生产成本y，-营业成本y，-销售费用y，-管理费用y，-财务费用y，"
+              "-营业外支出y，-所得税y"},
          {21, "%+02短期借款，+03应付票据，+04应付账款，+05预收账款，+06应付工资，+07应付福利费，+08应付股利，"
               "+09应交税金，+10其他应交款，+11其它应付款，+12预提费用，+13预计负债"},
          {31, "%+24长期借款，+25应付债券，+26长期应付款，+27专项应付款，+28其他长期负债"},
@@ -119,8 +124,8 @@ const List& incomeNames() {
 }
 
 // Sales and their cost are booked to 营业收入 and 营业成本, a return on the other side of each, so
-// items 1 and 2 take what is left of each after the returns. Items 12 and 13 keep the texts the
-// program has always stored; they carry no amount letter, so they compute to nothing.
+// items 1 and 2 take what is left of each after the returns; items 12 and 13 net their accounts
+// the same way, so that 净利润 is the whole profit the balance sheet's 未分配利润 counts.
 const List& incomeFormulas() {
     static const List formulas{
         "$+营业收入d，-营业收入j",
@@ -134,8 +139,8 @@ const List& incomeFormulas() {
         "%+04二、主营业务利润，+05    加：其他业务利润，-06    减：营业费用，-07        管理费用，-08        财务费用",
         "0",
         "0",
-        "$+营业外支出",
-        "$-营业外支出",
+        "$+营业外收入d，-营业外收入j",
+        "$+营业外支出j，-营业外支出d",
         "%+09三、营业利润，+10    加：投资收益，+11        补贴收入，+12        营业外收入，-13    减：营业外支出",
         "$+所得税d",
         "%+14四、利润总额，-15    减：所得税"};

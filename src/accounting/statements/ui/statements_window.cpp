@@ -133,11 +133,12 @@ void StatementsWindow::computeStatement() {
         rt::WaitCursor wait;
         result = accounting::computeStatement(session_, ctx_, input, &values);
     }
-    if (!common::showResult(result)) return;
-    // A value the new period does not have must not keep the last period's figure.
+    // A value the new period does not have must not keep the last period's figure, nor may books
+    // that could not be read leave it standing beside the message.
     for (bool right : {false, true})
         for (int col : statementSideColumns(statement_, right).values)
             for (int r = 1; r < g.rowCount(); ++r) g.setText(r, col, "");
+    if (!common::showResult(result)) return;
     for (const StatementValueColumn& v : values.columns)
         for (size_t r = 1; r < v.cells.size() && static_cast<int>(r) < g.rowCount(); ++r)
             g.setText(static_cast<int>(r), v.column, v.cells[r]);
