@@ -38,6 +38,8 @@ BusyWindow::BusyWindow(BusyModule module, QWidget* owner) : rt::Window(owner), m
     // window that raised it would lose its focus and close the moment the strip appears.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // However it is closed, it goes, and the wait cursor with it.
+    setAttribute(Qt::WA_DeleteOnClose, true);
     setGeometry(50, 50, 500, 30);
     timer_ = rt::makeControl<rt::Timer>(this, "本地时钟");
     connect(timer_, &rt::Timer::tick, this, &BusyWindow::closeBusyWindowWhenDone);
