@@ -38,12 +38,8 @@ protected:
     void SetUp() override {
         // The data folder of a whole shop, so the accounting windows open on their tables.
         apptest::FirstRunFixture::SetUp();
-        common::clearTemplatesForTests();
-        app::addEveryAreaTemplateTables();
-        std::string error;
-        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
-        common::clearTemplatesForTests();
-        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        setUpEveryArea();
+        if (HasFatalFailure()) return;
         app::restoreModuleLaunchers();
         rt::installFontSubstitutes();
         app::connectModules();

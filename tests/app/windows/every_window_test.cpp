@@ -795,12 +795,8 @@ class EveryWindow : public apptest::FirstRunFixture {
 protected:
     void SetUp() override {
         apptest::FirstRunFixture::SetUp();
-        common::clearTemplatesForTests();
-        app::addEveryAreaTemplateTables();
-        std::string error;
-        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
-        common::clearTemplatesForTests();
-        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        setUpEveryArea();
+        if (HasFatalFailure()) return;
         app::restoreModuleLaunchers();
         rt::installFontSubstitutes();
         app::connectModules();

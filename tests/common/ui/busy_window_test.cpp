@@ -41,33 +41,26 @@ TEST(BusyWindow, ClosesAtTheFirstTickAfterTheWatchedPeriodReadsZero) {
     EXPECT_EQ(rt::waitCursorDepth(), cursorsBefore);
 }
 
-// Work over within the handler that began it takes no time a person sees: no strip shows, and
-// the wait cursor is back as it ends.
-TEST(BusyWindow, WorkOverBeforeEventsRunShowsNoStrip) {
-    rt::Window owner;
-    owner.show();
-    rt::Timer work(&owner);
-    const int cursorsBefore = rt::waitCursorDepth();
-    work.setPeriod(500);
-    QPointer<common::BusyWindow> busy = common::showBusyWindow(common::BusyModule::Bill, &work, &owner);
-    work.setPeriod(0);
-    rt::processPendingEvents();
-    EXPECT_FALSE(busy && busy->isVisible());
-    EXPECT_EQ(common::openBusyWindow(common::BusyModule::Bill), nullptr);
-    EXPECT_EQ(rt::waitCursorDepth(), cursorsBefore);
-}
-
-// Work that lets events run shows the strip, centred on the window it was raised over; it follows
-// that window as it moves, says what it is there for, and goes the moment the work is over, before
-// any tick of its own.
+// Work over within the handler that began it takes no time a person sees: no strip shows. Work
+// that lets events run shows the strip, centred on the window it was raised over; it follows that
+// window as it moves, says what it is there for, and goes the moment the work is over, before any
+// tick of its own.
 TEST(BusyWindow, StandsCentredOnItsOwnerWithItsTextAndGoesWhenTheWorkEnds) {
     rt::Window owner;
     owner.setCaption("库存编辑");
     owner.setGeometry(60, 80, 640, 420);
     owner.show();
     rt::Timer work(&owner);
-    work.setPeriod(500);
     const int cursorsBefore = rt::waitCursorDepth();
+    work.setPeriod(500);
+    QPointer<common::BusyWindow> quick = common::showBusyWindow(common::BusyModule::Bill, &work, &owner);
+    work.setPeriod(0);
+    rt::processPendingEvents();
+    EXPECT_FALSE(quick && quick->isVisible()) << "a strip for work that took no time";
+    EXPECT_EQ(common::openBusyWindow(common::BusyModule::Bill), nullptr);
+    EXPECT_EQ(rt::waitCursorDepth(), cursorsBefore);
+
+    work.setPeriod(500);
     QPointer<common::BusyWindow> busy = common::showBusyWindow(common::BusyModule::Goods, &work, &owner);
     ASSERT_TRUE(busy);
     rt::processPendingEvents();   // the work lets events run
