@@ -1,5 +1,6 @@
 #include "app/ui/launchers.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -217,8 +218,55 @@ void runMenuEntry(MainContext& ctx, QWidget* mainWindow, const std::string& menu
     }
 }
 
+namespace {
+
+// The windows a person could still work in besides the main window: menus and tips are not.
+std::vector<QWidget*> openWindowsBesides(const QWidget* mainWindow) {
+    std::vector<QWidget*> open;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != mainWindow && w->isVisible() && type != Qt::Popup && type != Qt::ToolTip)
+            open.push_back(w);
+    }
+    return open;
+}
+
+bool madeInside(const QWidget* w, const QWidget* holder) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p == holder) return true;
+    return false;
+}
+
+}  // namespace
+
+bool closeModuleWindows(QWidget* mainWindow) {
+    for (;;) {
+        const std::vector<QWidget*> open = openWindowsBesides(mainWindow);
+        if (open.empty()) return true;
+        // A window made inside another is closed first: closing the other would take it along
+        // without asking it.
+        QWidget* next = open.front();
+        for (bool deeper = true; deeper;) {
+            deeper = false;
+            for (QWidget* w : open)
+                if (madeInside(w, next)) {
+                    next = w;
+                    deeper = true;
+                    break;
+                }
+        }
+        QPointer<QWidget> guard(next);
+        next->close();
+        if (guard && guard->isVisible()) return false;
+    }
+}
+
 void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
                     const std::function<void(const std::string&)>& showLoginLabel) {
+    // A window left open works with the rights and the name it was opened with: handed to whoever
+    // logs in next it would let him act as the one who locked. Each goes through its own close,
+    // so unsaved input is asked about; a close the user turns down keeps the program unlocked.
+    if (!closeModuleWindows(mainWindow)) return;
     if (mainWindow) mainWindow->hide();
     ctx.rightFlags.clear();
     ctx.rightNames.clear();

@@ -106,7 +106,13 @@ std::vector<std::string> menuEntries(const std::string& menuName);
 void runMenuEntry(MainContext& ctx, QWidget* mainWindow, const std::string& menuName, int entry1,
                   const std::function<void()>& relogin = {});
 
-// Hides the main window, logs an operator in again and shows the new group and name through
+// Closes every open window but the main window, each through its own close (a window inside
+// another before it). False, with the rest left open, when one stays open: its user turned the
+// close down.
+bool closeModuleWindows(QWidget* mainWindow);
+
+// Closes every module window (closeModuleWindows; nothing more happens when one stays open),
+// hides the main window, logs an operator in again and shows the new group and name through
 // showLoginLabel. The group is taken over too, so the label and the rights belong together.
 void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
                     const std::function<void(const std::string&)>& showLoginLabel);

@@ -85,6 +85,8 @@ void RightsWindow::onRightsWindowCreated() {
     names_->setFixedRows(1);
     names_->setText(0, 0, "姓名");
     names_->setText(0, 1, "密码");
+    // A password typed for an operator is masked as it is typed and after.
+    names_->setColumnKind(1, rt::CellKind::Password);
     for (auto* g : {rights_, names_}) {
         g->setBold({0, 0, 1, 2}, true);
         g->setAlignment({0, 0, 1, 2}, 5);

@@ -14,9 +14,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
 
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/test_mode.h"
+#include "runtime/ui/window.h"
 
 namespace rt {
 
@@ -25,6 +28,11 @@ namespace rt {
 namespace {
 DialogScript* g_active = nullptr;
 int g_waitDepth = 0;
+
+std::function<void(const DialogRecord&)>& observer() {
+    static std::function<void(const DialogRecord&)> seen;
+    return seen;
+}
 
 bool matches(const std::string& fragment, const DialogRecord& r) {
     return fragment.empty() || r.text.find(fragment) != std::string::npos ||
@@ -146,7 +154,11 @@ void DialogScript::verify() {
     queue_.clear();
 }
 
+void DialogScript::setObserver(std::function<void(const DialogRecord&)> fn) { observer() = std::move(fn); }
+
 DialogAnswer DialogScript::answer(DialogRecord record, const DialogAnswer& negative, bool autoOk) {
+    if (observer())
+        observer()(record);
     if (!queue_.empty() && queue_.front().kind == record.kind && matches(queue_.front().textContains, record)) {
         DialogAnswer given = queue_.front().answer;
         queue_.erase(queue_.begin());
@@ -256,11 +268,34 @@ std::string chosenPath(DialogScript& script, const DialogRecord& r) {
 }
 
 // A box belongs to the window the user is working in: that window comes back to the front when
-// the box closes, even when it is a non-modal window over a modal one.
+// the box closes, even when it is a non-modal window over a modal one. A strip that never takes
+// the keyboard (a busy strip) is no such window: the window it stands over is.
 QWidget* dialogParent() {
-    if (QWidget* active = QApplication::activeWindow())
+    QWidget* active = QApplication::activeWindow();
+    while (active && active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        active = active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    if (active)
         return active;
     return QApplication::activeModalWidget();
+}
+
+DialogRecord::Rect recordRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// A box opens centred on the window it belongs to and wholly on the screen, wherever that window
+// stands; the window manager's frame is known only once the box is mapped, so it is kept inside
+// again then.
+void placeBox(QWidget& box, QWidget* owner) {
+    placeCentredOn(&box, owner);
+    QTimer::singleShot(0, &box, [&box] { keepFrameInsideScreen(&box); });
+}
+
+// What the user would have seen of where a box opens, for a script.
+void recordPlace(DialogRecord& r, const QWidget& box, const QWidget* owner) {
+    r.frame = recordRect(frameAsPlaced(&box));
+    if (owner)
+        r.ownerFrame = recordRect(frameAsPlaced(owner->window()));
+    if (const QScreen* s = box.screen() ? box.screen() : QGuiApplication::primaryScreen())
+        r.screenArea = recordRect(s->availableGeometry());
 }
 
 }  // namespace
@@ -395,15 +430,20 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
                 r.buttonRects.push_back({g.x(), g.y(), g.width(), g.height()});
             }
             r.shownIcon = shownIconCode(box.icon());
-            if (QWidget* owner = dialogParent())
+            QWidget* owner = dialogParent();
+            if (owner)
                 r.ownerTitle = owner->windowTitle().toStdString();
+            placeCentredOn(&box, owner);
+            recordPlace(r, box, owner);
         }
         return script->answer(r, DialogAnswer{negativeCode(known), {}, 0}, known == kButtonsOk).code;
     }
 
-    ButtonsOnlyBox box(dialogParent());
+    QWidget* owner = dialogParent();
+    ButtonsOnlyBox box(owner);
     setUpBox(box, text, title, known, icon, topMost, list);
     box.layOut();
+    placeBox(box, owner);
     QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box](QAbstractButton*) { box.answered = true; });
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
@@ -428,12 +468,21 @@ InputResult inputBox(const std::string& prompt, const std::string& title, const 
             setUpInputDialog(dlg, prompt, title, initial, masked);
             r.windowTitle = dlg.windowTitle().toStdString();
             r.buttonTexts = {dlg.okButtonText().toStdString(), dlg.cancelButtonText().toStdString()};
+            QWidget* owner = dialogParent();
+            if (owner)
+                r.ownerTitle = owner->windowTitle().toStdString();
+            dlg.adjustSize();
+            placeCentredOn(&dlg, owner);
+            recordPlace(r, dlg, owner);
         }
         const DialogAnswer a = answerOrCancel(*script, r);
         return a.code == kOk ? InputResult{true, a.text} : InputResult{false, {}};
     }
-    QInputDialog dlg(dialogParent());
+    QWidget* owner = dialogParent();
+    QInputDialog dlg(owner);
     setUpInputDialog(dlg, prompt, title, initial, masked);
+    dlg.adjustSize();
+    placeBox(dlg, owner);
     if (dlg.exec() != QDialog::Accepted)
         return {false, {}};
     return {true, dlg.textValue().toStdString()};

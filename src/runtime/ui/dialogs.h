@@ -2,6 +2,7 @@
 // The dialog service: every message box, input box, file, folder and font dialog goes through
 // here, so that tests can script the answers and read back what was shown.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,9 @@ struct DialogRecord {
     Rect textRect;
     std::vector<Rect> buttonRects;
     std::string ownerTitle;   // the title of the window the box belongs to ("" none)
+    // Where a message or input box opens, on the screen: its frame (title bar and borders counted
+    // as placing counts them), its owner's frame (empty without one) and the screen's free area.
+    Rect frame, ownerFrame, screenArea;
     DialogAnswer answer;  // what the program got back
     bool scripted = false;  // answered by a queued expectation (false: automatic or failure)
 };
@@ -129,6 +133,10 @@ public:
     int pending() const { return static_cast<int>(queue_.size()); }
     // Reports the expectations still queued and drops them.
     void verify();
+
+    // Sees every dialog the service records, whichever script answers it; an empty function
+    // stops it. One observer at a time (a check that measures every box where it opens).
+    static void setObserver(std::function<void(const DialogRecord&)> observer);
 
     // Used by the dialog service.
     static DialogScript* active();

@@ -56,6 +56,7 @@ enum class CellKind : int {
     Activate = 6,     // activation (click, Enter) fires cellActivated
     Button = 7,       // drawn as a button; activation fires cellActivated
     Picture = 8,      // a 20×20 marker
+    Password = 9,     // a secret: shown as one mask per character, typed into a masking box
 };
 
 // Input kinds of a drop-down cell.

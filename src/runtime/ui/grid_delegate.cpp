@@ -73,6 +73,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     auto* edit = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
     if (!edit)
         edit = new QLineEdit(parent);
+    // A secret is masked while it is typed, and a text already in the cell never shows in the box.
+    if (kind == CellKind::Password)
+        edit->setEchoMode(QLineEdit::Password);
     if (kind == CellKind::Numeric) {
         static const QRegularExpression number(QStringLiteral(R"(^[-+]?\d*\.?\d*$)"));
         edit->setValidator(new QRegularExpressionValidator(number, edit));

@@ -50,6 +50,15 @@ bool isNumberText(const std::string& t) {
     return end && *end == '\0' && end != s.c_str();
 }
 
+// One mask for every character typed (a UTF-8 character counted once), as a password box shows it.
+std::string maskedText(const std::string& t) {
+    std::string masked;
+    for (unsigned char ch : t)
+        if ((ch & 0xC0) != 0x80)
+            masked += "\u25CF";
+    return masked;
+}
+
 std::string fixedDecimals(double v, int decimals) {
     decimals = std::clamp(decimals, 0, 15);
     double r = rt::roundTo(v, decimals);
@@ -121,6 +130,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(displayText(r, c));
     }
     case Qt::EditRole:
+        // A secret never leaves the model through the view: its editor is filled from the model itself.
+        if (kindCode(r, c) == int(CellKind::Password))
+            return QString::fromStdString(displayText(r, c));
         return QString::fromStdString(text(r, c));
     case Qt::CheckStateRole:
         if (kindCode(r, c) == int(CellKind::Check))
@@ -172,7 +184,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     int kind = kindCode(index.row(), index.column());
     bool textEditor = kind == int(CellKind::Text) || kind == int(CellKind::Numeric) ||
-                      kind == int(CellKind::Date) || kind == int(CellKind::DropDown);
+                      kind == int(CellKind::Date) || kind == int(CellKind::DropDown) ||
+                      kind == int(CellKind::Password);
     if (textEditor && mayEdit(index.row(), index.column()))
         f |= Qt::ItemIsEditable;
     return f;
@@ -427,6 +440,8 @@ void GridModel::setRowTexts(int r, std::vector<std::string>&& texts, const std::
 
 std::string GridModel::displayText(int r, int c) const {
     std::string t = text(r, c);
+    if (kindCode(r, c) == int(CellKind::Password))
+        return maskedText(t);
     if (kindCode(r, c) != int(CellKind::Numeric) || !isNumberText(t))
         return t;
     return fixedDecimals(rt::textToNumber(t), decimals(r, c));

@@ -9,11 +9,14 @@ Timer::Timer(QObject* parent) : QObject(parent) {
 }
 
 void Timer::setPeriod(int ms) {
+    const bool wasBusy = period_ != 0;
     period_ = ms;
     if (ms > 0)
         timer_.start(ms);
     else
         timer_.stop();
+    if (wasBusy && ms == 0)
+        emit stopped();
 }
 
 BusyWatch::BusyWatch(QWidget* window, const Timer* watched, int pollMs)

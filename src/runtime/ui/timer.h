@@ -19,6 +19,8 @@ public:
 
 signals:
     void tick();
+    // The period went back to 0: the work its busy flag stood for is over.
+    void stopped();
 
 private:
     QTimer timer_;

@@ -21,8 +21,9 @@ constexpr int kHookGraceMs = 3000;
 
 // A window manager's title bar and borders. A window's frame is known only once the window manager
 // has framed it after it is mapped, and a platform without one reports a frame of a pixel or two,
-// so a decorated window is placed as if its frame were at least this big.
-constexpr QMargins kLeastFrame(4, 30, 4, 8);
+// so a decorated window is placed as if its frame were at least this big. Common themes draw a
+// border and padding of 5 pixels at each side.
+constexpr QMargins kLeastFrame(6, 30, 6, 8);
 
 bool decorated(const QWidget* w) {
     if (!w->isWindow() || w->windowFlags().testFlag(Qt::FramelessWindowHint) ||
@@ -180,19 +181,8 @@ void Window::maximise() {
 
 void Window::setStartPosition(int mode) { startPosition_ = mode; }
 
-QMargins Window::frameMarginsAsPlaced() const {
-    const QRect frame = frameGeometry(), inner = geometry();
-    QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-               frame.bottom() - inner.bottom());
-    if (decorated(this))
-        m = QMargins(std::max(m.left(), kLeastFrame.left()), std::max(m.top(), kLeastFrame.top()),
-                     std::max(m.right(), kLeastFrame.right()), std::max(m.bottom(), kLeastFrame.bottom()));
-    return m;
-}
-
 // A window opens centred on its owner (given, or the window it was made in) or, without one or
 // when so asked, on the screen; a window placed by its own code or left to the system keeps that.
-// What is centred is the window's frame.
 void Window::placeAtStart() {
     placed_ = true;
     // A maximised window takes the screen's free area; moving it would give that up.
@@ -201,22 +191,13 @@ void Window::placeAtStart() {
     QWidget* owner = owner_;
     if (!owner && parentWidget())
         owner = parentWidget()->window();
-    if (owner && (!owner->isVisible() || owner == this))
-        owner = nullptr;
     int mode = startPosition_;
     if (mode == 3 && !testAttribute(Qt::WA_Moved))
         mode = 1;   // nothing placed it: centred as a person expects a new window
-    QRect area;
-    if (mode == 1 && owner)
-        area = owner->frameGeometry();
-    else if (mode == 1 || mode == 2)
-        if (QScreen* screen = (owner ? owner->screen() : QGuiApplication::primaryScreen()))
-            area = screen->availableGeometry();
-    if (area.isValid()) {
-        QRect f(QPoint(0, 0), size().grownBy(frameMarginsAsPlaced()));
-        f.moveCenter(area.center());
-        move(f.topLeft());   // a window's position is its frame's
-    }
+    if (mode == 1)
+        placeCentredOn(this, owner);
+    else if (mode == 2)
+        placeCentredOn(this, nullptr);
 }
 
 void Window::setZOrder(int mode) {
@@ -252,33 +233,54 @@ void Window::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!placed_ && isWindow() && !event->spontaneous())
         placeAtStart();
-    keepInsideScreen();
+    keepFrameInsideScreen(this);
     // The window manager's frame is known only once the window is mapped.
     QPointer<Window> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && self->isVisible())
-            self->keepInsideScreen();
+            keepFrameInsideScreen(self);
     });
 }
 
-// Wherever a window was placed, it lies wholly on its screen's free area: moved inside, keeping
-// its size where it fits, and cut to the area where it does not.
-void Window::keepInsideScreen() {
-    if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+void Window::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (loop_ && !isVisible())
+        loop_->quit();
+}
+
+QMargins frameMarginsAsPlaced(const QWidget* w) {
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+               frame.bottom() - inner.bottom());
+    if (decorated(w))
+        m = QMargins(std::max(m.left(), kLeastFrame.left()), std::max(m.top(), kLeastFrame.top()),
+                     std::max(m.right(), kLeastFrame.right()), std::max(m.bottom(), kLeastFrame.bottom()));
+    return m;
+}
+
+QRect frameAsPlaced(const QWidget* w) {
+    if (!w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return w->frameGeometry();
+    return w->geometry().marginsAdded(frameMarginsAsPlaced(w));
+}
+
+namespace {
+
+QRect freeAreaOf(const QWidget* w) {
+    QScreen* s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+// Puts the window's frame at the given place, inside the area: moved in where it crosses an edge,
+// cut where it is bigger. The inside is placed where the frame leaves room for it; a window whose
+// size was never set still takes its layout's size as it is first shown.
+void placeFrame(QWidget* w, QRect frame, const QRect& area) {
+    if (!area.isValid())
         return;
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    const QRect inner = geometry();
-    const QMargins m = frameMarginsAsPlaced();
-    // The frame starts at the window's position whatever its real margins turn out to be.
-    const QRect frame(pos(), inner.size().grownBy(m));
+    const QMargins m = frameMarginsAsPlaced(w);
     const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
-    const QSize size = inner.size().boundedTo(room);
-    if (size != inner.size())
-        resize(size);
-    QRect f(frame.topLeft(), size.grownBy(m));
+    const QSize inner = w->size().boundedTo(room);
+    QRect f(frame.topLeft(), inner.grownBy(m));
     if (f.right() > area.right())
         f.moveRight(area.right());
     if (f.bottom() > area.bottom())
@@ -287,14 +289,32 @@ void Window::keepInsideScreen() {
         f.moveLeft(area.left());
     if (f.top() < area.top())
         f.moveTop(area.top());
-    if (f.topLeft() != frame.topLeft())
-        move(f.topLeft());   // a window's position is its frame's
+    const QRect client(f.topLeft() + QPoint(m.left(), m.top()), inner);
+    if (client == w->geometry() && w->testAttribute(Qt::WA_Moved))
+        return;
+    const bool sized = w->testAttribute(Qt::WA_Resized);
+    w->setGeometry(client);
+    if (!sized)
+        w->setAttribute(Qt::WA_Resized, false);
 }
 
-void Window::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (loop_ && !isVisible())
-        loop_->quit();
+}  // namespace
+
+void placeCentredOn(QWidget* w, const QWidget* owner) {
+    if (owner)
+        owner = owner->window();
+    if (owner && (!owner->isVisible() || owner == w))
+        owner = nullptr;
+    const QRect area = freeAreaOf(owner ? owner : w);
+    QRect f(QPoint(0, 0), w->size().grownBy(frameMarginsAsPlaced(w)));
+    f.moveCenter(owner ? frameAsPlaced(owner).center() : area.center());
+    placeFrame(w, f, area);
+}
+
+void keepFrameInsideScreen(QWidget* w) {
+    if (!w || !w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    placeFrame(w, frameAsPlaced(w), freeAreaOf(w));
 }
 
 QWidget* findTopLevelByTitle(const std::string& title) {

@@ -68,10 +68,6 @@ protected:
 
 private:
     void placeAtStart();
-    void keepInsideScreen();
-    // The frame's margins as placing the window counts them: the window manager's, or a title bar
-    // and borders where it has not framed the window yet.
-    QMargins frameMarginsAsPlaced() const;
     bool placed_ = false;
     void announceCreated();
     bool createdAnnounced_ = false;
@@ -81,6 +77,26 @@ private:
     QWidget* owner_ = nullptr;
     QEventLoop* loop_ = nullptr;
 };
+
+// ---- where top-level windows open ----------------------------------------------------------
+// A window manager frames a decorated window with a title bar and borders, known only once it has
+// framed the window. Every placement counts the frame as at least a common title bar and borders,
+// and puts the window's inside where that frame leaves room for it, so the frame a window manager
+// draws lies inside the frame placed whatever its real size.
+
+// The frame's margins as placing counts them: the window manager's, or at least a title bar and
+// borders (none for an undecorated window).
+QMargins frameMarginsAsPlaced(const QWidget* window);
+// The frame of a top-level window as placing counts it: its inside grown by those margins on all
+// four sides; a maximised window's frame as it stands.
+QRect frameAsPlaced(const QWidget* window);
+// Places a top-level window about to open: its frame centred on its owner's frame (on the screen's
+// free area without a visible owner), then moved, and cut if it is bigger, wholly inside the free
+// area of the screen.
+void placeCentredOn(QWidget* window, const QWidget* owner);
+// Moves, and cuts if need be, a top-level window so that its frame lies wholly inside the free area
+// of its screen. A maximised window is left alone.
+void keepFrameInsideScreen(QWidget* window);
 
 // The visible top-level window whose caption is exactly title, or nullptr.
 QWidget* findTopLevelByTitle(const std::string& title);

@@ -38,6 +38,16 @@ protected:
         common::clearTemplatesForTests();
     }
     std::string at(const std::string& relative) const { return root.str() + "/" + relative; }
+    // First-run setup from the template folder of every area, as the build writes it: the data
+    // folder a whole shop works in.
+    void setUpEveryArea() {
+        common::clearTemplatesForTests();
+        app::addEveryAreaTemplateTables();
+        std::string error;
+        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
+        common::clearTemplatesForTests();
+        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+    }
 
     testsupport::TempDir root, templates;
     app::MainContext ctx;

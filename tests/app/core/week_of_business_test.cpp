@@ -144,12 +144,8 @@ class WeekOfBusiness : public FirstRunFixture {
 protected:
     void SetUp() override {
         FirstRunFixture::SetUp();
-        common::clearTemplatesForTests();
-        app::addEveryAreaTemplateTables();
-        std::string error;
-        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
-        common::clearTemplatesForTests();
-        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        setUpEveryArea();
+        if (HasFatalFailure()) return;
         ctx.operatorName = kOperator;
         ctx.unitName = "本店";
         today_ = {kYear, kMonth, 9, 9, 0, 0};

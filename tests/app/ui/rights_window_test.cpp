@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/ui/rights_window.h"
@@ -129,6 +130,36 @@ TEST_F(RightsTest, SavingAnotherGroupLeavesTheOperatorsOwnRights) {
     EXPECT_EQ(recs[1].names, std::vector<std::string>{"张三"});
     EXPECT_TRUE(rt::verifyPassword(recs[1].passwordHashes[0], "pw1"));
     EXPECT_EQ(recs[1].passwordHashes[0].find("pw1"), std::string::npos);
+}
+
+// A password typed for a new operator shows as masks while it is typed and once the cell is left,
+// and it is the typed text that is stored.
+TEST_F(RightsTest, APasswordTypedForANewOperatorIsMasked) {
+    open();
+    choose("营业员");
+    drive::click(rt::find<QPushButton>(window, "按钮1"), Qt::LeftButton);   // 添加行
+    ASSERT_EQ(names()->rowCount(), 2);
+    names()->setText(1, 0, "张三");
+    rt::Grid* grid = names();
+    const auto shown = [&] { return grid->gridModel().data(grid->gridModel().index(1, 1), Qt::DisplayRole).toString(); };
+    const QPoint cell = grid->visualRect(grid->gridModel().index(1, 1)).center();
+    drive::click(grid->viewport(), Qt::LeftButton, {}, cell);
+    drive::key(grid, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    drive::type(editor, "pw1");
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(editor->displayText().contains(QStringLiteral("pw1")));
+    drive::key(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->text(1, 1), "pw1");
+    EXPECT_EQ(shown(), QString(3, QChar(0x25CF)));
+    EXPECT_EQ(save(), std::vector<std::string>{"添加成功"});
+    const auto recs = operatorRecords();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_TRUE(rt::verifyPassword(recs[1].passwordHashes[0], "pw1"));
 }
 
 TEST_F(RightsTest, RefusesDuplicateNamesAndTheListSeparator) {

@@ -1,7 +1,9 @@
 // Every window of the program, opened in turn at its opening size over a small shop, checked for
 // what tests by control name cannot see: a control covered by another, a caption cut by its
 // control (a grid's header captions too), a control lying on the text of a grid's cells, a window
-// partly off the screen, a window or message box without a title of its own. The small shop has a
+// partly off the screen (each of the four edges of its frame), a window or message box without a
+// title of its own, a message, input or busy box that does not open centred on the window it
+// belongs to or that reaches past an edge of the screen, wherever it was raised from. The small shop has a
 // warehouse and two goods with opening stock, one plain and one by colour and size, so the stock
 // sheet, the goods detail window and the checkout open on real lines.
 // The screen is the offscreen platform's, sized by the configuration file CTest hands it
@@ -52,6 +54,7 @@
 #include "cashier/cashier_windows.h"
 #include "common/core/commission_scheme.h"
 #include "common/core/kit_layout.h"
+#include "common/ui/busy_window.h"
 #include "common/ui/print_layout_window.h"
 #include "goods/goods.h"
 #include "hr/hr_windows.h"
@@ -237,9 +240,10 @@ std::vector<std::string> coveredCellTexts(rt::Grid& grid, const QRect& over) {
 
 
 // A window manager frames a decorated window with a title bar and borders; the offscreen platform
-// has none and reports a frame of a pixel or two. The frame a person would see starts at the
-// window's position and is at least this much bigger than the window.
-constexpr QMargins kLeastFrame(2, 28, 2, 6);
+// has none and reports a frame of a pixel or two. The frame a person would see stands around the
+// window's inside, at least this much bigger on each side (a common theme's border and padding
+// take 5 pixels at each side).
+constexpr QMargins kLeastFrame(5, 28, 5, 6);
 
 bool decorated(const QWidget* w) {
     if (w->windowFlags().testFlag(Qt::FramelessWindowHint) || w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
@@ -255,7 +259,23 @@ QRect frameAsShown(const QWidget* w) {
                         frame.bottom() - inner.bottom());
     const QMargins m(std::max(real.left(), kLeastFrame.left()), std::max(real.top(), kLeastFrame.top()),
                      std::max(real.right(), kLeastFrame.right()), std::max(real.bottom(), kLeastFrame.bottom()));
-    return QRect(frame.topLeft(), inner.size().grownBy(m));
+    return inner.marginsAdded(m);
+}
+
+// How far a box may stand from the middle of its owner: frames are counted a pixel or two apart.
+constexpr int kCentreSlack = 4;
+
+// What is wrong with where a box opens: past an edge of the screen's free area, or off the middle
+// of the frame it belongs to (the screen's, without an owner) by more than the screen's edges make
+// it.
+std::optional<std::string> misplacedBox(const QRect& box, const QRect& owner, const QRect& screen) {
+    if (!screen.contains(box)) return "its frame at " + rectText(box) + " reaches past the screen " + rectText(screen);
+    const QPoint off = box.center() - owner.center();
+    const auto pushed = [](int near, int edge) { return std::abs(near - edge) <= kCentreSlack; };
+    const bool across = std::abs(off.x()) <= kCentreSlack || pushed(box.left(), screen.left()) || pushed(box.right(), screen.right());
+    const bool down = std::abs(off.y()) <= kCentreSlack || pushed(box.top(), screen.top()) || pushed(box.bottom(), screen.bottom());
+    if (across && down) return std::nullopt;
+    return "its frame at " + rectText(box) + " is not centred on " + rectText(owner);
 }
 
 // The part of a control in sight, in its window: its rectangle cut by each parent's inside (a
@@ -758,17 +778,25 @@ void closeChecked(QWidget* w) {
     else w->close();
 }
 
+// Tells of every busy box as it is shown, placed where it opens. A box may be gone before control
+// is back in the event loop: its work ended.
+class BusyBoxWatch : public QObject {
+public:
+    std::function<void(QWidget*)> opened;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && opened)
+            if (auto* box = qobject_cast<common::BusyWindow*>(o); box && box->isWindow()) opened(box);
+        return false;
+    }
+};
+
 // A data folder after first-run setup from the templates of every area, as the build writes them.
 class EveryWindow : public apptest::FirstRunFixture {
 protected:
     void SetUp() override {
         apptest::FirstRunFixture::SetUp();
-        common::clearTemplatesForTests();
-        app::addEveryAreaTemplateTables();
-        std::string error;
-        ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
-        common::clearTemplatesForTests();
-        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        setUpEveryArea();
+        if (HasFatalFailure()) return;
         app::restoreModuleLaunchers();
         rt::installFontSubstitutes();
         app::connectModules();
@@ -777,12 +805,18 @@ protected:
             login.loginGroup = "管理员";
             app::loadOperatorRights(login);
         };
+        // Every message, input and busy box is measured where it opens, whichever window raised it.
+        rt::DialogScript::setObserver([this](const rt::DialogRecord& r) { measureBox(r); });
+        busyWatch_.opened = [this](QWidget* box) { measureBusyBox(box); };
+        qApp->installEventFilter(&busyWatch_);
         main_ = new app::MainWindow(ctx);
         main_->show();
         ASSERT_TRUE(main_->onMainWindowCreated());
         mainTitle_ = main_->windowTitle().toStdString();
     }
     void TearDown() override {
+        qApp->removeEventFilter(&busyWatch_);
+        rt::DialogScript::setObserver({});
         for (int id : hooks_) rt::removeModalHook(id);
         delete layoutGrid_.data();
         if (main_) {
@@ -923,6 +957,45 @@ protected:
         ASSERT_TRUE(s.append(common::RecordCodec<accounting::DetailAccount>::values(a))) << s.lastError();
         s.closeAll();
     }
+    // A message or input box opens centred on the window it belongs to, wholly on the screen.
+    void measureBox(const rt::DialogRecord& r) {
+        if ((r.kind != rt::DialogKind::Message && r.kind != rt::DialogKind::Input) || r.frame.width <= 0) return;
+        ++boxesMeasured_;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect owner = screen;
+        std::string over = "the screen";
+        if (!r.ownerTitle.empty()) {
+            QWidget* w = rt::findTopLevelByTitle(r.ownerTitle);
+            if (!w) {
+                faults_.push_back("message \"" + r.text + "\": its window \"" + r.ownerTitle + "\" is not open");
+                return;
+            }
+            if (w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+                faults_.push_back("message \"" + r.text + "\" belongs to the strip \"" + r.ownerTitle + "\"");
+            owner = frameAsShown(w);
+            over = "\"" + r.ownerTitle + "\"";
+        }
+        const QRect box(r.frame.x, r.frame.y, r.frame.width, r.frame.height);
+        if (const auto wrong = misplacedBox(box, owner, screen))
+            faults_.push_back("message \"" + r.text + "\" over " + over + ": " + *wrong);
+    }
+    // A busy box opens centred on the window it stands over (on the screen while that window is
+    // still opening), wholly on the screen, and says what it is there for.
+    void measureBusyBox(QWidget* box) {
+        ++busyBoxesMeasured_;
+        QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        if (owner && !owner->isVisible()) owner = nullptr;
+        const QRect screen = box->screen()->availableGeometry();
+        const std::string over = owner ? "\"" + owner->windowTitle().toStdString() + "\"" : "the screen";
+        if (const auto wrong = misplacedBox(frameAsShown(box), owner ? frameAsShown(owner) : screen, screen))
+            faults_.push_back("busy box over " + over + ": " + *wrong);
+        const auto labels = box->findChildren<QLabel*>();
+        if (std::none_of(labels.begin(), labels.end(), [&](QLabel* l) {
+                return l->isVisible() && !l->text().isEmpty() && box->rect().contains(l->geometry());
+            }))
+            faults_.push_back("busy box over " + over + ": it shows no text");
+    }
+
     // The window looked at again in a state a person brings it to.
     void recheck(QWidget* w, const std::string& state) {
         QApplication::processEvents();
@@ -1008,6 +1081,8 @@ protected:
     std::vector<std::string> faults_;
     std::vector<std::string> messages_;   // every message shown on the way, for the failure report
     std::map<std::string, std::function<void(QWidget*)>> followUps_;
+    BusyBoxWatch busyWatch_;
+    int boxesMeasured_ = 0, busyBoxesMeasured_ = 0;
 };
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -1060,6 +1135,25 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         clickToolButton(w, "商品录入条", 2);
         clickToolButton(w, "商品录入条", 12);
         recheck(w, "the stock sheet docked");
+        // The docked sheet's save raises its busy box and its message from inside the editor.
+        QWidget* sheet = nullptr;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (std::string(c->metaObject()->className()).ends_with("StockSheetWindow") && c->isVisible()) sheet = c;
+        ASSERT_NE(sheet, nullptr) << "no stock sheet docked";
+        const int boxes = boxesMeasured_, busy = busyBoxesMeasured_;
+        drive::click(rt::find<QPushButton>(sheet, "按钮5"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_GT(boxesMeasured_, boxes) << "the docked sheet's save showed no message";
+        // The save is over before a strip could be drawn; work of the docked sheet that lets
+        // events run shows one, raised over the sheet itself.
+        auto* flag = rt::find<rt::Timer>(sheet, "时钟1");
+        ASSERT_NE(flag, nullptr);
+        flag->setPeriod(500);
+        common::showBusyWindow(common::BusyModule::Goods, flag, sheet);
+        QApplication::processEvents();
+        flag->setPeriod(0);
+        QApplication::processEvents();
+        EXPECT_GT(busyBoxesMeasured_, busy) << "no busy box showed over the docked sheet";
     };
     // The stock navigator lists every goods and opens the colour-and-size sheet of the shirt.
     const auto openShirtSheet = [](QWidget* w) {
@@ -1090,7 +1184,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     };
     // In the goods detail window the shirt is picked by a cell's item number and the shoes by
     // their code; the lines are saved back into the bill.
-    followUps_["GoodsDetailWindow"] = [](QWidget* w) {
+    followUps_["GoodsDetailWindow"] = [this](QWidget* w) {
         // F4 opens the search box on item numbers, F7 on goods codes.
         auto pick = [&](Qt::Key key, const char* text) {
             drive::key(w, key);
@@ -1100,11 +1194,24 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
             box->setText(QString::fromUtf8(text));
             drive::key(box, Qt::Key_Return);
         };
+        // An item number nobody has is answered by a message over this window, which stands
+        // below the middle of the screen.
+        const int boxes = boxesMeasured_;
+        pick(Qt::Key_F4, "NOSUCH9");
+        EXPECT_GT(boxesMeasured_, boxes) << "an unknown item number showed no message";
         pick(Qt::Key_F4, "CB2");
         pick(Qt::Key_F7, "1001");
         auto* lines = rt::find<rt::Grid>(w, "单据编辑表");
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->rowCount(), 3) << "both goods come in as lines";
+        // Picking a colour is the user's time, not work: no busy box stands over the window.
+        for (int row = 1; row < lines->rowCount(); ++row)
+            if (lines->text(row, 1) == "2001") lines->setCursor(row, 3);
+        drive::key(lines, Qt::Key_F2);
+        QApplication::processEvents();
+        EXPECT_EQ(common::openBusyWindow(common::BusyModule::Bill), nullptr) << "a busy box stands over the colour's editor";
+        if (QWidget* editor = QApplication::focusWidget(); editor && lines->isAncestorOf(editor)) drive::key(editor, Qt::Key_Escape);
+        QApplication::processEvents();
         drive::click(rt::find<QPushButton>(w, "保存明细按钮"), Qt::LeftButton);
     };
     // 新建 in the supplier window opens its editing panel over the list.
@@ -1137,6 +1244,18 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     };
     // Clicking 新建 in the customer window opens the customer editor (and nothing else).
     followUps_["CustomerWindow"] = [](QWidget* w) { clickToolButton(w, "客户工具条", 0); };
+    // 保存 on the empty editor answers from that window over the customer window.
+    followUps_["CustomerEditWindow"] = [this](QWidget* w) {
+        auto* bar = rt::find<rt::ToolBar>(w, "工具条1");
+        ASSERT_NE(bar, nullptr);
+        int save = -1;
+        for (int i = 0; i < bar->itemCount(); ++i)
+            if (bar->actionAt(i) && bar->actionAt(i)->text() == QStringLiteral("保存")) save = i;
+        ASSERT_GE(save, 0);
+        const int boxes = boxesMeasured_;
+        clickToolButton(w, "工具条1", save);
+        EXPECT_GT(boxesMeasured_, boxes) << "保存 on an empty customer showed no message";
+    };
 
     // Each page of the bill print settings window is looked at as it is shown.
     followUps_["BillPrintSettingsWindow"] = [this](QWidget* w) {
@@ -1463,6 +1582,7 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
             EXPECT_TRUE(seen_.count(w)) << o.name << " did not open " << w << "; messages so far:\n" << joined(messages_);
     }
     EXPECT_FALSE(seen_.count("SalesRegionWindow")) << "a click on 新建 opened the sales regions";
+    EXPECT_GT(busyBoxesMeasured_, 0) << "no busy box was measured";
     EXPECT_TRUE(faults_.empty()) << "on a screen of " << rectText(QGuiApplication::primaryScreen()->availableGeometry())
                                  << ":\n" << joined(faults_);
 }

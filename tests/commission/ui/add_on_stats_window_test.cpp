@@ -180,19 +180,19 @@ TEST_F(AddOnStatsWindowTest, AWrongPeriodOrNoMethodIsRefusedAndPrintingBeforeARu
     EXPECT_EQ(w->reportTitle(), "");
 }
 
-// A run shows the statistics busy window over the window while it computes; the window's 时钟1
-// reads 0 again when the run is done, so the busy window closes at its next tick. A run started
-// while the marker is set does nothing.
+// A run raises the statistics busy window over the window while it computes; the window's 时钟1
+// reads 0 again when the run is done, and the busy window goes with it. A run started while the
+// marker is set does nothing.
 TEST_F(AddOnStatsWindowTest, ARunShowsTheBusyWindowAndARunDuringAnotherDoesNothing) {
     auto w = open();
     choose(w->methodBox(), 2);
     drive::click(w.get(), "统计");
     ASSERT_EQ(w->grid().rowCount(), 2);
-    common::BusyWindow* busy = common::openBusyWindow(common::BusyModule::Statistics);
-    ASSERT_NE(busy, nullptr);
-    EXPECT_EQ(busy->parentWidget(), w.get());
+    // The run raised the strip over the window, and the strip went as the run ended.
+    auto* raised = w.get()->findChild<common::BusyWindow*>();
+    ASSERT_NE(raised, nullptr);
+    EXPECT_FALSE(raised->isVisible());
     EXPECT_EQ(w->busyMarker().period(), 0);
-    busy->closeBusyWindowWhenDone();
     EXPECT_EQ(common::openBusyWindow(common::BusyModule::Statistics), nullptr);
 
     w->grid().setRowCount(1);

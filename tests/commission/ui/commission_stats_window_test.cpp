@@ -187,11 +187,11 @@ TEST_F(CommissionStatsWindows, ARunShowsTheBusyWindowAndARunDuringAnotherDoesNot
         rt::DialogScript script;  // whatever the run has to say is not what this case is about
         choose(w->methodBox(), 0);
         drive::click(w, "统计");
-        common::BusyWindow* busy = common::openBusyWindow(common::BusyModule::Statistics);
-        ASSERT_NE(busy, nullptr);
-        EXPECT_EQ(busy->parentWidget(), w);
+        // The run raised the strip over the window, and the strip went as the run ended.
+        auto* raised = w->findChild<common::BusyWindow*>();
+        ASSERT_NE(raised, nullptr);
+        EXPECT_FALSE(raised->isVisible());
         EXPECT_EQ(w->busyMarker().period(), 0);
-        busy->closeBusyWindowWhenDone();
         EXPECT_EQ(common::openBusyWindow(common::BusyModule::Statistics), nullptr);
 
         w->busyMarker().setPeriod(500);

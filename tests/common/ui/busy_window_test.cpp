@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPointer>
 
 #include "common/ui/busy_window.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/window.h"
 
 namespace {
 
@@ -37,6 +39,48 @@ TEST(BusyWindow, ClosesAtTheFirstTickAfterTheWatchedPeriodReadsZero) {
     EXPECT_FALSE(busy && busy->isVisible());
     EXPECT_EQ(common::openBusyWindow(common::BusyModule::Goods), nullptr);
     EXPECT_EQ(rt::waitCursorDepth(), cursorsBefore);
+}
+
+// Work over within the handler that began it takes no time a person sees: no strip shows. Work
+// that lets events run shows the strip, centred on the window it was raised over; it follows that
+// window as it moves, says what it is there for, and goes the moment the work is over, before any
+// tick of its own.
+TEST(BusyWindow, StandsCentredOnItsOwnerWithItsTextAndGoesWhenTheWorkEnds) {
+    rt::Window owner;
+    owner.setCaption("库存编辑");
+    owner.setGeometry(60, 80, 640, 420);
+    owner.show();
+    rt::Timer work(&owner);
+    const int cursorsBefore = rt::waitCursorDepth();
+    work.setPeriod(500);
+    QPointer<common::BusyWindow> quick = common::showBusyWindow(common::BusyModule::Bill, &work, &owner);
+    work.setPeriod(0);
+    rt::processPendingEvents();
+    EXPECT_FALSE(quick && quick->isVisible()) << "a strip for work that took no time";
+    EXPECT_EQ(common::openBusyWindow(common::BusyModule::Bill), nullptr);
+    EXPECT_EQ(rt::waitCursorDepth(), cursorsBefore);
+
+    work.setPeriod(500);
+    QPointer<common::BusyWindow> busy = common::showBusyWindow(common::BusyModule::Goods, &work, &owner);
+    ASSERT_TRUE(busy);
+    rt::processPendingEvents();   // the work lets events run
+    ASSERT_TRUE(busy && busy->isVisible());
+    const auto centredOnOwner = [&] {
+        return (rt::frameAsPlaced(busy).center() - rt::frameAsPlaced(&owner).center()).manhattanLength() <= 2;
+    };
+    EXPECT_TRUE(centredOnOwner()) << "not over its owner";
+    auto* text = busy->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("正在处理，请稍候"));
+    owner.move(200, 150);
+    EXPECT_TRUE(centredOnOwner()) << "left behind when its owner moved";
+
+    work.setPeriod(0);
+    EXPECT_FALSE(busy && busy->isVisible()) << "still up after the work ended";
+    EXPECT_EQ(common::openBusyWindow(common::BusyModule::Goods), nullptr);
+    EXPECT_EQ(rt::waitCursorDepth(), cursorsBefore);
+    rt::processPendingEvents();
 }
 
 TEST(BusyWindow, ModulesKeepTheirOwnWindows) {

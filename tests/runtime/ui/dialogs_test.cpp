@@ -7,12 +7,14 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/test_mode.h"
+#include "runtime/ui/window.h"
 #include "support/captured_failures.h"
 #include "support/ui_drive.h"
 #include "support/ui_test.h"
@@ -289,6 +291,80 @@ TEST(DialogText, ABoxBelongsToTheActiveWindowNotTheModalOneBehindIt) {
     rt::messageBox("已打印到文件");
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].ownerTitle, "结账");
+}
+
+// A box opens centred on the frame of the window it belongs to, moved in only as far as the
+// screen's edges need, and wholly on the screen; shown for real it stands where the script says.
+TEST(DialogPlace, ABoxOpensCentredOnItsOwnerAndWhollyOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto rect = [](const rt::DialogRecord::Rect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    struct Case {
+        const char* name;
+        QRect owner;      // the inside of the window the box belongs to
+        bool centred;     // the box's middle is the owner's; otherwise it lies against an edge
+    } cases[] = {
+        {"in the middle", QRect(area.left() + 200, area.top() + 150, 500, 400), true},
+        {"a small window in the top left corner", QRect(area.left() + 6, area.top() + 30, 120, 40), false},
+        {"a small window in the bottom right corner", QRect(area.right() - 126, area.bottom() - 48, 120, 40), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.setWindowTitle("进货单");
+        owner.setGeometry(c.owner);
+        owner.show();
+        QApplication::setActiveWindow(&owner);
+        rt::DialogRecord r;
+        {
+            rt::DialogScript script;
+            rt::messageBox("这张单据已经保存，不能再修改其中的商品明细");
+            ASSERT_EQ(script.shown().size(), 1u);
+            r = script.shown()[0];
+        }
+        EXPECT_EQ(r.ownerTitle, "进货单");
+        const QRect frame = rect(r.frame), ownerFrame = rect(r.ownerFrame);
+        EXPECT_EQ(ownerFrame, rt::frameAsPlaced(&owner));
+        EXPECT_TRUE(rect(r.screenArea).contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width();
+        const QPoint off = frame.center() - ownerFrame.center();
+        if (c.centred) {
+            EXPECT_LE(off.manhattanLength(), 1);
+        } else {
+            EXPECT_TRUE(frame.left() == area.left() || frame.right() == area.right());
+            EXPECT_TRUE(frame.top() == area.top() || frame.bottom() == area.bottom());
+        }
+
+        // The real box, outside script mode, opens where the record says.
+        rt::setTestMode(false);
+        QRect shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->geometry();
+                dialog->accept();
+            }
+        });
+        rt::messageBox("这张单据已经保存，不能再修改其中的商品明细");
+        rt::setTestMode(true);
+        EXPECT_EQ(shown.size(), QSize(r.boxSize.width, r.boxSize.height));
+        EXPECT_TRUE(frame.contains(shown)) << "shown at " << shown.x() << "," << shown.y();
+    }
+}
+
+// A strip that never takes the keyboard is no window a box belongs to: the window under it is.
+TEST(DialogPlace, ABoxRaisedUnderABusyStripBelongsToTheWindowBelow) {
+    QWidget owner;
+    owner.setWindowTitle("库存编辑");
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    QWidget strip(&owner, Qt::Tool);
+    strip.setWindowTitle("正在处理，请稍候");
+    strip.setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    strip.setGeometry(50, 50, 500, 30);
+    strip.show();
+    QApplication::setActiveWindow(&strip);
+    rt::DialogScript script;
+    rt::messageBox("保存成功");
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].ownerTitle, "库存编辑");
 }
 
 // The same boxes shown for real, outside script mode.

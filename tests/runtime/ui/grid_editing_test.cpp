@@ -302,6 +302,44 @@ TEST(GridKinds, DateCellsStoreDateText) {
     EXPECT_EQ(s.g.text(1, 1), "2025年12月31日");
 }
 
+// A password cell keeps what is typed, shows one mask per character while it is typed and after,
+// and never puts the secret back in sight: not in its cell, not in the box of a second edit.
+TEST(GridKinds, PasswordCellsMaskWhatIsTypedAndWhatIsKept) {
+    ShownGrid s;
+    s.g.setColumnKind(1, rt::CellKind::Password);
+    s.g.setText(2, 1, "9密3");   // one mask for each character, whatever its bytes
+    const auto shown = [&](int r, int c) {
+        return s.g.gridModel().data(s.g.gridModel().index(r, c), Qt::DisplayRole).toString();
+    };
+    const QString three = QString(3, QChar(0x25CF));
+    EXPECT_EQ(shown(2, 1), three);
+    EXPECT_EQ(s.g.displayText(2, 1), three.toStdString());
+    EXPECT_EQ(shown(0, 1), "列1") << "the title row is no secret";
+
+    s.click(1, 1);
+    drive::type(&s.g, "a");   // a typed key opens the editor with it
+    QLineEdit* editor = s.lineEditor();
+    ASSERT_NE(editor, nullptr);
+    drive::type(editor, "bc9");
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    ASSERT_EQ(editor->displayText().size(), editor->text().size());
+    EXPECT_EQ(editor->displayText(), QString(editor->text().size(), editor->displayText().at(0)));
+    EXPECT_FALSE(editor->displayText().contains(QStringLiteral("bc9")));
+    ShownGrid::press(editor, Qt::Key_Return);
+    EXPECT_EQ(s.g.text(1, 1), "abc9");
+    EXPECT_EQ(shown(1, 1), QString(4, QChar(0x25CF)));
+
+    // Opened again on a kept password, the box masks it too.
+    s.g.setCursor(2, 1);
+    drive::key(&s.g, Qt::Key_F2);
+    editor = s.lineEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(editor->displayText().contains(QStringLiteral("9密3")));
+    ShownGrid::press(editor, Qt::Key_Escape);
+    EXPECT_EQ(s.g.text(2, 1), "9密3");
+}
+
 TEST(GridEditing, TypingOnAReadOnlyGridOnlyReportsTheCharacter) {
     ShownGrid s;
     s.g.setRowTexts(2, {"9号", "x"});

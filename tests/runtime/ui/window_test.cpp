@@ -398,22 +398,25 @@ TEST(WindowRunTime, AWindowPlacedPartlyOffTheScreenIsMovedInside) {
     }
 }
 
-// A window that nothing placed opens centred, its frame counted with a window manager's title bar;
-// one placed by its code stays where it was put; on the screen's lower edge the title bar a
-// window manager adds still leaves the whole frame on the screen.
+// A window that nothing placed opens centred, its frame counted with a window manager's title bar
+// and borders on all four sides of the window; one placed by its code stays where it was put; on
+// the screen's lower edge the title bar a window manager adds still leaves the whole frame on the
+// screen.
 TEST(WindowRunTime, AWindowOpensCentredOnItsOwnerOrTheScreenWithRoomForItsTitleBar) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // About what a window manager's theme draws around the inside of a window.
+    const auto frameOf = [](const QWidget& w) { return w.geometry().marginsAdded(QMargins(5, 28, 5, 6)); };
     rt::Window owner;
     owner.setCaption("销售单据");
     owner.setGeometry(area.left() + 40, area.top() + 60, 700, 500);
     owner.loadWindow(nullptr, false);
     QApplication::processEvents();
-    constexpr int kTitleBar = 28;   // about what a window manager's theme draws
     struct Case { const char* name; bool withOwner; std::optional<QPoint> placed; QPoint centre; } cases[] = {
-        {"on its owner", true, std::nullopt, owner.frameGeometry().center()},
+        {"on its owner", true, std::nullopt, frameOf(owner).center()},
         {"on the screen", false, std::nullopt, area.center()},
-        {"placed by its code", true, QPoint(area.left() + 10, area.top() + 20), QPoint()},
+        {"placed by its code", true, QPoint(area.left() + 40, area.top() + 60), QPoint()},
         {"placed on the lower edge", false, QPoint(area.left() + 10, area.bottom() - 300), QPoint()},
+        {"placed past the left edge", false, QPoint(area.left() - 1, area.top() + 60), QPoint()},
     };
     for (const auto& c : cases) {
         rt::Window w;
@@ -422,11 +425,11 @@ TEST(WindowRunTime, AWindowOpensCentredOnItsOwnerOrTheScreenWithRoomForItsTitleB
         if (c.placed) w.move(*c.placed);
         w.loadWindow(c.withOwner ? &owner : nullptr, false);
         QApplication::processEvents();
-        const QRect frame(w.pos(), w.size().grownBy(QMargins(2, kTitleBar, 2, 6)));
+        const QRect frame = frameOf(w);
         EXPECT_TRUE(area.contains(frame)) << c.name << ": " << frame.x() << "," << frame.y();
         if (!c.centre.isNull()) {
             EXPECT_LE((frame.center() - c.centre).manhattanLength(), 8) << c.name;
-        } else if (c.placed->y() + 400 < area.bottom()) {
+        } else if (c.placed->y() + 400 < area.bottom() && area.contains(QRect(*c.placed, w.frameSize()))) {
             EXPECT_EQ(w.pos(), *c.placed) << c.name;
         }
     }

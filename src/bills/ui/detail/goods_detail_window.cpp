@@ -591,7 +591,9 @@ void GoodsDetailWindow::onLineCursorMoved(int row, int col) {
 
 void GoodsDetailWindow::onLineEditStarting(int row, int col, bool* cancel) {
     if (busyTimer_->busy()) return;
-    setBusy(1000, this);
+    // The flag stays set while the cell's editor is open, until the edit ends. That time is the
+    // user's, picking a colour or a size, not work: no busy strip stands over the window for it.
+    busyTimer_->setPeriod(1000);
     if (row < 1 || row >= lineGrid_->rowCount()) {
         busyTimer_->setPeriod(0);
         return;

@@ -1,0 +1,147 @@
+// 锁定 with module windows open: whatever the first operator opened is closed, each window through
+// its own close, before the next operator logs in; a close the user turns down keeps the lock off.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+
+#include "../core/data_root_fixture.h"
+#include "app/ui/launchers.h"
+#include "app/ui/login_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/module_wiring.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/fonts.h"
+#include "runtime/ui/window.h"
+#include "support/ui_test.h"
+
+namespace {
+
+// A window holding input not saved yet: its close asks, as a person closing it by hand is asked.
+class UnsavedInputWindow : public rt::Window {
+public:
+    explicit UnsavedInputWindow(QWidget* parent = nullptr) : rt::Window(parent) {
+        setCaption(parent ? "明细" : "单据");
+        resize(300, 200);
+    }
+    std::vector<std::string>* asked = nullptr;
+
+protected:
+    bool queryClose() override {
+        if (asked) asked->push_back(caption());
+        return rt::messageBox(caption() + "未保存，是否保存？", "", rt::kButtonsYesNoCancel) != rt::kCancel;
+    }
+};
+
+class LockTest : public apptest::DataRoot {
+protected:
+    void SetUp() override {
+        // The data folder of a whole shop, so the accounting windows open on their tables.
+        apptest::FirstRunFixture::SetUp();
+        setUpEveryArea();
+        if (HasFatalFailure()) return;
+        app::restoreModuleLaunchers();
+        rt::installFontSubstitutes();
+        app::connectModules();
+        putGroup("营业员", {{"张三", "1"}}, {"商品销售"});
+        // yyy logs in at start-up, the cashier at the lock; the lock screen is where the test looks
+        // at what is still open.
+        app::launchers().runLoginWindow = [this](app::LoginContext& login) {
+            if (logins++ == 0) {
+                login.loginName = "yyy";
+                login.loginGroup = "管理员";
+            } else {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && w->windowType() != Qt::Popup) openAtLogin.push_back(w->metaObject()->className());
+                login.loginName = "张三";
+                login.loginGroup = "营业员";
+            }
+            app::loadOperatorRights(login);
+        };
+        main = new app::MainWindow(ctx);
+        main->show();
+        ASSERT_TRUE(main->onMainWindowCreated());
+        ASSERT_TRUE(ctx.hasRight("数据备份"));
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible()) w->close();
+        if (main) {
+            main->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete main.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app::restoreModuleLaunchers();
+        apptest::DataRoot::TearDown();
+    }
+    // The open window of a class ("BackupWindow"), whatever its namespace.
+    static QWidget* openWindow(const std::string& name) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const std::string cls = w->metaObject()->className();
+            if (w->isVisible() && cls.size() >= name.size() && cls.compare(cls.size() - name.size(), name.size(), name) == 0)
+                return w;
+        }
+        return nullptr;
+    }
+    void lock() {
+        main->surface()->emitClick(main->serviceButtonId(5));   // 锁定
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QPointer<app::MainWindow> main;
+    int logins = 0;
+    std::vector<std::string> openAtLogin;
+};
+
+// yyy opens 备份 and 凭证制作 and locks; the cashier who logs in finds neither, and only his own
+// rights in the program.
+TEST_F(LockTest, WindowsOpenedBeforeTheLockAreGoneWhenTheNextOperatorLogsIn) {
+    app::launchers().openBackupWindow(app::moduleContext(ctx, main));   // 数据管理 › 备份
+    app::runMenuEntry(ctx, main, "财务凭证", 1);                         // 财务管理 › 凭证 › 凭证制作
+    QPointer<QWidget> backup = openWindow("BackupWindow"), voucher = openWindow("VoucherWindow");
+    ASSERT_TRUE(backup);
+    ASSERT_TRUE(voucher);
+
+    lock();
+    EXPECT_EQ(logins, 2);
+    EXPECT_EQ(openAtLogin, std::vector<std::string>{}) << "the login was shown with windows still open";
+    EXPECT_FALSE(backup) << "the backup window outlived the lock";
+    EXPECT_FALSE(voucher) << "the voucher window outlived the lock";
+    EXPECT_EQ(ctx.operatorName, "张三");
+    EXPECT_FALSE(ctx.hasRight("数据备份"));
+    EXPECT_TRUE(ctx.hasRight("商品销售"));
+    EXPECT_TRUE(main->isVisible());
+}
+
+// A window with unsaved input asks as it closes, a window made inside it first; Cancel keeps
+// every window and the lock off, No lets the lock go on.
+TEST_F(LockTest, AWindowThatAsksHoldsTheLockUntilItIsAnswered) {
+    struct Case {
+        int answer;
+        bool locked;
+    } cases[] = {{rt::kCancel, false}, {rt::kNo, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::vector<std::string> asked;
+        auto* bill = new UnsavedInputWindow;
+        bill->setAttribute(Qt::WA_DeleteOnClose);
+        bill->asked = &asked;
+        bill->loadWindow(main, false);
+        auto* lines = new UnsavedInputWindow(bill);
+        lines->asked = &asked;
+        lines->loadWindow(bill, false);
+        QPointer<QWidget> billAlive(bill), linesAlive(lines);
+        const int loginsBefore = logins;
+        rt::DialogScript script;
+        script.answerMessage(rt::kNo, "明细未保存").answerMessage(c.answer, "单据未保存");
+        lock();
+        EXPECT_EQ(asked, (std::vector<std::string>{"明细", "单据"}));
+        EXPECT_EQ(logins - loginsBefore, c.locked ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(billAlive), !c.locked);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(ctx.operatorName, c.locked ? "张三" : "yyy");
+        delete billAlive.data();
+    }
+}
+
+}  // namespace
