@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,5 +50,28 @@ private:
     std::map<std::string, std::vector<double>> perRepetition_;
     std::map<std::string, double> reportedMedian_;
 };
+
+// One line of a summary: a case and the floor it is measured against.
+struct BesideFloor {
+    std::string label;  // what the line is called in the summary
+    std::string name, floor;  // the benchmarks' names, without the size
+};
+
+// Prints the median of each case at each size (appended to the names as "/size"; none when the
+// list is empty) beside its floor's, and the ratio: the lines of the cases that did not run are
+// left out.
+inline void printBesideFloors(const Collect& rep, const std::vector<BesideFloor>& lines,
+                              const std::vector<long>& sizes) {
+    std::printf("\n%-34s %10s %11s %11s %8s\n", "median (ms)", "size", "time", "floor", "ratio");
+    const std::vector<long> none = {-1};
+    for (const BesideFloor& l : lines)
+        for (long size : sizes.empty() ? none : sizes) {
+            const std::string at = size < 0 ? "" : "/" + std::to_string(size);
+            const double time = rep.median(l.name + at), floor = rep.median(l.floor + at);
+            if (time < 0 || floor < 0) continue;
+            std::printf("%-34s %10s %11.2f %11.2f %7.2fx\n", l.label.c_str(),
+                        size < 0 ? "-" : std::to_string(size).c_str(), time, floor, floor > 0 ? time / floor : 0.0);
+        }
+}
 
 }  // namespace benchmedians
