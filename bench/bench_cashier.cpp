@@ -128,6 +128,15 @@ void BM_BuildShiftWorkTable(benchmark::State& state) {
     for (auto _ : state)
         if (!cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword))
             state.SkipWithError("the work table was not built");
+    // The work table holds every live row of the two tables.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::nativePath(p.shiftWorkTable).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM \"data\" WHERE \"__del\"=0", -1, &count, nullptr);
+    const int64_t rows = count && sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    sqlite3_close_v2(db);
+    if (rows != state.range(0)) state.SkipWithError("the work table's rows are not the rows written");
 }
 BENCHMARK(BM_BuildShiftWorkTable)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -100,11 +100,16 @@ void BM_FirstRunSetup(benchmark::State& state) {
         app::prepareTablePasswordSource(ctx);
         state.ResumeTiming();
         std::string error;
-        if (!app::firstRunSetup(ctx, &error)) state.SkipWithError(error.c_str());
+        const bool setUp = app::firstRunSetup(ctx, &error);
         state.PauseTiming();
-        if (!offersTheAdministrator(ctx)) state.SkipWithError("the set-up folder does not offer yyy alone");
+        if (setUp && !offersTheAdministrator(ctx)) error = "the set-up folder does not offer yyy alone";
         rt::setDataRoot("");
         fs::remove_all(root);
+        // A benchmark stopped with an error may not resume its timing.
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     app::setTemplateFolder("");
@@ -125,8 +130,12 @@ void BM_RawTemplateCopy(benchmark::State& state) {
         fs::copy(templates(), root, fs::copy_options::recursive);
         fs::copy(templates() + "/xsk", root + "/cgk", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         state.PauseTiming();
-        if (filesUnder(root) != expected) state.SkipWithError("the copy does not hold every template file");
+        const bool whole = filesUnder(root) == expected;
         fs::remove_all(root);
+        if (!whole) {
+            state.SkipWithError("the copy does not hold every template file");
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -262,8 +271,11 @@ void startToPaintedLogin(benchmark::State& state, bool firstRun) {
     std::string again;
     if (!firstRun) {
         again = freshFolder();
-        if (!loginOffersTheAdministrator(startAndWait({kStartToLogin, templates(), again})))
+        if (!loginOffersTheAdministrator(startAndWait({kStartToLogin, templates(), again}))) {
             state.SkipWithError("the first start did not end at the login");
+            fs::remove_all(again);
+            return;
+        }
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -271,9 +283,11 @@ void startToPaintedLogin(benchmark::State& state, bool firstRun) {
         state.ResumeTiming();
         const std::string report = startAndWait({kStartToLogin, templates(), root});
         state.PauseTiming();
-        if (!loginOffersTheAdministrator(report))
-            state.SkipWithError(("the login window offered " + report).c_str());
         if (firstRun) fs::remove_all(root);
+        if (!loginOffersTheAdministrator(report)) {
+            state.SkipWithError(("the login window offered " + report).c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     if (!again.empty()) fs::remove_all(again);

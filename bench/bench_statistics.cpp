@@ -46,6 +46,11 @@ std::map<int, double>& expectedQuantity() {
     static std::map<int, double> byYear;
     return byYear;
 }
+// And how many lines count.
+std::map<int, int>& expectedLines() {
+    static std::map<int, int> byYear;
+    return byYear;
+}
 
 // The size the benchmark runs at, its year made in the shop on first use.
 const Size& sizeOf(const benchmark::State& state) {
@@ -110,6 +115,7 @@ void makeYear(const Size& size) {
     batch.commit();
     s.close(path);
     expectedQuantity()[size.year] = expected;
+    expectedLines()[size.year] = size.lines - size.lines / 100;
     // The shop's writes reach the disk before anything is measured, not during the first case.
     ::sync();
 }
@@ -156,7 +162,7 @@ void BM_Collect(benchmark::State& state) {
     rt::TableSession s;
     for (auto _ : state) {
         const auto c = statistics::collectStatisticsSources(s, yearOfSales(size.year));
-        if (c.lineCount < size.lines * 9 / 10) state.SkipWithError("too few lines collected");
+        if (c.lineCount != expectedLines()[size.year]) state.SkipWithError("the lines collected are not the lines written");
     }
 }
 BENCHMARK(BM_Collect)->Apply(sizes);
@@ -181,7 +187,9 @@ void BM_SortedLinesWhenRead(benchmark::State& state) {
     const Size& size = sizeOf(state);
     rt::TableSession s;
     statistics::collectStatisticsSources(s, yearOfSales(size.year));
-    for (auto _ : state) benchmark::DoNotOptimize(statistics::sortCollectedLines(s, kPassword));
+    for (auto _ : state)
+        if (statistics::sortCollectedLines(s, kPassword) != expectedLines()[size.year])
+            state.SkipWithError("the lines sorted are not the lines written");
 }
 BENCHMARK(BM_SortedLinesWhenRead)->Apply(sizes);
 
