@@ -231,14 +231,10 @@ int main(int argc, char** argv) {
     rt::setScratchFolders({common::kWorkTableFolder});
     const auto dir = std::filesystem::temp_directory_path() / ("bench_cashier_" + std::to_string(::getpid()));
     benchRoot = dir.string();
-    benchmark::Initialize(&argc, argv);
-    benchmedians::Collect rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmedians::printBesideFloors(rep,
-                                    {{"shift hand-over work", "BM_ShiftHandoverWork", "BM_RawSqliteFloor"},
-                                     {"shift hand-over window", "BM_OpenShiftHandoverWindow", "BM_RawSqliteFloor"}},
-                                    {50'000, 500'000, 5'000'000});
-    benchmark::Shutdown();
+    benchmedians::runBesideFloors(&argc, argv,
+                                  {{"shift hand-over work", "BM_ShiftHandoverWork", "BM_RawSqliteFloor"},
+                                   {"shift hand-over window", "BM_OpenShiftHandoverWindow", "BM_RawSqliteFloor"}},
+                                  {50'000, 500'000, 5'000'000});
     std::filesystem::remove_all(dir);
     return 0;
 }

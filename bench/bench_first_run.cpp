@@ -54,21 +54,30 @@ std::string freshFolder() {
 
 // The template folder as the build writes it beside the program, made once for the whole run
 // and removed at its end.
-const std::string& templates() {
-    static const std::string folder = [] {
-        const std::string root = freshFolder();
+class TemplateFolder {
+public:
+    TemplateFolder() {
         app::addEveryAreaTemplateTables();
         const auto source = app::builtInPasswordSource();
         const std::string password = app::decipherPiece(source.pieces.at(1), source.key);
         std::string error;
-        if (root.empty() || !common::writeTemplateFolder(root + "/ys", password, &error)) return std::string();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(fs::path(templates()).parent_path(), ec);
-        });
-        return root + "/ys";
-    }();
-    return folder;
+        if (!root_.empty() && common::writeTemplateFolder(root_ + "/ys", password, &error)) ys_ = root_ + "/ys";
+    }
+    ~TemplateFolder() {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);
+    }
+    TemplateFolder(const TemplateFolder&) = delete;
+    TemplateFolder& operator=(const TemplateFolder&) = delete;
+    const std::string& ys() const { return ys_; }  // "" when the folder could not be written
+
+private:
+    std::string root_ = freshFolder(), ys_;
+};
+
+const std::string& templates() {
+    static const TemplateFolder folder;
+    return folder.ys();
 }
 
 int filesUnder(const std::string& folder) {
@@ -122,7 +131,12 @@ void BM_RawTemplateCopy(benchmark::State& state) {
         state.SkipWithError("the template folder could not be written");
         return;
     }
-    const int expected = filesUnder(templates()) + filesUnder(templates() + "/xsk");
+    // Every template file, and the sales files the purchase folder does not hold already.
+    int expected = filesUnder(templates());
+    const fs::path sales = templates() + "/xsk", purchases = templates() + "/cgk";
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(sales, ec))
+        expected += e.is_regular_file() && !fs::exists(purchases / fs::relative(e.path(), sales));
     for (auto _ : state) {
         state.PauseTiming();
         const std::string root = freshFolder();
@@ -316,16 +330,12 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         return bareWindow(qtArgc, argv, std::atoi(argv[2]));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmedians::Collect rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmedians::printBesideFloors(
-        rep,
+    benchmedians::runBesideFloors(
+        &argc, argv,
         {{"first-run set-up", "BM_FirstRunSetup", "BM_RawTemplateCopy"},
          {"password hash (floor of the set-up)", "BM_FirstRunSetup", "BM_AdminPasswordHash"},
          {"start to painted login, first run", "BM_StartToPaintedLoginFirstRun", "BM_StartToPaintedBareWindow"},
          {"start to painted login, again", "BM_StartToPaintedLoginAgain", "BM_StartToPaintedBareWindow"}},
         {});
-    benchmark::Shutdown();
     return 0;
 }

@@ -320,15 +320,11 @@ int main(int argc, char** argv) {
         [&] {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
             QApplication app(argc, argv);
-            benchmark::Initialize(&argc, argv);
-            benchmedians::Collect rep;
-            benchmark::RunSpecifiedBenchmarks(&rep);
-            benchmedians::printBesideFloors(
-                rep,
-                {{"goods opening and listing", "BM_OpenModuleAndListCategory", "BM_RawSqliteListCategoryWithWorkTable"},
-                 {"goods listing in the navigator", "BM_ListCategoryInNavigator", "BM_RawSqliteListCategoryWithWorkTable"}},
-                {10'000, 100'000, 1'000'000});
-            benchmark::Shutdown();
+            const char* floor = "BM_RawSqliteListCategoryWithWorkTable";
+            benchmedians::runBesideFloors(&argc, argv,
+                                          {{"goods opening and listing", "BM_OpenModuleAndListCategory", floor},
+                                           {"goods listing in the navigator", "BM_ListCategoryInNavigator", floor}},
+                                          {10'000, 100'000, 1'000'000});
             return 0;
         });
 }

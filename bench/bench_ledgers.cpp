@@ -378,15 +378,11 @@ BENCHMARK(BM_RawSqliteDetailLedger)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmedians::Collect rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmedians::printBesideFloors(rep,
-                                    {{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
-                                     {"first-level ledger, unchanged", "BM_OpenLedgerUnchangedStore", "BM_RawSqliteLedger"},
-                                     {"detail ledger, after a change", "BM_OpenDetailLedgerAfterAChange",
-                                      "BM_RawSqliteDetailLedger"}},
-                                    {10'000, 100'000, 1'000'000});
-    benchmark::Shutdown();
+    benchmedians::runBesideFloors(
+        &argc, argv,
+        {{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
+         {"first-level ledger, unchanged", "BM_OpenLedgerUnchangedStore", "BM_RawSqliteLedger"},
+         {"detail ledger, after a change", "BM_OpenDetailLedgerAfterAChange", "BM_RawSqliteDetailLedger"}},
+        {10'000, 100'000, 1'000'000});
     return 0;
 }

@@ -74,4 +74,14 @@ inline void printBesideFloors(const Collect& rep, const std::vector<BesideFloor>
         }
 }
 
+// Runs the benchmarks the command line picks and then prints the summary of printBesideFloors.
+inline void runBesideFloors(int* argc, char** argv, const std::vector<BesideFloor>& lines,
+                            const std::vector<long>& sizes) {
+    benchmark::Initialize(argc, argv);
+    Collect rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    printBesideFloors(rep, lines, sizes);
+    benchmark::Shutdown();
+}
+
 }  // namespace benchmedians

@@ -293,13 +293,9 @@ BENCHMARK(BM_RawSqliteStatementFloor)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmedians::Collect rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmedians::printBesideFloors(rep,
-                                    {{"balance sheet", "BM_BalanceSheetDecember", "BM_RawSqliteStatementFloor"},
-                                     {"income statement", "BM_IncomeStatementDecember", "BM_RawSqliteStatementFloor"}},
-                                    {10'000, 100'000, 1'000'000});
-    benchmark::Shutdown();
+    benchmedians::runBesideFloors(&argc, argv,
+                                  {{"balance sheet", "BM_BalanceSheetDecember", "BM_RawSqliteStatementFloor"},
+                                   {"income statement", "BM_IncomeStatementDecember", "BM_RawSqliteStatementFloor"}},
+                                  {10'000, 100'000, 1'000'000});
     return 0;
 }

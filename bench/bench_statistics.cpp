@@ -248,13 +248,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     rt::setScratchFolders({common::kWorkTableFolder});
-    benchmark::Initialize(&argc, argv);
-    return benchshop::runInScratchShop("bench_statistics", makeShop, [] {
-        benchmedians::Collect rep;
-        benchmark::RunSpecifiedBenchmarks(&rep);
-        benchmedians::printBesideFloors(rep, {{"goods statistics, whole", "BM_CollectAndAllGoods", "BM_RawSqliteFloor"}},
-                                        {10'000, 100'000, 1'000'000});
-        benchmark::Shutdown();
+    return benchshop::runInScratchShop("bench_statistics", makeShop, [&] {
+        benchmedians::runBesideFloors(&argc, argv,
+                                      {{"goods statistics, whole", "BM_CollectAndAllGoods", "BM_RawSqliteFloor"}},
+                                      {10'000, 100'000, 1'000'000});
         return 0;
     });
 }
