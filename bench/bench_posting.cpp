@@ -1,8 +1,11 @@
 // Posting a 20-line 零售 bill into a shop of 10,000 goods and 10,000, 100,000 or 1,000,000
 // voucher lines: the table transaction alone (partner, reconciliation, stock, vouchers and the kept
-// bill, through the commit), the whole posting, and beside them the floor: raw SQLite writing the
-// same rows into the same files in one ATTACHed transaction with the same sync setting.
-// Repetitions come from --benchmark_repetitions; the summary gives medians.
+// bill, through the commit), the whole posting, and beside them the floor: raw SQLite doing the
+// posting's reads and writes on the same files in one ATTACHed transaction with the same sync
+// setting.
+// Repetitions come from --benchmark_repetitions (with --benchmark_enable_random_interleaving=true
+// the cases take turns, so a slow spell of the disk does not fall on one of them alone); the
+// summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -499,15 +502,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmedians::Collect rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    std::printf("\nMedians (ms)          voucher lines   floor   transaction  (x floor)   postBill  (x floor)\n");
+    // The postings wait on the disk's flushes, which a shared disk makes vary from run to run;
+    // the processor time beside shows the work each does.
+    std::printf("\nMedians (ms)    voucher lines   floor   transaction  (x floor)   postBill  (x floor)"
+                "   CPU: floor  postBill  (x floor)\n");
     for (int n : {10'000, 100'000, 1'000'000}) {
         const std::string arg = "/" + std::to_string(n);
         const double floor = rep.median("BM_RawPostingFloor" + arg);
         const double tx = rep.median("BM_PostingTransaction" + arg);
         const double all = rep.median("BM_PostBill" + arg);
+        const double floorCpu = rep.cpuMedian("BM_RawPostingFloor" + arg), allCpu = rep.cpuMedian("BM_PostBill" + arg);
         if (floor <= 0 && tx <= 0 && all <= 0) continue;
-        std::printf("                      %13d %7.2f %11.2f   %6.2fx  %10.2f   %6.2fx\n", n, floor, tx, tx / floor, all,
-                    all / floor);
+        std::printf("                %13d %7.2f %11.2f   %6.2fx  %10.2f   %6.2fx   %10.2f %9.2f   %6.2fx\n", n, floor, tx,
+                    tx / floor, all, all / floor, floorCpu, allCpu, allCpu / floorCpu);
     }
     std::printf("goals: transaction <= 1.3x floor, postBill <= 1.5x floor\n");
     benchmark::Shutdown();
