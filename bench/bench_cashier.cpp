@@ -3,15 +3,18 @@
 // asks for, and the opening of the whole window (choices and list, read from the live tables).
 // Beside them the raw SQLite floor: the same rows read straight from the two table files and
 // summed per payee, writing nothing. Sizes: 50,000, 500,000 and 5,000,000 live rows.
+// Repetitions come from --benchmark_repetitions; the summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
 
+#include "bench_medians.h"
 #include "bench_raw.h"
 #include "bench_shop.h"
 #include "cashier/cashier_windows.h"
@@ -19,6 +22,7 @@
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/grid.h"
 
 namespace {
@@ -63,6 +67,31 @@ void makeShop(int rows) {
     }
 }
 
+// What the payees' 应收金额 sum to over the rows written: the money-in rows less the money-out
+// rows, the hand-over rows left out. Every rows check compares with it.
+std::map<int, double>& expectedReceivable() {
+    static std::map<int, double> bySize;
+    return bySize;
+}
+
+double receivableOf(int rows) {
+    double sum = 0;
+    for (int i = 0; i < rows; ++i)
+        if (i % 5 == 4) sum -= 10 + i % 7;
+        else if (i % 1000 != 1) sum += 10 + i % 7;
+    return sum;
+}
+
+bool sameReceivable(double sum, const benchmark::State& state) {
+    return std::fabs(sum - expectedReceivable()[static_cast<int>(state.range(0))]) < 1e-6;
+}
+
+double receivableOf(const std::vector<cashier::PayeeSums>& payees) {
+    double sum = 0;
+    for (const auto& p : payees) sum += p.receivable;
+    return sum;
+}
+
 // One data root per size, made on first use and made current.
 void useShop(int rows) {
     static std::map<int, bool> made;
@@ -71,6 +100,7 @@ void useShop(int rows) {
         std::filesystem::create_directories(root);
         rt::setDataRoot(root);
         makeShop(rows);
+        expectedReceivable()[rows] = receivableOf(rows);
         made[rows] = true;
     }
     rt::setDataRoot(root);
@@ -84,6 +114,7 @@ void BM_ShiftHandoverWork(benchmark::State& state) {
         cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword);
         const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword);
         if (rows.size() != kCashiers) state.SkipWithError("wrong number of payees");
+        else if (!sameReceivable(receivableOf(rows), state)) state.SkipWithError("the sums are not the rows written");
         benchmark::DoNotOptimize(rows.back().cash);
     }
 }
@@ -97,6 +128,15 @@ void BM_BuildShiftWorkTable(benchmark::State& state) {
     for (auto _ : state)
         if (!cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword))
             state.SkipWithError("the work table was not built");
+    // The work table holds every live row of the two tables.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::nativePath(p.shiftWorkTable).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM \"data\" WHERE \"__del\"=0", -1, &count, nullptr);
+    const int64_t rows = count && sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+    sqlite3_finalize(count);
+    sqlite3_close_v2(db);
+    if (rows != state.range(0)) state.SkipWithError("the work table's rows are not the rows written");
 }
 BENCHMARK(BM_BuildShiftWorkTable)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -108,6 +148,7 @@ void BM_PayeeSums(benchmark::State& state) {
     for (auto _ : state) {
         const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword);
         if (rows.size() != kCashiers) state.SkipWithError("wrong number of payees");
+        else if (!sameReceivable(receivableOf(rows), state)) state.SkipWithError("the sums are not the rows written");
     }
 }
 BENCHMARK(BM_PayeeSums)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -121,7 +162,13 @@ void BM_OpenShiftHandoverWindow(benchmark::State& state) {
     ctx.dbKeyPieces = {"", common::bytesToHex(rt::DataCipher::encrypt(kPassword, ctx.dbPieceKey))};
     for (auto _ : state) {
         cashier::ShiftHandoverWindow w(ctx);
-        if (w.payeeGrid().rowCount() != kCashiers + 1) state.SkipWithError("wrong number of payees listed");
+        if (w.payeeGrid().rowCount() != kCashiers + 1) {
+            state.SkipWithError("wrong number of payees listed");
+            break;
+        }
+        double listed = 0;
+        for (int r = 1; r <= kCashiers; ++r) listed += rt::textToNumber(w.payeeGrid().text(r, 1));
+        if (!sameReceivable(listed, state)) state.SkipWithError("the payees listed are not the rows written");
         benchmark::DoNotOptimize(w.payeeGrid().text(kCashiers, 2));
     }
 }
@@ -167,7 +214,10 @@ void BM_RawSqliteFloor(benchmark::State& state) {
             sqlite3_finalize(scan);
             sqlite3_close_v2(db);
         }
+        double receivable = 0;
+        for (const Sums& s : sums) receivable += s.amounts[0];
         if (sums.size() != kCashiers) state.SkipWithError("wrong number of payees");
+        else if (!sameReceivable(receivable, state)) state.SkipWithError("the sums are not the rows written");
         benchmark::DoNotOptimize(sums.back().amounts[1]);
     }
 }
@@ -181,9 +231,10 @@ int main(int argc, char** argv) {
     rt::setScratchFolders({common::kWorkTableFolder});
     const auto dir = std::filesystem::temp_directory_path() / ("bench_cashier_" + std::to_string(::getpid()));
     benchRoot = dir.string();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchmedians::runBesideFloors(&argc, argv,
+                                  {{"shift hand-over work", "BM_ShiftHandoverWork", "BM_RawSqliteFloor"},
+                                   {"shift hand-over window", "BM_OpenShiftHandoverWindow", "BM_RawSqliteFloor"}},
+                                  {50'000, 500'000, 5'000'000});
     std::filesystem::remove_all(dir);
     return 0;
 }

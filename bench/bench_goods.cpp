@@ -1,6 +1,8 @@
-// Opening the goods module and listing a category of 10,000 goods in the navigator, and beside
-// them the same rows read straight from the goods table's SQLite file: the floor the listing can
-// be compared with.
+// Opening the goods module and listing a category of 10,000 or 100,000 goods in the navigator, and
+// beside them the same rows read straight from the goods table's SQLite file: the floor the
+// listing can be compared with; the opening and its whole floor at 1,000,000 goods too. Each size
+// is a shop of its own, made on first use.
+// Repetitions come from --benchmark_repetitions; the summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,9 +15,9 @@
 
 #include <QApplication>
 
+#include "bench_medians.h"
 #include "bench_raw.h"
 #include "bench_shop.h"
-#include "offscreen_main.h"
 #include "common/core/table_def.h"
 #include "common/core/tree_table.h"
 #include "goods/core/goods_module_state.h"
@@ -34,11 +36,13 @@ namespace {
 using benchshop::kPassword;
 using benchshop::makeTable;
 
-constexpr int kGoodsCount = 10000;
-constexpr int kListedRows = kGoodsCount + 2;  // two header rows above the goods
+// The goods of the listed category, and the rows the navigator lists: two header rows above them.
+int goodsCount(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int listedRows(const benchmark::State& state) { return goodsCount(state) + 2; }
 
-// A shop with one warehouse, two categories and 10,000 goods in the first (plus 1,000 elsewhere).
-void makeShop() {
+// A shop with one warehouse, two categories and the goods in the first (plus a tenth as many
+// elsewhere).
+void makeShop(int goodsInCategory) {
     rt::TableSession s;
     for (const char* f : {"spk", "lsk", "tck", "khk"}) rt::createFolder(f);
     makeTable(s, goods::warehouseTable());
@@ -56,8 +60,8 @@ void makeShop() {
     makeTable(s, goods::kSalesRegionTablePath, goods::salesRegionTable().fields);
     makeTable(s, goods::goodsTable());
     auto batch = s.batch();
-    for (int i = 0; i < kGoodsCount + 1000; ++i) {
-        const bool inFirst = i < kGoodsCount;
+    for (int i = 0; i < goodsInCategory + goodsInCategory / 10; ++i) {
+        const bool inFirst = i < goodsInCategory;
         std::vector<rt::Value> v(goods::goodsTable().fields.size(), rt::Value(""));
         v[0] = rt::Value(inFirst ? "服装" : "鞋");
         v[2] = rt::Value(std::to_string(100000 + i));
@@ -75,6 +79,23 @@ void makeShop() {
     s.closeAll();
 }
 
+std::string shopsRoot;
+
+// The shop of the benchmark's size, made on first use and made current.
+void useShop(const benchmark::State& state) {
+    static std::map<int, bool> made;
+    const std::string root = shopsRoot + "/" + std::to_string(goodsCount(state));
+    if (!made[goodsCount(state)]) {
+        std::filesystem::create_directories(root);
+        rt::setDataRoot(root);
+        makeShop(goodsCount(state));
+        made[goodsCount(state)] = true;
+    }
+    rt::setDataRoot(root);
+}
+
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond); }
+
 std::string goodsFolder() { return rt::dataRoot() + "\\spk"; }
 
 bool openModule(goods::GoodsModule& module) {
@@ -83,6 +104,8 @@ bool openModule(goods::GoodsModule& module) {
 
 // Everything the user waits for from opening the module to the listed category.
 void BM_OpenModuleAndListCategory(benchmark::State& state) {
+    useShop(state);
+    const int listed = listedRows(state);
     for (auto _ : state) {
         goods::GoodsModule module;
         if (!openModule(module)) {
@@ -91,14 +114,17 @@ void BM_OpenModuleAndListCategory(benchmark::State& state) {
         }
         goods::GoodsNavigatorWindow nav(module);
         nav.categoryTree()->setCurrent(0);
-        if (nav.goodsGrid()->rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
-        benchmark::DoNotOptimize(nav.goodsGrid()->text(kListedRows - 1, 0));
+        if (nav.goodsGrid()->rowCount() != listed) state.SkipWithError("wrong number of rows listed");
+        benchmark::DoNotOptimize(nav.goodsGrid()->text(listed - 1, 0));
     }
 }
-BENCHMARK(BM_OpenModuleAndListCategory)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenModuleAndListCategory)->Apply(sizes)->Iterations(5);
+BENCHMARK(BM_OpenModuleAndListCategory)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Only the listing: choosing the category in an open navigator until its goods are in the grid.
 void BM_ListCategoryInNavigator(benchmark::State& state) {
+    useShop(state);
+    const int listed = listedRows(state);
     goods::GoodsModule module;
     if (!openModule(module)) {
         state.SkipWithError("the goods module did not open");
@@ -108,11 +134,11 @@ void BM_ListCategoryInNavigator(benchmark::State& state) {
     for (auto _ : state) {
         nav.categoryTree()->setCurrent(-1);
         nav.categoryTree()->setCurrent(0);
-        if (nav.goodsGrid()->rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
-        benchmark::DoNotOptimize(nav.goodsGrid()->text(kListedRows - 1, 0));
+        if (nav.goodsGrid()->rowCount() != listed) state.SkipWithError("wrong number of rows listed");
+        benchmark::DoNotOptimize(nav.goodsGrid()->text(listed - 1, 0));
     }
 }
-BENCHMARK(BM_ListCategoryInNavigator)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ListCategoryInNavigator)->Apply(sizes)->Iterations(10);
 
 // The goods table opened read-only, and the statement stepping through its live records in table
 // order for the given fields; nullptr, with the benchmark stopped, when the file does not open.
@@ -135,6 +161,7 @@ sqlite3* openGoodsFile(benchmark::State& state, const std::string& path, const s
 // in the structure table, and step through the live records in table order, keeping the listed
 // texts of the goods in the category.
 void BM_RawSqliteListCategory(benchmark::State& state) {
+    useShop(state);
     const std::string path = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
     const std::array<const char*, 7> wanted = {goods::kGoodsCategory, goods::kGoodsCode,  goods::kGoodsName,
                                                goods::kGoodsShortcut, goods::kGoodsFlags, goods::kGoodsUnits,
@@ -157,14 +184,14 @@ void BM_RawSqliteListCategory(benchmark::State& state) {
         }
         sqlite3_finalize(scan);
         sqlite3_close_v2(db);
-        if (rows.size() != static_cast<size_t>(kGoodsCount)) {
+        if (rows.size() != static_cast<size_t>(goodsCount(state))) {
             state.SkipWithError("wrong number of rows read");
             break;
         }
         benchmark::DoNotOptimize(rows.back()[0]);
     }
 }
-BENCHMARK(BM_RawSqliteListCategory)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RawSqliteListCategory)->Apply(sizes)->Iterations(10);
 
 // A shown grid of the navigator's columns, as the listings fill it.
 void prepareListingGrid(rt::Grid& grid) {
@@ -191,13 +218,14 @@ void fillListingGrid(benchmark::State& state, rt::Grid& grid, std::vector<std::v
     grid.setRowCount(2);
     grid.setRowCount(2 + static_cast<int>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r]));
-    if (grid.rowCount() != kListedRows) state.SkipWithError("wrong number of rows listed");
-    benchmark::DoNotOptimize(grid.text(kListedRows - 1, 0));
+    if (grid.rowCount() != listedRows(state)) state.SkipWithError("wrong number of rows listed");
+    benchmark::DoNotOptimize(grid.text(grid.rowCount() - 1, 0));
 }
 
 // The floor of the listing as the user sees it: the same raw read, then the rows put into a grid
 // of the navigator's columns, one row's texts at a time.
 void BM_RawSqliteListCategoryIntoGrid(benchmark::State& state) {
+    useShop(state);
     const std::string path = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
     rt::Grid grid(nullptr, "表格");
     prepareListingGrid(grid);
@@ -216,7 +244,7 @@ void BM_RawSqliteListCategoryIntoGrid(benchmark::State& state) {
         fillListingGrid(state, grid, rows);
     }
 }
-BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Apply(sizes)->Iterations(10);
 
 // The floor of the whole listing: what the navigator does, on the bare files. The work table
 // (no disk flush, as the program keeps it) is emptied and gets a copy of every goods of the
@@ -224,6 +252,7 @@ BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Unit(benchmark::kMillisecond)->Iter
 // texts are read back from it, and the rows go into the grid. The listing rebuilds the work
 // table each time, so a floor without that copy would not be doing the same rows.
 void BM_RawSqliteListCategoryWithWorkTable(benchmark::State& state) {
+    useShop(state);
     const std::string goodsPath = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
     const std::string workPath = rt::nativePath(rt::dataRoot() + "\\" + common::kQueryWorkTable);
     rt::Grid grid(nullptr, "表格");
@@ -274,7 +303,8 @@ void BM_RawSqliteListCategoryWithWorkTable(benchmark::State& state) {
         fillListingGrid(state, grid, rows);
     }
 }
-BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Apply(sizes)->Iterations(10);
+BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
@@ -285,5 +315,16 @@ int main(int argc, char** argv) {
     // table the listing fills skips the disk flush.
     rt::keepFreedMemory();
     rt::setScratchFolders({common::kWorkTableFolder});
-    return benchshop::runInScratchShop("bench_goods", makeShop, [&] { return runWidgetBenchmarks(argc, argv); });
+    return benchshop::runInScratchShop(
+        "bench_goods", [] { shopsRoot = rt::dataRoot(); },
+        [&] {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            QApplication app(argc, argv);
+            const char* floor = "BM_RawSqliteListCategoryWithWorkTable";
+            benchmedians::runBesideFloors(&argc, argv,
+                                          {{"goods opening and listing", "BM_OpenModuleAndListCategory", floor},
+                                           {"goods listing in the navigator", "BM_ListCategoryInNavigator", floor}},
+                                          {10'000, 100'000, 1'000'000});
+            return 0;
+        });
 }

@@ -1,8 +1,10 @@
-// The first-level ledger of one account for one month, built from a year of voucher lines, beside
-// the same lines read straight from the store's SQLite file; the read of a whole year of lines;
-// and the opening of a ledger window (the year's books as the window gets them and its first
-// ledger, which reads the account's lines of the store), on an unchanged store and after a change.
-// Sizes: 100,000 and 1,000,000 lines in the year.
+// The ledgers of a year of voucher lines: the first-level ledger of one account for one month and
+// the detail ledger of one of its detail accounts, as a ledger window opens them (the year's
+// books as the window gets them, then the ledger), on an unchanged store and after a change;
+// the read of a whole year of lines; and beside them the floors: the same ledgers read straight
+// from the store's SQLite file in one scan, the store and the balance tables opened each time as
+// the window opens them. Sizes: 10,000, 100,000 and 1,000,000 lines in the year.
+// Repetitions come from --benchmark_repetitions; the summary gives medians.
 //
 //   bench_ledgers [--benchmark_filter=...]
 
@@ -10,15 +12,20 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "accounting/core/accounting_context.h"
 #include "accounting/core/tables.h"
+#include "accounting/ledgers/core/detail_ledger.h"
 #include "accounting/ledgers/core/first_level_ledger.h"
 #include "accounting/ledgers/core/ledger_books.h"
+#include "bench_medians.h"
 #include "bench_raw.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -27,10 +34,48 @@ namespace {
 
 constexpr int kYear = 2025;
 constexpr int kAccounts = 20;
+constexpr int kDetails = 4;
+constexpr int kMonth = 4;
+const std::string kAccount = "科目3";
+const std::string kDetailName = "明细1";
 
-// One data root per size, built once: 20 accounts, the lines spread over the months and the
-// accounts, and a December row of last year per account.
-// The data roots go when the program ends.
+// Line i of the year: the accounts in turn, the months in turn, and each account's lines over
+// its detail accounts in turn.
+accounting::VoucherLine lineOf(int i) {
+    accounting::VoucherLine l;
+    l.year = kYear;
+    l.month = 1 + i % 12;
+    l.day = 1 + i % 28;
+    l.number = i / 4;
+    l.lineNo = i % 4 + 1;
+    l.firstLevel = l.posted = "科目" + std::to_string(i % kAccounts);
+    l.detail = "明细" + std::to_string((i / kAccounts) % kDetails);
+    l.summary = "摘要";
+    l.debit = i % 2 ? 10.5 : 0;
+    l.credit = i % 2 ? 0 : 10.5;
+    l.direction = "真";
+    return l;
+}
+
+// How many of the year's lines pass the test, counted from the lines as they were written: what
+// every ledger and floor must show.
+int linesWhere(int lines, const std::function<bool(const accounting::VoucherLine&)>& test) {
+    int n = 0;
+    for (int i = 0; i < lines; ++i) n += test(lineOf(i));
+    return n;
+}
+int firstLevelMonthLines(int lines) {
+    return linesWhere(lines, [](const accounting::VoucherLine& l) { return l.firstLevel == kAccount && l.month == kMonth; });
+}
+int detailMonthLines(int lines) {
+    return linesWhere(lines, [](const accounting::VoucherLine& l) {
+        return l.posted == kAccount && l.detail == kDetailName && l.month == kMonth;
+    });
+}
+
+// One data root per size, built once: 20 accounts of 4 detail accounts each, the lines spread
+// over the months and the accounts, and a December row of last year per account and per detail
+// account. The data roots go when the program ends.
 struct MadeRoots {
     std::map<int, accounting::AccountingContext> byLines;
     std::vector<std::filesystem::path> dirs;
@@ -57,36 +102,25 @@ const accounting::AccountingContext& booksOf(int lines) {
                                       &accounting::accountBalanceTable(), &accounting::detailBalanceTable()})
         s.createTable(t->pathIn(folder), t->fields);
     const std::string balances = accounting::accountBalanceTable().pathIn(folder);
+    const std::string details = accounting::detailBalanceTable().pathIn(folder);
     s.open(balances, "");
+    s.open(details, "");
     for (int a = 0; a < kAccounts; ++a) {
-        accounting::AccountBalanceRow r;
-        r.year = kYear - 1;
-        r.month = 12;
-        r.firstLevel = "科目" + std::to_string(a);
-        r.debit = 1000;
-        r.credit = 400;
-        r.direction = a % 2 ? "假" : "真";
-        s.append(common::RecordCodec<accounting::AccountBalanceRow>::values(r));
+        const std::string name = "科目" + std::to_string(a), direction = a % 2 ? "假" : "真";
+        s.select(balances);
+        s.append(common::RecordCodec<accounting::AccountBalanceRow>::values({kYear - 1, 12, name, 1000, 400, 0, direction, 0}));
+        s.select(details);
+        for (int d = 0; d < kDetails; ++d)
+            s.append(common::RecordCodec<accounting::DetailBalanceRow>::values(
+                {kYear - 1, 12, name, "明细" + std::to_string(d), 250, 100, 0, direction, 0}));
     }
     s.close(balances);
+    s.close(details);
     const std::string vouchers = accounting::voucherLineTable().pathIn(folder);
     s.open(vouchers, "");
     {
         rt::TableBatch batch = s.batch();
-        for (int i = 0; i < lines; ++i) {
-            accounting::VoucherLine l;
-            l.year = kYear;
-            l.month = 1 + i % 12;
-            l.day = 1 + i % 28;
-            l.number = i / 4;
-            l.lineNo = i % 4 + 1;
-            l.firstLevel = l.posted = "科目" + std::to_string(i % kAccounts);
-            l.summary = "摘要";
-            l.debit = i % 2 ? 10.5 : 0;
-            l.credit = i % 2 ? 0 : 10.5;
-            l.direction = "真";
-            s.append(common::RecordCodec<accounting::VoucherLine>::values(l));
-        }
+        for (int i = 0; i < lines; ++i) s.append(common::RecordCodec<accounting::VoucherLine>::values(lineOf(i)));
         batch.commit();
     }
     s.close(vouchers);
@@ -96,121 +130,259 @@ const accounting::AccountingContext& booksOf(int lines) {
     return made.emplace(lines, ctx).first->second;
 }
 
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {10'000, 100'000, 1'000'000}) b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// The lines of the first-level ledger: every row but the brought-forward and the two totals.
+size_t ledgerLines(const accounting::FirstLevelLedger& ledger) {
+    size_t n = 0;
+    for (const auto& r : ledger.rows) n += r.kind == accounting::LedgerRowKind::Line;
+    return n;
+}
+
+void checkRows(benchmark::State& state, size_t rows, int expected) {
+    if (rows != static_cast<size_t>(expected)) state.SkipWithError("the ledger's rows are not the month's lines");
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 void BM_LedgerYearLoad(benchmark::State& state) {
-    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    const int lines = static_cast<int>(state.range(0));
+    const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
-    size_t lines = 0;
+    size_t read = 0;
     // The whole year read into one list, as the year-end carry and the trial balances read it.
     for (auto _ : state) {
-        lines = accounting::readYearLines(session, ctx, kYear).size();
-        benchmark::DoNotOptimize(lines);
+        read = accounting::readYearLines(session, ctx, kYear).size();
+        benchmark::DoNotOptimize(read);
     }
-    state.counters["lines"] = static_cast<double>(lines);
+    if (read != static_cast<size_t>(lines)) state.SkipWithError("the year's lines are not the lines written");
+    state.counters["lines"] = static_cast<double>(read);
 }
-BENCHMARK(BM_LedgerYearLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LedgerYearLoad)->Apply(sizes)->Iterations(3);
 
+// The ledger built again from books already read, as when the window's month changes back.
 void BM_FirstLevelLedgerBuild(benchmark::State& state) {
-    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    const int lines = static_cast<int>(state.range(0));
+    const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
     const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
     size_t rows = 0;
     for (auto _ : state) {
-        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, "科目3", "假", 4);
-        rows = ledger.rows.size();
+        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, kAccount, "假", kMonth);
+        rows = ledgerLines(ledger);
         benchmark::DoNotOptimize(rows);
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    checkRows(state, rows, firstLevelMonthLines(lines));
 }
-BENCHMARK(BM_FirstLevelLedgerBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-// The floor: the month's lines of the account in voucher-number order and the earlier months'
-// sums, read by SQL from the store file itself (no index, as the store has none on these fields).
-void BM_RawSqliteLedger(benchmark::State& state) {
-    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(rt::nativePath(ctx.voucherStorePath).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        state.SkipWithError("store not readable");
-        sqlite3_close_v2(db);
-        return;
-    }
-    auto col = benchraw::fieldColumns(db);
-    const std::string table = "\"data\"";
-    const std::string lines = "SELECT " + col["月"] + "," + col["日"] + "," + col["号"] + "," + col["摘要"] + "," +
-                              col["借方金额"] + "," + col["贷方金额"] + " FROM " + table + " WHERE " + col["年"] +
-                              "=?1 AND " + col["月"] + "=?2 AND " + col["总账科目"] + "=?3 AND \"__del\"=0 ORDER BY " + col["号"];
-    const std::string before = "SELECT SUM(" + col["借方金额"] + "),SUM(" + col["贷方金额"] + ") FROM " + table +
-                               " WHERE " + col["年"] + "=?1 AND " + col["月"] + "<?2 AND " + col["总账科目"] + "=?3 AND \"__del\"=0";
-    sqlite3_stmt *a = nullptr, *b = nullptr;
-    if (sqlite3_prepare_v2(db, lines.c_str(), -1, &a, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, before.c_str(), -1, &b, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_finalize(a);
-        sqlite3_close_v2(db);
-        return;
-    }
-    int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (sqlite3_stmt* st : {a, b}) {
-            sqlite3_bind_int(st, 1, kYear);
-            sqlite3_bind_int(st, 2, 4);
-            sqlite3_bind_text(st, 3, "科目3", -1, SQLITE_STATIC);
-            while (sqlite3_step(st) == SQLITE_ROW) ++rows;
-            sqlite3_reset(st);
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = rows;
-    sqlite3_finalize(a);
-    sqlite3_finalize(b);
-    sqlite3_close_v2(db);
-}
-BENCHMARK(BM_RawSqliteLedger)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLevelLedgerBuild)->Apply(sizes);
 
 // Opening a ledger window on an unchanged store, as when one window opens after another: the
-// year's books as the window gets them and the month's first-level ledger it shows first. The
-// floor is BM_RawSqliteLedger, the raw read of what the ledger shows.
+// year's books as the window gets them and the month's first-level ledger it shows first.
 void BM_OpenLedgerUnchangedStore(benchmark::State& state) {
-    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    const int lines = static_cast<int>(state.range(0));
+    const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
     accounting::loadLedgerBooks(session, ctx, kYear);
     size_t rows = 0;
     for (auto _ : state) {
         const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
-        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, "科目3", "假", 4);
-        rows = ledger.rows.size();
+        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, kAccount, "假", kMonth);
+        rows = ledgerLines(ledger);
         benchmark::DoNotOptimize(rows);
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    checkRows(state, rows, firstLevelMonthLines(lines));
 }
-BENCHMARK(BM_OpenLedgerUnchangedStore)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLedgerUnchangedStore)->Apply(sizes);
 
-// The first opening after the store changed (a voucher of another year saved in between): nothing
-// read before the change is used.
+// A voucher of another year saved in between, as another window would: the store has changed,
+// so nothing read before is used.
+void changeTheStore(benchmark::State& state, rt::TableSession& session, const accounting::AccountingContext& ctx) {
+    state.PauseTiming();
+    accounting::VoucherLine l;
+    l.year = kYear - 5;
+    l.month = 1;
+    l.firstLevel = l.posted = "科目0";
+    session.open(ctx.voucherStorePath, "");
+    session.append(common::RecordCodec<accounting::VoucherLine>::values(l));
+    session.close(ctx.voucherStorePath);
+    state.ResumeTiming();
+}
+
+// The first opening of the first-level ledger after the store changed.
 void BM_OpenLedgerAfterAChange(benchmark::State& state) {
-    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    const int lines = static_cast<int>(state.range(0));
+    const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
     size_t rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        accounting::VoucherLine l;
-        l.year = kYear - 5;
-        l.month = 1;
-        l.firstLevel = l.posted = "科目0";
-        session.open(ctx.voucherStorePath, "");
-        session.append(common::RecordCodec<accounting::VoucherLine>::values(l));
-        session.close(ctx.voucherStorePath);
-        state.ResumeTiming();
+        changeTheStore(state, session, ctx);
         const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
-        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, "科目3", "假", 4);
-        rows = ledger.rows.size();
+        const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, kAccount, "假", kMonth);
+        rows = ledgerLines(ledger);
         benchmark::DoNotOptimize(rows);
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    checkRows(state, rows, firstLevelMonthLines(lines));
 }
-BENCHMARK(BM_OpenLedgerAfterAChange)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLedgerAfterAChange)->Apply(sizes)->Iterations(5);
+
+// The first opening of the detail ledger after the store changed: the books, the detail
+// account's lines and the rows the window puts in its grid.
+void BM_OpenDetailLedgerAfterAChange(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const accounting::AccountingContext& ctx = booksOf(lines);
+    rt::TableSession session;
+    accounting::DetailLedgerQuery q;
+    q.year = kYear;
+    q.month = kMonth;
+    q.account = kAccount;
+    q.detail = kDetailName;
+    q.direction = "假";
+    size_t rows = 0;
+    for (auto _ : state) {
+        changeTheStore(state, session, ctx);
+        const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
+        const accounting::DetailLedger ledger =
+            accounting::buildDetailLedger(books.lines.ofDetail(q.account, q.detail), books.openingDetail, q);
+        const std::vector<accounting::LedgerGridRow> grid = accounting::detailLedgerRows(ledger);
+        rows = ledger.lines.size();
+        if (grid.size() != rows + 3) state.SkipWithError("the grid's rows are not the ledger's");
+        benchmark::DoNotOptimize(grid.back().cells[6]);
+    }
+    checkRows(state, rows, detailMonthLines(lines));
+}
+BENCHMARK(BM_OpenDetailLedgerAfterAChange)->Apply(sizes)->Iterations(5);
+
+// ---- The floors ------------------------------------------------------------------------------------
+
+// A table file opened read-only in one read transaction, as the window reads it, with its
+// fields' columns from its structure table; nullptr with the benchmark stopped when it fails.
+sqlite3* openReading(benchmark::State& state, const std::string& path, std::map<std::string, std::string>& columns) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(rt::nativePath(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("table not readable");
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    columns = benchraw::fieldColumns(db);
+    return db;
+}
+
+void closeReading(sqlite3* db) {
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+}
+
+std::string textAt(sqlite3_stmt* st, int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, c)) : std::string();
+}
+
+// Last year's December debit and credit of the account (and of its detail account, when one is
+// named) from the balance table, opened for the one read.
+std::pair<double, double> openingOf(benchmark::State& state, const common::TableDef& table,
+                                    const accounting::AccountingContext& ctx, const std::string& detail) {
+    std::map<std::string, std::string> col;
+    sqlite3* db = openReading(state, table.pathIn(ctx.acctFolder), col);
+    if (!db) return {};
+    const std::string sql = "SELECT " + col[accounting::kFirstLevel] + "," + (detail.empty() ? "''" : col[accounting::kDetail]) +
+                            "," + col[accounting::kDebit] + "," + col[accounting::kCredit] + " FROM \"data\" WHERE " +
+                            col[accounting::kYear] + "=?1 AND " + col[accounting::kMonth] + "=12 AND \"__del\"=0";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    sqlite3_bind_int(st, 1, kYear - 1);
+    double debit = 0, credit = 0;
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        if (textAt(st, 0) == kAccount && textAt(st, 1) == detail) {
+            debit += sqlite3_column_double(st, 2);
+            credit += sqlite3_column_double(st, 3);
+        }
+    sqlite3_finalize(st);
+    closeReading(db);
+    return {debit, credit};
+}
+
+// What a ledger shows, read by one scan of the store opened for it: the month's lines of the
+// account (and detail account) in voucher-number order, as grid texts, and the earlier months'
+// debit and credit summed; the opening balance from the balance table beside.
+void rawLedger(benchmark::State& state, const common::TableDef& balances, const char* accountField,
+               const std::string& detail, int expected) {
+    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    struct Line {
+        int number;
+        std::array<std::string, 6> cells;
+    };
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto [openDebit, openCredit] = openingOf(state, balances, ctx, detail);
+        std::map<std::string, std::string> col;
+        sqlite3* db = openReading(state, ctx.voucherStorePath, col);
+        if (!db) break;
+        const std::string sql = "SELECT " + col[accounting::kMonth] + "," + col[accounting::kDay] + "," +
+                                col[accounting::kVoucherNumber] + "," + col[accounting::kVoucherSummary] + "," +
+                                col[accounting::kDebit] + "," + col[accounting::kCredit] + " FROM \"data\" WHERE \"__del\"=0 AND " +
+                                col[accountField] + "=?1 AND " + (detail.empty() ? "1" : col[accounting::kDetail] + "=?2") +
+                                " AND " + col[accounting::kYear] + "=?3 AND " + col[accounting::kMonth] +
+                                "<=?4 ORDER BY \"__rid\"";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            closeReading(db);
+            break;
+        }
+        sqlite3_bind_text(st, 1, kAccount.c_str(), -1, SQLITE_STATIC);
+        if (!detail.empty()) sqlite3_bind_text(st, 2, detail.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, kYear);
+        sqlite3_bind_int(st, 4, kMonth);
+        std::vector<Line> month;
+        double debitBefore = 0, creditBefore = 0, monthDebit = 0, monthCredit = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const double debit = sqlite3_column_double(st, 4), credit = sqlite3_column_double(st, 5);
+            if (sqlite3_column_int(st, 0) < kMonth) {
+                debitBefore += debit;
+                creditBefore += credit;
+                continue;
+            }
+            monthDebit += debit;
+            monthCredit += credit;
+            month.push_back({sqlite3_column_int(st, 2),
+                             {textAt(st, 0), textAt(st, 1), textAt(st, 2), textAt(st, 3), accounting::amountCell(debit),
+                              accounting::amountCell(credit)}});
+        }
+        sqlite3_finalize(st);
+        closeReading(db);
+        std::stable_sort(month.begin(), month.end(), [](const Line& a, const Line& b) { return a.number < b.number; });
+        const double closing = openCredit - openDebit + creditBefore - debitBefore + monthCredit - monthDebit;
+        benchmark::DoNotOptimize(closing);
+        rows = month.size();
+        benchmark::DoNotOptimize(month.data());
+    }
+    checkRows(state, rows, expected);
+}
+
+void BM_RawSqliteLedger(benchmark::State& state) {
+    rawLedger(state, accounting::accountBalanceTable(), accounting::kFirstLevel, "",
+              firstLevelMonthLines(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RawSqliteLedger)->Apply(sizes);
+
+void BM_RawSqliteDetailLedger(benchmark::State& state) {
+    rawLedger(state, accounting::detailBalanceTable(), accounting::kPostedAccount, kDetailName,
+              detailMonthLines(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RawSqliteDetailLedger)->Apply(sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmedians::runBesideFloors(
+        &argc, argv,
+        {{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
+         {"first-level ledger, unchanged", "BM_OpenLedgerUnchangedStore", "BM_RawSqliteLedger"},
+         {"detail ledger, after a change", "BM_OpenDetailLedgerAfterAChange", "BM_RawSqliteDetailLedger"}},
+        {10'000, 100'000, 1'000'000});
+    return 0;
+}

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,37 +18,82 @@ class Collect : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            const double ms = r.GetAdjustedRealTime() / (r.time_unit == benchmark::kMillisecond   ? 1.0
-                                                         : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                         : r.time_unit == benchmark::kSecond      ? 1e-3
-                                                                                                  : 1e6);
+            const double unit = r.time_unit == benchmark::kMillisecond   ? 1.0
+                                : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                : r.time_unit == benchmark::kSecond      ? 1e-3
+                                                                         : 1e6;
             if (r.error_occurred) continue;
-            if (r.run_type == Run::RT_Iteration) perRepetition_[r.run_name.str()].push_back(ms);
-            // With --benchmark_report_aggregates_only the repetitions never reach a reporter, only
-            // their aggregates: the median aggregate stands in for them then.
-            else if (r.aggregate_name == "median") reportedMedian_[r.run_name.str()] = ms;
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Iteration) {
+                real_.perRepetition[name].push_back(r.GetAdjustedRealTime() / unit);
+                cpu_.perRepetition[name].push_back(r.GetAdjustedCPUTime() / unit);
+            } else if (r.aggregate_name == "median") {
+                // With --benchmark_report_aggregates_only the repetitions never reach a reporter,
+                // only their aggregates: the median aggregate stands in for them then.
+                real_.reportedMedian[name] = r.GetAdjustedRealTime() / unit;
+                cpu_.reportedMedian[name] = r.GetAdjustedCPUTime() / unit;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The median of the benchmark of that name (or whose name begins with it and "/"), -1 when it
-    // did not run.
-    double median(const std::string& name) const {
-        auto named = [&](const std::string& key) { return key == name || key.rfind(name + "/", 0) == 0; };
-        for (const auto& [key, values] : perRepetition_)
-            if (named(key) && !values.empty()) {
-                std::vector<double> v = values;
-                std::sort(v.begin(), v.end());
-                return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-            }
-        for (const auto& [key, value] : reportedMedian_)
-            if (named(key)) return value;
-        return -1.0;
-    }
+    // The median wall-clock time of the benchmark of that name (or whose name begins with it and
+    // "/"), -1 when it did not run; and its median processor time.
+    double median(const std::string& name) const { return real_.median(name); }
+    double cpuMedian(const std::string& name) const { return cpu_.median(name); }
 
 private:
-    std::map<std::string, std::vector<double>> perRepetition_;
-    std::map<std::string, double> reportedMedian_;
+    struct Times {
+        std::map<std::string, std::vector<double>> perRepetition;
+        std::map<std::string, double> reportedMedian;
+
+        double median(const std::string& name) const {
+            auto named = [&](const std::string& key) { return key == name || key.rfind(name + "/", 0) == 0; };
+            for (const auto& [key, values] : perRepetition)
+                if (named(key) && !values.empty()) {
+                    std::vector<double> v = values;
+                    std::sort(v.begin(), v.end());
+                    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+                }
+            for (const auto& [key, value] : reportedMedian)
+                if (named(key)) return value;
+            return -1.0;
+        }
+    };
+    Times real_, cpu_;
 };
+
+// One line of a summary: a case and the floor it is measured against.
+struct BesideFloor {
+    std::string label;  // what the line is called in the summary
+    std::string name, floor;  // the benchmarks' names, without the size
+};
+
+// Prints the median of each case at each size (appended to the names as "/size"; none when the
+// list is empty) beside its floor's, and the ratio: the lines of the cases that did not run are
+// left out.
+inline void printBesideFloors(const Collect& rep, const std::vector<BesideFloor>& lines,
+                              const std::vector<long>& sizes) {
+    std::printf("\n%-34s %10s %11s %11s %8s\n", "median (ms)", "size", "time", "floor", "ratio");
+    const std::vector<long> none = {-1};
+    for (const BesideFloor& l : lines)
+        for (long size : sizes.empty() ? none : sizes) {
+            const std::string at = size < 0 ? "" : "/" + std::to_string(size);
+            const double time = rep.median(l.name + at), floor = rep.median(l.floor + at);
+            if (time < 0 || floor < 0) continue;
+            std::printf("%-34s %10s %11.2f %11.2f %7.2fx\n", l.label.c_str(),
+                        size < 0 ? "-" : std::to_string(size).c_str(), time, floor, floor > 0 ? time / floor : 0.0);
+        }
+}
+
+// Runs the benchmarks the command line picks and then prints the summary of printBesideFloors.
+inline void runBesideFloors(int* argc, char** argv, const std::vector<BesideFloor>& lines,
+                            const std::vector<long>& sizes) {
+    benchmark::Initialize(argc, argv);
+    Collect rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    printBesideFloors(rep, lines, sizes);
+    benchmark::Shutdown();
+}
 
 }  // namespace benchmedians

@@ -1,14 +1,19 @@
 // Posting a 20-line 零售 bill into a shop of 10,000 goods and 10,000, 100,000 or 1,000,000
 // voucher lines: the table transaction alone (partner, reconciliation, stock, vouchers and the kept
-// bill, through the commit), the whole posting, and beside them the floor: raw SQLite writing the
-// same rows into the same files in one ATTACHed transaction with the same sync setting.
-// Repetitions come from --benchmark_repetitions; the summary gives medians.
+// bill, through the commit), the whole posting, and beside them the floor: raw SQLite doing the
+// posting's reads and writes on the same files in one ATTACHed transaction with the same sync
+// setting.
+// Repetitions come from --benchmark_repetitions (with --benchmark_enable_random_interleaving=true
+// the cases take turns, so a slow spell of the disk does not fall on one of them alone); the
+// summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "bench_medians.h"
+#include "bench_raw.h"
 #include "accounting/accounting.h"
 #include "bills/bills.h"
 #include "bills/core/posting/post_bill.h"
@@ -24,6 +30,7 @@
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
 
 namespace fs = std::filesystem;
 using namespace bills::posting;
@@ -219,9 +226,50 @@ void addHeld(rt::TableSession& s, const std::string& number) {
     s.close();
 }
 
+// What a posting leaves in the shop's files: the live rows of the tables it appends to, the held
+// bills waiting, and the stock of the goods' main warehouse.
+struct Footprint {
+    int vouchers = 0, reconciliations = 0, keptHeaders = 0, keptLines = 0, held = 0;
+    double stock = 0;
+};
+
+double stockTotal() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::nativePath(goods::goodsTable().programPath()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::string sql = "SELECT total(CAST(" + column(goods::goodsTable(), "K401数量") + " AS REAL)) FROM data WHERE __del=0";
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    const double total = s && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_double(s, 0) : -1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return total;
+}
+
+Footprint footprint() {
+    const PostingFiles f = postingFiles(places(), saleBill(0));
+    return {rowCount(f.vouchers), rowCount(f.reconciliation), rowCount(f.keptHeader), rowCount(f.keptLines),
+            rowCount(f.held), stockTotal()};
+}
+
+// The rows check of a run of postings: every posting must have added its voucher lines, its
+// reconciliation record, its kept header and lines, taken its held bill away and moved its 20
+// goods out of stock, whether the program or the floor wrote them.
+void checkPostings(benchmark::State& state, const Shop& sh, const Footprint& before, int bills) {
+    const Footprint after = footprint();
+    const bool ok = after.vouchers - before.vouchers == bills * sh.voucherRowsPerBill &&
+                    after.reconciliations - before.reconciliations == bills &&
+                    after.keptHeaders - before.keptHeaders == bills &&
+                    after.keptLines - before.keptLines == bills * kBillLines && after.held == before.held &&
+                    std::abs(before.stock - after.stock - bills * kBillLines) < 1e-6;
+    if (!ok) state.SkipWithError("the postings did not leave the rows a posting writes");
+}
+
 // The transaction alone: from the tables prepared to the commit done.
 void BM_PostingTransaction(benchmark::State& state) {
-    rt::TableSession& s = *shop(static_cast<int>(state.range(0))).session;
+    const Shop& sh = shop(static_cast<int>(state.range(0)));
+    rt::TableSession& s = *sh.session;
+    const Footprint before = footprint();
+    int bills = 0;
     for (auto _ : state) {
         const int n = nextBill++;
         addHeld(s, "LS260310t" + std::to_string(n));
@@ -229,6 +277,7 @@ void BM_PostingTransaction(benchmark::State& state) {
         const PostingProbe probe = [&](PostingPoint p) { at[static_cast<int>(p)] = std::chrono::steady_clock::now(); };
         const PostingOutcome o = postBill(s, places(), saleBill(n), probe);
         if (!o.result.ok) state.SkipWithError(o.result.message().c_str());
+        ++bills;
         auto ms = [&](PostingPoint a, PostingPoint b) {
             return std::chrono::duration<double, std::milli>(at[static_cast<int>(b)] - at[static_cast<int>(a)]).count();
         };
@@ -243,11 +292,15 @@ void BM_PostingTransaction(benchmark::State& state) {
     }
     for (const char* k : {"open", "partner", "stock", "vouchers", "kept", "commit"})
         state.counters[k] = state.counters[k] / static_cast<double>(state.iterations());
+    checkPostings(state, sh, before, bills);
 }
 
 // The whole posting.
 void BM_PostBill(benchmark::State& state) {
-    rt::TableSession& s = *shop(static_cast<int>(state.range(0))).session;
+    const Shop& sh = shop(static_cast<int>(state.range(0)));
+    rt::TableSession& s = *sh.session;
+    const Footprint before = footprint();
+    int bills = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const int n = nextBill++;
@@ -255,16 +308,24 @@ void BM_PostBill(benchmark::State& state) {
         state.ResumeTiming();
         const PostingOutcome o = postBill(s, places(), saleBill(n));
         if (!o.result.ok) state.SkipWithError(o.result.message().c_str());
+        ++bills;
     }
+    checkPostings(state, sh, before, bills);
 }
 
-// The floor: the same row writes on the same files, by raw SQLite in one ATTACHed transaction
-// with full sync: the customer's balance, one reconciliation record, the 20 goods' stock, the
-// voucher lines, the held bill's delete mark, the kept header and its 20 lines. Records are
-// appended as copies of the table's last one, so they are as long as the posting's.
+// The floor: the same reads and writes on the same files by raw SQLite, in one transaction of
+// the seven files with full sync, as the program posts: its connection is the one kept from the
+// last posting, each file is looked at again (there, its journal mode and its version, and its
+// structure read again when another connection changed it), and then, seeking through the same
+// indexes: the customer's balances read and written with the bill's number, one reconciliation
+// record, the stock of the 20 goods read and the new values written, the month's next voucher
+// number taken and the voucher lines written with it, the kept number looked for, the held bill
+// read and marked deleted, the kept header and its 20 lines. Records are appended as copies of
+// the table's last one with the bill's number put in, so they are as long as the posting's.
 void BM_RawPostingFloor(benchmark::State& state) {
     Shop& sh = shop(static_cast<int>(state.range(0)));
-    PostingBill probe = saleBill(0);
+    rt::TableSession& session = *sh.session;
+    const PostingBill probe = saleBill(0);
     const PostingFiles f = postingFiles(places(), probe);
     const std::vector<std::string> files = {f.partner, f.reconciliation, f.goods, f.vouchers, f.held, f.keptHeader, f.keptLines};
     sqlite3* db = nullptr;
@@ -276,7 +337,7 @@ void BM_RawPostingFloor(benchmark::State& state) {
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
     for (const auto& sc : schema) {
-        const std::string sql = "PRAGMA " + sc + ".journal_mode=DELETE; PRAGMA " + sc + ".synchronous=FULL;";
+        const std::string sql = "PRAGMA " + sc + ".synchronous=FULL;";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
     auto prepare = [&](const std::string& sql) {
@@ -284,50 +345,147 @@ void BM_RawPostingFloor(benchmark::State& state) {
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
         return st;
     };
-    auto copyLast = [&](const std::string& sc, const std::string& file) {
+    // A copy of the table's last record with the named column (the bill's or the voucher's
+    // number) taken from the first parameter.
+    auto copyLast = [&](const std::string& sc, const std::string& file, const std::string& numbered) {
         const std::string cols = allColumns(rt::nativePath(file));
-        return prepare("INSERT INTO " + sc + ".data(__del," + cols + ") SELECT __del," + cols + " FROM " + sc +
+        std::string picked = "," + cols + ",";
+        const size_t at = picked.find("," + numbered + ",");
+        if (at != std::string::npos) picked.replace(at + 1, numbered.size(), "?1");
+        picked = picked.substr(1, picked.size() - 2);
+        return prepare("INSERT INTO " + sc + ".data(__del," + cols + ") SELECT __del," + picked + " FROM " + sc +
                        ".data WHERE __rid=(SELECT max(__rid) FROM " + sc + ".data)");
     };
     const auto& ct = partners::customerTable();
     const auto& gt = goods::goodsTable();
-    sqlite3_stmt* partner = prepare("UPDATE main.data SET " + column(ct, partners::kCustomerCredit) + "=?, " +
-                                    column(ct, partners::kCustomerLastBill) + "=? WHERE " +
-                                    column(ct, partners::kCustomerCode) + "=?");
-    sqlite3_stmt* reconcile = copyLast("t1", files[1]);
-    sqlite3_stmt* stock = prepare("UPDATE t2.data SET " + column(gt, "K401数量") + "=?, " + column(gt, "K401金额") + "=?, " +
-                                  column(gt, goods::kGoodsTotalQuantity) + "=?, " + column(gt, goods::kGoodsTotalAmount) +
-                                  "=? WHERE " + column(gt, goods::kGoodsCode) + "=?");
-    sqlite3_stmt* voucher = copyLast("t3", files[3]);
-    sqlite3_stmt* held = prepare("UPDATE t4.data SET __del=1 WHERE __rid=(SELECT max(__rid) FROM t4.data)");
-    sqlite3_stmt* header = copyLast("t5", files[5]);
-    sqlite3_stmt* line = copyLast("t6", files[6]);
+    const auto& vt = accounting::voucherLineTable();
+    const auto& ht = bills::heldBillTable();
+    const std::string code = column(ct, partners::kCustomerCode);
+    sqlite3_stmt* partnerRead = prepare("SELECT " + column(ct, partners::kCustomerCredit) + "," +
+                                        column(ct, partners::kCustomerCardBalance) + "," +
+                                        column(ct, partners::kCustomerPoints) + ",__rid FROM main.data WHERE " + code +
+                                        "=?1 AND __del=0 ORDER BY " + code + " LIMIT 1");
+    sqlite3_stmt* partner = prepare("UPDATE main.data SET " + column(ct, partners::kCustomerCredit) + "=?1, " +
+                                    column(ct, partners::kCustomerCardBalance) + "=?2, " +
+                                    column(ct, partners::kCustomerPoints) + "=?3, " +
+                                    column(ct, partners::kCustomerLastBill) + "=?4 WHERE __rid=?5");
+    sqlite3_stmt* reconcile = copyLast("t1", files[1], column(common::moneyInReconcileTable(), common::kReconcileDocNo));
+    const std::string goodsCode = column(gt, goods::kGoodsCode);
+    const std::string stockFields[4] = {column(gt, "K401数量"), column(gt, "K401金额"), column(gt, goods::kGoodsTotalQuantity),
+                                        column(gt, goods::kGoodsTotalAmount)};
+    sqlite3_stmt* stockRead = prepare("SELECT " + stockFields[0] + "," + stockFields[1] + "," + stockFields[2] + "," +
+                                      stockFields[3] + ",__rid FROM t2.data WHERE " + goodsCode + "=?1 AND __del=0 ORDER BY " +
+                                      goodsCode + " LIMIT 1");
+    sqlite3_stmt* stock = prepare("UPDATE t2.data SET " + stockFields[0] + "=?1, " + stockFields[1] + "=?2, " +
+                                  stockFields[2] + "=?3, " + stockFields[3] + "=?4 WHERE __rid=?5");
+    const std::string year = column(vt, accounting::kYear), month = column(vt, accounting::kMonth),
+                      number = column(vt, accounting::kVoucherNumber);
+    sqlite3_stmt* nextNumber = prepare("SELECT max(" + number + ") FROM t3.data WHERE " + year + "=?1 AND " + month +
+                                       "=?2 AND __del=0");
+    sqlite3_stmt* voucher = copyLast("t3", files[3], number);
+    const std::string heldNumber = column(ht, bills::kHeldNumber);
+    sqlite3_stmt* heldRead = prepare("SELECT " + column(ht, bills::kHeldState) + " FROM t4.data WHERE " + heldNumber +
+                                     "=?1 AND __del=0 ORDER BY " + heldNumber + " LIMIT 1");
+    sqlite3_stmt* held = prepare("UPDATE t4.data SET __del=1 WHERE " + heldNumber + "=?1 AND __del=0");
+    const std::string keptNumber = column(bills::keptHeaderTable(), bills::kKeptNumber);
+    sqlite3_stmt* keptCheck = prepare("SELECT 1 FROM t5.data WHERE " + keptNumber + "=?1 AND __del=0 LIMIT 1");
+    sqlite3_stmt* header = copyLast("t5", files[5], keptNumber);
+    sqlite3_stmt* line = copyLast("t6", files[6], column(bills::keptLineTable(), bills::kKeptNumber));
     auto run = [](sqlite3_stmt* st) {
-        sqlite3_step(st);
+        const int rc = sqlite3_step(st);
         sqlite3_reset(st);
+        return rc;
     };
+    auto text = [](sqlite3_stmt* st, int c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, c)) : std::string();
+    };
+    auto firstRow = [](sqlite3_stmt* st) { return sqlite3_step(st) == SQLITE_ROW; };
+    std::vector<sqlite3_int64> versions(schema.size(), -1);
+    const Footprint before = footprint();
+    int bills = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         const int n = nextBill++;
         const PostingBill b = saleBill(n);
+        addHeld(session, b.heldNumber);
+        state.ResumeTiming();
+        // The files, as the program looks at them before it begins.
+        for (size_t i = 0; i < files.size(); ++i) {
+            struct stat st;
+            if (::stat(rt::nativePath(files[i]).c_str(), &st) != 0) state.SkipWithError("a table file went");
+            if (i > 0) {
+                const std::string sql = "PRAGMA " + schema[i] + ".journal_mode=DELETE";
+                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+            }
+        }
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_double(partner, 1, n * 50.0);
-        sqlite3_bind_text(partner, 2, b.number.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(partner, 3, "K001", -1, SQLITE_STATIC);
+        for (size_t i = 0; i < schema.size(); ++i) {
+            sqlite3_stmt* v = nullptr;
+            const std::string sql = "PRAGMA " + schema[i] + ".data_version";
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &v, nullptr);
+            const sqlite3_int64 now = v && sqlite3_step(v) == SQLITE_ROW ? sqlite3_column_int64(v, 0) : -1;
+            sqlite3_finalize(v);
+            if (now != versions[i]) benchmark::DoNotOptimize(benchraw::fieldColumns(db, schema[i]).size());
+            versions[i] = now;
+        }
+
+        sqlite3_bind_text(partnerRead, 1, "K001", -1, SQLITE_STATIC);
+        if (!firstRow(partnerRead)) state.SkipWithError("the customer was not found");
+        const double credit = sqlite3_column_double(partnerRead, 0) + yuan(b.amounts.credit);
+        const double card = sqlite3_column_double(partnerRead, 1), points = sqlite3_column_double(partnerRead, 2);
+        const sqlite3_int64 customer = sqlite3_column_int64(partnerRead, 3);
+        sqlite3_reset(partnerRead);
+        sqlite3_bind_double(partner, 1, credit);
+        sqlite3_bind_double(partner, 2, card);
+        sqlite3_bind_double(partner, 3, points);
+        sqlite3_bind_text(partner, 4, b.number.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(partner, 5, customer);
         run(partner);
+        sqlite3_bind_text(reconcile, 1, b.number.c_str(), -1, SQLITE_TRANSIENT);
         run(reconcile);
+
         for (const auto& l : b.lines) {
-            for (int k = 1; k <= 4; ++k) sqlite3_bind_text(stock, k, "999999", -1, SQLITE_STATIC);
-            sqlite3_bind_text(stock, 5, l[bills::kColGoodsCode].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stockRead, 1, l[bills::kColGoodsCode].c_str(), -1, SQLITE_TRANSIENT);
+            if (!firstRow(stockRead)) state.SkipWithError("a goods was not found");
+            const double quantity = rt::textToNumber(l[bills::kColBaseQuantity]);
+            const double value = quantity * rt::textToNumber(l[bills::kColBaseCost]);
+            std::string moved[4];
+            for (int k = 0; k < 4; ++k) moved[k] = rt::numberText(rt::textToNumber(text(stockRead, k)) - (k % 2 ? value : quantity));
+            const sqlite3_int64 record = sqlite3_column_int64(stockRead, 4);
+            sqlite3_reset(stockRead);
+            for (int k = 0; k < 4; ++k) sqlite3_bind_text(stock, k + 1, moved[k].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(stock, 5, record);
             run(stock);
         }
+
+        sqlite3_bind_int(nextNumber, 1, b.date.year);
+        sqlite3_bind_int(nextNumber, 2, b.date.month);
+        const int voucherNumber = firstRow(nextNumber) ? sqlite3_column_int(nextNumber, 0) + 1 : 1;
+        sqlite3_reset(nextNumber);
+        sqlite3_bind_int(voucher, 1, voucherNumber);
         for (int k = 0; k < sh.voucherRowsPerBill; ++k) run(voucher);
-        run(held);
+
+        sqlite3_bind_text(keptCheck, 1, b.number.c_str(), -1, SQLITE_TRANSIENT);
+        if (run(keptCheck) == SQLITE_ROW) state.SkipWithError("the bill's number is kept already");
+        sqlite3_bind_text(heldRead, 1, b.heldNumber.c_str(), -1, SQLITE_TRANSIENT);
+        if (!firstRow(heldRead)) state.SkipWithError("the held bill was not found");
+        benchmark::DoNotOptimize(sqlite3_column_double(heldRead, 0));
+        sqlite3_reset(heldRead);
+        sqlite3_bind_text(header, 1, b.number.c_str(), -1, SQLITE_TRANSIENT);
         run(header);
+        sqlite3_bind_text(held, 1, b.heldNumber.c_str(), -1, SQLITE_TRANSIENT);
+        run(held);
+        sqlite3_bind_text(line, 1, b.number.c_str(), -1, SQLITE_TRANSIENT);
         for (int k = 0; k < kBillLines; ++k) run(line);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
+        ++bills;
     }
-    for (sqlite3_stmt* st : {partner, reconcile, stock, voucher, held, header, line}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {partnerRead, partner, reconcile, stockRead, stock, nextNumber, voucher, heldRead, held,
+                             keptCheck, header, line})
+        sqlite3_finalize(st);
     sqlite3_close(db);
+    checkPostings(state, sh, before, bills);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -344,15 +502,19 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmedians::Collect rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    std::printf("\nMedians (ms)          voucher lines   floor   transaction  (x floor)   postBill  (x floor)\n");
+    // The postings wait on the disk's flushes, which a shared disk makes vary from run to run;
+    // the processor time beside shows the work each does.
+    std::printf("\nMedians (ms)    voucher lines   floor   transaction  (x floor)   postBill  (x floor)"
+                "   CPU: floor  postBill  (x floor)\n");
     for (int n : {10'000, 100'000, 1'000'000}) {
         const std::string arg = "/" + std::to_string(n);
         const double floor = rep.median("BM_RawPostingFloor" + arg);
         const double tx = rep.median("BM_PostingTransaction" + arg);
         const double all = rep.median("BM_PostBill" + arg);
+        const double floorCpu = rep.cpuMedian("BM_RawPostingFloor" + arg), allCpu = rep.cpuMedian("BM_PostBill" + arg);
         if (floor <= 0 && tx <= 0 && all <= 0) continue;
-        std::printf("                      %13d %7.2f %11.2f   %6.2fx  %10.2f   %6.2fx\n", n, floor, tx, tx / floor, all,
-                    all / floor);
+        std::printf("                %13d %7.2f %11.2f   %6.2fx  %10.2f   %6.2fx   %10.2f %9.2f   %6.2fx\n", n, floor, tx,
+                    tx / floor, all, all / floor, floorCpu, allCpu, allCpu / floorCpu);
     }
     std::printf("goals: transaction <= 1.3x floor, postBill <= 1.5x floor\n");
     benchmark::Shutdown();

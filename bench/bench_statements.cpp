@@ -1,8 +1,9 @@
 // The balance sheet and the income statement of December, computed from the default templates
-// over a year of 100,000 voucher lines on 300 accounts (a third of them with a detail account),
-// with last year's December balance rows of every account and detail; beside the floor of the
-// same sums read by SQL straight from the table files, and the computation alone on books
-// already in memory.
+// over a year of 10,000, 100,000 or 1,000,000 voucher lines on 300 accounts (a third of them with
+// a detail account), with last year's December balance rows of every account and detail; beside
+// the floor of the same sums read by SQL straight from the table files, opened each time as the
+// computation opens them, and the computation alone on books already in memory.
+// Repetitions come from --benchmark_repetitions; the summary gives medians.
 //
 //   bench_statements [--benchmark_filter=...]
 
@@ -10,14 +11,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "accounting/core/accounting_context.h"
 #include "accounting/core/tables.h"
 #include "accounting/statements/core/statement_computation.h"
+#include "bench_medians.h"
 #include "bench_raw.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -26,11 +31,12 @@ namespace {
 
 constexpr int kYear = 2025;
 constexpr int kMonth = 12;
-constexpr int kLines = 100000;
 constexpr int kAccounts = 300;
+constexpr double kAmount = 10.5;  // every line's debit or credit
 
 struct Books {
     accounting::AccountingContext ctx;
+    std::vector<std::string> names;  // the accounts, in the order the lines take them
     std::filesystem::path dir;
     ~Books() { std::filesystem::remove_all(dir); }
 };
@@ -50,17 +56,22 @@ std::vector<std::string> accountNames(const std::string& iniPath) {
     return names;
 }
 
-const Books& books() {
-    static Books made = [] {
-        Books b;
-        b.dir = std::filesystem::temp_directory_path() / ("bench_statements_" + std::to_string(::getpid()));
+// One data root per size of the year, made on first use.
+const Books& booksOf(int lines) {
+    static std::map<int, Books> made;
+    auto found = made.find(lines);
+    if (found != made.end()) return found->second;
+    Books& b = made[lines];
+    {
+        b.dir = std::filesystem::temp_directory_path() /
+                ("bench_statements_" + std::to_string(::getpid()) + "_" + std::to_string(lines));
         std::filesystem::create_directories(b.dir);
         rt::setDataRoot(b.dir.string());
         rt::createFolder(accounting::kAccountingFolder);
         rt::createFolder("lsk");
         const std::string folder = rt::dataRoot() + "\\" + accounting::kAccountingFolder;
         accounting::createDefaultStatementTemplate(folder);
-        const std::vector<std::string> names = accountNames(accounting::statementTemplatePath(folder));
+        const std::vector<std::string> names = b.names = accountNames(accounting::statementTemplatePath(folder));
         auto direction = [](int a) { return a % 2 ? accounting::kCreditSide : accounting::kDebitSide; };
 
         rt::TableSession s;
@@ -87,7 +98,7 @@ const Books& books() {
         s.open(vouchers, "");
         {
             rt::TableBatch batch = s.batch();
-            for (int i = 0; i < kLines; ++i) {
+            for (int i = 0; i < lines; ++i) {
                 const int a = i % kAccounts;
                 accounting::VoucherLine l;
                 l.year = kYear;
@@ -98,8 +109,8 @@ const Books& books() {
                 l.firstLevel = l.posted = names[a];
                 if (a % 3 == 0) l.detail = "明细" + std::to_string(a);
                 l.summary = "摘要";
-                l.debit = i % 2 ? 10.5 : 0;
-                l.credit = i % 2 ? 0 : 10.5;
+                l.debit = i % 2 ? kAmount : 0;
+                l.credit = i % 2 ? 0 : kAmount;
                 l.direction = direction(a);
                 s.append(common::RecordCodec<accounting::VoucherLine>::values(l));
             }
@@ -108,13 +119,32 @@ const Books& books() {
         s.close(vouchers);
         b.ctx.acctFolder = folder;
         b.ctx.voucherStorePath = vouchers;
-        return b;
-    }();
-    return made;
+    }
+    return b;
 }
 
-accounting::StatementInput inputOf(accounting::StatementKind kind) {
-    const auto t = accounting::readStatementTemplate(accounting::statementTemplatePath(books().ctx.acctFolder), kind);
+const Books& books(const benchmark::State& state) { return booksOf(static_cast<int>(state.range(0))); }
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {10'000, 100'000, 1'000'000}) b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// The rows check: the books the computation reads hold every line of the year once, and the
+// balance rows of every account and detail account.
+void checkBooksRead(benchmark::State& state, const accounting::StatementBooks& read, const std::vector<std::string>& names) {
+    double moved = 0, opening = 0;
+    for (const std::string& name : names) {
+        if (const auto* g = read.yearToDate.general(name)) moved += g->debit + g->credit;
+        if (const auto* g = read.opening.general(name)) opening += g->debit;
+    }
+    const bool ok = std::fabs(moved / kAmount - static_cast<double>(state.range(0))) < 0.5 &&
+                    std::fabs(opening - (1000.0 * kAccounts + kAccounts * (kAccounts - 1) / 2.0)) < 0.5;
+    if (!ok) state.SkipWithError("the books read are not the lines and balance rows written");
+}
+
+accounting::StatementInput inputOf(const Books& books, accounting::StatementKind kind) {
+    const auto t = accounting::readStatementTemplate(accounting::statementTemplatePath(books.ctx.acctFolder), kind);
     accounting::StatementInput in;
     in.kind = kind;
     in.year = kYear;
@@ -125,13 +155,20 @@ accounting::StatementInput inputOf(accounting::StatementKind kind) {
     return in;
 }
 
+void checkBooks(benchmark::State& state, const accounting::StatementInput& in) {
+    rt::TableSession session;
+    accounting::StatementBooks read;
+    if (!accounting::loadStatementBooks(session, books(state).ctx, in, read)) state.SkipWithError("books not readable");
+    checkBooksRead(state, read, books(state).names);
+}
+
 void computeWhole(benchmark::State& state, accounting::StatementKind kind) {
-    const accounting::StatementInput in = inputOf(kind);
+    const accounting::StatementInput in = inputOf(books(state), kind);
     rt::TableSession session;
     size_t filled = 0;
     for (auto _ : state) {
         accounting::StatementValues values;
-        if (!accounting::computeStatement(session, books().ctx, in, &values).ok) {
+        if (!accounting::computeStatement(session, books(state).ctx, in, &values).ok) {
             state.SkipWithError("computation refused");
             return;
         }
@@ -140,89 +177,125 @@ void computeWhole(benchmark::State& state, accounting::StatementKind kind) {
             for (const auto& cell : c.cells) filled += !cell.empty();
         benchmark::DoNotOptimize(filled);
     }
+    checkBooks(state, in);
     state.counters["cells"] = static_cast<double>(filled);
 }
 
 void BM_BalanceSheetDecember(benchmark::State& state) { computeWhole(state, accounting::StatementKind::BalanceSheet); }
-BENCHMARK(BM_BalanceSheetDecember)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalanceSheetDecember)->Apply(sizes);
 
 void BM_IncomeStatementDecember(benchmark::State& state) { computeWhole(state, accounting::StatementKind::Income); }
-BENCHMARK(BM_IncomeStatementDecember)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncomeStatementDecember)->Apply(sizes);
 
 // The computation alone, on the year's books already read.
 void computeOnly(benchmark::State& state, accounting::StatementKind kind) {
-    const accounting::StatementInput in = inputOf(kind);
+    const accounting::StatementInput in = inputOf(books(state), kind);
     rt::TableSession session;
     accounting::StatementBooks read;
-    if (!accounting::loadStatementBooks(session, books().ctx, in, read)) {
+    if (!accounting::loadStatementBooks(session, books(state).ctx, in, read)) {
         state.SkipWithError("books not readable");
         return;
     }
+    checkBooksRead(state, read, books(state).names);
     for (auto _ : state) {
         const accounting::StatementValues values = accounting::computeStatementValues(read, in);
         benchmark::DoNotOptimize(values.columns.data());
     }
 }
 void BM_BalanceSheetComputeOnly(benchmark::State& state) { computeOnly(state, accounting::StatementKind::BalanceSheet); }
-BENCHMARK(BM_BalanceSheetComputeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalanceSheetComputeOnly)->Apply(sizes);
 void BM_IncomeStatementComputeOnly(benchmark::State& state) { computeOnly(state, accounting::StatementKind::Income); }
-BENCHMARK(BM_IncomeStatementComputeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncomeStatementComputeOnly)->Apply(sizes);
 
 // The floor: the year's first-level and detail sums up to the month (and of the month alone)
-// grouped by SQL in the voucher store, and last year's December rows of both balance tables.
+// from one walk of the voucher store, and last year's December rows of both balance tables, the
+// three files opened for each computation as the computation opens them.
 void BM_RawSqliteStatementFloor(benchmark::State& state) {
-    const accounting::AccountingContext& ctx = books().ctx;
-    sqlite3* store = nullptr;
-    sqlite3* general = nullptr;
-    sqlite3* detail = nullptr;
-    auto openDb = [&](const std::string& path, sqlite3** db) {
-        return sqlite3_open_v2(rt::nativePath(path).c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
-               SQLITE_OK;
-    };
-    if (!openDb(ctx.voucherStorePath, &store) ||
-        !openDb(accounting::accountBalanceTable().pathIn(ctx.acctFolder), &general) ||
-        !openDb(accounting::detailBalanceTable().pathIn(ctx.acctFolder), &detail)) {
-        state.SkipWithError("tables not readable");
-        return;
-    }
-    auto v = benchraw::fieldColumns(store);
-    auto g = benchraw::fieldColumns(general);
-    auto d = benchraw::fieldColumns(detail);
-    const std::string sums = "SUM(" + v["借方金额"] + "),SUM(" + v["贷方金额"] + "),SUM(CASE WHEN " + v["月"] + "=?2 THEN " +
-                             v["借方金额"] + " END),SUM(CASE WHEN " + v["月"] + "=?2 THEN " + v["贷方金额"] + " END)";
-    const std::string lines = "SELECT " + v["总账科目"] + "," + v["明细科目"] + "," + sums + " FROM \"data\" WHERE " +
-                              v["年"] + "=?1 AND " + v["月"] + "<=?2 AND \"__del\"=0 GROUP BY " + v["总账科目"] + "," +
-                              v["明细科目"];
-    const std::string openGeneral = "SELECT " + g["总账科目"] + "," + g["借方金额"] + "," + g["贷方金额"] + "," + g["方向"] +
-                                    " FROM \"data\" WHERE " + g["年"] + "=?1 AND " + g["月"] + "=12 AND \"__del\"=0";
-    const std::string openDetail = "SELECT " + d["总账科目"] + "," + d["明细科目"] + "," + d["借方金额"] + "," + d["贷方金额"] +
-                                   " FROM \"data\" WHERE " + d["年"] + "=?1 AND " + d["月"] + "=12 AND \"__del\"=0";
-    sqlite3_stmt *a = nullptr, *b = nullptr, *c = nullptr;
-    if (sqlite3_prepare_v2(store, lines.c_str(), -1, &a, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(general, openGeneral.c_str(), -1, &b, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(detail, openDetail.c_str(), -1, &c, nullptr) != SQLITE_OK) {
-        state.SkipWithError("query not prepared");
-        return;
-    }
+    const accounting::AccountingContext& ctx = books(state).ctx;
+    const std::string paths[3] = {ctx.voucherStorePath, accounting::accountBalanceTable().pathIn(ctx.acctFolder),
+                                  accounting::detailBalanceTable().pathIn(ctx.acctFolder)};
     int rows = 0;
+    double moved = 0;
     for (auto _ : state) {
+        sqlite3* db[3] = {};
+        std::map<std::string, std::string> col[3];
+        for (int k = 0; k < 3; ++k) {
+            if (sqlite3_open_v2(rt::nativePath(paths[k]).c_str(), &db[k], SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK)
+                state.SkipWithError("tables not readable");
+            sqlite3_exec(db[k], "BEGIN", nullptr, nullptr, nullptr);
+            col[k] = benchraw::fieldColumns(db[k]);
+        }
+        auto& v = col[0];
+        auto& g = col[1];
+        auto& d = col[2];
+        const std::string lines = "SELECT " + v["总账科目"] + "," + v["明细科目"] + "," + v["月"] + "," + v["借方金额"] + "," +
+                                  v["贷方金额"] + " FROM \"data\" WHERE " + v["年"] + "=?1 AND " + v["月"] +
+                                  "<=?2 AND \"__del\"=0 ORDER BY \"__rid\"";
+        const std::string openGeneral = "SELECT " + g["总账科目"] + "," + g["借方金额"] + "," + g["贷方金额"] + "," + g["方向"] +
+                                        " FROM \"data\" WHERE " + g["年"] + "=?1 AND " + g["月"] + "=12 AND \"__del\"=0";
+        const std::string openDetail = "SELECT " + d["总账科目"] + "," + d["明细科目"] + "," + d["借方金额"] + "," +
+                                       d["贷方金额"] + " FROM \"data\" WHERE " + d["年"] + "=?1 AND " + d["月"] +
+                                       "=12 AND \"__del\"=0";
+        sqlite3_stmt* st[3] = {};
+        if (sqlite3_prepare_v2(db[0], lines.c_str(), -1, &st[0], nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db[1], openGeneral.c_str(), -1, &st[1], nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db[2], openDetail.c_str(), -1, &st[2], nullptr) != SQLITE_OK)
+            state.SkipWithError("query not prepared");
         rows = 0;
-        sqlite3_bind_int(a, 1, kYear);
-        sqlite3_bind_int(a, 2, kMonth);
-        sqlite3_bind_int(b, 1, kYear - 1);
-        sqlite3_bind_int(c, 1, kYear - 1);
-        for (sqlite3_stmt* st : {a, b, c}) {
-            while (sqlite3_step(st) == SQLITE_ROW) ++rows;
-            sqlite3_reset(st);
+        moved = 0;
+        sqlite3_bind_int(st[0], 1, kYear);
+        sqlite3_bind_int(st[0], 2, kMonth);
+        sqlite3_bind_int(st[1], 1, kYear - 1);
+        sqlite3_bind_int(st[2], 1, kYear - 1);
+        // The lines summed per account and per account and detail account, for the year to the
+        // month and for the month alone, in one walk in store order.
+        struct Sums {
+            double debit = 0, credit = 0, monthDebit = 0, monthCredit = 0;
+        };
+        std::unordered_map<std::string, Sums> general, detailed;
+        auto text = [](sqlite3_stmt* q, int c) {
+            const unsigned char* t = sqlite3_column_text(q, c);
+            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(q, c)) : std::string();
+        };
+        while (st[0] && sqlite3_step(st[0]) == SQLITE_ROW) {
+            const std::string account = text(st[0], 0);
+            const double debit = sqlite3_column_double(st[0], 3), credit = sqlite3_column_double(st[0], 4);
+            const bool month = sqlite3_column_int(st[0], 2) == kMonth;
+            for (Sums* sums : {&general[account], &detailed[account + '\0' + text(st[0], 1)]}) {
+                sums->debit += debit;
+                sums->credit += credit;
+                if (month) {
+                    sums->monthDebit += debit;
+                    sums->monthCredit += credit;
+                }
+            }
+            moved += debit + credit;
+        }
+        rows = static_cast<int>(general.size());
+        for (int k = 0; k < 3; ++k) {
+            while (k > 0 && st[k] && sqlite3_step(st[k]) == SQLITE_ROW) ++rows;
+            sqlite3_finalize(st[k]);
+            sqlite3_exec(db[k], "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db[k]);
         }
         benchmark::DoNotOptimize(rows);
     }
+    // Every account's group (a third of them by detail account), then the balance rows of every
+    // account and detail account.
+    const int groups = kAccounts, balanceRows = kAccounts + (kAccounts + 2) / 3;
+    if (rows != groups + balanceRows || std::fabs(moved / kAmount - static_cast<double>(state.range(0))) > 0.5)
+        state.SkipWithError("the rows read are not the lines and balance rows written");
     state.counters["rows"] = rows;
-    for (sqlite3_stmt* st : {a, b, c}) sqlite3_finalize(st);
-    for (sqlite3* db : {store, general, detail}) sqlite3_close_v2(db);
 }
-BENCHMARK(BM_RawSqliteStatementFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteStatementFloor)->Apply(sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmedians::runBesideFloors(&argc, argv,
+                                  {{"balance sheet", "BM_BalanceSheetDecember", "BM_RawSqliteStatementFloor"},
+                                   {"income statement", "BM_IncomeStatementDecember", "BM_RawSqliteStatementFloor"}},
+                                  {10'000, 100'000, 1'000'000});
+    return 0;
+}

@@ -3,7 +3,9 @@
 // directory item does; the two halves on their own; the sorted lines that a detail listing writes
 // first; and beside them the raw SQLite floor: the same lines read straight from the year's line
 // table, selected, summed per goods code and put in code order, writing nothing. A year of 10,000
-// bill lines of 500 goods and one of 100,000 lines of 5,000 goods.
+// bill lines of 500 goods, one of 100,000 lines of 5,000 goods and one of 1,000,000 lines of
+// 50,000 goods (the last for the whole statistics and its floor only).
+// Repetitions come from --benchmark_repetitions; the summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -11,15 +13,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <unordered_map>
 
+#include "bench_medians.h"
 #include "bench_raw.h"
 #include "bench_shop.h"
 #include "bills/bills.h"
 #include "common/core/year_letters.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
 #include "statistics/statistics.h"
 
 namespace {
@@ -30,12 +36,34 @@ using benchshop::kPassword;
 struct Size {
     int lines, goods, year;
 };
-constexpr Size kSizes[] = {{10'000, 500, 2025}, {100'000, 5'000, 2026}};
+constexpr Size kSizes[] = {{10'000, 500, 2025}, {100'000, 5'000, 2026}, {1'000'000, 50'000, 2027}};
 
+void makeYear(const Size& size);
+
+// The quantity the year's counted lines sum to, the returns taken off: what the statistics' total
+// row and the floor's sums must show.
+std::map<int, double>& expectedQuantity() {
+    static std::map<int, double> byYear;
+    return byYear;
+}
+// And how many lines count.
+std::map<int, int>& expectedLines() {
+    static std::map<int, int> byYear;
+    return byYear;
+}
+
+// The size the benchmark runs at, its year made in the shop on first use.
 const Size& sizeOf(const benchmark::State& state) {
     for (const Size& s : kSizes)
-        if (s.lines == state.range(0)) return s;
+        if (s.lines == state.range(0)) {
+            if (!expectedQuantity().count(s.year)) makeYear(s);
+            return s;
+        }
     return kSizes[0];
+}
+
+bool sameQuantity(double quantity, const Size& size) {
+    return std::fabs(quantity - expectedQuantity()[size.year]) < 1e-6;
 }
 
 std::string goodsCode(int i) {
@@ -53,6 +81,7 @@ void makeYear(const Size& size) {
     s.open(path, kPassword);
     auto batch = s.batch();
     std::mt19937 random(20260101);
+    double expected = 0;
     for (int i = 0; i < size.lines; ++i) {
         const int pick = static_cast<int>(random() % 10);
         const char* code = pick < 6 ? "LS" : pick < 9 ? "PF" : "XT";
@@ -62,6 +91,7 @@ void makeYear(const Size& size) {
         const int month = 1 + std::min(11, day / 31);
         const double quantity = 1 + static_cast<double>(random() % 5);
         const double amount = quantity * (10 + goods % 90);
+        if (i % 100 != 99) expected += type == 3 ? -quantity : quantity;
         const std::vector<rt::Value> values{
             rt::DateTime{size.year, month, 1 + day % 28, 10, 30, 0},
             i % 100 == 99 ? 20 : type,
@@ -84,14 +114,19 @@ void makeYear(const Size& size) {
     }
     batch.commit();
     s.close(path);
+    expectedQuantity()[size.year] = expected;
+    expectedLines()[size.year] = size.lines - size.lines / 100;
+    // The shop's writes reach the disk before anything is measured, not during the first case.
+    ::sync();
 }
 
 void makeShop() {
     rt::createFolder("xsk");
     rt::createFolder("lsk");
-    for (const Size& size : kSizes) makeYear(size);
-    // The shop's writes reach the disk before anything is measured, not during the first case.
-    ::sync();
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
 statistics::CollectionRequest yearOfSales(int year) {
@@ -114,20 +149,23 @@ void BM_CollectAndAllGoods(benchmark::State& state) {
         statistics::collectStatisticsSources(s, yearOfSales(size.year));
         const auto t = sorted.showGoods(s, kPassword, statistics::StatisticsGroup::Sales, "颜色", "尺码");
         if (t.rows.size() != static_cast<std::size_t>(size.goods) + 2) state.SkipWithError("wrong number of goods rows");
+        else if (!sameQuantity(rt::textToNumber(t.rows.back()[5]), size))
+            state.SkipWithError("the total is not the quantity of the lines written");
         benchmark::DoNotOptimize(t.rows.back()[8]);
     }
 }
-BENCHMARK(BM_CollectAndAllGoods)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CollectAndAllGoods)->Apply(sizes);
+BENCHMARK(BM_CollectAndAllGoods)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Collect(benchmark::State& state) {
     const Size& size = sizeOf(state);
     rt::TableSession s;
     for (auto _ : state) {
         const auto c = statistics::collectStatisticsSources(s, yearOfSales(size.year));
-        if (c.lineCount < size.lines * 9 / 10) state.SkipWithError("too few lines collected");
+        if (c.lineCount != expectedLines()[size.year]) state.SkipWithError("the lines collected are not the lines written");
     }
 }
-BENCHMARK(BM_Collect)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Collect)->Apply(sizes);
 
 // The "全部商品" table on its own: one pass over the collected lines.
 void BM_AllGoods(benchmark::State& state) {
@@ -137,19 +175,23 @@ void BM_AllGoods(benchmark::State& state) {
     for (auto _ : state) {
         statistics::SortedLinesOnDemand sorted;
         const auto t = sorted.showGoods(s, kPassword, statistics::StatisticsGroup::Sales, "颜色", "尺码");
+        if (t.rows.size() != static_cast<std::size_t>(size.goods) + 2 || !sameQuantity(rt::textToNumber(t.rows.back()[5]), size))
+            state.SkipWithError("the goods rows are not the lines written");
         benchmark::DoNotOptimize(t.rows.back()[8]);
     }
 }
-BENCHMARK(BM_AllGoods)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AllGoods)->Apply(sizes);
 
 // What the first detail listing or drill-down after "全部商品" adds: the sorted lines written.
 void BM_SortedLinesWhenRead(benchmark::State& state) {
     const Size& size = sizeOf(state);
     rt::TableSession s;
     statistics::collectStatisticsSources(s, yearOfSales(size.year));
-    for (auto _ : state) benchmark::DoNotOptimize(statistics::sortCollectedLines(s, kPassword));
+    for (auto _ : state)
+        if (statistics::sortCollectedLines(s, kPassword) != expectedLines()[size.year])
+            state.SkipWithError("the lines sorted are not the lines written");
 }
-BENCHMARK(BM_SortedLinesWhenRead)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortedLinesWhenRead)->Apply(sizes);
 
 // The floor: the selected lines' code, quantity, amount and profit read in one scan, the returns
 // negated, summed per code in first-appearance order and the codes put in order.
@@ -190,11 +232,15 @@ void BM_RawSqliteFloor(benchmark::State& state) {
         sqlite3_finalize(scan);
         sqlite3_close_v2(db);
         std::sort(sums.begin(), sums.end(), [](const Sums& a, const Sums& b) { return a.code < b.code; });
+        double quantity = 0;
+        for (const Sums& g : sums) quantity += g.quantity;
         if (sums.size() != static_cast<std::size_t>(size.goods)) state.SkipWithError("wrong number of goods");
+        else if (!sameQuantity(quantity, size)) state.SkipWithError("the sums are not the quantity of the lines written");
         benchmark::DoNotOptimize(sums.back().amount);
     }
 }
-BENCHMARK(BM_RawSqliteFloor)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawSqliteFloor)->Apply(sizes);
+BENCHMARK(BM_RawSqliteFloor)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -202,10 +248,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     rt::setScratchFolders({common::kWorkTableFolder});
-    benchmark::Initialize(&argc, argv);
-    return benchshop::runInScratchShop("bench_statistics", makeShop, [] {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+    return benchshop::runInScratchShop("bench_statistics", makeShop, [&] {
+        benchmedians::runBesideFloors(&argc, argv,
+                                      {{"goods statistics, whole", "BM_CollectAndAllGoods", "BM_RawSqliteFloor"}},
+                                      {10'000, 100'000, 1'000'000});
         return 0;
     });
 }
