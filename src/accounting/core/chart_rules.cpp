@@ -6,8 +6,11 @@
 
 #include "accounting/core/tables.h"
 #include "accounting/statements/core/statement_template.h"
+#include "common/core/guarded_replace.h"
+#include "common/core/guarded_tables.h"
 #include "common/core/table_def.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace accounting {
 
@@ -30,9 +33,10 @@ public:
     OpenedTables(const OpenedTables&) = delete;
     OpenedTables& operator=(const OpenedTables&) = delete;
 
-    bool open(const std::string& path) {
+    // A table of the rule's own may have no password.
+    bool open(const std::string& path, bool protectedTable = true) {
         if (session_.isOpen(path)) return true;
-        if (!session_.open(path, password_)) return false;
+        if (!session_.open(path, protectedTable ? password_ : std::string())) return false;
         opened_.push_back(path);
         return true;
     }
@@ -56,26 +60,19 @@ bool renameTableFile(const std::string& from, const std::string& to) {
     return true;
 }
 
-// The ledger files of an account renamed to another account's names, undone unless kept.
-class LedgerFileRename {
-public:
-    ~LedgerFileRename() {
-        if (kept_) return;
-        for (auto it = done_.rbegin(); it != done_.rend(); ++it) renameTableFile(it->second, it->first);
-    }
-    // False when a target exists or a rename fails; what was renamed so far is undone later.
-    bool rename(const std::string& from, const std::string& to) {
-        if (!rt::exists(from)) return true;
-        if (!renameTableFile(from, to)) return false;
-        done_.emplace_back(from, to);
-        return true;
-    }
-    void keep() { kept_ = true; }
+// The mark of a first-level rename begun, how the program's start names one it puts back, where
+// the files it changes outside its transaction are kept meanwhile, and the work folder holding its
+// commit table.
+constexpr const char* kRenameJob = "account_rename";
+constexpr const char* kRenameCaption = "总账科目的修改";
+constexpr const char* kRenameKeptFolder = "lsk\\kmbf";
+constexpr const char* kRenameWorkFolder = "lsk\\kmgm";
 
-private:
-    std::vector<std::pair<std::string, std::string>> done_;
-    bool kept_ = false;
-};
+// The file's name under another folder.
+std::string leafIn(const std::string& folder, const std::string& path) {
+    const size_t cut = path.find_last_of("\\/");
+    return folder + "\\" + (cut == std::string::npos ? path : path.substr(cut + 1));
+}
 
 RuleResult checkFirstLevelInput(const FirstLevelInput& in) {
     if (in.name.empty()) return RuleResult::failure("请填写科目名称");
@@ -188,6 +185,9 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
     rt::TableSession& s = module.session;
     const std::string password = module.password();
     const std::string accounts = module.path(firstLevelAccountTable());
+    const std::string marker = common::replacementMarker(kRenameJob);
+    // A rename killed halfway goes back before anything is read.
+    if (!common::putBackUnfinished(marker)) return RuleResult::failure("修改失败", NoticeIcon::Error);
     if (renamed) {
         auto store = module.store<FirstLevelAccount>();
         const int taken = store.count(fieldIs(kFirstLevel, input.name));
@@ -195,54 +195,106 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
         if (taken > 0) return RuleResult::failure("名称重复");
     }
 
-    // The ledger files first: a name whose files are already there is refused before any table
-    // changes, and the files go back when a later step fails.
-    LedgerFileRename ledgers;
-    if (renamed) {
-        const std::string& folder = module.ctx.acctFolder;
-        if (rt::exists(ledgerRowsPath(folder, input.name)) || rt::exists(ledgerTemplatePath(folder, input.name)))
-            return RuleResult::failure("名称重复");
-        if (!ledgers.rename(ledgerRowsPath(folder, oldName), ledgerRowsPath(folder, input.name)) ||
-            !ledgers.rename(ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)))
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
-    }
-    StatementTemplateRename formulas(statementTemplatePath(module.ctx.acctFolder));
-    if (renamed && !formulas.apply(oldName, "", input.name)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    const std::string& folder = module.ctx.acctFolder;
+    if (renamed && (rt::exists(ledgerRowsPath(folder, input.name)) || rt::exists(ledgerTemplatePath(folder, input.name))))
+        return RuleResult::failure("名称重复");
+    const RuleResult failed = RuleResult::failure("修改失败", NoticeIcon::Error);
 
-    OpenedTables opened(s, password);
-    if (!rt::exists(accounts) || !opened.open(accounts)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    std::vector<std::string> members{accounts};
-    // Every table that names first-level accounts in 总账科目.
+    // Every table that names first-level accounts in 总账科目 follows a new name.
     std::vector<std::string> followers;
     if (renamed) {
         for (const common::TableDef* t : {&detailAccountTable(), &columnAccountTable(), &accountBalanceTable(),
                                           &detailBalanceTable(), &partnerUnitTable(), &allocationSchemeTable()})
             followers.push_back(module.path(*t));
         followers.push_back(module.ctx.voucherStorePath);
+    }
+    // The tables change in one transaction; with commitTable, it also appends the job's record.
+    auto rewriteTables = [&](const std::string& commitTable) {
+        OpenedTables opened(s, password);
+        if (!rt::exists(accounts) || !opened.open(accounts)) return false;
+        std::vector<std::string> members{accounts};
         for (const std::string& table : followers) {
             if (!rt::exists(table)) continue;
-            if (!opened.open(table)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+            if (!opened.open(table)) return false;
             members.push_back(table);
         }
+        if (!commitTable.empty()) {
+            if (!opened.open(commitTable, false)) return false;
+            members.push_back(commitTable);
+        }
+        rt::TableTransaction tx = s.transaction(members, password);
+        if (!tx.active() || !s.select(accounts)) return false;
+        if (!s.findFirst(fieldIs(kFirstLevel, oldName)) ||
+            !s.replace({{kFirstLevel, rt::Value(input.name)},
+                        {kDirection, rt::Value(input.direction)},
+                        {kShortcut, rt::Value(input.shortcut)}}))
+            return false;
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (members[i] == commitTable) {
+                if (!s.select(commitTable) || !s.append({rt::Value("1")})) return false;
+                continue;
+            }
+            if (!s.select(members[i]) || s.replaceWhere(fieldIs(kFirstLevel, oldName), {{kFirstLevel, rt::Value(input.name)}}) < 0)
+                return false;
+            // A voucher line names its account twice; each field follows on its own.
+            if (members[i] == module.ctx.voucherStorePath &&
+                s.replaceWhere(fieldIs(kPostedAccount, oldName), {{kPostedAccount, rt::Value(input.name)}}) < 0)
+                return false;
+        }
+        return tx.commit();
+    };
+    // Only the direction and shortcut change: one table, one transaction.
+    if (!renamed) return rewriteTables("") ? RuleResult::success() : failed;
+
+    // A new name changes the account's two ledger files (renamed), the statement formulas
+    // (rewritten) and the tables (one transaction) as one job: whole copies of the files are kept
+    // and the job marked begun; the transaction is its last step and appends to the job's commit
+    // table, so a kill before it commits puts the files back, a kill after it carries the job
+    // forward, and the copied tables need no copies of their own.
+    std::vector<common::GuardedItem> items;
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& [from, to] : {std::pair{ledgerRowsPath(folder, oldName), ledgerRowsPath(folder, input.name)},
+                                   std::pair{ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)}}) {
+        for (const auto& [f, t] : {std::pair{from, to}, std::pair{common::memoFileOf(from), common::memoFileOf(to)}}) {
+            items.push_back({f, leafIn(kRenameKeptFolder, f), false, rt::exists(f)});
+            items.push_back({t, "", false, false});
+        }
+        if (rt::exists(from)) moves.emplace_back(from, to);
     }
-    rt::TableTransaction tx = s.transaction(members, password);
-    if (!tx.active() || !s.select(accounts)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    if (!s.findFirst(fieldIs(kFirstLevel, oldName)) ||
-        !s.replace({{kFirstLevel, rt::Value(input.name)},
-                    {kDirection, rt::Value(input.direction)},
-                    {kShortcut, rt::Value(input.shortcut)}}))
-        return RuleResult::failure("修改失败", NoticeIcon::Error);
-    for (size_t i = 1; i < members.size(); ++i) {
-        if (!s.select(members[i]) || s.replaceWhere(fieldIs(kFirstLevel, oldName), {{kFirstLevel, rt::Value(input.name)}}) < 0)
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
-        // A voucher line names its account twice; each field follows on its own.
-        if (members[i] == module.ctx.voucherStorePath &&
-            s.replaceWhere(fieldIs(kPostedAccount, oldName), {{kPostedAccount, rt::Value(input.name)}}) < 0)
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
+    const std::string formulaFile = statementTemplatePath(folder);
+    items.push_back({formulaFile, leafIn(kRenameKeptFolder, formulaFile), false, rt::exists(formulaFile)});
+    // Last, so a put-back killed after it still finds every kept copy.
+    items.push_back({kRenameWorkFolder, "", true, false});
+    const common::CommitRecord commit{std::string(kRenameWorkFolder) + "\\wc.edb", kRenameWorkFolder};
+    {
+        // Marking the job begun flushes the copies at once.
+        rt::DeferredFlush deferred;
+        if (!rt::isFolder(kRenameKeptFolder) && !rt::createFolder(kRenameKeptFolder)) return failed;
+        for (const common::GuardedItem& item : items)
+            if (!item.folder && item.existed && !rt::copyFile(item.target, item.kept)) return failed;
+        if ((rt::exists(kRenameWorkFolder) && !rt::deleteFolderTree(kRenameWorkFolder)) ||
+            !rt::createFolder(kRenameWorkFolder) || !common::makeCommitTable(commit.table))
+            return failed;
     }
-    if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    ledgers.keep();
-    formulas.keep();
+    if (!common::markReplacementBegun(marker, kRenameCaption, items, commit)) return failed;
+
+    bool ok = true;
+    for (const auto& [from, to] : moves) ok = ok && renameTableFile(from, to);
+    if (ok) {
+        StatementTemplateRename formulas(formulaFile);
+        ok = formulas.apply(oldName, "", input.name);
+        // Put back from the kept copy if need be.
+        formulas.keep();
+    }
+    // The renames and the formulas reach the disk before the commit that makes them final.
+    ok = ok && rt::syncFileSystemOf(rt::nativePath(folder)) && rewriteTables(commit.table);
+    if (!ok) {
+        if (!common::putBackItems(items)) return failed;
+        common::clearReplacementMark(marker);
+        return failed;
+    }
+    // Committed: left marked, the next start carries the job forward.
+    if (common::clearReplacementMark(marker)) rt::deleteFolderTree(kRenameWorkFolder);
     return RuleResult::success();
 }
 
