@@ -1,6 +1,7 @@
 #include "accounting/core/chart_rules.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -60,11 +61,12 @@ bool renameTableFile(const std::string& from, const std::string& to) {
     return true;
 }
 
-// The mark of a first-level rename begun, how the program's start names one it puts back, where
+// The mark of an account rename begun, how the program's start names one it puts back, where
 // the files it changes outside its transaction are kept meanwhile, and the work folder holding its
 // commit table.
 constexpr const char* kRenameJob = "account_rename";
 constexpr const char* kRenameCaption = "总账科目的修改";
+constexpr const char* kDetailRenameCaption = "明细科目的修改";
 constexpr const char* kRenameKeptFolder = "lsk\\kmbf";
 constexpr const char* kRenameWorkFolder = "lsk\\kmgm";
 
@@ -72,6 +74,80 @@ constexpr const char* kRenameWorkFolder = "lsk\\kmgm";
 std::string leafIn(const std::string& folder, const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
     return folder + "\\" + (cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+// The rename job's mark, so each rename first puts back one a kill left.
+std::string renameMarker() { return common::replacementMarker(kRenameJob); }
+
+// A rename that changes files beside its tables (ledger files renamed, the statement formulas
+// rewritten) and the tables as one job: whole copies of the files are kept and the job marked
+// begun; the tables' transaction is its last step and appends to the job's commit table, so a
+// kill before it commits puts the files back (the tables roll back by themselves), a kill after it
+// carries the job forward, and the tables need no copies of their own.
+struct RenameJob {
+    std::string caption;
+    std::string acctFolder;
+    // Table files renamed, each with its memo file; one that is not there is skipped.
+    std::vector<std::pair<std::string, std::string>> tableMoves;
+    std::string formulaFile;
+    std::function<bool()> rewriteFormulas;
+    // One transaction over the tables, which also appends a record to the commit table.
+    std::function<bool(const std::string& commitTable)> rewriteTables;
+};
+
+bool runRenameJob(const RenameJob& job) {
+    const std::string marker = renameMarker();
+    std::vector<common::GuardedItem> items;
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& [from, to] : job.tableMoves) {
+        for (const auto& [f, t] : {std::pair{from, to}, std::pair{common::memoFileOf(from), common::memoFileOf(to)}}) {
+            items.push_back({f, leafIn(kRenameKeptFolder, f), false, rt::exists(f)});
+            items.push_back({t, "", false, false});
+        }
+        if (rt::exists(from)) moves.emplace_back(from, to);
+    }
+    items.push_back({job.formulaFile, leafIn(kRenameKeptFolder, job.formulaFile), false, rt::exists(job.formulaFile)});
+    // Last, so a put-back killed after it still finds every kept copy.
+    items.push_back({kRenameWorkFolder, "", true, false});
+    const common::CommitRecord commit{std::string(kRenameWorkFolder) + "\\wc.edb", kRenameWorkFolder};
+    {
+        // Marking the job begun flushes the copies at once.
+        rt::DeferredFlush deferred;
+        if (!rt::isFolder(kRenameKeptFolder) && !rt::createFolder(kRenameKeptFolder)) return false;
+        for (const common::GuardedItem& item : items)
+            if (!item.folder && item.existed && !rt::copyFile(item.target, item.kept)) return false;
+        if ((rt::exists(kRenameWorkFolder) && !rt::deleteFolderTree(kRenameWorkFolder)) ||
+            !rt::createFolder(kRenameWorkFolder) || !common::makeCommitTable(commit.table))
+            return false;
+    }
+    if (!common::markReplacementBegun(marker, job.caption, items, commit)) return false;
+
+    bool ok = true;
+    for (const auto& [from, to] : moves) ok = ok && renameTableFile(from, to);
+    ok = ok && job.rewriteFormulas();
+    // The renames and the formulas reach the disk before the commit that makes them final.
+    ok = ok && rt::syncFileSystemOf(rt::nativePath(job.acctFolder)) && job.rewriteTables(commit.table);
+    // Put back as a start would: a commit that reported a failure but reached the disk is carried
+    // forward instead.
+    if (!ok) {
+        common::putBackUnfinished(marker);
+        return false;
+    }
+    // Committed: left marked, the next start carries the job forward.
+    if (common::clearReplacementMark(marker)) rt::deleteFolderTree(kRenameWorkFolder);
+    return true;
+}
+
+// Rewrites the formulas naming the account (or its detail) to the new name; the rename job puts
+// the file back from its kept copy if need be.
+std::function<bool()> formulaRewrite(const std::string& formulaFile, const std::string& account,
+                                     const std::string& oldDetail, const std::string& newName) {
+    return [=] {
+        StatementTemplateRename formulas(formulaFile);
+        const bool ok = formulas.apply(account, oldDetail, newName);
+        formulas.keep();
+        return ok;
+    };
 }
 
 RuleResult checkFirstLevelInput(const FirstLevelInput& in) {
@@ -185,9 +261,8 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
     rt::TableSession& s = module.session;
     const std::string password = module.password();
     const std::string accounts = module.path(firstLevelAccountTable());
-    const std::string marker = common::replacementMarker(kRenameJob);
     // A rename killed halfway goes back before anything is read.
-    if (!common::putBackUnfinished(marker)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    if (!common::putBackUnfinished(renameMarker())) return RuleResult::failure("修改失败", NoticeIcon::Error);
     if (renamed) {
         auto store = module.store<FirstLevelAccount>();
         const int taken = store.count(fieldIs(kFirstLevel, input.name));
@@ -246,55 +321,16 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
     // Only the direction and shortcut change: one table, one transaction.
     if (!renamed) return rewriteTables("") ? RuleResult::success() : failed;
 
-    // A new name changes the account's two ledger files (renamed), the statement formulas
-    // (rewritten) and the tables (one transaction) as one job: whole copies of the files are kept
-    // and the job marked begun; the transaction is its last step and appends to the job's commit
-    // table, so a kill before it commits puts the files back, a kill after it carries the job
-    // forward, and the copied tables need no copies of their own.
-    std::vector<common::GuardedItem> items;
-    std::vector<std::pair<std::string, std::string>> moves;
-    for (const auto& [from, to] : {std::pair{ledgerRowsPath(folder, oldName), ledgerRowsPath(folder, input.name)},
-                                   std::pair{ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)}}) {
-        for (const auto& [f, t] : {std::pair{from, to}, std::pair{common::memoFileOf(from), common::memoFileOf(to)}}) {
-            items.push_back({f, leafIn(kRenameKeptFolder, f), false, rt::exists(f)});
-            items.push_back({t, "", false, false});
-        }
-        if (rt::exists(from)) moves.emplace_back(from, to);
-    }
-    const std::string formulaFile = statementTemplatePath(folder);
-    items.push_back({formulaFile, leafIn(kRenameKeptFolder, formulaFile), false, rt::exists(formulaFile)});
-    // Last, so a put-back killed after it still finds every kept copy.
-    items.push_back({kRenameWorkFolder, "", true, false});
-    const common::CommitRecord commit{std::string(kRenameWorkFolder) + "\\wc.edb", kRenameWorkFolder};
-    {
-        // Marking the job begun flushes the copies at once.
-        rt::DeferredFlush deferred;
-        if (!rt::isFolder(kRenameKeptFolder) && !rt::createFolder(kRenameKeptFolder)) return failed;
-        for (const common::GuardedItem& item : items)
-            if (!item.folder && item.existed && !rt::copyFile(item.target, item.kept)) return failed;
-        if ((rt::exists(kRenameWorkFolder) && !rt::deleteFolderTree(kRenameWorkFolder)) ||
-            !rt::createFolder(kRenameWorkFolder) || !common::makeCommitTable(commit.table))
-            return failed;
-    }
-    if (!common::markReplacementBegun(marker, kRenameCaption, items, commit)) return failed;
-
-    bool ok = true;
-    for (const auto& [from, to] : moves) ok = ok && renameTableFile(from, to);
-    if (ok) {
-        StatementTemplateRename formulas(formulaFile);
-        ok = formulas.apply(oldName, "", input.name);
-        // Put back from the kept copy if need be.
-        formulas.keep();
-    }
-    // The renames and the formulas reach the disk before the commit that makes them final.
-    ok = ok && rt::syncFileSystemOf(rt::nativePath(folder)) && rewriteTables(commit.table);
-    if (!ok) {
-        if (!common::putBackItems(items)) return failed;
-        common::clearReplacementMark(marker);
-        return failed;
-    }
-    // Committed: left marked, the next start carries the job forward.
-    if (common::clearReplacementMark(marker)) rt::deleteFolderTree(kRenameWorkFolder);
+    // A new name also renames the account's two ledger files and rewrites the formulas naming it.
+    RenameJob job;
+    job.caption = kRenameCaption;
+    job.acctFolder = folder;
+    job.tableMoves = {{ledgerRowsPath(folder, oldName), ledgerRowsPath(folder, input.name)},
+                      {ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)}};
+    job.formulaFile = statementTemplatePath(folder);
+    job.rewriteFormulas = formulaRewrite(job.formulaFile, oldName, "", input.name);
+    job.rewriteTables = rewriteTables;
+    if (!runRenameJob(job)) return failed;
     return RuleResult::success();
 }
 
@@ -353,6 +389,8 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     if (isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
     if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, newName}})) return RuleResult::failure(*why);
     const bool renamed = newName != oldName;
+    // A rename killed halfway goes back before anything is read.
+    if (!common::putBackUnfinished(renameMarker())) return RuleResult::failure("修改失败", NoticeIcon::Error);
     if (renamed) {
         const int taken = module.store<DetailAccount>().count(pairIs(kFirstLevel, firstLevel, newName));
         if (taken < 0) return RuleResult::failure("修改失败", NoticeIcon::Error);
@@ -362,32 +400,52 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     rt::TableSession& s = module.session;
     const std::string password = module.password();
     const std::string details = module.path(detailAccountTable());
-    StatementTemplateRename formulas(statementTemplatePath(module.ctx.acctFolder));
-    if (renamed && !formulas.apply(firstLevel, oldName, newName)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    OpenedTables opened(s, password);
-    if (!rt::exists(details) || !opened.open(details)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    std::vector<std::string> members{details};
-    if (renamed) {
-        for (const std::string& table : {module.ctx.voucherStorePath, module.path(detailBalanceTable())}) {
-            if (!rt::exists(table)) continue;
-            if (!opened.open(table)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-            members.push_back(table);
+    const RuleResult failed = RuleResult::failure("修改失败", NoticeIcon::Error);
+    // The tables change in one transaction; with commitTable, it also appends the job's record.
+    auto rewriteTables = [&](const std::string& commitTable) {
+        OpenedTables opened(s, password);
+        if (!rt::exists(details) || !opened.open(details)) return false;
+        std::vector<std::string> members{details};
+        if (renamed) {
+            for (const std::string& table : {module.ctx.voucherStorePath, module.path(detailBalanceTable())}) {
+                if (!rt::exists(table)) continue;
+                if (!opened.open(table)) return false;
+                members.push_back(table);
+            }
         }
-    }
-    rt::TableTransaction tx = s.transaction(members, password);
-    if (!tx.active() || !s.select(details)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    if (!s.findFirst(pairIs(kFirstLevel, firstLevel, oldName)) ||
-        !s.replace({{kDetail, rt::Value(newName)}, {kDirection, rt::Value(st.currentDirection)}}))
-        return RuleResult::failure("修改失败", NoticeIcon::Error);
-    for (size_t i = 1; i < members.size(); ++i) {
-        // Voucher lines carry the detail's first-level account in 核算科目, balance rows in 总账科目.
-        const char* owner = members[i] == module.ctx.voucherStorePath ? kPostedAccount : kFirstLevel;
-        if (!s.select(members[i]) ||
-            s.replaceWhere(pairIs(owner, firstLevel, oldName), {{kDetail, rt::Value(newName)}}) < 0)
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
-    }
-    if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    formulas.keep();
+        if (!commitTable.empty()) {
+            if (!opened.open(commitTable, false)) return false;
+            members.push_back(commitTable);
+        }
+        rt::TableTransaction tx = s.transaction(members, password);
+        if (!tx.active() || !s.select(details)) return false;
+        if (!s.findFirst(pairIs(kFirstLevel, firstLevel, oldName)) ||
+            !s.replace({{kDetail, rt::Value(newName)}, {kDirection, rt::Value(st.currentDirection)}}))
+            return false;
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (members[i] == commitTable) {
+                if (!s.select(commitTable) || !s.append({rt::Value("1")})) return false;
+                continue;
+            }
+            // Voucher lines carry the detail's first-level account in 核算科目, balance rows in 总账科目.
+            const char* owner = members[i] == module.ctx.voucherStorePath ? kPostedAccount : kFirstLevel;
+            if (!s.select(members[i]) ||
+                s.replaceWhere(pairIs(owner, firstLevel, oldName), {{kDetail, rt::Value(newName)}}) < 0)
+                return false;
+        }
+        return tx.commit();
+    };
+    // Only the direction changes: one table, one transaction.
+    if (!renamed) return rewriteTables("") ? RuleResult::success() : failed;
+
+    // A new name also rewrites the formulas naming the detail.
+    RenameJob job;
+    job.caption = kDetailRenameCaption;
+    job.acctFolder = module.ctx.acctFolder;
+    job.formulaFile = statementTemplatePath(module.ctx.acctFolder);
+    job.rewriteFormulas = formulaRewrite(job.formulaFile, firstLevel, oldName, newName);
+    job.rewriteTables = rewriteTables;
+    if (!runRenameJob(job)) return failed;
     return RuleResult::success();
 }
 

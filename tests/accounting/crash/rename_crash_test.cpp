@@ -1,11 +1,12 @@
 // A child process renames a first-level account (its two ledger files renamed, the statement
 // formulas of bbbj.ini rewritten, and the chart tables and the voucher store rewritten in one
-// transaction) and is killed with SIGKILL at a seeded random point: right after one of the renames
+// transaction) or one of its detail accounts (the formulas, and the detail tables and the voucher
+// store in one transaction) and is killed with SIGKILL at a seeded random point: right after one of the renames
 // the job makes (every file copy and ini write ends in one), right before one of the files it
 // removes (among them the journal whose removal commits the transaction, and the job's mark), or
 // after a random delay that may fall anywhere in its work. The program's start-up steps then run as they do when the folder opens
 // next, and after every kill the ledger files, bbbj.ini, the tables and the voucher store all
-// name the account as before or all as after, every table reads, nothing but cold journals is
+// name the account (or detail) as before or all as after, every table reads, nothing but cold journals is
 // left, and the folder takes the next rename. Batch 0 first kills one run at each of those points
 // of an undisturbed run in turn.
 //
@@ -22,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "accounting/core/chart_rules.h"
@@ -70,11 +72,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Three batches of 50 random kills each (killtrial::Batch) make 150 kills.
+// Batches of 50 random kills each (killtrial::Batch): three make 150 kills of the first-level
+// rename, two 100 of the detail rename.
 constexpr int kBatches = 3;
+constexpr int kDetailBatches = 2;
 constexpr const char* kPassword = "pw";
 constexpr const char* kOld = "管理费用";
 constexpr const char* kNew = "行政费用";
+constexpr const char* kOldDetail = "办公费";
+constexpr const char* kNewDetail = "差旅费";
+
+enum class Job { FirstLevel, Detail };
 constexpr const char* kFormulaSection = "xjllb";
 constexpr const char* kFormulaKey = "左项目科目";
 
@@ -145,9 +153,13 @@ void makeUnit(const std::string& root) {
         &accounting::allocationSchemeTable(),  &accounting::voucherLineTable()};
     for (size_t i = 0; i < tables.size(); ++i) {
         testsupport::makeLockedTable(s, tables[i], defs[i]->fields, kPassword);
+        const bool detailed = defs[i] == &accounting::detailAccountTable() ||
+                              defs[i] == &accounting::detailBalanceTable() || i + 1 == tables.size();
         for (const char* account : {kOld, "银行存款"}) {
             std::vector<std::pair<std::string, std::string>> v{{accounting::kFirstLevel, account}};
-            if (i == 0) v.insert(v.end(), {{accounting::kDirection, "真"}, {accounting::kShortcut, "x"}});
+            if (i <= 1) v.emplace_back(accounting::kDirection, "真");
+            if (i == 0) v.emplace_back(accounting::kShortcut, "x");
+            if (detailed) v.emplace_back(accounting::kDetail, kOldDetail);
             if (i + 1 == tables.size()) v.emplace_back(accounting::kPostedAccount, account);
             addRecord(s, tables[i], v);
         }
@@ -162,23 +174,30 @@ void makeUnit(const std::string& root) {
     s.closeAll();
     ASSERT_TRUE(accounting::createDefaultStatementTemplate(unitFolder()));
     ASSERT_TRUE(rt::IniFile::write(accounting::statementTemplatePath(unitFolder()), kFormulaSection, kFormulaKey,
-                                   std::string("$+") + kOld + "y，-银行存款j"));
+                                   std::string("$+") + kOld + "y，+" + kOld + "/" + kOldDetail + "j，-银行存款j"));
     rt::setDataRoot("");
 }
 
-// Renames the account from one name to the other over the unit opened as the settings window
-// opens it: 0 when it succeeded.
-int runRename(const std::string& from, const std::string& to) {
+// Renames the account, or its detail, from one name to the other over the unit opened as the
+// settings window opens it: 0 when it succeeded.
+int runRename(Job job, const std::string& from, const std::string& to) {
     accounting::AccountingModule module(unitContext());
     module.state.accountSetupRight = true;
-    const common::RuleResult r = accounting::renameFirstLevelAccount(module, from, {to, "x", "真"});
+    module.state.currentDirection = "真";
+    const common::RuleResult r = job == Job::FirstLevel
+                                     ? accounting::renameFirstLevelAccount(module, from, {to, "x", "真"})
+                                     : accounting::renameDetailAccount(module, kOld, from, to);
     module.session.closeAll();
     return r.ok ? 0 : 2;
 }
 
-class RenameCrash : public ::testing::TestWithParam<int> {
+std::string oldName(Job job) { return job == Job::FirstLevel ? kOld : kOldDetail; }
+std::string newName(Job job) { return job == Job::FirstLevel ? kNew : kNewDetail; }
+
+class RenameCrash : public ::testing::TestWithParam<std::tuple<Job, int>> {
 protected:
     void SetUp() override {
+        job = std::get<0>(GetParam());
         templ = dir.path() / "template";
         makeUnit(templ.string());
     }
@@ -195,11 +214,12 @@ protected:
     }
 
     // The rename over the folder, each rename and removal of a file a probe.
-    static killtrial::Job jobAt(const std::string& root) {
-        return [root](const killtrial::Probe& probe) {
+    killtrial::Job jobAt(const std::string& root) const {
+        const Job kind = job;
+        return [kind, root](const killtrial::Probe& probe) {
             rt::setDataRoot(root);
             onProbe = probe;
-            const int rc = runRename(kOld, kNew);
+            const int rc = runRename(kind, oldName(kind), newName(kind));
             onProbe = nullptr;
             return rc;
         };
@@ -208,7 +228,8 @@ protected:
     void checkAfterKill(const std::string& root) {
         const bool marked = fs::exists(fs::path(root) / "account_rename.unfinished");
         const std::vector<std::string> notices = crashcheck::startUp(root);
-        for (const std::string& n : notices) EXPECT_EQ(n, common::putBackNotice("总账科目的修改"));
+        const std::string caption = job == Job::FirstLevel ? "总账科目的修改" : "明细科目的修改";
+        for (const std::string& n : notices) EXPECT_EQ(n, common::putBackNotice(caption));
         putBack += static_cast<int>(notices.size());
         const Books now = readBooks();
         EXPECT_TRUE(now == before || now == after) << "the account is half renamed";
@@ -218,12 +239,14 @@ protected:
         const bool old = now == before;
         (old ? asBefore : asAfter) += 1;
         if (marked && !old) ++carriedForward;
-        EXPECT_EQ(old ? runRename(kOld, kNew) : runRename(kNew, kOld), 0) << "the rename failed when tried again";
+        EXPECT_EQ(old ? runRename(job, oldName(job), newName(job)) : runRename(job, newName(job), oldName(job)), 0)
+            << "the rename failed when tried again";
         EXPECT_EQ(readBooks(), old ? after : before);
         EXPECT_EQ(crashcheck::leftovers(root), std::vector<std::string>{});
         rt::setDataRoot("");
     }
 
+    Job job = Job::FirstLevel;
     testsupport::TempDir dir;
     fs::path templ;
     Books before, after;
@@ -238,35 +261,44 @@ TEST_P(RenameCrash, AKilledRenameLeavesTheAccountWhollyUnderOneName) {
 
     // One undisturbed run gives the books after the rename and how many probes it passes, one
     // more in a child how long it takes, so the kills spread over the whole of it.
-    const std::string first = freshRoot(0);
+    const std::string firstRoot = freshRoot(0);
     int probes = 0;
-    ASSERT_EQ(jobAt(first)([&] { ++probes; }), 0);
-    EXPECT_TRUE(crashcheck::startUp(first).empty());
+    ASSERT_EQ(jobAt(firstRoot)([&] { ++probes; }), 0);
+    EXPECT_TRUE(crashcheck::startUp(firstRoot).empty());
     after = readBooks();
     rt::setDataRoot("");
-    ASSERT_EQ(after.ledgerThere, (std::vector<bool>{false, false, true, true}));
-    ASSERT_EQ(after.formula, std::string("$+") + kNew + "y，-银行存款j");
+    const bool first = job == Job::FirstLevel;
+    ASSERT_EQ(after.ledgerThere, first ? (std::vector<bool>{false, false, true, true}) : before.ledgerThere);
+    ASSERT_EQ(after.formula, std::string("$+") + (first ? kNew : kOld) + "y，+" + (first ? kNew : kOld) + "/" +
+                                 (first ? kOldDetail : kNewDetail) + "j，-银行存款j");
     ASSERT_NE(after.tables, before.tables);
     const long jobUs = killtrial::undisturbedMicroseconds(jobAt(freshRoot(0)));
     ASSERT_GT(jobUs, 0);
 
     killtrial::Batch b;
-    b.batch = GetParam();
+    b.batch = std::get<1>(GetParam());
     b.probes = probes;
     b.jobUs = jobUs;
-    b.firstSeed = 20261223u + static_cast<unsigned>(b.batch * b.maxRuns);
+    b.firstSeed = (first ? 20261223u : 20261224u) + static_cast<unsigned>(b.batch * b.maxRuns);
     const killtrial::BatchTally t = killtrial::runBatch(
         b, [&](int run) { return freshRoot(run); },
         [&](const std::string& root, killtrial::KillPoint point) { return killtrial::runInChild(jobAt(root), point); },
         [&](const std::string& root) { checkAfterKill(root); });
-    std::cout << "[          ] account rename batch " << b.batch << " (the job " << jobUs / 1000 << " ms, " << probes
+    std::cout << "[          ] " << (first ? "account" : "detail") << " rename batch " << b.batch << " (the job " << jobUs / 1000 << " ms, " << probes
               << " renames and removals): " << t.runs << " runs, " << t.killed << " killed (" << t.afterEachProbe
               << " at each of them), " << putBack << " put back at start-up; " << asBefore << " all old, "
               << asAfter << " all new (" << carriedForward << " carried forward at start-up), 0 mixed\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Trials, RenameCrash, ::testing::Range(0, kBatches),
-                         [](const auto& info) { return "rename" + std::to_string(info.param); });
+std::string trialName(const ::testing::TestParamInfo<std::tuple<Job, int>>& info) {
+    return std::string(std::get<0>(info.param) == Job::FirstLevel ? "rename" : "detailrename") +
+           std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trials, RenameCrash, ::testing::Combine(::testing::Values(Job::FirstLevel),
+                                                                 ::testing::Range(0, kBatches)), trialName);
+INSTANTIATE_TEST_SUITE_P(DetailTrials, RenameCrash, ::testing::Combine(::testing::Values(Job::Detail),
+                                                                       ::testing::Range(0, kDetailBatches)), trialName);
 
 }  // namespace
 }  // namespace renamecrash
