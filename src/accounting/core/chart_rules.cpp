@@ -48,6 +48,29 @@ private:
     std::vector<std::string> opened_;
 };
 
+// Opens a transaction's tables: the first, each other one that is there, and a rename job's
+// commit table (no password) last when there is one. False when one could not be opened.
+bool openMembers(OpenedTables& opened, const std::string& first, const std::vector<std::string>& others,
+                 const std::string& commitTable, std::vector<std::string>& members) {
+    if (!rt::exists(first) || !opened.open(first)) return false;
+    members = {first};
+    for (const std::string& table : others) {
+        if (!rt::exists(table)) continue;
+        if (!opened.open(table)) return false;
+        members.push_back(table);
+    }
+    if (!commitTable.empty()) {
+        if (!opened.open(commitTable, false)) return false;
+        members.push_back(commitTable);
+    }
+    return true;
+}
+
+// The record that tells a rename job's transaction committed; nothing without a commit table.
+bool appendCommitRecord(rt::TableSession& s, const std::string& commitTable) {
+    return commitTable.empty() || (s.select(commitTable) && s.append({rt::Value("1")}));
+}
+
 // Renames a table file with its companion; false (and nothing renamed) when the target exists.
 bool renameTableFile(const std::string& from, const std::string& to) {
     if (rt::exists(to)) return false;
@@ -69,12 +92,6 @@ constexpr const char* kRenameCaption = "总账科目的修改";
 constexpr const char* kDetailRenameCaption = "明细科目的修改";
 constexpr const char* kRenameKeptFolder = "lsk\\kmbf";
 constexpr const char* kRenameWorkFolder = "lsk\\kmgm";
-
-// The file's name under another folder.
-std::string leafIn(const std::string& folder, const std::string& path) {
-    const size_t cut = path.find_last_of("\\/");
-    return folder + "\\" + (cut == std::string::npos ? path : path.substr(cut + 1));
-}
 
 // The rename job's mark, so each rename first puts back one a kill left.
 std::string renameMarker() { return common::replacementMarker(kRenameJob); }
@@ -286,17 +303,8 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
     // The tables change in one transaction; with commitTable, it also appends the job's record.
     auto rewriteTables = [&](const std::string& commitTable) {
         OpenedTables opened(s, password);
-        if (!rt::exists(accounts) || !opened.open(accounts)) return false;
-        std::vector<std::string> members{accounts};
-        for (const std::string& table : followers) {
-            if (!rt::exists(table)) continue;
-            if (!opened.open(table)) return false;
-            members.push_back(table);
-        }
-        if (!commitTable.empty()) {
-            if (!opened.open(commitTable, false)) return false;
-            members.push_back(commitTable);
-        }
+        std::vector<std::string> members;
+        if (!openMembers(opened, accounts, followers, commitTable, members)) return false;
         rt::TableTransaction tx = s.transaction(members, password);
         if (!tx.active() || !s.select(accounts)) return false;
         if (!s.findFirst(fieldIs(kFirstLevel, oldName)) ||
@@ -305,10 +313,7 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
                         {kShortcut, rt::Value(input.shortcut)}}))
             return false;
         for (size_t i = 1; i < members.size(); ++i) {
-            if (members[i] == commitTable) {
-                if (!s.select(commitTable) || !s.append({rt::Value("1")})) return false;
-                continue;
-            }
+            if (members[i] == commitTable) continue;
             if (!s.select(members[i]) || s.replaceWhere(fieldIs(kFirstLevel, oldName), {{kFirstLevel, rt::Value(input.name)}}) < 0)
                 return false;
             // A voucher line names its account twice; each field follows on its own.
@@ -316,7 +321,7 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
                 s.replaceWhere(fieldIs(kPostedAccount, oldName), {{kPostedAccount, rt::Value(input.name)}}) < 0)
                 return false;
         }
-        return tx.commit();
+        return appendCommitRecord(s, commitTable) && tx.commit();
     };
     // Only the direction and shortcut change: one table, one transaction.
     if (!renamed) return rewriteTables("") ? RuleResult::success() : failed;
@@ -404,36 +409,24 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     // The tables change in one transaction; with commitTable, it also appends the job's record.
     auto rewriteTables = [&](const std::string& commitTable) {
         OpenedTables opened(s, password);
-        if (!rt::exists(details) || !opened.open(details)) return false;
-        std::vector<std::string> members{details};
-        if (renamed) {
-            for (const std::string& table : {module.ctx.voucherStorePath, module.path(detailBalanceTable())}) {
-                if (!rt::exists(table)) continue;
-                if (!opened.open(table)) return false;
-                members.push_back(table);
-            }
-        }
-        if (!commitTable.empty()) {
-            if (!opened.open(commitTable, false)) return false;
-            members.push_back(commitTable);
-        }
+        std::vector<std::string> followers;
+        if (renamed) followers = {module.ctx.voucherStorePath, module.path(detailBalanceTable())};
+        std::vector<std::string> members;
+        if (!openMembers(opened, details, followers, commitTable, members)) return false;
         rt::TableTransaction tx = s.transaction(members, password);
         if (!tx.active() || !s.select(details)) return false;
         if (!s.findFirst(pairIs(kFirstLevel, firstLevel, oldName)) ||
             !s.replace({{kDetail, rt::Value(newName)}, {kDirection, rt::Value(st.currentDirection)}}))
             return false;
         for (size_t i = 1; i < members.size(); ++i) {
-            if (members[i] == commitTable) {
-                if (!s.select(commitTable) || !s.append({rt::Value("1")})) return false;
-                continue;
-            }
+            if (members[i] == commitTable) continue;
             // Voucher lines carry the detail's first-level account in 核算科目, balance rows in 总账科目.
             const char* owner = members[i] == module.ctx.voucherStorePath ? kPostedAccount : kFirstLevel;
             if (!s.select(members[i]) ||
                 s.replaceWhere(pairIs(owner, firstLevel, oldName), {{kDetail, rt::Value(newName)}}) < 0)
                 return false;
         }
-        return tx.commit();
+        return appendCommitRecord(s, commitTable) && tx.commit();
     };
     // Only the direction changes: one table, one transaction.
     if (!renamed) return rewriteTables("") ? RuleResult::success() : failed;
