@@ -29,6 +29,7 @@
 #include "accounting/core/chart_rules.h"
 #include "accounting/core/setup_books_fixture.h"
 #include "accounting/statements/core/statement_template.h"
+#include "accounting/crash/crash_books.h"
 #include "common/core/guarded_replace.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
@@ -71,12 +72,15 @@ namespace renamecrash {
 namespace {
 
 namespace fs = std::filesystem;
+using accountingcrash::addRecord;
+using accountingcrash::kPassword;
+using accountingcrash::unitContext;
+using accountingcrash::unitFolder;
 
 // Batches of 50 random kills each (killtrial::Batch): three make 150 kills of the first-level
 // rename, two 100 of the detail rename.
 constexpr int kBatches = 3;
 constexpr int kDetailBatches = 2;
-constexpr const char* kPassword = "pw";
 constexpr const char* kOld = "管理费用";
 constexpr const char* kNew = "行政费用";
 constexpr const char* kOldDetail = "办公费";
@@ -86,13 +90,6 @@ enum class Job { FirstLevel, Detail };
 constexpr const char* kFormulaSection = "xjllb";
 constexpr const char* kFormulaKey = "左项目科目";
 
-std::string unitFolder() { return rt::dataRoot() + "\\" + accounting::kAccountingFolder; }
-
-accounting::AccountingContext unitContext() {
-    accounting::AccountingContext ctx = accountingtest::booksContext(kPassword);
-    ctx.acctFolder = unitFolder();
-    return ctx;
-}
 
 // Every table the rename rewrites, the voucher store last.
 std::vector<std::string> namingTables() {
@@ -129,15 +126,6 @@ Books readBooks() {
         }
     b.formula = rt::IniFile::read(accounting::statementTemplatePath(unitFolder()), kFormulaSection, kFormulaKey);
     return b;
-}
-
-void addRecord(rt::TableSession& s, const std::string& path, const std::vector<std::pair<std::string, std::string>>& v) {
-    ASSERT_TRUE(s.open(path, kPassword)) << path;
-    ASSERT_TRUE(s.appendBlank());
-    std::vector<std::pair<std::string, rt::Value>> values;
-    for (const auto& [field, text] : v) values.emplace_back(field, rt::Value(text));
-    ASSERT_TRUE(s.replace(values)) << s.lastError();
-    s.close(path);
 }
 
 // The unit's chart with 管理费用 kept in columns, named by every table beside another account
