@@ -38,5 +38,7 @@ struct AccountingContext {
 // The work-table folder of the run directory, "<run>\lsk", and a file in it.
 std::string workFolder();
 std::string workFile(const std::string& file);
+// The file's name (the last part of a program path) under another folder.
+std::string leafIn(const std::string& folder, const std::string& path);
 
 }  // namespace accounting

@@ -1,13 +1,17 @@
 #include "accounting/core/chart_rules.h"
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "accounting/core/tables.h"
 #include "accounting/statements/core/statement_template.h"
+#include "common/core/guarded_replace.h"
+#include "common/core/guarded_tables.h"
 #include "common/core/table_def.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace accounting {
 
@@ -30,9 +34,10 @@ public:
     OpenedTables(const OpenedTables&) = delete;
     OpenedTables& operator=(const OpenedTables&) = delete;
 
-    bool open(const std::string& path) {
+    // A table of the rule's own may have no password.
+    bool open(const std::string& path, bool protectedTable = true) {
         if (session_.isOpen(path)) return true;
-        if (!session_.open(path, password_)) return false;
+        if (!session_.open(path, protectedTable ? password_ : std::string())) return false;
         opened_.push_back(path);
         return true;
     }
@@ -42,6 +47,29 @@ private:
     std::string password_;
     std::vector<std::string> opened_;
 };
+
+// Opens a transaction's tables: the first, each other one that is there, and a rename job's
+// commit table (no password) last when there is one. False when one could not be opened.
+bool openMembers(OpenedTables& opened, const std::string& first, const std::vector<std::string>& others,
+                 const std::string& commitTable, std::vector<std::string>& members) {
+    if (!rt::exists(first) || !opened.open(first)) return false;
+    members = {first};
+    for (const std::string& table : others) {
+        if (!rt::exists(table)) continue;
+        if (!opened.open(table)) return false;
+        members.push_back(table);
+    }
+    if (!commitTable.empty()) {
+        if (!opened.open(commitTable, false)) return false;
+        members.push_back(commitTable);
+    }
+    return true;
+}
+
+// The record that tells a rename job's transaction committed; nothing without a commit table.
+bool appendCommitRecord(rt::TableSession& s, const std::string& commitTable) {
+    return commitTable.empty() || (s.select(commitTable) && s.append({rt::Value("1")}));
+}
 
 // Renames a table file with its companion; false (and nothing renamed) when the target exists.
 bool renameTableFile(const std::string& from, const std::string& to) {
@@ -56,26 +84,88 @@ bool renameTableFile(const std::string& from, const std::string& to) {
     return true;
 }
 
-// The ledger files of an account renamed to another account's names, undone unless kept.
-class LedgerFileRename {
-public:
-    ~LedgerFileRename() {
-        if (kept_) return;
-        for (auto it = done_.rbegin(); it != done_.rend(); ++it) renameTableFile(it->second, it->first);
-    }
-    // False when a target exists or a rename fails; what was renamed so far is undone later.
-    bool rename(const std::string& from, const std::string& to) {
-        if (!rt::exists(from)) return true;
-        if (!renameTableFile(from, to)) return false;
-        done_.emplace_back(from, to);
-        return true;
-    }
-    void keep() { kept_ = true; }
+// The mark of an account rename begun, how the program's start names one it puts back, where
+// the files it changes outside its transaction are kept meanwhile, and the work folder holding its
+// commit table.
+constexpr const char* kRenameJob = "account_rename";
+constexpr const char* kRenameCaption = "总账科目的修改";
+constexpr const char* kDetailRenameCaption = "明细科目的修改";
+constexpr const char* kRenameKeptFolder = "lsk\\kmbf";
+constexpr const char* kRenameWorkFolder = "lsk\\kmgm";
 
-private:
-    std::vector<std::pair<std::string, std::string>> done_;
-    bool kept_ = false;
+// The rename job's mark, so each rename first puts back one a kill left.
+std::string renameMarker() { return common::replacementMarker(kRenameJob); }
+
+// A rename that changes files beside its tables (ledger files renamed, the statement formulas
+// rewritten) and the tables as one job: whole copies of the files are kept and the job marked
+// begun; the tables' transaction is its last step and appends to the job's commit table, so a
+// kill before it commits puts the files back (the tables roll back by themselves), a kill after it
+// carries the job forward, and the tables need no copies of their own.
+struct RenameJob {
+    std::string caption;
+    std::string acctFolder;
+    // Table files renamed, each with its memo file; one that is not there is skipped.
+    std::vector<std::pair<std::string, std::string>> tableMoves;
+    std::string formulaFile;
+    std::function<bool()> rewriteFormulas;
+    // One transaction over the tables, which also appends a record to the commit table.
+    std::function<bool(const std::string& commitTable)> rewriteTables;
 };
+
+bool runRenameJob(const RenameJob& job) {
+    const std::string marker = renameMarker();
+    std::vector<common::GuardedItem> items;
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& [from, to] : job.tableMoves) {
+        for (const auto& [f, t] : {std::pair{from, to}, std::pair{common::memoFileOf(from), common::memoFileOf(to)}}) {
+            items.push_back({f, leafIn(kRenameKeptFolder, f), false, rt::exists(f)});
+            items.push_back({t, "", false, false});
+        }
+        if (rt::exists(from)) moves.emplace_back(from, to);
+    }
+    items.push_back({job.formulaFile, leafIn(kRenameKeptFolder, job.formulaFile), false, rt::exists(job.formulaFile)});
+    // Last, so a put-back killed after it still finds every kept copy.
+    items.push_back({kRenameWorkFolder, "", true, false});
+    const common::CommitRecord commit{std::string(kRenameWorkFolder) + "\\wc.edb", kRenameWorkFolder};
+    {
+        // Marking the job begun flushes the copies at once.
+        rt::DeferredFlush deferred;
+        if (!rt::isFolder(kRenameKeptFolder) && !rt::createFolder(kRenameKeptFolder)) return false;
+        for (const common::GuardedItem& item : items)
+            if (!item.folder && item.existed && !rt::copyFile(item.target, item.kept)) return false;
+        if ((rt::exists(kRenameWorkFolder) && !rt::deleteFolderTree(kRenameWorkFolder)) ||
+            !rt::createFolder(kRenameWorkFolder) || !common::makeCommitTable(commit.table))
+            return false;
+    }
+    if (!common::markReplacementBegun(marker, job.caption, items, commit)) return false;
+
+    bool ok = true;
+    for (const auto& [from, to] : moves) ok = ok && renameTableFile(from, to);
+    ok = ok && job.rewriteFormulas();
+    // The renames and the formulas reach the disk before the commit that makes them final.
+    ok = ok && rt::syncFileSystemOf(rt::nativePath(job.acctFolder)) && job.rewriteTables(commit.table);
+    // Put back as a start would: a commit that reported a failure but reached the disk is carried
+    // forward instead.
+    if (!ok) {
+        common::putBackUnfinished(marker);
+        return false;
+    }
+    // Committed: left marked, the next start carries the job forward.
+    if (common::clearReplacementMark(marker)) rt::deleteFolderTree(kRenameWorkFolder);
+    return true;
+}
+
+// Rewrites the formulas naming the account (or its detail) to the new name; the rename job puts
+// the file back from its kept copy if need be.
+std::function<bool()> formulaRewrite(const std::string& formulaFile, const std::string& account,
+                                     const std::string& oldDetail, const std::string& newName) {
+    return [=] {
+        StatementTemplateRename formulas(formulaFile);
+        const bool ok = formulas.apply(account, oldDetail, newName);
+        formulas.keep();
+        return ok;
+    };
+}
 
 RuleResult checkFirstLevelInput(const FirstLevelInput& in) {
     if (in.name.empty()) return RuleResult::failure("请填写科目名称");
@@ -188,6 +278,8 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
     rt::TableSession& s = module.session;
     const std::string password = module.password();
     const std::string accounts = module.path(firstLevelAccountTable());
+    // A rename killed halfway goes back before anything is read.
+    if (!common::putBackUnfinished(renameMarker())) return RuleResult::failure("修改失败", NoticeIcon::Error);
     if (renamed) {
         auto store = module.store<FirstLevelAccount>();
         const int taken = store.count(fieldIs(kFirstLevel, input.name));
@@ -195,54 +287,55 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
         if (taken > 0) return RuleResult::failure("名称重复");
     }
 
-    // The ledger files first: a name whose files are already there is refused before any table
-    // changes, and the files go back when a later step fails.
-    LedgerFileRename ledgers;
-    if (renamed) {
-        const std::string& folder = module.ctx.acctFolder;
-        if (rt::exists(ledgerRowsPath(folder, input.name)) || rt::exists(ledgerTemplatePath(folder, input.name)))
-            return RuleResult::failure("名称重复");
-        if (!ledgers.rename(ledgerRowsPath(folder, oldName), ledgerRowsPath(folder, input.name)) ||
-            !ledgers.rename(ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)))
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
-    }
-    StatementTemplateRename formulas(statementTemplatePath(module.ctx.acctFolder));
-    if (renamed && !formulas.apply(oldName, "", input.name)) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    const std::string& folder = module.ctx.acctFolder;
+    if (renamed && (rt::exists(ledgerRowsPath(folder, input.name)) || rt::exists(ledgerTemplatePath(folder, input.name))))
+        return RuleResult::failure("名称重复");
+    const RuleResult failed = RuleResult::failure("修改失败", NoticeIcon::Error);
 
-    OpenedTables opened(s, password);
-    if (!rt::exists(accounts) || !opened.open(accounts)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    std::vector<std::string> members{accounts};
-    // Every table that names first-level accounts in 总账科目.
+    // Every table that names first-level accounts in 总账科目 follows a new name.
     std::vector<std::string> followers;
     if (renamed) {
         for (const common::TableDef* t : {&detailAccountTable(), &columnAccountTable(), &accountBalanceTable(),
                                           &detailBalanceTable(), &partnerUnitTable(), &allocationSchemeTable()})
             followers.push_back(module.path(*t));
         followers.push_back(module.ctx.voucherStorePath);
-        for (const std::string& table : followers) {
-            if (!rt::exists(table)) continue;
-            if (!opened.open(table)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-            members.push_back(table);
+    }
+    // The tables change in one transaction; with commitTable, it also appends the job's record.
+    auto rewriteTables = [&](const std::string& commitTable) {
+        OpenedTables opened(s, password);
+        std::vector<std::string> members;
+        if (!openMembers(opened, accounts, followers, commitTable, members)) return false;
+        rt::TableTransaction tx = s.transaction(members, password);
+        if (!tx.active() || !s.select(accounts)) return false;
+        if (!s.findFirst(fieldIs(kFirstLevel, oldName)) ||
+            !s.replace({{kFirstLevel, rt::Value(input.name)},
+                        {kDirection, rt::Value(input.direction)},
+                        {kShortcut, rt::Value(input.shortcut)}}))
+            return false;
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (members[i] == commitTable) continue;
+            if (!s.select(members[i]) || s.replaceWhere(fieldIs(kFirstLevel, oldName), {{kFirstLevel, rt::Value(input.name)}}) < 0)
+                return false;
+            // A voucher line names its account twice; each field follows on its own.
+            if (members[i] == module.ctx.voucherStorePath &&
+                s.replaceWhere(fieldIs(kPostedAccount, oldName), {{kPostedAccount, rt::Value(input.name)}}) < 0)
+                return false;
         }
-    }
-    rt::TableTransaction tx = s.transaction(members, password);
-    if (!tx.active() || !s.select(accounts)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    if (!s.findFirst(fieldIs(kFirstLevel, oldName)) ||
-        !s.replace({{kFirstLevel, rt::Value(input.name)},
-                    {kDirection, rt::Value(input.direction)},
-                    {kShortcut, rt::Value(input.shortcut)}}))
-        return RuleResult::failure("修改失败", NoticeIcon::Error);
-    for (size_t i = 1; i < members.size(); ++i) {
-        if (!s.select(members[i]) || s.replaceWhere(fieldIs(kFirstLevel, oldName), {{kFirstLevel, rt::Value(input.name)}}) < 0)
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
-        // A voucher line names its account twice; each field follows on its own.
-        if (members[i] == module.ctx.voucherStorePath &&
-            s.replaceWhere(fieldIs(kPostedAccount, oldName), {{kPostedAccount, rt::Value(input.name)}}) < 0)
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
-    }
-    if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    ledgers.keep();
-    formulas.keep();
+        return appendCommitRecord(s, commitTable) && tx.commit();
+    };
+    // Only the direction and shortcut change: one table, one transaction.
+    if (!renamed) return rewriteTables("") ? RuleResult::success() : failed;
+
+    // A new name also renames the account's two ledger files and rewrites the formulas naming it.
+    RenameJob job;
+    job.caption = kRenameCaption;
+    job.acctFolder = folder;
+    job.tableMoves = {{ledgerRowsPath(folder, oldName), ledgerRowsPath(folder, input.name)},
+                      {ledgerTemplatePath(folder, oldName), ledgerTemplatePath(folder, input.name)}};
+    job.formulaFile = statementTemplatePath(folder);
+    job.rewriteFormulas = formulaRewrite(job.formulaFile, oldName, "", input.name);
+    job.rewriteTables = rewriteTables;
+    if (!runRenameJob(job)) return failed;
     return RuleResult::success();
 }
 
@@ -301,6 +394,8 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     if (isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
     if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, newName}})) return RuleResult::failure(*why);
     const bool renamed = newName != oldName;
+    // A rename killed halfway goes back before anything is read.
+    if (!common::putBackUnfinished(renameMarker())) return RuleResult::failure("修改失败", NoticeIcon::Error);
     if (renamed) {
         const int taken = module.store<DetailAccount>().count(pairIs(kFirstLevel, firstLevel, newName));
         if (taken < 0) return RuleResult::failure("修改失败", NoticeIcon::Error);
@@ -310,32 +405,40 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     rt::TableSession& s = module.session;
     const std::string password = module.password();
     const std::string details = module.path(detailAccountTable());
-    StatementTemplateRename formulas(statementTemplatePath(module.ctx.acctFolder));
-    if (renamed && !formulas.apply(firstLevel, oldName, newName)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    OpenedTables opened(s, password);
-    if (!rt::exists(details) || !opened.open(details)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    std::vector<std::string> members{details};
-    if (renamed) {
-        for (const std::string& table : {module.ctx.voucherStorePath, module.path(detailBalanceTable())}) {
-            if (!rt::exists(table)) continue;
-            if (!opened.open(table)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-            members.push_back(table);
+    const RuleResult failed = RuleResult::failure("修改失败", NoticeIcon::Error);
+    // The tables change in one transaction; with commitTable, it also appends the job's record.
+    auto rewriteTables = [&](const std::string& commitTable) {
+        OpenedTables opened(s, password);
+        std::vector<std::string> followers;
+        if (renamed) followers = {module.ctx.voucherStorePath, module.path(detailBalanceTable())};
+        std::vector<std::string> members;
+        if (!openMembers(opened, details, followers, commitTable, members)) return false;
+        rt::TableTransaction tx = s.transaction(members, password);
+        if (!tx.active() || !s.select(details)) return false;
+        if (!s.findFirst(pairIs(kFirstLevel, firstLevel, oldName)) ||
+            !s.replace({{kDetail, rt::Value(newName)}, {kDirection, rt::Value(st.currentDirection)}}))
+            return false;
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (members[i] == commitTable) continue;
+            // Voucher lines carry the detail's first-level account in 核算科目, balance rows in 总账科目.
+            const char* owner = members[i] == module.ctx.voucherStorePath ? kPostedAccount : kFirstLevel;
+            if (!s.select(members[i]) ||
+                s.replaceWhere(pairIs(owner, firstLevel, oldName), {{kDetail, rt::Value(newName)}}) < 0)
+                return false;
         }
-    }
-    rt::TableTransaction tx = s.transaction(members, password);
-    if (!tx.active() || !s.select(details)) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    if (!s.findFirst(pairIs(kFirstLevel, firstLevel, oldName)) ||
-        !s.replace({{kDetail, rt::Value(newName)}, {kDirection, rt::Value(st.currentDirection)}}))
-        return RuleResult::failure("修改失败", NoticeIcon::Error);
-    for (size_t i = 1; i < members.size(); ++i) {
-        // Voucher lines carry the detail's first-level account in 核算科目, balance rows in 总账科目.
-        const char* owner = members[i] == module.ctx.voucherStorePath ? kPostedAccount : kFirstLevel;
-        if (!s.select(members[i]) ||
-            s.replaceWhere(pairIs(owner, firstLevel, oldName), {{kDetail, rt::Value(newName)}}) < 0)
-            return RuleResult::failure("修改失败", NoticeIcon::Error);
-    }
-    if (!tx.commit()) return RuleResult::failure("修改失败", NoticeIcon::Error);
-    formulas.keep();
+        return appendCommitRecord(s, commitTable) && tx.commit();
+    };
+    // Only the direction changes: one table, one transaction.
+    if (!renamed) return rewriteTables("") ? RuleResult::success() : failed;
+
+    // A new name also rewrites the formulas naming the detail.
+    RenameJob job;
+    job.caption = kDetailRenameCaption;
+    job.acctFolder = module.ctx.acctFolder;
+    job.formulaFile = statementTemplatePath(module.ctx.acctFolder);
+    job.rewriteFormulas = formulaRewrite(job.formulaFile, firstLevel, oldName, newName);
+    job.rewriteTables = rewriteTables;
+    if (!runRenameJob(job)) return failed;
     return RuleResult::success();
 }
 

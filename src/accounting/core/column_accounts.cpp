@@ -34,12 +34,6 @@ constexpr const char* kColumnCaption = "多栏账户的创建";
 constexpr const char* kColumnWorkFolder = "lsk\\dlzj";
 constexpr const char* kColumnKeptFolder = "lsk\\dlbf";
 
-// The file's name under another folder.
-std::string leafIn(const std::string& folder, const std::string& path) {
-    const size_t cut = path.find_last_of("\\/");
-    return folder + "\\" + (cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
 bool createProtected(rt::TableSession& s, const std::string& path, const std::vector<rt::FieldDef>& fields,
                      const std::string& password) {
     if (!s.createTable(path, fields) || !s.open(path, "")) return false;

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <set>
 
 #include "common/core/data_folders.h"
 #include "common/core/text_items.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
 
 namespace common {
 
@@ -39,15 +41,18 @@ bool flushAll(const std::vector<GuardedItem>& items) {
 }
 
 // One line per item: kind, whether it existed, target, kept copy, tab-separated.
-std::string markerText(const std::string& caption, const std::vector<GuardedItem>& items) {
+// A commit record is one more line: "C", its table and work folder.
+std::string markerText(const std::string& caption, const std::vector<GuardedItem>& items, const CommitRecord& commit) {
     std::string text = caption + "\n";
+    if (!commit.table.empty()) text += "C\t1\t" + commit.table + "\t" + commit.workFolder + "\n";
     for (const GuardedItem& item : items)
         text += std::string(item.folder ? "D" : "F") + "\t" + (item.existed ? "1" : "0") + "\t" + item.target + "\t" +
                 item.kept + "\n";
     return text;
 }
 
-bool readMarker(const std::string& marker, std::string& caption, std::vector<GuardedItem>& items) {
+bool readMarker(const std::string& marker, std::string& caption, std::vector<GuardedItem>& items,
+                CommitRecord* commit = nullptr) {
     const auto bytes = rt::readAll(marker);
     if (!bytes) return false;
     std::vector<std::string> lines = splitItems(*bytes, "\n");
@@ -57,6 +62,10 @@ bool readMarker(const std::string& marker, std::string& caption, std::vector<Gua
         if (lines[i].empty()) continue;
         const std::vector<std::string> parts = splitItems(lines[i], "\t");
         if (parts.size() != 4 || parts[2].empty()) return false;
+        if (parts[0] == "C") {
+            if (commit) *commit = {parts[2], parts[3]};
+            continue;
+        }
         items.push_back({parts[2], parts[3], parts[0] == "D", parts[1] == "1"});
     }
     return true;
@@ -73,18 +82,38 @@ bool putBackItem(const GuardedItem& item) {
     return rt::copyFile(item.kept, item.target);
 }
 
+constexpr const char* kCommitField = "完成";
+
+// Whether the job's transaction committed: its record is in the commit table. A table that was
+// never made, or that a put-back already removed, holds none; one that cannot be read says nothing.
+std::optional<bool> committed(const std::string& table) {
+    if (!rt::exists(table)) return false;
+    rt::TableSession s;
+    if (!s.open(table, "")) return std::nullopt;
+    const int records = s.recordCount();
+    s.closeAll();
+    if (records < 0) return std::nullopt;
+    return records > 0;
+}
+
 }  // namespace
+
+bool makeCommitTable(const std::string& table) {
+    if (rt::exists(table) && !rt::deleteFile(table)) return false;
+    rt::TableSession s;
+    return s.createTable(table, {{kCommitField, rt::FieldKind::Text, 1}});
+}
 
 std::string replacementMarker(const std::string& job) { return rt::dataRoot() + "\\" + job + kMarkerExtension; }
 
 bool markReplacementBegun(const std::string& marker, const std::string& caption,
-                          const std::vector<GuardedItem>& items) {
+                          const std::vector<GuardedItem>& items, const CommitRecord& commit) {
     // A kept copy still in the cache when the marker reaches the disk could be gone after a
     // power cut, and the marker would then put nothing back.
     for (const GuardedItem& item : items)
         if (item.existed && !rt::exists(item.kept)) return false;
     if (!flushAll(items)) return false;
-    return rt::writeAll(marker, markerText(caption, items)) && rt::syncFileSystemOf(rt::nativePath(parentOf(marker)));
+    return rt::writeAll(marker, markerText(caption, items, commit)) && rt::syncFileSystemOf(rt::nativePath(parentOf(marker)));
 }
 
 bool clearReplacementMark(const std::string& marker) {
@@ -106,8 +135,20 @@ bool putBackUnfinished(const std::string& marker, std::string* caption) {
     if (!rt::exists(marker)) return true;
     std::string job;
     std::vector<GuardedItem> items;
+    CommitRecord commit;
     // An unreadable marker is kept: removing it would give up the only pointer to the old data.
-    if (!readMarker(marker, job, items)) return false;
+    if (!readMarker(marker, job, items, &commit)) return false;
+    if (!commit.table.empty()) {
+        const std::optional<bool> done = committed(commit.table);
+        if (!done) return false;
+        if (*done) {
+            // The mark goes first: killed between the two, the folder is only a stray copy, while
+            // without its commit table the job would be put back over its own committed tables.
+            if (!clearReplacementMark(marker)) return false;
+            if (!commit.workFolder.empty() && rt::exists(commit.workFolder)) rt::deleteFolderTree(commit.workFolder);
+            return true;
+        }
+    }
     if (caption) *caption = job;
     // Killed again while putting back, the marker stays and the next start does it all again.
     if (!putBackItems(items)) return false;
@@ -119,6 +160,7 @@ std::vector<std::string> putBackUnfinishedJobs() {
     for (const std::string& marker : rt::listFiles(rt::dataRoot(), std::string("*") + kMarkerExtension, false)) {
         std::string caption;
         const bool ok = putBackUnfinished(marker, &caption);
+        if (ok && caption.empty()) continue;  // carried forward: nothing went back
         notices.push_back(ok ? putBackNotice(caption) : putBackFailedNotice(caption));
     }
     return notices;

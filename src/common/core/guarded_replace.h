@@ -18,6 +18,21 @@ struct GuardedItem {
     bool existed = true;  // false: there was nothing, so putting it back removes the target
 };
 
+// A job whose last step is one table transaction can be carried forward instead of put back when
+// it is killed after that transaction committed but before its mark was cleared: the transaction
+// also appends a record to the job's commit table, an empty table without a password that the job
+// makes (makeCommitTable) before the mark. A job left marked whose commit table holds a record
+// had done all its work: nothing is put back, the mark is cleared and then its work folder goes.
+// The commit table must not be the transaction's first member, whose folder holds the
+// transaction's own journal.
+struct CommitRecord {
+    std::string table;       // program path of the commit table; "" for a job that is only put back
+    std::string workFolder;  // program path of the folder holding it, removed once the job is done
+};
+
+// Makes the commit table anew, empty; false when it could not.
+bool makeCommitTable(const std::string& table);
+
 // The marker of a job ("restore"), in the data root.
 std::string replacementMarker(const std::string& job);
 
@@ -25,7 +40,7 @@ std::string replacementMarker(const std::string& job);
 // after flushing everything written so far, so the kept copies are on the disk before it.
 // False when it could not be written: nothing may be replaced then.
 bool markReplacementBegun(const std::string& marker, const std::string& caption,
-                          const std::vector<GuardedItem>& items);
+                          const std::vector<GuardedItem>& items, const CommitRecord& commit = {});
 // Flushes what the job wrote, then removes the marker. False when either failed.
 bool clearReplacementMark(const std::string& marker);
 
@@ -34,12 +49,14 @@ bool clearReplacementMark(const std::string& marker);
 bool putBackItems(const std::vector<GuardedItem>& items);
 
 // When the marker is there, its job never finished: puts its items back, flushes, removes the
-// marker. True when there was none or all went back; *caption takes the job's caption when one
-// was put back.
+// marker (or, when its commit table holds a record, carries it forward). True when there was none,
+// all went back or the job was carried forward; *caption takes the job's caption when one was put
+// back.
 bool putBackUnfinished(const std::string& marker, std::string* caption = nullptr);
 
 // putBackUnfinished for every marker in the data root, for the program's start: the notice to
-// show for each job put back (and for one that could not be, which stays marked).
+// show for each job put back (and for one that could not be, which stays marked; none for a job
+// carried forward).
 std::vector<std::string> putBackUnfinishedJobs();
 
 // The notices putBackUnfinishedJobs gives.

@@ -22,6 +22,7 @@
 #include "accounting/core/accounting_import.h"
 #include "accounting/core/column_accounts.h"
 #include "accounting/core/setup_books_fixture.h"
+#include "accounting/crash/crash_books.h"
 #include "common/core/guarded_replace.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -34,10 +35,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using accountingcrash::addRecord;
+using accountingcrash::kPassword;
+using accountingcrash::unitContext;
+using accountingcrash::unitFolder;
 
 // Three batches of 50 random kills each (killtrial::Batch) make 150 kills of each job.
 constexpr int kBatches = 3;
-constexpr const char* kPassword = "pw";
 constexpr const char* kSourceUnit = "2";
 
 enum class Job { Import, Columns };
@@ -49,7 +53,6 @@ struct Tables {
     bool operator==(const Tables&) const = default;
 };
 
-std::string unitFolder() { return rt::dataRoot() + "\\" + accounting::kAccountingFolder; }
 constexpr const char* kColumnAccount = "管理费用";
 
 std::vector<std::string> tablesOf(Job job, const std::string& folder) {
@@ -66,22 +69,6 @@ Tables readTables(Job job, const std::string& folder) {
         t.records.push_back(testsupport::tableRecords(path, kPassword));
     }
     return t;
-}
-
-void addRecord(rt::TableSession& s, const std::string& path, const std::vector<std::pair<std::string, std::string>>& v) {
-    ASSERT_TRUE(s.open(path, kPassword)) << path;
-    ASSERT_TRUE(s.appendBlank());
-    std::vector<std::pair<std::string, rt::Value>> values;
-    for (const auto& [field, text] : v) values.emplace_back(field, rt::Value(text));
-    ASSERT_TRUE(s.replace(values)) << s.lastError();
-    s.close(path);
-}
-
-// The current unit, as the settings window opens it.
-accounting::AccountingContext unitContext() {
-    accounting::AccountingContext ctx = accountingtest::booksContext(kPassword);
-    ctx.acctFolder = unitFolder();
-    return ctx;
 }
 
 // The current unit in hsk and unit 2 in hsk\2, each with a chart of its own; the current unit's
