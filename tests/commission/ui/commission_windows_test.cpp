@@ -14,6 +14,7 @@
 #include "commission/ui/commission_scheme_window.h"
 #include "commission/ui/sales_total_commission_window.h"
 #include "common/core/commission_scheme.h"
+#include "common/core/table_store.h"
 #include "partners/partners.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/ini_file.h"
@@ -22,6 +23,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace commissiontest {
@@ -289,6 +291,38 @@ TEST_F(CommissionWindows, TheAddOnWindowKeepsItsStartingRowsLabelsNewTiersAndAdd
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功！"}));
     EXPECT_EQ(commission::loadTableRows(session, commission::addOnLinkTable().programPath(), kPassword),
               (commission::TextRows{{"甲店", "", ""}, {"乙店", "李四", "分段比例"}}));
+}
+
+// A ratio or link table that is there but cannot be read is said once when the window opens, and
+// its 保存 is refused: the starting rows are no stored ratios, and saving them would write over
+// the table.
+TEST_F(CommissionWindows, TheAddOnWindowNamesADamagedRatioOrLinkTableAndSavesNothingOverIt) {
+    roster({"张三"});
+    make(commission::addOnRatioTable());
+    make(commission::addOnLinkTable());
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnLinkTable().programPath(), kPassword,
+                                          {{"甲", "张三", "固定比例"}}).ok);
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnRatioTable().programPath(), kPassword,
+                                          {{"固定比例", "", "", "0.8", "0.05"}}).ok);
+    for (const bool links : {true, false})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            if (damage == testsupport::TableDamage::OtherFields) continue;  // read by position
+            const common::TableDef& def = links ? commission::addOnLinkTable() : commission::addOnRatioTable();
+            SCOPED_TRACE(def.file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const testsupport::DamagedTableFile damaged(def.programPath(), damage, kPassword);
+            const std::string message = common::damagedTableMessage(def.programPath());
+            commission::CommissionModule module(ctx);
+            rt::DialogScript script;
+            {
+                commission::BusinessAddOnWindow w(module);
+                EXPECT_EQ(script.shownTexts(), std::vector<std::string>{message});
+                (links ? w.linkToolbar() : w.ratioToolbar()).click(2);
+                EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{message, message}));
+            }
+            module.session.closeAll();
+            EXPECT_TRUE(damaged.untouched());
+        }
 }
 
 }  // namespace
