@@ -5,6 +5,8 @@
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/tables.h"
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
 
 namespace billstest {
 namespace {
@@ -170,6 +172,27 @@ TEST_F(BillSettings, KeptTablesOfAYearAreMadeOnFirstUseAndReadEmptyBefore) {
     // A second call keeps what is there.
     ASSERT_TRUE(bills::ensureKeptBillTables(module_.session, "xsk", "bjbf", password_));
     EXPECT_EQ(bills::keptBillNumbers(module_.session, header, password_).size(), 1u);
+}
+
+// Kept headers that are there but cannot be read are no year without bills: no numbers, and the
+// file named.
+TEST_F(BillSettings, DamagedKeptHeadersGiveNoNumbersAndNameTheFile) {
+    fillModule(BillGroup::Sales);
+    ASSERT_TRUE(bills::ensureKeptBillTables(module_.session, "xsk", "bjbf", password_));
+    const std::string header = bills::keptHeaderPath("xsk", "bjbf");
+    append(header, {rt::Value(rt::DateTime{2026, 3, 15}), rt::Value(3), rt::Value("PF260315t3")});
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(header, damage, password_);
+        std::string error;
+        EXPECT_TRUE(bills::keptBillNumbers(module_.session, header, password_, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(header));
+        module_.session.closeAll();
+    }
+    std::string error = "x";
+    EXPECT_EQ(bills::keptBillNumbers(module_.session, header, password_, &error).size(), 1u);
+    EXPECT_EQ(error, "");
 }
 
 TEST_F(BillSettings, PartiesCarryTheirCodesAndWarehousesTheirNumbers) {
