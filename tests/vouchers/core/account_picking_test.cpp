@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "books_fixture.h"
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
 #include "vouchers/core/account_picking.h"
 #include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_navigation.h"
@@ -134,6 +136,33 @@ TEST_F(Picking, MultiColumnPickDropsOnlyThePickedLinesOwnAllocation) {
     });
     fx_.closeAll();
     EXPECT_EQ(left, (std::vector<int>{1}));
+}
+
+// A work table that is there but cannot be read would keep the line's earlier allocation: the
+// pick is refused with the file named and the line left as it was.
+TEST_F(Picking, AMultiColumnPickOverADamagedWorkTableIsRefused) {
+    const std::string work = allocationWorkTablePath("管理费用");
+    ASSERT_TRUE(fx_.open(accounting::ledgerTemplatePath(acctFolder(), "管理费用"), kPassword));
+    ASSERT_TRUE(fx_.copyStructure(work));
+    fx_.closeAll();
+    ASSERT_TRUE(fx_.open(work, kPassword));
+    ASSERT_TRUE(fx_.append({rt::Value(2026), rt::Value(3), rt::Value(1), rt::Value(1), rt::Value("x"), rt::Value(1.0),
+                            rt::Value(0.0), rt::Value(0.0), rt::Value(1)}));
+    fx_.closeAll();
+    auto list = fullAccountList(module_, rows_, 0);
+    ASSERT_TRUE(list);
+    const size_t at = static_cast<size_t>(std::find(list->items.begin(), list->items.end(), "管理费用") - list->items.begin());
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(work, damage, kPassword);
+        std::string error;
+        EXPECT_FALSE(pickAccount(module_, rows_, 0, kColAccount, *list, at, &error));
+        EXPECT_EQ(error, common::damagedTableMessage(work));
+        EXPECT_EQ(rows_[0].account(), "");
+        module_.session.closeAll();
+        EXPECT_TRUE(damaged.untouched());
+    }
 }
 
 }  // namespace
