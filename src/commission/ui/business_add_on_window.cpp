@@ -78,12 +78,13 @@ BusinessAddOnWindow::BusinessAddOnWindow(CommissionModule& module, QWidget* pare
 
     layOutRatioGrid();
     const CommissionContext& c = module_.context;
-    persons_ = loadCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword);
+    std::string personsError;
+    persons_ = loadCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword, &personsError);
     loadLinks();
     loadRatios();
     // Said once: the grid of a table that cannot be read stays as the window starts it, and its
     // 保存 is refused, so the table is neither shown as empty nor written over.
-    const std::string& unread = linksError_.empty() ? ratiosError_ : linksError_;
+    const std::string& unread = !linksError_.empty() ? linksError_ : !ratiosError_.empty() ? ratiosError_ : personsError;
     if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
 
     connect(ratioGrid_, &rt::Grid::editStarting, this,
@@ -201,8 +202,11 @@ void BusinessAddOnWindow::importCandidates() {
     // The list is filled afresh, so a second import does not list every customer twice.
     batchList_->clear();
     const CommissionContext& c = module_.context;
-    for (const auto& name :
-         addOnCandidates(module_.session, c.commCustomerLevelsPath, c.commCustomersPath, c.commDbPassword))
+    std::string unread;
+    const std::vector<std::string> candidates =
+        addOnCandidates(module_.session, c.commCustomerLevelsPath, c.commCustomersPath, c.commDbPassword, &unread);
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
+    for (const auto& name : candidates)
         batchList_->add(name);
 }
 

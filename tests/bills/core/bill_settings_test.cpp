@@ -209,6 +209,22 @@ TEST_F(BillSettings, PartiesCarryTheirCodesAndWarehousesTheirNumbers) {
     EXPECT_TRUE(bills::partyList(module_).empty());
 }
 
+// A customer table that is there but cannot be read gives no parties and is named.
+TEST_F(BillSettings, ADamagedPartyTableGivesNoPartiesAndIsNamed) {
+    addCustomer("KH001", "甲商店");
+    fillModule(BillGroup::Sales);
+    const std::string file = partners::customerTable().pathIn(module_.context.billCustomerFolder);
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, password_);
+        std::string error;
+        EXPECT_TRUE(bills::partyList(module_, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(file));
+        module_.session.closeAll();
+    }
+}
+
 TEST_F(BillSettings, PartyPanelLabelsFollowTheCustomerAndLevelFields) {
     fillModule(BillGroup::Sales);
     const auto labels = bills::customerPanelLabels(module_);

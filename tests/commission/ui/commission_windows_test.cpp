@@ -203,6 +203,31 @@ TEST_F(CommissionWindows, AFailedTierSaveSaysSoAndKeepsWhatWasTyped) {
     EXPECT_EQ(w.grid().text(w.grid().rowCount() - 1, 2), "0.5");
 }
 
+// A persons table that is there but cannot be read is said once when the window opens, and its
+// 保存 is refused: the empty grid is no list without persons.
+TEST_F(CommissionWindows, ThePersonWindowNamesADamagedPersonsTableAndSavesNothingOverIt) {
+    roster({"张三"});
+    make(commission::commissionPersonTable());
+    add(commission::commissionPersonTable(), std::vector<commission::CommissionPersonRecord>{{"张三", ""}});
+    const std::string file = commission::commissionPersonTable().programPath();
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+        commission::CommissionModule module(ctx);
+        rt::DialogScript script;
+        {
+            commission::CommissionPersonWindow w(module);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+            EXPECT_EQ(w.grid().rowCount(), 1);
+            w.toolbar().click(2);
+            EXPECT_EQ(script.shownTexts().size(), 2u);
+        }
+        module.session.closeAll();
+        EXPECT_TRUE(damaged.untouched());
+    }
+}
+
 TEST_F(CommissionWindows, ThePersonWindowAddsRosterNamesOnceAndSavesThem) {
     roster({"张三", "李四", "王五"});
     make(commission::commissionPersonTable());
