@@ -67,17 +67,14 @@ StatisticsTable buildPartnerSummary(rt::TableSession& session, const std::string
 }
 
 std::vector<std::string> partnerTreeItems(rt::TableSession& session, const std::string& partnerTablePath,
-                                          const std::string& password) {
+                                          const std::string& password, std::string* error) {
     std::vector<std::string> items;
+    if (error) error->clear();
     if (!rt::exists(partnerTablePath)) return items;
-    std::string error;
-    common::TableUse use(session, partnerTablePath, password, error);
-    if (!use) return items;
     items.push_back(kDefaultPartner);
-    session.countWhere([&](const rt::Row& r) {
-        items.push_back(r.text(partners::kCustomerName));
-        return false;
-    });
+    if (!common::walkTableIfAny(session, partnerTablePath, password, {partners::kCustomerName},
+                                [&](const rt::Row& r) { items.push_back(r.text(partners::kCustomerName)); }, error))
+        items.clear();
     return items;
 }
 

@@ -28,8 +28,9 @@ StatisticsTable buildPartnerSummary(rt::TableSession& session, const std::string
                                     const std::string& password, StatisticsGroup group);
 
 // The items of the partner tree: "默认", then the 单位名称 of every record of the partner table in
-// table order. Empty when the table does not exist or cannot be read.
+// table order. Empty when the table does not exist; empty with *error set (common::damagedTableMessage
+// for a damaged table) when it is there but cannot be read.
 std::vector<std::string> partnerTreeItems(rt::TableSession& session, const std::string& partnerTablePath,
-                                          const std::string& password);
+                                          const std::string& password, std::string* error = nullptr);
 
 }  // namespace statistics

@@ -124,9 +124,11 @@ void StatisticsPanelWindow::listPartners() {
     window_.state().scopeText = kPickedPartnerScope;
     if (partnerTree_->itemCount() > 0) return;
     const StatisticsContext& ctx = window_.context();
+    std::string unread;
     for (const std::string& name :
-         partnerTreeItems(window_.session(), window_.state().partnerTablePath, ctx.dbPassword))
+         partnerTreeItems(window_.session(), window_.state().partnerTablePath, ctx.dbPassword, &unread))
         partnerTree_->addItem(-1, name);
+    if (!unread.empty()) showTopMost(unread, common::NoticeIcon::Error);
 }
 
 // ---- Detail and partner trees -------------------------------------------------------------

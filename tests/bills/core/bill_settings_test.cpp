@@ -4,6 +4,7 @@
 
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/tables.h"
 #include "common/core/table_store.h"
 #include "support/table_fixture.h"
@@ -207,6 +208,32 @@ TEST_F(BillSettings, PartiesCarryTheirCodesAndWarehousesTheirNumbers) {
               (std::vector<std::pair<std::string, std::string>>{{"401", "主仓库"}, {"402", "二号库"}}));
     fillModule(BillGroup::Purchases);
     EXPECT_TRUE(bills::partyList(module_).empty());
+}
+
+// A held bill table that is there but cannot be read is no table without held bills: the lists and
+// the bill still in entry are empty, and the file is named.
+TEST_F(BillSettings, ADamagedHeldBillTableIsNamed) {
+    fillModule(BillGroup::Sales);
+    bills::loadBillSettings(module_);
+    const std::string file = module_.state.heldBillTablePath;
+    testsupport::makeLockedTable(module_.session, file, bills::heldBillTable().fields, password_);
+    bills::HeldBillRecord held;
+    held.number = "PF260315t3";
+    held.state = static_cast<int>(bills::HeldBillState::InEntry);
+    ASSERT_TRUE(common::TableStore<bills::HeldBillRecord>(module_.session, file, password_).append(held));
+    ASSERT_EQ(bills::newestHeldBillInEntry(module_), "PF260315t3");
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, password_);
+        std::string error;
+        EXPECT_TRUE(bills::listHeldBills(module_, file, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(file));
+        error.clear();
+        EXPECT_EQ(bills::newestHeldBillInEntry(module_, &error), "");
+        EXPECT_EQ(error, common::damagedTableMessage(file));
+        module_.session.closeAll();
+    }
 }
 
 // A customer table that is there but cannot be read gives no parties and is named.

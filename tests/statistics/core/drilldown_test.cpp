@@ -7,6 +7,7 @@
 #include "statistics/core/detail_listing.h"
 #include "statistics/core/goods_search.h"
 #include "statistics/core/partner_summary.h"
+#include "support/table_fixture.h"
 
 namespace drilltest {
 namespace {
@@ -302,6 +303,16 @@ TEST_F(PartnerSummary, ThePartnerTreeListsTheDefaultPartyFirst) {
     session.close(customers.programPath());
     EXPECT_EQ(statistics::partnerTreeItems(session, customers.programPath(), kPassword),
               (Texts{"默认", "张三", "李四"}));
+    // A partner table that is there but cannot be read is named, not listed as 默认 alone.
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(customers.programPath(), damage, kPassword);
+        std::string error;
+        EXPECT_TRUE(statistics::partnerTreeItems(session, customers.programPath(), kPassword, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(customers.programPath()));
+        session.closeAll();
+    }
 }
 
 }  // namespace
