@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/core/table_store.h"
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/statements/core/statement_computation.h"
 #include "accounting_fixture.h"
+#include "common/core/table_store.h"
 
 namespace {
 

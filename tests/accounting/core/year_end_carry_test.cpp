@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/core/table_store.h"
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/core/year_end_carry.h"
 #include "accounting_fixture.h"
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 

@@ -63,16 +63,7 @@ TEST_F(CommissionPersons, EveryNameListNamesADamagedTable) {
     roster({"张三"});
     make(commission::commissionPersonTable());
     add(commission::commissionPersonTable(), std::vector<commission::CommissionPersonRecord>{{"李四", ""}});
-    make(partners::customerLevelTable());
-    make(partners::customerTable());
-    partners::CustomerLevelRecord gold;
-    gold.name = "金卡";
-    gold.addOn = "可";
-    add(partners::customerLevelTable(), std::vector{gold});
-    partners::CustomerRecord a;
-    a.name = "甲店";
-    a.level = "金卡";
-    add(partners::customerTable(), std::vector{a});
+    addOnCustomers({"甲店"});
     const std::string levels = partners::customerLevelTable().programPath(),
                       customers = partners::customerTable().programPath();
     using Read = std::function<std::size_t(std::string*)>;

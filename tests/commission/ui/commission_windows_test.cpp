@@ -260,17 +260,7 @@ TEST_F(CommissionWindows, TheAddOnWindowKeepsItsStartingRowsLabelsNewTiersAndAdd
     make(commission::commissionPersonTable());
     make(commission::addOnRatioTable());
     make(commission::addOnLinkTable());
-    make(partners::customerLevelTable());
-    make(partners::customerTable());
-    partners::CustomerLevelRecord gold;
-    gold.name = "金卡";
-    gold.addOn = "可";
-    add(partners::customerLevelTable(), std::vector{gold});
-    partners::CustomerRecord a, b;
-    a.name = "甲店";
-    a.level = b.level = "金卡";
-    b.name = "乙店";
-    add(partners::customerTable(), std::vector{a, b});
+    addOnCustomers({"甲店", "乙店"});
 
     commission::CommissionModule module(ctx);
     commission::BusinessAddOnWindow w(module);

@@ -141,14 +141,7 @@ TEST_F(Picking, MultiColumnPickDropsOnlyThePickedLinesOwnAllocation) {
 // A work table that is there but cannot be read would keep the line's earlier allocation: the
 // pick is refused with the file named and the line left as it was.
 TEST_F(Picking, AMultiColumnPickOverADamagedWorkTableIsRefused) {
-    const std::string work = allocationWorkTablePath("管理费用");
-    ASSERT_TRUE(fx_.open(accounting::ledgerTemplatePath(acctFolder(), "管理费用"), kPassword));
-    ASSERT_TRUE(fx_.copyStructure(work));
-    fx_.closeAll();
-    ASSERT_TRUE(fx_.open(work, kPassword));
-    ASSERT_TRUE(fx_.append({rt::Value(2026), rt::Value(3), rt::Value(1), rt::Value(1), rt::Value("x"), rt::Value(1.0),
-                            rt::Value(0.0), rt::Value(0.0), rt::Value(1)}));
-    fx_.closeAll();
+    const std::string work = leaveAllocation("管理费用", 1);
     auto list = fullAccountList(module_, rows_, 0);
     ASSERT_TRUE(list);
     const size_t at = static_cast<size_t>(std::find(list->items.begin(), list->items.end(), "管理费用") - list->items.begin());

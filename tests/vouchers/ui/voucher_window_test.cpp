@@ -364,14 +364,7 @@ TEST_F(VoucherWindowTest, PickingOverADamagedAllocationWorkTableNamesItAndLeaves
     open();
     window_->runCommand(VoucherCommand::New);
     // A new voucher starts without work tables; one is left as a line allocated before.
-    const std::string work = allocationWorkTablePath("管理费用");
-    ASSERT_TRUE(fx_.open(accounting::ledgerTemplatePath(acctFolder(), "管理费用"), kPassword));
-    ASSERT_TRUE(fx_.copyStructure(work));
-    fx_.closeAll();
-    ASSERT_TRUE(fx_.open(work, kPassword));
-    ASSERT_TRUE(fx_.append({rt::Value(2026), rt::Value(3), rt::Value(1), rt::Value(1), rt::Value("x"), rt::Value(1.0),
-                            rt::Value(0.0), rt::Value(0.0), rt::Value(1)}));
-    fx_.closeAll();
+    const std::string work = leaveAllocation("管理费用", 1);
     for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
         SCOPED_TRACE(testsupport::tableDamageName(damage));
         const testsupport::DamagedTableFile damaged(work, damage, kPassword);
