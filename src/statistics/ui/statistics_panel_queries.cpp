@@ -76,6 +76,10 @@ void StatisticsPanelWindow::buildDetailListing(ParameterOrder order) {
     rt::Grid& grid = window_.detailGrid();
     grid.setRowCount(kDetailTitleRows);
     window_.showDetailGrid();
+    if (!listing.error.empty()) {
+        showTopMost(listing.error, common::NoticeIcon::Error);
+        return;
+    }
     grid.setRowCount(kDetailTitleRows + static_cast<int>(listing.rows.size()) + 1);
     int row = kDetailTitleRows;
     for (const auto& texts : listing.rows) grid.setRowTexts(row++, texts);

@@ -120,6 +120,19 @@ TEST_F(GoodsSearch, CellsWhoseJoinedCodesReadAlikeStayApart) {
     ASSERT_EQ(listing.rows.size(), 2u);
     EXPECT_EQ(listing.rows[0][3], "C1");
     EXPECT_EQ(listing.rows[1][3], "C11");
+
+    // Detail lines that are there but cannot be read list nothing, not a 累计 of 0, and are named.
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(paths.detail, damage, kPassword);
+        listing = statistics::detailListing(session, paths.detail, kPassword, ParameterOrder::Level1First,
+                                            StatisticsGroup::Sales);
+        EXPECT_TRUE(listing.rows.empty());
+        EXPECT_TRUE(listing.total.empty());
+        EXPECT_EQ(listing.error, common::damagedTableMessage(paths.detail));
+        session.closeAll();
+    }
 }
 
 TEST_F(GoodsSearch, AFieldSearchListsCandidatesInCodeOrderUpToTheExactHit) {
@@ -289,6 +302,17 @@ TEST_F(PartnerSummary, PurchasesHaveThreeColumnsAndAnEmptyTableTotalsZero) {
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[1], (Texts{"", "累计", "0", "0", "0"}));
     EXPECT_TRUE(statistics::buildPartnerSummary(session, paths.sorted, kPassword, StatisticsGroup::None).rows.empty());
+
+    // Lines that are there but cannot be read give no 累计 of zeros: the header alone, the file named.
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(paths.sorted, damage, kPassword);
+        t = statistics::buildPartnerSummary(session, paths.sorted, kPassword, StatisticsGroup::Sales);
+        EXPECT_EQ(t.rows.size(), 1u);
+        EXPECT_EQ(t.error, common::damagedTableMessage(paths.sorted));
+        session.closeAll();
+    }
 }
 
 TEST_F(PartnerSummary, ThePartnerTreeListsTheDefaultPartyFirst) {
