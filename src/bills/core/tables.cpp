@@ -110,16 +110,11 @@ bool ensureKeptBillTables(rt::TableSession& session, const std::string& docFolde
 }
 
 std::vector<std::string> keptBillNumbers(rt::TableSession& session, const std::string& headerPath,
-                                         const std::string& password) {
+                                         const std::string& password, std::string* error) {
     std::vector<std::string> numbers;
-    if (!rt::exists(headerPath)) return numbers;
-    std::string error;
-    common::TableUse use(session, headerPath, password, error);
-    if (!use) return numbers;
-    session.countWhere([&](const rt::Row& row) {
-        numbers.push_back(row.text(kKeptNumber));
-        return false;
-    });
+    if (!common::walkTableIfAny(session, headerPath, password, {kKeptNumber},
+                                [&](const rt::Row& row) { numbers.push_back(row.text(kKeptNumber)); }, error))
+        numbers.clear();
     return numbers;
 }
 

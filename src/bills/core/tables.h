@@ -114,8 +114,10 @@ bool ensureKeptBillTables(rt::TableSession& session, const std::string& docFolde
                           const std::string& password);
 
 // The bill numbers of the kept headers of a year, in table order; empty when the table is missing.
+// A table that is there but cannot be read gives none with *error set (common::damagedTableMessage
+// for a damaged one): a number taken after an empty list could be one already kept.
 std::vector<std::string> keptBillNumbers(rt::TableSession& session, const std::string& headerPath,
-                                         const std::string& password);
+                                         const std::string& password, std::string* error = nullptr);
 
 // ---- Staff lists in the HR folder ---------------------------------------------------------------
 inline constexpr const char* kStaffName = hr::kStaffName;

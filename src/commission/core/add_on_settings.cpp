@@ -51,17 +51,30 @@ bool ratioCellEditable(int row, int column) {
 }
 
 std::vector<std::string> addOnCandidates(rt::TableSession& session, const std::string& levelsPath,
-                                         const std::string& customersPath, const std::string& password) {
+                                         const std::string& customersPath, const std::string& password,
+                                         std::string* error) {
     std::vector<std::string> names;
-    if (!rt::exists(levelsPath)) return names;
     std::vector<std::string> levels;
-    for (const auto& level : common::TableStore<partners::CustomerLevelRecord>(session, levelsPath, password).list())
-        if (level.addOn == kAddOnAllowed) levels.push_back(level.name);
-    if (levels.empty() || !rt::exists(customersPath)) return names;
-    const auto customers = common::TableStore<partners::CustomerRecord>(session, customersPath, password).list();
+    // Only the fields read are required of either table.
+    if (!common::walkTableIfAny(session, levelsPath, password, {partners::kLevelName, partners::kLevelAddOn},
+                                [&](const rt::Row& row) {
+                                    if (row.text(partners::kLevelAddOn) == kAddOnAllowed)
+                                        levels.push_back(row.text(partners::kLevelName));
+                                },
+                                error) ||
+        levels.empty())
+        return names;
+    std::vector<std::pair<std::string, std::string>> customers;  // name, level
+    if (!common::walkTableIfAny(session, customersPath, password, {partners::kCustomerName, partners::kCustomerLevel},
+                                [&](const rt::Row& row) {
+                                    customers.emplace_back(row.text(partners::kCustomerName),
+                                                           row.text(partners::kCustomerLevel));
+                                },
+                                error))
+        return names;
     for (const auto& level : levels)
-        for (const auto& c : customers)
-            if (c.level == level) names.push_back(c.name);
+        for (const auto& [name, of] : customers)
+            if (of == level) names.push_back(name);
     return names;
 }
 

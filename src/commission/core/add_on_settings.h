@@ -45,9 +45,11 @@ inline constexpr int kReductionColumn = 3;
 bool ratioCellEditable(int row, int column);
 
 // The customers of the levels that allow add-ons (可否附加 exactly "可"), grouped by level in level
-// order, each group in customer table order.
+// order, each group in customer table order. A table that is there but cannot be read gives none
+// with *error set (common::damagedTableMessage for a damaged one).
 std::vector<std::string> addOnCandidates(rt::TableSession& session, const std::string& levelsPath,
-                                         const std::string& customersPath, const std::string& password);
+                                         const std::string& customersPath, const std::string& password,
+                                         std::string* error = nullptr);
 
 // The ticked names that no row of `existing` holds, in list order, each once.
 std::vector<std::string> namesToAdd(const std::vector<std::string>& ticked, const std::vector<std::string>& existing);

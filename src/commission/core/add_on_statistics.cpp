@@ -107,17 +107,17 @@ common::RuleResult checkAddOnTables(rt::TableSession& session, const std::string
 }
 
 std::vector<AddOnLink> loadAddOnLinks(rt::TableSession& session, const std::string& commissionFolder,
-                                      const std::string& password) {
+                                      const std::string& password, std::string* error) {
     std::vector<AddOnLink> links;
-    for (const auto& row : loadTableRows(session, addOnLinkTable().pathIn(commissionFolder), password))
+    for (const auto& row : loadTableRows(session, addOnLinkTable().pathIn(commissionFolder), password, error))
         links.push_back({cell(row, kLinkNameField), cell(row, kLinkModeField)});
     return links;
 }
 
 AddOnRatios loadAddOnRatios(rt::TableSession& session, const std::string& commissionFolder,
-                            const std::string& password) {
+                            const std::string& password, std::string* error) {
     AddOnRatios ratios;
-    const TextRows rows = loadTableRows(session, addOnRatioTable().pathIn(commissionFolder), password);
+    const TextRows rows = loadTableRows(session, addOnRatioTable().pathIn(commissionFolder), password, error);
     if (rows.empty()) return ratios;
     ratios.fixedRatio = cell(rows.front(), kShareRatioField);
     for (size_t r = 1; r < rows.size(); ++r)

@@ -51,16 +51,17 @@ inline constexpr const char* kAddOnLinkFieldsNotText =
     "业务附加对象表glyg.edb的第1个字段（附加对象名称）和第3个字段（分成方式）必须是文本字段，无法统计";
 inline constexpr const char* kAddOnShareFieldNotText = "业务附加比例表fcbl.edb的“比例”字段必须是文本字段，无法统计";
 // Checks both tables in the commission folder; a missing table passes (it gives no links or no
-// ratios), as does one that will not open (it gives none either).
+// ratios), one that will not open is refused with common::damagedTableMessage.
 common::RuleResult checkAddOnTables(rt::TableSession& session, const std::string& commissionFolder,
                                     const std::string& password);
 
 // The links of glyg.edb and the ratios of fcbl.edb in the commission folder, in table order;
-// empty when a table is missing or will not open.
+// empty when a table is missing. A table that is there but cannot be read gives none with *error
+// set (common::damagedTableMessage for a damaged one): every share would read as none.
 std::vector<AddOnLink> loadAddOnLinks(rt::TableSession& session, const std::string& commissionFolder,
-                                      const std::string& password);
+                                      const std::string& password, std::string* error = nullptr);
 AddOnRatios loadAddOnRatios(rt::TableSession& session, const std::string& commissionFolder,
-                            const std::string& password);
+                            const std::string& password, std::string* error = nullptr);
 
 // The share of an amount under a share mode, rounded to 2 decimals, as text: "固定比例" takes the
 // fixed ratio, "分段比例" the ratio of the first tier with amount − 起点 > 1e-7 and

@@ -6,21 +6,24 @@
 namespace commission {
 
 std::vector<std::string> rosterNames(rt::TableSession& session, const std::string& hrFolder,
-                                     const std::string& password) {
-    return hr::staffNames(session, hr::rosterTable().pathIn(hrFolder), password);
+                                     const std::string& password, std::string* error) {
+    return hr::staffNames(session, hr::rosterTable().pathIn(hrFolder), password, error);
 }
 
 std::vector<CommissionPersonRecord> commissionPersons(rt::TableSession& session, const std::string& hrFolder,
-                                                      const std::string& password) {
-    const std::string path = commissionPersonTable().pathIn(hrFolder);
-    if (!rt::exists(path)) return {};
-    return common::TableStore<CommissionPersonRecord>(session, path, password).list();
+                                                      const std::string& password, std::string* error) {
+    return common::recordsIfAny<CommissionPersonRecord>(session, commissionPersonTable().pathIn(hrFolder), password,
+                                                        error);
 }
 
 std::vector<std::string> loadCommissionPersons(rt::TableSession& session, const std::string& hrFolder,
-                                               const std::string& password) {
-    std::vector<std::string> names = hr::staffNames(session, commissionPersonTable().pathIn(hrFolder), password);
-    if (names.empty()) names = rosterNames(session, hrFolder, password);
+                                               const std::string& password, std::string* error) {
+    std::string unread;
+    if (!error) error = &unread;
+    std::vector<std::string> names =
+        hr::staffNames(session, commissionPersonTable().pathIn(hrFolder), password, error);
+    // Only a table without persons falls back to the roster: a damaged one would offer every name.
+    if (names.empty() && error->empty()) names = rosterNames(session, hrFolder, password, error);
     return names;
 }
 

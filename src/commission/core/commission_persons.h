@@ -24,15 +24,18 @@ struct CommissionPersonRecord {
 };
 
 // Every 姓名 of the roster hmc.edb of the HR folder, in table order; empty when it is missing.
+// Each reader here gives nothing, with *error set (common::damagedTableMessage for a damaged
+// table), for a table that is there but cannot be read.
 std::vector<std::string> rosterNames(rt::TableSession& session, const std::string& hrFolder,
-                                     const std::string& password);
+                                     const std::string& password, std::string* error = nullptr);
 // Every record of tcyg.edb of the HR folder, in table order.
 std::vector<CommissionPersonRecord> commissionPersons(rt::TableSession& session, const std::string& hrFolder,
-                                                      const std::string& password);
+                                                      const std::string& password, std::string* error = nullptr);
 // The names commission persons are picked from: the 姓名 of every tcyg.edb record, or, when the
-// table holds none, every roster name, read from hmc.edb itself.
+// table holds none, every roster name, read from hmc.edb itself. A damaged tcyg.edb does not fall
+// back to the roster.
 std::vector<std::string> loadCommissionPersons(rt::TableSession& session, const std::string& hrFolder,
-                                               const std::string& password);
+                                               const std::string& password, std::string* error = nullptr);
 
 // Replaces the persons with the given records in one batch: "保存成功！" only when every record was
 // written, else "保存失败！" with the table as it was.

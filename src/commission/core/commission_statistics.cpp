@@ -340,9 +340,10 @@ StatsView salesTotalCommissionStats(rt::TableSession& session, const StatsReques
 }
 
 std::vector<std::string> commissionPersonBoxEntries(rt::TableSession& session, const std::string& hrFolder,
-                                                    const std::string& password) {
+                                                    const std::string& password, std::string* error) {
     std::vector<std::string> entries{kAllPersons};
-    for (std::string& name : loadCommissionPersons(session, hrFolder, password)) entries.push_back(std::move(name));
+    for (std::string& name : loadCommissionPersons(session, hrFolder, password, error))
+        entries.push_back(std::move(name));
     return entries;
 }
 

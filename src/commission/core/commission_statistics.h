@@ -85,8 +85,9 @@ StatsView salesTotalCommissionStats(rt::TableSession& session, const StatsReques
 std::string salesTierCommissionText(const std::vector<SalesTier>& tiers, double total);
 
 // The person box's entries: "所有提成人", then the commission persons of tcyg.edb in the HR
-// folder, or the whole roster when that table holds none.
+// folder, or the whole roster when that table holds none; "所有提成人" alone, with *error set, when
+// either table is there but cannot be read.
 std::vector<std::string> commissionPersonBoxEntries(rt::TableSession& session, const std::string& hrFolder,
-                                                    const std::string& password);
+                                                    const std::string& password, std::string* error = nullptr);
 
 }  // namespace commission

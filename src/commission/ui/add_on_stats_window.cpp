@@ -85,7 +85,16 @@ AddOnStatsWindow::AddOnStatsWindow(const common::ModuleContext& ctx, QWidget* pa
 
     // A table refused here gives no links and no ratios, so no run computes from it.
     tablesCheck_ = checkAddOnTables(session_, commissionFolder_, password_);
-    if (tablesCheck_.ok) links_ = loadAddOnLinks(session_, commissionFolder_, password_);
+    std::string unread;
+    if (tablesCheck_.ok) links_ = loadAddOnLinks(session_, commissionFolder_, password_, &unread);
+    if (tablesCheck_.ok && unread.empty()) ratios_ = loadAddOnRatios(session_, commissionFolder_, password_, &unread);
+    // A table that opened but could not be read through is refused as the check refuses one that
+    // would not open.
+    if (!unread.empty()) {
+        links_.clear();
+        ratios_ = {};
+        tablesCheck_ = common::RuleResult::failure(unread, common::NoticeIcon::Error);
+    }
     for (const AddOnLink& link : links_) link_->add(link.name);
 
     grid_->setFixedRows(1);
@@ -94,8 +103,6 @@ AddOnStatsWindow::AddOnStatsWindow(const common::ModuleContext& ctx, QWidget* pa
     grid_->setRowCount(1);
     grid_->setRowTexts(0, {kAddOnHeader[0], kAddOnHeader[1], kAddOnHeader[2]});
     grid_->setAlignment({0, 0, 1, kColumns}, kAlignCentre);
-
-    if (tablesCheck_.ok) ratios_ = loadAddOnRatios(session_, commissionFolder_, password_);
 
     // No entry is chosen in either box when the window opens.
     method_->setCurrent(-1);

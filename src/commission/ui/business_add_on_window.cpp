@@ -78,9 +78,14 @@ BusinessAddOnWindow::BusinessAddOnWindow(CommissionModule& module, QWidget* pare
 
     layOutRatioGrid();
     const CommissionContext& c = module_.context;
-    persons_ = loadCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword);
+    std::string personsError;
+    persons_ = loadCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword, &personsError);
     loadLinks();
     loadRatios();
+    // Said once: the grid of a table that cannot be read stays as the window starts it, and its
+    // 保存 is refused, so the table is neither shown as empty nor written over.
+    const std::string& unread = !linksError_.empty() ? linksError_ : !ratiosError_.empty() ? ratiosError_ : personsError;
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
 
     connect(ratioGrid_, &rt::Grid::editStarting, this,
             [](int row, int col, bool* cancel) { *cancel = !ratioCellEditable(row, col); });
@@ -136,7 +141,8 @@ void BusinessAddOnWindow::colourTierRow(int row) {
 
 void BusinessAddOnWindow::loadRatios() {
     const CommissionContext& c = module_.context;
-    const TextRows rows = loadTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder), c.commDbPassword);
+    const TextRows rows =
+        loadTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder), c.commDbPassword, &ratiosError_);
     if (rows.empty()) return;  // the four starting rows stay
     ratioGrid_->setRowCount(kRatioHeaderRows);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -150,7 +156,8 @@ void BusinessAddOnWindow::loadRatios() {
 
 void BusinessAddOnWindow::loadLinks() {
     const CommissionContext& c = module_.context;
-    for (const auto& cells : loadTableRows(module_.session, addOnLinkTable().pathIn(c.commDataFolder), c.commDbPassword)) {
+    for (const auto& cells :
+         loadTableRows(module_.session, addOnLinkTable().pathIn(c.commDataFolder), c.commDbPassword, &linksError_)) {
         const int row = linkGrid_->appendRow();
         for (size_t j = 0; j < cells.size() && j < static_cast<size_t>(kLinkColumns); ++j)
             linkGrid_->setText(row, static_cast<int>(j), cells[j]);
@@ -169,6 +176,7 @@ void BusinessAddOnWindow::deleteTierRow() {
 }
 
 bool BusinessAddOnWindow::saveRatios() {
+    if (!ratiosError_.empty()) return common::showResult(common::RuleResult::failure(ratiosError_, common::NoticeIcon::Error));
     const CommissionContext& c = module_.context;
     return common::showResult(saveTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder),
                                             c.commDbPassword, gridRows(*ratioGrid_, kFixedShareRow)));
@@ -181,6 +189,7 @@ void BusinessAddOnWindow::deleteLinkRow() {
 }
 
 bool BusinessAddOnWindow::saveLinks() {
+    if (!linksError_.empty()) return common::showResult(common::RuleResult::failure(linksError_, common::NoticeIcon::Error));
     const CommissionContext& c = module_.context;
     return common::showResult(saveTableRows(module_.session, addOnLinkTable().pathIn(c.commDataFolder),
                                             c.commDbPassword, gridRows(*linkGrid_, 1)));
@@ -193,8 +202,11 @@ void BusinessAddOnWindow::importCandidates() {
     // The list is filled afresh, so a second import does not list every customer twice.
     batchList_->clear();
     const CommissionContext& c = module_.context;
-    for (const auto& name :
-         addOnCandidates(module_.session, c.commCustomerLevelsPath, c.commCustomersPath, c.commDbPassword))
+    std::string unread;
+    const std::vector<std::string> candidates =
+        addOnCandidates(module_.session, c.commCustomerLevelsPath, c.commCustomersPath, c.commDbPassword, &unread);
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
+    for (const auto& name : candidates)
         batchList_->add(name);
 }
 

@@ -57,6 +57,8 @@ private:
 
     CommissionModule& module_;
     std::vector<std::string> persons_;
+    // Why fcbl.edb or glyg.edb, there but unreadable, gave no rows: its 保存 is refused.
+    std::string ratiosError_, linksError_;
     QGroupBox* ratioBox_ = nullptr;     // 编辑业务附加比例
     rt::Grid* ratioGrid_ = nullptr;     // 比例表
     QLabel* ratioNote_ = nullptr;

@@ -36,8 +36,14 @@ CommissionPersonWindow::CommissionPersonWindow(CommissionModule& module, QWidget
     status_ = rt::makeControl<rt::StatusBar>(this, "状态栏1");
 
     const CommissionContext& c = module_.context;
-    for (const auto& name : rosterNames(module_.session, c.commHrFolder, c.commDbPassword)) roster_->add(name);
-    const auto persons = commissionPersons(module_.session, c.commHrFolder, c.commDbPassword);
+    std::string rosterError;
+    for (const auto& name : rosterNames(module_.session, c.commHrFolder, c.commDbPassword, &rosterError))
+        roster_->add(name);
+    const auto persons = commissionPersons(module_.session, c.commHrFolder, c.commDbPassword, &personsError_);
+    // Said once. The grid of a persons table that cannot be read is no list without persons, so
+    // its 保存 is refused rather than written over the table.
+    const std::string& unread = personsError_.empty() ? rosterError : personsError_;
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     grid_->setRowCount(static_cast<int>(persons.size()) + 1);
     for (size_t i = 0; i < persons.size(); ++i)
         grid_->setRowTexts(static_cast<int>(i) + 1, {persons[i].name, persons[i].standard});
@@ -77,6 +83,8 @@ void CommissionPersonWindow::deleteRow() {
 }
 
 bool CommissionPersonWindow::save() {
+    if (!personsError_.empty())
+        return common::showResult(common::RuleResult::failure(personsError_, common::NoticeIcon::Error));
     std::vector<CommissionPersonRecord> persons;
     for (int r = 1; r < grid_->rowCount(); ++r) persons.push_back({grid_->text(r, 0), grid_->text(r, 1)});
     const CommissionContext& c = module_.context;

@@ -38,6 +38,7 @@ private:
     rt::Grid* grid_ = nullptr;     // 提成人表
     rt::ToolBar* toolbar_ = nullptr;
     rt::StatusBar* status_ = nullptr;
+    std::string personsError_;  // why tcyg.edb, there but unreadable, gave no persons
 };
 
 // Opens the window modally over the module.

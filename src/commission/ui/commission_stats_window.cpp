@@ -77,7 +77,11 @@ void CommissionStatsWindow::finishPanel(int x, const char* methodCaption, const 
     person_ = rt::makeControl<rt::ComboBox>(panel_, "提成人框", {x + 314, kSecondRowY, 200, kRowHeight});
     // A name may be typed as well as chosen; it is compared exactly as typed.
     person_->setEditable(true);
-    for (const std::string& name : commissionPersonBoxEntries(session_, ctx_.hrFolder, password_)) person_->add(name);
+    std::string unread;
+    for (const std::string& name : commissionPersonBoxEntries(session_, ctx_.hrFolder, password_, &unread))
+        person_->add(name);
+    // The box only offers names; a damaged persons table is said once, as the window opens.
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     person_->setCurrent(-1);
     person_->setText("");
     connect(method_, &rt::ComboBox::chosen, this, [this](int index) { methodChosen(index); });

@@ -1,6 +1,7 @@
 #include "hr/core/field_design.h"
 
 #include "common/core/guarded_replace.h"
+#include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "hr/core/employee_store.h"
 #include "runtime/data/date_time.h"
@@ -112,18 +113,39 @@ bool valueLost(const rt::Value& value, const rt::FieldDef& from, const rt::Field
 }  // namespace
 
 std::vector<std::string> lostFields(rt::TableSession& session, const std::string& rosterPath,
-                                    const std::string& password, const FieldDesign& design) {
+                                    const std::string& password, const FieldDesign& design, std::string* error) {
     std::vector<std::string> out;
+    std::string unread;
+    if (!error) error = &unread;
+    error->clear();
     if (!rt::exists(rosterPath)) return out;
-    EmployeeStore store(session, rosterPath, password);
-    const std::vector<rt::FieldDef> oldFields = store.fields();
+    // Read as empty, a roster that cannot be read would lose nothing, and the rebuild would go on.
+    std::vector<rt::FieldDef> oldFields;
+    std::vector<std::vector<rt::Value>> rows;
+    bool damaged = false;
+    {
+        common::TableUse use(session, rosterPath, password, *error);
+        if (use) {
+            oldFields = session.fields();
+            damaged = !common::hasFieldsNamed(session, {kStaffName});
+            if (!damaged && session.countWhere([&](const rt::Row& row) {
+                    std::vector<rt::Value>& values = rows.emplace_back();
+                    for (size_t i = 0; i < oldFields.size(); ++i) values.push_back(row.get(static_cast<int>(i) + 1));
+                    return false;
+                }) < 0)
+                *error = session.lastError();
+        }
+    }
+    if (damaged || !error->empty()) {
+        if (damaged || common::saysDamaged(*error)) *error = common::damagedTableMessage(rosterPath);
+        return out;
+    }
     const std::vector<rt::FieldDef> newFields = recordFields(design);
-    const std::vector<Employee> employees = store.list();
     for (size_t i = 0; i < oldFields.size(); ++i) {
         const rt::FieldDef& from = oldFields[i];
         const rt::FieldDef* to = findField(newFields, from.name);
-        for (const Employee& e : employees) {
-            const rt::Value& v = e.values[i].second;
+        for (const std::vector<rt::Value>& values : rows) {
+            const rt::Value& v = values[i];
             if (v.isEmpty()) continue;
             if (!to || valueLost(v, from, *to)) {
                 out.push_back(from.name);

@@ -50,9 +50,11 @@ common::RuleResult checkFieldDesign(const FieldDesign& design);
 
 // The fields of the roster whose stored values the new design would lose: a field or clause no
 // longer there, a text narrowed below a stored value, a kind change a stored value does not
-// survive. In table order; empty when the roster is missing.
+// survive. In table order; empty when the roster is missing. A roster that is there but cannot be
+// read, or has no 姓名, gives none with *error set (common::damagedTableMessage for a damaged one):
+// nothing may then be rebuilt from it.
 std::vector<std::string> lostFields(rt::TableSession& session, const std::string& rosterPath,
-                                    const std::string& password, const FieldDesign& design);
+                                    const std::string& password, const FieldDesign& design, std::string* error = nullptr);
 // "保存后以下栏目中的数据将丢失：" + the names joined by "、" + "，确定吗？"
 std::string dataLossQuestion(const std::vector<std::string>& names);
 

@@ -18,16 +18,12 @@ struct common::RecordCodec<hr::HandlerName> {
 
 namespace hr {
 
-std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password) {
+std::vector<std::string> staffNames(rt::TableSession& session, const std::string& path, const std::string& password,
+                                    std::string* error) {
     std::vector<std::string> names;
-    if (!rt::exists(path)) return names;
-    std::string error;
-    common::TableUse use(session, path, password, error);
-    if (!use) return names;
-    session.countWhere([&](const rt::Row& row) {
-        names.push_back(row.text(kStaffName));
-        return false;
-    });
+    if (!common::walkTableIfAny(session, path, password, {kStaffName},
+                                [&](const rt::Row& row) { names.push_back(row.text(kStaffName)); }, error))
+        names.clear();
     return names;
 }
 
@@ -43,23 +39,32 @@ bool saveHandlerNames(rt::TableSession& session, const std::string& path, const 
 }
 
 std::vector<RosterEntry> rosterByName(rt::TableSession& session, const std::string& rosterPath,
-                                      const std::string& password, const std::string& workTablePath) {
+                                      const std::string& password, const std::string& workTablePath,
+                                      std::string* error) {
     std::vector<RosterEntry> out;
+    if (error) error->clear();
     if (!rt::exists(rosterPath)) return out;
+    std::string why;
+    bool damaged = false;
     {
-        std::string error;
-        common::TableUse use(session, rosterPath, password, error);
-        if (!use) return out;
-        ensureFolderOf(workTablePath);
-        if (session.sortTo(workTablePath, kStaffName) < 0) return out;
+        common::TableUse use(session, rosterPath, password, why);
+        damaged = use ? !common::hasFieldsNamed(session, {kStaffName, kEmployeeFileNumber}) : why.empty();
+        if (use && !damaged) {
+            ensureFolderOf(workTablePath);
+            if (session.sortTo(workTablePath, kStaffName) < 0) why = session.lastError();
+        }
     }
-    std::string error;
-    common::TableUse use(session, workTablePath, password, error);
-    if (!use) return out;
-    session.countWhere([&](const rt::Row& row) {
-        out.push_back({row.text(kStaffName), row.text(kEmployeeFileNumber)});
-        return false;
-    });
+    // A roster there but unreadable is no roster without people.
+    if (damaged || !why.empty()) {
+        if (error) *error = damaged || common::saysDamaged(why) ? common::damagedTableMessage(rosterPath) : why;
+        return out;
+    }
+    if (!common::walkTableIfAny(session, workTablePath, password, {kStaffName, kEmployeeFileNumber},
+                                [&](const rt::Row& row) {
+                                    out.push_back({row.text(kStaffName), row.text(kEmployeeFileNumber)});
+                                },
+                                error))
+        out.clear();
     return out;
 }
 

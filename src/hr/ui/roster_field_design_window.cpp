@@ -153,7 +153,10 @@ bool RosterFieldDesignWindow::saveFieldDesign() {
     const FieldDesign design = shownDesign();
     if (!common::showResult(checkFieldDesign(design))) return false;
     const HrContext& c = roster_.context();
-    const std::vector<std::string> lost = lostFields(roster_.session(), c.rosterPath(), c.hrDbPassword, design);
+    std::string unread;
+    const std::vector<std::string> lost =
+        lostFields(roster_.session(), c.rosterPath(), c.hrDbPassword, design, &unread);
+    if (!unread.empty()) return common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     if (!lost.empty() &&
         rt::messageBox(dataLossQuestion(lost), "", rt::kButtonsOkCancel | rt::kIconQuestion) != rt::kOk)
         return false;

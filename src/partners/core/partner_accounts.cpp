@@ -307,11 +307,11 @@ bool copyAllPartners(PartnersModule& module, const std::string& tablePath) {
     return copyPartnersInto(module, tablePath, {});
 }
 
-std::vector<RosterEntry> rosterEntries(PartnersModule& module) {
+std::vector<RosterEntry> rosterEntries(PartnersModule& module, std::string* error) {
     std::vector<RosterEntry> out;
     const PartnersModuleState& st = module.state;
     for (const hr::RosterEntry& e :
-         hr::rosterByName(module.session, st.rosterTablePath(), st.partnersDbPassword, st.rosterWorkTablePath))
+         hr::rosterByName(module.session, st.rosterTablePath(), st.partnersDbPassword, st.rosterWorkTablePath, error))
         out.push_back({e.name, e.fileNumber});
     return out;
 }

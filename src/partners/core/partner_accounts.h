@@ -80,8 +80,9 @@ bool copyAllPartners(PartnersModule& module, const std::string& tablePath);
 struct RosterEntry {
     std::string name, fileNumber;
 };
-// The roster sorted by 姓名; none when the roster does not exist.
-std::vector<RosterEntry> rosterEntries(PartnersModule& module);
+// The roster sorted by 姓名; none when the roster does not exist, or, with *error set
+// (common::damagedTableMessage for a damaged roster), when it is there but cannot be read.
+std::vector<RosterEntry> rosterEntries(PartnersModule& module, std::string* error = nullptr);
 
 // A typed amount (common::parseMoney): nullopt for an empty text or one that is no amount.
 std::optional<double> readAmount(const std::string& text);

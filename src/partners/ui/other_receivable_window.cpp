@@ -101,7 +101,10 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
                          otherReceivableTable(), *grid_);
     grid_->setText(0, 0, "编号");
     grid_->setText(0, 1, "单位或个人名");
-    roster_ = rosterEntries(*module_);
+    std::string unread;
+    roster_ = rosterEntries(*module_, &unread);
+    // The roster only offers names; a damaged one is said once, as the window opens.
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     reloadOtherReceivableList();
     // Saved widths win over the computed ones.
     std::tie(currentWidths_, defaultWidths_) =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/core/table_store.h"
 #include "hr/hr.h"
 #include "runtime/data/file_ops.h"
 
@@ -10,15 +11,17 @@ namespace payroll {
 std::vector<EmployeePick> listEmployees(rt::TableSession& session, const std::string& rosterPath,
                                         const std::string& password, const std::string& departmentPath,
                                         std::string* error) {
-    if (!rt::exists(rosterPath)) return {};
-    hr::EmployeeStore store(session, rosterPath, password);
-    hr::EmployeeStore::Match match;
-    if (!departmentPath.empty())
-        match = [&](const rt::Row& r) { return hr::departmentMatches(departmentPath, r.text(hr::kDepartment)); };
+    std::vector<std::string> fields{hr::kStaffName, hr::kEmployeeFileNumber};
+    if (!departmentPath.empty()) fields.push_back(hr::kDepartment);
     std::vector<EmployeePick> out;
-    for (const hr::Employee& e : store.list(match))
-        out.push_back({e.text(hr::kStaffName), e.text(hr::kEmployeeFileNumber)});
-    if (error) *error = store.lastError();
+    if (!common::walkTableIfAny(session, rosterPath, password, fields,
+                                [&](const rt::Row& r) {
+                                    if (departmentPath.empty() ||
+                                        hr::departmentMatches(departmentPath, r.text(hr::kDepartment)))
+                                        out.push_back({r.text(hr::kStaffName), r.text(hr::kEmployeeFileNumber)});
+                                },
+                                error))
+        out.clear();
     return out;
 }
 

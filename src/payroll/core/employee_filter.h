@@ -18,8 +18,9 @@ struct EmployeePick {
 
 // The employees of the roster at rosterPath in record order; with a department path only those of
 // that department and the departments below it (matched by whole path components, so 门店 does
-// not take in 门店二部). A missing roster lists nobody; one that cannot be read gives an empty list
-// and, in *error when given, the table layer's error text.
+// not take in 门店二部). A missing roster lists nobody; one that cannot be read, or lacks a field
+// read, gives an empty list and, in *error when given, common::damagedTableMessage for a damaged
+// table, else the table layer's error text.
 std::vector<EmployeePick> listEmployees(rt::TableSession& session, const std::string& rosterPath,
                                         const std::string& password, const std::string& departmentPath = {},
                                         std::string* error = nullptr);

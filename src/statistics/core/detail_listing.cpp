@@ -41,43 +41,44 @@ DetailListing detailListing(rt::TableSession& session, const std::string& tableP
     std::vector<CellSums> sums;
     // Cell key -> its entry in `sums`; the listing keeps first-line order.
     std::map<std::tuple<std::string, std::string, std::string>, size_t> seen;
-    std::string error;
-    {
-        common::TableUse use(session, tablePath, password, error);
-        if (use) {
-            std::string lastName, lastLead;
-            session.countWhere([&](const rt::Row& r) {
-                const std::string actual = r.text(bills::kKeptActualCode);
-                const std::string colour = r.text(bills::kKeptColour);
-                auto [it, isNew] = seen.try_emplace({r.text(bills::kKeptGoodsCode), actual, colour}, sums.size());
-                if (isNew) {
-                    const std::string name = r.text(bills::kKeptGoodsName);
-                    const std::string size = r.text(bills::kKeptSize);
-                    std::vector<std::string> row(kDetailColumns);
-                    row[0] = std::to_string(out.rows.size() + 1);
-                    row[1] = actual;
-                    if (name != lastName) row[2] = name;
-                    lastName = name;
-                    if (order != ParameterOrder::None) {
-                        const bool level1 = order == ParameterOrder::Level1First;
-                        const std::string& lead = level1 ? colour : size;
-                        if (lead != lastLead) row[3] = lead;
-                        lastLead = lead;
-                        row[4] = level1 ? size : colour;
-                    }
-                    row[6] = r.text(bills::kKeptUnit);
-                    row[11] = r.text(bills::kKeptGoodsCode);
-                    row[12] = name;
-                    out.rows.push_back(std::move(row));
-                    sums.push_back({out.rows.size() - 1});
+    std::string lastName, lastLead;
+    const bool read = common::walkTableIfAny(
+        session, tablePath, password, {bills::kKeptGoodsCode, bills::kKeptQuantity, bills::kKeptAmount},
+        [&](const rt::Row& r) {
+            const std::string actual = r.text(bills::kKeptActualCode);
+            const std::string colour = r.text(bills::kKeptColour);
+            auto [it, isNew] = seen.try_emplace({r.text(bills::kKeptGoodsCode), actual, colour}, sums.size());
+            if (isNew) {
+                const std::string name = r.text(bills::kKeptGoodsName);
+                const std::string size = r.text(bills::kKeptSize);
+                std::vector<std::string> row(kDetailColumns);
+                row[0] = std::to_string(out.rows.size() + 1);
+                row[1] = actual;
+                if (name != lastName) row[2] = name;
+                lastName = name;
+                if (order != ParameterOrder::None) {
+                    const bool level1 = order == ParameterOrder::Level1First;
+                    const std::string& lead = level1 ? colour : size;
+                    if (lead != lastLead) row[3] = lead;
+                    lastLead = lead;
+                    row[4] = level1 ? size : colour;
                 }
-                CellSums& s = sums[it->second];
-                s.quantity += r.number(bills::kKeptQuantity);
-                s.amount += r.number(bills::kKeptAmount);
-                if (withProfit) s.profit += r.number(bills::kKeptProfit);
-                return false;
-            });
-        }
+                row[6] = r.text(bills::kKeptUnit);
+                row[11] = r.text(bills::kKeptGoodsCode);
+                row[12] = name;
+                out.rows.push_back(std::move(row));
+                sums.push_back({out.rows.size() - 1});
+            }
+            CellSums& s = sums[it->second];
+            s.quantity += r.number(bills::kKeptQuantity);
+            s.amount += r.number(bills::kKeptAmount);
+            if (withProfit) s.profit += r.number(bills::kKeptProfit);
+        },
+        &out.error);
+    // Lines that are there but cannot be read are no lines: nothing is listed, not even a 累计 of 0.
+    if (!read) {
+        out.rows.clear();
+        return out;
     }
     double quantity = 0, amount = 0, cost = 0, profit = 0;
     for (const CellSums& s : sums) {

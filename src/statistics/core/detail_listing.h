@@ -26,12 +26,15 @@ inline constexpr int kDetailTitleRows = 3;  // time title, scope title, header
 struct DetailListing {
     std::vector<std::vector<std::string>> rows;  // one per cell, kDetailColumns texts each
     std::vector<std::string> total;              // the "累计" row
+    // Why the table, there but unreadable, lists nothing (common::damagedTableMessage for a damaged
+    // one); rows and total are then empty.
+    std::string error;
 };
 
 // Reads the table (sorted by 编号) and lists it; purchase statistics take 利润 as 0. A cell is told by 编号, 实际编号 and the row's
 // value 颜色 together, so cells whose joined codes read alike stay apart. Column 2 (the name) and
-// column 3 (the leading parameter) are left blank when they repeat the row above. A missing or
-// unreadable table lists nothing and totals 0.
+// column 3 (the leading parameter) are left blank when they repeat the row above. A missing table
+// lists nothing and totals 0; one that is there but cannot be read lists nothing with error set.
 DetailListing detailListing(rt::TableSession& session, const std::string& tablePath, const std::string& password,
                             ParameterOrder order, StatisticsGroup group);
 

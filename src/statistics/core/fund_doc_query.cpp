@@ -108,19 +108,18 @@ FundDocList queryFundDocPartner(rt::TableSession& session, const std::string& ye
 
 std::optional<std::vector<std::string>> findFundDocByNumber(rt::TableSession& session,
                                                             const std::string& yearTablePath,
-                                                            const std::string& password, const std::string& number) {
-    if (!rt::exists(yearTablePath)) return std::nullopt;
-    common::TableStore<vouchers::FinanceDocRecord> store(session, yearTablePath, password);
-    const auto doc = store.find([&](const rt::Row& row) { return row.text(vouchers::kFinanceDocNumber) == number; });
-    if (!doc) return std::nullopt;
-    return fundDocCells(*doc);
+                                                            const std::string& password, const std::string& number,
+                                                            std::string* error) {
+    const auto docs = common::recordsIfAny<vouchers::FinanceDocRecord>(
+        session, yearTablePath, password, error,
+        [&](const rt::Row& row) { return row.text(vouchers::kFinanceDocNumber) == number; });
+    if (docs.empty()) return std::nullopt;
+    return fundDocCells(docs.front());
 }
 
 std::vector<std::vector<std::string>> fundDocWorkRows(rt::TableSession& session, const common::TableDef& workTable,
-                                                      const std::string& password) {
-    const std::string path = workTable.programPath();
-    if (!rt::exists(path)) return {};
-    return cellsOf(common::TableStore<vouchers::FinanceDocRecord>(session, path, password).list());
+                                                      const std::string& password, std::string* error) {
+    return cellsOf(common::recordsIfAny<vouchers::FinanceDocRecord>(session, workTable.programPath(), password, error));
 }
 
 FundDocStaff fundDocStaff(const std::string& summary) {

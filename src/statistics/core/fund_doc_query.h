@@ -74,13 +74,17 @@ FundDocList queryFundDocDay(rt::TableSession& session, const std::string& passwo
 FundDocList queryFundDocPartner(rt::TableSession& session, const std::string& yearTablePath,
                                 const std::string& password, const std::string& partner, int month);
 // The first document of the year table whose 单据号 is exactly the number; nullopt when none.
+// A table that is there but cannot be read finds none, with *error set (common::damagedTableMessage
+// for a damaged one), so that a kept document is not taken for a missing one.
 std::optional<std::vector<std::string>> findFundDocByNumber(rt::TableSession& session,
                                                             const std::string& yearTablePath,
-                                                            const std::string& password, const std::string& number);
+                                                            const std::string& password, const std::string& number,
+                                                            std::string* error = nullptr);
 
-// The rows of a work table as they stand, for the type refilter; a missing table gives none.
+// The rows of a work table as they stand, for the type refilter; a missing table gives none, one
+// that cannot be read none with *error set.
 std::vector<std::vector<std::string>> fundDocWorkRows(rt::TableSession& session, const common::TableDef& workTable,
-                                                      const std::string& password);
+                                                      const std::string& password, std::string* error = nullptr);
 
 // 经手, 制单人 and 备注 of a document's 综合 ("$"-joined); a missing item is empty.
 struct FundDocStaff {

@@ -60,14 +60,26 @@ std::string averagePriceText(const std::string& quantityText, const std::string&
 namespace {
 
 // Sums the lines of the table at path that meet cond (all when empty) per goods code, in one pass:
-// goods in the order their codes first appear, each one's values added in table order.
+// goods in the order their codes first appear, each one's values added in table order. A missing
+// table has no lines; one that is there but cannot be read gives none with *error set, so that
+// its goods are not shown as sums of nothing.
 std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& path, const std::string& password,
-                                bool sales, const rt::ConditionRoutine& cond) {
+                                bool sales, const rt::ConditionRoutine& cond, std::string* error) {
     std::vector<GoodsSums> goods;
+    error->clear();
     if (!rt::exists(path)) return goods;
-    std::string error;
-    common::TableUse use(session, path, password, error);
-    if (!use) return goods;
+    // The seven fields the sums are made of.
+    const std::vector<std::string> read{bills::kKeptGoodsCode, bills::kKeptGoodsName, bills::kKeptUnit,
+                                        bills::kKeptActualCode, bills::kKeptQuantity, bills::kKeptAmount,
+                                        bills::kKeptProfit};
+    common::TableUse use(session, path, password, *error);
+    const auto refuse = [&] {
+        if (error->empty() || common::saysDamaged(*error)) *error = common::damagedTableMessage(path);
+        goods.clear();
+        return goods;
+    };
+    if (!use) return refuse();
+    if (!common::hasFieldsNamed(session, read)) return refuse();
     std::unordered_map<std::string, std::size_t> index;
     int pCode = 0, pName = 0, pUnit = 0, pActual = 0, pQuantity = 0, pAmount = 0, pProfit = 0;
     std::size_t last = 0;  // the goods the line before added to
@@ -106,16 +118,24 @@ std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& pa
         return false;
     };
     // A condition may read any field; without one the pass reads the seven it adds up from.
-    const std::vector<std::string> read{bills::kKeptGoodsCode, bills::kKeptGoodsName, bills::kKeptUnit,
-                                        bills::kKeptActualCode, bills::kKeptQuantity, bills::kKeptAmount,
-                                        bills::kKeptProfit};
-    const bool narrow =
-        !cond && std::all_of(read.begin(), read.end(), [&](const std::string& f) { return session.hasField(f); });
-    if (narrow)
-        session.countWhereReading(read, add);
-    else
-        session.countWhere(add);
+    const int walked = cond ? session.countWhere(add) : session.countWhereReading(read, add);
+    if (walked < 0) {
+        *error = session.lastError();
+        return refuse();
+    }
     return goods;
+}
+
+// The table of lines that could not be read: the header alone, and why.
+StatisticsTable unreadTable(StatisticsGroup group, const std::string& level1Title, const std::string& level2Title,
+                            const std::string& error) {
+    StatisticsTable table;
+    table.widthPercent = goodsTableWidths(group);
+    table.centredHeaderColumns = std::min(kCentredHeaderColumns, columnsOf(group));
+    table.rows.push_back(goodsTableHeader(group, level1Title, level2Title));
+    table.boldRows = {0};
+    table.error = error;
+    return table;
 }
 
 StatisticsTable goodsTableOf(const std::vector<GoodsSums>& goods, StatisticsGroup group,
@@ -168,15 +188,19 @@ StatisticsTable goodsTableOf(const std::vector<GoodsSums>& goods, StatisticsGrou
 StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::string& sortedPath,
                                           const std::string& password, StatisticsGroup group,
                                           const std::string& level1Title, const std::string& level2Title) {
-    return goodsTableOf(sumGoods(session, sortedPath, password, group == StatisticsGroup::Sales, {}), group,
-                        level1Title, level2Title);
+    std::string error;
+    const std::vector<GoodsSums> goods = sumGoods(session, sortedPath, password, group == StatisticsGroup::Sales, {}, &error);
+    if (!error.empty()) return unreadTable(group, level1Title, level2Title, error);
+    return goodsTableOf(goods, group, level1Title, level2Title);
 }
 
 StatisticsTable buildCollectedGoodsTable(rt::TableSession& session, const std::string& password,
                                          StatisticsGroup group, const std::string& level1Title,
                                          const std::string& level2Title, const rt::ConditionRoutine& cond) {
+    std::string error;
     std::vector<GoodsSums> goods =
-        sumGoods(session, workPaths().collected, password, group == StatisticsGroup::Sales, cond);
+        sumGoods(session, workPaths().collected, password, group == StatisticsGroup::Sales, cond, &error);
+    if (!error.empty()) return unreadTable(group, level1Title, level2Title, error);
     // The order the sort by 编号 gives: codes in the table collation, and codes that collate alike
     // in the order they first appear, as the stable sort keeps them.
     std::vector<std::pair<std::string, std::size_t>> keys;
@@ -229,6 +253,8 @@ StatisticsTable SortedLinesOnDemand::showGoods(rt::TableSession& session, const 
                                                const std::string& level2Title, const rt::ConditionRoutine& cond) {
     drop(session);
     StatisticsTable table = buildCollectedGoodsTable(session, password, group, level1Title, level2Title, cond);
+    // Nothing is shown of an unreadable collection, so no sorted copy of it is owed either.
+    if (!table.error.empty()) return table;
     owed_ = true;
     cond_ = cond;
     return table;

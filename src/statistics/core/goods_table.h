@@ -19,6 +19,9 @@ struct StatisticsTable {
     std::vector<double> widthPercent;  // one per column, of the grid's width; 0 hides the column
     std::vector<int> boldRows;
     int centredHeaderColumns = 0;      // the header cells 0 .. n-1 are centred
+    // Why the lines could not be read (common::damagedTableMessage for a damaged table): the table
+    // then holds the header alone, and no figures.
+    std::string error;
 };
 
 // The main grid's header of a group: 12 columns for sales, 9 for purchases (no 成本, 利润 and 实际编号).
@@ -33,7 +36,9 @@ std::string averagePriceText(const std::string& quantityText, const std::string&
 
 // Builds the table from the sorted lines at sortedPath (normally workPaths().sorted), in one pass:
 // goods codes in the order they first appear, each one's values added in table order. Purchase
-// statistics take 利润 as 0. A missing or empty table gives the header and a "累计" row of zeros.
+// statistics take 利润 as 0. A missing or empty table gives the header and a "累计" row of zeros; one
+// that is there but cannot be read, or lacks a field the sums are made of, gives the header with
+// error set.
 StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::string& sortedPath,
                                           const std::string& password, StatisticsGroup group,
                                           const std::string& level1Title, const std::string& level2Title);

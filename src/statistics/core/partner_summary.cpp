@@ -34,21 +34,19 @@ StatisticsTable buildPartnerSummary(rt::TableSession& session, const std::string
 
     std::vector<PartnerSums> sums;
     std::unordered_map<std::string, size_t> seen;
-    {
-        std::string error;
-        common::TableUse use(session, sortedPath, password, error);
-        if (use) {
-            session.countWhere([&](const rt::Row& r) {
-                const std::string name = r.text(bills::kKeptParty);
-                auto [it, isNew] = seen.try_emplace(name, sums.size());
-                if (isNew) sums.push_back({name});
-                PartnerSums& s = sums[it->second];
-                s.amount += r.number(bills::kKeptAmount);
-                s.profit += r.number(bills::kKeptProfit);
-                return false;
-            });
-        }
-    }
+    // Lines that are there but cannot be read are no lines: no figures, and the file named. (The
+    // goods table's sorted copy has no 单位名 and reads as lines of one nameless partner.)
+    if (!common::walkTableIfAny(session, sortedPath, password, {bills::kKeptAmount},
+                                [&](const rt::Row& r) {
+                                    const std::string name = r.text(bills::kKeptParty);
+                                    auto [it, isNew] = seen.try_emplace(name, sums.size());
+                                    if (isNew) sums.push_back({name});
+                                    PartnerSums& s = sums[it->second];
+                                    s.amount += r.number(bills::kKeptAmount);
+                                    s.profit += r.number(bills::kKeptProfit);
+                                },
+                                &out.error))
+        return out;
     double amount = 0, cost = 0, profit = 0;
     for (size_t i = 0; i < sums.size(); ++i) {
         const PartnerSums& s = sums[i];
@@ -67,17 +65,14 @@ StatisticsTable buildPartnerSummary(rt::TableSession& session, const std::string
 }
 
 std::vector<std::string> partnerTreeItems(rt::TableSession& session, const std::string& partnerTablePath,
-                                          const std::string& password) {
+                                          const std::string& password, std::string* error) {
     std::vector<std::string> items;
+    if (error) error->clear();
     if (!rt::exists(partnerTablePath)) return items;
-    std::string error;
-    common::TableUse use(session, partnerTablePath, password, error);
-    if (!use) return items;
     items.push_back(kDefaultPartner);
-    session.countWhere([&](const rt::Row& r) {
-        items.push_back(r.text(partners::kCustomerName));
-        return false;
-    });
+    if (!common::walkTableIfAny(session, partnerTablePath, password, {partners::kCustomerName},
+                                [&](const rt::Row& r) { items.push_back(r.text(partners::kCustomerName)); }, error))
+        items.clear();
     return items;
 }
 

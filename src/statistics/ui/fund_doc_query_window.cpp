@@ -191,7 +191,9 @@ void FundDocQueryWindow::applyFundDocTypeFilter() {
     if (busy_->busy()) return;
     startBusy();
     const bool byDay = days_->current() >= 0;
-    const auto rows = fundDocWorkRows(session_, byDay ? dayResultTable() : monthResultTable(), password_);
+    std::string unread;
+    const auto rows = fundDocWorkRows(session_, byDay ? dayResultTable() : monthResultTable(), password_, &unread);
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     fillFundDocGrid(rows);
     // The document numbers stay listed as the refill wrote them; only the grid is narrowed.
     for (int r = grid_->rowCount() - 1; r >= 1; --r)
@@ -234,7 +236,13 @@ void FundDocQueryWindow::queryPartner() {
 }
 
 void FundDocQueryWindow::queryNumber() {
-    const auto found = findFundDocByNumber(session_, yearTablePath_, password_, numberBox_->text().toStdString());
+    std::string unread;
+    const auto found =
+        findFundDocByNumber(session_, yearTablePath_, password_, numberBox_->text().toStdString(), &unread);
+    if (!unread.empty()) {
+        common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
+        return;
+    }
     if (!found) return;
     clearList();
     appendDocumentRow(*found);

@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 
 #include "common/ui/grid_print_settings.h"
+#include "common/ui/show_result.h"
 #include "common/ui/grid_report.h"
 #include "common/ui/print_layout_window.h"
 #include "runtime/ui/controls.h"
@@ -132,6 +133,7 @@ void GoodsStatisticsWindow::showMainTable(const StatisticsTable& table) {
     state_.viewLevel = ViewLevel::Main;
     mainTable_ = table;
     fillStatisticsGrid(*main_, table, gridWidth());
+    if (!table.error.empty()) common::showResult(onTop(common::RuleResult::failure(table.error, common::NoticeIcon::Error)));
 }
 
 void GoodsStatisticsWindow::showDetailGrid() {

@@ -76,6 +76,10 @@ void StatisticsPanelWindow::buildDetailListing(ParameterOrder order) {
     rt::Grid& grid = window_.detailGrid();
     grid.setRowCount(kDetailTitleRows);
     window_.showDetailGrid();
+    if (!listing.error.empty()) {
+        showTopMost(listing.error, common::NoticeIcon::Error);
+        return;
+    }
     grid.setRowCount(kDetailTitleRows + static_cast<int>(listing.rows.size()) + 1);
     int row = kDetailTitleRows;
     for (const auto& texts : listing.rows) grid.setRowTexts(row++, texts);
@@ -124,9 +128,11 @@ void StatisticsPanelWindow::listPartners() {
     window_.state().scopeText = kPickedPartnerScope;
     if (partnerTree_->itemCount() > 0) return;
     const StatisticsContext& ctx = window_.context();
+    std::string unread;
     for (const std::string& name :
-         partnerTreeItems(window_.session(), window_.state().partnerTablePath, ctx.dbPassword))
+         partnerTreeItems(window_.session(), window_.state().partnerTablePath, ctx.dbPassword, &unread))
         partnerTree_->addItem(-1, name);
+    if (!unread.empty()) showTopMost(unread, common::NoticeIcon::Error);
 }
 
 // ---- Detail and partner trees -------------------------------------------------------------

@@ -39,17 +39,26 @@ std::string firstLevelOfRow(const VoucherRows& rows, int row) {
     return {};
 }
 
-// A multi-column line picked anew must be allocated anew: its own earlier record goes.
-void dropStaleAllocation(VoucherModule& m, const std::string& account, int lineNo) {
-    if (!isPlainFileComponent(account)) return;
+// A multi-column line picked anew must be allocated anew: its own earlier record goes. A work
+// table that is there but cannot be read, or has no line field, would keep that record and post
+// it with the voucher: the error, common::damagedTableMessage for a damaged table; else empty.
+std::string dropStaleAllocation(VoucherModule& m, const std::string& account, int lineNo) {
+    if (!isPlainFileComponent(account)) return {};
     const std::string path = allocationWorkTablePath(account);
-    if (!rt::exists(path)) return;
-    if (!m.session.open(path, m.password)) return;
-    if (m.session.deleteWhere([lineNo](const rt::Row& r) {
-            return rt::numEq(r.number(accounting::kLedgerLine), lineNo);
-        }) > 0)
-        m.session.pack();
-    m.session.close(path);
+    if (!rt::exists(path)) return {};
+    std::string error;
+    bool damaged = false;
+    {
+        common::TableUse use(m.session, path, m.password, error);
+        damaged = use && !common::hasFieldsNamed(m.session, {accounting::kLedgerLine});
+        if (use && !damaged) {
+            const int dropped = m.session.deleteWhere(
+                [lineNo](const rt::Row& r) { return rt::numEq(r.number(accounting::kLedgerLine), lineNo); });
+            if (dropped < 0 || (dropped > 0 && !m.session.pack())) error = m.session.lastError();
+        }
+    }
+    if (damaged || common::saysDamaged(error)) return common::damagedTableMessage(path);
+    return error;
 }
 
 }  // namespace
@@ -129,7 +138,9 @@ std::optional<AccountList> startDetailEdit(VoucherModule& m, VoucherRows& rows, 
     return list;
 }
 
-bool pickAccount(VoucherModule& m, VoucherRows& rows, int row, int column, const AccountList& list, size_t index) {
+bool pickAccount(VoucherModule& m, VoucherRows& rows, int row, int column, const AccountList& list, size_t index,
+                 std::string* error) {
+    if (error) error->clear();
     if (index >= list.pickable || index >= list.items.size() || row < 0 || row >= static_cast<int>(rows.size()))
         return false;
     const std::string& picked = list.items[index];
@@ -138,6 +149,16 @@ bool pickAccount(VoucherModule& m, VoucherRows& rows, int row, int column, const
     const int lineNo = row + 1;
 
     if (column == kColAccount) {
+        const bool details = hasAccountsUnder<accounting::DetailAccount>(m, m.detailChartPath(), picked);
+        const bool columns = !details && hasAccountsUnder<accounting::ColumnAccount>(m, m.columnChartPath(), picked);
+        // The line stays as it was when its earlier allocation cannot be dropped.
+        if (columns) {
+            const std::string unread = dropStaleAllocation(m, picked, lineNo);
+            if (!unread.empty()) {
+                if (error) *error = unread;
+                return false;
+            }
+        }
         r.cell(kColDetail).clear();
         r.cell(kColAccount) = picked;
         r.cell(kColLineNo) = std::to_string(lineNo);
@@ -145,14 +166,13 @@ bool pickAccount(VoucherModule& m, VoucherRows& rows, int row, int column, const
         r.cell(kColPosted) = picked;
         r.systemMade = false;
         r.mark = AllocationMark::None;
-        if (hasAccountsUnder<accounting::DetailAccount>(m, m.detailChartPath(), picked)) {
+        if (details) {
             setKind(r, kDetailKind);
             r.allocationLocked = true;
-        } else if (hasAccountsUnder<accounting::ColumnAccount>(m, m.columnChartPath(), picked)) {
+        } else if (columns) {
             setKind(r, kMultiColumnKind);
             r.allocationLocked = false;
             r.mark = AllocationMark::Picked;
-            dropStaleAllocation(m, picked, lineNo);
         } else {
             setKind(r, kPlainKind);
             r.allocationLocked = true;

@@ -44,8 +44,11 @@ void startAccountEdit(VoucherRows& rows, int row);
 std::optional<AccountList> startDetailEdit(VoucherModule& module, VoucherRows& rows, int row);
 
 // Writes the picked item of the list into the row, in the account column (7) or the detail
-// column (9). Items past the accounts (the blanks, the marker) cannot be picked: false.
+// column (9). Items past the accounts (the blanks, the marker) cannot be picked: false. A
+// multi-column account picked anew drops the line's earlier allocation from the account's work
+// table; when that table is there but cannot be read the row is left as it was: false with
+// *error set (common::damagedTableMessage for a damaged table).
 bool pickAccount(VoucherModule& module, VoucherRows& rows, int row, int column, const AccountList& list,
-                 size_t index);
+                 size_t index, std::string* error = nullptr);
 
 }  // namespace vouchers

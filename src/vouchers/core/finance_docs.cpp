@@ -60,27 +60,33 @@ PartyList orEmptyRows(PartyList list) {
     return list;
 }
 
-PartyList readPartners(FinanceDocModule& m, const std::string& path) {
+// A table that is there but cannot be read gives nothing, with *error set unless an earlier list
+// set it already, so that the first damaged table is the one named.
+PartyList readPartners(FinanceDocModule& m, const std::string& path, std::string* error) {
     PartyList out;
-    rt::TableSession& s = m.session;
-    if (!rt::exists(path) || !s.open(path, m.password)) return out;
-    s.countWhere([&](const rt::Row& r) {
-        out.push_back({r.text(kPartnerName), r.text(kPartnerShortcut), r.text(kPartnerCode)});
-        return false;
-    });
-    s.close(path);
+    std::string why;
+    if (!common::walkTableIfAny(m.session, path, m.password, {kPartnerName, kPartnerShortcut, kPartnerCode},
+                                [&](const rt::Row& r) {
+                                    out.push_back({r.text(kPartnerName), r.text(kPartnerShortcut), r.text(kPartnerCode)});
+                                },
+                                &why))
+        out.clear();
+    if (error && error->empty()) *error = why;
     return out;
 }
 
-std::vector<std::string> chartDetails(FinanceDocModule& m, const std::string& path, const char* firstLevel) {
+std::vector<std::string> chartDetails(FinanceDocModule& m, const std::string& path, const char* firstLevel,
+                                      std::string* error) {
     std::vector<std::string> out;
-    rt::TableSession& s = m.session;
-    if (!rt::exists(path) || !s.open(path, m.password)) return out;
-    s.countWhere([&](const rt::Row& r) {
-        if (r.text(accounting::kFirstLevel) == firstLevel) out.push_back(r.text(accounting::kDetail));
-        return false;
-    });
-    s.close(path);
+    std::string why;
+    if (!common::walkTableIfAny(m.session, path, m.password, {accounting::kFirstLevel, accounting::kDetail},
+                                [&](const rt::Row& r) {
+                                    if (r.text(accounting::kFirstLevel) == firstLevel)
+                                        out.push_back(r.text(accounting::kDetail));
+                                },
+                                &why))
+        out.clear();
+    if (error && error->empty()) *error = why;
     return out;
 }
 
@@ -164,26 +170,36 @@ bool hasPartnerTable(FinanceDocType type) {
 
 FinancePartyLists loadFinancePartyLists(FinanceDocModule& m) {
     FinancePartyLists lists;
-    lists.suppliers = orEmptyRows(readPartners(m, m.supplierTablePath()));
-    lists.customers = orEmptyRows(readPartners(m, m.customerTablePath()));
+    lists.suppliers = orEmptyRows(readPartners(m, m.supplierTablePath(), &lists.error));
+    lists.customers = orEmptyRows(readPartners(m, m.customerTablePath(), &lists.error));
     // The employees in name order, through a sorted work copy of the roster.
     PartyList employees;
-    for (const hr::RosterEntry& e : hr::rosterByName(m.session, m.employeeTablePath(), m.password, kSortedEmployeesTable))
+    std::string why;
+    for (const hr::RosterEntry& e :
+         hr::rosterByName(m.session, m.employeeTablePath(), m.password, kSortedEmployeesTable, &why))
         employees.push_back({e.name, e.fileNumber, e.fileNumber});
+    if (lists.error.empty()) lists.error = why;
     lists.employees = orEmptyRows(std::move(employees));
-    lists.otherReceivables = orEmptyRows(readPartners(m, m.otherReceivableTablePath()));
+    lists.otherReceivables = orEmptyRows(readPartners(m, m.otherReceivableTablePath(), &lists.error));
     return lists;
 }
 
-std::vector<std::string> loadHandlerNames(FinanceDocModule& m) {
-    std::vector<std::string> names = hr::staffNames(m.session, m.handlerTablePath(), m.password);
-    if (!names.empty()) return names;
-    return hr::staffNames(m.session, m.employeeTablePath(), m.password);
+std::vector<std::string> loadHandlerNames(FinanceDocModule& m, std::string* error) {
+    std::string why;
+    std::vector<std::string> names = hr::staffNames(m.session, m.handlerTablePath(), m.password, &why);
+    // Only a handler table without names falls back to the roster.
+    if (names.empty() && why.empty()) names = hr::staffNames(m.session, m.employeeTablePath(), m.password, &why);
+    if (error) *error = why;
+    return names;
 }
 
-std::vector<std::string> bankAccounts(FinanceDocModule& m) { return chartDetails(m, m.detailChartPath(), kBank); }
-std::vector<std::string> expenseAccounts(FinanceDocModule& m) {
-    return chartDetails(m, m.columnChartPath(), kExpenseAccount);
+std::vector<std::string> bankAccounts(FinanceDocModule& m, std::string* error) {
+    if (error) error->clear();
+    return chartDetails(m, m.detailChartPath(), kBank, error);
+}
+std::vector<std::string> expenseAccounts(FinanceDocModule& m, std::string* error) {
+    if (error) error->clear();
+    return chartDetails(m, m.columnChartPath(), kExpenseAccount, error);
 }
 
 PartyChoices partyChoicesFor(FinanceDocModule& m, const FinancePartyLists& lists, FinanceDocType type) {
@@ -195,8 +211,8 @@ PartyChoices partyChoicesFor(FinanceDocModule& m, const FinancePartyLists& lists
     case T::EmployeeLoan:
     case T::LoanClaim: c.list = &lists.otherReceivables; break;
     case T::BankWithdrawal:
-    case T::BankDeposit: c.names = bankAccounts(m); break;
-    case T::DailyExpense: c.names = expenseAccounts(m); break;
+    case T::BankDeposit: c.names = bankAccounts(m, &c.error); break;
+    case T::DailyExpense: c.names = expenseAccounts(m, &c.error); break;
     }
     if (c.list)
         for (const PartyRow& r : *c.list) c.names.push_back(r.name);

@@ -113,25 +113,31 @@ using PartyList = std::vector<PartyRow>;
 
 struct FinancePartyLists {
     PartyList suppliers, customers, employees, otherReceivables;
+    // Why the first list whose table is there but cannot be read is empty (common::damagedTableMessage
+    // for a damaged table); empty when every list was read.
+    std::string error;
 };
 
 // Loaded once when the window opens. A table that is missing or holds no record gives two empty
-// rows, so the list never looks like a failure to the user.
+// rows, so the list never looks like a failure to the user; one that cannot be read sets error.
 FinancePartyLists loadFinancePartyLists(FinanceDocModule& m);
-// The handler list: jsyg.edb when it holds records, else every name of hmc.edb.
-std::vector<std::string> loadHandlerNames(FinanceDocModule& m);
+// The handler list: jsyg.edb when it holds records, else every name of hmc.edb. None, with *error
+// set, when the table read is there but cannot be read.
+std::vector<std::string> loadHandlerNames(FinanceDocModule& m, std::string* error = nullptr);
 
 // The parties offered for a type: a partner list (by pointer into `lists`), or for the bank and
 // expense types the account names read from the chart.
 struct PartyChoices {
     const PartyList* list = nullptr;  // partner types and 其他收入
     std::vector<std::string> names;   // every type: what the party box lists
+    std::string error;                // why the chart table, there but unreadable, gave no names
 };
 PartyChoices partyChoicesFor(FinanceDocModule& m, const FinancePartyLists& lists, FinanceDocType type);
 
 // 明细科目 of the detail accounts under 银行存款, and of the columns of 管理费用.
-std::vector<std::string> bankAccounts(FinanceDocModule& m);
-std::vector<std::string> expenseAccounts(FinanceDocModule& m);
+// None, with *error set, when the chart table is there but cannot be read.
+std::vector<std::string> bankAccounts(FinanceDocModule& m, std::string* error = nullptr);
+std::vector<std::string> expenseAccounts(FinanceDocModule& m, std::string* error = nullptr);
 
 // The rows of the list (indices) whose key begins with the typed text, byte for byte; for
 // 收货款 and 付货款 only, empty for the other types and for an empty text.

@@ -197,8 +197,10 @@ void FinanceDocWindow::buildControls() {
     connect(fundBox_, &rt::ComboBox::chosen, this, [this](int i) { chooseFund(i); });
     connect(bankBox_, &rt::ComboBox::dropDownAboutToOpen, this, [this] {
         const std::string keep = bankBox_->text();
-        fill(bankBox_, bankAccounts(*module_));
+        std::string unread;
+        fill(bankBox_, bankAccounts(*module_, &unread));
         bankBox_->setText(keep);
+        if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     });
     connect(balanceBox_, &rt::ComboBox::chosen, this, [this](int i) { chooseBalance(i); });
     connect(dateBox_, &rt::DateBox::changed, this, [this](const rt::DateTime& d) { changeDate(d); });
@@ -239,10 +241,14 @@ void FinanceDocWindow::openForm() {
     changeDate(today);
 
     if (!rt::exists(module_->storePath())) rt::messageBox(kNoStoreMessage);
-    fill(handlerBox_, loadHandlerNames(*module_));
+    std::string unread;
+    fill(handlerBox_, loadHandlerNames(*module_, &unread));
     handlerBox_->setCurrent(-1);
     handlerBox_->setText("");
     lists_ = loadFinancePartyLists(*module_);
+    // The lists only offer names; a damaged table behind one is said once, as the window opens.
+    if (unread.empty()) unread = lists_.error;
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
 
     // The type the form shows on opening is the type it works with: chosen as a pick chooses it,
     // so its panels, captions, word and party list are there without picking it again.
@@ -299,11 +305,14 @@ void FinanceDocWindow::chooseType(int index) {
     if (claim) expenseAccountCaption_->setText("费用科目");
 
     const PartyChoices choices = partyChoicesFor(*module_, lists_, *type);
+    if (!choices.error.empty()) common::showResult(common::RuleResult::failure(choices.error, common::NoticeIcon::Error));
     fill(partyBox_, choices.names);
     partyBox_->setCurrent(-1);
     partyBox_->setText("");
     if (claim) {
-        fill(expenseAccountBox_, expenseAccounts(*module_));
+        std::string unread;
+        fill(expenseAccountBox_, expenseAccounts(*module_, &unread));
+        if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
         expenseAccountBox_->setCurrent(-1);
         expenseAccountBox_->setText("");
     }

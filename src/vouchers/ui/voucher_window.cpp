@@ -796,7 +796,11 @@ void VoucherWindow::pickFromAccountList() {
     const int row = cur.row - kHeaderRows;
     if (index < 0 || row < 0 || cur.col != listColumn_) return;
     VoucherRows rows = readRows();
-    if (!pickAccount(*module_, rows, row, cur.col, shownList_, static_cast<size_t>(index))) return;
+    std::string unread;
+    if (!pickAccount(*module_, rows, row, cur.col, shownList_, static_cast<size_t>(index), &unread)) {
+        if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
+        return;
+    }
     followBox_->clear();
     writeRows(rows);
 }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "allocation_fixture.h"
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
 #include "support/test_seed.h"
 
 namespace accountingtest {
@@ -201,6 +204,33 @@ TEST_F(CostAllocationTest, SavingANameReplacesThatSchemeOnlyAndNamesAreListedOnc
     ASSERT_TRUE(saveAllocationScheme(place(), "销售费用", "a", {{"运费", "100"}}));
     EXPECT_EQ(schemeNamesInTableOrder(place(), "销售费用"), (std::vector<std::string>{"乙", "z", "a"}));
     EXPECT_EQ(sortedSchemeNames(place(), "销售费用"), (std::vector<std::string>{"a", "z", "乙"}));
+}
+
+// A scheme table that is there but cannot be read is no account without schemes: every reader
+// names the file, and the ratios are not to be applied.
+TEST_F(CostAllocationTest, ADamagedSchemeTableIsNamedByEveryReader) {
+    ASSERT_TRUE(saveAllocationScheme(place(), "管理费用", "甲", {{"工资", "62.5"}, {"房租", "37.5"}}));
+    const std::string file = place().schemePath();
+    using Read = std::function<bool(std::string*)>;  // true when it read nothing
+    const Read reads[] = {
+        [&](std::string* e) { return schemeNamesInTableOrder(place(), "管理费用", e).empty(); },
+        [&](std::string* e) { return sortedSchemeNames(place(), "管理费用", e).empty(); },
+        [&](std::string* e) { return schemeRows(place(), "管理费用", "甲", e).empty(); },
+        [&](std::string* e) {
+            return schemeRatios(place(), "管理费用", "甲", {"工资"}, e) == std::vector<double>{0};
+        },
+    };
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        fx_.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+        for (size_t i = 0; i < std::size(reads); ++i) {
+            std::string error;
+            EXPECT_TRUE(reads[i](&error)) << i;
+            EXPECT_EQ(error, common::damagedTableMessage(file)) << i;
+            fx_.closeAll();
+        }
+    }
 }
 
 TEST_F(CostAllocationTest, ColumnsComeFromTheAccountsTemplate) {

@@ -9,6 +9,7 @@
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/statements/core/statement_computation.h"
 #include "accounting_fixture.h"
+#include "common/core/table_store.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ TEST_F(StatementComputationTest, AVoucherStoreWithOtherFieldsIsRefusedAsDamaged)
         rt::TableSession session;
         const auto r = accounting::computeStatement(session, ctx_, input(StatementKind::BalanceSheet, 2025, 3), &values);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message(), accounting::kDamagedStore);
+        EXPECT_EQ(r.message(), common::damagedTableMessage(ctx_.voucherStorePath));
         EXPECT_TRUE(values.columns.empty());
     }
 }

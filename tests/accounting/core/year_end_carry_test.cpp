@@ -5,6 +5,7 @@
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/core/year_end_carry.h"
 #include "accounting_fixture.h"
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -123,7 +124,7 @@ TEST_F(YearEndCarry, AVoucherStoreWithOtherFieldsIsDamagedAndNothingIsWritten) {
         makeTable(ctx_.voucherStorePath, fields);
         const common::RuleResult r = run("2025", "12");
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message(), kDamagedStore);
+        EXPECT_EQ(r.message(), common::damagedTableMessage(ctx_.voucherStorePath));
     }
     EXPECT_EQ(general().size(), 1u);
     EXPECT_EQ(details().size(), 1u);

@@ -10,10 +10,12 @@
 #include "../core/allocation_fixture.h"
 #include "accounting/ledgers/ui/allocation_scheme_window.h"
 #include "accounting/ledgers/ui/cost_allocation_window.h"
+#include "common/core/table_store.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace accountingtest {
@@ -88,6 +90,34 @@ TEST_F(CostAllocationWindowTest, ASchemeSplitsTheAmountByTheAccountsSide) {
         drive::click(&w, "按钮1");
         EXPECT_TRUE(script.shown().empty()) << "a scheme's rounding is corrected without a message";
         EXPECT_EQ(shares(), c.shares);
+    }
+}
+
+// A scheme table that is there but cannot be read is said when its names are listed and when a
+// scheme is applied; the shares stay as they were, not all 0, and nothing is written.
+TEST_F(CostAllocationWindowTest, ADamagedSchemeTableIsNamedAndNotApplied) {
+    ASSERT_TRUE(saveAllocationScheme(place(), "管理费用", "季度", {{"工资", "25"}, {"房租", "25"}, {"水电", "50"}}));
+    const std::string file = place().schemePath();
+    const std::string message = common::damagedTableMessage(file);
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session_.closeAll();
+        fx_.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+        CostAllocationWindow& w = open(0, 0.10, "真");
+        grid()->setText(1, kMultiColumnFixedFieldCount, "-0.1");
+        auto* box = rt::find<rt::ComboBox>(&w, "组合框1");
+        rt::DialogScript script;
+        emit box->dropDownAboutToOpen();
+        EXPECT_TRUE(box->items().empty());
+        box->setText("季度");
+        drive::click(&w, "按钮1");
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{message, message}));
+        EXPECT_EQ(shares(), (std::vector<std::string>{"-0.1", "0", "0"}));
+        window_.reset();
+        session_.closeAll();
+        EXPECT_EQ(work(), "");
+        EXPECT_TRUE(damaged.untouched());
     }
 }
 

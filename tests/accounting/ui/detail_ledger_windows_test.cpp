@@ -140,21 +140,26 @@ TEST_F(DetailLedgerWindowsTest, EveryChoiceChecksTheYearBoxFirst) {
     }
 }
 
-TEST_F(DetailLedgerWindowsTest, EveryLedgerRefusesAStoreThatIsNoVoucherStore) {
+// A voucher store cut short, overwritten, emptied or with other fields is named by its file in
+// every ledger, the same words whatever the table layer found wrong with it.
+TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedVoucherStore) {
     addDetail("应收账款", "甲公司");
     addLine("应收账款", "甲公司", 1, 100, 0);
-    // A valid table, but with other fields than the voucher store's.
-    ASSERT_TRUE(rt::deleteFile(ctx_.voucherStorePath));
-    makeTable(ctx_.voucherStorePath, {{"年", rt::FieldKind::Int32, 0}, {"金额", rt::FieldKind::Double, 0}});
     const std::vector<std::function<std::unique_ptr<QWidget>()>> opens = {
         [&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); },
         [&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); },
         [&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); },
     };
-    for (size_t i = 0; i < opens.size(); ++i) {
-        rt::DialogScript script;
-        const std::unique_ptr<QWidget> w = opens[i]();
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{accounting::kDamagedStore}) << i;
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        const testsupport::DamagedTableFile damaged(ctx_.voucherStorePath, damage, kPassword);
+        for (size_t i = 0; i < opens.size(); ++i) {
+            rt::DialogScript script;
+            const std::unique_ptr<QWidget> w = opens[i]();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(ctx_.voucherStorePath)})
+                << i;
+        }
+        EXPECT_TRUE(damaged.untouched());
     }
 }
 

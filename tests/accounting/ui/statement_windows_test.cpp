@@ -201,7 +201,7 @@ TEST_F(StatementWindowsTest, ComputeRefusesADateThatIsNoPeriodAndAStoreThatIsNoV
     period("2025", "3");
     tool(&w, 1);
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kPeriodYearWrong, kPeriodYearWrong, kPeriodMonthWrong,
-                                                             kPeriodMonthWrong, kDamagedStore}));
+                                                             kPeriodMonthWrong, common::damagedTableMessage(ctx_.voucherStorePath)}));
     rt::Grid* g = grid(&w, "资产表");
     for (int r = 1; r < g->rowCount(); ++r)
         for (int c : {2, 3}) ASSERT_EQ(g->text(r, c), "") << r;

@@ -4,7 +4,10 @@
 
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/tables.h"
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
 
 namespace billstest {
 namespace {
@@ -172,6 +175,27 @@ TEST_F(BillSettings, KeptTablesOfAYearAreMadeOnFirstUseAndReadEmptyBefore) {
     EXPECT_EQ(bills::keptBillNumbers(module_.session, header, password_).size(), 1u);
 }
 
+// Kept headers that are there but cannot be read are no year without bills: no numbers, and the
+// file named.
+TEST_F(BillSettings, DamagedKeptHeadersGiveNoNumbersAndNameTheFile) {
+    fillModule(BillGroup::Sales);
+    ASSERT_TRUE(bills::ensureKeptBillTables(module_.session, "xsk", "bjbf", password_));
+    const std::string header = bills::keptHeaderPath("xsk", "bjbf");
+    append(header, {rt::Value(rt::DateTime{2026, 3, 15}), rt::Value(3), rt::Value("PF260315t3")});
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(header, damage, password_);
+        std::string error;
+        EXPECT_TRUE(bills::keptBillNumbers(module_.session, header, password_, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(header));
+        module_.session.closeAll();
+    }
+    std::string error = "x";
+    EXPECT_EQ(bills::keptBillNumbers(module_.session, header, password_, &error).size(), 1u);
+    EXPECT_EQ(error, "");
+}
+
 TEST_F(BillSettings, PartiesCarryTheirCodesAndWarehousesTheirNumbers) {
     addCustomer("KH001", "甲商店");
     addCustomer("KH002", "乙商店");
@@ -184,6 +208,48 @@ TEST_F(BillSettings, PartiesCarryTheirCodesAndWarehousesTheirNumbers) {
               (std::vector<std::pair<std::string, std::string>>{{"401", "主仓库"}, {"402", "二号库"}}));
     fillModule(BillGroup::Purchases);
     EXPECT_TRUE(bills::partyList(module_).empty());
+}
+
+// A held bill table that is there but cannot be read is no table without held bills: the lists and
+// the bill still in entry are empty, and the file is named.
+TEST_F(BillSettings, ADamagedHeldBillTableIsNamed) {
+    fillModule(BillGroup::Sales);
+    bills::loadBillSettings(module_);
+    const std::string file = module_.state.heldBillTablePath;
+    testsupport::makeLockedTable(module_.session, file, bills::heldBillTable().fields, password_);
+    bills::HeldBillRecord held;
+    held.number = "PF260315t3";
+    held.state = static_cast<int>(bills::HeldBillState::InEntry);
+    ASSERT_TRUE(common::TableStore<bills::HeldBillRecord>(module_.session, file, password_).append(held));
+    ASSERT_EQ(bills::newestHeldBillInEntry(module_), "PF260315t3");
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, password_);
+        std::string error;
+        EXPECT_TRUE(bills::listHeldBills(module_, file, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(file));
+        error.clear();
+        EXPECT_EQ(bills::newestHeldBillInEntry(module_, &error), "");
+        EXPECT_EQ(error, common::damagedTableMessage(file));
+        module_.session.closeAll();
+    }
+}
+
+// A customer table that is there but cannot be read gives no parties and is named.
+TEST_F(BillSettings, ADamagedPartyTableGivesNoPartiesAndIsNamed) {
+    addCustomer("KH001", "甲商店");
+    fillModule(BillGroup::Sales);
+    const std::string file = partners::customerTable().pathIn(module_.context.billCustomerFolder);
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, password_);
+        std::string error;
+        EXPECT_TRUE(bills::partyList(module_, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(file));
+        module_.session.closeAll();
+    }
 }
 
 TEST_F(BillSettings, PartyPanelLabelsFollowTheCustomerAndLevelFields) {

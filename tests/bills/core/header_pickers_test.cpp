@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/core/table_store.h"
 #include "party_tables_fixture.h"
+#include "support/table_fixture.h"
 
 namespace {
 
@@ -74,6 +76,25 @@ TEST_F(CommissionTablesTest, StaffFallsBackToTheRoster) {
               (std::vector<std::string>{"张", "李"}));
     makeNames("rsk\\jsyg.edb", {"王"});
     EXPECT_EQ(bills::handlerChoices(session_, "rsk\\jsyg.edb", "rsk\\hmc.edb", password_), (std::vector<std::string>{"王"}));
+}
+
+// A staff or roster table that is there but cannot be read gives no names and is named; a damaged
+// staff table does not fall back to the whole roster.
+TEST_F(CommissionTablesTest, ADamagedStaffOrRosterTableIsNamed) {
+    makeNames("rsk\\jsyg.edb", {"王"});
+    makeNames("rsk\\hmc.edb", {"张"});
+    for (const char* file : {"rsk\\jsyg.edb", "rsk\\hmc.edb"})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(std::string(file) + " " + testsupport::tableDamageName(damage));
+            session_.closeAll();
+            const testsupport::DamagedTableFile damaged(file, damage, password_);
+            // The roster is read only when the staff table holds no names.
+            const std::string staff = file == std::string("rsk\\hmc.edb") ? "rsk\\none.edb" : "rsk\\jsyg.edb";
+            std::string error;
+            EXPECT_TRUE(bills::handlerChoices(session_, staff, "rsk\\hmc.edb", password_, &error).empty());
+            EXPECT_EQ(error, common::damagedTableMessage(file));
+            session_.closeAll();
+        }
 }
 
 TEST_F(CommissionTablesTest, RecalculatesLinesWithARecordAndLeavesTheOthers) {

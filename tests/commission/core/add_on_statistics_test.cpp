@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "commission_fixture.h"
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
 
 namespace commissiontest {
 namespace {
@@ -154,6 +156,37 @@ TEST_F(AddOnSettingsRead, LinksAndRatiosAreReadInTableOrder) {
     EXPECT_EQ(read.tiers[1].upper, "2000");
     EXPECT_EQ(read.tiers[1].ratio, "0.025");
     EXPECT_TRUE(commission::loadAddOnLinks(session, "nowhere", kPassword).empty());
+}
+
+// A link or ratio table that is there but cannot be read gives nothing and names the file, so that
+// no share is reckoned as though the shop had no links or ratios. (Both are read by position, so a
+// table with other fields still reads.)
+TEST_F(AddOnSettingsRead, ADamagedLinkOrRatioTableIsNamed) {
+    make(commission::addOnRatioTable());
+    make(commission::addOnLinkTable());
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnLinkTable().programPath(), kPassword,
+                                          {{"甲", "张三", "固定比例"}}).ok);
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnRatioTable().programPath(), kPassword,
+                                          {{"固定比例", "", "", "0.8", "0.05"}, {"分段比例1", "0", "500", "", "0.01"}}).ok);
+    for (const bool links : {true, false})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            if (damage == testsupport::TableDamage::OtherFields) continue;
+            const common::TableDef& def = links ? commission::addOnLinkTable() : commission::addOnRatioTable();
+            SCOPED_TRACE(def.file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const testsupport::DamagedTableFile damaged(def.programPath(), damage, kPassword);
+            std::string error;
+            if (links) {
+                EXPECT_TRUE(commission::loadAddOnLinks(session, "tck", kPassword, &error).empty());
+            } else {
+                const auto read = commission::loadAddOnRatios(session, "tck", kPassword, &error);
+                EXPECT_EQ(read.fixedRatio, "");
+                EXPECT_TRUE(read.tiers.empty());
+            }
+            EXPECT_EQ(error, common::damagedTableMessage(def.programPath()));
+            session.closeAll();
+            EXPECT_TRUE(damaged.untouched());
+        }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "commission/commission.h"
 #include "common/core/table_store.h"
+#include "partners/partners.h"
 #include "support/data_root_test.h"
 #include "support/table_fixture.h"
 
@@ -45,6 +46,21 @@ protected:
         ASSERT_TRUE(session.open(hr::rosterTable().programPath(), kPassword));
         for (const auto& n : names) ASSERT_TRUE(session.append({rt::Value(""), rt::Value(n)}));
         session.close(hr::rosterTable().programPath());
+    }
+    // The level and customer tables: one level 金卡 that allows add-ons, and the customers of it.
+    void addOnCustomers(const std::vector<std::string>& names) {
+        make(partners::customerLevelTable());
+        make(partners::customerTable());
+        partners::CustomerLevelRecord gold;
+        gold.name = "金卡";
+        gold.addOn = "可";
+        add(partners::customerLevelTable(), std::vector{gold});
+        std::vector<partners::CustomerRecord> customers(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            customers[i].name = names[i];
+            customers[i].level = gold.name;
+        }
+        add(partners::customerTable(), customers);
     }
     std::vector<testsupport::FieldTexts> records(const common::TableDef& def) {
         return testsupport::tableRecords(def.programPath(), kPassword);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "commission_fixture.h"
+#include "common/core/table_store.h"
 #include "partners/partners.h"
+#include "support/table_fixture.h"
 
 namespace commissiontest {
 namespace {
@@ -53,6 +55,46 @@ TEST_F(CommissionPersons, ThePersonListFallsBackToTheRosterReadFromItsTable) {
     // Saving no person brings the whole roster back.
     ASSERT_TRUE(commission::saveCommissionPersons(session, "rsk", kPassword, {}).ok);
     EXPECT_EQ(commission::loadCommissionPersons(session, "rsk", kPassword).size(), 3u);
+}
+
+// A persons, roster, level or customer table that is there but cannot be read gives no names and
+// is named; a damaged persons table does not fall back to the whole roster.
+TEST_F(CommissionPersons, EveryNameListNamesADamagedTable) {
+    roster({"张三"});
+    make(commission::commissionPersonTable());
+    add(commission::commissionPersonTable(), std::vector<commission::CommissionPersonRecord>{{"李四", ""}});
+    addOnCustomers({"甲店"});
+    const std::string levels = partners::customerLevelTable().programPath(),
+                      customers = partners::customerTable().programPath();
+    using Read = std::function<std::size_t(std::string*)>;
+    struct Case {
+        std::string file;
+        Read read;
+    };
+    const Case cases[] = {
+        {commission::commissionPersonTable().programPath(),
+         [&](std::string* e) { return commission::commissionPersons(session, "rsk", kPassword, e).size(); }},
+        {commission::commissionPersonTable().programPath(),
+         [&](std::string* e) { return commission::loadCommissionPersons(session, "rsk", kPassword, e).size(); }},
+        {hr::rosterTable().programPath(),
+         [&](std::string* e) { return commission::rosterNames(session, "rsk", kPassword, e).size(); }},
+        {levels, [&](std::string* e) { return commission::addOnCandidates(session, levels, customers, kPassword, e).size(); }},
+        {customers,
+         [&](std::string* e) { return commission::addOnCandidates(session, levels, customers, kPassword, e).size(); }},
+    };
+    for (const Case& c : cases) {
+        std::string error = "x";
+        EXPECT_EQ(c.read(&error), 1u) << c.file;
+        EXPECT_EQ(error, "");
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(c.file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const testsupport::DamagedTableFile damaged(c.file, damage, kPassword);
+            EXPECT_EQ(c.read(&error), 0u);
+            EXPECT_EQ(error, common::damagedTableMessage(c.file));
+            session.closeAll();
+        }
+    }
 }
 
 TEST_F(CommissionPersons, AFailedSaveSaysSoAndLeavesTheTableAsItWas) {

@@ -14,6 +14,7 @@
 #include "commission/ui/commission_scheme_window.h"
 #include "commission/ui/sales_total_commission_window.h"
 #include "common/core/commission_scheme.h"
+#include "common/core/table_store.h"
 #include "partners/partners.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/ini_file.h"
@@ -22,6 +23,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace commissiontest {
@@ -201,6 +203,31 @@ TEST_F(CommissionWindows, AFailedTierSaveSaysSoAndKeepsWhatWasTyped) {
     EXPECT_EQ(w.grid().text(w.grid().rowCount() - 1, 2), "0.5");
 }
 
+// A persons table that is there but cannot be read is said once when the window opens, and its
+// 保存 is refused: the empty grid is no list without persons.
+TEST_F(CommissionWindows, ThePersonWindowNamesADamagedPersonsTableAndSavesNothingOverIt) {
+    roster({"张三"});
+    make(commission::commissionPersonTable());
+    add(commission::commissionPersonTable(), std::vector<commission::CommissionPersonRecord>{{"张三", ""}});
+    const std::string file = commission::commissionPersonTable().programPath();
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+        commission::CommissionModule module(ctx);
+        rt::DialogScript script;
+        {
+            commission::CommissionPersonWindow w(module);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+            EXPECT_EQ(w.grid().rowCount(), 1);
+            w.toolbar().click(2);
+            EXPECT_EQ(script.shownTexts().size(), 2u);
+        }
+        module.session.closeAll();
+        EXPECT_TRUE(damaged.untouched());
+    }
+}
+
 TEST_F(CommissionWindows, ThePersonWindowAddsRosterNamesOnceAndSavesThem) {
     roster({"张三", "李四", "王五"});
     make(commission::commissionPersonTable());
@@ -233,17 +260,7 @@ TEST_F(CommissionWindows, TheAddOnWindowKeepsItsStartingRowsLabelsNewTiersAndAdd
     make(commission::commissionPersonTable());
     make(commission::addOnRatioTable());
     make(commission::addOnLinkTable());
-    make(partners::customerLevelTable());
-    make(partners::customerTable());
-    partners::CustomerLevelRecord gold;
-    gold.name = "金卡";
-    gold.addOn = "可";
-    add(partners::customerLevelTable(), std::vector{gold});
-    partners::CustomerRecord a, b;
-    a.name = "甲店";
-    a.level = b.level = "金卡";
-    b.name = "乙店";
-    add(partners::customerTable(), std::vector{a, b});
+    addOnCustomers({"甲店", "乙店"});
 
     commission::CommissionModule module(ctx);
     commission::BusinessAddOnWindow w(module);
@@ -289,6 +306,38 @@ TEST_F(CommissionWindows, TheAddOnWindowKeepsItsStartingRowsLabelsNewTiersAndAdd
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功！"}));
     EXPECT_EQ(commission::loadTableRows(session, commission::addOnLinkTable().programPath(), kPassword),
               (commission::TextRows{{"甲店", "", ""}, {"乙店", "李四", "分段比例"}}));
+}
+
+// A ratio or link table that is there but cannot be read is said once when the window opens, and
+// its 保存 is refused: the starting rows are no stored ratios, and saving them would write over
+// the table.
+TEST_F(CommissionWindows, TheAddOnWindowNamesADamagedRatioOrLinkTableAndSavesNothingOverIt) {
+    roster({"张三"});
+    make(commission::addOnRatioTable());
+    make(commission::addOnLinkTable());
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnLinkTable().programPath(), kPassword,
+                                          {{"甲", "张三", "固定比例"}}).ok);
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnRatioTable().programPath(), kPassword,
+                                          {{"固定比例", "", "", "0.8", "0.05"}}).ok);
+    for (const bool links : {true, false})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            if (damage == testsupport::TableDamage::OtherFields) continue;  // read by position
+            const common::TableDef& def = links ? commission::addOnLinkTable() : commission::addOnRatioTable();
+            SCOPED_TRACE(def.file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const testsupport::DamagedTableFile damaged(def.programPath(), damage, kPassword);
+            const std::string message = common::damagedTableMessage(def.programPath());
+            commission::CommissionModule module(ctx);
+            rt::DialogScript script;
+            {
+                commission::BusinessAddOnWindow w(module);
+                EXPECT_EQ(script.shownTexts(), std::vector<std::string>{message});
+                (links ? w.linkToolbar() : w.ratioToolbar()).click(2);
+                EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{message, message}));
+            }
+            module.session.closeAll();
+            EXPECT_TRUE(damaged.untouched());
+        }
 }
 
 }  // namespace

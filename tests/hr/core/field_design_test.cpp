@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "common/core/guarded_replace.h"
+#include "common/core/table_store.h"
 #include "hr_fixture.h"
 #include "support/kill_trial.h"
+#include "support/table_fixture.h"
 #include "runtime/data/ini_file.h"
 
 namespace hrtest {
@@ -27,6 +29,23 @@ TEST_F(FieldDesignTest, DefaultDesignGivesThirtyFourFields) {
     EXPECT_EQ(fields.back().name, "应收款");
     EXPECT_EQ(fields.back().kind, rt::FieldKind::Double);
     EXPECT_EQ(hr::rosterTable().fields.size(), 34u);
+}
+
+// A roster that is there but cannot be read is no roster without values: it is named, and no loss
+// is reckoned from it. A missing roster still loses nothing.
+TEST_F(FieldDesignTest, ADamagedRosterIsNamedInsteadOfLosingNothing) {
+    std::string error = "x";
+    EXPECT_TRUE(hr::lostFields(db, ctx.rosterPath(), kPassword, changedDesign(), &error).empty());
+    EXPECT_EQ(error, "");
+    makeRoster(hr::defaultFieldDesign(), {{{"档案编号", "1"}, {"姓名", "张三"}, {"身高", "175"}}});
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        db.closeAll();
+        const testsupport::DamagedTableFile damaged(ctx.rosterPath(), damage, kPassword);
+        EXPECT_TRUE(hr::lostFields(db, ctx.rosterPath(), kPassword, changedDesign(), &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(ctx.rosterPath()));
+        db.closeAll();
+    }
 }
 
 TEST_F(FieldDesignTest, ChangedDesignSavesItsListAndRebuildsTheRoster) {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/core/table_store.h"
 #include "hr/hr.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "support/table_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -48,6 +50,24 @@ TEST_F(RosterTest, AMissingOrLockedTableGivesNoOne) {
     EXPECT_TRUE(hr::rosterByName(db, hr::handlerTable().programPath(), "pw", "lsk\\roster.edb").empty());
     EXPECT_TRUE(hr::staffNames(db, roster, "wrong").empty());
     EXPECT_TRUE(hr::rosterByName(db, roster, "wrong", "lsk\\roster.edb").empty());
+}
+
+// A roster that is there but cannot be read gives no one and is named; the sorted copy of an
+// earlier read is not shown in its place.
+TEST_F(RosterTest, ADamagedRosterIsNamedNotReadAsEmpty) {
+    ASSERT_EQ(hr::rosterByName(db, roster, "pw", "lsk\\roster.edb").size(), 3u);
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        db.closeAll();
+        const testsupport::DamagedTableFile damaged(roster, damage, "pw");
+        std::string error;
+        EXPECT_TRUE(hr::staffNames(db, roster, "pw", &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(roster));
+        error.clear();
+        EXPECT_TRUE(hr::rosterByName(db, roster, "pw", "lsk\\roster.edb", &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(roster));
+        db.closeAll();
+    }
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include "hr/ui/roster_column_visibility_window.h"
 #include "hr/ui/roster_field_design_window.h"
 #include "hr/ui/roster_query_window.h"
+#include "common/core/table_store.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace hrtest {
@@ -113,6 +115,32 @@ TEST_F(RosterWindowTest, DeleteRemovesOnlyTheRowsOwnRecord) {
     script.answerMessage(rt::kOk, "请选择删除对象");
     if (w.navigationGrid().cursorRow() < 1) w.runRosterAction(hr::RosterWindow::kDelete);
     script.verify();
+}
+
+// A roster that is there but cannot be read loses nothing by its reading, so the save would go on
+// to rebuild it: the designer names the file once and writes nothing.
+TEST_F(RosterWindowTest, DesignerSaveOverADamagedRosterNamesItAndWritesNothing) {
+    ASSERT_TRUE(rt::IniFile::write(hr::kDesignSettingsPath, "创建字段表", "表格字段", hr::kDefaultTableFields));
+    ASSERT_TRUE(rt::IniFile::write(hr::kDesignSettingsPath, "创建字段表", "条款字段", hr::kDefaultClauseFields));
+    makeRoster(hr::defaultFieldDesign(), {{{"档案编号", "1"}, {"姓名", "甲"}, {"身高", "170"}}});
+    hr::RosterWindow roster(ctx);
+    hr::RosterFieldDesignWindow w(roster);
+    const auto rows = hr::rowsOfTableFields(changedDesign().tableFields);
+    w.fieldGrid().setRowCount(1 + static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        w.fieldGrid().setRowTexts(static_cast<int>(i) + 1, {rows[i].name, rows[i].typeCaption, rows[i].length});
+    const std::string settings = bytesOf(rt::nativePath(hr::kDesignSettingsPath));
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        roster.session().closeAll();
+        const testsupport::DamagedTableFile damaged(ctx.rosterPath(), damage, kPassword);
+        rt::DialogScript script;
+        EXPECT_FALSE(w.saveFieldDesign());
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(ctx.rosterPath())});
+        roster.session().closeAll();
+        EXPECT_TRUE(damaged.untouched());
+        EXPECT_EQ(bytesOf(rt::nativePath(hr::kDesignSettingsPath)), settings);
+    }
 }
 
 TEST_F(RosterWindowTest, DesignerSaveAsksFirstAndCancelWritesNothing) {

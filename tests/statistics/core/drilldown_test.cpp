@@ -7,6 +7,7 @@
 #include "statistics/core/detail_listing.h"
 #include "statistics/core/goods_search.h"
 #include "statistics/core/partner_summary.h"
+#include "support/table_fixture.h"
 
 namespace drilltest {
 namespace {
@@ -119,6 +120,19 @@ TEST_F(GoodsSearch, CellsWhoseJoinedCodesReadAlikeStayApart) {
     ASSERT_EQ(listing.rows.size(), 2u);
     EXPECT_EQ(listing.rows[0][3], "C1");
     EXPECT_EQ(listing.rows[1][3], "C11");
+
+    // Detail lines that are there but cannot be read list nothing, not a 累计 of 0, and are named.
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(paths.detail, damage, kPassword);
+        listing = statistics::detailListing(session, paths.detail, kPassword, ParameterOrder::Level1First,
+                                            StatisticsGroup::Sales);
+        EXPECT_TRUE(listing.rows.empty());
+        EXPECT_TRUE(listing.total.empty());
+        EXPECT_EQ(listing.error, common::damagedTableMessage(paths.detail));
+        session.closeAll();
+    }
 }
 
 TEST_F(GoodsSearch, AFieldSearchListsCandidatesInCodeOrderUpToTheExactHit) {
@@ -288,6 +302,17 @@ TEST_F(PartnerSummary, PurchasesHaveThreeColumnsAndAnEmptyTableTotalsZero) {
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[1], (Texts{"", "累计", "0", "0", "0"}));
     EXPECT_TRUE(statistics::buildPartnerSummary(session, paths.sorted, kPassword, StatisticsGroup::None).rows.empty());
+
+    // Lines that are there but cannot be read give no 累计 of zeros: the header alone, the file named.
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(paths.sorted, damage, kPassword);
+        t = statistics::buildPartnerSummary(session, paths.sorted, kPassword, StatisticsGroup::Sales);
+        EXPECT_EQ(t.rows.size(), 1u);
+        EXPECT_EQ(t.error, common::damagedTableMessage(paths.sorted));
+        session.closeAll();
+    }
 }
 
 TEST_F(PartnerSummary, ThePartnerTreeListsTheDefaultPartyFirst) {
@@ -302,6 +327,16 @@ TEST_F(PartnerSummary, ThePartnerTreeListsTheDefaultPartyFirst) {
     session.close(customers.programPath());
     EXPECT_EQ(statistics::partnerTreeItems(session, customers.programPath(), kPassword),
               (Texts{"默认", "张三", "李四"}));
+    // A partner table that is there but cannot be read is named, not listed as 默认 alone.
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(customers.programPath(), damage, kPassword);
+        std::string error;
+        EXPECT_TRUE(statistics::partnerTreeItems(session, customers.programPath(), kPassword, &error).empty());
+        EXPECT_EQ(error, common::damagedTableMessage(customers.programPath()));
+        session.closeAll();
+    }
 }
 
 }  // namespace

@@ -157,6 +157,28 @@ TEST_F(FundDocQuery, PartnerAndNumberAreComparedExactly) {
     EXPECT_FALSE(statistics::findFundDocByNumber(session, year, kPassword, "SH260302t1 "));
 }
 
+// A year or result table that is there but cannot be read is named: a kept document is not taken
+// for a missing one, nor a result for one without documents.
+TEST_F(FundDocQuery, ADamagedYearOrResultTableIsNamed) {
+    addYear();
+    ASSERT_EQ(statistics::queryFundDocMonth(session, year, kPassword, 3, "").rows.size(), 8u);
+    const std::string result = statistics::monthResultTable().programPath();
+    for (const bool yearTable : {true, false})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            const std::string file = yearTable ? year : result;
+            SCOPED_TRACE(file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            std::string error;
+            if (yearTable)
+                EXPECT_FALSE(statistics::findFundDocByNumber(session, year, kPassword, "SH260301t1", &error));
+            else
+                EXPECT_TRUE(statistics::fundDocWorkRows(session, statistics::monthResultTable(), kPassword, &error).empty());
+            EXPECT_EQ(error, common::damagedTableMessage(file));
+            session.closeAll();
+        }
+}
+
 TEST(FundDocStaff, ItemsGoToTheirBoxesAndMissingOnesStayEmpty) {
     struct Case {
         std::string summary, handler, maker, remark;

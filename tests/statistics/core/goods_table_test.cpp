@@ -2,6 +2,9 @@
 
 #include "statistics_fixture.h"
 
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
+
 namespace stattest {
 namespace {
 
@@ -104,6 +107,30 @@ TEST_F(GoodsTable, WithoutACollectionNoEarlierSortedLinesShow) {
     const auto t = statistics::buildGoodsStatisticsTable(session, statistics::workPaths().sorted, kPassword,
                                                          StatisticsGroup::Sales, "颜色", "尺码");
     EXPECT_EQ(t.rows.size(), 2u);
+}
+
+// Sorted or collected lines that are there but cannot be read are no lines: the table names the
+// file and shows no figures, not a 累计 row of zeros.
+TEST_F(GoodsTable, DamagedLinesGiveTheHeaderAndTheFileNamed) {
+    addLines("xsk", 2026, {line({2026, 1, 5}, "LS1", "A01", 1, 10)});
+    ASSERT_EQ(allGoods(StatisticsGroup::Sales, {true, true, true}).rows.size(), 3u);
+    const std::string header = statistics::goodsTableHeader(StatisticsGroup::Sales, "颜色", "尺码")[1];
+    for (const bool collected : {false, true})
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            const std::string file = collected ? statistics::workPaths().collected : statistics::workPaths().sorted;
+            SCOPED_TRACE(file + " " + testsupport::tableDamageName(damage));
+            session.closeAll();
+            const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+            const auto t = collected ? statistics::buildCollectedGoodsTable(session, kPassword, StatisticsGroup::Sales,
+                                                                            "颜色", "尺码")
+                                     : statistics::buildGoodsStatisticsTable(session, file, kPassword,
+                                                                             StatisticsGroup::Sales, "颜色", "尺码");
+            EXPECT_EQ(t.error, common::damagedTableMessage(file));
+            ASSERT_EQ(t.rows.size(), 1u);
+            EXPECT_EQ(t.rows[0][1], header);
+            session.closeAll();
+            EXPECT_TRUE(damaged.untouched());
+        }
 }
 
 TEST(AveragePrice, RoundsTheWrittenTexts) {

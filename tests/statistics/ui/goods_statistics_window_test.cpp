@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "../core/statistics_fixture.h"
+#include "common/core/table_store.h"
 #include "common/ui/shared_dialogs.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/ini_file.h"
@@ -20,6 +21,7 @@
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/tree.h"
 #include "statistics/statistics_windows.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 
 namespace stattest {
@@ -195,6 +197,30 @@ TEST_F(GoodsStatisticsWindowTest, AViewCollectsAndAllGoodsFillsTheMainGrid) {
     panel->chooseView(1);
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"时间填写错误，请修改"}));
     EXPECT_EQ(w->titleLabel().text().toStdString(), "商品零售、退货综合统计表");
+}
+
+// A collection that is there but cannot be read shows no goods and no 累计 of zeros: the window
+// names the file once and writes nothing over it.
+TEST_F(GoodsStatisticsWindowTest, ADamagedCollectionIsNamedAndShowsNoFigures) {
+    addLines("xsk", 2026, {line({2026, 1, 5}, "LS1", "A01", 3, 30, 9)});
+    auto* w = openSales();
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->panel();
+    panel->startBox().setValue({2026, 1, 1});
+    const std::string file = statistics::workPaths().collected;
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        panel->chooseView(1);  // collects sjk.edb anew
+        w->session().closeAll();
+        const testsupport::DamagedTableFile damaged(file, damage, kPassword);
+        rt::DialogScript script;
+        panel->chooseDirectoryItem(0);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)});
+        EXPECT_EQ(w->mainGrid().rowCount(), 1);
+        EXPECT_EQ(w->mainGrid().text(0, 1), "商品编号");
+        w->session().closeAll();
+        EXPECT_TRUE(damaged.untouched());
+    }
 }
 
 TEST_F(GoodsStatisticsWindowTest, PrintingTheGoodsTablePreviewsItWithThePeriodAndLowersThePanel) {

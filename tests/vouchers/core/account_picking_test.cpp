@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "books_fixture.h"
+#include "common/core/table_store.h"
+#include "support/table_fixture.h"
 #include "vouchers/core/account_picking.h"
 #include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_navigation.h"
@@ -134,6 +136,26 @@ TEST_F(Picking, MultiColumnPickDropsOnlyThePickedLinesOwnAllocation) {
     });
     fx_.closeAll();
     EXPECT_EQ(left, (std::vector<int>{1}));
+}
+
+// A work table that is there but cannot be read would keep the line's earlier allocation: the
+// pick is refused with the file named and the line left as it was.
+TEST_F(Picking, AMultiColumnPickOverADamagedWorkTableIsRefused) {
+    const std::string work = leaveAllocation("管理费用", 1);
+    auto list = fullAccountList(module_, rows_, 0);
+    ASSERT_TRUE(list);
+    const size_t at = static_cast<size_t>(std::find(list->items.begin(), list->items.end(), "管理费用") - list->items.begin());
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        module_.session.closeAll();
+        const testsupport::DamagedTableFile damaged(work, damage, kPassword);
+        std::string error;
+        EXPECT_FALSE(pickAccount(module_, rows_, 0, kColAccount, *list, at, &error));
+        EXPECT_EQ(error, common::damagedTableMessage(work));
+        EXPECT_EQ(rows_[0].account(), "");
+        module_.session.closeAll();
+        EXPECT_TRUE(damaged.untouched());
+    }
 }
 
 }  // namespace

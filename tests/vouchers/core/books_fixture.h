@@ -15,6 +15,7 @@
 #include "runtime/data/table_database.h"
 #include "support/table_dump.h"
 #include "support/temp_dir.h"
+#include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_module.h"
 
 namespace voucherstest {
@@ -58,6 +59,19 @@ protected:
     }
     void addDetail(const std::string& firstLevel, const std::string& name, const std::string& direction = "真") {
         add(module_.detailChartPath(), accounting::DetailAccount{"", "", firstLevel, name, 0, direction});
+    }
+    // Leaves an allocation of line `lineNo` in the multi-column account's work table, made from
+    // its ledger template, as a line allocated before would; returns the table's path.
+    std::string leaveAllocation(const std::string& account, int lineNo) {
+        const std::string work = vouchers::allocationWorkTablePath(account);
+        EXPECT_TRUE(fx_.open(accounting::ledgerTemplatePath(acctFolder(), account), kPassword));
+        EXPECT_TRUE(fx_.copyStructure(work));
+        fx_.closeAll();
+        EXPECT_TRUE(fx_.open(work, kPassword));
+        EXPECT_TRUE(fx_.append({rt::Value(2026), rt::Value(3), rt::Value(1), rt::Value(1), rt::Value("x"),
+                                rt::Value(1.0), rt::Value(0.0), rt::Value(0.0), rt::Value(lineNo)}));
+        fx_.closeAll();
+        return work;
     }
     // A multi-column account with its ledger rows table and its empty template.
     void addColumns(const std::string& firstLevel, const std::vector<std::string>& columns,

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "common/core/table_store.h"
 #include "finance_fixture.h"
+#include "support/table_fixture.h"
 #include "runtime/data/text_helpers.h"
 
 namespace {
@@ -190,6 +192,46 @@ TEST_F(FinanceDocs, PartyListsKeepCodesAndAChoiceFindsTheRecordByCode) {
     EXPECT_EQ(chosen->balance, "30.5");
     EXPECT_FALSE(loadChosenParty(m_, FinanceDocType::SupplierPayment, lists.suppliers[0]));
     EXPECT_EQ(loadChosenParty(m_, FinanceDocType::OtherIncome, lists.employees[0])->code, "9");
+}
+
+// A partner, roster, handler or chart table that is there but cannot be read is no table without
+// records: its list is empty and the file is named.
+TEST_F(FinanceDocs, EveryListNamesADamagedTable) {
+    addEmployee(9, "阿三");
+    makeTable(m_.handlerTablePath(), {{"姓名", rt::FieldKind::Text, 20}});
+    append(m_.handlerTablePath(), {rt::Value("李")});
+    using Read = std::function<std::string()>;
+    const auto partyLists = [&] { return loadFinancePartyLists(m_).error; };
+    const auto handlers = [&] {
+        std::string e;
+        const std::vector<std::string> names = loadHandlerNames(m_, &e);
+        // A damaged handler table offers no one, not the whole roster.
+        EXPECT_EQ(names.empty(), !e.empty());
+        return e;
+    };
+    // The bank box reads the chart by itself; the expense type's party box through its choices.
+    const auto banks = [&] {
+        std::string e;
+        bankAccounts(m_, &e);
+        return e;
+    };
+    const auto expenses = [&] { return partyChoicesFor(m_, {}, FinanceDocType::DailyExpense).error; };
+    const std::pair<std::string, Read> cases[] = {
+        {m_.customerTablePath(), partyLists},       {m_.supplierTablePath(), partyLists},
+        {m_.otherReceivableTablePath(), partyLists}, {m_.employeeTablePath(), partyLists},
+        {m_.handlerTablePath(), handlers},          {m_.detailChartPath(), banks},
+        {m_.columnChartPath(), expenses},
+    };
+    for (const auto& [file, read] : cases) {
+        EXPECT_EQ(read(), "") << file;
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(file + " " + testsupport::tableDamageName(damage));
+            m_.session.closeAll();
+            const testsupport::DamagedTableFile damaged(file, damage, financetest::kPassword);
+            EXPECT_EQ(read(), common::damagedTableMessage(file));
+            m_.session.closeAll();
+        }
+    }
 }
 
 TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {

@@ -19,6 +19,7 @@
 #include "common/core/kit_layout.h"
 #include "common/core/manual.h"
 #include "common/ui/kit_facade.h"
+#include "common/core/table_store.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -31,6 +32,7 @@
 #include "runtime/ui/print_sink.h"
 #include "accounting/accounting.h"
 #include "support/kit_test.h"
+#include "support/table_fixture.h"
 #include "support/ui_drive.h"
 #include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_allocation.h"
@@ -354,6 +356,24 @@ TEST_F(VoucherWindowTest, AllocationGoesThroughTheDialogAndReachesTheLedgerOnSav
     EXPECT_EQ(script.shownTexts().back(), kSavedMessage);
     EXPECT_EQ(dumpTable(accounting::ledgerRowsPath(acctFolder(), "管理费用")), "2026|3|10|1||30|0|0|1|真|30|0;");
     EXPECT_FALSE(rt::exists(allocationWorkTablePath("管理费用")));
+}
+
+// A multi-column account picked over a damaged work table of its allocations is refused once,
+// with the file named, and the line stays empty.
+TEST_F(VoucherWindowTest, PickingOverADamagedAllocationWorkTableNamesItAndLeavesTheLine) {
+    open();
+    window_->runCommand(VoucherCommand::New);
+    // A new voucher starts without work tables; one is left as a line allocated before.
+    const std::string work = leaveAllocation("管理费用", 1);
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        const testsupport::DamagedTableFile damaged(work, damage, kPassword);
+        rt::DialogScript script;
+        const int r = addLineByShortcut("gl", "", "");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(work)});
+        EXPECT_EQ(grid()->text(r, kColAccount), "");
+        EXPECT_TRUE(damaged.untouched());
+    }
 }
 
 TEST_F(VoucherWindowTest, PrintsTheShownVoucherAsItsSettingsSay) {

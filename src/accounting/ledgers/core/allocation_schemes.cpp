@@ -20,10 +20,6 @@ void addUnlessLast(std::vector<std::string>& names, std::string name) {
     if (names.empty() || names.back() != name) names.push_back(std::move(name));
 }
 
-common::TableStore<AllocationSchemeRow> schemeStore(const SchemePlace& p) {
-    return common::TableStore<AllocationSchemeRow>(p.session, p.schemePath(), p.password);
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> allocationColumns(SchemePlace p, const std::string& account,
@@ -45,46 +41,55 @@ std::optional<std::vector<std::string>> allocationColumns(SchemePlace p, const s
     return columns;
 }
 
-std::vector<std::string> schemeNamesInTableOrder(SchemePlace p, const std::string& account) {
+std::vector<std::string> schemeNamesInTableOrder(SchemePlace p, const std::string& account, std::string* error) {
     std::vector<std::string> names;
-    if (!rt::exists(p.schemePath())) return names;
-    for (AllocationSchemeRow& r : schemeStore(p).list([&](const rt::Row& row) { return ofAccount(row, account); }))
-        addUnlessLast(names, std::move(r.scheme));
+    if (!common::walkTableIfAny(p.session, p.schemePath(), p.password, {kFirstLevel, kSchemeName},
+                                [&](const rt::Row& row) {
+                                    if (ofAccount(row, account)) addUnlessLast(names, row.text(kSchemeName));
+                                },
+                                error))
+        names.clear();
     return names;
 }
 
-std::vector<std::string> sortedSchemeNames(SchemePlace p, const std::string& account) {
+std::vector<std::string> sortedSchemeNames(SchemePlace p, const std::string& account, std::string* error) {
     std::vector<std::string> names;
+    if (error) error->clear();
     if (!rt::exists(p.schemePath())) return names;
     const std::string sorted = workFile(kSortedSchemesFile);
+    std::string why;
+    bool damaged = false;
     {
-        std::string error;
-        common::TableUse use(p.session, p.schemePath(), p.password, error);
-        if (!use) return names;
-        if (!rt::isFolder(workFolder())) rt::createFolder(workFolder());
-        if (p.session.sortTo(sorted, kSchemeName, [&](const rt::Row& r) { return ofAccount(r, account); },
-                             {kSchemeName}) < 0)
-            return names;
+        common::TableUse use(p.session, p.schemePath(), p.password, why);
+        damaged = use ? !common::hasFieldsNamed(p.session, {kFirstLevel, kSchemeName}) : why.empty();
+        if (use && !damaged) {
+            if (!rt::isFolder(workFolder())) rt::createFolder(workFolder());
+            if (p.session.sortTo(sorted, kSchemeName, [&](const rt::Row& r) { return ofAccount(r, account); },
+                                 {kSchemeName}) < 0)
+                why = p.session.lastError();
+        }
     }
-    std::string error;
-    common::TableUse use(p.session, sorted, p.password, error);
-    if (!use) return names;
-    p.session.countWhere([&](const rt::Row& r) {
-        addUnlessLast(names, r.text(kSchemeName));
-        return false;
-    });
+    // A scheme table there but unreadable is no account without schemes.
+    if (damaged || !why.empty()) {
+        if (error) *error = damaged || common::saysDamaged(why) ? common::damagedTableMessage(p.schemePath()) : why;
+        return names;
+    }
+    if (!common::walkTableIfAny(p.session, sorted, p.password, {kSchemeName},
+                                [&](const rt::Row& r) { addUnlessLast(names, r.text(kSchemeName)); }, error))
+        names.clear();
     return names;
 }
 
-std::vector<AllocationSchemeRow> schemeRows(SchemePlace p, const std::string& account, const std::string& scheme) {
-    if (!rt::exists(p.schemePath())) return {};
-    return schemeStore(p).list(
-        [&](const rt::Row& r) { return ofAccount(r, account) && r.text(kSchemeName) == scheme; });
+std::vector<AllocationSchemeRow> schemeRows(SchemePlace p, const std::string& account, const std::string& scheme,
+                                            std::string* error) {
+    return common::recordsIfAny<AllocationSchemeRow>(p.session, p.schemePath(), p.password, error, [&](const rt::Row& r) {
+        return ofAccount(r, account) && r.text(kSchemeName) == scheme;
+    });
 }
 
 std::vector<double> schemeRatios(SchemePlace p, const std::string& account, const std::string& scheme,
-                                 const std::vector<std::string>& columns) {
-    const std::vector<AllocationSchemeRow> rows = schemeRows(p, account, scheme);
+                                 const std::vector<std::string>& columns, std::string* error) {
+    const std::vector<AllocationSchemeRow> rows = schemeRows(p, account, scheme, error);
     std::vector<double> ratios;
     ratios.reserve(columns.size());
     for (const std::string& c : columns) {

@@ -33,18 +33,24 @@ struct SchemePlace {
 std::optional<std::vector<std::string>> allocationColumns(SchemePlace place, const std::string& account,
                                                           common::RuleResult* refusal);
 
+// Each reader of the scheme table gives nothing for a missing table; for one that is there but
+// cannot be read, nothing with *error set (common::damagedTableMessage for a damaged table), so
+// that it is not taken for an account without schemes.
+
 // The account's scheme names in table order, each once (a scheme's rows lie together).
-std::vector<std::string> schemeNamesInTableOrder(SchemePlace place, const std::string& account);
+std::vector<std::string> schemeNamesInTableOrder(SchemePlace place, const std::string& account,
+                                                 std::string* error = nullptr);
 // The account's scheme names in ascending order, each once.
-std::vector<std::string> sortedSchemeNames(SchemePlace place, const std::string& account);
+std::vector<std::string> sortedSchemeNames(SchemePlace place, const std::string& account, std::string* error = nullptr);
 
 // The rows of one scheme in the order they were stored.
-std::vector<AllocationSchemeRow> schemeRows(SchemePlace place, const std::string& account, const std::string& scheme);
+std::vector<AllocationSchemeRow> schemeRows(SchemePlace place, const std::string& account, const std::string& scheme,
+                                            std::string* error = nullptr);
 
 // The scheme's percentage for each column: that of the first row naming the column, 0 for a
-// column without one.
+// column without one. With *error set every column is 0: the caller must not apply them.
 std::vector<double> schemeRatios(SchemePlace place, const std::string& account, const std::string& scheme,
-                                 const std::vector<std::string>& columns);
+                                 const std::vector<std::string>& columns, std::string* error = nullptr);
 
 // One row of the scheme editor: the column and the typed share (empty or not a number counts 0).
 struct SchemeShareText {

@@ -28,6 +28,14 @@ bool hasFields(rt::TableSession& session, const char* const (&names)[N]) {
     return common::hasFieldsNamed(session, std::vector<std::string>(std::begin(names), std::end(names)));
 }
 
+// What the user is told of a voucher store that cannot be read: a file that is no table, a damaged
+// one, or one without a field the ledgers read is named as damaged; any other failure keeps the
+// table layer's words.
+std::string storeError(const std::string& storePath, const std::string& why, bool damaged) {
+    if (damaged || common::saysDamaged(why)) return common::damagedTableMessage(storePath);
+    return why.empty() ? "凭证库无法读取" : why;
+}
+
 }  // namespace
 
 std::vector<VoucherLine> readYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
@@ -36,8 +44,9 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
     std::vector<VoucherLine> lines;
     {
         common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-        if (!use && err.empty()) err = "凭证库无法读取";
-        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields))) err = kDamagedStore;
+        if (!use) err = storeError(ctx.voucherStorePath, err, false);
+        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields)))
+            err = storeError(ctx.voucherStorePath, err, true);
         if (use && err.empty()) {
             // Read as the record codec reads a line, by positions found on the first record: a year
             // of lines is read at every first opening of a ledger window, and finding each field
@@ -52,7 +61,7 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
                 if (sameNumber(row.get(yearAt).number(), year)) lines.push_back(reader->read(row));
                 return false;
             });
-            if (walked < 0) err = session.lastError();
+            if (walked < 0) err = storeError(ctx.voucherStorePath, session.lastError(), false);
         }
     }
     if (!err.empty()) lines.clear();
@@ -238,7 +247,7 @@ struct LedgerLines::Source {
     }
 
     SharedLines failed(const std::string& why) {
-        error = why.empty() ? "凭证库无法读取" : why;
+        error = storeError(path, why, false);
         return std::make_shared<const std::vector<VoucherLine>>();
     }
 };
@@ -345,8 +354,9 @@ LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& 
     {
         // The open checks the password and shows that the store is readable, every time.
         common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields))) err = kDamagedStore;
-        if (!use && err.empty()) err = "凭证库无法读取";
+        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields)))
+            err = storeError(ctx.voucherStorePath, err, true);
+        if (!use) err = storeError(ctx.voucherStorePath, err, false);
     }
     if (error) *error = err;
     if (!err.empty()) return {};
@@ -406,7 +416,7 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
                        const std::function<void(const VoucherLine&)>& take, std::string* error) {
     std::string err;
     common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-    if (use && !hasFields(session, kWalkFields)) err = kDamagedStore;
+    if (use && !hasFields(session, kWalkFields)) err = storeError(ctx.voucherStorePath, err, true);
     if (use && err.empty()) {
         // Positions once: every row of one walk has the same layout.
         int at[8] = {};
@@ -428,9 +438,9 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
             take(l);
             return false;
         });
-        if (walked < 0) err = session.lastError();
+        if (walked < 0) err = storeError(ctx.voucherStorePath, session.lastError(), false);
     }
-    if ((!use || !err.empty()) && err.empty()) err = "凭证库无法读取";
+    if (!use) err = storeError(ctx.voucherStorePath, err, false);
     if (error) *error = err;
     return err.empty();
 }

@@ -82,9 +82,6 @@ struct LedgerBooks {
     std::vector<DetailBalanceRow> openingDetail;    // mxbb.edb rows of (year - 1, 12)
 };
 
-// A voucher store that opens but lacks a field the ledgers read.
-inline constexpr const char* kDamagedStore = "文件已损坏";
-
 // True when a number read from a table stands for the whole number n (within 1e-7).
 bool sameNumber(double value, double n);
 
@@ -96,8 +93,8 @@ std::vector<VoucherLine> readYearLines(rt::TableSession& session, const Accounti
 // asks for them. The lines handed out last are kept with the store file's stamp and handed out
 // again while the store is unchanged, with what has been read of them, so a window opening after
 // another reads nothing again; any change to the store hands out fresh lines. The store is opened
-// each time, so its password is checked, and it must have the fields the ledgers read
-// (kDamagedStore).
+// each time, so its password is checked, and it must have the fields the ledgers read: a store
+// that is no table, a damaged one or one without such a field gives common::damagedTableMessage.
 LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
                             std::string* error = nullptr);
 

@@ -56,7 +56,9 @@ AllocationSchemeWindow::AllocationSchemeWindow(rt::TableSession& session, std::s
     const auto columns = allocationColumns(place(), account_, &loaded_);
     if (columns) {
         for (const std::string& c : *columns) addGridRow(c, "");
-        for (const std::string& name : sortedSchemeNames(place(), account_)) list_->add(name);
+        std::string unread;
+        for (const std::string& name : sortedSchemeNames(place(), account_, &unread)) list_->add(name);
+        if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     }
 
     connect(list_, &rt::ListBox::chosen, this, [this](int index) { openAllocationScheme(index); });
@@ -86,7 +88,10 @@ void AllocationSchemeWindow::openAllocationScheme(int index) {
     const std::string name = list_->itemText(index);
     nameBox_->setText(rt::qs(name));
     grid_->setRowCount(1);
-    for (const AllocationSchemeRow& r : schemeRows(place(), account_, name)) addGridRow(r.detail, rt::numberText(r.share));
+    std::string unread;
+    for (const AllocationSchemeRow& r : schemeRows(place(), account_, name, &unread))
+        addGridRow(r.detail, rt::numberText(r.share));
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
 }
 
 void AllocationSchemeWindow::saveAllocationScheme() {

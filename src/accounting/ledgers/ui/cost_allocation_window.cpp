@@ -105,8 +105,10 @@ void CostAllocationWindow::showShares(const std::vector<double>& shares) {
 void CostAllocationWindow::listAllocationSchemes() {
     const std::string typed = schemeBox_->text();
     schemeBox_->clearItems();
-    for (const std::string& name : schemeNamesInTableOrder(place(), request_.account)) schemeBox_->add(name);
+    std::string unread;
+    for (const std::string& name : schemeNamesInTableOrder(place(), request_.account, &unread)) schemeBox_->add(name);
     schemeBox_->setText(typed);
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
 }
 
 void CostAllocationWindow::checkAllocationTotal() {
@@ -122,7 +124,14 @@ void CostAllocationWindow::applyAllocationScheme() {
         checkAllocationTotal();
         return;
     }
-    showShares(schemeAllocation(amount(), schemeRatios(place(), request_.account, scheme, columns_)));
+    std::string unread;
+    const std::vector<double> ratios = schemeRatios(place(), request_.account, scheme, columns_, &unread);
+    // Ratios of a scheme that could not be read would allocate nothing to every column.
+    if (!unread.empty()) {
+        common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
+        return;
+    }
+    showShares(schemeAllocation(amount(), ratios));
 }
 
 void CostAllocationWindow::saveAllocation() {

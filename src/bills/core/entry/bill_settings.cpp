@@ -213,19 +213,19 @@ void loadSalesRegions(BillModule& module) {
     for (const auto& r : store.list()) s.salesRegionNames.push_back(r.name);
 }
 
-std::vector<std::pair<std::string, std::string>> partyList(BillModule& module) {
+std::vector<std::pair<std::string, std::string>> partyList(BillModule& module, std::string* error) {
     std::vector<std::pair<std::string, std::string>> parties;
     const bool sales = module.context.billGroup == BillGroup::Sales;
     const std::string path = sales ? partners::customerTable().pathIn(module.context.billCustomerFolder)
                                    : partners::supplierTable().pathIn(module.context.billSupplierFolder);
-    if (!rt::exists(path)) return parties;
-    std::string error;
-    common::TableUse use(module.session, path, module.context.billDbPassword, error);
-    if (!use) return parties;
-    module.session.countWhere([&](const rt::Row& row) {
-        parties.emplace_back(row.text(partners::kCustomerName), row.text(partners::kCustomerCode));
-        return false;
-    });
+    if (!common::walkTableIfAny(module.session, path, module.context.billDbPassword,
+                                {partners::kCustomerName, partners::kCustomerCode},
+                                [&](const rt::Row& row) {
+                                    parties.emplace_back(row.text(partners::kCustomerName),
+                                                         row.text(partners::kCustomerCode));
+                                },
+                                error))
+        parties.clear();
     return parties;
 }
 

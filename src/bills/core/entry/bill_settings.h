@@ -72,8 +72,9 @@ bool writeDefaultBillPrintLayoutKeys(const BillModule& module);
 bool loadWarehouses(BillModule& module);
 // 区域名称 of every sales region in table order.
 void loadSalesRegions(BillModule& module);
-// (单位名称, 单位编号) of every customer (sales group) or supplier, in table order.
-std::vector<std::pair<std::string, std::string>> partyList(BillModule& module);
+// (单位名称, 单位编号) of every customer (sales group) or supplier, in table order; none, with *error
+// set (common::damagedTableMessage for a damaged table), when the table is there but cannot be read.
+std::vector<std::pair<std::string, std::string>> partyList(BillModule& module, std::string* error = nullptr);
 // 降低 of the first ratio row and the associated persons (sales group).
 void loadAddOnSettings(BillModule& module);
 // The labels of the party panel: 3 rows of 12 cells, field names followed by "：".

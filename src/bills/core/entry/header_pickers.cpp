@@ -48,9 +48,13 @@ common::RuleResult checkHandlerList(bool salesBill, const common::CommissionSche
 }
 
 std::vector<std::string> handlerChoices(rt::TableSession& session, const std::string& staffTablePath,
-                                    const std::string& employeeTablePath, const std::string& password) {
-    std::vector<std::string> names = hr::staffNames(session, staffTablePath, password);
-    if (names.empty()) names = hr::staffNames(session, employeeTablePath, password);
+                                        const std::string& employeeTablePath, const std::string& password,
+                                        std::string* error) {
+    std::string unread;
+    if (!error) error = &unread;
+    std::vector<std::string> names = hr::staffNames(session, staffTablePath, password, error);
+    // Only a staff table without names falls back to the roster: a damaged one would offer everyone.
+    if (names.empty() && error->empty()) names = hr::staffNames(session, employeeTablePath, password, error);
     return names;
 }
 

@@ -25,9 +25,11 @@ inline constexpr const char* kChooseCustomerFirstMessage = "要确保提成准�
 common::RuleResult checkHandlerList(bool salesBill, const common::CommissionScheme& scheme, const std::string& party);
 
 // The names a handler list shows: 姓名 of the staff table in order, or of the employee roster
-// when the staff table has none.
+// when the staff table has none. None, with *error set, when either table is there but cannot be
+// read (common::damagedTableMessage for a damaged one).
 std::vector<std::string> handlerChoices(rt::TableSession& session, const std::string& staffTablePath,
-                                        const std::string& employeeTablePath, const std::string& password);
+                                        const std::string& employeeTablePath, const std::string& password,
+                                        std::string* error = nullptr);
 
 // (associated person, linked handler) pairs in table order, as the module loads them.
 using AddOnLinks = std::vector<std::pair<std::string, std::string>>;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 
 namespace bills {
@@ -12,14 +13,12 @@ bool isPurchaseNumber(const std::string& number) { return number.rfind("CG", 0) 
 
 }  // namespace
 
-std::vector<HeldBillRecord> listHeldBills(BillModule& module, const std::string& path) {
-    if (!rt::exists(path)) return {};
-    common::TableStore<HeldBillRecord> store(module.session, path, module.context.billDbPassword);
-    return store.list();
+std::vector<HeldBillRecord> listHeldBills(BillModule& module, const std::string& path, std::string* error) {
+    return common::recordsIfAny<HeldBillRecord>(module.session, path, module.context.billDbPassword, error);
 }
 
-std::string newestHeldBillInEntry(BillModule& module) {
-    const auto held = listHeldBills(module, module.state.heldBillTablePath);
+std::string newestHeldBillInEntry(BillModule& module, std::string* error) {
+    const auto held = listHeldBills(module, module.state.heldBillTablePath, error);
     for (auto it = held.rbegin(); it != held.rend(); ++it) {
         if (std::fabs(it->state - static_cast<double>(HeldBillState::InEntry)) > 1e-7) continue;
         switch (module.context.billGroup) {

@@ -11,13 +11,16 @@
 namespace bills {
 
 // The newest held bill still in entry that belongs to the group (the purchase and warehouse
-// groups share one table: purchase bills are those numbered CG or CD); "" when there is none.
-std::string newestHeldBillInEntry(BillModule& module);
+// groups share one table: purchase bills are those numbered CG or CD); "" when there is none, or,
+// with *error set, when the table is there but cannot be read.
+std::string newestHeldBillInEntry(BillModule& module, std::string* error = nullptr);
 
 // The held bill with that number in the table at path; nullopt when there is none.
 std::optional<HeldBillRecord> findHeldBill(BillModule& module, const std::string& path, const std::string& number);
 
-// All held bills of a table in table order; empty when the table is missing.
-std::vector<HeldBillRecord> listHeldBills(BillModule& module, const std::string& path);
+// All held bills of a table in table order; empty when the table is missing. One that is there but
+// cannot be read gives none with *error set (common::damagedTableMessage for a damaged one), so
+// that it is not taken for a table without held bills.
+std::vector<HeldBillRecord> listHeldBills(BillModule& module, const std::string& path, std::string* error = nullptr);
 
 }  // namespace bills

@@ -16,6 +16,7 @@
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/tables.h"
+#include "common/ui/show_result.h"
 #include "runtime/data/date_time.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -405,7 +406,10 @@ void BillWindow::loadBillSettingsIntoWindow() {
             if (!code.empty() || !name.empty()) warehouseList_->add(name);
     }
 
-    parties_ = partyList(module_);
+    std::string unread;
+    parties_ = partyList(module_, &unread);
+    // The list only offers parties; a damaged table is said once, as the settings are loaded.
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     partyList_->clear();
     for (const auto& [name, code] : parties_) {
         const int i = partyList_->add(name);

@@ -52,7 +52,9 @@ void BillWindow::setupHeldBillTables() {
 }
 
 void BillWindow::scanHeldBills() {
-    const std::string number = newestHeldBillInEntry(module_);
+    std::string unread;
+    const std::string number = newestHeldBillInEntry(module_, &unread);
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
     currentHeldBox_->setText(QString::fromStdString(number));
     headerGrid_->setText(0, 3, number);
 }
@@ -249,15 +251,19 @@ void BillWindow::setHeldBillState(const WorkflowTransition& transition, const st
 void BillWindow::refreshOrderTables() {
     inPeriodGrid_->setRowCount(1);
     expiredGrid_->setRowCount(1);
-    for (const HeldTableRow& row : orderTableRows(listHeldBills(module_, module_.state.heldBillTablePath)))
+    std::string unread;
+    for (const HeldTableRow& row : orderTableRows(listHeldBills(module_, module_.state.heldBillTablePath, &unread)))
         appendHeldTableRow(row);
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
 }
 
 void BillWindow::refreshApprovalTables() {
     awaitingGrid_->setRowCount(1);
     returnedGrid_->setRowCount(1);
-    for (const HeldTableRow& row : approvalTableRows(listHeldBills(module_, module_.state.heldBillTablePath)))
+    std::string unread;
+    for (const HeldTableRow& row : approvalTableRows(listHeldBills(module_, module_.state.heldBillTablePath, &unread)))
         appendHeldTableRow(row);
+    if (!unread.empty()) common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
 }
 
 void BillWindow::onHeldTablePick(HeldTable table) {

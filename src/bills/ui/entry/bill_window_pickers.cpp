@@ -83,8 +83,14 @@ void BillWindow::onHandlerButton() {
     const std::string staff = (sales ? commissionPersonTable() : hr::handlerTable()).pathIn(c.billHrFolder);
     placeChangeList(handlerButton_, 3, 6);
     changeListMode_ = kHandlers;
-    for (const auto& name : handlerChoices(module_.session, staff, hr::rosterTable().pathIn(c.billHrFolder), c.billDbPassword))
-        changeList_->add(name);
+    std::string unread;
+    const std::vector<std::string> names =
+        handlerChoices(module_.session, staff, hr::rosterTable().pathIn(c.billHrFolder), c.billDbPassword, &unread);
+    if (!unread.empty()) {
+        common::showResult(common::RuleResult::failure(unread, common::NoticeIcon::Error));
+        return;
+    }
+    for (const auto& name : names) changeList_->add(name);
     changeList_->add(kClearEntry);
     changeList_->show();
     changeList_->raise();
