@@ -4,14 +4,17 @@
 // may fall anywhere in its work (counted from the end of the child's setup, when it has one). The
 // parent then looks at what the job left on the disk.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <random>
-#include <thread>
+#include <ctime>
 
 namespace killtrial {
 
@@ -42,10 +45,12 @@ inline KillPoint drawKillPoint(std::mt19937& rng, int probes, long jobUs) {
 using Setup = std::function<void()>;
 
 // Forks the child, runs the setup and then the job there and kills it at the point; the child's
-// wait status. *jobUs, when given, takes how long the child ran after its setup.
+// wait status. A timed kill not yet due when the job ends is not sent: the parent stops waiting
+// then instead of sleeping out a delay that finds nothing left to break. *jobUs, when given, takes
+// how long the job ran after the setup, up to its end (or the child's, when it died first).
 inline int runInChild(const Job& job, KillPoint point, const Setup& setup = {}, long* jobUs = nullptr) {
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
@@ -57,40 +62,45 @@ inline int runInChild(const Job& job, KillPoint point, const Setup& setup = {}, 
         if (setup) setup();
         char ready = 1;
         if (write(fds[1], &ready, 1) != 1) _exit(3);
-        close(fds[1]);
-        _exit(job(probe));
+        const int code = job(probe);
+        char done = 2;
+        if (write(fds[1], &done, 1) != 1) _exit(3);
+        _exit(code);
     }
     close(fds[1]);
-    char ready = 0;
-    const bool started = read(fds[0], &ready, 1) == 1;
-    close(fds[0]);
+    char byte = 0;
+    const bool started = read(fds[0], &byte, 1) == 1;
     const auto t0 = std::chrono::steady_clock::now();
-    if (started && point.delayUs >= 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(point.delayUs));
-        kill(pid, SIGKILL);
+    if (started) {
+        bool ended = true;
+        if (point.delayUs >= 0) {
+            // Readable once the job ended or the child died.
+            timespec left{point.delayUs / 1000000, (point.delayUs % 1000000) * 1000};
+            pollfd end{fds[0], POLLIN, 0};
+            int r;
+            while ((r = ppoll(&end, 1, &left, nullptr)) < 0 && errno == EINTR) {
+            }
+            if (r == 0) {
+                kill(pid, SIGKILL);
+                ended = false;
+            }
+        }
+        if (ended && read(fds[0], &byte, 1) < 0) byte = 0;
     }
+    const auto t1 = std::chrono::steady_clock::now();
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (jobUs)
-        *jobUs = static_cast<long>(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+    if (jobUs) *jobUs = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count());
     return status;
 }
 
 inline bool finished(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 inline bool killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
-// Runs the job once undisturbed in a child: how long it took, in microseconds (-1 when it failed),
-// so the timed kills can spread over the whole of it.
-inline long undisturbedMicroseconds(const Job& job) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const int status = runInChild(job, {});
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
-    return finished(status) ? static_cast<long>(us) : -1;
-}
-
-// The same for a job with a setup: how long the job took after it.
-inline long undisturbedMicroseconds(const Job& job, const Setup& setup) {
+// Runs the job once undisturbed in a child (after the setup, when it has one): how long the job
+// took in microseconds (-1 when it failed), so the timed kills can spread over the whole of it.
+inline long undisturbedMicroseconds(const Job& job, const Setup& setup = {}) {
     long us = -1;
     const int status = runInChild(job, {}, setup, &us);
     return finished(status) ? us : -1;

@@ -26,6 +26,7 @@
 #include "common/core/guarded_replace.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "support/cheap_flushes.h"
 #include "support/crash_checks.h"
 #include "support/kill_batch.h"
 #include "support/kill_trial.h"
@@ -126,6 +127,8 @@ int runJob(Job job) {
 
 class ChartCrash : public ::testing::TestWithParam<std::tuple<Job, int>> {
 protected:
+    // Batch 0 runs with real flushes, the later ones without (cheapflush).
+    cheapflush::SkippedFlushes flushes{std::get<1>(GetParam()) > 0};
     void SetUp() override {
         job = std::get<0>(GetParam());
         templ = dir.path() / "template";

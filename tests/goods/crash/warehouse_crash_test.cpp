@@ -27,6 +27,7 @@
 #include "goods/goods.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "support/cheap_flushes.h"
 #include "support/crash_checks.h"
 #include "support/kill_batch.h"
 #include "support/kill_trial.h"
@@ -135,6 +136,8 @@ int runJob(goods::GoodsModule& module, Job job) {
 
 class WarehouseCrash : public ::testing::TestWithParam<std::tuple<Job, int>> {
 protected:
+    // Batch 0 runs with real flushes, the later ones without (cheapflush).
+    cheapflush::SkippedFlushes flushes{std::get<1>(GetParam()) > 0};
     void SetUp() override {
         job = std::get<0>(GetParam());
         templ = dir.path() / "template";

@@ -19,6 +19,7 @@
 #include "hr/hr.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "support/cheap_flushes.h"
 #include "support/kill_trial.h"
 #include "support/temp_dir.h"
 #include "support/test_seed.h"
@@ -93,6 +94,8 @@ std::vector<std::string> leftovers(const fs::path& root) {
 
 class DesignCrash : public ::testing::TestWithParam<int> {
 protected:
+    // Batch 0 runs with real flushes, the later ones without (cheapflush).
+    cheapflush::SkippedFlushes flushes{GetParam() > 0};
     void SetUp() override {
         templ = dir.path() / "template";
         fs::create_directories(templ / hr::kHrFolder);

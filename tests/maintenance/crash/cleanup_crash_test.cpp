@@ -34,6 +34,7 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/cheap_flushes.h"
 #include "support/kill_trial.h"
 #include "support/temp_dir.h"
 #include "support/test_seed.h"
@@ -279,7 +280,11 @@ protected:
     long jobUs = 0;
 };
 
-class CleanupKillTrials : public CleanupCrash, public ::testing::WithParamInterface<std::tuple<Job, int>> {};
+// Batch 0 runs with real flushes, the later ones without (cheapflush).
+class CleanupKillTrials : public CleanupCrash, public ::testing::WithParamInterface<std::tuple<Job, int>> {
+protected:
+    cheapflush::SkippedFlushes flushes{std::get<1>(GetParam()) > 0};
+};
 
 TEST_P(CleanupKillTrials, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
     makeTemplate(std::get<0>(GetParam()));
@@ -318,7 +323,11 @@ INSTANTIATE_TEST_SUITE_P(Trials, CleanupKillTrials,
                              return jobName(std::get<0>(info.param)) + std::to_string(std::get<1>(info.param));
                          });
 
-class CleanupRenameKills : public CleanupCrash, public ::testing::WithParamInterface<Job> {};
+// Without real flushes: the first batch of random kills of each job has them.
+class CleanupRenameKills : public CleanupCrash, public ::testing::WithParamInterface<Job> {
+protected:
+    cheapflush::SkippedFlushes flushes{true};
+};
 
 TEST_P(CleanupRenameKills, AKillRightAfterEachRenameLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) {
     makeTemplate(GetParam());

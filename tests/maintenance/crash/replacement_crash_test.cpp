@@ -25,6 +25,7 @@
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "support/cheap_flushes.h"
 #include "support/kill_trial.h"
 #include "support/temp_dir.h"
 #include "support/test_seed.h"
@@ -96,6 +97,8 @@ maintenance::BackupPlace placeAt(const std::string& root) {
 
 class ReplacementCrash : public ::testing::TestWithParam<std::tuple<Job, int>> {
 protected:
+    // Batch 0 runs with real flushes, the later ones without (cheapflush).
+    cheapflush::SkippedFlushes flushes{std::get<1>(GetParam()) > 0};
     void SetUp() override {
         job = std::get<0>(GetParam());
         templ = dir.path() / "template";
