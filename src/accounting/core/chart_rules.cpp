@@ -117,7 +117,7 @@ bool runRenameJob(const RenameJob& job) {
     std::vector<common::GuardedItem> items;
     std::vector<std::pair<std::string, std::string>> moves;
     for (const auto& [from, to] : job.tableMoves) {
-        for (const auto& [f, t] : {std::pair{from, to}, std::pair{common::memoFileOf(from), common::memoFileOf(to)}}) {
+        for (const auto& [f, t] : {std::pair{from, to}, std::pair{rt::memoCompanion(from), rt::memoCompanion(to)}}) {
             items.push_back({f, leafIn(kRenameKeptFolder, f), false, rt::exists(f)});
             items.push_back({t, "", false, false});
         }

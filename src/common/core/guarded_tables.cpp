@@ -5,15 +5,6 @@
 
 namespace common {
 
-std::string memoFileOf(const std::string& edb) {
-    if (edb.size() >= 4 && (edb.compare(edb.size() - 4, 4, ".edb") == 0 || edb.compare(edb.size() - 4, 4, ".EDB") == 0)) {
-        std::string out = edb;
-        out.back() = out.back() == 'B' ? 'T' : 't';
-        return out;
-    }
-    return edb + ".edt";
-}
-
 namespace {
 
 // A replacement without a memo file leaves the target's as it is, as a table copy does.
@@ -34,8 +25,8 @@ ReplacementOutcome replaceTablesGuarded(const GuardedTableJob& job) {
     std::vector<GuardedItem> items;
     for (const TableReplacement& t : job.tables) {
         items.push_back({t.target, t.kept, false, rt::exists(t.target)});
-        const std::string memo = memoFileOf(t.target);
-        items.push_back({memo, memoFileOf(t.kept), false, rt::exists(memo)});
+        const std::string memo = rt::memoCompanion(t.target);
+        items.push_back({memo, rt::memoCompanion(t.kept), false, rt::exists(memo)});
     }
     if (!job.workFolder.empty()) items.push_back({job.workFolder, "", true, false});
     {
@@ -57,7 +48,7 @@ ReplacementOutcome replaceTablesGuarded(const GuardedTableJob& job) {
         for (const TableReplacement& t : job.tables) ok = ok && (t.replacement.empty() || rt::exists(t.replacement));
         for (const TableReplacement& t : job.tables)
             ok = ok && (t.replacement.empty() || (rt::copyFile(t.replacement, t.target) &&
-                                                  putMemoInPlace(memoFileOf(t.replacement), memoFileOf(t.target))));
+                                                  putMemoInPlace(rt::memoCompanion(t.replacement), rt::memoCompanion(t.target))));
     }
     if (ok && clearReplacementMark(marker)) {
         // Only the kept copies stay; the new files are in place.

@@ -41,9 +41,6 @@ enum class ReplacementOutcome {
     LeftMarked,  // that failed and putting back failed too: the mark stays for the next start
 };
 
-// The memo file beside a table file: "x.edb" -> "x.edt".
-std::string memoFileOf(const std::string& edb);
-
 // Replaces every target by its replacement, all or none. A job left marked by a killed run must be
 // put back (putBackUnfinished) before what the replacements are made from is read: until then this
 // refuses with NotBegun.

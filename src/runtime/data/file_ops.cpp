@@ -214,16 +214,6 @@ void runFolderHook() {
 
 std::string asciiLowerCopy(std::string_view s) { return asciiLower(s); }
 
-// "x.edb" -> "x.edt", keeping the case of the extension so "Y.EDB" pairs with "Y.EDT".
-std::string memoCompanion(const std::string& edb) {
-    if (edb.size() >= 4 && asciiLowerCopy(edb.substr(edb.size() - 4)) == ".edb") {
-        std::string out = edb;
-        out.back() = (out.back() == 'B') ? 'T' : 't';
-        return out;
-    }
-    return edb + ".edt";
-}
-
 std::vector<std::string> splitPatterns(const std::string& patterns) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -388,6 +378,16 @@ bool copyNative(const std::string& src, const std::string& dst) {
 }
 
 }  // namespace
+
+// "x.edb" -> "x.edt", keeping the case of the extension so "Y.EDB" pairs with "Y.EDT".
+std::string memoCompanion(const std::string& edb) {
+    if (edb.size() >= 4 && asciiLowerCopy(edb.substr(edb.size() - 4)) == ".edb") {
+        std::string out = edb;
+        out.back() = (out.back() == 'B') ? 'T' : 't';
+        return out;
+    }
+    return edb + ".edt";
+}
 
 bool isTableCompanion(std::string_view path) { return companionSuffix(path) > 0; }
 

@@ -27,6 +27,8 @@ bool appendText(const std::string& path, std::string_view line);  // adds line +
 std::vector<std::string> listFiles(const std::string& folder, const std::string& patterns, bool subfolders);
 bool wildcardMatch(std::string_view pattern, std::string_view name);  // DOS rules, ASCII case-insensitive
 bool copyDirectory(const std::string& src, const std::string& dst);   // recursive merge; false on any failure
+// The memo file beside a table file: "x.edb" -> "x.edt", "Y.EDB" -> "Y.EDT".
+std::string memoCompanion(const std::string& edb);
 bool copyTableFiles(const std::string& srcEdb, const std::string& dstEdb);  // .edb plus .edt when present
 // True when dstEdb already holds srcEdb's bytes, and its .edt the source's when the source has
 // one, so that copyTableFiles would change nothing. A file with a journal or WAL beside it (a
