@@ -43,4 +43,14 @@ SHOPDESK_BUILD_DIR="$san" SHOPDESK_CMAKE_ARGS="-DSHOPDESK_SANITIZE=$mode" "$root
 export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
-ctest --test-dir "$san" --output-on-failure -j "$(nproc)"
+log="$san/ctest-last.log"
+ctest --test-dir "$san" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" && exit 0
+# LeakSanitizer's own stop-the-world tracer now and then dies at a binary's exit, after every test
+# in it passed; that says nothing of the program, so only then are the failed binaries run again,
+# at most three times. Any other failure stands.
+for _ in 1 2 3; do
+  grep -q "LeakSanitizer has encountered a fatal error" "$log" || exit 1
+  echo "LeakSanitizer's tracer failed; running the failed tests again"
+  ctest --test-dir "$san" --output-on-failure --rerun-failed 2>&1 | tee "$log" && exit 0
+done
+exit 1
