@@ -31,10 +31,16 @@ common::RuleResult damaged(const std::string& path) {
     return common::RuleResult::failure(common::damagedTableMessage(path), common::NoticeIcon::Error);
 }
 
-// Opens a table the save writes; nullopt when it is open and has its fields.
+// Opens a table the save writes; nullopt when it is open and has its fields. A table that will not
+// open (one under another password, say) is refused in the table layer's own words, which name the
+// file and the reason, as the ledgers show them: trying again will not help.
 std::optional<common::RuleResult> openForSave(rt::TableSession& session, const std::string& path,
                                               const std::string& password, const common::TableDef& def) {
-    if (!session.open(path, password)) return common::saysDamaged(session.lastError()) ? damaged(path) : saveFailed();
+    if (!session.open(path, password)) {
+        const std::string why = session.lastError();
+        if (common::saysDamaged(why)) return damaged(path);
+        return why.empty() ? saveFailed() : common::RuleResult::failure(why, common::NoticeIcon::Error);
+    }
     if (!common::hasFieldsOf(session, def)) return damaged(path);
     return std::nullopt;
 }

@@ -38,7 +38,9 @@ struct SalarySave {
 // "帐套的工资项目已修改，请重新打开本月工资表" and nothing is written. 应发 and 应扣 come from the
 // sheet's own earning count, as its net pay does. "请填写时间" (no year, a year that is no number, or no month), "请选择帐套" (no
 // set, or a set that is no longer stored), "打开表（<file>）失败：文件已损坏" (common::damagedTableMessage)
-// for a gzjl.edb or pz.edb that is there but cannot be read as its table, else "保存失败" (error icon), when any copy or write failed: then neither table changed.
+// for a gzjl.edb or pz.edb that is there but cannot be read as its table, the table layer's own
+// message for one that will not open otherwise ("打开表（<file>）失败：密码错误" under another
+// password), else "保存失败" (error icon), when any copy or write failed: then neither table changed.
 // "保存成功" when both were written.
 common::RuleResult saveSalarySheet(const PayrollContext& ctx, const SalarySave& save, const SalarySheet& sheet,
                                    const VoucherLineAppender& appendLine = accounting::appendVoucherLine);

@@ -1,15 +1,20 @@
 // The statement computation over small books: opening balances, the month's and the year's
-// lines, multi-column rows, and row formulas over the computed cells.
+// lines, multi-column rows, and row formulas over the computed cells; and the default statements
+// agreeing with the books for random vouchers over two years.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "accounting/ledgers/core/ledger_books.h"
+#include "accounting/ledgers/core/year_end_carry.h"
 #include "accounting/statements/core/statement_computation.h"
 #include "accounting_fixture.h"
 #include "common/core/table_store.h"
+#include "runtime/data/text_helpers.h"
 
 namespace {
 
@@ -216,6 +221,129 @@ TEST_F(StatementComputationTest, DefaultStatementsReadTheAccountsThePostingsBook
         EXPECT_EQ(c[4], "75.00") << column;
         EXPECT_EQ(c[16], "75.00") << column;
     }
+}
+
+// The default statements agree with the books whatever the vouchers: random balanced vouchers
+// (each line on either side of its account, so refunds, interest income and reversals come in)
+// over every account of a chart, in the months of two years with the carry forward between.
+TEST_F(StatementComputationTest, DefaultStatementsAgreeWithTheBooksForAnyVouchers) {
+    enum class Kind { BalanceSheet, Income, Expense };
+    struct ChartAccount {
+        const char* name;
+        const char* direction;
+        Kind kind;
+    };
+    const ChartAccount chart[] = {
+        {"现金", "真", Kind::BalanceSheet},       {"银行存款", "真", Kind::BalanceSheet},
+        {"应收账款", "真", Kind::BalanceSheet},   {"存货", "真", Kind::BalanceSheet},
+        {"固定资产", "真", Kind::BalanceSheet},   {"累计折旧", "假", Kind::BalanceSheet},
+        {"短期借款", "假", Kind::BalanceSheet},   {"应付账款", "假", Kind::BalanceSheet},
+        {"应交税金", "假", Kind::BalanceSheet},   {"实收资本", "假", Kind::BalanceSheet},
+        {"利润分配", "假", Kind::BalanceSheet},   {"营业收入", "假", Kind::Income},
+        {"营业外收入", "假", Kind::Income},       {"生产成本", "真", Kind::Expense},
+        {"营业成本", "真", Kind::Expense},        {"营业税金及附加", "真", Kind::Expense},
+        {"销售费用", "真", Kind::Expense},        {"管理费用", "真", Kind::Expense},
+        {"财务费用", "真", Kind::Expense},        {"营业外支出", "真", Kind::Expense},
+        {"所得税", "真", Kind::Expense},
+    };
+    for (const ChartAccount& a : chart) addAccount(a.name, a.direction);
+    // The first year opens on the balance sheet's accounts alone.
+    opening("现金", 5000, 0, "真");
+    opening("固定资产", 3000, 0, "真");
+    opening("累计折旧", 0, 500, "假");
+    opening("应付账款", 0, 1500, "假");
+    opening("实收资本", 0, 6000, "假");
+
+    constexpr int kFirstYear = 2025, kSecondYear = 2026;
+    std::mt19937 random(65);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<accounting::VoucherLine> lines;
+    for (int year : {kFirstYear, kSecondYear})
+        for (int month = 1; month <= 12; ++month)
+            for (int v = below(4); v > 0; --v) {  // some months have none
+                ++number_;
+                long long debitLessCredit = 0;  // in fen, so every sum is exact
+                auto post = [&](const ChartAccount& a, long long debit, long long credit) {
+                    accounting::VoucherLine l;
+                    l.year = year;
+                    l.month = month;
+                    l.day = 1 + below(28);
+                    l.number = number_;
+                    l.lineNo = static_cast<int>(lines.size()) + 1;
+                    l.firstLevel = l.posted = a.name;
+                    l.debit = debit / 100.0;
+                    l.credit = credit / 100.0;
+                    l.direction = a.direction;
+                    lines.push_back(l);
+                    debitLessCredit += debit - credit;
+                };
+                for (int n = 1 + below(4); n > 0; --n) {
+                    const long long amount = 1 + below(500000);
+                    const ChartAccount& a = chart[below(static_cast<int>(std::size(chart)))];
+                    if (below(2)) post(a, amount, 0);
+                    else post(a, 0, amount);
+                }
+                const ChartAccount& last = chart[below(static_cast<int>(std::size(chart)))];
+                if (debitLessCredit > 0) post(last, 0, debitLessCredit);
+                else if (debitLessCredit < 0) post(last, -debitLessCredit, 0);
+            }
+    {
+        rt::TableSession s;
+        for (const accounting::VoucherLine& l : lines)
+            ASSERT_TRUE(accounting::appendVoucherLine(s, ctx_.voucherStorePath, accountingtest::kPassword, l));
+    }
+
+    // Worked out from the vouchers: the profit of the months from..to of a year (income credit less
+    // debit, costs and expenses debit less credit), and what was posted to 利润分配 itself.
+    auto kindOf = [&](const std::string& account) {
+        for (const ChartAccount& a : chart)
+            if (account == a.name) return a.kind;
+        return Kind::BalanceSheet;
+    };
+    auto profit = [&](int year, int from, int to) {
+        double p = 0;
+        for (const auto& l : lines) {
+            if (l.year != year || l.month < from || l.month > to) continue;
+            if (kindOf(l.firstLevel) == Kind::Income) p += l.credit - l.debit;
+            if (kindOf(l.firstLevel) == Kind::Expense) p -= l.debit - l.credit;
+        }
+        return p;
+    };
+    auto distributed = [&](int year, int to) {
+        double d = 0;
+        for (const auto& l : lines)
+            if (l.year == year && l.month <= to && l.firstLevel == "利润分配") d += l.credit - l.debit;
+        return d;
+    };
+    auto value = [&](const accounting::StatementValues& v, int column, int row) {
+        std::string text = cells(v, column)[static_cast<size_t>(row)];
+        std::erase(text, ',');
+        return rt::textToNumber(text);
+    };
+    auto expectAgreement = [&](int year) {
+        for (int month = 1; month <= 12; ++month) {
+            SCOPED_TRACE(std::to_string(year) + "/" + std::to_string(month));
+            const auto sheet = compute(input(StatementKind::BalanceSheet, year, month));
+            EXPECT_NEAR(value(sheet, 2, 58), value(sheet, 7, 58), 1e-6) << "期初数";
+            EXPECT_NEAR(value(sheet, 3, 58), value(sheet, 8, 58), 1e-6) << "期末数";
+            const auto income = compute(input(StatementKind::Income, year, month));
+            EXPECT_NEAR(value(income, 2, 16), profit(year, month, month), 1e-6) << "净利润 本月数";
+            EXPECT_NEAR(value(income, 3, 16), profit(year, 1, month), 1e-6) << "净利润 累计数";
+            EXPECT_NEAR(value(sheet, 8, 54) - value(sheet, 7, 54) - distributed(year, month), profit(year, 1, month),
+                        1e-6)
+                << "未分配利润";
+        }
+    };
+    expectAgreement(kFirstYear);
+
+    const accounting::CarryPlan plan = accounting::planCarryForward(module(), std::to_string(kFirstYear), "12");
+    ASSERT_TRUE(plan.result.ok) << plan.result.message();
+    ASSERT_TRUE(accounting::carryBalancesForward(module(), plan).ok);
+    module().session.closeAll();
+    // The income and expense accounts open the second year holding the first year's profit.
+    const auto carried = compute(input(StatementKind::BalanceSheet, kSecondYear, 1));
+    EXPECT_NEAR(value(carried, 7, 54), distributed(kFirstYear, 12) + profit(kFirstYear, 1, 12), 1e-6);
+    expectAgreement(kSecondYear);
 }
 
 TEST_F(StatementComputationTest, AnAccumulatedBalanceKeepsTheOpeningBalance) {

@@ -113,8 +113,8 @@ TEST_F(StatementTemplateTest, TheDefaultStatementsOpenWithTheirRows) {
     EXPECT_EQ(balance.right.formulas[10], "$+其他应付款y");
     // 未分配利润 counts the profit the open income and expense accounts hold.
     EXPECT_EQ(balance.right.formulas[53],
-              "$+利润分配y，+营业收入y，+营业外收入y，-生产成本y，-营业成本y，-销售费用y，-管理费用y，-财务费用y，"
-              "-营业外支出y，-所得税y");
+              "$+利润分配y，+营业收入y，+营业外收入y，-生产成本y，-营业成本y，-营业税金及附加y，-销售费用y，-管理费用y，"
+              "-财务费用y，-营业外支出y，-所得税y");
     EXPECT_EQ(balance.right.formulas[57], "%+36负债合计，+56所有者权益合计");
     EXPECT_EQ(balance.left.rowTexts[0], "0");
     EXPECT_EQ(accounting::shownEntry(balance.left.rowTexts[0]), "");

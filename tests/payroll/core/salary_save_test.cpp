@@ -333,6 +333,33 @@ TEST_F(SalarySave, EachDamagedTableIsNamedWithItsFileAndNothingIsWritten) {
     EXPECT_TRUE(save("2025", 2));
 }
 
+// A sheet table or voucher store under another password is named with the table layer's words, as
+// the ledgers name it, and neither table is written.
+TEST_F(SalarySave, ATableUnderAnotherPasswordIsNamedWithItsFileAndNothingIsWritten) {
+    enterVoucher(2025, 2, 1);
+    for (const std::string& locked : {ctx.sheetsPath(), ctx.voucherStorePath()}) {
+        SCOPED_TRACE(locked);
+        const std::string other = locked == ctx.sheetsPath() ? ctx.voucherStorePath() : ctx.sheetsPath();
+        auto repassword = [&](const std::string& from, const std::string& to) {
+            rt::TableSession s;
+            ASSERT_TRUE(s.open(locked, from)) << s.lastError();
+            ASSERT_TRUE(s.setPassword(to)) << s.lastError();
+        };
+        repassword(ctx.tablePassword, "另一个密码");
+        const std::string lockedBefore = testsupport::fileBytes(locked);
+        const std::string otherBefore = testsupport::fileBytes(other);
+        const auto result = save("2025", 2);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.message(), "打开表（" + rt::nativePath(locked) + "）失败：密码错误");
+        EXPECT_EQ(result.notices.at(0).icon, common::NoticeIcon::Error);
+        EXPECT_EQ(testsupport::fileBytes(locked), lockedBefore);
+        EXPECT_EQ(testsupport::fileBytes(other), otherBefore);
+        repassword("另一个密码", ctx.tablePassword);
+    }
+    // Under the set's password again, the tables take the save.
+    EXPECT_TRUE(save("2025", 2));
+}
+
 TEST_F(SalarySave, MissingTimeOrSetIsRefusedBeforeAnythingIsCopied) {
     struct Case {
         const char* set;

@@ -88,11 +88,12 @@ const List& balanceRightFormulas() {
         {{5, "$+预收账款y，+储值金y"},
          {11, "$+其他应付款y"},
          // Nothing closes the income and expense accounts into 利润分配, so the profit they still
-         // hold is counted here by their balances: income less cost and expense. Without it the
-         // right side falls short by the year's profit, and by every year's after a carry forward,
-         // which takes their balances into the next year's openings.
-         {54, "$+利润分配y，+营业收入y，+营业外收入y，-生产成本y，-营业成本y，-销售费用y，-管理费用y，-财务费用y，"
-              "-营业外支出y，-所得税y"},
+         // hold is counted here by their balances: income less cost and expense, every account the
+         // default income statement reads. Without it the right side falls short by the year's
+         // profit, and by every year's after a carry forward, which takes their balances into the
+         // next year's openings.
+         {54, "$+利润分配y，+营业收入y，+营业外收入y，-生产成本y，-营业成本y，-营业税金及附加y，-销售费用y，-管理费用y，"
+              "-财务费用y，-营业外支出y，-所得税y"},
          {21, "%+02短期借款，+03应付票据，+04应付账款，+05预收账款，+06应付工资，+07应付福利费，+08应付股利，"
               "+09应交税金，+10其他应交款，+11其它应付款，+12预提费用，+13预计负债"},
          {31, "%+24长期借款，+25应付债券，+26长期应付款，+27专项应付款，+28其他长期负债"},
@@ -123,26 +124,30 @@ const List& incomeNames() {
     return names;
 }
 
-// Sales and their cost are booked to 营业收入 and 营业成本, a return on the other side of each, so
-// items 1 and 2 take what is left of each after the returns; items 12 and 13 net their accounts
-// the same way, so that 净利润 is the whole profit the balance sheet's 未分配利润 counts.
+// Every account item nets its accounts' movements in their own direction: income credit less
+// debit, costs and expenses debit less credit. A sales return, a refund credited to 管理费用 or
+// bank interest credited to 财务费用 lies on the other side of its account and comes off. The
+// movements and not the balances, so that 累计数 is the year's own however much a carry forward
+// brought into the openings. The tax of 主营业务税金及附加 is the expense account's, never the
+// balance of the tax owed, a liability. So 净利润 is the whole profit the balance sheet's
+// 未分配利润 counts by the same accounts' balances.
 const List& incomeFormulas() {
     static const List formulas{
         "$+营业收入d，-营业收入j",
-        "$+生产成本j，+营业成本j，-营业成本d",
-        "$+应交税金y",
+        "$+生产成本j，-生产成本d，+营业成本j，-营业成本d",
+        "$+营业税金及附加j，-营业税金及附加d",
         "%+01一、主营业务收入，-02    减：主营业务成本，-03        主营业务税金及附加",
         "0",
-        "$+销售费用j",
-        "$+管理费用j",
-        "$+财务费用j",
+        "$+销售费用j，-销售费用d",
+        "$+管理费用j，-管理费用d",
+        "$+财务费用j，-财务费用d",
         "%+04二、主营业务利润，+05    加：其他业务利润，-06    减：营业费用，-07        管理费用，-08        财务费用",
         "0",
         "0",
         "$+营业外收入d，-营业外收入j",
         "$+营业外支出j，-营业外支出d",
         "%+09三、营业利润，+10    加：投资收益，+11        补贴收入，+12        营业外收入，-13    减：营业外支出",
-        "$+所得税d",
+        "$+所得税j，-所得税d",
         "%+14四、利润总额，-15    减：所得税"};
     return formulas;
 }
