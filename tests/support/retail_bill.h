@@ -47,6 +47,9 @@ inline bills::BillLine retailBillLineCells(const RetailBillLine& l) {
     c[bills::kColBasePrice] = l.price;
     c[bills::kColBaseCost] = l.cost;
     c[bills::kColColumnTitle] = "综合";
+    c[bills::kColConversion] = "1";
+    // The detail window computes every line it leaves: profit and commission are in it too.
+    bills::computeBillLine(c, 1, 1, "1", bills::kColQuantity);
     return c;
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
+
+#include "runtime/ui/grid.h"
 
 namespace drive {
 
@@ -44,6 +47,20 @@ void key(QWidget* control, char key, Qt::KeyboardModifiers modifiers) {
 
 void type(QWidget* control, const QString& text) {
     if (present(control, "type")) QTest::keyClicks(control, text);
+}
+
+void typeIntoCell(rt::Grid* grid, int row, int col, const QString& text) {
+    if (!present(grid, "type into cell") || text.isEmpty()) return;
+    grid->setFocus();
+    grid->setCursor(row, col);
+    QTest::keyClicks(grid, text.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    // No editor opened: the cell is not to be typed, and the keys stay with the grid.
+    if (!editor || editor == grid) return;
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Qt's editor hands a Return-ended edit over on the next turn of the event loop.
+    QApplication::processEvents();
 }
 
 void wait(int ms) { QTest::qWait(ms); }

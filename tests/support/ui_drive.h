@@ -13,6 +13,10 @@
 
 class QWidget;
 
+namespace rt {
+class Grid;
+}
+
 namespace drive {
 
 // The control of type T named objectName in root (root itself included), nullptr when none.
@@ -35,6 +39,11 @@ void key(QWidget* control, char key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 
 // Types the text into the control one key at a time.
 void type(QWidget* control, const QString& text);
+
+// Types the text into a cell of the grid as a user does: the cursor goes to the cell, the first
+// key opens the cell's editor, the other keys go where the keyboard then is, and Return hands the
+// edit over. The grid's window must be active; a cell that cannot be edited keeps its text.
+void typeIntoCell(rt::Grid* grid, int row, int col, const QString& text);
 
 // Runs the event loop for about ms milliseconds, so queued calls and timers get their turn.
 void wait(int ms);

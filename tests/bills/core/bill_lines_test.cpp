@@ -132,6 +132,26 @@ TEST(FooterHint, NamesLastBillAndBalancesForPartnerBills) {
     for (int type : {kRetail, kTransfer, kLoss}) EXPECT_EQ(billFooterHint(1, type, all, "x", "1", 1), "") << type;
 }
 
+TEST(FooterHint, AReturnLowersTheBalanceAndAnOrderOrSaleRaisesIt) {
+    FooterHintSettings balanceOnly;
+    balanceOnly.lastNumber = false;
+    balanceOnly.lastBalance = false;
+    const struct {
+        int group, type;
+        const char* hung;
+        double total;
+        const char* hint;
+    } cases[] = {
+        {1, kCustomerReturn, "4187", 75, "应收账款累计余额为：4112元。"},
+        {3, kStockInReturn, "2022", 60, "应付账款累计余额为：1962元。"},
+        {3, kStockInReturn, "20", 60, "应付账款累计余额为：-40元。"},
+        {1, kCustomerOrder, "4187", 75, "应收账款累计余额为：4262元。"},
+        {2, kPurchaseOrder, "2022", 60, "应付账款累计余额为：2082元。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(billFooterHint(c.group, c.type, balanceOnly, "", c.hung, common::toFen(c.total)), c.hint) << c.type;
+}
+
 TEST(LineText, JoinsCellsAndRowsAndReadsBack) {
     BillLine a(kBillLineColumnCount), b(kBillLineColumnCount);
     a[kColGoodsName] = "衬衫";

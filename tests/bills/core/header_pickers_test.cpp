@@ -67,6 +67,31 @@ TEST(DepositInCurrency, ConvertsToTheCent) {
     EXPECT_FALSE(bills::depositInCurrency("", "0.15"));
 }
 
+TEST(TypedOrderDeposit, CountsAnAmountInTheCurrencyAndRefusesTheRest) {
+    const struct {
+        const char* typed;
+        const char* ratio;
+        const char* counted;
+        const char* refusal;
+    } cases[] = {
+        {"30", "1", "30", ""},
+        {" 12.5 ", "1", "12.5", ""},
+        {"100", "0.15", "15", ""},
+        {"0", "1", "0", ""},
+        {"", "1", "", ""},
+        {"三十", "1", "", "收到订金须是金额：最多两位小数，不超过"},
+        {"30元", "1", "", "收到订金须是金额：最多两位小数，不超过"},
+        {"1e3", "1", "", "收到订金须是金额：最多两位小数，不超过"},
+        {"-5", "1", "", "收到订金不能小于0"},
+    };
+    for (const auto& c : cases) {
+        const bills::TypedDeposit d = bills::typedOrderDeposit(c.typed, "收到订金", c.ratio);
+        EXPECT_EQ(d.result.ok, std::string(c.refusal).empty()) << c.typed;
+        EXPECT_EQ(d.counted, c.counted) << c.typed;
+        EXPECT_EQ(d.result.message().rfind(c.refusal, 0), 0u) << c.typed << ": " << d.result.message();
+    }
+}
+
 class CommissionTablesTest : public billstest::PartyTablesFixture {};
 
 TEST_F(CommissionTablesTest, StaffFallsBackToTheRoster) {

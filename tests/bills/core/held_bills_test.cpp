@@ -305,6 +305,43 @@ TEST_F(CheckoutEntryTest, AColourBySizeLineWithoutItsCellIsNamedAndWaitsOnItsEmp
     EXPECT_EQ(plain.incompleteColumn, bills::kColGoodsName);
 }
 
+TEST_F(CheckoutEntryTest, AnAmountWithoutAQuantityIsRefusedWithTheCursorOnItsQuantity) {
+    auto& m = open(bills::BillGroup::Purchases, true, bills::kPurchase);
+    addHeld("cgk", "CG260315t3");
+    BillNumberCells cells{"CG260315t3", "CG260315t3"};
+    auto line = [](const char* quantity, const char* amount) {
+        bills::BillLine l = completeLine();
+        l[bills::kColQuantity] = quantity;
+        l[bills::kColAmount] = amount;
+        return l;
+    };
+    const struct {
+        const char* quantity;
+        const char* amount;
+        bool refused;
+    } cases[] = {
+        {"", "15", true}, {"0", "15", true}, {"0", "-15", true}, {"", "", false}, {"0", "0", false}, {"2", "15", false},
+    };
+    for (const auto& c : cases) {
+        auto req = request("CG");
+        req.lines = {line("1", "5"), line(c.quantity, c.amount)};
+        const auto out = bills::startCheckout(m, cells, req);
+        EXPECT_EQ(out.result.ok, !c.refused) << c.quantity << "/" << c.amount;
+        if (!c.refused) continue;
+        EXPECT_EQ(out.result.message(), "单据表中光标行填列不完整，请修改或删除");
+        EXPECT_EQ(out.incompleteLine, 1);
+        EXPECT_EQ(out.incompleteColumn, bills::kColQuantity);
+        EXPECT_EQ(out.route, bills::CheckoutRoute::None);
+    }
+    // The first faulty line is the one the cursor goes to, whatever is wrong with it.
+    auto incomplete = line("1", "5");
+    incomplete[bills::kColSize] = "";
+    EXPECT_EQ(bills::firstFaultyLine({line("", "15"), incomplete})->column, bills::kColQuantity);
+    const auto first = bills::firstFaultyLine({incomplete, line("", "15")});
+    EXPECT_EQ(first->index, 0);
+    EXPECT_EQ(first->column, bills::kColGoodsName);
+}
+
 TEST_F(CheckoutEntryTest, OrdersAreExecutedAndKeepTheirNumber) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
     addHeld("xsk", "XD260315t1");

@@ -1,4 +1,5 @@
-// The bill window's footer cells: the discount bound, the refused text separators, the totals.
+// The bill window's footer cells: the discount bound, the refused text separators, the totals, an
+// order's typed deposit; and its line cells typed by hand.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,13 @@
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/ui/entry/bill_window.h"
+#include "bills/core/entry/checkout_entry.h"
+#include "bills/core/entry/document_types.h"
+#include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/lists.h"
+#include "support/ui_drive.h"
 
 namespace billstest {
 namespace {
@@ -99,6 +105,162 @@ TEST_F(BillWindowLines, HeaderTextOfANewBillEndsWithABlankFreight) {
     EXPECT_EQ(bills::headerTextFields(text)[0], "1");
     EXPECT_EQ(bills::headerTextFields(text)[1], "默认");
     EXPECT_EQ(bills::headerTextFields(text)[8], "401");
+}
+
+
+// The window shown and typed into with the keyboard, as the operator does.
+class BillWindowTyping : public BillsFixture {
+protected:
+    void TearDown() override {
+        window_.reset();
+        BillsFixture::TearDown();
+    }
+    bills::BillWindow& open(bills::BillGroup group) {
+        fillModule(group);
+        window_ = std::make_unique<bills::BillWindow>(module_);
+        window_->show();
+        window_->activateWindow();
+        EXPECT_TRUE(drive::waitForActive(window_.get()));
+        return *window_;
+    }
+    // Picks the type at its position in the group's list, as a double-click on it does.
+    void pickType(int position) {
+        rt::find<rt::ListBox>(window_.get(), "单据类型框")->setCurrent(position);
+        window_->onBillTypePick();
+    }
+    rt::Grid& grid(const char* name) { return *rt::find<rt::Grid>(window_.get(), name); }
+    std::string boxText(const char* name) { return rt::find<QLineEdit>(window_.get(), name)->text().toStdString(); }
+    void typeIn(const char* gridName, int row, int col, const char* text) {
+        drive::typeIntoCell(&grid(gridName), row, col, QString::fromUtf8(text));
+    }
+    // A line of a goods as the goods detail window leaves it: its cell chosen, one unit.
+    void addGoodsLine(const char* basePrice = "") {
+        rt::Grid& lines = grid("物流高级表");
+        bills::BillLine line(bills::kBillLineColumnCount);
+        line[bills::kColGoodsName] = "帆布包";
+        line[bills::kColColour] = "本色";
+        line[bills::kColSize] = "均码";
+        line[bills::kColMatrixRow] = "1";
+        line[bills::kColMatrixCol] = "1";
+        line[bills::kColConversion] = "1";
+        line[bills::kColDiscount] = "1";
+        line[bills::kColBasePrice] = basePrice;
+        lines.setRowTexts(lines.appendRow(), line);
+    }
+
+    std::unique_ptr<bills::BillWindow> window_;
+};
+
+TEST_F(BillWindowTyping, AnOrdersDepositIsTypedInTheFooterAndCountedAtCheckout) {
+    const struct {
+        bills::BillGroup group;
+        int position;
+        bool order;
+        const char* label;
+    } cases[] = {
+        {bills::BillGroup::Sales, 2, true, "收到订金"},      // 客户订货
+        {bills::BillGroup::Purchases, 1, true, "支付订金"},  // 采购订货
+        {bills::BillGroup::Sales, 1, false, ""},             // 商品批发
+        {bills::BillGroup::Purchases, 0, false, ""},         // 商品采购
+    };
+    for (const auto& c : cases) {
+        open(c.group);
+        pickType(c.position);
+        rt::Grid& footer = grid("窗底表");
+        EXPECT_EQ(footer.readOnly(1, 1), !c.order) << c.position;
+        EXPECT_EQ(footer.foreColor(1, 1), c.order ? 0x0000FF : 0) << c.position;
+        typeIn("窗底表", 1, 1, "30");
+        EXPECT_EQ(footer.text(1, 1), c.order ? "30" : "") << c.position;
+        EXPECT_EQ(boxText("定金金额框"), c.order ? "30" : "") << c.position;
+        EXPECT_EQ(window_->document().deposit, c.order ? 3000 : 0) << c.position;
+        if (!c.order) continue;
+        for (const char* wrong : {"abc", "-5"}) {
+            rt::DialogScript script;
+            typeIn("窗底表", 1, 1, wrong);
+            ASSERT_EQ(script.shown().size(), 1u) << wrong;
+            EXPECT_EQ(script.shown()[0].text.rfind(c.label, 0), 0u) << script.shown()[0].text;
+            EXPECT_EQ(footer.text(1, 1), "30") << wrong;
+            EXPECT_EQ(boxText("定金金额框"), "30") << wrong;
+        }
+        // Emptied, the order has no deposit any more.
+        grid("窗底表").setFocus();
+        footer.setCursor(1, 1);
+        drive::key(&footer, Qt::Key_Delete);
+        EXPECT_EQ(boxText("定金金额框"), "");
+        // A new bill of another type shows the cell read-only again.
+        pickType(c.position == 2 ? 1 : 0);
+        EXPECT_TRUE(footer.readOnly(1, 1));
+    }
+}
+
+TEST_F(BillWindowTyping, AnOrderShownAtStartUpTakesItsDepositTyped) {
+    bills::HeldBillRecord r;
+    r.date = {2026, 5, 10};
+    r.number = "XD260510t1";
+    r.header = "2$默认$$主仓库$$张三$$1$401$2026年5月10日$$ ";
+    r.party = "默认";
+    r.expiry = {2026, 5, 20};
+    r.deposit = 12;
+    addHeldBill("xsk", r);
+    open(bills::BillGroup::Sales);
+    ASSERT_EQ(module_.state.currentBillType, bills::kCustomerOrder);
+    EXPECT_EQ(grid("窗底表").text(1, 1), "12");
+    EXPECT_FALSE(grid("窗底表").readOnly(1, 1));
+    typeIn("窗底表", 1, 1, "30");
+    EXPECT_EQ(boxText("定金金额框"), "30");
+}
+
+TEST_F(BillWindowTyping, ATypedLineCellRecomputesTheLineAndItsAmountCannotBeTyped) {
+    open(bills::BillGroup::Purchases);  // 商品采购
+    addGoodsLine();
+    rt::Grid& lines = grid("物流高级表");
+    typeIn("物流高级表", 1, bills::kColAmount, "15");
+    EXPECT_EQ(lines.text(1, bills::kColAmount), "");
+    typeIn("物流高级表", 1, bills::kColQuantity, "2");
+    typeIn("物流高级表", 1, bills::kColUnitPrice, "7.5");
+    EXPECT_EQ(lines.text(1, bills::kColAmount), "15");
+    EXPECT_EQ(lines.text(1, bills::kColBaseQuantity), "2");
+    EXPECT_EQ(grid("窗底表").text(0, 3), "15");
+    // The quantity typed over, or cleared with Delete: the amount follows it.
+    typeIn("物流高级表", 1, bills::kColQuantity, "0");
+    EXPECT_EQ(lines.text(1, bills::kColAmount), "0");
+    typeIn("物流高级表", 1, bills::kColQuantity, "4");
+    EXPECT_EQ(lines.text(1, bills::kColAmount), "30");
+    lines.setFocus();
+    lines.setCursor(1, bills::kColQuantity);
+    drive::key(&lines, Qt::Key_Delete);
+    EXPECT_EQ(lines.text(1, bills::kColQuantity), "");
+    EXPECT_EQ(lines.text(1, bills::kColAmount), "0");
+    EXPECT_EQ(grid("窗底表").text(0, 3), "0");
+    EXPECT_EQ(window_->document().subtotal, 0);
+}
+
+TEST_F(BillWindowTyping, ASalesLineIsPricedFromItsGoodsWhateverIsTypedIntoItsPrice) {
+    open(bills::BillGroup::Sales);  // 商品批发, default pricing: no hand price
+    addGoodsLine("10");
+    rt::Grid& lines = grid("物流高级表");
+    typeIn("物流高级表", 1, bills::kColUnitPrice, "1");
+    EXPECT_EQ(lines.text(1, bills::kColUnitPrice), "");
+    typeIn("物流高级表", 1, bills::kColQuantity, "3");
+    EXPECT_EQ(lines.text(1, bills::kColUnitPrice), "10");
+    EXPECT_EQ(lines.text(1, bills::kColAmount), "30");
+    EXPECT_EQ(grid("窗底表").text(0, 3), "30");
+}
+
+TEST_F(BillWindowTyping, CheckoutRefusesAnAmountWithoutAQuantityOnItsQuantity) {
+    open(bills::BillGroup::Purchases);
+    addGoodsLine();
+    addGoodsLine();
+    rt::Grid& lines = grid("物流高级表");
+    lines.setText(1, bills::kColQuantity, "1");
+    lines.setText(1, bills::kColAmount, "5");
+    // As a held bill written before the line was recomputed would carry it.
+    lines.setText(2, bills::kColAmount, "15");
+    rt::DialogScript script;
+    window_->startCheckout();
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{bills::kIncompleteLineMessage});
+    EXPECT_EQ(lines.cursor(), (rt::GridCell{2, bills::kColQuantity}));
+    EXPECT_EQ(module_.state.currentBillType, bills::kPurchase);
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ protected:
             lines.setRowTexts(lines.appendRow(), testsupport::retailBillLineCells(l));
         rt::find<rt::Grid>(&w, "窗底表")->setText(1, 5, "张三");
         rt::find<rt::Grid>(&w, "窗底表")->setText(1, 3, "1");
-        // An edit of a line cell recomputes the totals.
-        emit lines.cellEdited(lines.rowCount() - 1, bills::kColAmount);
+        // A typed quantity recomputes its line and the totals.
+        emit lines.cellEdited(lines.rowCount() - 1, bills::kColQuantity);
     }
 
     testsupport::TempDir dir_;

@@ -18,6 +18,7 @@
 #include "checkout/ui/checkout_window.h"
 #include "common/core/ini_keys.h"
 #include "common/core/reconciliation.h"
+#include "common/core/table_store.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
@@ -41,6 +42,7 @@ struct PostingRecorder {
     int calls = 0;
     bool succeed = true;
     bills::CheckoutAmounts last;
+    common::Fen deposit = 0;  // the deposit of the bill handed over
 };
 
 class CheckoutWindowTest : public ::testing::Test {
@@ -53,6 +55,7 @@ protected:
             bills::BillModule& m = bills::billModuleOf(w);
             ++posting_.calls;
             posting_.last = m.document.checkout;
+            posting_.deposit = m.document.deposit;
             m.state.billOperationOk = posting_.succeed ? 1 : 0;
         };
         bills::billModuleSlots().printBill = [this](bills::BillWindow& w) {
@@ -240,6 +243,89 @@ TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) 
         [](bills::BillWindow& bill) {
             rt::find<QLineEdit>(&bills::billWindowWidget(bill), "定金金额框")->setText("30");
         });
+}
+
+// The whole road of an order's deposit, typed and clicked as the operator does: typed into the
+// footer, written with the executed order, shown again when the order is picked, and taken off
+// what is still due when it is settled.
+TEST_F(CheckoutWindowTest, AnOrdersTypedDepositIsRecordedShownAgainAndTakenOffAtSettlement) {
+    rt::setClockForTests([] { return rt::DateTime{2026, 5, 10, 9, 0, 0}; });
+    bills::BillLine line(bills::kBillLineColumnCount);
+    line[bills::kColGoodsName] = "帆布包";
+    line[bills::kColColour] = "本色";
+    line[bills::kColSize] = "均码";
+    line[bills::kColMatrixRow] = line[bills::kColMatrixCol] = line[bills::kColConversion] = "1";
+    line[bills::kColQuantity] = "2";
+    line[bills::kColUnitPrice] = "50";
+    line[bills::kColAmount] = "100";
+    bills::HeldBillRecord order;
+    order.date = {2026, 5, 10};
+    order.number = "XD260510t1";
+    order.header = "2$默认$$主仓库$$张三$$1$401$2026年5月10日$$ ";
+    order.content = bills::linesToRowText({line});
+    order.party = "默认";
+    order.expiry = {2026, 5, 20};
+    common::TableStore<bills::HeldBillRecord> held(fx_, bills::heldBillTable().programPath(), "");
+    ASSERT_TRUE(held.append(order));
+    fx_.closeAll();
+
+    bool ran = false;
+    const int hook = rt::onModalShown("BillWindow", [&](QWidget* w) {
+        w->activateWindow();
+        ASSERT_TRUE(drive::waitForActive(w));
+        auto* toolbar = rt::find<rt::ToolBar>(w, "单据工具条");
+        rt::Grid* footer = rt::find<rt::Grid>(w, "窗底表");
+        ASSERT_EQ(toolbar->caption(0), "执行订货");
+        drive::typeIntoCell(footer, 1, 1, "30");
+        EXPECT_EQ(box(*w, "定金金额框")->text(), "30");
+        {
+            rt::DialogScript script;
+            toolbar->click(0);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"处理成功"});
+        }
+        rt::TableSession look;
+        common::TableStore<common::ReconciliationRecord> rows(look, common::moneyInReconcileTable().programPath(), "");
+        const auto deposits = rows.list();
+        ASSERT_EQ(deposits.size(), 1u);
+        EXPECT_EQ(deposits[0].docNo, "XD260510t1");
+        EXPECT_EQ(deposits[0].cash, 30);
+        common::TableStore<bills::HeldBillRecord> stored(look, bills::heldBillTable().programPath(), "");
+        EXPECT_EQ(stored.list().at(0).deposit, 30);
+        look.closeAll();
+
+        rt::Grid* inPeriod = rt::find<rt::Grid>(w, "期内表格");
+        ASSERT_EQ(inPeriod->rowCount(), 2);
+        EXPECT_EQ(inPeriod->text(1, 4), "30");
+        rt::find<rt::TabControl>(w, "综合选择夹")->setCurrentPage(3);
+        inPeriod->setCursor(1, 1);
+        drive::doubleClick(inPeriod->viewport(), Qt::LeftButton, {},
+                           inPeriod->viewport()->mapFrom(inPeriod, inPeriod->cellRect(1, 1).center()));
+        EXPECT_EQ(footer->text(1, 1), "30");
+        EXPECT_EQ(box(*w, "定金金额框")->text(), "30");
+        ASSERT_EQ(toolbar->caption(1), "结账");
+
+        toolbar->click(1);
+        QWidget* checkout = rt::findTopLevelByTitle("结账");
+        ASSERT_NE(checkout, nullptr);
+        checkout->activateWindow();
+        EXPECT_TRUE(drive::waitForActive(checkout));
+        EXPECT_EQ(text(*checkout, "实际金额"), "100");
+        EXPECT_EQ(text(*checkout, "结账定金金额"), "30");
+        EXPECT_EQ(text(*checkout, "结账应收金额"), "70");
+        EXPECT_EQ(text(*checkout, "结账现收金额"), "70");
+        drive::click(rt::find<QPushButton>(checkout, "结帐按钮"), Qt::LeftButton);
+        ASSERT_EQ(posting_.calls, 1);
+        EXPECT_EQ(posting_.deposit, 3000);
+        EXPECT_EQ(posting_.last.receivable, 10000);
+        EXPECT_EQ(posting_.last.cash, 7000);
+        ran = true;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w->close();
+    });
+    bills::openBillModule(testsupport::billShopContext(), bills::BillGroup::Sales, false, "1/2/3/4");
+    rt::removeModalHook(hook);
+    rt::setClockForTests(nullptr);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(CheckoutWindowTest, PartsThatDoNotAddUpOrAShortTenderPostNothing) {

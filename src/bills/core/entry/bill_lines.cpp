@@ -159,7 +159,10 @@ std::string billFooterHint(int group, int type, const FooterHintSettings& settin
     std::string hint = settings.title;
     if (settings.lastNumber) hint += "上次单据编号为：" + lastBillNumber;
     if (settings.lastBalance) hint += "，上次应" + side + "账款为：" + common::fenText(hung) + "元，";
-    if (settings.newBalance) hint += "应" + side + "账款累计余额为：" + common::fenText(hung + subtotal) + "元。";
+    // A return goes against the partner's account, as the checkout books it: the balance falls.
+    const bool returned = type == kCustomerReturn || type == kStockInReturn;
+    const common::Fen after = returned ? hung - subtotal : hung + subtotal;
+    if (settings.newBalance) hint += "应" + side + "账款累计余额为：" + common::fenText(after) + "元。";
     return hint;
 }
 

@@ -29,6 +29,16 @@ std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string
     return std::nullopt;
 }
 
+std::optional<FaultyLine> firstFaultyLine(const std::vector<std::vector<std::string>>& lines) {
+    const std::optional<int> incomplete = firstIncompleteLine(lines);
+    const std::size_t end = incomplete ? static_cast<std::size_t>(*incomplete) : lines.size();
+    for (std::size_t i = 0; i < end; ++i)
+        if (!present(checkoutCellOf(lines[i], kColQuantity)) && present(checkoutCellOf(lines[i], kColAmount)))
+            return FaultyLine{static_cast<int>(i), kColQuantity};
+    if (incomplete) return FaultyLine{*incomplete, kColGoodsName};
+    return std::nullopt;
+}
+
 int executedBillType(int billType) {
     if (billType == kCustomerOrder) return kWholesale;
     if (billType == kPurchaseOrder) return kPurchase;
@@ -65,13 +75,13 @@ CheckoutStart startCheckout(BillModule& module, BillNumberCells& cells, const Ch
         return out;
     }
     if (request.checkoutDisabled) return out;
-    if (auto bad = firstIncompleteLine(request.lines)) {
-        out.incompleteLine = bad;
-        out.incompleteColumn = kColGoodsName;
+    if (auto bad = firstFaultyLine(request.lines)) {
+        out.incompleteLine = bad->index;
+        out.incompleteColumn = bad->column;
         // A colour-by-size line whose cell was never chosen (a goods taken by its shortcut) has no
         // price and no stock cell: the message names it and the cursor waits on the empty cell.
         const WaitingCell waiting = firstLineWithoutCell(request.lines);
-        if (waiting.index == *bad) {
+        if (bad->column == kColGoodsName && waiting.index == bad->index) {
             out.incompleteColumn = waiting.column;
             out.result = waiting.result;
         } else {

@@ -19,6 +19,16 @@ inline constexpr const char* kIncompleteLineMessage = "单据表中光标行填�
 // nullopt when every line is complete.
 std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines);
 
+// The first line checkout refuses, and the cell the cursor goes to: an incomplete line (above) on
+// its 商品名称, or a line whose 金额 is not 0 while its 数量 is 0 or empty on its 数量. Such an
+// amount has no goods behind it: it would move the stock's value and so the unit cost of every
+// later sale. nullopt when every line may go.
+struct FaultyLine {
+    int index = 0;
+    int column = 0;
+};
+std::optional<FaultyLine> firstFaultyLine(const std::vector<std::vector<std::string>>& lines);
+
 // An order is posted as what it orders: 客户订货 as 批发, 采购订货 as 采购; other types stay.
 int executedBillType(int billType);
 

@@ -1,6 +1,7 @@
 #include "bills/core/entry/header_pickers.h"
 
 #include "common/core/matrix_text.h"
+#include "common/core/money.h"
 #include "common/core/region_ratio_list.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
@@ -119,6 +120,19 @@ void clearLineCommission(BillLineRows& lines) {
 std::optional<std::string> depositInCurrency(const std::string& deposit, const std::string& currencyRatio) {
     if (deposit.empty()) return std::nullopt;
     return rt::numberText(rt::roundTo(rt::textToNumber(deposit) * rt::textToNumber(currencyRatio), 2));
+}
+
+TypedDeposit typedOrderDeposit(const std::string& typed, const std::string& label, const std::string& currencyRatio) {
+    TypedDeposit out;
+    const common::MoneyReading read = common::readMoneyBox(typed, label, common::MoneyRule::NotNegative);
+    if (!read) {
+        out.result = common::RuleResult::failure(read.refusal, common::NoticeIcon::Warning);
+        return out;
+    }
+    out.result = common::RuleResult::success();
+    if (!common::trimSpaces(typed).empty())
+        out.counted = depositInCurrency(common::fenText(*read.fen), currencyRatio).value_or("");
+    return out;
 }
 
 }  // namespace bills

@@ -66,4 +66,13 @@ void clearLineCommission(BillLineRows& lines);
 // The deposit in the chosen currency, to the cent; nullopt for an empty deposit.
 std::optional<std::string> depositInCurrency(const std::string& deposit, const std::string& currencyRatio);
 
+// An order's deposit as typed into the footer, read for 定金金额框: counted is the deposit in the
+// chosen currency, "" for an empty cell (no deposit). A text that is no amount, or a negative one,
+// is refused with a message naming the cell by its label (收到订金, 支付订金) and counts nothing.
+struct TypedDeposit {
+    common::RuleResult result;
+    std::string counted;
+};
+TypedDeposit typedOrderDeposit(const std::string& typed, const std::string& label, const std::string& currencyRatio);
+
 }  // namespace bills

@@ -240,9 +240,8 @@ void BillWindow::buildControls() {
     lineGrid_ = new rt::Grid(this, "物流高级表");
     lineGrid_->setGeometry(8, kBannerHeight + 132, kDesignWidth - 196, 380);
     connect(lineGrid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { onBillLinesDoubleClicked(); });
-    connect(lineGrid_, &rt::Grid::cellEdited, this, [this](int row, int col) {
-        if (!refuseSeparatorTyped(*lineGrid_, row, col)) computeBillTotals();
-    });
+    connect(lineGrid_, &rt::Grid::cellEdited, this, [this](int row, int col) { onLineCellEdited(row, col); });
+    connect(lineGrid_, &rt::Grid::cursorMoved, this, [this](int row, int col) { onLineCursorMoved(row, col); });
     connect(lineGrid_, &rt::Grid::editStarting, this, [this](int row, int col, bool*) {
         editStartText_ = lineGrid_->text(row, col);
     });
@@ -511,7 +510,13 @@ void BillWindow::writeDefaultBillPrintLayout() {
     f.setForeColor({0, 5, 1, 1}, 0x0000FF);
     f.setForeColor({3, 1, 1, 1}, 0x0000FF);
     f.setForeColor({1, 3, 1, 1}, discount ? 0x0000FF : 0);
+    setDepositCellEditable(isOrderType(module_.state.currentBillType) && !headerGrid_->text(0, 1).empty());
     writeDefaultBillPrintLayoutKeys(module_);
+}
+
+void BillWindow::setDepositCellEditable(bool on) {
+    footerGrid_->setReadOnly({1, 1, 1, 1}, !on);
+    footerGrid_->setForeColor({1, 1, 1, 1}, on ? 0x0000FF : 0);
 }
 
 // ---- hotkeys ----------------------------------------------------------------------------------------
@@ -598,6 +603,7 @@ void BillWindow::applyBillType() {
     toolbar_->setCaption(kHeldAction, l.button0);
     toolbar_->setCaption(kMainAction, l.button1);
     depositBox_->setEnabled(l.depositEnabled);
+    setDepositCellEditable(l.depositEnabled);
     partyButton_->setEnabled(l.partyButtonEnabled);
     footerGrid_->setText(1, 0, l.depositLabel);
 

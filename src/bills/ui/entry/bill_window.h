@@ -141,6 +141,11 @@ public:
     void fillGridFromRowText(rt::Grid& grid);
     std::string billHeaderToText();
     void onFooterEditEnded(int row, int col);
+    // A line cell typed or cleared: the line's results follow the edited column, then the totals.
+    void onLineCellEdited(int row, int col);
+    // The cell under the cursor may be typed as in the goods detail window: never 金额 or the
+    // goods, 单价 and 折扣 by the operator's rights.
+    void onLineCursorMoved(int row, int col);
     // One row, one title row and the 38 line columns.
     static void setupBillLineColumns(rt::Grid& grid);
 
@@ -266,6 +271,11 @@ private:
     void setupCustomerPanelLabels();
     void fillBillTypeLists();
     void writeDefaultBillPrintLayout();
+    // An order's deposit is typed in the footer (red); every other bill shows it read-only.
+    void setDepositCellEditable(bool on);
+    // The deposit just typed into the footer: refused with a message and put back when it is no
+    // amount or negative, else counted in 定金金额框 in the chosen currency.
+    void takeTypedDeposit();
     void showStamp(rt::PictureBox* box, const std::string& word);
     std::string toolbarCaption(int button) const;
     // The lines of 物流高级表 as texts, and back.

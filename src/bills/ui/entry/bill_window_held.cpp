@@ -106,9 +106,9 @@ void BillWindow::startCheckout() {
 }
 
 bool BillWindow::checkBillLines() {
-    const auto bad = firstIncompleteLine(lineRows(*lineGrid_));
+    const auto bad = firstFaultyLine(lineRows(*lineGrid_));
     if (!bad) return true;
-    lineGrid_->setCursor(*bad + 1, kColGoodsName);
+    lineGrid_->setCursor(bad->index + 1, bad->column);
     return false;
 }
 

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "bills/core/detail/detail_editing.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/entry/header_pickers.h"
 #include "bills/ui/entry/bill_window.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/text_helpers.h"
@@ -79,6 +81,8 @@ void BillWindow::resetBillForm() {
     }
     for (const auto& [r, c] : {std::pair{0, 1}, {0, 3}, {0, 5}, {1, 1}, {1, 3}, {2, 1}, {2, 3}, {2, 5}, {3, 1}})
         footerGrid_->setText(r, c, "");
+    // Until a type is applied again (a kept bill never gets one) there is no order to take a deposit.
+    setDepositCellEditable(false);
     lineGrid_->setRowCount(1);
     toolbar_->setCaption(kHeldAction, kButtonUnused);
     toolbar_->setCaption(kMainAction, kButtonUnused);
@@ -102,6 +106,10 @@ std::string BillWindow::billHeaderToText() { return bills::billHeaderToText(bill
 
 void BillWindow::onFooterEditEnded(int row, int col) {
     if (refuseSeparatorTyped(*footerGrid_, row, col)) return;
+    if (row == 1 && col == 1) {
+        takeTypedDeposit();
+        return;
+    }
     if (row != 1 || col != 3) return;
     BillModuleState& s = module_.state;
     footerGrid_->setText(1, 3, boundedBillDiscount(footerGrid_->text(1, 3)));
@@ -113,6 +121,43 @@ void BillWindow::onFooterEditEnded(int row, int col) {
     updateHeldBill();
     // The lines now carry this factor; an edit back to the earlier one must re-price them again.
     s.lastBillDiscount = discount;
+}
+
+void BillWindow::onLineCellEdited(int row, int col) {
+    if (refuseSeparatorTyped(*lineGrid_, row, col)) return;
+    // A quantity typed over or cleared would otherwise leave the amount it no longer comes to,
+    // and that amount is what the stock's value and the partner's account are posted with.
+    common::showResult(computeBillLine(*lineGrid_, row, col));
+    computeBillTotals();
+}
+
+void BillWindow::onLineCursorMoved(int row, int col) {
+    if (row < 1 || row >= lineGrid_->rowCount()) return;
+    const BillModuleState& s = module_.state;
+    const LineEditRights rights{module_.context.group(), s.currentBillType, s.priceEditable, s.discountEditable,
+                                module_.context.canChangeDiscount};
+    const CellLock lock = cellLockFor(col, rights);
+    if (lock != CellLock::Keep) lineGrid_->allowEditCursorCell(lock == CellLock::Unlocked);
+}
+
+void BillWindow::takeTypedDeposit() {
+    if (!isOrderType(module_.state.currentBillType) || footerGrid_->readOnly(1, 1)) return;
+    std::string label = footerGrid_->text(1, 0);
+    const std::string colon = "：";
+    if (label.size() >= colon.size() && label.compare(label.size() - colon.size(), colon.size(), colon) == 0)
+        label.resize(label.size() - colon.size());
+    const auto& currencies = module_.state.billCurrencies;
+    const int index = currencyBox_->current();
+    const std::string ratio =
+        index >= 0 && index < static_cast<int>(currencies.size()) ? currencies[index].second : std::string("1");
+    const TypedDeposit typed = typedOrderDeposit(footerGrid_->text(1, 1), label, ratio);
+    if (!typed.result) {
+        footerGrid_->setText(1, 1, editStartText_);
+        common::showResult(typed.result);
+    } else {
+        depositBox_->setText(QString::fromStdString(typed.counted));
+    }
+    writeDocument();
 }
 
 }  // namespace bills
