@@ -25,9 +25,9 @@ inline constexpr int kStatementsWindowType = 7;          // 各类会计报表
 inline constexpr int kStatementItemsWindowType = 9;      // 会计报表项目设置
 inline constexpr int kYearEndCarryWindowType = 10;      // 年末余额结转
 
-// Loads the accounting window of the type on a copy of ctx, not modal, owned by the host window;
-// true when the type is one of this area's windows, false (nothing opened) otherwise.
-bool loadAccountingWindow(const AccountingContext& ctx, int type);
+// Loads the accounting window of the type on a copy of ctx, not modal, owned by the host window,
+// and returns it; nullptr (nothing opened) when the type is none of this area's windows.
+QWidget* loadAccountingWindow(const AccountingContext& ctx, int type);
 
 // 多栏账簿费用分摊 for one voucher line of a multi-column account, modal over owner: its shares are
 // saved into the line's row of the account's allocation work table, which the caller has made.

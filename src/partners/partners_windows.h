@@ -4,10 +4,13 @@
 
 #include "partners/partners.h"
 
+class QWidget;
+
 namespace partners {
 
 // Copies what the module needs from the context and opens the window: not modal, without an
-// owner, living on after the call. A window type outside the three opens nothing.
-void openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, const CustomerSubRights& subRights);
+// owner, living on after the call; returns it. A window type outside the three opens nothing
+// (nullptr).
+QWidget* openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, const CustomerSubRights& subRights);
 
 }  // namespace partners

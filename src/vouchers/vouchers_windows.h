@@ -16,13 +16,11 @@ inline constexpr int kVoucherWindowType = 1;  // 立店软件电子凭证
 
 // Opens the voucher window on the accounting context, not modal, owned by the host window, and
 // returns it (nullptr when it could not be made).
-class VoucherWindow;
-VoucherWindow* openVoucherWindow(const accounting::AccountingContext& ctx);
+QWidget* openVoucherWindow(const accounting::AccountingContext& ctx);
 
 // Opens the financial document window (营业结算) on a copy of the context, not modal, over the
-// context's owner window; creates <run>\lsk when it is missing.
-class FinanceDocWindow;
-FinanceDocWindow* openFinanceDocModule(const common::ModuleContext& ctx);
+// context's owner window, and returns it; creates <run>\lsk when it is missing.
+QWidget* openFinanceDocModule(const common::ModuleContext& ctx);
 
 // The windows the financial document window opens from a later area; start-up fills them
 // (app/ui/module_wiring.cpp).

@@ -14,27 +14,28 @@ namespace accounting {
 namespace {
 
 template <class W>
-void loadNew(const AccountingContext& ctx, QWidget* host) {
+QWidget* loadNew(const AccountingContext& ctx, QWidget* host) {
     auto* window = new W(ctx);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->loadWindow(host, false);
+    return window;
 }
 
 }  // namespace
 
-bool loadAccountingWindow(const AccountingContext& ctx, int type) {
+QWidget* loadAccountingWindow(const AccountingContext& ctx, int type) {
     QWidget* host = ctx.acctHostDialogs ? ctx.acctHostDialogs->mainWindow() : nullptr;
     switch (type) {
-    case kSettingsWindowType: loadNew<AccountingSettingsWindow>(ctx, host); return true;
-    case kAccountSummaryWindowType: loadNew<AccountSummaryWindow>(ctx, host); return true;
-    case kFirstLevelLedgerWindowType: loadNew<FirstLevelLedgerWindow>(ctx, host); return true;
-    case kDetailLedgerWindowType: loadNew<SecondLevelLedgerWindow>(ctx, host); return true;
-    case kMultiColumnLedgerWindowType: loadNew<MultiColumnLedgerWindow>(ctx, host); return true;
-    case kYearEndCarryWindowType: loadNew<YearEndCarryWindow>(ctx, host); return true;
-    case kAuxiliaryReportsWindowType: loadNew<AuxiliaryReportsWindow>(ctx, host); return true;
-    case kStatementsWindowType: loadNew<StatementsWindow>(ctx, host); return true;
-    case kStatementItemsWindowType: loadNew<StatementItemsWindow>(ctx, host); return true;
-    default: return false;
+    case kSettingsWindowType: return loadNew<AccountingSettingsWindow>(ctx, host);
+    case kAccountSummaryWindowType: return loadNew<AccountSummaryWindow>(ctx, host);
+    case kFirstLevelLedgerWindowType: return loadNew<FirstLevelLedgerWindow>(ctx, host);
+    case kDetailLedgerWindowType: return loadNew<SecondLevelLedgerWindow>(ctx, host);
+    case kMultiColumnLedgerWindowType: return loadNew<MultiColumnLedgerWindow>(ctx, host);
+    case kYearEndCarryWindowType: return loadNew<YearEndCarryWindow>(ctx, host);
+    case kAuxiliaryReportsWindowType: return loadNew<AuxiliaryReportsWindow>(ctx, host);
+    case kStatementsWindowType: return loadNew<StatementsWindow>(ctx, host);
+    case kStatementItemsWindowType: return loadNew<StatementItemsWindow>(ctx, host);
+    default: return nullptr;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "accounting/accounting_windows.h"
 #include "bills/bills_windows.h"
 #include "commission/commission_windows.h"
+#include "common/ui/open_once.h"
 #include "common/ui/shared_dialogs.h"
 #include "goods/goods_windows.h"
 #include "hr/hr_windows.h"
@@ -43,11 +44,33 @@ constexpr const char* kAboutName = "立店服装鞋帽全面管理";
 // The manual's first page, which the help entries open.
 constexpr const char* kHelpStartTopic = "1";
 
+// The module windows that load records others edit too and write them back whole on 修改 or 保存:
+// suppliers, customers and other receivables, vouchers, financial documents, the chart of
+// accounts, the statement templates, the roster and the payroll sheets. A second copy of one
+// would write what it loaded over what the first one saved, so each opens once per data folder
+// and choosing it again brings the open one to the front. The other module windows either run
+// modally (bills, goods, stock sheets, commission), so they cannot be chosen twice, or hold no
+// copy of records they write back (ledgers, statements, statistics, the year-end carry forward,
+// data maintenance).
+QWidget* openOnce(const std::string& window, const std::function<QWidget*()>& open) {
+    return common::openOnce(window + "@" + rt::dataRoot(), open);
+}
+
+bool opensOnce(AccountingWindow window) {
+    return window == AccountingWindow::Voucher || window == AccountingWindow::Settings ||
+           window == AccountingWindow::StatementDesign;
+}
+
 LauncherTable moduleLaunchers() {
     LauncherTable t;
     t.loadAccountingWindow = [](const AccountingContext& ctx, AccountingWindow window) {
-        if (static_cast<int>(window) == vouchers::kVoucherWindowType) vouchers::openVoucherWindow(ctx);
-        else accounting::loadAccountingWindow(ctx, static_cast<int>(window));
+        const auto open = [&]() -> QWidget* {
+            const int type = static_cast<int>(window);
+            if (type == vouchers::kVoucherWindowType) return vouchers::openVoucherWindow(ctx);
+            return accounting::loadAccountingWindow(ctx, type);
+        };
+        if (opensOnce(window)) openOnce("会计" + std::to_string(static_cast<int>(window)), open);
+        else open();
     };
     t.openAccountingModule = [](const common::ModuleContext& ctx, AccountingWindow window, AccountingRights rights) {
         app::openAccountingModule(ctx, window, rights);
@@ -58,17 +81,24 @@ LauncherTable moduleLaunchers() {
     t.openBillModule = [](const common::ModuleContext& ctx, BillGroup group, bool discount, const std::string& types) {
         bills::openBillModule(ctx, static_cast<bills::BillGroup>(group), discount, types);
     };
-    t.openFinanceDocModule = [](const common::ModuleContext& ctx) { vouchers::openFinanceDocModule(ctx); };
+    t.openFinanceDocModule = [](const common::ModuleContext& ctx) {
+        openOnce("财务单据", [&] { return vouchers::openFinanceDocModule(ctx); });
+    };
     t.openStatisticsModule = [](const common::ModuleContext& ctx, StatisticsType type, StatisticsQuery query) {
         statistics::openStatisticsModule(ctx, static_cast<int>(type), static_cast<int>(query));
     };
     t.openPartnersModule = [](const common::ModuleContext& ctx, PartnerType type, CustomerSubRights sub) {
         // The two enums share their codes: 1 customers, 2 suppliers, 3 other receivables.
-        partners::openPartnersModule(ctx, static_cast<partners::PartnerWindow>(static_cast<int>(type)),
-                                     {sub.points, sub.storedValue, sub.levels});
+        const auto window = static_cast<partners::PartnerWindow>(static_cast<int>(type));
+        openOnce("往来" + std::to_string(static_cast<int>(type)),
+                 [&] { return partners::openPartnersModule(ctx, window, {sub.points, sub.storedValue, sub.levels}); });
     };
-    t.openHrModule = [](const common::ModuleContext& ctx) { hr::openHrModule(ctx); };
-    t.openPayrollModule = [](const common::ModuleContext& ctx) { payroll::openPayrollModule(ctx); };
+    t.openHrModule = [](const common::ModuleContext& ctx) {
+        openOnce("花名册", [&]() -> QWidget* { return hr::openHrModule(ctx); });
+    };
+    t.openPayrollModule = [](const common::ModuleContext& ctx) {
+        openOnce("工资管理", [&] { return payroll::openPayrollModule(ctx); });
+    };
     t.openCommissionModule = [](const common::ModuleContext& ctx, CommissionItem item) {
         // The two enums share their codes: 1 schemes, 2 persons, 3 add-ons, 4 ratios.
         commission::openCommissionModule(ctx, static_cast<commission::CommissionItem>(static_cast<int>(item)));

@@ -31,7 +31,7 @@ PartnerWindowSlots& partnerWindows() {
 
 void resetPartnerWindowSlots() { partnerWindows() = ownSlots(); }
 
-void openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, const CustomerSubRights& subRights) {
+QWidget* openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, const CustomerSubRights& subRights) {
     // Each opening has its own module, shared by the window and what it opens, and gone with the
     // last of them: a later opening neither closes this one's tables nor changes its operator,
     // rights or folders.
@@ -42,23 +42,24 @@ void openPartnersModule(const common::ModuleContext& ctx, PartnerWindow window, 
         auto* w = new CustomerWindow(module);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->loadWindow(nullptr, false);
-        break;
+        return w;
     }
     case PartnerWindow::Suppliers: {
         auto* w = new SupplierWindow(module);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->loadWindow(nullptr, false);
         w->maximise();
-        break;
+        return w;
     }
     case PartnerWindow::OtherReceivables: {
         auto* w = new OtherReceivableWindow(module);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->loadWindow(nullptr, false);
         w->maximise();
-        break;
+        return w;
     }
     }
+    return nullptr;
 }
 
 }  // namespace partners

@@ -8,7 +8,7 @@
 
 namespace vouchers {
 
-VoucherWindow* openVoucherWindow(const accounting::AccountingContext& ctx) {
+QWidget* openVoucherWindow(const accounting::AccountingContext& ctx) {
     auto module = std::make_unique<VoucherModule>();
     module->acctFolder = ctx.acctFolder;
     module->acctOperator = ctx.acctOperator;
@@ -31,7 +31,7 @@ VoucherWindow* openVoucherWindow(const accounting::AccountingContext& ctx) {
 
 namespace vouchers {
 
-FinanceDocWindow* openFinanceDocModule(const common::ModuleContext& ctx) {
+QWidget* openFinanceDocModule(const common::ModuleContext& ctx) {
     const std::string root = rt::dataRoot() + "\\";
     auto module = std::make_unique<FinanceDocModule>();
     module->password = ctx.tablePassword();
