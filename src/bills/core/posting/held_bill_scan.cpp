@@ -49,8 +49,8 @@ int heldBillType(const BillModuleState& state, const std::string& number, const 
     const double position = rt::textToNumber(positionField);
     if (position < 0 || position != std::floor(position)) return 0;
     const int type = state.firstAllowedBillType + static_cast<int>(position);
-    const bool listed = type >= state.firstAllowedBillType && type <= state.lastAllowedBillType && type >= 1 &&
-                        type <= static_cast<int>(state.documentTypeTable.size());
+    const bool listed =
+        type <= state.lastAllowedBillType && type >= 1 && type <= static_cast<int>(state.documentTypeTable.size());
     return listed ? type : 0;
 }
 
