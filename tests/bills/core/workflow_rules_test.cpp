@@ -8,6 +8,7 @@
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/entry/held_bills.h"
+#include "bills/core/posting/held_bill_scan.h"
 #include "bills_fixture.h"
 
 namespace billstest {
@@ -235,6 +236,35 @@ TEST_F(WorkflowStore, ARejectionKeepsTheStoredOpinionWhenNoReasonIsGiven) {
     EXPECT_EQ(all[0].state, 4);
     EXPECT_EQ(all[0].opinion, "先前意见");
     EXPECT_EQ(all[1].opinion, "数量不符");
+}
+
+// The type a held bill loads as comes from its number's code, whatever list position its header
+// kept; the position is read, in the loading window's list, only for a number without a code.
+TEST(HeldBillType, TheNumbersCodeWinsOverTheStoredListPosition) {
+    bills::BillModuleState s;
+    s.documentTypeTable = bills::buildDocumentTypeTable();
+    struct Case {
+        int first, last;  // the loading window's list
+        const char* number;
+        const char* position;
+        int type;
+    };
+    const Case cases[] = {
+        {8, 12, "CD260510t1", "1", bills::kPurchaseOrder},   // not 入库退货 of the warehouse list
+        {8, 12, "CG260510t1", "0", bills::kPurchase},        // not 商品入库
+        {6, 7, "CD260510t1", "1", bills::kPurchaseOrder},    // a shorter purchase list
+        {1, 4, "XD260510t1", "", bills::kCustomerOrder},     // a header that kept no position
+        {5, 7, "260510t1", "1", bills::kPurchaseOrder},      // no code: the list position
+        {8, 12, "260510t1", "0", bills::kStockIn},
+        {5, 7, "260510t1", "3", 0},                          // past the list's end
+        {5, 7, "x", "-1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " at " + c.position);
+        s.firstAllowedBillType = c.first;
+        s.lastAllowedBillType = c.last;
+        EXPECT_EQ(bills::heldBillType(s, c.number, c.position), c.type);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ int billTypeNumber(const std::vector<DocumentTypeCode>& table, int column, const
     return 0;
 }
 
+int billTypeOfNumber(const std::vector<DocumentTypeCode>& table, const std::string& number) {
+    return billTypeNumber(table, 2, number.substr(0, 2));
+}
+
 std::vector<int> allowedTypeNumbers(const std::string& allowedTypes) {
     std::vector<int> out;
     if (allowedTypes.empty()) return out;

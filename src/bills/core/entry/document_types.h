@@ -39,6 +39,9 @@ std::vector<DocumentTypeCode> buildDocumentTypeTable(const std::string& typeText
 // The first type whose name (column 1) or code (column 2) equals text exactly; 0 when none does.
 int billTypeNumber(const std::vector<DocumentTypeCode>& table, int column, const std::string& text);
 
+// The type a bill number names: its first two letters are the type's code. 0 when they are none.
+int billTypeOfNumber(const std::vector<DocumentTypeCode>& table, const std::string& number);
+
 // The type numbers of a "/"-joined list ("1/2/3/4"); items that are no number are skipped.
 std::vector<int> allowedTypeNumbers(const std::string& allowedTypes);
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "bills/core/entry/document_types.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
 
 namespace bills {
 
@@ -39,6 +41,17 @@ std::optional<HeldBillRecord> findHeldBill(BillModule& module, const std::string
     if (!rt::exists(path)) return std::nullopt;
     common::TableStore<HeldBillRecord> store(module.session, path, module.context.billDbPassword);
     return store.find([&](const rt::Row& row) { return row.text(kHeldNumber) == number; });
+}
+
+int heldBillType(const BillModuleState& state, const std::string& number, const std::string& positionField) {
+    if (const int type = billTypeOfNumber(state.documentTypeTable, number)) return type;
+    // The list holds the allowed types in order, from the first allowed one.
+    const double position = rt::textToNumber(positionField);
+    if (position < 0 || position != std::floor(position)) return 0;
+    const int type = state.firstAllowedBillType + static_cast<int>(position);
+    const bool listed =
+        type <= state.lastAllowedBillType && type >= 1 && type <= static_cast<int>(state.documentTypeTable.size());
+    return listed ? type : 0;
 }
 
 }  // namespace bills

@@ -23,4 +23,12 @@ std::optional<HeldBillRecord> findHeldBill(BillModule& module, const std::string
 // that it is not taken for a table without held bills.
 std::vector<HeldBillRecord> listHeldBills(BillModule& module, const std::string& path, std::string* error = nullptr);
 
+// The type a held bill is loaded as: the one its number's type code names, whichever group's
+// window held it and whichever loads it. Field 1 of the header text (positionField) is the type's
+// position in the type list of the window that held it; the groups list different types (1 is
+// 采购订货 in the purchase list, 入库退货 in the warehouse list), so it names the type only for a
+// number that begins with no type code, read in the loading window's list. 0 when neither names
+// a type.
+int heldBillType(const BillModuleState& state, const std::string& number, const std::string& positionField);
+
 }  // namespace bills

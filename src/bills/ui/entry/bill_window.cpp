@@ -374,7 +374,7 @@ void BillWindow::startUp() {
     tabs_->setCurrentPage(0);
 
     if (!currentHeldBox_->text().isEmpty()) {
-        s.currentBillType = billTypeNumber(s.documentTypeTable, 2, currentHeldBox_->text().toStdString().substr(0, 2));
+        s.currentBillType = billTypeOfNumber(s.documentTypeTable, currentHeldBox_->text().toStdString());
         showHeldBillStamps();
         s.heldBillLoaded = true;
     } else {

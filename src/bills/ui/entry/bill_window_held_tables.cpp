@@ -73,22 +73,32 @@ void BillWindow::loadHeldBill(const std::string& tablePath, const std::string& n
     BillModuleState& s = module_.state;
     const auto held = findHeldBill(module_, tablePath, number);
     if (!held) return;
+    const std::vector<std::string> fields = headerTextFields(held->header);
+    // The type is known before anything is shown: an order's deposit and expiry depend on it,
+    // whichever table, list or start-up loads the bill.
+    s.currentBillType = heldBillType(s, number, fields.empty() ? std::string() : fields[0]);
     s.billContentText = held->content;
     if (isOrderType(s.currentBillType)) {
         headerGrid_->setText(1, 5, rt::dateText(held->expiry));
         footerGrid_->setText(1, 1, rt::numberText(held->deposit));
         depositBox_->setText(QString::fromStdString(rt::numberText(held->deposit)));
     }
-    const std::vector<std::string> fields = headerTextFields(held->header);
     if (fields.empty()) {
         currentHeldBox_->clear();
         return;
     }
     const auto field = [&](int n) { return n <= static_cast<int>(fields.size()) ? fields[n - 1] : std::string(); };
 
-    typeList_->setCurrent(static_cast<int>(rt::textToNumber(field(1))));
-    headerGrid_->setText(0, 1, typeList_->current() >= 0 ? typeList_->itemText(typeList_->current()) : "");
-    s.currentBillType = billTypeNumber(s.documentTypeTable, 1, headerGrid_->text(0, 1));
+    // A type the window's list does not offer (a purchase accepted in the warehouse window) is
+    // shown by its name with nothing picked in the list.
+    const int type = s.currentBillType;
+    const std::string name =
+        type >= 1 && type <= static_cast<int>(s.documentTypeTable.size()) ? s.documentTypeTable[type - 1].name : "";
+    int listed = -1;
+    for (int i = 0; i < typeList_->count() && listed < 0 && !name.empty(); ++i)
+        if (typeList_->itemText(i) == name) listed = i;
+    typeList_->setCurrent(listed);
+    headerGrid_->setText(0, 1, name);
     // The bill is on screen before its type is applied, so the party and the delete button stay.
     s.heldBillLoaded = true;
     applyBillType();
@@ -282,7 +292,7 @@ void BillWindow::onHeldTablePick(HeldTable table) {
         const std::string number = grid.text(row, 1);
         currentHeldBox_->setText(QString::fromStdString(number));
         headerGrid_->setText(0, 3, number);
-        s.currentBillType = billTypeNumber(s.documentTypeTable, 2, number.substr(0, 2));
+        s.currentBillType = billTypeOfNumber(s.documentTypeTable, number);
         showHeldBillStamps();
         const PickCaptions c = heldTablePickCaptions(group, table, s.currentBillType, s.directStockInAllowed);
         const std::pair<int, const std::optional<std::string>*> captions[] = {

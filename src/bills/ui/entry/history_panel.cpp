@@ -52,7 +52,7 @@ void BillWindow::onKeptResultPick(int index) {
     headerGrid_->setText(0, 3, number);
     toolbar_->setCaption(kMainAction, kButtonUnused);
     toolbar_->setCaption(kGoodsDetail, kButtonUnused);
-    s.currentBillType = billTypeNumber(s.documentTypeTable, 2, number.substr(0, 2));
+    s.currentBillType = billTypeOfNumber(s.documentTypeTable, number);
     loadKeptBill(s.keptHeaderTable, headerGrid_->text(0, 3));
     computeBillTotals();
     showBillFooterInfo();
