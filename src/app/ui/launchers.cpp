@@ -247,9 +247,9 @@ std::vector<std::string> windowsHoldingUnsavedInput(const QWidget* mainWindow) {
 bool unsavedInputMayGo(const QWidget* mainWindow) {
     const std::vector<std::string> captions = windowsHoldingUnsavedInput(mainWindow);
     if (captions.empty()) return true;
-    std::string text = "以下窗口中有尚未保存的内容，锁定将关闭这些窗口，尚未保存的内容将会丢失：";
+    std::string text = "以下窗口中有尚未保存的内容：";
     for (const std::string& caption : captions) text += "\n" + caption;
-    text += "\n是否关闭这些窗口并锁定？";
+    text += "\n锁定将关闭这些窗口，未保存的内容会丢失。是否锁定？";
     return rt::messageBox(text, "锁定", rt::kButtonsYesNo + rt::kIconQuestion) == rt::kYes;
 }
 
