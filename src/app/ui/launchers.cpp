@@ -21,6 +21,7 @@
 #include "commission/commission_windows.h"
 #include "common/ui/open_once.h"
 #include "common/ui/shared_dialogs.h"
+#include "common/ui/unsaved_input.h"
 #include "goods/goods_windows.h"
 #include "hr/hr_windows.h"
 #include "maintenance/maintenance_windows.h"
@@ -261,6 +262,27 @@ std::vector<QWidget*> openWindowsBesides(const QWidget* mainWindow) {
     return open;
 }
 
+// The captions of the open windows that say they hold input not saved yet, in the order they
+// are found.
+std::vector<std::string> windowsHoldingUnsavedInput(const QWidget* mainWindow) {
+    std::vector<std::string> captions;
+    for (QWidget* w : openWindowsBesides(mainWindow))
+        if (const auto* input = dynamic_cast<const common::UnsavedInput*>(w); input && input->holdsUnsavedInput())
+            captions.push_back(w->windowTitle().toStdString());
+    return captions;
+}
+
+// One question over every window whose input the lock would throw away; true when there is none
+// or the person lets it go.
+bool unsavedInputMayGo(const QWidget* mainWindow) {
+    const std::vector<std::string> captions = windowsHoldingUnsavedInput(mainWindow);
+    if (captions.empty()) return true;
+    std::string text = "以下窗口中有尚未保存的内容：";
+    for (const std::string& caption : captions) text += "\n" + caption;
+    text += "\n锁定将关闭这些窗口，未保存的内容会丢失。是否锁定？";
+    return rt::messageBox(text, "锁定", rt::kButtonsYesNo + rt::kIconQuestion) == rt::kYes;
+}
+
 bool madeInside(const QWidget* w, const QWidget* holder) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
         if (p == holder) return true;
@@ -294,9 +316,11 @@ bool closeModuleWindows(QWidget* mainWindow) {
 void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
                     const std::function<void(const std::string&)>& showLoginLabel) {
     // A window left open works with the rights and the name it was opened with: handed to whoever
-    // logs in next it would let him act as the one who locked. Each goes through its own close,
-    // so unsaved input is asked about; a close the user turns down keeps the program unlocked.
-    if (!closeModuleWindows(mainWindow)) return;
+    // logs in next it would let him act as the one who locked. Most windows close by hand without
+    // a question, so the lock asks once over all that hold unsaved input before it closes any;
+    // then each still goes through its own close, and one that stays open (busy, or asking for
+    // itself and turned down) keeps the program unlocked.
+    if (!unsavedInputMayGo(mainWindow) || !closeModuleWindows(mainWindow)) return;
     if (mainWindow) mainWindow->hide();
     ctx.rightFlags.clear();
     ctx.rightNames.clear();

@@ -111,8 +111,9 @@ void runMenuEntry(MainContext& ctx, QWidget* mainWindow, const std::string& menu
 // close down.
 bool closeModuleWindows(QWidget* mainWindow);
 
-// Closes every module window (closeModuleWindows; nothing more happens when one stays open),
-// hides the main window, logs an operator in again and shows the new group and name through
+// Asks once, naming them, when open windows hold unsaved input (common::UnsavedInput; 否 leaves
+// everything open and unlocked), closes every module window (closeModuleWindows; nothing more
+// happens when one stays open), hides the main window, logs an operator in again and shows the new group and name through
 // showLoginLabel. The group is taken over too, so the label and the rights belong together.
 void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
                     const std::function<void(const std::string&)>& showLoginLabel);

@@ -112,7 +112,14 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
                                     kOtherReceivableDefaultWidths, grid_->colCount());
     common::applyColumnWidths(*grid_, currentWidths_, defaultWidths_, false);
     onResized(width(), height());
+    editorAtRest_ = editorTexts();
 }
+
+std::vector<std::string> OtherReceivableWindow::editorTexts() const {
+    return panelBoxTexts({codeBox_, nameBox_, shortcutBox_, phoneBox_, creditBox_});
+}
+
+bool OtherReceivableWindow::holdsUnsavedInput() const { return editorTexts() != editorAtRest_; }
 
 OtherReceivableWindow::~OtherReceivableWindow() = default;
 
@@ -163,6 +170,7 @@ void OtherReceivableWindow::onEditorToolbar(int index) {
 void OtherReceivableWindow::clearBoxes() {
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, phoneBox_, creditBox_}) b->clear();
     shownCredit_.clear();
+    editorAtRest_ = editorTexts();
 }
 
 void OtherReceivableWindow::newOtherReceivableForm() {
@@ -172,6 +180,7 @@ void OtherReceivableWindow::newOtherReceivableForm() {
             nextSupplierCode(*module_, module_->state.otherReceivableTablePath(), kFirstOtherReceivableCode)));
     nameBox_->setFocus();
     showPanel(0);
+    editorAtRest_ = editorTexts();
 }
 
 OtherReceivableForm OtherReceivableWindow::form() const {
@@ -211,6 +220,7 @@ void OtherReceivableWindow::modifyOtherReceivable() {
     const OtherReceivableRecord& r = w.record;
     setListRowTexts(*grid_, row, otherReceivableListTexts(r), currentWidths_, false);
     showStoredCredit(*grid_, row, 5, *creditBox_, shownCredit_, r.credit);
+    editorAtRest_ = editorTexts();
     common::showResult(w.result);
 }
 
@@ -235,6 +245,7 @@ void OtherReceivableWindow::loadOtherReceivableRow() {
         {codeBox_, 0}, {nameBox_, 1}, {phoneBox_, 2}, {shortcutBox_, 3}, {creditBox_, 5}};
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
     shownCredit_ = grid_->text(row, 5);
+    editorAtRest_ = editorTexts();
 }
 
 void OtherReceivableWindow::reloadOtherReceivableList() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "partners/core/partner_accounts.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -28,7 +29,7 @@ inline constexpr const char* kOtherReceivableDefaultWidths = "84,143,92,97,82,90
 
 enum class OtherReceivableButton : int { New = 0, Query = 2, Print = 3, PrintSettings = 4 };
 
-class OtherReceivableWindow : public rt::Window {
+class OtherReceivableWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit OtherReceivableWindow(std::shared_ptr<PartnersModule> module, QWidget* parent = nullptr);
@@ -50,6 +51,8 @@ public:
     rt::Grid& grid() { return *grid_; }
     rt::TabControl& panel() { return *panel_; }
     const std::vector<RosterEntry>& rosterNames() const { return roster_; }
+    // The editor page typed into since it showed a partner, a fresh form or a save.
+    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
@@ -58,7 +61,9 @@ protected:
 private:
     void showPanel(int page);
     OtherReceivableForm form() const;
+    // Empties the editor page, a fresh form.
     void clearBoxes();
+    std::vector<std::string> editorTexts() const;
 
     std::shared_ptr<PartnersModule> module_;
     rt::ToolBar* toolbar_ = nullptr;
@@ -76,6 +81,7 @@ private:
     // The 挂账金额 the panel showed for the partner it holds: a modify writes the box only when it
     // differs, since postings move the balance while the panel is open.
     std::string shownCredit_;
+    std::vector<std::string> editorAtRest_;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
 };

@@ -60,6 +60,12 @@ void placePartnerPanel(rt::TabControl& panel, QPushButton& closeButton, int widt
     closeButton.move(panel.x() + panel.width() - closeButton.width(), panel.y());
 }
 
+std::vector<std::string> panelBoxTexts(std::initializer_list<const QLineEdit*> boxes) {
+    std::vector<std::string> texts;
+    for (const QLineEdit* box : boxes) texts.push_back(box->text().toStdString());
+    return texts;
+}
+
 void showStoredCredit(rt::Grid& grid, int row, int column, QLineEdit& box, std::string& shown,
                       const std::string& credit) {
     box.setText(QString::fromStdString(credit));

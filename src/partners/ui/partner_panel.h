@@ -4,7 +4,9 @@
 // steps of the editor's toolbar.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 class QObject;
@@ -64,6 +66,10 @@ void placePartnerPanel(rt::TabControl& panel, QPushButton& closeButton, int widt
 // elsewhere: into the box, the list cell and shown (what the panel showed, for the next modify).
 void showStoredCredit(rt::Grid& grid, int row, int column, QLineEdit& box, std::string& shown,
                       const std::string& credit);
+
+// The texts of the editor page's boxes, in the order given: kept when the page shows what the table
+// holds (or a fresh form), so the window can tell a later edit that is not saved yet.
+std::vector<std::string> panelBoxTexts(std::initializer_list<const QLineEdit*> boxes);
 
 // Runs newForm whenever the name box gets the focus while the code box is empty.
 void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, std::function<void()> newForm);

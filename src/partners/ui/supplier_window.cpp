@@ -103,7 +103,14 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
         grid_->colCount());
     common::applyColumnWidths(*grid_, currentWidths_, defaultWidths_, false);
     onResized(width(), height());
+    editorAtRest_ = editorTexts();
 }
+
+std::vector<std::string> SupplierWindow::editorTexts() const {
+    return panelBoxTexts({codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_});
+}
+
+bool SupplierWindow::holdsUnsavedInput() const { return editorTexts() != editorAtRest_; }
 
 SupplierWindow::~SupplierWindow() = default;
 
@@ -177,6 +184,7 @@ void SupplierWindow::newSupplierForm() {
             nextSupplierCode(*module_, module_->state.supplierTablePath(), kFirstSupplierCode)));
     nameBox_->setFocus();
     showPanel(0);
+    editorAtRest_ = editorTexts();
 }
 
 void SupplierWindow::showSupplierRow() {
@@ -186,6 +194,7 @@ void SupplierWindow::showSupplierRow() {
                                                 {phoneBox_, 4},   {creditBox_, 6}, {addressBox_, 7}};
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
     shownCredit_ = grid_->text(row, 6);
+    editorAtRest_ = editorTexts();
 }
 
 void SupplierWindow::refreshSupplierList() {
@@ -246,6 +255,7 @@ void SupplierWindow::modifySupplier() {
     setListRowTexts(*grid_, row, supplierListTexts(r), currentWidths_, false);
     grid_->setText(row, 8, r.category);
     showStoredCredit(*grid_, row, 6, *creditBox_, shownCredit_, r.credit);
+    editorAtRest_ = editorTexts();
 }
 
 void SupplierWindow::deleteSupplier() {
@@ -259,6 +269,7 @@ void SupplierWindow::deleteSupplier() {
     removeListRow(*grid_, row);
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
     shownCredit_.clear();
+    editorAtRest_ = editorTexts();
 }
 
 void SupplierWindow::showSearchedSupplier() {

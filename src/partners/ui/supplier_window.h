@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "partners/core/partner_accounts.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -33,7 +34,7 @@ inline constexpr const char* kSupplierShownFields = "1,1,1,1,1,1,1,1,0";
 enum class SupplierButton : int { New = 0, Print = 2, PrintSettings = 3, Query = 4, Categories = 5 };
 enum class PartnerEditorButton : int { Save = 0, Modify = 1, Delete = 2, Previous = 5, Next = 7 };
 
-class SupplierWindow : public rt::Window {
+class SupplierWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* parent = nullptr);
@@ -58,6 +59,8 @@ public:
     rt::Tree& editorTree() { return *editorTree_; }
     rt::TabControl& panel() { return *panel_; }
     const std::string& currentCategoryPath() const { return currentCategoryPath_; }
+    // The editor page typed into since it showed a supplier, a fresh form or a save.
+    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
@@ -67,6 +70,7 @@ protected:
 private:
     void showPanel(int page);
     SupplierForm form() const;
+    std::vector<std::string> editorTexts() const;
 
     std::shared_ptr<PartnersModule> module_;
     rt::ToolBar* toolbar_ = nullptr;
@@ -84,6 +88,7 @@ private:
     // The 挂账金额 the panel showed for the partner it holds: a modify writes the box only when it
     // differs, since postings move the balance while the panel is open.
     std::string shownCredit_;
+    std::vector<std::string> editorAtRest_;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
 };

@@ -153,9 +153,22 @@ void PayrollWindow::loadAccountSetList() {
     dropSheet();
 }
 
+namespace {
+
+std::vector<std::vector<std::string>> sheetRows(const SalarySheet& sheet) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < sheet.rowCount(); ++r) rows.push_back(sheet.rowTexts(r));
+    return rows;
+}
+
+}  // namespace
+
+bool PayrollWindow::holdsUnsavedInput() const { return hasSheet_ && sheetRows(sheet_) != rowsAtRest_; }
+
 void PayrollWindow::dropSheet() {
     hasSheet_ = false;
     sheet_ = SalarySheet{};
+    rowsAtRest_.clear();
     grid_->unmergeAll();
     grid_->clear();
     grid_->setRowCount(2);
@@ -183,6 +196,7 @@ void PayrollWindow::loadSalarySheet(const std::string& year, const std::string& 
     }
     sheet_ = std::move(load.sheet);
     hasSheet_ = true;
+    rowsAtRest_ = sheetRows(sheet_);
     showSheet();
 }
 
@@ -347,7 +361,7 @@ void PayrollWindow::saveSheet() {
     if (rt::messageBox(saveQuestion(year, month), kSaveQuestionTitle, rt::kButtonsOkCancel | rt::kIconQuestion) !=
         rt::kOk)
         return;
-    common::showResult(saveSalarySheet(ctx_, {currentSetName(), year, month}, sheet_));
+    if (common::showResult(saveSalarySheet(ctx_, {currentSetName(), year, month}, sheet_))) rowsAtRest_ = sheetRows(sheet_);
 }
 
 void PayrollWindow::openColumnFill() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ui/kit_facade.h"
+#include "common/ui/unsaved_input.h"
 #include "payroll/core/payroll_context.h"
 #include "payroll/core/salary_sheet.h"
 #include "runtime/data/table_database.h"
@@ -31,7 +32,7 @@ inline constexpr const char* kRepeatedName = "姓名重复，还要继续添加�
 
 class AccountSetWindow;
 
-class PayrollWindow : public rt::Window {
+class PayrollWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     // The drawn buttons, by their position.
@@ -53,6 +54,8 @@ public:
     bool hasSheet() const { return hasSheet_; }
     // Writes the changed sheet back into the window: the grid and the labels.
     void sheetReplaced(const SalarySheet& sheet);
+    // The sheet changed since it was loaded or saved.
+    bool holdsUnsavedInput() const override;
 
     // Reads the set list again from gzzt.edb; the sheet is gone until a set is chosen.
     void loadAccountSetList();
@@ -94,6 +97,8 @@ private:
     rt::TableSession session_;
     SalarySheet sheet_;
     bool hasSheet_ = false;
+    // The rows of the sheet as it was loaded or last saved.
+    std::vector<std::vector<std::string>> rowsAtRest_;
     std::vector<int> setEarnCounts_;
     common::KitSurface* kit_ = nullptr;
     QGroupBox *setGroup_ = nullptr, *timeGroup_ = nullptr;

@@ -75,6 +75,7 @@ FinanceDocWindow::FinanceDocWindow(std::unique_ptr<FinanceDocModule> module, QWi
     resize(800, 493);
     buildControls();
     openForm();
+    textsAtRest_ = enteredTexts();
 }
 
 FinanceDocWindow::~FinanceDocWindow() = default;
@@ -492,7 +493,19 @@ void FinanceDocWindow::clearFormAfterSave() {
         b->setText("");
     }
     textBox_->clear();
+    textsAtRest_ = enteredTexts();
 }
+
+std::string FinanceDocWindow::enteredTexts() const {
+    const FinanceDocForm f = readForm();
+    std::string texts;
+    for (const std::string* box : {&f.typeText, &f.amount, &f.expense, &f.partyName, &f.fundText, &f.bankAccount,
+                                   &f.expenseAccount, &f.handler, &f.remark, &f.text})
+        texts += *box + '\x1f';
+    return texts + std::to_string(f.balanceIndex);
+}
+
+bool FinanceDocWindow::holdsUnsavedInput() const { return enteredTexts() != textsAtRest_; }
 
 FinanceDocWindow* openFinanceDocWindow(std::unique_ptr<FinanceDocModule> module, QWidget* host) {
     auto* window = new FinanceDocWindow(std::move(module));

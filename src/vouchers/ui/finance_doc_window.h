@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 #include "vouchers/core/finance_docs.h"
 
@@ -30,7 +31,7 @@ namespace vouchers {
 
 inline constexpr const char* kFinanceDocWindowTitle = "财务单据";
 
-class FinanceDocWindow : public rt::Window {
+class FinanceDocWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit FinanceDocWindow(std::unique_ptr<FinanceDocModule> module, QWidget* parent = nullptr);
@@ -58,6 +59,8 @@ public:
     void saveDocument();                 // 保存
 
     FinanceDocForm readForm() const;
+    // A form filled in since the window opened or last saved.
+    bool holdsUnsavedInput() const override;
 
 private:
     void buildControls();
@@ -65,12 +68,15 @@ private:
     void writeForm(const FinanceDocForm& f);
     void clearFormAfterSave();
     std::string docTablePath() const;
+    // What a person picks or types into the form, as one text.
+    std::string enteredTexts() const;
 
     std::unique_ptr<FinanceDocModule> module_;
     FinancePartyLists lists_;
     common::KitSurface* kit_ = nullptr;
     int switchId_ = 0;
     std::string printTitle_, printPartyLabel_;
+    std::string textsAtRest_;  // enteredTexts() of the blank form
 
     QLabel *heading_ = nullptr, *partyCaption_ = nullptr, *amountCaption_ = nullptr, *unitLabel_ = nullptr;
     QLabel *expenseUnitLabel_ = nullptr, *expenseCaption_ = nullptr, *expenseAccountCaption_ = nullptr;

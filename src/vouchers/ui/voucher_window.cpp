@@ -288,6 +288,7 @@ void VoucherWindow::openOnToday() {
     clock_->setPeriod(0);
     layoutVoucherWindow();
     maximise();
+    noteVoucherAtRest();
 }
 
 void VoucherWindow::busy(bool on) {
@@ -436,6 +437,29 @@ void VoucherWindow::alignDataRow(int r) {
     grid_->setAlignment({r, kColDebit, 1, 2}, kRight);
 }
 
+std::string VoucherWindow::enteredTexts() const {
+    // Fields and lines are cut apart by separators no box lets a person type.
+    const VoucherHeader h = header();
+    std::string texts;
+    for (const std::string* box : {&h.attachments, &h.supervisor, &h.cashier, &h.reviewer, &h.maker})
+        texts += *box + '\x1f';
+    // A line inserted and left blank holds nothing to lose.
+    for (const VoucherRow& row : readRows()) {
+        std::string line;
+        bool filled = row.systemMade;
+        for (int c = 0; c < kFieldCount; ++c) {
+            filled = filled || !row.cell(c).empty();
+            line += row.cell(c) + '\x1f';
+        }
+        if (filled) texts += '\x1e' + line;
+    }
+    return texts;
+}
+
+void VoucherWindow::noteVoucherAtRest() { textsAtRest_ = enteredTexts(); }
+
+bool VoucherWindow::holdsUnsavedInput() const { return enteredTexts() != textsAtRest_; }
+
 std::string VoucherWindow::selectedMonthText() const {
     const int i = monthList_->current();
     return i < 0 ? std::string() : monthList_->itemText(i);
@@ -475,6 +499,7 @@ void VoucherWindow::selectMonth(int index) {
     for (const std::string& n : module_->numberList) numberList_->add(n);
     monthList_->setEnabled(true);
     busy(false);
+    noteVoucherAtRest();
 }
 
 void VoucherWindow::changeVoucherYear() {
@@ -505,6 +530,7 @@ void VoucherWindow::loadVoucher(int index) {
     const auto lines = loadVoucherLines(*module_, number);
     if (lines.empty()) {
         busy(false);
+        noteVoucherAtRest();
         return;
     }
     showHeader(headerFromLine(lines.front()));
@@ -519,6 +545,7 @@ void VoucherWindow::loadVoucher(int index) {
     setText(numberBox_, number);
     showingSavedVoucher_ = true;
     busy(false);
+    noteVoucherAtRest();
 }
 
 void VoucherWindow::findVoucherNumber() {
@@ -566,6 +593,7 @@ void VoucherWindow::newVoucher() {
     showingSavedVoucher_ = false;
     module_->loaded.reset();
     emptyAllocationFolder();
+    noteVoucherAtRest();
 }
 
 void VoucherWindow::insertVoucherRow() {
@@ -615,6 +643,7 @@ void VoucherWindow::saveNewVoucher() {
         loadVoucher(static_cast<int>(*at));
     }
     showingSavedVoucher_ = true;
+    noteVoucherAtRest();
 }
 
 void VoucherWindow::modifyVoucher() {
@@ -635,6 +664,7 @@ void VoucherWindow::modifyVoucher() {
         loadVoucher(static_cast<int>(*at));
     }
     showingSavedVoucher_ = true;
+    noteVoucherAtRest();
 }
 
 void VoucherWindow::printVoucher() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 #include "vouchers/core/account_picking.h"
 #include "vouchers/core/voucher_module.h"
@@ -37,7 +38,7 @@ enum class VoucherCommand : int {
     New = 1, InsertRow, DeleteRow, Save, Modify, Balance, Print, PrintSettings, Help,
 };
 
-class VoucherWindow : public rt::Window {
+class VoucherWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     // The window keeps the module for as long as it lives.
@@ -67,6 +68,8 @@ public:
     void pickFromAccountList();
 
     bool commandEnabled(VoucherCommand command) const;
+    // Lines or boxes typed into since the voucher was last loaded, saved or started.
+    bool holdsUnsavedInput() const override;
     int toolButtonId(VoucherCommand command) const { return toolIds_[static_cast<size_t>(command) - 1]; }
 
 protected:
@@ -93,6 +96,10 @@ private:
     void alignDataRow(int gridRow);
     void showBalance(const struct BalanceOutcome& b);
     std::string selectedMonthText() const;
+    // What a person can type into the voucher (its filled lines and the boxes around them) as
+    // one text; kept at each point where the voucher matches the books or is a fresh one.
+    std::string enteredTexts() const;
+    void noteVoucherAtRest();
 
     void onFollowBoxTextChanged();
     void onFollowBoxEnter();
@@ -136,6 +143,7 @@ private:
     AccountList shownList_;
     int listColumn_ = -1;  // the column the shown list picks into
     bool showingSavedVoucher_ = true;
+    std::string textsAtRest_;
     bool settingYear_ = false;
     double accountColumnLeft_ = 0, accountColumnWidth_ = 0, detailColumnWidth_ = 0;
 };

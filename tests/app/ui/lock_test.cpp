@@ -10,6 +10,8 @@
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/module_wiring.h"
+#include "common/ui/kit_facade.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/window.h"
@@ -141,6 +143,61 @@ TEST_F(LockTest, AWindowThatAsksHoldsTheLockUntilItIsAnswered) {
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(ctx.operatorName, c.locked ? "张三" : "yyy");
         delete billAlive.data();
+    }
+}
+
+// yyy starts a voucher in 凭证制作 (新建, 插入行, 摘要 and 借方 typed) and locks: the lock asks once,
+// naming the voucher window. 否 leaves the voucher with its line open and nobody logged out; 是
+// closes it and locks. A voucher window with nothing typed in it closes without a question.
+TEST_F(LockTest, TheLockAsksOnceOverAVoucherWithATypedLine) {
+    constexpr int kSummaryColumn = 6, kDebitColumn = 10;  // 摘要, 借方 of 凭证表
+    struct Case {
+        const char* name;
+        bool typed;
+        int answer;  // 0: no question expected
+        bool locked;
+    } cases[] = {
+        {"nothing typed", false, 0, true},
+        {"typed, 否", true, rt::kNo, false},
+        {"typed, 是", true, rt::kYes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::runMenuEntry(ctx, main, "财务凭证", 1);  // 财务管理 › 凭证 › 凭证制作
+        QPointer<QWidget> voucher = openWindow("VoucherWindow");
+        ASSERT_TRUE(voucher);
+        auto* kit = voucher->findChild<common::KitSurface*>();
+        ASSERT_NE(kit, nullptr);
+        kit->emitClick(kit->findItem("voucherToolButton1"));  // 新建
+        kit->emitClick(kit->findItem("voucherToolButton2"));  // 插入行
+        auto* lines = rt::find<rt::Grid>(voucher, "凭证表");
+        ASSERT_NE(lines, nullptr);
+        const int row = lines->rowCount() - 1;
+        if (c.typed) {
+            lines->setText(row, kSummaryColumn, "锁定前未保存");
+            lines->setText(row, kDebitColumn, "88");
+        }
+        const int loginsBefore = logins;
+        rt::DialogScript script;
+        if (c.answer) script.answerMessage(c.answer, "尚未保存");
+        lock();
+        ASSERT_EQ(script.shown().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            const rt::DialogRecord& asked = script.shown()[0];
+            EXPECT_NE(asked.text.find("立店软件电子凭证"), std::string::npos) << asked.text;
+            EXPECT_EQ(asked.buttons, rt::kButtonsYesNo);
+        }
+        EXPECT_EQ(logins - loginsBefore, c.locked ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(voucher), !c.locked);
+        EXPECT_EQ(ctx.operatorName, c.locked ? "张三" : "yyy");
+        if (voucher) {
+            EXPECT_EQ(lines->text(row, kSummaryColumn), "锁定前未保存");
+            EXPECT_EQ(lines->text(row, kDebitColumn), "88");
+            voucher->close();
+        }
+        // The next case starts with yyy at work again.
+        ctx.operatorName = "yyy";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -98,6 +98,23 @@ TEST_F(BillWindowLines, LineTextReadsBackToTheSameGrid) {
         for (int c = 0; c < bills::kBillLineColumnCount; ++c) EXPECT_EQ(copy.text(r, c), grid("物流高级表").text(r, c));
 }
 
+// Lines entered in the window are unsaved until they are held (the goods detail's save hands them
+// back through the held text) or the bill is reset after its posting; an edit of a held line is
+// unsaved again. The lock asks about a bill that holds them.
+TEST_F(BillWindowLines, LinesAreUnsavedUntilHeldOrSettled) {
+    rt::Grid& lines = grid("物流高级表");
+    EXPECT_FALSE(window_->holdsUnsavedInput());
+    addLine("18");
+    EXPECT_TRUE(window_->holdsUnsavedInput());
+    window_->gridToRowText(lines);
+    window_->fillGridFromRowText(lines);
+    EXPECT_FALSE(window_->holdsUnsavedInput());
+    lines.setText(1, bills::kColAmount, "20");
+    EXPECT_TRUE(window_->holdsUnsavedInput());
+    window_->resetBillForm();
+    EXPECT_FALSE(window_->holdsUnsavedInput());
+}
+
 TEST_F(BillWindowLines, HeaderTextOfANewBillEndsWithABlankFreight) {
     const std::string text = window_->billHeaderToText();
     EXPECT_EQ(text.substr(text.size() - 2), "$ ");

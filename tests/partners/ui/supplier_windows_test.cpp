@@ -103,10 +103,14 @@ TEST_F(SupplierWindowsTest, NewProposesTheNextCodeAndSaveFilesTheSupplierUnderTh
     w.onToolbar(static_cast<int>(partners::SupplierButton::New));
     EXPECT_EQ(box(&w, "编号编辑框11")->text().toStdString(), "900005");
     EXPECT_TRUE(w.panel().isVisibleTo(&w));
+    // A fresh form holds nothing unsaved, a typed one does until it is saved (the lock asks).
+    EXPECT_FALSE(w.holdsUnsavedInput());
     w.editorTree().setCurrent(1);
     box(&w, "名称编辑框11")->setText("丁");
     box(&w, "账款编辑框11")->setText("88");
+    EXPECT_TRUE(w.holdsUnsavedInput());
     w.onEditorToolbar(static_cast<int>(partners::PartnerEditorButton::Save));
+    EXPECT_FALSE(w.holdsUnsavedInput());
     const Rows suppliers = rows(supplierPath());
     ASSERT_EQ(suppliers.size(), 4u);
     EXPECT_EQ(suppliers[3][0], "900005");
@@ -227,8 +231,11 @@ TEST_F(SupplierWindowsTest, ASupplierModifyKeepsTheBalancePostedWhileItsPanelWas
     postOnCredit(supplierPath(), "900003", 150);
     ASSERT_EQ(rows(supplierPath())[2][6], "150");
 
+    EXPECT_FALSE(w.holdsUnsavedInput());
     retype(&w, "电话编辑框11", "5551234");
+    EXPECT_TRUE(w.holdsUnsavedInput());
     EXPECT_EQ(clickModify(&w), std::vector<std::string>{});
+    EXPECT_FALSE(w.holdsUnsavedInput());
     EXPECT_EQ(rows(supplierPath())[2], (std::vector<std::string>{"900003", "丙", "", "", "5551234", "", "150", "", "AB"}));
     EXPECT_EQ(rows(accountPath()), (Rows{{"", "", "应付账款", "丙", "0", "假"}}));
     EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "150");
@@ -257,8 +264,11 @@ TEST_F(SupplierWindowsTest, AnOtherReceivableModifyKeepsTheBalancePostedWhileIts
     EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "0");
     postOnCredit(otherPath(), "700001", 150);
 
+    EXPECT_FALSE(w.holdsUnsavedInput());
     retype(&w, "电话编辑框11", "555");
+    EXPECT_TRUE(w.holdsUnsavedInput());
     EXPECT_EQ(clickModify(&w), std::vector<std::string>{"完成！"});
+    EXPECT_FALSE(w.holdsUnsavedInput());
     EXPECT_EQ(rows(otherPath()), (Rows{{"700001", "李四", "555", "", "", "150"}}));
     EXPECT_EQ(rows(accountPath()).back(), (std::vector<std::string>{"", "", "其他应收款", "李四", "0", "真"}));
     EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "150");

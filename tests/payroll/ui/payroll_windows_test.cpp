@@ -103,7 +103,11 @@ TEST_F(PayrollWindows, EditsTotalTheSheetAndTheSaveAsksUnderItsTitle) {
     ASSERT_EQ(g.colCount(), 7);
     EXPECT_EQ(g.text(0, 1), "应发项目");
     EXPECT_EQ(g.mergeAt(0, 4), (rt::GridRange{0, 4, 1, 2}));
+    // The sheet as loaded holds nothing unsaved; the typed amounts do until the save went through
+    // (the lock asks about them).
+    EXPECT_FALSE(w.holdsUnsavedInput());
     fillShopAmounts(g);
+    EXPECT_TRUE(w.holdsUnsavedInput());
     EXPECT_EQ(g.text(2, 6), "2832.25");
     EXPECT_EQ(g.text(3, 6), "1937.7");
     EXPECT_EQ(w.labelText("earningsLabel"), "5112.50");
@@ -129,6 +133,7 @@ TEST_F(PayrollWindows, EditsTotalTheSheetAndTheSaveAsksUnderItsTitle) {
         EXPECT_EQ(script.shownTexts(), (Texts{question}));
     }
     EXPECT_TRUE(testsupport::tableRecords(ctx.sheetsPath(), kPassword).empty());
+    EXPECT_TRUE(w.holdsUnsavedInput());
     {
         rt::DialogScript script;
         script.answerMessage(rt::kOk, "将要保存");
@@ -139,6 +144,7 @@ TEST_F(PayrollWindows, EditsTotalTheSheetAndTheSaveAsksUnderItsTitle) {
         EXPECT_EQ(script.shown()[0].buttons, rt::kButtonsOkCancel);
         EXPECT_EQ(script.shown()[1].text, "保存成功");
     }
+    EXPECT_FALSE(w.holdsUnsavedInput());
     const auto records = testsupport::tableRecords(ctx.sheetsPath(), kPassword);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].at("表头"), "甲!乙!丙&底薪!提成!补贴!社保!个税");

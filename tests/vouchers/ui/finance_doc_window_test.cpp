@@ -201,12 +201,16 @@ TEST_F(FinanceWindowTest, SearchFindsTheChosenMatchByItsCode) {
 TEST_F(FinanceWindowTest, IssueThenSavePostsAndClearsTheForm) {
     addSupplier("900001", "宏达", "hd", "1200");
     open();
+    // The form as it opens holds nothing a close would lose; one filled in and issued does until
+    // it is saved (the lock asks about it).
+    EXPECT_FALSE(window_->holdsUnsavedInput());
     chooseType("付货款");
     chooseParty(0);
     combo("组合框6")->setCurrent(0);
     window_->chooseFund(0);
     setBox("实际发生金额", "450");
     window_->issueDocument();
+    EXPECT_TRUE(window_->holdsUnsavedInput());
     EXPECT_EQ(box("单据编号框"), "FH250109t1");
     EXPECT_EQ(box("累计对账框"), "750");
     const std::string text = find<QPlainTextEdit>("对账信息框")->toPlainText().toStdString();
@@ -222,6 +226,7 @@ TEST_F(FinanceWindowTest, IssueThenSavePostsAndClearsTheForm) {
     EXPECT_EQ(docs[0].summary, "$张三$$4");
     EXPECT_NE(docs[0].text.find("\r\n    向宏达付出货款"), std::string::npos);
     EXPECT_EQ(lines().size(), 2u);
+    EXPECT_FALSE(window_->holdsUnsavedInput());
     EXPECT_EQ(combo("单据类型选择框")->text(), "");
     EXPECT_EQ(box("单据编号框"), "");
     EXPECT_EQ(box("单位编号框"), "");
@@ -254,6 +259,7 @@ TEST_F(FinanceWindowTest, AFailedSaveKeepsTheFormAndPrintsNothing) {
     }
     EXPECT_EQ(box("单据编号框"), "FH250109t1");
     EXPECT_EQ(box("单位编号框"), "900001");
+    EXPECT_TRUE(window_->holdsUnsavedInput());
     EXPECT_TRUE(lines().empty());
     EXPECT_TRUE(rt::printSinkForTests().jobs().empty());
 

@@ -245,7 +245,13 @@ TEST_F(VoucherWindowTest, ALineKeepsItsKindWhateverItsCellsLookLike) {
 TEST_F(VoucherWindowTest, SaveChecksBalanceMakerAndNumbersAgainstTheStore) {
     open();
     window_->runCommand(VoucherCommand::New);
+    // A new voucher holds unsaved input once a line is filled, not for a line inserted blank, and
+    // until a save goes through (the lock asks about it).
+    window_->runCommand(VoucherCommand::InsertRow);
+    EXPECT_FALSE(window_->holdsUnsavedInput());
+    window_->runCommand(VoucherCommand::DeleteRow);
     addLineByShortcut("xj", "250", "");
+    EXPECT_TRUE(window_->holdsUnsavedInput());
     addLineByShortcut("zy", "", "240.5");
     {
         rt::DialogScript script;
@@ -271,6 +277,7 @@ TEST_F(VoucherWindowTest, SaveChecksBalanceMakerAndNumbersAgainstTheStore) {
         EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kDuplicateNumberMessage}));
     }
     EXPECT_TRUE(numberItems().empty());
+    EXPECT_TRUE(window_->holdsUnsavedInput());
 
     setBox("电子号框", "2");
     {
@@ -279,6 +286,7 @@ TEST_F(VoucherWindowTest, SaveChecksBalanceMakerAndNumbersAgainstTheStore) {
         EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kSavedMessage}));
     }
     EXPECT_EQ(numberItems(), (std::vector<std::string>{"2"}));
+    EXPECT_FALSE(window_->holdsUnsavedInput());
     EXPECT_TRUE(window_->commandEnabled(VoucherCommand::Modify));
     EXPECT_FALSE(window_->commandEnabled(VoucherCommand::Save));
     EXPECT_EQ(grid()->rowCount(), 4);
@@ -302,6 +310,7 @@ TEST_F(VoucherWindowTest, ModifyRefusesGeneratedAndTakenNumbersAndReplacesTheSho
     EXPECT_EQ(script.shownTexts().back(), kGeneratedVoucherMessage);
 
     window_->loadVoucher(1);
+    EXPECT_FALSE(window_->holdsUnsavedInput());
     setBox("电子号框", "6");
     window_->runCommand(VoucherCommand::Modify);
     EXPECT_EQ(script.shownTexts().back(), kDuplicateNumberMessage);
@@ -309,8 +318,11 @@ TEST_F(VoucherWindowTest, ModifyRefusesGeneratedAndTakenNumbersAndReplacesTheSho
     setBox("电子号框", "5");
     grid()->setText(2, kColDebit, "60");
     grid()->setText(3, kColCredit, "60");
+    // A shown voucher changed and not yet modified in the store.
+    EXPECT_TRUE(window_->holdsUnsavedInput());
     window_->runCommand(VoucherCommand::Modify);
     EXPECT_EQ(script.shownTexts().back(), kSavedMessage);
+    EXPECT_FALSE(window_->holdsUnsavedInput());
     std::map<int, double> debitOf;
     for (const auto& l : linesOf(storePath())) debitOf[l.number] += l.debit;
     EXPECT_EQ(debitOf, (std::map<int, double>{{4, 5}, {5, 60}, {6, 7}}));

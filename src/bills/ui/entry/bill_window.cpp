@@ -716,6 +716,10 @@ bool BillWindow::refuseSeparatorTyped(rt::Grid& grid, int row, int col) {
     return true;
 }
 
+void BillWindow::noteLinesAtRest() { linesAtRest_ = lineRows(*lineGrid_); }
+
+bool BillWindow::holdsUnsavedInput() const { return lineGrid_->rowCount() > 1 && lineRows(*lineGrid_) != linesAtRest_; }
+
 std::vector<std::vector<std::string>> BillWindow::lineRows(rt::Grid& grid) const {
     std::vector<std::vector<std::string>> rows;
     for (int r = 1; r < grid.rowCount(); ++r) {

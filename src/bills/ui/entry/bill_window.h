@@ -10,6 +10,7 @@
 #include "bills/core/bill_module_state.h"
 #include "bills/core/posting/workflow_rules.h"
 #include "common/core/rule_result.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QCheckBox;
@@ -57,7 +58,7 @@ private:
     int grabOffset_ = -1;
 };
 
-class BillWindow : public rt::Window {
+class BillWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     // Builds the window and runs the start-up: lists, settings, grids, hotkeys and the first bill.
@@ -71,6 +72,8 @@ public:
     void writeDocument();
     // True while a history bill is still loading (时钟1 runs).
     bool busy() const;
+    // Lines changed in the window since they were last held, loaded or settled.
+    bool holdsUnsavedInput() const override;
     void setToolbarEnabled(bool enabled);
     // The printer control "打印机1" the window's receipts print on.
     rt::PrinterControl& printer();
@@ -281,6 +284,8 @@ private:
     // The lines of 物流高级表 as texts, and back.
     std::vector<std::vector<std::string>> lineRows(rt::Grid& grid) const;
     void setLineRows(rt::Grid& grid, const std::vector<std::vector<std::string>>& rows);
+    // The lines shown are those of a held, kept or settled bill (none after a reset).
+    void noteLinesAtRest();
     // Refuses a typed "$" or "￥" in a cell of the header, footer or lines: the bill texts have
     // no escaping. True when the cell was refused and restored.
     bool refuseSeparatorTyped(rt::Grid& grid, int row, int col);
@@ -292,6 +297,7 @@ private:
     QPointer<rt::HotkeyLabel> hotkeyLabel_;
     std::vector<std::pair<std::string, std::string>> parties_;  // (name, code) as listed
     std::string editStartText_;  // the text a header or footer cell had when its edit began
+    std::vector<std::vector<std::string>> linesAtRest_;
 
     // Controls, by the names tests find them with.
     rt::PictureBox* banner_ = nullptr;           // 欢迎图片框

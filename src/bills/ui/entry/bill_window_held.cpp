@@ -192,7 +192,8 @@ void BillWindow::updateHeldBill() {
     const common::RuleResult r = bills::updateHeldBill(module_, cells, heldBillHeader(), s.billContentText);
     currentHeldBox_->setText(QString::fromStdString(cells.held));
     headerGrid_->setText(0, 3, cells.shown);
-    if (!r) common::showResult(r);
+    if (r) noteLinesAtRest();
+    else common::showResult(r);
 }
 
 void BillWindow::updateDepositRecord() {

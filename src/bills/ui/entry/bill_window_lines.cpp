@@ -88,6 +88,7 @@ void BillWindow::resetBillForm() {
     toolbar_->setCaption(kMainAction, kButtonUnused);
     toolbar_->setCaption(kModify, "修改");
     toolbar_->setCaption(kDelete, "删除");
+    noteLinesAtRest();
 }
 
 void BillWindow::gridToRowText(rt::Grid& grid) { module_.state.billContentText = linesToRowText(lineRows(grid)); }
@@ -100,6 +101,8 @@ void BillWindow::fillGridFromRowText(rt::Grid& grid) {
         const int r = grid.appendRow();
         grid.setRowTexts(r, line);
     }
+    // The goods detail fills its own grid from the same text.
+    if (&grid == lineGrid_) noteLinesAtRest();
 }
 
 std::string BillWindow::billHeaderToText() { return bills::billHeaderToText(billHeaderTextOf(document())); }

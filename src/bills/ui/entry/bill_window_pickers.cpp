@@ -180,7 +180,8 @@ void BillWindow::refreshAfterStaffPick() {
     const std::string held = currentHeldBox_->text().toStdString();
     BillNumberCells cells{held, held};
     const common::RuleResult r = bills::updateHeldBill(module_, cells, heldBillHeader(), s.billContentText);
-    if (!r) common::showResult(r);
+    if (r) noteLinesAtRest();
+    else common::showResult(r);
 }
 
 void BillWindow::recalcLineCommission() {

@@ -109,11 +109,11 @@ void BillWindow::loadKeptBill(const std::string& tablePath, const std::string& n
 
 void BillWindow::fillLinesFromText(const std::string& text) {
     lineGrid_->setRowCount(1);
-    if (text.empty()) return;
     for (auto line : rowTextToLines(text)) {
         line.resize(static_cast<std::size_t>(lineGrid_->colCount()));
         lineGrid_->setRowTexts(lineGrid_->appendRow(), line);
     }
+    noteLinesAtRest();
 }
 
 void BillWindow::onHeldResultPick(int index) {
