@@ -420,11 +420,16 @@ std::string numberText(float x) {
     return std::string(buf, res.ptr);
 }
 
-double textToNumber(std::string_view text) {
-    std::string_view s = trimBlanks(text);
+bool isPlainNumber(std::string_view text) {
+    const std::string_view s = trimBlanks(text);
     // Plain decimals only: nothing this program writes has an exponent, and a typed "1e309" or
     // "1e30" would otherwise read as 0 or as a number no field can hold.
-    if (!isDecimalNumber(s) || s.find_first_of("eE") != std::string_view::npos) return 0;
+    return isDecimalNumber(s) && s.find_first_of("eE") == std::string_view::npos;
+}
+
+double textToNumber(std::string_view text) {
+    std::string_view s = trimBlanks(text);
+    if (!isPlainNumber(s)) return 0;
     bool negative = false;
     if (s.front() == '+' || s.front() == '-') {
         negative = s.front() == '-';

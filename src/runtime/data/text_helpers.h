@@ -48,6 +48,7 @@ std::string moneyToCapitals(double amount);
 std::string numberText(double x);           // 15 significant digits, no exponent, trimmed
 std::string numberText(float x);            // shortest text that reads back as the same float
 double textToNumber(std::string_view text); // whole trimmed text must be a plain decimal, else 0
+bool isPlainNumber(std::string_view text);  // the whole trimmed text is a decimal textToNumber reads
 std::string moneyText(double x);            // "-1,234.50", never "-0.00"
 double roundTo(double x, int decimals);     // half away from zero on the 15-digit form
 double truncTo(double x, int decimals);     // toward zero, on the 15-digit form

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -196,6 +197,11 @@ public:
     using QMessageBox::QMessageBox;
     bool buttonsOnly = false;
     int minimumWidth = 0;
+    // The window the box opens centred on (none: the screen). The box takes its final size only as
+    // it is shown, when a long text wraps to the width the box allows itself, so it is centred
+    // again then: placed at its laid-out size alone, a wrapped box would stand off its owner.
+    QPointer<QWidget> owner;
+    bool centreWhenShown = false;
 
     // The size the box takes for its text, buttons and title: as wide as its layout needs, or as
     // its title does, and as high as its layout needs at that width.
@@ -228,6 +234,8 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         keepTitleWidth();
+        if (centreWhenShown)
+            placeCentredOn(this, owner);
     }
     bool event(QEvent* e) override {
         const bool handled = QMessageBox::event(e);
@@ -412,9 +420,17 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
         r.icon = icon;
         r.topMost = topMost;
         if (canBuildWidgets()) {
+            QWidget* owner = dialogParent();
             ButtonsOnlyBox box;
             setUpBox(box, text, title, known, icon, topMost, list);
             box.layOut();
+            // Shown where nobody sees it, the box reaches the size and the place it opens at, and
+            // the record says what the user would see of both.
+            box.setAttribute(Qt::WA_DontShowOnScreen, true);
+            box.owner = owner;
+            box.centreWhenShown = true;
+            placeCentredOn(&box, owner);
+            box.show();
             r.windowTitle = box.windowTitle().toStdString();
             r.boxSize = {box.width(), box.height()};
             if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -430,11 +446,10 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
                 r.buttonRects.push_back({g.x(), g.y(), g.width(), g.height()});
             }
             r.shownIcon = shownIconCode(box.icon());
-            QWidget* owner = dialogParent();
             if (owner)
                 r.ownerTitle = owner->windowTitle().toStdString();
-            placeCentredOn(&box, owner);
             recordPlace(r, box, owner);
+            box.hide();
         }
         return script->answer(r, DialogAnswer{negativeCode(known), {}, 0}, known == kButtonsOk).code;
     }
@@ -443,6 +458,8 @@ int messageBox(const std::string& text, const std::string& title, int flags) {
     ButtonsOnlyBox box(owner);
     setUpBox(box, text, title, known, icon, topMost, list);
     box.layOut();
+    box.owner = owner;
+    box.centreWhenShown = true;
     placeBox(box, owner);
     QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box](QAbstractButton*) { box.answered = true; });
     box.exec();

@@ -3,7 +3,9 @@
 #include "runtime/ui/grid.h"
 
 #include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/colors.h"
+#include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid_delegate.h"
 #include "runtime/ui/keys.h"
 
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -65,12 +68,23 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (!editingGrids().empty())
-                if (auto* w = qobject_cast<QWidget*>(watched)) commitBefore(w);
+                if (auto* w = qobject_cast<QWidget*>(watched); w && !commitBefore(w)) {
+                    // The edit was refused: the click must not act on the value the cell kept,
+                    // neither as it is pressed nor as it is let go.
+                    refusedPress_ = w;
+                    return true;
+                }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (refusedPress_ && watched == refusedPress_) {
+                refusedPress_ = nullptr;
+                return true;
+            }
             break;
         case QEvent::Shortcut:
             // A shortcut acts on the window that has the keyboard.
             if (!editingGrids().empty())
-                if (QWidget* active = QApplication::activeWindow()) commitCellEdits(active);
+                if (QWidget* active = QApplication::activeWindow(); active && !commitCellEdits(active)) return true;
             break;
         default:
             break;
@@ -81,11 +95,19 @@ protected:
 private:
     // A press inside the grid itself (its editor, its cells, its scroll bars) is the grid's own
     // business; a press in another window (the editor's drop-down list, a dialog) is not this window's.
-    static void commitBefore(QWidget* target) {
+    // False when a grid refused its edit.
+    static bool commitBefore(QWidget* target) {
         QPointer<QWidget> pressed = target;
+        bool handed = true;
         for (const QPointer<Grid>& g : editingGridsOf(target->window()))
-            if (g && pressed && g != pressed && !g->isAncestorOf(pressed)) g->commitEdit();
+            if (g && pressed && g != pressed && !g->isAncestorOf(pressed)) {
+                g->commitEdit();
+                if (g && g->editRefused()) handed = false;
+            }
+        return handed;
     }
+
+    QPointer<QWidget> refusedPress_;
 };
 
 void watchForPendingEdits() {
@@ -384,6 +406,11 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
     QTableView::currentChanged(current, previous);
     if (settingCursor_)
         return;
+    // A move away from an edit the cell refused: the edit is still open, and the cursor stays on it.
+    if (editing_.isValid() && editing_ != current && indexWidget(editing_)) {
+        syncViewToCursor();
+        return;
+    }
     GridCell now = current.isValid() ? GridCell{current.row(), current.column()} : GridCell{-1, -1};
     if (now == cursor_)
         return;
@@ -549,16 +576,76 @@ bool Grid::commitEdit() {
     const bool hadFocus = focus && (focus == editor || editor->isAncestorOf(focus));
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (editing_.isValid())
+        return false;  // refused: the editor is still open
     if (hadFocus && !hasFocus()) setFocus(Qt::OtherFocusReason);
     return true;
 }
 
-void commitCellEdits(const QWidget* window) {
+bool commitCellEdits(const QWidget* window) {
+    bool handed = true;
     for (const QPointer<Grid>& g : editingGridsOf(window))
-        if (g) g->commitEdit();
+        if (g) {
+            g->commitEdit();
+            if (g && g->editRefused()) handed = false;
+        }
+    return handed;
+}
+
+bool Grid::editRefused() const {
+    QWidget* editor = editing_.isValid() ? indexWidget(editing_) : nullptr;
+    return editor && refusesText(editor);
+}
+
+bool Grid::refusesText(QWidget* editor) const {
+    if (!editing_.isValid() || CellKind(model_->kindCode(editing_.row(), editing_.column())) != CellKind::Numeric)
+        return false;
+    const QLineEdit* line = editorLine(editor);
+    if (!line)
+        return false;
+    const std::string text = line->text().toStdString();
+    return text.find_first_not_of(" \t") != std::string::npos && !isPlainNumber(text);
+}
+
+void Grid::tellRefusal() {
+    if (refusalQueued_ || tellingRefusal_)
+        return;
+    refusalQueued_ = true;
+    // Told once the event that tried to end the edit is over: a click that took the focus from the
+    // editor tries again as it lands, and one message does for both.
+    QTimer::singleShot(0, this, [this] {
+        refusalQueued_ = false;
+        QPointer<QWidget> editor = editing_.isValid() ? indexWidget(editing_) : nullptr;
+        if (!editor || !refusesText(editor))
+            return;
+        // The box takes the focus from the editor, which would end the edit once more.
+        tellingRefusal_ = true;
+        messageBox(kNotANumberMessage, "", kIconWarning);
+        tellingRefusal_ = false;
+        if (editor) {
+            editor->setFocus(Qt::OtherFocusReason);
+            if (QLineEdit* line = editorLine(editor)) line->selectAll();
+        }
+    });
+}
+
+void Grid::commitData(QWidget* editor) {
+    // The cell keeps its value: nothing of a refused text reaches the model.
+    if (editor && editing_.isValid() && editor == indexWidget(editing_) && refusesText(editor)) {
+        tellRefusal();
+        return;
+    }
+    QTableView::commitData(editor);
 }
 
 void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // However the edit was to end (Enter, Tab, the focus leaving, a hand-over), a refused text stays
+    // in its editor for the person to mend; only Esc gives it up.
+    if (editor && hint != QAbstractItemDelegate::RevertModelCache && editing_.isValid() &&
+        editor == indexWidget(editing_) && refusesText(editor)) {
+        tellRefusal();
+        return;
+    }
     QPersistentModelIndex was = editing_;
     editing_ = QModelIndex();
     forgetEditingGrid(this);
@@ -610,7 +697,10 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     // A key the editor left unused goes on to the window, whose own keys (F1 and the like) may act
     // on what the grid holds: the edit is handed over first. A modifier pressed alone is part of
     // typing and leaves the edit open.
-    if (fromEditor && !e->isAccepted() && state() == EditingState && !isModifierKey(e->key())) commitEdit();
+    // A refused hand-over keeps the key from the window too.
+    if (fromEditor && !e->isAccepted() && state() == EditingState && !isModifierKey(e->key()) && !commitEdit() &&
+        editRefused())
+        e->accept();
 }
 
 void Grid::wheelEvent(QWheelEvent* e) {
@@ -620,6 +710,10 @@ void Grid::wheelEvent(QWheelEvent* e) {
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->position().y() < pinnedCaptionHeight()) return e->accept();
+    if (editRefused()) {
+        tellRefusal();
+        return e->accept();
+    }
     QModelIndex at = indexAt(e->position().toPoint());
     QTableView::mouseDoubleClickEvent(e);
     if (at.isValid())
@@ -627,6 +721,11 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void Grid::mousePressEvent(QMouseEvent* e) {
+    // A click on another cell would end an edit the cell refused.
+    if (editRefused()) {
+        tellRefusal();
+        return e->accept();
+    }
     // A click on the kept captions is on a caption, not on the row scrolled under it.
     if (e->position().y() < pinnedCaptionHeight()) {
         pressRow_ = pressCol_ = -1;

@@ -94,8 +94,12 @@ struct GridPrintSettings {
 
 class GridModel;
 
+// What a number cell says of an edit that is not a number; the edit stays open on what was typed.
+inline constexpr const char* kNotANumberMessage = "请输入数字";
+
 // Every grid of `window` with a cell edit open hands it over (Grid::commitEdit); null: every grid.
-void commitCellEdits(const QWidget* window);
+// False when a cell refused its edit: whatever wanted the value must not act on the old one.
+bool commitCellEdits(const QWidget* window);
 
 class Grid : public QTableView, public HiddenClonable {
     Q_OBJECT
@@ -199,10 +203,17 @@ public:
     void allowEditCursorCell(bool on);
     bool cellEditable(int row, int col) const;        // every rule above together
     // Hands an open cell edit (typed or picked) to the model and closes the editor, as leaving the
-    // cell does: cellEdited when the text changed, then editEnded. False when none was open.
+    // cell does: cellEdited when the text changed, then editEnded. False when none was open, or
+    // when the cell refused the edit (editRefused).
     // The grid does this itself before another control of its window acts on a click, a shortcut
-    // or a program hotkey, so a value just picked is in the model when a button reads it.
+    // or a program hotkey, so a value just picked is in the model when a button reads it; a click,
+    // shortcut or hotkey whose hand-over was refused does not act.
     bool commitEdit();
+    // True while an edit the cell refused is held open: a number cell's text that is not a number
+    // (an empty text is a cleared cell, and taken). However the edit was to end, its editor stays
+    // open on the typed text, the cursor stays on the cell, kNotANumberMessage is shown once, and
+    // the cell keeps its value until the text is mended; Esc gives the edit up.
+    bool editRefused() const;
     // The Delete key empties an editable cursor cell (as an edit: editStarting, cellEdited,
     // editEnded). A window whose Delete means something else turns this off; keyDown(46) fires
     // either way.
@@ -304,6 +315,7 @@ public:
     // are scrolled: they stay drawn there. 0 while the view is at its top and they show as rows.
     int pinnedCaptionHeight() const;
 protected:
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -324,6 +336,8 @@ private:
     void syncViewToCursor();
     void toggleCheck(int row, int col);
     void clearCursorCellByUser();
+    bool refusesText(QWidget* editor) const;
+    void tellRefusal();
 
     GridModel* model_ = nullptr;
     GridPrintSettings print_;
@@ -334,6 +348,8 @@ private:
     QPersistentModelIndex editing_;
     std::string editStartText_;
     bool typedEdit_ = false;          // the edit being opened starts with a typed key
+    bool refusalQueued_ = false;       // the message of a refusal is on its way
+    bool tellingRefusal_ = false;      // the message is up: the focus it takes ends nothing
     bool deleteClearsCell_ = true;
     std::map<int, int> textRightInsets_;
     std::set<std::pair<int, int>> wrappedCells_;

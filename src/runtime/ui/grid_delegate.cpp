@@ -9,7 +9,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace rt {
@@ -76,10 +75,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     // A secret is masked while it is typed, and a text already in the cell never shows in the box.
     if (kind == CellKind::Password)
         edit->setEchoMode(QLineEdit::Password);
-    if (kind == CellKind::Numeric) {
-        static const QRegularExpression number(QStringLiteral(R"(^[-+]?\d*\.?\d*$)"));
-        edit->setValidator(new QRegularExpressionValidator(number, edit));
-    }
+    // A number cell's editor takes every key: a key dropped unseen would change the number typed
+    // (0.75 with .8 typed became 0.7508). The grid refuses a text that is no number when the edit
+    // ends, with the editor left open on it.
     connect(edit, &QLineEdit::textEdited, grid_, [g = grid_, r, c](const QString& t) {
         emit g->contentChanging(r, c, t.toStdString());
     });

@@ -1,7 +1,6 @@
 #pragma once
-// In-place editors of the grid: a line box (numbers only in numeric cells), a
-// date box and the shared drop-down list; check, button and picture cells are
-// painted here too.
+// In-place editors of the grid: a line box, a date box and the shared drop-down list;
+// check, button and picture cells are painted here too.
 #include <QStyledItemDelegate>
 
 namespace rt {

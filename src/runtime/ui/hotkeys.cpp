@@ -62,9 +62,11 @@ protected:
             QPointer<HotkeyLabel> label = e->label;
             // The key may act on what a grid of the window holds: a cell still being edited there
             // is handed over first.
-            if (QWidget* active = QApplication::activeWindow()) commitCellEdits(active);
-            if (label) commitCellEdits(label->window());
-            if (label)
+            bool handed = true;
+            if (QWidget* active = QApplication::activeWindow()) handed = commitCellEdits(active);
+            if (label) handed = commitCellEdits(label->window()) && handed;
+            // A cell that refused its edit keeps the key from acting on the value it kept.
+            if (label && handed)
                 emit label->feedback(id);
         }
         return true;

@@ -35,7 +35,7 @@ struct StockSheetLayout {
 // The layout of a goods from its 扩展方式, 表头 and 内容. In the default order column 0 shows the
 // level-1 value on the first row of each value and column 1 the combination's label; swapped, the
 // two columns trade places. A row whose label is empty, or whose level-1 value is empty on its
-// first row, is hidden.
+// first row, is hidden. A goods whose parameters give no combination gets the single row too.
 StockSheetLayout stockSheetLayoutOf(const std::string& flags, const std::string& header, const std::string& content,
                                     bool swapped);
 
@@ -55,7 +55,8 @@ struct SheetColumns {
 
 // What a save stores: for a field kept per cell the StockMatrixText of its column over the A × B
 // data rows (hidden rows included), otherwise the text of the first data row. The single-row
-// layout has no matrix to read, so it stores first-row texts whatever the other flags say.
+// layout (a goods of one figure, or of no combination) has no matrix to read, so it stores
+// first-row texts whatever the other flags say.
 StockSheetValues stockSheetValuesOf(const std::string& flags, int a, int b, const SheetColumns& columns);
 
 }  // namespace stock

@@ -1532,6 +1532,12 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
                  auto* p = static_cast<payroll::PayrollWindow*>(w);
                  p->runPayrollCommand(payroll::PayrollWindow::kImport);
                  p->runPayrollCommand(payroll::PayrollWindow::kAddRow);
+                 {
+                     // 保存 asks about the month in a box whose text wraps to two lines.
+                     rt::DialogScript answers;
+                     answers.answerMessage(rt::kCancel, "将要保存");
+                     p->runPayrollCommand(payroll::PayrollWindow::kSave);
+                 }
                  const auto before = openWindows();
                  p->runTool(payroll::PayrollWindow::kAccountSets);
                  inspectOpenWindows(before);

@@ -10,6 +10,11 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
+#include "support/ui_drive.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
 
 namespace partnerstest {
 namespace {
@@ -89,6 +94,54 @@ TEST_F(CustomerLevelWindowTest, ChangedWidthsAreWrittenWhenTheWindowCloses) {
     emit grid().columnResized(0);
     window_.reset();
     EXPECT_EQ(rt::IniFile::read(ini, "客户级别设置", "设置列宽", ""), "120,60,60,60,60,60,60,60,60,90,90");
+}
+
+// A discount or an amount mended by typing on its end (0.9 with 0.8 typed is 0.90.8): 保存 does
+// not store the old figure under a "保存成功"; the cell says its text is no number and waits.
+TEST_F(CustomerLevelWindowTest, ANumberCellTypedIntoNoNumberStopsTheSave) {
+    constexpr int kDiscountColumn = 3, kAmountColumn = 5;
+    struct Case {
+        const char* name;
+        int column;
+        const char *before, *typed, *mended;
+    } cases[] = {{"a discount", kDiscountColumn, "0.9", "0.8", "0.8"}, {"an amount", kAmountColumn, "500", "..5", "500.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_ = std::make_unique<partners::CustomerLevelWindow>(module());
+        window_->show();
+        ASSERT_TRUE(drive::waitForActive(window_.get()));
+        grid().setText(1, c.column, c.before);
+        {
+            rt::DialogScript first;
+            press(LevelButton::Save);
+        }
+        const QPoint at = grid().visualRect(grid().gridModel().index(1, c.column)).center();
+        drive::click(grid().viewport(), Qt::LeftButton, {}, at);
+        drive::doubleClick(grid().viewport(), Qt::LeftButton, {}, at);
+        QPointer<QLineEdit> line;
+        for (QLineEdit* w : grid().viewport()->findChildren<QLineEdit*>())
+            if (w->isVisible()) line = w;
+        ASSERT_TRUE(line);
+        drive::type(line, c.typed);
+        auto* bar = rt::find<rt::ToolBar>(window_.get(), "工具条1");
+        QWidget* save = bar->widgetForAction(bar->actionAt(static_cast<int>(LevelButton::Save)));
+        ASSERT_NE(save, nullptr);
+        rt::DialogScript script;
+        drive::click(save);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{rt::kNotANumberMessage});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(line && line->isVisible()) << "the edit stays open";
+        EXPECT_EQ(line->text().toStdString(), std::string(c.before) + c.typed);
+        EXPECT_EQ(rows(levelPath())[0].at(static_cast<size_t>(c.column)), c.before);
+
+        line->selectAll();
+        drive::type(line, c.mended);
+        drive::click(save);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{rt::kNotANumberMessage, "保存成功"}));
+        EXPECT_EQ(rows(levelPath())[0].at(static_cast<size_t>(c.column)), c.mended);
+    }
 }
 
 }  // namespace

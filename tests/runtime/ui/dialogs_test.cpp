@@ -298,14 +298,21 @@ TEST(DialogText, ABoxBelongsToTheActiveWindowNotTheModalOneBehindIt) {
 TEST(DialogPlace, ABoxOpensCentredOnItsOwnerAndWhollyOnTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const auto rect = [](const rt::DialogRecord::Rect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    const char* shortText = "这张单据已经保存，不能再修改其中的商品明细";
+    // Too long for one line of a box: it wraps as the box is shown, which narrows the box.
+    const std::string longText = "将要保存2024年5的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。"
+                                 "请认真核对时间，保存之后凭证也会同步修改。";
     struct Case {
         const char* name;
         QRect owner;      // the inside of the window the box belongs to
         bool centred;     // the box's middle is the owner's; otherwise it lies against an edge
+        std::string text;
     } cases[] = {
-        {"in the middle", QRect(area.left() + 200, area.top() + 150, 500, 400), true},
-        {"a small window in the top left corner", QRect(area.left() + 6, area.top() + 30, 120, 40), false},
-        {"a small window in the bottom right corner", QRect(area.right() - 126, area.bottom() - 48, 120, 40), false},
+        {"in the middle", QRect(area.left() + 200, area.top() + 150, 500, 400), true, shortText},
+        {"a text that wraps", QRect(area.left() + 100, area.top() + 100, 700, 500), true, longText},
+        {"a small window in the top left corner", QRect(area.left() + 6, area.top() + 30, 120, 40), false, shortText},
+        {"a small window in the bottom right corner", QRect(area.right() - 126, area.bottom() - 48, 120, 40), false,
+         shortText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +324,7 @@ TEST(DialogPlace, ABoxOpensCentredOnItsOwnerAndWhollyOnTheScreen) {
         rt::DialogRecord r;
         {
             rt::DialogScript script;
-            rt::messageBox("这张单据已经保存，不能再修改其中的商品明细");
+            rt::messageBox(c.text);
             ASSERT_EQ(script.shown().size(), 1u);
             r = script.shown()[0];
         }
@@ -342,10 +349,14 @@ TEST(DialogPlace, ABoxOpensCentredOnItsOwnerAndWhollyOnTheScreen) {
                 dialog->accept();
             }
         });
-        rt::messageBox("这张单据已经保存，不能再修改其中的商品明细");
+        rt::messageBox(c.text);
         rt::setTestMode(true);
         EXPECT_EQ(shown.size(), QSize(r.boxSize.width, r.boxSize.height));
         EXPECT_TRUE(frame.contains(shown)) << "shown at " << shown.x() << "," << shown.y();
+        if (c.centred) {
+            const QPoint shownOff = shown.center() - QRect(rt::frameAsPlaced(&owner)).center();
+            EXPECT_LE(std::abs(shownOff.x()), 4) << "shown at " << shown.x() << "," << shown.y();
+        }
     }
 }
 

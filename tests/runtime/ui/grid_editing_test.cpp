@@ -254,11 +254,16 @@ TEST(GridEditing, TypedEditReportsEachStepAndKeepsRawText) {
     drive::key(&s.g, Qt::Key_F2);
     QLineEdit* editor = s.lineEditor();
     ASSERT_NE(editor, nullptr);
-    drive::type(editor, "a5");      // a numeric cell takes numbers only
+    drive::type(editor, "a5");      // every key is kept; a numeric cell refuses the text that is no number
+    ShownGrid::press(editor, Qt::Key_Return);
+    ASSERT_EQ(s.lineEditor(), editor);
+    EXPECT_EQ(s.g.text(1, 1), "");
+    editor->selectAll();
+    drive::type(editor, "5");
     ShownGrid::press(editor, Qt::Key_Return);
     EXPECT_EQ(s.g.text(1, 1), "5");
     EXPECT_EQ(s.g.displayText(1, 1), "5.00");
-    EXPECT_EQ(log, (std::vector<std::string>{"start 1,1", "typing 5", "edited", "end 1,1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"start 1,1", "typing a", "typing a5", "typing 5", "edited", "end 1,1"}));
 
     log.clear();
     drive::key(&s.g, Qt::Key_F2);

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kTextCol = 1, kListCol = 2;
+constexpr int kTextCol = 1, kListCol = 2, kNumberCol = 3;
 
 // A window as the program builds them: a grid, and controls that act on what it holds. Whatever
 // acts notes the grid's two cells of row 1 at that moment. The window's own surface acts on a
@@ -64,9 +64,10 @@ public:
 
         grid = new rt::Grid(this, "明细表");
         grid->setGeometry(10, 40, 400, 200);
-        grid->setColCount(3);
+        grid->setColCount(4);
         grid->setRowCount(3);
         grid->setColumnKind(kListCol, rt::CellKind::DropDown);
+        grid->setColumnKind(kNumberCol, rt::CellKind::Numeric, 2);
         connect(grid, &rt::Grid::editStarting, this, [this](int, int, bool*) { grid->setDropDownItems({"东区", "西区"}); });
     }
     ~ActingWindow() override { rt::unregisterHotkey(hotkeyLabel, hotkey); }
@@ -131,12 +132,14 @@ void pickInListCell(ActingWindow& w) {
     ASSERT_EQ(box->currentText().toStdString(), "东区");
 }
 
-TEST(GridPendingEdit, ReachesTheModelBeforeAnyOtherControlOfTheWindowActs) {
-    struct Act {
-        const char* name;
-        std::function<void(ActingWindow&)> run;
-    };
-    const std::vector<Act> acts = {
+struct Act {
+    const char* name;
+    std::function<void(ActingWindow&)> run;
+};
+
+// Whatever of the window acts on what its grid holds.
+std::vector<Act> windowActs() {
+    return {
         {"a tool button", [](ActingWindow& w) { drive::click(w.toolbar->widgetForAction(w.toolbar->actionAt(0))); }},
         {"a button that takes no focus", [](ActingWindow& w) { drive::click(w.flat); }},
         {"a button that takes the focus", [](ActingWindow& w) { drive::click(w.plain); }},
@@ -151,6 +154,10 @@ TEST(GridPendingEdit, ReachesTheModelBeforeAnyOtherControlOfTheWindowActs) {
         {"a program hotkey", [](ActingWindow& w) { drive::key(keyboardOwner(w), Qt::Key_F11); }},
         {"a key of the window", [](ActingWindow& w) { drive::key(keyboardOwner(w), Qt::Key_F1); }},
     };
+}
+
+TEST(GridPendingEdit, ReachesTheModelBeforeAnyOtherControlOfTheWindowActs) {
+    const std::vector<Act> acts = windowActs();
     struct Edit {
         const char* name;
         void (*leaveOpen)(ActingWindow&);
@@ -216,3 +223,117 @@ TEST(GridPendingEdit, StaysOpenForPressesInsideTheGridAndInOtherWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number cell holding 0.75, double-clicked and typed on as a person mends a discount: the text
+// goes on the end, so 0.8 typed gives 0.750.8.
+QLineEdit* typeOnANumber(ActingWindow& w, const QString& typed) {
+    w.grid->setText(1, kNumberCol, "0.75");
+    w.grid->setCursor(1, kNumberCol);
+    w.grid->setFocus();
+    const QPoint at = w.grid->visualRect(w.grid->gridModel().index(1, kNumberCol)).center();
+    drive::click(w.grid->viewport(), Qt::LeftButton, {}, at);
+    drive::doubleClick(w.grid->viewport(), Qt::LeftButton, {}, at);
+    auto* line = qobject_cast<QLineEdit*>(openEditor(*w.grid));
+    if (line) drive::type(line, typed);
+    return line;
+}
+
+}  // namespace
+
+// A number cell whose edit is no number keeps its value and the edit open on what was typed,
+// says so once, and nothing acts on the old value meanwhile: not the window's controls, nor a
+// move to another cell. Once mended the edit goes in as any other; Esc gives it up.
+TEST(GridNumberEdit, ATextThatIsNoNumberIsRefusedAndStaysOpenToBeMended) {
+    // A menu whose title is pressed while the edit is refused does not open.
+    std::vector<Act> ends;
+    for (Act& act : windowActs())
+        if (std::string(act.name) != "a menu item") ends.push_back(std::move(act));
+    ends.push_back({"a menu", [](ActingWindow& w) {
+                        drive::click(w.menuBar, Qt::LeftButton, {}, w.menuBar->actionGeometry(w.menu->menuAction()).center());
+                        if (w.menu->isVisible())
+                            drive::click(w.menu, Qt::LeftButton, {}, w.menu->actionGeometry(w.saveItem).center());
+                    }});
+    const auto cellCentre = [](ActingWindow& w, int r, int c) {
+        return w.grid->visualRect(w.grid->gridModel().index(r, c)).center();
+    };
+    ends.push_back({"Enter", [](ActingWindow& w) { drive::key(openEditor(*w.grid), Qt::Key_Return); }});
+    ends.push_back({"Tab", [](ActingWindow& w) { drive::key(openEditor(*w.grid), Qt::Key_Tab); }});
+    ends.push_back({"the arrow down", [](ActingWindow& w) { drive::key(openEditor(*w.grid), Qt::Key_Down); }});
+    ends.push_back({"a click on another cell", [cellCentre](ActingWindow& w) {
+                        drive::click(w.grid->viewport(), Qt::LeftButton, {}, cellCentre(w, 2, kTextCol));
+                    }});
+    ends.push_back({"code handing it over", [](ActingWindow& w) {
+                        if (rt::commitCellEdits(&w)) w.seen.push_back("handed over");
+                    }});
+    for (const Act& end : ends) {
+        SCOPED_TRACE(end.name);
+        ActingWindow w;
+        w.show();
+        ASSERT_TRUE(drive::waitForActive(&w));
+        QSignalSpy edited(w.grid, &rt::Grid::cellEdited);
+        QLineEdit* line = typeOnANumber(w, "0.8");
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->text().toStdString(), "0.750.8") << "every key typed is kept";
+        EXPECT_TRUE(w.grid->editRefused());
+        rt::DialogScript script;
+        end.run(w);
+        // Enter ends an edit through a queued call, and the message follows the end it refused.
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{rt::kNotANumberMessage});
+        ASSERT_EQ(openEditor(*w.grid), line) << "the edit stays open";
+        EXPECT_EQ(line->text().toStdString(), "0.750.8");
+        EXPECT_EQ(w.grid->text(1, kNumberCol), "0.75");
+        EXPECT_EQ(w.grid->cursor(), (rt::GridCell{1, kNumberCol}));
+        EXPECT_TRUE(w.seen.empty()) << "acted on the old value";
+        EXPECT_EQ(edited.count(), 0);
+        if (QApplication::activeWindow() != &w) {
+            w.activateWindow();
+            ASSERT_TRUE(drive::waitForActive(&w));
+        }
+        EXPECT_TRUE(line->hasFocus()) << "the keyboard is back in the editor";
+
+        // Mended, the same end hands it over and acts.
+        line->selectAll();
+        drive::type(line, "0.8");
+        end.run(w);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(script.shownTexts().size(), 1u);
+        EXPECT_EQ(w.grid->text(1, kNumberCol), "0.8");
+        EXPECT_EQ(edited.count(), 1);
+    }
+}
+
+TEST(GridNumberEdit, EscGivesARefusedEditUpAndAClearedCellOrANumberIsTaken) {
+    ActingWindow w;
+    w.show();
+    ASSERT_TRUE(drive::waitForActive(&w));
+    rt::DialogScript script;
+    QLineEdit* line = typeOnANumber(w, "-");
+    ASSERT_NE(line, nullptr);
+    drive::key(line, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openEditor(*w.grid), nullptr);
+    EXPECT_EQ(w.grid->text(1, kNumberCol), "0.75");
+    EXPECT_TRUE(script.shownTexts().empty());
+
+    struct Case {
+        const char *typed, *kept;
+    } taken[] = {{"", ""}, {" 12 ", " 12 "}, {"-3.5", "-3.5"}, {".5", ".5"}};
+    for (const Case& c : taken) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* box = typeOnANumber(w, "");
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        box->del();
+        drive::type(box, c.typed);
+        drive::key(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(openEditor(*w.grid), nullptr);
+        EXPECT_EQ(w.grid->text(1, kNumberCol), c.kept);
+    }
+    EXPECT_TRUE(script.shownTexts().empty());
+}

@@ -55,14 +55,24 @@ TEST(StockSheetLayout, EmptyLabelsAndValuesHideRowsAndWidthsFollowTheLongestText
     EXPECT_EQ(swapped.secondWidth, 90);  // 7.5 × 12
 }
 
-TEST(StockSheetLayout, OneFigureGoodsGetASingleRowAndNoValuesNoRows) {
-    const auto single = stock::stockSheetLayoutOf("0|0|0|0|0|0|0|0", "红&S", "S", false);
-    EXPECT_FALSE(single.matrix);
-    ASSERT_EQ(single.rows.size(), 1u);
-    EXPECT_EQ(single.rows[0].first, "综合");
-    const auto none = stock::stockSheetLayoutOf("2|1|0|0|0|0|0|0", "红", "", false);
-    EXPECT_TRUE(none.matrix);
-    EXPECT_TRUE(none.rows.empty());
+// A goods of one figure, and one kept per cell whose parameters give no combination (saved with
+// 数量 ticked and no parameter, or with a parameter but no value), get one row to type into.
+TEST(StockSheetLayout, OneFigureGoodsAndGoodsWithoutCombinationsGetASingleRow) {
+    struct Case {
+        const char *name, *flags, *header, *content;
+    } cases[] = {
+        {"one figure", "0|0|0|0|0|0|0|0", "红&S", "S"},
+        {"no parameter", "2|1|0|0|0|0|0|0", "&", ""},
+        {"a parameter without values", "2|1|0|0|0|0|0|0", "红", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = stock::stockSheetLayoutOf(c.flags, c.header, c.content, false);
+        EXPECT_FALSE(layout.matrix);
+        ASSERT_EQ(layout.rows.size(), 1u);
+        EXPECT_EQ(layout.rows[0].first, "综合");
+        EXPECT_FALSE(layout.rows[0].hidden);
+    }
 }
 
 TEST(StockSheetLayout, ColumnCellsLeaveHiddenRowsEmpty) {
@@ -103,6 +113,11 @@ TEST(StockSheetValues, FlagsChooseMatricesOrTheFirstRow) {
     EXPECT_EQ(single.amount, "30");
     EXPECT_EQ(single.itemCode, "X");
     EXPECT_EQ(single.detail, "");
+
+    // Kept per cell but with no combination: the typed figures themselves, not a matrix of none.
+    const auto none = stock::stockSheetValuesOf("2|1|0|0|0|0|0|0", 0, 0, one);
+    EXPECT_EQ(none.quantity, "3");
+    EXPECT_EQ(none.amount, "30");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 #include <functional>
@@ -258,6 +259,66 @@ TEST_F(DockedStockSheetTest, TheEditorsModifyKeepsTheStockItsDockedSheetSaved) {
         EXPECT_EQ(shownCode(), "103");
         EXPECT_EQ(sheet()->grid()->text(first, stock::kQuantityColumn), "70");
         EXPECT_EQ(sheet()->grid()->text(first, stock::kAmountColumn), "750");
+    });
+    EXPECT_TRUE(ran) << "the editor never opened";
+}
+
+// A quantity typed as no number (5 with .5. typed on its end) keeps the sheet's figure: 保存
+// stores nothing and says why, and the mended figure is what the save then stores. A goods
+// saved with 数量 ticked but no parameter takes its opening stock on the sheet's one row.
+TEST_F(DockedStockSheetTest, AQuantityThatIsNoNumberIsNotSavedAndAPlainGoodsTakesItsStock) {
+    addGoods({{goods::kGoodsCategory, "服装"}, {goods::kGoodsCode, "103"}, {goods::kGoodsName, "帆布包"},
+              {goods::kGoodsFlags, "2|1|0|0|0|0|0|0"}, {goods::kGoodsHeader, "&"}, {goods::kGoodsContent, ""},
+              {goods::kGoodsUnits, "个"}});
+    bool ran = false;
+    runGoodsEntry([&] {
+        ran = true;
+        clickTool("库存(&C)");
+        ASSERT_NE(sheet(), nullptr);
+        rt::Grid* g = sheet()->grid();
+        const int first = stock::kFirstSheetDataRow;
+        g->setCursor(first, stock::kQuantityColumn);
+        drive::key(g, Qt::Key_F2);
+        QPointer<QLineEdit> box;
+        for (QLineEdit* w : g->viewport()->findChildren<QLineEdit*>())
+            if (w->isVisible()) box = w;
+        ASSERT_TRUE(box);
+        drive::type(box, ".5.");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{rt::kNotANumberMessage});
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(box && box->isVisible()) << "the edit stays open";
+        EXPECT_EQ(rt::textOf(box), "1.5.");
+        EXPECT_EQ(storedQuantity("101"), "1!2!3&4!5!9&5!7!12");
+        box->selectAll();
+        drive::type(box, "1.5");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存成功"});
+        }
+        EXPECT_EQ(storedQuantity("101"), "1.5!2!3.5&4!5!9&5.5!7!12.5");
+
+        clickTool("下一条");
+        clickTool("下一条");
+        ASSERT_EQ(shownCode(), "103");
+        ASSERT_EQ(g->rowCount(), 4);
+        typeIntoSheet(first, stock::kQuantityColumn, "12");
+        typeIntoSheet(first, stock::kAmountColumn, "240");
+        {
+            rt::DialogScript script;
+            drive::click(sheet(), "按钮5");
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存成功"});
+        }
+        EXPECT_EQ(storedStock("103"), (std::vector<std::string>{"12", "240", "12", "240"}));
+        // The editor's 修改 afterwards keeps what the sheet stored.
+        EXPECT_EQ(modifyInEditor(), (std::vector<std::string>{"即将修改商品，原商品将被替换，请确认操作！", "修改成功"}));
+        EXPECT_EQ(storedStock("103"), (std::vector<std::string>{"12", "240", "12", "240"}));
     });
     EXPECT_TRUE(ran) << "the editor never opened";
 }

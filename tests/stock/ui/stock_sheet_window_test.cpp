@@ -299,6 +299,42 @@ TEST_F(StockSheetWindowTest, SeparatorsTypedIntoCellsAreRefused) {
     EXPECT_EQ(grid().text(3, stock::kQuantityColumn), "");
 }
 
+// A goods saved with 数量 and 金额 ticked but no parameter, as the goods editor writes it: its
+// sheet has one row to type into, and the save stores what was typed there.
+TEST_F(StockSheetWindowTest, AGoodsWithoutParametersTakesItsOpeningStockOnOneRow) {
+    threeWarehouses();
+    addGoods({{goods::kGoodsCode, "D01"}, {goods::kGoodsName, "帆布包"}, {goods::kGoodsCategory, "服装"},
+              {goods::kGoodsFlags, "2|1|0|0|0|0|0|0"}, {goods::kGoodsHeader, "&"}, {goods::kGoodsContent, ""},
+              {"K402数量", "2"}, {"K402金额", "20"}, {goods::kGoodsTotalQuantity, "2"}, {goods::kGoodsTotalAmount, "20"}});
+    list();
+    for (const auto opener : {stock::SheetOpener::GoodsNavigator, stock::SheetOpener::StockNavigator}) {
+        SCOPED_TRACE(static_cast<int>(opener));
+        open(2, opener);
+        ASSERT_EQ(grid().rowCount(), 4);  // the header, one data row and the hidden 合计 row
+        EXPECT_EQ(grid().rowHeight(2), grid().rowHeight(0));
+        EXPECT_TRUE(grid().cellEditable(2, stock::kQuantityColumn));
+        EXPECT_TRUE(grid().cellEditable(2, stock::kAmountColumn));
+        type(2, stock::kQuantityColumn, "5");
+        type(2, stock::kAmountColumn, "50");
+        EXPECT_EQ(grid().text(2, stock::kTotalQuantityColumn), "7");
+        {
+            rt::DialogScript script;
+            click("按钮5");
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存成功"}));
+        }
+        const Fields g = goodsRecord("D01");
+        EXPECT_EQ(g.at("K401数量"), "5");
+        EXPECT_EQ(g.at("K401金额"), "50");
+        EXPECT_EQ(g.at(goods::kGoodsTotalQuantity), "7");
+        EXPECT_EQ(g.at(goods::kGoodsTotalAmount), "70");
+        EXPECT_EQ(g.at("K402数量"), "2");
+    }
+    // Opened again, the sheet shows what was stored.
+    open(2);
+    EXPECT_EQ(grid().text(2, stock::kQuantityColumn), "5");
+    EXPECT_EQ(grid().text(2, stock::kOtherQuantityColumn), "2");
+}
+
 TEST_F(StockSheetWindowTest, PreviousAndNextStopAtTheEndsOfTheListing) {
     addWarehouse(401, "总仓");
     goodsB07();
