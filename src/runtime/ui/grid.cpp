@@ -603,8 +603,9 @@ bool Grid::refusesText(QWidget* editor) const {
     const QLineEdit* line = editorLine(editor);
     if (!line)
         return false;
+    // A text left as the cell showed it (a shown "1,234.50", say) is no new input to refuse.
     const std::string text = line->text().toStdString();
-    return text.find_first_not_of(" \t") != std::string::npos && !isPlainNumber(text);
+    return text != editStartText_ && text.find_first_not_of(" \t") != std::string::npos && !isPlainNumber(text);
 }
 
 void Grid::tellRefusal() {

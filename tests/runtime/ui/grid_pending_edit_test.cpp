@@ -335,5 +335,19 @@ TEST(GridNumberEdit, EscGivesARefusedEditUpAndAClearedCellOrANumberIsTaken) {
         EXPECT_EQ(openEditor(*w.grid), nullptr);
         EXPECT_EQ(w.grid->text(1, kNumberCol), c.kept);
     }
+
+    // A cell showing a text no number reads as (a money figure with its thousands comma) is opened
+    // and left as it was: nothing new was typed, so nothing is refused.
+    w.grid->setText(1, kNumberCol, "1,234.50");
+    w.grid->setCursor(1, kNumberCol);
+    w.grid->setFocus();
+    drive::key(w.grid, Qt::Key_F2);
+    QWidget* shown = openEditor(*w.grid);
+    ASSERT_NE(shown, nullptr);
+    drive::key(shown, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openEditor(*w.grid), nullptr);
+    EXPECT_EQ(w.grid->text(1, kNumberCol), "1,234.50");
     EXPECT_TRUE(script.shownTexts().empty());
 }
