@@ -87,6 +87,13 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
             sqlite3_stmt* ins = out.prepare(insertSql("main", static_cast<int>(meta.fields.size())), why);
             ok = ins && fill(out, ins, why) && out.exec("COMMIT", why);
         }
+        // The indexes the file's name is declared with, made once over the records filled in.
+        if (ok) {
+            std::string ignore;
+            if (source)
+                out.exec("DETACH DATABASE \"__src\"", ignore);
+            makeDeclaredKeys(out, dstNative, &meta);
+        }
     }
     if (ok) {
         // Table files are readable by their owner only; that is what protects their content. A
@@ -905,6 +912,69 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
     return true;
 }
 
+// The span of record ids a walk with these tests needs to read, when one of them tests an Int32
+// field for a whole number and a key index of the file begins with that field: the lowest and
+// highest id among the records whose stored value can read as that number (*lo > *hi when there
+// are none). Only the number's own range of stored numbers can, and any text, and NULL for 0;
+// each range is one search of the index. The tests themselves still decide every record. 0 when
+// no test can narrow the walk, 1 with the span, -1 with `why` when a search fails.
+int keySpan(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, long long& lo, long long& hi,
+            std::string& why) {
+    std::vector<std::vector<int>> keys;
+    if (!keyIndexesIn(conn, "main", keys, why))
+        return -1;
+    for (const StoredTest& test : tests) {
+        const int pos = meta.find(test.field);
+        if (test.kind != StoredTest::Kind::NumberIs || pos < 0 || meta.fields[pos].kind != FieldKind::Int32)
+            continue;
+        const auto key = std::find_if(keys.begin(), keys.end(), [pos](const std::vector<int>& k) { return k[0] == pos; });
+        const double whole = std::round(test.number);
+        // An Int32 value is read cut toward zero and held to the int range: the ends of the range
+        // stand for every number beyond them, so those are left to the walk.
+        if (key == keys.end() || std::fabs(test.number - whole) > 1e-7 || whole >= 2147483647.0 || whole <= -2147483648.0)
+            continue;
+        const long long n = static_cast<long long>(whole);
+        const std::string col = columnName(pos);
+        std::vector<std::pair<std::string, std::vector<Bind>>> ranges;
+        if (n > 0)
+            ranges.push_back({col + ">=? AND " + col + "<?", {n, n + 1}});
+        else if (n < 0)
+            ranges.push_back({col + ">? AND " + col + "<=?", {n - 1, n}});
+        else {
+            ranges.push_back({col + ">? AND " + col + "<?", {-1LL, 1LL}});
+            ranges.push_back({col + " IS NULL", {}});
+        }
+        ranges.push_back({col + ">=''", {}});  // every text and byte string sorts above every number
+        lo = 1;
+        hi = 0;
+        for (const auto& [where, binds] : ranges) {
+            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\") FROM \"main\".\"data\" INDEXED BY " +
+                                                quoteId(keyIndexName(*key)) + " WHERE " + where,
+                                            why);
+            if (!st)
+                return -1;
+            StmtUse use(st);
+            bindAll(st, binds);
+            if (sqlite3_step(st) != SQLITE_ROW) {
+                why = conn.errorText();
+                return -1;
+            }
+            if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                continue;
+            const long long first = sqlite3_column_int64(st, 0), last = sqlite3_column_int64(st, 1);
+            if (lo > hi) {
+                lo = first;
+                hi = last;
+            } else {
+                lo = std::min(lo, first);
+                hi = std::max(hi, last);
+            }
+        }
+        return 1;
+    }
+    return 0;
+}
+
 // The Double fields to negate, by position; false for an unknown name or a field of another kind.
 bool negatedPositions(const TableMeta& meta, const std::vector<std::string>& names, std::vector<int>& out,
                       std::string& why) {
@@ -1236,8 +1306,12 @@ TableReading::TableReading(const std::string& path, const std::string& password)
     const std::string native = nativePath(path);
     std::string err;
     // The read lock is taken by the first statement and held until the transaction ends: no commit
-    // lands between the stamp and the last record read.
-    if (!s_->conn.open(native, err) || !s_->conn.exec("BEGIN", err)) {
+    // lands between the stamp and the last record read. A file without the key indexes its name
+    // is declared with gets them first.
+    const bool opened = s_->conn.open(native, err);
+    if (opened)
+        makeDeclaredKeys(s_->conn, native);
+    if (!opened || !s_->conn.exec("BEGIN", err)) {
         error_ = err.empty() ? "无法读取" : err;
         return;
     }
@@ -1268,15 +1342,41 @@ const std::string& TableReading::stamp() const { return s_->stamp; }
 
 std::vector<FieldDef> TableReading::fields() const { return s_->meta.defs(); }
 
-bool TableReading::walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take) {
+bool TableReading::walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
+                        const std::vector<std::string>& fields) {
     using namespace detail;
     if (!ok_)
         return false;
     std::string where, err;
     std::vector<Bind> binds;
     bool ok = testTerms(s_->meta, tests, where, binds, err);
+    // The Row of a walk over some fields holds those alone.
+    TableMeta read;
+    std::string columns = "\"__rid\"";
+    for (size_t i = 0; ok && i < fields.size(); ++i) {
+        const int pos = s_->meta.find(fields[i]);
+        if (pos < 0) {
+            err = "字段“" + fields[i] + "”不存在";
+            ok = false;
+            break;
+        }
+        read.fields.push_back(s_->meta.fields[pos]);
+        columns += "," + columnName(pos);
+    }
+    read.rebuildNames();
+    const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
+    long long lo = 0, hi = 0;
+    const int spanned = ok ? keySpan(s_->conn, s_->meta, tests, lo, hi, err) : 0;
+    ok = ok && spanned >= 0;
+    if (ok && spanned > 0) {
+        where += " AND \"__rid\" BETWEEN ? AND ?";
+        binds.emplace_back(lo);
+        binds.emplace_back(hi);
+    }
     if (ok) {
-        const std::string sql = selectAllSql("main", s_->meta) + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+        const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
+                                                  : "SELECT " + columns + " FROM \"main\".\"data\"";
+        const std::string sql = select + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
         sqlite3_stmt* st = s_->conn.prepare(sql, err);
         ok = st != nullptr;
         if (ok) {
@@ -1284,7 +1384,7 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
             bindAll(st, binds);
             int rc = SQLITE_ROW, n = 0;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                take(s_->meta.row(st, ++n));
+                take(rowMeta.row(st, ++n));
             ok = rc == SQLITE_DONE;
             if (!ok)
                 err = s_->conn.errorText();
