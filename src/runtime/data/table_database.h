@@ -100,6 +100,7 @@ struct StoredTest {
         TextIs,          // the text's bytes are `text`, byte for byte
         NumberIs,        // an Int32 or Double field whose number lies within 1e-7 of `number`
         PathAtOrBelow,   // the text's bytes are `text`, or begin with `text` and a "\" (isPathAtOrBelow)
+        NumberAtMost,    // an Int32 or Double field whose number is not above `number`
     };
     Kind kind = Kind::TextBeginsWith;
     std::string field;

@@ -3,7 +3,6 @@
 // must reach the next build instead of an account read before it.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@
 #include "accounting_fixture.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
-#include "runtime/data/paths.h"
+#include "support/raw_table_file.h"
 #include "support/table_fixture.h"
 
 namespace {
@@ -230,26 +229,9 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
     EXPECT_FALSE(books.lines.error().empty());
 }
 
-// Runs SQL on the store's file itself, as an outside tool or an older program may have written it.
-void rawStoreSql(const std::string& path, const std::string& sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(rt::nativePath(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char* why = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &why), SQLITE_OK) << (why ? why : "");
-    sqlite3_free(why);
-    sqlite3_close_v2(raw);
-}
-
 int storeIndexCount(const std::string& path) {
-    sqlite3* raw = nullptr;
-    int n = -1;
-    if (sqlite3_open_v2(rt::nativePath(path).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE 'key%'", -1, &st, nullptr);
-        if (st && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(raw);
+    int n = 0;
+    for (const std::string& name : testsupport::rawTableIndexes(path)) n += name.rfind("key_", 0) == 0;
     return n;
 }
 
@@ -265,7 +247,7 @@ protected:
         // Lines of 2024 and 2026 that read as 2025 (a text year, a real just above it) at both ends of
         // the store, a line of 2025 that reads as none, one just below it, and months that are no
         // plain whole numbers.
-        rawStoreSql(ctx_.voucherStorePath,
+        testsupport::rawTableSql(ctx_.voucherStorePath,
                     "UPDATE \"data\" SET \"f1\"='2025' WHERE \"__rid\" IN (3,130);"
                     "UPDATE \"data\" SET \"f1\"=2025.0000001 WHERE \"__rid\"=352;"
                     "UPDATE \"data\" SET \"f1\"=NULL WHERE \"__rid\"=121;"
@@ -316,7 +298,7 @@ TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
 
     // The same store as an older program left it: no index, and nothing declared to make one.
     rt::declareKeyIndexes(voucherLineTable().file, {});
-    rawStoreSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
     const std::vector<std::string> plain = everyReading();
     rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
     EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
@@ -327,7 +309,7 @@ TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
 // gives the same books.
 TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     const std::vector<std::string> before = everyReading();
-    rawStoreSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
     ASSERT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
     rt::TableSession session;
     std::string error;

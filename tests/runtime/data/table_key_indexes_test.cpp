@@ -3,7 +3,6 @@
 // records its tests pass, whatever the stored values look like.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -12,6 +11,7 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/raw_table_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,32 +26,6 @@ const std::vector<rt::FieldDef>& keyedFields() {
     static const std::vector<rt::FieldDef> f = {
         {"Y", FieldKind::Int32}, {"M", FieldKind::Int32}, {"NO", FieldKind::Int32}, {"A", FieldKind::Text, 8}};
     return f;
-}
-
-// The indexes SQLite holds in the file, by name, sorted.
-std::vector<std::string> indexesOf(const std::string& path) {
-    std::vector<std::string> out;
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(rt::nativePath(path).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite%'", -1, &st,
-                           nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close_v2(raw);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// Writes values the table layer itself would never store, as an outside tool or an old program may.
-void rawExec(const std::string& path, const std::string& sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(rt::nativePath(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char* why = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &why), SQLITE_OK) << (why ? why : "");
-    sqlite3_free(why);
-    sqlite3_close_v2(raw);
 }
 
 const std::vector<std::string> kBoth = {"key_0_1_2", "key_0_1_3"};
@@ -82,37 +56,37 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
     rt::TableSession s;
     const std::string fresh = dir.file(kName);
     ASSERT_TRUE(s.createTable(fresh, keyedFields()));
-    EXPECT_EQ(indexesOf(fresh), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(fresh), kBoth);
     // Files of other names, and a file lacking a field of one index, get only what they can have.
     const std::string other = dir.file("other.edb");
     ASSERT_TRUE(s.createTable(other, keyedFields()));
-    EXPECT_TRUE(indexesOf(other).empty());
+    EXPECT_TRUE(testsupport::rawTableIndexes(other).empty());
     rt::createFolder(dir.file("few"));
     const std::string fewer = dir.file("few") + "\\" + kName;
     ASSERT_TRUE(s.createTable(fewer, {{"Y", FieldKind::Int32}, {"M", FieldKind::Int32}, {"NO", FieldKind::Int32}}));
-    EXPECT_EQ(indexesOf(fewer), std::vector<std::string>{"key_0_1_2"});
+    EXPECT_EQ(testsupport::rawTableIndexes(fewer), std::vector<std::string>{"key_0_1_2"});
 
     // An older file gains them at its first open, by a session or by a reading, with its records as
     // they were; a plain copy of it carries them, and so do the writes and the pack.
     const std::string opened = oldFile("a", {{2025, 1, 1, "a"}, {2024, 2, 2, "b"}});
-    EXPECT_TRUE(indexesOf(opened).empty());
+    EXPECT_TRUE(testsupport::rawTableIndexes(opened).empty());
     ASSERT_TRUE(s.open(opened, ""));
-    EXPECT_EQ(indexesOf(opened), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(opened), kBoth);
     EXPECT_EQ(s.recordCount(), 2);
     ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("Y") == 2024; }), 1);
     ASSERT_TRUE(s.pack());
     ASSERT_TRUE(s.append({2026, 3, 3, "c"}));
     s.closeAll();
-    EXPECT_EQ(indexesOf(opened), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(opened), kBoth);
     const std::string read = oldFile("b");
     {
         rt::TableReading reading(read, "");
         ASSERT_TRUE(reading.ok()) << reading.error();
     }
-    EXPECT_EQ(indexesOf(read), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(read), kBoth);
     rt::createFolder(dir.file("c"));
     ASSERT_TRUE(rt::copyFile(read, dir.file("c") + "\\" + kName));
-    EXPECT_EQ(indexesOf(dir.file("c") + "\\" + kName), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(dir.file("c") + "\\" + kName), kBoth);
 
     // Every copy that writes a new file of the name builds them over the records it copied.
     ASSERT_TRUE(s.open(opened, ""));
@@ -121,8 +95,8 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
     ASSERT_EQ(s.copyRecordsTo(dir.file("d") + "\\" + kName), 2);
     ASSERT_EQ(s.sortTo(dir.file("e") + "\\" + kName, "A"), 2);
     s.closeAll();
-    EXPECT_EQ(indexesOf(dir.file("d") + "\\" + kName), kBoth);
-    EXPECT_EQ(indexesOf(dir.file("e") + "\\" + kName), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(dir.file("d") + "\\" + kName), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(dir.file("e") + "\\" + kName), kBoth);
 }
 
 // A file held in a transaction of this process is not changed by an open elsewhere; it gets the
@@ -135,10 +109,10 @@ TEST_F(KeyIndexes, AFileInATransactionIsLeftForALaterOpen) {
         ASSERT_TRUE(tx.active()) << tx.lastError();
         ASSERT_TRUE(reader.open(path, ""));
         reader.closeAll();
-        EXPECT_TRUE(indexesOf(path).empty());
+        EXPECT_TRUE(testsupport::rawTableIndexes(path).empty());
     }
     ASSERT_TRUE(reader.open(path, ""));
-    EXPECT_EQ(indexesOf(path), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(path), kBoth);
 }
 
 // The highest number of a month comes from the declared index, and the index the question made
@@ -153,10 +127,10 @@ TEST_F(KeyIndexes, TheHighestWithinKeysUsesTheDeclaredIndex) {
         ASSERT_TRUE(s.append(r));
     EXPECT_EQ(s.highestWhereEqual({{"Y", 2025}, {"M", 3}}, "NO").value, 9);
     s.closeAll();
-    EXPECT_EQ(indexesOf(path), std::vector<std::string>{"kx_0_1_2"});
+    EXPECT_EQ(testsupport::rawTableIndexes(path), std::vector<std::string>{"kx_0_1_2"});
     declare();
     ASSERT_TRUE(s.open(path, ""));
-    EXPECT_EQ(indexesOf(path), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(path), kBoth);
     // A deleted record at the top of the run is passed over; a run of none finds nothing.
     ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("NO") == 9; }), 1);
     EXPECT_EQ(s.highestWhereEqual({{"Y", 2025}, {"M", 3}}, "NO").value, 7);
@@ -164,18 +138,9 @@ TEST_F(KeyIndexes, TheHighestWithinKeysUsesTheDeclaredIndex) {
     EXPECT_TRUE(s.lastError().empty()) << s.lastError();
     s.closeAll();
 
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(rt::nativePath(path).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* plan = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw,
-                                 "EXPLAIN QUERY PLAN SELECT \"f3\" FROM \"data\" INDEXED BY \"key_0_1_2\" WHERE \"f1\"=1 "
-                                 "AND \"f2\"=3 AND \"__del\"=0 ORDER BY \"f3\" DESC LIMIT 1",
-                                 -1, &plan, nullptr),
-              SQLITE_OK);
-    std::string steps;
-    while (sqlite3_step(plan) == SQLITE_ROW) steps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + ";";
-    sqlite3_finalize(plan);
-    sqlite3_close_v2(raw);
+    const std::string steps = testsupport::rawQueryPlan(
+        path, "SELECT \"f3\" FROM \"data\" INDEXED BY \"key_0_1_2\" WHERE \"f1\"=1 AND \"f2\"=3 AND \"__del\"=0 "
+              "ORDER BY \"f3\" DESC LIMIT 1");
     EXPECT_NE(steps.find("SEARCH"), std::string::npos) << steps;
     EXPECT_EQ(steps.find("TEMP"), std::string::npos) << steps;
 }
@@ -198,8 +163,8 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         {17, "0.7"},         {18, "5000000000"}, {20, "-2025.5"},    {21, "2147483647"}, {23, "-1"},
         {25, "''"},          {27, "'abc'"},      {30, "0"}};
     for (const auto& [rid, value] : odd)
-        rawExec(path, "UPDATE \"data\" SET \"f1\"=" + value + " WHERE \"__rid\"=" + std::to_string(rid));
-    rawExec(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9)");
+        testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=" + value + " WHERE \"__rid\"=" + std::to_string(rid));
+    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9)");
 
     auto numbers = [&](const std::vector<StoredTest>& tests) {
         std::vector<int> out;
@@ -236,6 +201,12 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         cases.push_back({numberIs("Y", n)});
     cases.push_back({numberIs("Y", 2025), numberIs("M", 12)});
     cases.push_back({textA, numberIs("Y", 2025)});
+    StoredTest upToJune;
+    upToJune.kind = StoredTest::Kind::NumberAtMost;
+    upToJune.field = "M";
+    upToJune.number = 6;
+    cases.push_back({numberIs("Y", 2025), upToJune, textA});
+    cases.push_back({numberIs("Y", 0), upToJune});
 
     std::vector<std::vector<int>> withIndex;
     for (const auto& tests : cases) {
@@ -244,9 +215,9 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         EXPECT_EQ(withIndex.back(), passing(tests));
     }
     EXPECT_EQ(withIndex[0], (std::vector<int>{2, 3, 5, 6, 8, 9, 10, 11, 22, 26}));
-    ASSERT_EQ(indexesOf(path), kBoth);
+    ASSERT_EQ(testsupport::rawTableIndexes(path), kBoth);
     rt::declareKeyIndexes(kName, {});
-    rawExec(path, "DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"");
+    testsupport::rawTableSql(path, "DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"");
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(numbers(cases[i]), withIndex[i]) << i;
 }
 

@@ -1,6 +1,5 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -37,15 +36,6 @@ std::string storeError(const std::string& storePath, const std::string& why, boo
     return why.empty() ? "凭证库无法读取" : why;
 }
 
-// True when the fields hold one of each name.
-template <size_t N>
-bool hasFields(const std::vector<rt::FieldDef>& fields, const char* const (&names)[N]) {
-    for (const char* name : names)
-        if (std::none_of(fields.begin(), fields.end(), [name](const rt::FieldDef& f) { return f.name == name; }))
-            return false;
-    return true;
-}
-
 // A reading of the voucher store that a ledger or statement starts from; "" in *error when it can
 // read every named field. A failure is told in the words an open of the store gives.
 template <size_t N>
@@ -54,7 +44,7 @@ bool storeReadable(const rt::TableReading& reading, const std::string& storePath
     if (!reading.ok()) {
         const std::string why = rt::exists(storePath) ? reading.error() : "文件不存在";
         error = storeError(storePath, "打开表（" + rt::nativePath(storePath) + "）失败：" + why, false);
-    } else if (!hasFields(reading.fields(), names)) {
+    } else if (!common::hasFieldsNamed(reading.fields(), std::vector<std::string>(std::begin(names), std::end(names)))) {
         error = storeError(storePath, {}, true);
     } else {
         error.clear();
@@ -230,7 +220,11 @@ struct LedgerLines::Source {
         follow(reading.stamp());
         for (const auto& [k, kept] : months)
             if (k == key) return kept;
-        const std::vector<rt::StoredTest> tests = storedTests(reading, Pick{{{kFirstLevel, account}}});
+        std::vector<rt::StoredTest> tests = storedTests(reading, Pick{{{kFirstLevel, account}}});
+        // The months after it add nothing; the index leaves them out with the other accounts.
+        for (const rt::FieldDef& f : reading.fields())
+            if (f.name == kMonth && numberKind(f.kind))
+                tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, month));
         std::vector<VoucherLine> lines;
         double debitBefore = 0, creditBefore = 0;
         std::optional<VoucherLineReader> reader;
