@@ -164,7 +164,9 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         {25, "''"},          {27, "'abc'"},      {30, "0"}};
     for (const auto& [rid, value] : odd)
         testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=" + value + " WHERE \"__rid\"=" + std::to_string(rid));
-    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9)");
+    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9);"
+                                   "UPDATE \"data\" SET \"f4\"=X'61' WHERE \"__rid\"=6;"
+                                   "UPDATE \"data\" SET \"f4\"=NULL WHERE \"__rid\" IN (10,26)");
 
     auto numbers = [&](const std::vector<StoredTest>& tests) {
         std::vector<int> out;
@@ -207,6 +209,9 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
     upToJune.number = 6;
     cases.push_back({numberIs("Y", 2025), upToJune, textA});
     cases.push_back({numberIs("Y", 0), upToJune});
+    StoredTest noText = textA;
+    noText.text.clear();
+    cases.push_back({numberIs("Y", 2025), noText});
 
     std::vector<std::vector<int>> withIndex;
     for (const auto& tests : cases) {
