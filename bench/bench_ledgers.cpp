@@ -3,7 +3,10 @@
 // books as the window gets them, then the ledger), on an unchanged store and after a change;
 // the read of a whole year of lines; and beside them the floors: the same ledgers read straight
 // from the store's SQLite file in one scan, the store and the balance tables opened each time as
-// the window opens them. Sizes: 10,000, 100,000 and 1,000,000 lines in the year.
+// the window opens them. Sizes: 10,000, 100,000 and 1,000,000 lines in the year. Beside the
+// one-year store of 100,000 lines, the same ledgers of its year in a store that keeps ten years
+// of 100,000 lines each, the year asked for the last of them: what a shop that keeps its books
+// waits for in its tenth year, against what it waited for in its first.
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 //
 //   bench_ledgers [--benchmark_filter=...]
@@ -84,13 +87,15 @@ struct MadeRoots {
     }
 };
 
-const accounting::AccountingContext& booksOf(int lines) {
+// `years`: how many years of `lines` lines each the store keeps, the year of the ledgers last.
+const accounting::AccountingContext& booksOf(int lines, int years = 1) {
     static MadeRoots roots;
     auto& made = roots.byLines;
-    auto found = made.find(lines);
+    const int key = lines * 100 + years;
+    auto found = made.find(key);
     if (found != made.end()) return found->second;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("bench_ledgers_" + std::to_string(::getpid()) + "_" + std::to_string(lines));
+    const auto dir = std::filesystem::temp_directory_path() / ("bench_ledgers_" + std::to_string(::getpid()) + "_" +
+                                                               std::to_string(lines) + "x" + std::to_string(years));
     std::filesystem::create_directories(dir);
     roots.dirs.push_back(dir);
     rt::setDataRoot(dir.string());
@@ -120,14 +125,19 @@ const accounting::AccountingContext& booksOf(int lines) {
     s.open(vouchers, "");
     {
         rt::TableBatch batch = s.batch();
-        for (int i = 0; i < lines; ++i) s.append(common::RecordCodec<accounting::VoucherLine>::values(lineOf(i)));
+        for (int y = kYear - years + 1; y <= kYear; ++y)
+            for (int i = 0; i < lines; ++i) {
+                accounting::VoucherLine l = lineOf(i);
+                l.year = y;
+                s.append(common::RecordCodec<accounting::VoucherLine>::values(l));
+            }
         batch.commit();
     }
     s.close(vouchers);
     accounting::AccountingContext ctx;
     ctx.acctFolder = folder;
     ctx.voucherStorePath = vouchers;
-    return made.emplace(lines, ctx).first->second;
+    return made.emplace(key, ctx).first->second;
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -211,9 +221,9 @@ void changeTheStore(benchmark::State& state, rt::TableSession& session, const ac
 }
 
 // The first opening of the first-level ledger after the store changed.
-void BM_OpenLedgerAfterAChange(benchmark::State& state) {
+void openLedgerAfterAChange(benchmark::State& state, int years) {
     const int lines = static_cast<int>(state.range(0));
-    const accounting::AccountingContext& ctx = booksOf(lines);
+    const accounting::AccountingContext& ctx = booksOf(lines, years);
     rt::TableSession session;
     size_t rows = 0;
     for (auto _ : state) {
@@ -225,13 +235,16 @@ void BM_OpenLedgerAfterAChange(benchmark::State& state) {
     }
     checkRows(state, rows, firstLevelMonthLines(lines));
 }
+void BM_OpenLedgerAfterAChange(benchmark::State& state) { openLedgerAfterAChange(state, 1); }
 BENCHMARK(BM_OpenLedgerAfterAChange)->Apply(sizes)->Iterations(5);
+void BM_OpenLedgerTenYears(benchmark::State& state) { openLedgerAfterAChange(state, 10); }
+BENCHMARK(BM_OpenLedgerTenYears)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The first opening of the detail ledger after the store changed: the books, the detail
 // account's lines and the rows the window puts in its grid.
-void BM_OpenDetailLedgerAfterAChange(benchmark::State& state) {
+void openDetailLedgerAfterAChange(benchmark::State& state, int years) {
     const int lines = static_cast<int>(state.range(0));
-    const accounting::AccountingContext& ctx = booksOf(lines);
+    const accounting::AccountingContext& ctx = booksOf(lines, years);
     rt::TableSession session;
     accounting::DetailLedgerQuery q;
     q.year = kYear;
@@ -252,7 +265,10 @@ void BM_OpenDetailLedgerAfterAChange(benchmark::State& state) {
     }
     checkRows(state, rows, detailMonthLines(lines));
 }
+void BM_OpenDetailLedgerAfterAChange(benchmark::State& state) { openDetailLedgerAfterAChange(state, 1); }
 BENCHMARK(BM_OpenDetailLedgerAfterAChange)->Apply(sizes)->Iterations(5);
+void BM_OpenDetailLedgerTenYears(benchmark::State& state) { openDetailLedgerAfterAChange(state, 10); }
+BENCHMARK(BM_OpenDetailLedgerTenYears)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- The floors ------------------------------------------------------------------------------------
 
@@ -380,9 +396,13 @@ BENCHMARK(BM_RawSqliteDetailLedger)->Apply(sizes);
 int main(int argc, char** argv) {
     benchmedians::runBesideFloors(
         &argc, argv,
-        {{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
-         {"first-level ledger, unchanged", "BM_OpenLedgerUnchangedStore", "BM_RawSqliteLedger"},
-         {"detail ledger, after a change", "BM_OpenDetailLedgerAfterAChange", "BM_RawSqliteDetailLedger"}},
-        {10'000, 100'000, 1'000'000});
+        {{{{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
+           {"first-level ledger, unchanged", "BM_OpenLedgerUnchangedStore", "BM_RawSqliteLedger"},
+           {"detail ledger, after a change", "BM_OpenDetailLedgerAfterAChange", "BM_RawSqliteDetailLedger"}},
+          {10'000, 100'000, 1'000'000}},
+         // The ten-year store beside the store of its year alone.
+         {{{"first-level ledger, 10 years", "BM_OpenLedgerTenYears", "BM_OpenLedgerAfterAChange"},
+           {"detail ledger, 10 years", "BM_OpenDetailLedgerTenYears", "BM_OpenDetailLedgerAfterAChange"}},
+          {100'000}}});
     return 0;
 }

@@ -86,14 +86,24 @@ inline void printBesideFloors(const Collect& rep, const std::vector<BesideFloor>
         }
 }
 
-// Runs the benchmarks the command line picks and then prints the summary of printBesideFloors.
-inline void runBesideFloors(int* argc, char** argv, const std::vector<BesideFloor>& lines,
-                            const std::vector<long>& sizes) {
+// One table of a summary: its lines and the sizes they are printed at.
+struct Summary {
+    std::vector<BesideFloor> lines;
+    std::vector<long> sizes;
+};
+
+// Runs the benchmarks the command line picks and then prints each summary of printBesideFloors.
+inline void runBesideFloors(int* argc, char** argv, const std::vector<Summary>& summaries) {
     benchmark::Initialize(argc, argv);
     Collect rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
-    printBesideFloors(rep, lines, sizes);
+    for (const Summary& s : summaries) printBesideFloors(rep, s.lines, s.sizes);
     benchmark::Shutdown();
+}
+
+inline void runBesideFloors(int* argc, char** argv, const std::vector<BesideFloor>& lines,
+                            const std::vector<long>& sizes) {
+    runBesideFloors(argc, argv, {Summary{lines, sizes}});
 }
 
 }  // namespace benchmedians

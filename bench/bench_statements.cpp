@@ -2,7 +2,9 @@
 // over a year of 10,000, 100,000 or 1,000,000 voucher lines on 300 accounts (a third of them with
 // a detail account), with last year's December balance rows of every account and detail; beside
 // the floor of the same sums read by SQL straight from the table files, opened each time as the
-// computation opens them, and the computation alone on books already in memory.
+// computation opens them, and the computation alone on books already in memory. Beside the
+// one-year store of 100,000 lines, the balance sheet of its year in a store that keeps ten years of
+// 100,000 lines each, the year asked for the last of them.
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 //
 //   bench_statements [--benchmark_filter=...]
@@ -56,15 +58,17 @@ std::vector<std::string> accountNames(const std::string& iniPath) {
     return names;
 }
 
-// One data root per size of the year, made on first use.
-const Books& booksOf(int lines) {
+// One data root per size of the year and number of years kept (the year of the statements last),
+// made on first use.
+const Books& booksOf(int lines, int years = 1) {
     static std::map<int, Books> made;
-    auto found = made.find(lines);
+    const int key = lines * 100 + years;
+    auto found = made.find(key);
     if (found != made.end()) return found->second;
-    Books& b = made[lines];
+    Books& b = made[key];
     {
-        b.dir = std::filesystem::temp_directory_path() /
-                ("bench_statements_" + std::to_string(::getpid()) + "_" + std::to_string(lines));
+        b.dir = std::filesystem::temp_directory_path() / ("bench_statements_" + std::to_string(::getpid()) + "_" +
+                                                          std::to_string(lines) + "x" + std::to_string(years));
         std::filesystem::create_directories(b.dir);
         rt::setDataRoot(b.dir.string());
         rt::createFolder(accounting::kAccountingFolder);
@@ -98,10 +102,11 @@ const Books& booksOf(int lines) {
         s.open(vouchers, "");
         {
             rt::TableBatch batch = s.batch();
-            for (int i = 0; i < lines; ++i) {
+            for (int k = 0; k < lines * years; ++k) {
+                const int i = k % lines;
                 const int a = i % kAccounts;
                 accounting::VoucherLine l;
-                l.year = kYear;
+                l.year = kYear - years + 1 + k / lines;
                 l.month = 1 + (i / kAccounts) % 12;
                 l.day = 1 + i % 28;
                 l.number = i / 4;
@@ -123,7 +128,9 @@ const Books& booksOf(int lines) {
     return b;
 }
 
-const Books& books(const benchmark::State& state) { return booksOf(static_cast<int>(state.range(0))); }
+const Books& books(const benchmark::State& state, int years = 1) {
+    return booksOf(static_cast<int>(state.range(0)), years);
+}
 
 void sizes(benchmark::internal::Benchmark* b) {
     for (int n : {10'000, 100'000, 1'000'000}) b->Arg(n);
@@ -155,20 +162,21 @@ accounting::StatementInput inputOf(const Books& books, accounting::StatementKind
     return in;
 }
 
-void checkBooks(benchmark::State& state, const accounting::StatementInput& in) {
+void checkBooks(benchmark::State& state, const accounting::StatementInput& in, int years) {
     rt::TableSession session;
     accounting::StatementBooks read;
-    if (!accounting::loadStatementBooks(session, books(state).ctx, in, read)) state.SkipWithError("books not readable");
-    checkBooksRead(state, read, books(state).names);
+    if (!accounting::loadStatementBooks(session, books(state, years).ctx, in, read))
+        state.SkipWithError("books not readable");
+    checkBooksRead(state, read, books(state, years).names);
 }
 
-void computeWhole(benchmark::State& state, accounting::StatementKind kind) {
-    const accounting::StatementInput in = inputOf(books(state), kind);
+void computeWhole(benchmark::State& state, accounting::StatementKind kind, int years = 1) {
+    const accounting::StatementInput in = inputOf(books(state, years), kind);
     rt::TableSession session;
     size_t filled = 0;
     for (auto _ : state) {
         accounting::StatementValues values;
-        if (!accounting::computeStatement(session, books(state).ctx, in, &values).ok) {
+        if (!accounting::computeStatement(session, books(state, years).ctx, in, &values).ok) {
             state.SkipWithError("computation refused");
             return;
         }
@@ -177,12 +185,16 @@ void computeWhole(benchmark::State& state, accounting::StatementKind kind) {
             for (const auto& cell : c.cells) filled += !cell.empty();
         benchmark::DoNotOptimize(filled);
     }
-    checkBooks(state, in);
+    checkBooks(state, in, years);
     state.counters["cells"] = static_cast<double>(filled);
 }
 
 void BM_BalanceSheetDecember(benchmark::State& state) { computeWhole(state, accounting::StatementKind::BalanceSheet); }
 BENCHMARK(BM_BalanceSheetDecember)->Apply(sizes);
+void BM_BalanceSheetTenYears(benchmark::State& state) {
+    computeWhole(state, accounting::StatementKind::BalanceSheet, 10);
+}
+BENCHMARK(BM_BalanceSheetTenYears)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_IncomeStatementDecember(benchmark::State& state) { computeWhole(state, accounting::StatementKind::Income); }
 BENCHMARK(BM_IncomeStatementDecember)->Apply(sizes);
@@ -293,9 +305,12 @@ BENCHMARK(BM_RawSqliteStatementFloor)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmedians::runBesideFloors(&argc, argv,
-                                  {{"balance sheet", "BM_BalanceSheetDecember", "BM_RawSqliteStatementFloor"},
-                                   {"income statement", "BM_IncomeStatementDecember", "BM_RawSqliteStatementFloor"}},
-                                  {10'000, 100'000, 1'000'000});
+    benchmedians::runBesideFloors(
+        &argc, argv,
+        {{{{"balance sheet", "BM_BalanceSheetDecember", "BM_RawSqliteStatementFloor"},
+           {"income statement", "BM_IncomeStatementDecember", "BM_RawSqliteStatementFloor"}},
+          {10'000, 100'000, 1'000'000}},
+         // The ten-year store beside the store of its year alone.
+         {{{"balance sheet, 10 years", "BM_BalanceSheetTenYears", "BM_BalanceSheetDecember"}}, {100'000}}});
     return 0;
 }

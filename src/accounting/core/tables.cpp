@@ -105,7 +105,10 @@ const common::TableDef& partnerUnitTable() {
 }
 
 const common::TableDef& voucherLineTable() {
-    static const common::TableDef def{kAccountingFolder,
+    // The ledgers, trial balances and statements read one year, or one year's lines of an
+    // account, out of a store that keeps every year; the voucher numbers ask for the highest 号
+    // of one month.
+    static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
                                       kVoucherStoreFile,
                                       {
                                           {kYear, K::Int32, 0},
@@ -134,7 +137,9 @@ const common::TableDef& voucherLineTable() {
                                           {kSourceDocNo, K::Text, 30},
                                           {kSourceTag, K::Text, 40},
                                           {kSystemMade, K::Logical, 0},
-                                      }};
+                                      },
+                                      {{kYear, kMonth, kFirstLevel, kPostedAccount, kDetail},
+                                       {kYear, kMonth, kVoucherNumber}}});
     return def;
 }
 

@@ -4,6 +4,11 @@
 
 namespace common {
 
+TableDef withKeyIndexes(TableDef def) {
+    rt::declareKeyIndexes(def.file, def.keys);
+    return def;
+}
+
 std::string tooWideMessage(const std::string& fieldName, int width) {
     return fieldName + "最长" + std::to_string(width) + "个字节（一个汉字占两个字节）";
 }

@@ -22,6 +22,10 @@ struct TableDef {
     std::string folder;  // data folder under the data root ("spk"), or "lsk" for a work table
     std::string file;    // "spkc.edb"
     std::vector<rt::FieldDef> fields;
+    // The indexes every file of the table carries, each by its field names in index order: the
+    // reads they serve select by plain comparisons on those fields. Declared to the table layer by
+    // withKeyIndexes, which every file of this name then gets (see rt::declareKeyIndexes).
+    std::vector<std::vector<std::string>> keys = {};
 
     // "spk\\spkc.edb": the program path under the data root, and the path in the template folder.
     std::string programPath() const { return folder.empty() ? file : folder + "\\" + file; }
@@ -35,6 +39,10 @@ struct TableDef {
         return nullptr;
     }
 };
+
+// The definition, with its keys declared to the table layer for its file name: a definition with
+// indexes is made through this, once, before any file of it is opened.
+TableDef withKeyIndexes(TableDef def);
 
 // The refusal for an identifying value (a code, name, title or path that is later matched or
 // looked up) that is wider than its field in GBK bytes; nullopt when every value fits. A value

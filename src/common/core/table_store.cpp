@@ -21,7 +21,10 @@ bool saysDamaged(const std::string& layerError) {
 }
 
 bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& names) {
-    const std::vector<rt::FieldDef> fields = session.fields();
+    return hasFieldsNamed(session.fields(), names);
+}
+
+bool hasFieldsNamed(const std::vector<rt::FieldDef>& fields, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         bool found = false;
         for (const rt::FieldDef& f : fields) found = found || f.name == name;

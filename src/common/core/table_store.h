@@ -71,6 +71,8 @@ bool saysDamaged(const std::string& layerError);
 bool hasFieldsOf(rt::TableSession& session, const TableDef& def);
 // The same for the fields a reader reads of a table that may hold more.
 bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& names);
+// True when the fields (of a table, or of a reading of one) hold one of each name.
+bool hasFieldsNamed(const std::vector<rt::FieldDef>& fields, const std::vector<std::string>& names);
 
 // Hands every row of a table that may be missing to take, in table order. A missing table has no
 // rows. False, with *error set, when the table is there but cannot be read, or lacks one of the

@@ -87,6 +87,13 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
             sqlite3_stmt* ins = out.prepare(insertSql("main", static_cast<int>(meta.fields.size())), why);
             ok = ins && fill(out, ins, why) && out.exec("COMMIT", why);
         }
+        // The indexes the file's name is declared with, made once over the records filled in.
+        if (ok) {
+            std::string ignore;
+            if (source)
+                out.exec("DETACH DATABASE \"__src\"", ignore);
+            makeDeclaredKeys(out, dstNative, &meta);
+        }
     }
     if (ok) {
         // Table files are readable by their owner only; that is what protects their content. A
@@ -774,6 +781,10 @@ using namespace detail;
 
 namespace {
 
+// How much of a file a copy or a reading maps into memory to read it: a page then costs no read
+// call and no copy into a page cache of the connection's own.
+constexpr long long kMappedBytes = 1LL << 28;
+
 long long dayKeyOf(const DateTime& d) { return d.year * 10000LL + d.month * 100LL + d.day; }
 
 // The calendar day of a stored date, read as decodeColumn reads it: none stored is day 0.
@@ -810,8 +821,14 @@ bool addStoredFunctions(Conn& conn, std::string& why) {
     return true;
 }
 
+// A text bound as a text, which SQLite compares with a stored text byte for byte; a plain
+// std::string is bound as bytes.
+struct BoundText {
+    std::string text;
+};
+
 // A value bound to a statement parameter.
-using Bind = std::variant<long long, double, std::string>;
+using Bind = std::variant<long long, double, std::string, BoundText>;
 
 void bindAll(sqlite3_stmt* st, const std::vector<Bind>& binds) {
     for (size_t i = 0; i < binds.size(); ++i) {
@@ -820,6 +837,8 @@ void bindAll(sqlite3_stmt* st, const std::vector<Bind>& binds) {
             sqlite3_bind_int64(st, at, *n);
         else if (const auto* x = std::get_if<double>(&binds[i]))
             sqlite3_bind_double(st, at, *x);
+        else if (const auto* t = std::get_if<BoundText>(&binds[i]))
+            sqlite3_bind_text(st, at, t->text.data(), static_cast<int>(t->text.size()), SQLITE_STATIC);
         else {
             const std::string& s = std::get<std::string>(binds[i]);
             sqlite3_bind_blob(st, at, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
@@ -865,7 +884,10 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
                 why = "字段“" + test.field + "”不是文字字段";
                 return false;
             }
-            sql += " AND CAST(IFNULL(" + col + ",'') AS BLOB)=?";
+            // A stored text is the text when their bytes are equal; only a value of another kind
+            // is turned into its bytes first.
+            sql += " AND (" + col + "=? OR (typeof(" + col + ")<>'text' AND CAST(IFNULL(" + col + ",'') AS BLOB)=?))";
+            binds.emplace_back(BoundText{test.text});
             binds.emplace_back(test.text);
             break;
         case StoredTest::Kind::PathAtOrBelow: {
@@ -880,15 +902,36 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
             binds.emplace_back(test.text + "\\");
             break;
         }
-        case StoredTest::Kind::NumberIs:
+        case StoredTest::Kind::NumberIs: {
             if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
                 why = "字段“" + test.field + "”不是数字字段";
                 return false;
             }
-            // Read as Row reads it: an Int32 field cut toward zero and held to the int range.
-            sql += kind == FieldKind::Int32
-                       ? " AND abs(max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)-?)<=1e-7"
-                       : " AND abs(CAST(IFNULL(" + col + ",0) AS REAL)-?)<=1e-7";
+            // Read as Row reads it: an Int32 field cut toward zero and held to the int range. A
+            // stored whole number inside that range passes when it is the number, so only a value
+            // of another kind is read the long way.
+            const std::string exact =
+                kind == FieldKind::Int32
+                    ? "abs(max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)-?)<=1e-7"
+                    : "abs(CAST(IFNULL(" + col + ",0) AS REAL)-?)<=1e-7";
+            const double whole = std::round(test.number);
+            if (kind == FieldKind::Int32 && std::fabs(test.number - whole) <= 1e-7 && whole < 2147483647.0 &&
+                whole > -2147483648.0) {
+                sql += " AND (" + col + "=? OR (typeof(" + col + ")<>'integer' AND " + exact + "))";
+                binds.emplace_back(static_cast<long long>(whole));
+            } else {
+                sql += " AND " + exact;
+            }
+            binds.emplace_back(test.number);
+            break;
+        }
+        case StoredTest::Kind::NumberAtMost:
+            if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
+                why = "字段“" + test.field + "”不是数字字段";
+                return false;
+            }
+            sql += kind == FieldKind::Int32 ? " AND max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)<=?"
+                                            : " AND CAST(IFNULL(" + col + ",0) AS REAL)<=?";
             binds.emplace_back(test.number);
             break;
         case StoredTest::Kind::DayBetween:
@@ -903,6 +946,97 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
         }
     }
     return true;
+}
+
+// What narrows a walk with these tests to the records that can pass, when one of them tests an
+// Int32 field for a whole number and a key index of the file begins with that field: a term for
+// the walk's WHERE and what it binds. Only the number's own range of stored numbers can pass, and
+// any text, and NULL for 0; each range is one search of the index. Where other tests are on fields
+// of the same index, they pick the record ids from the index alone and the walk fetches only
+// those; otherwise the walk reads the records between the lowest and the highest id the ranges
+// hold. The tests themselves still decide every record. 0 when no test can narrow the walk, 1 with
+// the term, -1 with `why` when a search fails.
+int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
+                 std::vector<Bind>& termBinds, std::string& why) {
+    std::vector<std::vector<int>> keys;
+    if (!keyIndexesIn(conn, "main", keys, why))
+        return -1;
+    for (size_t lead = 0; lead < tests.size(); ++lead) {
+        const StoredTest& test = tests[lead];
+        const int pos = meta.find(test.field);
+        if (test.kind != StoredTest::Kind::NumberIs || pos < 0 || meta.fields[pos].kind != FieldKind::Int32)
+            continue;
+        const auto key = std::find_if(keys.begin(), keys.end(), [pos](const std::vector<int>& k) { return k[0] == pos; });
+        const double whole = std::round(test.number);
+        // An Int32 value is read cut toward zero and held to the int range: the ends of the range
+        // stand for every number beyond them, so those are left to the walk.
+        if (key == keys.end() || std::fabs(test.number - whole) > 1e-7 || whole >= 2147483647.0 || whole <= -2147483648.0)
+            continue;
+        const long long n = static_cast<long long>(whole);
+        const std::string col = columnName(pos);
+        std::vector<std::pair<std::string, std::vector<Bind>>> ranges;
+        if (n > 0)
+            ranges.push_back({col + ">=? AND " + col + "<?", {n, n + 1}});
+        else if (n < 0)
+            ranges.push_back({col + ">? AND " + col + "<=?", {n - 1, n}});
+        else {
+            ranges.push_back({col + ">? AND " + col + "<?", {-1LL, 1LL}});
+            ranges.push_back({col + " IS NULL", {}});
+        }
+        ranges.push_back({col + ">=''", {}});  // every text and byte string sorts above every number
+        const std::string from = "FROM \"main\".\"data\" INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
+
+        // The other tests that the index can answer: those on its later fields that need no
+        // function of ours.
+        std::vector<StoredTest> onIndex;
+        for (size_t k = 0; k < tests.size(); ++k) {
+            const int at = meta.find(tests[k].field);
+            if (k != lead && tests[k].kind != StoredTest::Kind::DayBetween &&
+                std::find(key->begin() + 1, key->end(), at) != key->end())
+                onIndex.push_back(tests[k]);
+        }
+        std::string filter;
+        std::vector<Bind> filterBinds;
+        if (!testTerms(meta, onIndex, filter, filterBinds, why))
+            return -1;
+        termBinds.clear();
+        if (!onIndex.empty()) {
+            term = " AND \"__rid\" IN (";
+            for (size_t r = 0; r < ranges.size(); ++r) {
+                term += (r ? " UNION ALL SELECT \"__rid\" " : "SELECT \"__rid\" ") + from + ranges[r].first + filter;
+                termBinds.insert(termBinds.end(), ranges[r].second.begin(), ranges[r].second.end());
+                termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
+            }
+            term += ")";
+            return 1;
+        }
+        long long lo = 1, hi = 0;
+        for (const auto& [where, binds] : ranges) {
+            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\") " + from + where, why);
+            if (!st)
+                return -1;
+            StmtUse use(st);
+            bindAll(st, binds);
+            if (sqlite3_step(st) != SQLITE_ROW) {
+                why = conn.errorText();
+                return -1;
+            }
+            if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                continue;
+            const long long first = sqlite3_column_int64(st, 0), last = sqlite3_column_int64(st, 1);
+            if (lo > hi) {
+                lo = first;
+                hi = last;
+            } else {
+                lo = std::min(lo, first);
+                hi = std::max(hi, last);
+            }
+        }
+        term = " AND \"__rid\" BETWEEN ? AND ?";
+        termBinds = {lo, hi};
+        return 1;
+    }
+    return 0;
 }
 
 // The Double fields to negate, by position; false for an unknown name or a field of another kind.
@@ -1006,6 +1140,7 @@ bool StoredTest::passes(const Row& row) const {
     case Kind::TextIs: return v.text() == text;
     case Kind::PathAtOrBelow: return isPathAtOrBelow(v.text(), text);
     case Kind::NumberIs: return std::fabs(v.number() - number) <= 1e-7;
+    case Kind::NumberAtMost: return v.number() <= number;
     case Kind::DayBetween: {
         const long long day = dayKeyOf(v.date());
         return day >= dayKeyOf(from) && day <= dayKeyOf(to);
@@ -1170,7 +1305,6 @@ int TableSession::buildFromPassing(const std::string& newPath, const std::vector
             // A source is read through mapped memory rather than one read call per page, so the
             // parts after the first that read it find its pages at hand. Each statement holds the
             // source's read lock, so no commit can cut the file short while it is being read.
-            constexpr long long kMappedBytes = 1LL << 28;
             for (size_t k = 0; ok && k < sources.size(); ++k)
                 ok = attachFile(out, sources[k], sourceSchema(k), why) &&
                      out.exec("PRAGMA " + quoteId(sourceSchema(k)) + ".mmap_size=" + std::to_string(kMappedBytes), why);
@@ -1236,8 +1370,14 @@ TableReading::TableReading(const std::string& path, const std::string& password)
     const std::string native = nativePath(path);
     std::string err;
     // The read lock is taken by the first statement and held until the transaction ends: no commit
-    // lands between the stamp and the last record read.
-    if (!s_->conn.open(native, err) || !s_->conn.exec("BEGIN", err)) {
+    // lands between the stamp and the last record read. A file without the key indexes its name
+    // is declared with gets them first.
+    // The file is mapped: the reading's lock keeps any commit from cutting it short meanwhile.
+    const bool opened = s_->conn.open(native, err);
+    if (opened)
+        makeDeclaredKeys(s_->conn, native);
+    if (!opened || !s_->conn.exec("PRAGMA mmap_size=" + std::to_string(kMappedBytes), err) ||
+        !s_->conn.exec("BEGIN", err)) {
         error_ = err.empty() ? "无法读取" : err;
         return;
     }
@@ -1268,15 +1408,38 @@ const std::string& TableReading::stamp() const { return s_->stamp; }
 
 std::vector<FieldDef> TableReading::fields() const { return s_->meta.defs(); }
 
-bool TableReading::walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take) {
+bool TableReading::walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
+                        const std::vector<std::string>& fields) {
     using namespace detail;
     if (!ok_)
         return false;
     std::string where, err;
     std::vector<Bind> binds;
     bool ok = testTerms(s_->meta, tests, where, binds, err);
+    // The Row of a walk over some fields holds those alone.
+    TableMeta read;
+    std::string columns = "\"__rid\"";
+    for (size_t i = 0; ok && i < fields.size(); ++i) {
+        const int pos = s_->meta.find(fields[i]);
+        if (pos < 0) {
+            err = "字段“" + fields[i] + "”不存在";
+            ok = false;
+            break;
+        }
+        read.fields.push_back(s_->meta.fields[pos]);
+        columns += "," + columnName(pos);
+    }
+    read.rebuildNames();
+    const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
+    std::string narrowing;
+    std::vector<Bind> narrowingBinds;
+    ok = ok && keyNarrowing(s_->conn, s_->meta, tests, narrowing, narrowingBinds, err) >= 0;
+    where += narrowing;
+    binds.insert(binds.end(), narrowingBinds.begin(), narrowingBinds.end());
     if (ok) {
-        const std::string sql = selectAllSql("main", s_->meta) + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+        const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
+                                                  : "SELECT " + columns + " FROM \"main\".\"data\"";
+        const std::string sql = select + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
         sqlite3_stmt* st = s_->conn.prepare(sql, err);
         ok = st != nullptr;
         if (ok) {
@@ -1284,7 +1447,7 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
             bindAll(st, binds);
             int rc = SQLITE_ROW, n = 0;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                take(s_->meta.row(st, ++n));
+                take(rowMeta.row(st, ++n));
             ok = rc == SQLITE_DONE;
             if (!ok)
                 err = s_->conn.errorText();

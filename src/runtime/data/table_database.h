@@ -100,6 +100,7 @@ struct StoredTest {
         TextIs,          // the text's bytes are `text`, byte for byte
         NumberIs,        // an Int32 or Double field whose number lies within 1e-7 of `number`
         PathAtOrBelow,   // the text's bytes are `text`, or begin with `text` and a "\" (isPathAtOrBelow)
+        NumberAtMost,    // an Int32 or Double field whose number is not above `number`
     };
     Kind kind = Kind::TextBeginsWith;
     std::string field;
@@ -156,8 +157,11 @@ public:
     std::vector<FieldDef> fields() const;
     // Hands every live record that passes all the tests, which SQLite runs on the stored values,
     // to `take` in table order. The Row lives for the call only (its recordNumber() counts the
-    // records handed out). False, with error() set, when the walk fails.
-    bool walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take);
+    // records handed out). With `fields`, the Row holds those alone, at positions 1.. in list
+    // order, so a walk over a few fields of a wide table reads no others. False, with error() set,
+    // when the walk fails or names a field the table lacks.
+    bool walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
+              const std::vector<std::string>& fields = {});
 
 private:
     struct State;
@@ -165,6 +169,20 @@ private:
     bool ok_ = false;
     std::string error_;
 };
+
+// Indexes that the table files of one name carry on their fields ("pz.edb": 年, 月, …), each a
+// list of field names in index order. Every file of that name gets them: a new one as it is built
+// (createTable and every copy that writes a new file), an older one without them when it is
+// opened (by a session or a reading), so data folders and archives made before a declaration keep
+// working and gain the indexes at their first use. SQLite keeps them up to date through every
+// write, pack and transaction, and a plain copy of the file carries them. An index naming a field
+// the file lacks is left out. An index changes no record, order or result, only what a read of a
+// few records costs: a reading's walk whose test of a whole number (StoredTest::NumberIs on an
+// Int32 field) is on the first field of one of them reads only the records between the first and
+// the last that can pass, and highestWhereEqual uses the one on its keys and field. The call
+// replaces what was declared for the name (in any letter case); an empty list declares none.
+void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
+std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName);
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed
 // before its end left behind, once no hot journal names them any more; a super-journal whose

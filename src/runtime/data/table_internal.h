@@ -25,6 +25,10 @@ using RowId = sqlite3_int64;
 
 // ---- Connections and statements -----------------------------------------------------------
 
+// How long a connection waits for another one's lock before it gives up, in milliseconds: long
+// enough for another process to finish a commit.
+inline constexpr int kBusyWaitMs = 1000;
+
 // One SQLite connection with its prepared statements. Statements are always reset after use, so
 // an idle connection holds no lock and the file on disk is complete.
 class Conn {
@@ -430,6 +434,20 @@ private:
     };
     std::unordered_map<std::string, MetaSnapshot> metas_;
 };
+
+// ---- Key indexes (table_keyed.cpp) ---------------------------------------------------------------
+
+// The SQLite name of the key index on these columns (0-based), in this order: "key_0_1_7".
+std::string keyIndexName(const std::vector<int>& columns);
+// The key indexes the file attached as `schema` holds, each by its columns, in no set order.
+bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector<int>>& out, std::string& why);
+// The columns of the key indexes declared for the file's name that `meta` has every field of.
+std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, const TableMeta& meta);
+// Makes the declared key indexes that the file open as "main" of `conn` lacks, in one transaction
+// of their own, and drops the older on-demand index a declared one stands in for. A file that is
+// in a transaction or batch of this process, or that another program holds, is left as it is (it
+// gets them at a later open). `meta`: the file's structure when the caller has it read.
+void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr);
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.
 // With `front`, also finds the first live record (0 for none) under the same read lock.

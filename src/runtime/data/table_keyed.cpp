@@ -1,9 +1,16 @@
-// TableSession::highestWhereEqual: the largest value of a number field within a run of records
-// that share whole-number keys, answered from a compound SQLite index instead of a walk.
+// Key indexes: compound SQLite indexes inside a table file, declared for the files of one name
+// and made where a file lacks them; and TableSession::highestWhereEqual, the largest value of a
+// number field within a run of records that share whole-number keys, answered from such an index
+// instead of a walk.
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "runtime/data/table_internal.h"
+#include "runtime/data/paths.h"
 
 namespace rt {
 
@@ -11,19 +18,158 @@ using namespace detail;
 
 namespace {
 
+struct KeyDeclarations {
+    std::mutex lock;
+    std::map<std::string, std::vector<std::vector<std::string>>> byName;  // ASCII-folded file name
+};
+
+KeyDeclarations& keyDeclarations() {
+    static KeyDeclarations d;
+    return d;
+}
+
+std::string foldedFileName(const std::string& pathOrName) {
+    std::string p = pathOrName;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return asciiLower(std::filesystem::path(p).filename().string());
+}
+
 bool isNumberKind(FieldKind k) {
     return k == FieldKind::Int32 || k == FieldKind::Double || k == FieldKind::Single;
 }
 
-// The index's SQL name says which columns it covers, so two callers asking for the same keys
-// share one index and different keys never collide with the named (".enx") indexes.
-std::string keyedIndexName(const std::vector<int>& columns) {
+// The index highestWhereEqual makes for keys nobody declared. Its SQL name says which columns it
+// covers, so two callers asking for the same keys share one index and different keys never collide
+// with the named (".enx") indexes. Its columns are the keys, the deleted mark, then the field.
+std::string onDemandIndexName(const std::vector<int>& columns) {
     std::string name = "kx";
     for (int c : columns) name += "_" + std::to_string(c);
-    return quoteId(name);
+    return name;
+}
+
+bool indexPresent(Conn& conn, const std::string& schema, const std::string& bare, bool& present, std::string& why) {
+    sqlite3_stmt* has =
+        conn.prepare("SELECT 1 FROM " + quoteId(schema) + ".sqlite_master WHERE type='index' AND name=?", why);
+    if (!has) return false;
+    StmtUse use(has);
+    sqlite3_bind_text(has, 1, bare.data(), static_cast<int>(bare.size()), SQLITE_STATIC);
+    present = sqlite3_step(has) == SQLITE_ROW;
+    return true;
 }
 
 }  // namespace
+
+void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys) {
+    KeyDeclarations& d = keyDeclarations();
+    std::lock_guard<std::mutex> hold(d.lock);
+    std::vector<std::vector<std::string>> kept;
+    for (const auto& k : keys)
+        if (!k.empty()) kept.push_back(k);
+    if (kept.empty())
+        d.byName.erase(foldedFileName(fileName));
+    else
+        d.byName[foldedFileName(fileName)] = std::move(kept);
+}
+
+std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName) {
+    KeyDeclarations& d = keyDeclarations();
+    std::lock_guard<std::mutex> hold(d.lock);
+    auto it = d.byName.find(foldedFileName(fileName));
+    return it == d.byName.end() ? std::vector<std::vector<std::string>>{} : it->second;
+}
+
+namespace detail {
+
+std::string keyIndexName(const std::vector<int>& columns) {
+    std::string name = "key";
+    for (int c : columns) name += "_" + std::to_string(c);
+    return name;
+}
+
+bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector<int>>& out, std::string& why) {
+    out.clear();
+    sqlite3_stmt* st = conn.prepare(
+        "SELECT name FROM " + quoteId(schema) + ".sqlite_master WHERE type='index' AND substr(name,1,4)='key_'", why);
+    if (!st) return false;
+    StmtUse use(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        const std::string name = t ? reinterpret_cast<const char*>(t) : "";
+        std::vector<int> columns;
+        size_t at = 4;
+        bool ok = at < name.size();
+        while (ok && at < name.size()) {
+            const size_t end = std::min(name.find('_', at), name.size());
+            const std::string part = name.substr(at, end - at);
+            ok = !part.empty() && part.size() < 6 && std::all_of(part.begin(), part.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            });
+            if (ok) columns.push_back(std::stoi(part));
+            at = end + 1;
+        }
+        if (ok) out.push_back(std::move(columns));
+    }
+    if (rc != SQLITE_DONE) {
+        why = conn.errorText();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, const TableMeta& meta) {
+    std::vector<std::vector<int>> out;
+    for (const auto& names : declaredKeyIndexes(native)) {
+        std::vector<int> columns;
+        for (const std::string& n : names) {
+            const int at = meta.find(n);
+            if (at < 0) break;
+            columns.push_back(at);
+        }
+        if (columns.size() == names.size()) out.push_back(std::move(columns));
+    }
+    return out;
+}
+
+void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta) {
+    const size_t declared = declaredKeyIndexes(native).size();
+    if (declared == 0 || Registry::instance().busy(fileKey(native))) return;
+    std::string why;
+    std::vector<std::vector<int>> present;
+    // Most opens find every index there: one look at the schema and no structure read.
+    if (!keyIndexesIn(conn, "main", present, why) || present.size() >= declared) return;
+    TableMeta read;
+    if (!meta) {
+        if (!loadMeta(conn, "main", read, why)) return;
+        meta = &read;
+    }
+    std::vector<std::vector<int>> missing;
+    for (const auto& columns : declaredKeyColumns(native, *meta))
+        if (std::find(present.begin(), present.end(), columns) == present.end()) missing.push_back(columns);
+    if (missing.empty()) return;
+    // Another reader of the file would hold the build up for the whole kBusyWaitMs: the
+    // index is made at a later open instead.
+    sqlite3_busy_timeout(conn.db(), 50);
+    if (!conn.exec("BEGIN IMMEDIATE", why)) {
+        sqlite3_busy_timeout(conn.db(), kBusyWaitMs);
+        return;
+    }
+    bool ok = true;
+    for (const auto& columns : missing) {
+        std::string list;
+        for (int c : columns) list += (list.empty() ? "" : ",") + columnName(c);
+        ok = ok && conn.exec("CREATE INDEX IF NOT EXISTS \"main\"." + quoteId(keyIndexName(columns)) + " ON \"data\"(" +
+                                 list + ")",
+                             why) &&
+             conn.exec("DROP INDEX IF EXISTS \"main\"." + quoteId(onDemandIndexName(columns)), why);
+    }
+    std::string ignore;
+    if (!ok || !conn.exec("COMMIT", why)) conn.exec("ROLLBACK", ignore);
+    sqlite3_busy_timeout(conn.db(), kBusyWaitMs);
+    Registry::instance().bump();
+}
+
+}  // namespace detail
 
 Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string, long long>>& keys,
                                         const std::string& field) {
@@ -48,28 +194,29 @@ Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string,
     }
     columns.push_back(target);
 
-    // The deleted mark sits between the keys and the field, so that "live records with these keys"
-    // is one equality prefix and the largest field value is the last entry of that run.
+    // A declared key index on the keys and the field serves the question as it is; otherwise an
+    // index of its own is made, with the deleted mark between the keys and the field, so that
+    // "live records with these keys" is one equality prefix.
     std::string why;
-    const std::string name = keyedIndexName(columns);
-    const std::string bare = name.substr(1, name.size() - 2);
-    sqlite3_stmt* has = t->conn->prepare(
-        "SELECT 1 FROM " + quoteId(t->schema) + ".sqlite_master WHERE type='index' AND name=?", why);
-    if (!has) {
+    std::string bare = keyIndexName(columns);
+    bool present = false;
+    if (!indexPresent(*t->conn, t->schema, bare, present, why)) {
         c.fail(t, why);
         return out;
-    }
-    bool present = false;
-    {
-        StmtUse use(has);
-        sqlite3_bind_text(has, 1, bare.data(), static_cast<int>(bare.size()), SQLITE_STATIC);
-        present = sqlite3_step(has) == SQLITE_ROW;
     }
     std::string keyList, where;
     for (size_t k = 0; k + 1 < columns.size(); ++k) {
         keyList += columnName(columns[k]) + ",";
         where += columnName(columns[k]) + "=? AND ";
     }
+    if (!present) {
+        bare = onDemandIndexName(columns);
+        if (!indexPresent(*t->conn, t->schema, bare, present, why)) {
+            c.fail(t, why);
+            return out;
+        }
+    }
+    const std::string name = quoteId(bare);
     if (!present) {
         if (Registry::instance().inTx(t->key) && !t->inTransaction()) {
             c.fail(t, "文件正在另一事务中使用");
@@ -82,8 +229,11 @@ Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string,
             return out;
         }
     }
-    sqlite3_stmt* st = t->conn->prepare("SELECT max(" + columnName(target) + ") FROM " + t->table() + " INDEXED BY " +
-                                            name + " WHERE " + where + "\"__del\"=0",
+    // The first live record from the top of the run: max() but for the records a pack has yet
+    // to remove. SQLite orders a NULL below every number, so a run of NULLs alone finds none.
+    sqlite3_stmt* st = t->conn->prepare("SELECT " + columnName(target) + " FROM " + t->table() + " INDEXED BY " +
+                                            name + " WHERE " + where + "\"__del\"=0 ORDER BY " + columnName(target) +
+                                            " DESC LIMIT 1",
                                         why);
     if (!st) {
         c.fail(t, why);
@@ -91,11 +241,12 @@ Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string,
     }
     StmtUse use(st);
     for (size_t k = 0; k < keys.size(); ++k) sqlite3_bind_int64(st, static_cast<int>(k) + 1, keys[k].second);
-    if (sqlite3_step(st) != SQLITE_ROW) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         c.fail(t, t->conn->errorText());
         return out;
     }
-    if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
+    if (rc == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
         out.value = sqlite3_column_double(st, 0);
         out.found = true;
     }

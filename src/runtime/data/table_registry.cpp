@@ -257,6 +257,7 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
     auto conn = std::make_unique<Conn>();
     if (!conn->open(t.native, why))
         return false;
+    makeDeclaredKeys(*conn, t.native);
     // One read transaction for the version, the structure and the first record: they agree with
     // each other, and the file is locked and checked once instead of per statement. The version
     // comes first, since its statement takes the lock. The positions wait until something needs

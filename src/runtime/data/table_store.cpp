@@ -87,7 +87,7 @@ bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // A short wait covers another process finishing a commit; this process never waits on itself.
-    sqlite3_busy_timeout(db_, 1000);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     // DELETE journal and FULL sync: a closed or idle table is one self-contained, durable file that
     // a plain copy can take, and multi-file commits get SQLite's super-journal.
     if (!useSyncOf(nativePath, "main", why) || !useRollbackJournal("main", why)) {

@@ -16,6 +16,8 @@ common::TableDef storeLayoutAs(const std::string& unitFolder, const char* file) 
     common::TableDef def = accounting::voucherLineTable();
     def.folder = unitFolder;
     def.file = file;
+    // The store's indexes are declared for its own file name only.
+    def.keys.clear();
     return def;
 }
 

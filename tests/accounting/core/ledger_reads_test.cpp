@@ -17,6 +17,7 @@
 #include "accounting_fixture.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "support/raw_table_file.h"
 #include "support/table_fixture.h"
 
 namespace {
@@ -68,6 +69,7 @@ protected:
     void SetUp() override {
         AccountingFixture::SetUp();
         const std::vector<std::string> accounts = {"现金", "现金 ", "现", "应收账款", ""};
+        std::vector<VoucherLine> lines;
         int n = 0;
         for (int year : {2024, 2025, 2026})
             for (int month = 1; month <= 12; ++month)
@@ -75,14 +77,19 @@ protected:
                     ++n;
                     const std::string posted = a.empty() ? "应收账款" : a;
                     const std::string detail = n % 3 ? "甲" : "乙";
-                    add(voucherLine(year, month, 40 - n % 37, a, posted, detail, n % 2 ? 0.1 * n : 0, n % 2 ? 0 : 1e16 / n,
-                                    n % 5 ? "假" : "真"));
-                    add(voucherLine(year, month, n % 7, a, posted, n % 4 ? "乙" : "", 0.3, 0.7));
+                    lines.push_back(voucherLine(year, month, 40 - n % 37, a, posted, detail, n % 2 ? 0.1 * n : 0,
+                                                n % 2 ? 0 : 1e16 / n, n % 5 ? "假" : "真"));
+                    lines.push_back(voucherLine(year, month, n % 7, a, posted, n % 4 ? "乙" : "", 0.3, 0.7));
                 }
         // A line deleted after it was written is in no ledger.
-        add(voucherLine(2025, 3, 1, "现金", "现金", "甲", 5000, 0));
+        lines.push_back(voucherLine(2025, 3, 1, "现金", "现金", "甲", 5000, 0));
         rt::TableSession edit;
         ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        {
+            rt::TableBatch batch = edit.batch();
+            for (const VoucherLine& l : lines) ASSERT_TRUE(edit.append(common::RecordCodec<VoucherLine>::values(l)));
+            ASSERT_TRUE(batch.commit());
+        }
         ASSERT_TRUE(edit.last() && edit.deleteCurrent());
         AccountBalanceRow open;
         open.year = 2024;
@@ -220,6 +227,95 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
     EXPECT_TRUE(books.lines.ofPosted("现金").empty());
     EXPECT_TRUE(books.lines.empty());
     EXPECT_FALSE(books.lines.error().empty());
+}
+
+int storeIndexCount(const std::string& path) {
+    int n = 0;
+    for (const std::string& name : testsupport::rawTableIndexes(path)) n += name.rfind("key_", 0) == 0;
+    return n;
+}
+
+// The readers of one year take it from the store's index; what each of them gives is what it gives
+// from the same store without the index, and what the whole store read line by line gives, also
+// where the stored 年 and 月 are no plain whole numbers.
+class IndexedStoreReads : public LedgerReadsTest {
+protected:
+    void SetUp() override {
+        LedgerReadsTest::SetUp();
+        ASSERT_TRUE(createDefaultStatementTemplate(folder()));
+        add(DetailBalanceRow{2024, 12, "现金", "甲", 30, 5, 25, kDebitSide, 0});
+        // Lines of 2024 and 2026 that read as 2025 (a text year, a real just above it) at both ends of
+        // the store, a line of 2025 that reads as none, one just below it, and months that are no
+        // plain whole numbers.
+        testsupport::rawTableSql(ctx_.voucherStorePath,
+                    "UPDATE \"data\" SET \"f1\"='2025' WHERE \"__rid\" IN (3,130);"
+                    "UPDATE \"data\" SET \"f1\"=2025.0000001 WHERE \"__rid\"=352;"
+                    "UPDATE \"data\" SET \"f1\"=NULL WHERE \"__rid\"=121;"
+                    "UPDATE \"data\" SET \"f1\"=2024.9999999 WHERE \"__rid\"=200;"
+                    "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (150,352);"
+                    "UPDATE \"data\" SET \"f2\"='3' WHERE \"__rid\"=160;");
+    }
+
+    // Everything the ledgers, the trial balances, the statements and the carry forward give for 2025.
+    std::vector<std::string> everyReading() {
+        std::vector<std::string> out;
+        auto put = [&](const std::vector<std::string>& v) { out.insert(out.end(), v.begin(), v.end()); };
+        const LedgerBooks books = storeBooks();
+        for (const std::string a : {"现金", "现", ""})
+            for (int month : {1, 3, 12}) {
+                put(shown(buildFirstLevelLedger(books, a, kDebitSide, month)));
+                DetailLedgerQuery q{2025, month, a, "甲", kDebitSide};
+                put(shown(buildDetailLedger(books.lines.ofDetail(a, "甲"), books.openingDetail, q)));
+                put(shown(buildDetailLedger(books.lines.ofPosted(a), books.openingDetail, q)));
+            }
+        for (TrialBalanceKind kind : {TrialBalanceKind::Month, TrialBalanceKind::YearActual, TrialBalanceKind::YearToDate})
+            for (const auto& row : buildTrialBalance(storeBooks(), kind, "2025", "12").rows) put(row);
+        for (StatementKind kind : {StatementKind::BalanceSheet, StatementKind::Income})
+            for (int month : {3, 12}) {
+                const auto t = readStatementTemplate(statementTemplatePath(folder()), kind);
+                rt::TableSession session;
+                StatementValues values;
+                EXPECT_TRUE(computeStatement(session, ctx_, {kind, 2025, month, t.rowCount, t.left.formulas, t.right.formulas},
+                                             &values)
+                                .ok);
+                for (const auto& c : values.columns) put(c.cells);
+            }
+        const CarryPlan plan = planCarryForward(module(), "2025", "12");
+        EXPECT_TRUE(plan.result.ok) << plan.result.message();
+        for (const auto& r : plan.general)
+            for (const rt::Value& v : common::RecordCodec<AccountBalanceRow>::values(r)) out.push_back(v.text());
+        for (const auto& r : plan.detail)
+            for (const rt::Value& v : common::RecordCodec<DetailBalanceRow>::values(r)) out.push_back(v.text());
+        module().session.closeAll();
+        return out;
+    }
+};
+
+TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
+    const std::vector<std::string> indexed = everyReading();
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 2);
+    expectSameLedgers(storeBooks(), wholeYear());
+
+    // The same store as an older program left it: no index, and nothing declared to make one.
+    rt::declareKeyIndexes(voucherLineTable().file, {});
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
+    const std::vector<std::string> plain = everyReading();
+    rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
+    EXPECT_EQ(indexed, plain);
+}
+
+// A data folder made before the index: its store opens, gets the index at its first reading and
+// gives the same books.
+TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
+    const std::vector<std::string> before = everyReading();
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
+    ASSERT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
+    rt::TableSession session;
+    std::string error;
+    EXPECT_TRUE(loadLedgerBooks(session, ctx_, 2025, &error).loaded) << error;
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 2);
+    EXPECT_EQ(everyReading(), before);
 }
 
 }  // namespace

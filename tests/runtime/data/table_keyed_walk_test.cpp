@@ -1,13 +1,12 @@
 // The keyed walk: seek a key, then step through the other records of that key in table order.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
-#include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/raw_table_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -107,16 +106,8 @@ TEST_F(KeyedWalk, HighestWithinKeysFollowsWritesAndSearchesOneIndex) {
     EXPECT_FALSE(db.lastError().empty());
     db.closeAll();
 
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(rt::nativePath(path).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* plan = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw, "EXPLAIN QUERY PLAN SELECT max(\"f2\") FROM \"data\" WHERE \"f1\"=3 AND \"__del\"=0",
-                                 -1, &plan, nullptr),
-              SQLITE_OK);
-    std::string steps;
-    while (sqlite3_step(plan) == SQLITE_ROW) steps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + ";";
-    sqlite3_finalize(plan);
-    sqlite3_close_v2(raw);
+    const std::string steps =
+        testsupport::rawQueryPlan(path, "SELECT max(\"f2\") FROM \"data\" WHERE \"f1\"=3 AND \"__del\"=0");
     EXPECT_NE(steps.find("SEARCH"), std::string::npos) << steps;
     EXPECT_NE(steps.find("INDEX kx_"), std::string::npos) << steps;
     EXPECT_EQ(steps.find("SCAN"), std::string::npos) << steps;

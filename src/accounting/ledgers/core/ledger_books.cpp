@@ -36,6 +36,43 @@ std::string storeError(const std::string& storePath, const std::string& why, boo
     return why.empty() ? "凭证库无法读取" : why;
 }
 
+// A reading of the voucher store that a ledger or statement starts from; "" in *error when it can
+// read every named field. A failure is told in the words an open of the store gives.
+template <size_t N>
+bool storeReadable(const rt::TableReading& reading, const std::string& storePath, const char* const (&names)[N],
+                   std::string& error) {
+    if (!reading.ok()) {
+        const std::string why = rt::exists(storePath) ? reading.error() : "文件不存在";
+        error = storeError(storePath, "打开表（" + rt::nativePath(storePath) + "）失败：" + why, false);
+    } else if (!common::hasFieldsNamed(reading.fields(), std::vector<std::string>(std::begin(names), std::end(names)))) {
+        error = storeError(storePath, {}, true);
+    } else {
+        error.clear();
+    }
+    return error.empty();
+}
+
+bool textKind(rt::FieldKind k) { return k == rt::FieldKind::Text || k == rt::FieldKind::Memo; }
+bool numberKind(rt::FieldKind k) { return k == rt::FieldKind::Int32 || k == rt::FieldKind::Double; }
+
+rt::StoredTest storedTest(rt::StoredTest::Kind kind, const char* field, const std::string& text, double number) {
+    rt::StoredTest t;
+    t.kind = kind;
+    t.field = field;
+    t.text = text;
+    t.number = number;
+    return t;
+}
+
+// The test SQLite runs for the lines of one year, as a Row reads 年: where the store keeps every
+// year, the index on 年 then hands over only that year's part of the store. None for a 年 that is
+// no number field, which every line is then tested for as it is read.
+std::vector<rt::StoredTest> yearTests(const rt::TableReading& reading, int year) {
+    for (const rt::FieldDef& f : reading.fields())
+        if (f.name == kYear && numberKind(f.kind)) return {storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year)};
+    return {};
+}
+
 }  // namespace
 
 std::vector<VoucherLine> readYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
@@ -98,18 +135,6 @@ struct KeptLedgerAccounts {
 
 namespace {
 
-bool textKind(rt::FieldKind k) { return k == rt::FieldKind::Text || k == rt::FieldKind::Memo; }
-bool numberKind(rt::FieldKind k) { return k == rt::FieldKind::Int32 || k == rt::FieldKind::Double; }
-
-rt::StoredTest storedTest(rt::StoredTest::Kind kind, const char* field, const std::string& text, double number) {
-    rt::StoredTest t;
-    t.kind = kind;
-    t.field = field;
-    t.text = text;
-    t.number = number;
-    return t;
-}
-
 }  // namespace
 
 // The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目.
@@ -153,9 +178,7 @@ struct LedgerLines::Source {
             for (const auto& [field, name] : pick.names)
                 if (f.name == field && textKind(f.kind))
                     tests.push_back(storedTest(rt::StoredTest::Kind::TextIs, field, name, 0));
-        for (const rt::FieldDef& f : reading.fields())
-            if (f.name == kYear && numberKind(f.kind))
-                tests.push_back(storedTest(rt::StoredTest::Kind::NumberIs, kYear, {}, year));
+        for (const rt::StoredTest& t : yearTests(reading, year)) tests.push_back(t);
         return tests;
     }
 
@@ -197,7 +220,11 @@ struct LedgerLines::Source {
         follow(reading.stamp());
         for (const auto& [k, kept] : months)
             if (k == key) return kept;
-        const std::vector<rt::StoredTest> tests = storedTests(reading, Pick{{{kFirstLevel, account}}});
+        std::vector<rt::StoredTest> tests = storedTests(reading, Pick{{{kFirstLevel, account}}});
+        // The months after it add nothing; the index leaves them out with the other accounts.
+        for (const rt::FieldDef& f : reading.fields())
+            if (f.name == kMonth && numberKind(f.kind))
+                tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, month));
         std::vector<VoucherLine> lines;
         double debitBefore = 0, creditBefore = 0;
         std::optional<VoucherLineReader> reader;
@@ -350,18 +377,19 @@ std::mutex& keptYearLock() {
 }  // namespace
 
 LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
-    std::string err;
+    (void)session;
+    std::string err, stamp;
     {
-        // The open checks the password and shows that the store is readable, every time.
-        common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-        if (use && !(hasFields(session, kWalkFields) && hasFields(session, kLedgerFields)))
-            err = storeError(ctx.voucherStorePath, err, true);
-        if (!use) err = storeError(ctx.voucherStorePath, err, false);
+        // One reading checks the password and that the store is readable with the fields the
+        // ledgers read, every time, and gives the state of the store the lines are handed out for.
+        const rt::TableReading reading(ctx.voucherStorePath, ctx.tablePassword());
+        if (storeReadable(reading, ctx.voucherStorePath, kWalkFields, err) &&
+            storeReadable(reading, ctx.voucherStorePath, kLedgerFields, err))
+            stamp = reading.stamp();
     }
     if (error) *error = err;
     if (!err.empty()) return {};
     const std::string native = rt::nativePath(ctx.voucherStorePath);
-    const std::string stamp = rt::tableFileStamp(ctx.voucherStorePath);
     std::lock_guard<std::mutex> hold(keptYearLock());
     KeptYear& kept = keptYear();
     if (stamp.empty() || kept.stamp != stamp || kept.store != native || kept.year != year)
@@ -414,33 +442,30 @@ bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx
 
 bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,
                        const std::function<void(const VoucherLine&)>& take, std::string* error) {
+    (void)session;
     std::string err;
-    common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), err);
-    if (use && !hasFields(session, kWalkFields)) err = storeError(ctx.voucherStorePath, err, true);
-    if (use && err.empty()) {
-        // Positions once: every row of one walk has the same layout.
-        int at[8] = {};
+    rt::TableReading reading(ctx.voucherStorePath, ctx.tablePassword());
+    if (storeReadable(reading, ctx.voucherStorePath, kWalkFields, err)) {
+        // The year's lines alone, and of them the fields the sums read, at the positions of the list.
         VoucherLine l;
-        const int walked = session.countWhere([&](const rt::Row& row) {
-            if (!at[0]) {
-                const char* names[] = {kYear, kMonth, kFirstLevel, kPostedAccount, kDetail, kDebit, kCredit, kDirection};
-                for (int i = 0; i < 8; ++i) at[i] = row.position(names[i]);
-            }
-            if (!sameNumber(row.get(at[0]).number(), year)) return false;
-            l.year = row.get(at[0]).integer();
-            l.month = row.get(at[1]).integer();
-            l.firstLevel = row.get(at[2]).text();
-            l.posted = row.get(at[3]).text();
-            l.detail = row.get(at[4]).text();
-            l.debit = row.get(at[5]).number();
-            l.credit = row.get(at[6]).number();
-            l.direction = row.get(at[7]).text();
-            take(l);
-            return false;
-        });
-        if (walked < 0) err = storeError(ctx.voucherStorePath, session.lastError(), false);
+        const bool walked = reading.walk(
+            yearTests(reading, year),
+            [&](const rt::Row& row) {
+                const rt::Value y = row.get(1);
+                if (!sameNumber(y.number(), year)) return;
+                l.year = y.integer();
+                l.month = row.get(2).integer();
+                l.firstLevel = row.get(3).text();
+                l.posted = row.get(4).text();
+                l.detail = row.get(5).text();
+                l.debit = row.get(6).number();
+                l.credit = row.get(7).number();
+                l.direction = row.get(8).text();
+                take(l);
+            },
+            std::vector<std::string>(std::begin(kWalkFields), std::end(kWalkFields)));
+        if (!walked) err = storeError(ctx.voucherStorePath, reading.error(), false);
     }
-    if (!use) err = storeError(ctx.voucherStorePath, err, false);
     if (error) *error = err;
     return err.empty();
 }

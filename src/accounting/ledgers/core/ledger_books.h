@@ -85,7 +85,8 @@ struct LedgerBooks {
 // True when a number read from a table stands for the whole number n (within 1e-7).
 bool sameNumber(double value, double n);
 
-// The year's voucher lines, in store order; empty with *error set when the store cannot be read.
+// The year's voucher lines, in store order, each line of the store read and its 年 tested as it
+// is read; empty with *error set when the store cannot be read.
 std::vector<VoucherLine> readYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
                                        std::string* error = nullptr);
 
@@ -106,8 +107,8 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
 
 // Hands each of the year's voucher lines to `take`, in store order, with only the fields the
 // period sums read: 年, 月, 总账科目, 核算科目, 明细科目, 借方金额, 贷方金额 and 方向. Nothing is kept,
-// so a year of books costs one walk of the store. False (and *error set) when the store cannot
-// be read.
+// so a year of books costs one walk of the year's part of the store, in one consistent reading.
+// False (and *error set) when the store cannot be read.
 bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,
                        const std::function<void(const VoucherLine&)>& take, std::string* error = nullptr);
 

@@ -1,0 +1,229 @@
+// Key indexes declared for the files of one name: every file of that name gets them, whether it is
+// built now or was made before and is opened now, and a walk they serve hands out exactly the
+// records its tests pass, whatever the stored values look like.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "support/raw_table_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using rt::FieldKind;
+using rt::StoredTest;
+using rt::Value;
+
+constexpr const char* kName = "keyed.edb";
+
+const std::vector<rt::FieldDef>& keyedFields() {
+    static const std::vector<rt::FieldDef> f = {
+        {"Y", FieldKind::Int32}, {"M", FieldKind::Int32}, {"NO", FieldKind::Int32}, {"A", FieldKind::Text, 8}};
+    return f;
+}
+
+const std::vector<std::string> kBoth = {"key_0_1_2", "key_0_1_3"};
+
+class KeyIndexes : public ::testing::Test {
+protected:
+    void SetUp() override { declare(); }
+    void TearDown() override { rt::declareKeyIndexes(kName, {}); }
+    static void declare() { rt::declareKeyIndexes(kName, {{"Y", "M", "NO"}, {"Y", "M", "A"}}); }
+
+    // A file of the name made while nothing was declared, as by an older program.
+    std::string oldFile(const std::string& folder, const std::vector<std::vector<Value>>& rows = {{2025, 1, 1, "a"}}) {
+        rt::declareKeyIndexes(kName, {});
+        const std::string path = dir.file(folder) + "\\" + kName;
+        rt::createFolder(dir.file(folder));
+        rt::TableSession s;
+        EXPECT_TRUE(s.createTable(path, keyedFields()));
+        EXPECT_TRUE(s.open(path, ""));
+        for (const auto& r : rows) EXPECT_TRUE(s.append(r));
+        s.closeAll();
+        declare();
+        return path;
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
+    rt::TableSession s;
+    const std::string fresh = dir.file(kName);
+    ASSERT_TRUE(s.createTable(fresh, keyedFields()));
+    EXPECT_EQ(testsupport::rawTableIndexes(fresh), kBoth);
+    // Files of other names, and a file lacking a field of one index, get only what they can have.
+    const std::string other = dir.file("other.edb");
+    ASSERT_TRUE(s.createTable(other, keyedFields()));
+    EXPECT_TRUE(testsupport::rawTableIndexes(other).empty());
+    rt::createFolder(dir.file("few"));
+    const std::string fewer = dir.file("few") + "\\" + kName;
+    ASSERT_TRUE(s.createTable(fewer, {{"Y", FieldKind::Int32}, {"M", FieldKind::Int32}, {"NO", FieldKind::Int32}}));
+    EXPECT_EQ(testsupport::rawTableIndexes(fewer), std::vector<std::string>{"key_0_1_2"});
+
+    // An older file gains them at its first open, by a session or by a reading, with its records as
+    // they were; a plain copy of it carries them, and so do the writes and the pack.
+    const std::string opened = oldFile("a", {{2025, 1, 1, "a"}, {2024, 2, 2, "b"}});
+    EXPECT_TRUE(testsupport::rawTableIndexes(opened).empty());
+    ASSERT_TRUE(s.open(opened, ""));
+    EXPECT_EQ(testsupport::rawTableIndexes(opened), kBoth);
+    EXPECT_EQ(s.recordCount(), 2);
+    ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("Y") == 2024; }), 1);
+    ASSERT_TRUE(s.pack());
+    ASSERT_TRUE(s.append({2026, 3, 3, "c"}));
+    s.closeAll();
+    EXPECT_EQ(testsupport::rawTableIndexes(opened), kBoth);
+    const std::string read = oldFile("b");
+    {
+        rt::TableReading reading(read, "");
+        ASSERT_TRUE(reading.ok()) << reading.error();
+    }
+    EXPECT_EQ(testsupport::rawTableIndexes(read), kBoth);
+    rt::createFolder(dir.file("c"));
+    ASSERT_TRUE(rt::copyFile(read, dir.file("c") + "\\" + kName));
+    EXPECT_EQ(testsupport::rawTableIndexes(dir.file("c") + "\\" + kName), kBoth);
+
+    // Every copy that writes a new file of the name builds them over the records it copied.
+    ASSERT_TRUE(s.open(opened, ""));
+    rt::createFolder(dir.file("d"));
+    rt::createFolder(dir.file("e"));
+    ASSERT_EQ(s.copyRecordsTo(dir.file("d") + "\\" + kName), 2);
+    ASSERT_EQ(s.sortTo(dir.file("e") + "\\" + kName, "A"), 2);
+    s.closeAll();
+    EXPECT_EQ(testsupport::rawTableIndexes(dir.file("d") + "\\" + kName), kBoth);
+    EXPECT_EQ(testsupport::rawTableIndexes(dir.file("e") + "\\" + kName), kBoth);
+}
+
+// A file held in a transaction of this process is not changed by an open elsewhere; it gets the
+// indexes at an open once the transaction is over.
+TEST_F(KeyIndexes, AFileInATransactionIsLeftForALaterOpen) {
+    const std::string path = oldFile("t");
+    rt::TableSession writer, reader;
+    {
+        rt::TableTransaction tx = writer.transaction({path});
+        ASSERT_TRUE(tx.active()) << tx.lastError();
+        ASSERT_TRUE(reader.open(path, ""));
+        reader.closeAll();
+        EXPECT_TRUE(testsupport::rawTableIndexes(path).empty());
+    }
+    ASSERT_TRUE(reader.open(path, ""));
+    EXPECT_EQ(testsupport::rawTableIndexes(path), kBoth);
+}
+
+// The highest number of a month comes from the declared index, and the index the question made
+// for itself before the declaration goes once the declared one stands in for it.
+TEST_F(KeyIndexes, TheHighestWithinKeysUsesTheDeclaredIndex) {
+    rt::declareKeyIndexes(kName, {});
+    const std::string path = dir.file(kName);
+    rt::TableSession s;
+    ASSERT_TRUE(s.createTable(path, keyedFields()));
+    ASSERT_TRUE(s.open(path, ""));
+    for (const auto& r : std::vector<std::vector<Value>>{{2025, 3, 7}, {2025, 3, 9}, {2025, 4, 12}, {2024, 3, 30}})
+        ASSERT_TRUE(s.append(r));
+    EXPECT_EQ(s.highestWhereEqual({{"Y", 2025}, {"M", 3}}, "NO").value, 9);
+    s.closeAll();
+    EXPECT_EQ(testsupport::rawTableIndexes(path), std::vector<std::string>{"kx_0_1_2"});
+    declare();
+    ASSERT_TRUE(s.open(path, ""));
+    EXPECT_EQ(testsupport::rawTableIndexes(path), kBoth);
+    // A deleted record at the top of the run is passed over; a run of none finds nothing.
+    ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("NO") == 9; }), 1);
+    EXPECT_EQ(s.highestWhereEqual({{"Y", 2025}, {"M", 3}}, "NO").value, 7);
+    EXPECT_FALSE(s.highestWhereEqual({{"Y", 2025}, {"M", 5}}, "NO").found);
+    EXPECT_TRUE(s.lastError().empty()) << s.lastError();
+    s.closeAll();
+
+    const std::string steps = testsupport::rawQueryPlan(
+        path, "SELECT \"f3\" FROM \"data\" INDEXED BY \"key_0_1_2\" WHERE \"f1\"=1 AND \"f2\"=3 AND \"__del\"=0 "
+              "ORDER BY \"f3\" DESC LIMIT 1");
+    EXPECT_NE(steps.find("SEARCH"), std::string::npos) << steps;
+    EXPECT_EQ(steps.find("TEMP"), std::string::npos) << steps;
+}
+
+// Stored values the layer reads as a whole number of another kind: a walk of one number that the
+// index serves hands out exactly the records the same tests pass on the records as read, the same
+// as the walk of the same file without the index.
+TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
+    const std::string path = dir.file(kName);
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.createTable(path, keyedFields()));
+        ASSERT_TRUE(s.open(path, ""));
+        for (int n = 1; n <= 30; ++n) ASSERT_TRUE(s.append({2023 + n % 4, 1 + n % 12, n, n % 3 ? "a" : "b"}));
+    }
+    // The odd values, at both ends of the file and between.
+    const std::vector<std::pair<int, std::string>> odd = {
+        {1, "NULL"},         {2, "'2025'"},      {3, "' 2025'"},     {5, "'2025.7'"},   {8, "X'32303235'"},
+        {9, "2025.0000001"}, {11, "2025.9"},     {12, "2026.0"},     {14, "2024.9999999"}, {15, "-0.5"},
+        {17, "0.7"},         {18, "5000000000"}, {20, "-2025.5"},    {21, "2147483647"}, {23, "-1"},
+        {25, "''"},          {27, "'abc'"},      {30, "0"}};
+    for (const auto& [rid, value] : odd)
+        testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=" + value + " WHERE \"__rid\"=" + std::to_string(rid));
+    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9);"
+                                   "UPDATE \"data\" SET \"f4\"=X'61' WHERE \"__rid\"=6;"
+                                   "UPDATE \"data\" SET \"f4\"=NULL WHERE \"__rid\" IN (10,26)");
+
+    auto numbers = [&](const std::vector<StoredTest>& tests) {
+        std::vector<int> out;
+        rt::TableReading reading(path, "");
+        EXPECT_TRUE(reading.ok()) << reading.error();
+        EXPECT_TRUE(reading.walk(tests, [&](const rt::Row& row) { out.push_back(row.integer("NO")); }));
+        return out;
+    };
+    auto passing = [&](const std::vector<StoredTest>& tests) {
+        std::vector<int> out;
+        rt::TableSession s;
+        EXPECT_TRUE(s.open(path, ""));
+        s.countWhere([&](const rt::Row& row) {
+            if (std::all_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.passes(row); }))
+                out.push_back(row.integer("NO"));
+            return false;
+        });
+        return out;
+    };
+    auto numberIs = [](const char* field, double n) {
+        StoredTest t;
+        t.kind = StoredTest::Kind::NumberIs;
+        t.field = field;
+        t.number = n;
+        return t;
+    };
+    StoredTest textA;
+    textA.kind = StoredTest::Kind::TextIs;
+    textA.field = "A";
+    textA.text = "a";
+    std::vector<std::vector<StoredTest>> cases;
+    for (double n : {2025.0, 2024.0, 2026.0, 2023.0, 0.0, -1.0, -2025.0, 2147483647.0, -2147483648.0, 2025.00000001,
+                     2025.5, 1e10})
+        cases.push_back({numberIs("Y", n)});
+    cases.push_back({numberIs("Y", 2025), numberIs("M", 12)});
+    cases.push_back({textA, numberIs("Y", 2025)});
+    StoredTest upToJune;
+    upToJune.kind = StoredTest::Kind::NumberAtMost;
+    upToJune.field = "M";
+    upToJune.number = 6;
+    cases.push_back({numberIs("Y", 2025), upToJune, textA});
+    cases.push_back({numberIs("Y", 0), upToJune});
+    StoredTest noText = textA;
+    noText.text.clear();
+    cases.push_back({numberIs("Y", 2025), noText});
+
+    std::vector<std::vector<int>> withIndex;
+    for (const auto& tests : cases) {
+        SCOPED_TRACE(tests.front().field + " " + std::to_string(tests.front().number));
+        withIndex.push_back(numbers(tests));
+        EXPECT_EQ(withIndex.back(), passing(tests));
+    }
+    EXPECT_EQ(withIndex[0], (std::vector<int>{2, 3, 5, 6, 8, 9, 10, 11, 22, 26}));
+    ASSERT_EQ(testsupport::rawTableIndexes(path), kBoth);
+    rt::declareKeyIndexes(kName, {});
+    testsupport::rawTableSql(path, "DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"");
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(numbers(cases[i]), withIndex[i]) << i;
+}
+
+}  // namespace
