@@ -63,6 +63,17 @@ std::string flagItem(const std::string& flags, int k) {
     return std::string(flagOf(items.data(), static_cast<int>(items.size()), k));
 }
 
+bool keptPerParameterCell(const std::string& flags, int levelOneValues, int levelTwoValues) {
+    return flagItem(flags, 1) != "0" && levelOneValues > 0 && levelTwoValues > 0;
+}
+
+bool keptPerParameterCell(const std::string& flags, const std::string& header) {
+    // A non-empty list holds at least one value; only whether there is one matters here.
+    const bool levelOne = !common::splitItemView(header, 1, "&").empty();
+    const bool levelTwo = !common::splitItemView(header, 2, "&").empty();
+    return keptPerParameterCell(flags, levelOne ? 1 : 0, levelTwo ? 1 : 0);
+}
+
 std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
     if (unitList.empty()) return "";
     std::string_view base;

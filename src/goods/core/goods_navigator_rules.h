@@ -32,6 +32,15 @@ bool fillGoodsWorkTable(rt::TableSession& session, const std::string& workTableP
 // Item k (1-based) of the "|"-joined flags; a missing item counts as "0".
 std::string flagItem(const std::string& flags, int k);
 
+// Whether a goods keeps its stock per parameter cell: 数量 ticked (flag item 1 not "0") and its
+// parameters giving at least one combination, a level-1 and a level-2 value. A goods ticked but
+// without a combination has no cell to hold a figure, so it keeps one figure as a plain goods
+// does; that figure is the grand total of its matrix of no cells. Every reader and writer of
+// per-cell stock asks this, so the sheet, a bill and the editor agree on what is stored.
+bool keptPerParameterCell(const std::string& flags, int levelOneValues, int levelTwoValues);
+// The same from the goods' 表头: the level-1 values, "&", the level-2 values, each "!"-joined.
+bool keptPerParameterCell(const std::string& flags, const std::string& header);
+
 std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
 std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
 

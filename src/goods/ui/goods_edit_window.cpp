@@ -325,9 +325,14 @@ void GoodsEditWindow::showGoodsParameters() {
 }
 
 void GoodsEditWindow::showSummaryTotals() {
-    if (!workingFlags_.empty() && workingFlags_[0] == '2')
-        buildMatrixGrid(*summaryGrid_, managedTexts_.empty() ? std::string() : managedTexts_[0], "",
-                        kMatrixTotalsMode, "&", "!", parameterKinds_, parameterPositionTitles_, "!");
+    if (workingFlags_.empty() || workingFlags_[0] != '2') return;
+    const std::string stored = managedTexts_.empty() ? std::string() : managedTexts_[0];
+    buildMatrixGrid(*summaryGrid_, stored, "", kMatrixTotalsMode, "&", "!", parameterKinds_,
+                    parameterPositionTitles_, "!");
+    // Without a combination the goods keeps one figure, which is its grand total: the matrix has
+    // no cell to sum it from.
+    if (!keptPerParameterCell(workingFlags_, parameterKinds_.empty() ? 0 : 1, parameterPositionTitles_.empty() ? 0 : 1))
+        summaryGrid_->setText(summaryGrid_->rowCount() - 1, summaryGrid_->colCount() - 1, stored);
 }
 
 void GoodsEditWindow::takeStoredStock(int workRecord, const std::string& goodsCode) {

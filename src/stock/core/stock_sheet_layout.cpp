@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "goods/goods.h"
 #include "runtime/data/text_helpers.h"
 
 namespace stock {
@@ -23,14 +24,6 @@ int columnWidthFor(const std::vector<std::string>& texts, double perByte) {
     return std::max(50, static_cast<int>(perByte * bytes));
 }
 
-// A goods kept per parameter cell needs a combination to hold a figure. One saved with 数量
-// ticked but no parameter has none: it is kept as one figure, as a plain goods is, so what is
-// typed has a row to go into and a field to be stored in. Its single figure is the grand total
-// of a matrix of no cells, which is what the readers of per-cell stock take from it.
-bool keptAsMatrix(const std::string& flags, int a, int b) {
-    return flagChar(flags, kQuantityFlag) != "0" && a > 0 && b > 0;
-}
-
 }  // namespace
 
 StockSheetLayout stockSheetLayoutOf(const std::string& flags, const std::string& header, const std::string& content,
@@ -39,7 +32,7 @@ StockSheetLayout stockSheetLayoutOf(const std::string& flags, const std::string&
     const ParameterAxes axes = parameterAxesOf(header);
     layout.a = axes.a();
     layout.b = axes.b();
-    if (!keptAsMatrix(flags, layout.a, layout.b)) {
+    if (!goods::keptPerParameterCell(flags, layout.a, layout.b)) {
         layout.rows.push_back({1, 1, "综合", "综合", false});
         return layout;
     }
@@ -76,7 +69,7 @@ std::vector<std::string> columnCellsOf(const StockSheetLayout& layout, const std
 }
 
 StockSheetValues stockSheetValuesOf(const std::string& flags, int a, int b, const SheetColumns& c) {
-    const bool matrix = keptAsMatrix(flags, a, b);
+    const bool matrix = goods::keptPerParameterCell(flags, a, b);
     auto first = [](const std::vector<std::string>& column) { return column.empty() ? std::string() : column.front(); };
     auto value = [&](const std::vector<std::string>& column, bool perCell) {
         return matrix && perCell ? stockMatrixText(column, a, b) : first(column);

@@ -15,6 +15,11 @@ BillLine filledLine(const std::string& flags = detailtest::kPlainFlags) {
     BillLine l(kBillLineColumnCount);
     l[kColGoodsCode] = "P1";
     l[kColFlags] = flags;
+    // A colour-and-size line carries the titles of its goods' matrix, as the detail gives them.
+    if (flags != detailtest::kPlainFlags) {
+        l[kColRowTitle] = "红!蓝";
+        l[kColColumnTitle] = "S!M!L";
+    }
     l[kColStockQuantity] = "3";
     l[kColStockAmount] = "10";
     l[kColPrice] = "20";

@@ -5,7 +5,10 @@
 #include "bills/core/detail/detail_kits.h"
 #include "bills/core/detail/detail_lines.h"
 #include "common/core/text_items.h"
+#include "bills/core/posting/stock_posting.h"
 #include "detail_fixture.h"
+#include "posting_bill_builder.h"
+#include "runtime/data/text_helpers.h"
 
 namespace {
 
@@ -284,3 +287,51 @@ TEST_F(DetailKitTest, AKitLineCarriesItsComponentTexts) {
 }
 
 }  // namespace
+
+// A goods saved with 数量 and 金额 ticked but no parameter keeps one figure: the detail puts it on
+// a bill as a plain goods, at the cost its figures give, and posting moves that figure.
+TEST_F(DetailLinesTest, AGoodsWithoutCombinationsGoesOnABillAndPostsAsAPlainGoods) {
+    using namespace goods;
+    addGoods({{kGoodsCode, "D1"}, {kGoodsName, "帆布包"}, {kGoodsCategory, "鞋"}, {kGoodsFlags, "2|1|0|0|0|0|0|0"},
+              {kGoodsUnits, "个"}, {kGoodsHeader, "&"}, {kGoodsPrice, "30"}, {kGoodsTotalQuantity, "12"},
+              {kGoodsTotalAmount, "240"}, {stockQuantityField("401"), "12"}, {stockAmountField("401"), "240"}});
+    ASSERT_TRUE(fx_.open(goodsPath(), password_));
+    ASSERT_TRUE(fx_.createIndex(std::string(kGoodsFolder) + "\\" + posting::kGoodsCodeIndex, kGoodsCode));
+    fx_.close(goodsPath());
+    const DetailGoods g = *lookupByField(session_, tables(), "商品编号", "D1", 1).goods;
+    struct Road {
+        const char* name;
+        int group, type;
+        const char* quantity;
+        const char *stock, *amount;
+    } roads[] = {{"a retail sale of 2", 1, 1, "2", "10", "200"}, {"a purchase of 3 at 30", 2, 5, "3", "13", "290"}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        std::vector<BillLine> lines;
+        const LineBuild built = addLineByField(lines, g, context(road.group, road.type));
+        ASSERT_TRUE(built.result.ok) << built.result.message();
+        ASSERT_EQ(lines.size(), 1u);
+        const BillLine& l = lines[0];
+        EXPECT_FALSE(isMatrixLine(l));
+        EXPECT_EQ(l[kColColour], "综合");
+        EXPECT_EQ(l[kColSize], "综合");
+        EXPECT_EQ(l[kColMatrixRow], "1");
+        EXPECT_EQ(l[kColMatrixCol], "1");
+        if (road.group == 1) EXPECT_EQ(l[kColBaseCost], "20");  // 240 over 12
+        posting::PostingBill b = postingtest::bill(road.type);
+        posting::BillLine p{};
+        for (size_t k = 0; k < p.size() && k < l.size(); ++k) p[k] = l[k];
+        p[kColBaseQuantity] = road.quantity;
+        p[kColAmount] = rt::numberText(rt::textToNumber(road.quantity) * 30);
+        b.lines = {p};
+        b.warehouseCode = "401";
+        rt::TableSession s;
+        ASSERT_TRUE(posting::postStock(s, goodsPath(), password_, b).ok);
+        s.closeAll();
+        const DetailGoods after = *lookupByField(session_, tables(), "商品编号", "D1", 1).goods;
+        EXPECT_EQ(after.stockQuantity, road.stock);
+        EXPECT_EQ(after.stockAmount, road.amount);
+        EXPECT_EQ(after.totalQuantity, road.stock);
+        EXPECT_EQ(after.totalAmount, road.amount);
+    }
+}

@@ -273,6 +273,8 @@ TEST_F(CheckoutEntryTest, AColourBySizeLineWithoutItsCellIsNamedAndWaitsOnItsEmp
         bills::BillLine l(bills::kBillLineColumnCount);
         l[bills::kColGoodsName] = "纯棉T恤";
         l[bills::kColFlags] = "2|1|0|0|0|0|0|0";
+        l[bills::kColRowTitle] = "白!黑";
+        l[bills::kColColumnTitle] = "S!M";
         return l;
     };
     struct Case {

@@ -287,6 +287,8 @@ TEST_F(BillWindowPickers, CheckoutChecksTypeAndLinesThenRoutesTheBill) {
     // A colour-by-size goods whose cell was never chosen: named, and the cursor on its colour.
     grid("物流高级表").setText(2, bills::kColMatrixCol, "1");
     grid("物流高级表").setText(2, bills::kColFlags, "2|1|0|0|0|0|0|0");
+    grid("物流高级表").setText(2, bills::kColRowTitle, "白!黑");
+    grid("物流高级表").setText(2, bills::kColColumnTitle, "S!M");
     grid("物流高级表").setText(2, bills::kColColour, "");
     grid("物流高级表").setCursor(1, 0);
     {

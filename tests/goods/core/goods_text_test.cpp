@@ -87,6 +87,28 @@ TEST(ExtensionFlags, EightItemsWithManagedColumnsOnlyUnderQuantity) {
     for (const auto& c : cases) EXPECT_EQ(goods::buildExtensionFlags(c.checks), c.flags);
 }
 
+// Stock is kept per parameter cell only when 数量 is ticked and the parameters give a combination;
+// otherwise the goods keeps one figure.
+TEST(ExtensionFlags, StockIsKeptPerCellOnlyWithQuantityTickedAndACombination) {
+    const struct {
+        const char *flags, *header;
+        bool perCell;
+    } cases[] = {
+        {"1|0|0|0|0|0|0|0", "红!蓝&S!M", true},   {"2|1|0|0|0|0|0|0", "红&S", true},
+        {"0|1|1|1|1|0|0|0", "红!蓝&S!M", false},  {"2|1|0|0|0|0|0|0", "&", false},
+        {"2|1|0|0|0|0|0|0", "", false},            {"2|1|0|0|0|0|0|0", "红", false},
+        {"2|1|0|0|0|0|0|0", "&S!M", false},        {"", "红&S", false},
+        {"2 |1", "红&S", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flags) + " / " + c.header);
+        EXPECT_EQ(goods::keptPerParameterCell(c.flags, c.header), c.perCell);
+    }
+    EXPECT_TRUE(goods::keptPerParameterCell("1|0", 2, 3));
+    EXPECT_FALSE(goods::keptPerParameterCell("1|0", 2, 0));
+    EXPECT_FALSE(goods::keptPerParameterCell("1|0", 0, 3));
+}
+
 TEST(UnitListText, OneUnitAloneSeveralNeedAFactorOfOne) {
     std::string problem;
     EXPECT_EQ(goods::buildUnitListText({{"件", ""}}, &problem), "件");

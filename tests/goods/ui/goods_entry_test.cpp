@@ -8,6 +8,7 @@
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_module.h"
 #include "goods/core/goods_navigator_rules.h"
+#include "runtime/data/text_helpers.h"
 #include "goods/ui/goods_navigator_window.h"
 #include "common/ui/column_widths.h"
 #include "common/ui/shared_dialogs.h"
@@ -374,6 +375,21 @@ TEST_F(GoodsEntryTest, ParametersEnteredInTheEditorAreSaved) {
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.at(kGoodsHeader), "颜色&1!2");
     EXPECT_EQ(saved.at(kGoodsContent), "红!蓝! &!! ");
+}
+
+// A goods saved with 数量 ticked but no parameter keeps one figure; the editor's totals show it
+// as the grand total rather than the sum of a matrix of no cells.
+TEST_F(GoodsEntryTest, TheTotalsOfAGoodsWithoutParametersShowItsStoredFigure) {
+    addGoods({{kGoodsCategory, "服装\\女士服装"}, {kGoodsCode, "14101"}, {kGoodsName, "帆布包"},
+              {kGoodsFlags, "2|1|0|0|0|0|0|0"}, {kGoodsUnits, "个"}, {kGoodsHeader, "&"}, {"K401数量", "12"},
+              {"K401金额", "240"}, {kGoodsTotalQuantity, "12"}, {kGoodsTotalAmount, "240"}});
+    choose(kWomen);
+    nav_->runButton(2);
+    ASSERT_NE(nav_->editor(), nullptr);
+    ASSERT_EQ(box("名称框")->text().toStdString(), "帆布包");
+    auto* totals = control<rt::Grid>("总数量表");
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(rt::textToNumber(totals->text(totals->rowCount() - 1, totals->colCount() - 1)), 12);
 }
 
 // A new unit row opens the unit picker under it; only a leaf name fills the cursor cell.

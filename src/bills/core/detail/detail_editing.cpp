@@ -84,7 +84,7 @@ CellEditResult applyMatrixChoice(std::vector<BillLine>& lines, int index, int co
     if (sales && !isKitGoods(flags)) {
         setSalesPriceAndCost(kept, R, C, context);
         out.build.result = emptyCellPriceNotice(kept);
-    } else if (sales && isMatrixGoods(flags)) {
+    } else if (sales && isMatrixLine(kept)) {
         const RuleResult kit = setKitColumns(kept, matrixCell(R, C, cellOf(kept, kColTotalQuantity)), context);
         if (!kit.ok) {
             lines.erase(lines.begin() + index);
@@ -332,7 +332,7 @@ WaitingCell firstLineWithoutCell(const std::vector<BillLine>& lines) {
     WaitingCell out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const BillLine& line = lines[i];
-        if (!isMatrixGoods(cellOf(line, kColFlags))) continue;
+        if (!isMatrixLine(line)) continue;
         const bool noColour = cellOf(line, kColColour).empty(), noSize = cellOf(line, kColSize).empty();
         if (!noColour && !noSize) continue;
         out.index = static_cast<int>(i);

@@ -1,5 +1,7 @@
 #include "bills/core/detail/detail_goods.h"
 
+#include "bills/core/entry/bill_lines.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -128,7 +130,12 @@ DetailGoods goodsOfNavigatorRow(const std::vector<std::string>& row) {
     return g;
 }
 
-bool isMatrixGoods(const std::string& flags) { return goods::flagItem(flags, 1) != "0"; }
+bool isMatrixGoods(const DetailGoods& g) { return goods::keptPerParameterCell(g.flags, g.header); }
+bool isMatrixLine(const std::vector<std::string>& line) {
+    auto cell = [&](int c) { return c < static_cast<int>(line.size()) ? line[static_cast<size_t>(c)] : std::string(); };
+    return goods::keptPerParameterCell(cell(kColFlags), cell(kColRowTitle).empty() ? 0 : 1,
+                                       cell(kColColumnTitle).empty() ? 0 : 1);
+}
 bool isKitGoods(const std::string& flags) { return goods::flagItem(flags, 8) == "1"; }
 bool isDiscontinued(const std::string& flags) { return goods::flagItem(flags, 7) == "1"; }
 
@@ -236,10 +243,10 @@ std::string matrixCell(int r, int c, const std::string& text) {
     return cells[static_cast<size_t>(c - 1)];
 }
 
-double unitCost(const std::string& flags, const std::string& quantityText, const std::string& amountText, int r,
-                int c) {
+double unitCost(const std::string& flags, bool perCell, const std::string& quantityText, const std::string& amountText,
+                int r, int c) {
     double q = 0, a = 0;
-    if (goods::flagItem(flags, 1) == "0") {
+    if (!perCell) {
         q = rt::textToNumber(quantityText);
         a = rt::textToNumber(amountText);
     } else if (goods::flagItem(flags, 2) != "1") {

@@ -59,7 +59,12 @@ std::vector<std::string> navigatorRowOf(DetailGoods&& goods);
 DetailGoods goodsOfNavigatorRow(const std::vector<std::string>& row);
 
 // Flags read as the goods catalogue reads them: item k of 扩展方式, a missing item "0".
-bool isMatrixGoods(const std::string& flags);  // item 1 is not "0"
+// A goods kept per parameter cell (goods::keptPerParameterCell) goes on a bill as one cell of its
+// matrix, picked by colour and size; any other goods, one ticked 数量 but without a combination
+// too, as its one figure.
+bool isMatrixGoods(const DetailGoods& goods);
+// The same for a bill line, from its flags and the level-1 and level-2 titles the goods gave it.
+bool isMatrixLine(const std::vector<std::string>& line);
 bool isKitGoods(const std::string& flags);     // item 8 is "1"
 bool isDiscontinued(const std::string& flags); // item 7 is "1"
 
@@ -126,10 +131,10 @@ std::optional<DetailGoods> findGoodsByCode(rt::TableSession& session, const Deta
 std::string matrixCell(int r, int c, const std::string& text);
 
 // Cost per base unit of a goods at matrix cell (r, c): the amount over the quantity to 2 decimals,
-// 0 for a quantity of 0. A plain goods (flag item 1 "0") reads both texts whole; a matrix goods
+// 0 for a quantity of 0. A goods not kept per cell (perCell false) reads both texts whole; a matrix goods
 // without an amount per cell (item 2 not "1") divides its amount by the grand total of the
 // quantity matrix (the part after its last "!"); otherwise both cells (r, c) are read.
-double unitCost(const std::string& flags, const std::string& quantityText, const std::string& amountText, int r,
+double unitCost(const std::string& flags, bool perCell, const std::string& quantityText, const std::string& amountText, int r,
                 int c);
 
 // Refusal of a goods the group may not take, "" when it may (sales: no discontinued goods;

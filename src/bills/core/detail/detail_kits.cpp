@@ -100,7 +100,7 @@ KitResult expandBundle(const std::string& composition, const KitContext& context
         l[6] = goods::baseUnitOf(g->units, "&", "!");
 
         std::string qText = g->totalQuantity, aText = g->totalAmount;
-        if (isMatrixGoods(flags)) {
+        if (goods::keptPerParameterCell(flags, g->header)) {
             if (goods::flagItem(flags, 2) == "1") {
                 qText = g->stockQuantity;
                 aText = g->stockAmount;
@@ -116,7 +116,7 @@ KitResult expandBundle(const std::string& composition, const KitContext& context
             s[5] = l[4] = titleOr(columnTitles, c);
         }
         const double q = rt::textToNumber(f[3]);  // per kit, as stored: 0.5 stays 0.5
-        const double t = unitCost(flags, qText, aText, r, c) * q;
+        const double t = unitCost(flags, goods::keptPerParameterCell(flags, g->header), qText, aText, r, c) * q;
         s[3] = l[8] = rt::numberText(t);
         const std::string p = goods::flagItem(flags, 3) == "1" ? matrixCell(r, c, g->price) : g->price;
         const std::string v = rt::numberText(rt::textToNumber(p) * q);

@@ -146,7 +146,7 @@ void setSalesPriceAndCost(BillLine& line, int r, int c, const DetailLineContext&
     const std::string flags = cellOf(line, kColFlags);
     at(line, kColBasePrice) = cellPrice(flags, cellOf(line, kColPrice), r, c);
     at(line, kColBaseCost) = rt::numberText(
-        unitCost(flags, cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
+        unitCost(flags, isMatrixLine(line), cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
     setCommissionFromText(line, r, c, context);
 }
 
@@ -163,7 +163,7 @@ void setCostPrice(BillLine& line, int r, int c) {
     const std::string flags = cellOf(line, kColFlags);
     at(line, kColBasePrice) = cellPrice(flags, cellOf(line, kColPrice), r, c);
     const std::string cost =
-        rt::numberText(unitCost(flags, cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
+        rt::numberText(unitCost(flags, isMatrixLine(line), cellOf(line, kColStockQuantity), cellOf(line, kColStockAmount), r, c));
     at(line, kColBaseCost) = cost;
     at(line, kColUnitPrice) = cost;
     at(line, kColBasePrice) = cost;
@@ -201,7 +201,7 @@ LineBuild addLineByItemNumber(std::vector<BillLine>& lines, const GoodsLookup& h
     at(line, kColMatrixCol) = std::to_string(c);
     at(line, kColLevel2Name) = g.content;
     at(line, kColAllDetails) = g.picture;
-    at(line, kColCellDetails) = isMatrixGoods(g.flags) ? matrixCell(r, c, g.picture) : g.picture;
+    at(line, kColCellDetails) = isMatrixGoods(g) ? matrixCell(r, c, g.picture) : g.picture;
     if (context.group == 1) applyCommissionScheme(line, context);
     setDiscount(line, context);
 
@@ -217,7 +217,7 @@ LineBuild addLineByItemNumber(std::vector<BillLine>& lines, const GoodsLookup& h
     if (salesType(context.type) && isKitGoods(g.flags)) {
         if (common::trimSpaces(g.totalQuantity).empty()) return removedSilently(lines, index);
         const std::string composition =
-            isMatrixGoods(g.flags) ? matrixCell(r, c, g.totalQuantity) : g.totalQuantity;
+            isMatrixGoods(g) ? matrixCell(r, c, g.totalQuantity) : g.totalQuantity;
         const RuleResult kit = setKitColumns(kept, composition, context);
         if (!kit.ok) return refused(lines, index, kit);
     } else {
@@ -238,11 +238,11 @@ LineBuild addLineByField(std::vector<BillLine>& lines, const DetailGoods& g, con
     at(line, kColLevel2Name) = g.content;
     // The details follow the line on this road too, so the panel shows them as on the others.
     at(line, kColAllDetails) = g.picture;
-    if (!isMatrixGoods(g.flags)) at(line, kColCellDetails) = g.picture;
+    if (!isMatrixGoods(g)) at(line, kColCellDetails) = g.picture;
     setDiscount(line, context);
     out.blueName = goods::flagItem(g.flags, 1) == "2";
 
-    if (isMatrixGoods(g.flags)) {
+    if (isMatrixGoods(g)) {
         at(line, kColRowTitle) = withoutBlanks(headerItem(g.header, 1));
         at(line, kColColumnTitle) = withoutBlanks(headerItem(g.header, 2));
         // The unit and its conversion are set now: without them the line would be priced at 0
@@ -296,7 +296,7 @@ LineBuild addLineFromNavigator(std::vector<BillLine>& lines, const DetailGoods& 
     at(line, kColAllDetails) = g.picture;
     out.blueName = goods::flagItem(g.flags, 1) == "2";
 
-    if (isMatrixGoods(g.flags)) {
+    if (isMatrixGoods(g)) {
         if (goods::flagItem(g.flags, 1) == "2") at(line, kColLevel2Name) = g.content;
         at(line, kColRowTitle) = headerItem(g.header, 1);
         at(line, kColColumnTitle) = withoutBlanks(headerItem(g.header, 2));

@@ -84,12 +84,15 @@ struct Movement {
     int rows = 0, columns = 0, row = 0, column = 0;
 };
 
+// A goods of no combination keeps one figure, as a plain goods does: its line moves that figure.
+bool keptPerCell(const Movement& m) { return goods::keptPerParameterCell(m.flags, m.rows, m.columns); }
+
 // Moves one line's quantity and value in (sign +1) or out (-1) of a warehouse and the totals.
 bool moveStock(GoodsRecordEdit& edit, const Movement& m, const std::string& warehouseCode, double sign) {
     const std::string qField = goods::stockQuantityField(warehouseCode);
     const std::string vField = goods::stockAmountField(warehouseCode);
     const double q = sign * m.quantity, v = sign * m.value;
-    if (flagAt(m.flags, 1) != "0") {
+    if (keptPerCell(m)) {
         if (!edit.matrix(qField, m.rows, m.columns, m.row, m.column, q) ||
             !edit.matrix(goods::kGoodsTotalQuantity, m.rows, m.columns, m.row, m.column, q))
             return false;
@@ -104,7 +107,7 @@ bool moveStock(GoodsRecordEdit& edit, const Movement& m, const std::string& ware
 
 // A transfer: out of the sending warehouse, into the receiving one; the totals stay.
 bool transferStock(GoodsRecordEdit& edit, const Movement& m, const std::string& from, const std::string& to) {
-    const bool matrixQuantity = flagAt(m.flags, 1) != "0";
+    const bool matrixQuantity = keptPerCell(m);
     const bool matrixValue = matrixQuantity && flagAt(m.flags, 3) == "1";
     auto quantity = [&](const std::string& code, double x) {
         return matrixQuantity ? edit.matrix(goods::stockQuantityField(code), m.rows, m.columns, m.row, m.column, x)

@@ -647,7 +647,7 @@ void GoodsDetailWindow::onLineEditEnded(int row, int col) {
     // A colour chosen, the size is asked next.
     if (col == kColColour && done.build.row >= 0 && row < lineGrid_->rowCount() &&
         !lineGrid_->text(row, kColColour).empty() && lineGrid_->text(row, kColSize).empty() &&
-        isMatrixGoods(lineGrid_->text(row, kColFlags)))
+        isMatrixLine(gridLine(row)))
         askForCell(row, kColSize);
 }
 
