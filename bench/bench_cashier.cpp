@@ -1,8 +1,9 @@
 // The shift hand-over over the live rows of 20 cashiers: the shift work table rebuilt from the
 // money-in and money-out tables and the payee sums read back from it, as a payee's document list
 // asks for, and the opening of the whole window (choices and list, read from the live tables).
-// Beside them the raw SQLite floor: the same rows read straight from the two table files and
-// summed per payee, writing nothing. Sizes: 50,000, 500,000 and 5,000,000 live rows.
+// Beside them two raw SQLite floors: the work done on the bare files (the work table written with
+// every field, then the sums read back from it), and the same rows read straight from the two
+// table files and summed per payee, writing nothing. Sizes: 50,000, 500,000 and 5,000,000 live rows.
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -174,54 +175,118 @@ void BM_OpenShiftHandoverWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenShiftHandoverWindow)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor: the payee, 单据编号, 收款 and the six amounts of every live row of both tables, the
-// money-out rows negated, summed per payee in first-row order.
-void BM_RawSqliteFloor(benchmark::State& state) {
-    useShop(static_cast<int>(state.range(0)));
-    const cashier::CashierPaths p = cashier::cashierPaths();
+// The payee, 单据编号, 收款 and the six amounts of every live row of the open table file (or of the
+// one attached as schema), each amount times sign, summed per payee in first-row order.
+struct RawSums {
+    std::unordered_map<std::string, std::size_t> at;
     struct Sums {
         double amounts[7] = {};
     };
-    for (auto _ : state) {
-        std::unordered_map<std::string, std::size_t> at;
-        std::vector<Sums> sums;
-        for (const auto& [path, sign] : {std::pair{p.cashOutTable, -1.0}, std::pair{p.cashInTable, 1.0}}) {
-            sqlite3* db = nullptr;
-            sqlite3_open_v2(rt::nativePath(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-            const auto column = benchraw::fieldColumns(db);
-            std::string sql = "SELECT " + column.at(common::kReconcilePayee) + "," + column.at(common::kReconcileDocNo) +
-                              "," + column.at(common::kReconcileReceived);
-            for (const char* f : {common::kReconcileReceivable, common::kReconcileCash, common::kReconcileCredit,
-                                  common::kReconcileCard, common::kReconcilePoints, common::kReconcileGift})
-                sql += "," + column.at(f);
-            sql += " FROM \"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
-            sqlite3_stmt* scan = nullptr;
-            sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
-            while (scan && sqlite3_step(scan) == SQLITE_ROW) {
-                const auto* t = sqlite3_column_text(scan, 0);
-                std::string payee(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(scan, 0));
-                auto [it, added] = at.try_emplace(std::move(payee), sums.size());
-                if (added) sums.emplace_back();
-                const auto* d = sqlite3_column_text(scan, 1);
-                const bool transfer = d && std::string(reinterpret_cast<const char*>(d)) == cashier::kHandoverDocNo;
-                const bool received = sqlite3_column_int(scan, 2) != 0;
-                Sums& s = sums[it->second];
-                if (!received && !transfer)
-                    for (int k = 0; k < 6; ++k) s.amounts[k] += sign * sqlite3_column_double(scan, 3 + k);
-                else if (received && transfer)
-                    s.amounts[6] += sign * sqlite3_column_double(scan, 4);
-            }
-            sqlite3_finalize(scan);
-            sqlite3_close_v2(db);
+    std::vector<Sums> sums;
+
+    void add(sqlite3* db, double sign, const std::string& schema = "main") {
+        const auto column = benchraw::fieldColumns(db, schema);
+        std::string sql = "SELECT " + column.at(common::kReconcilePayee) + "," + column.at(common::kReconcileDocNo) +
+                          "," + column.at(common::kReconcileReceived);
+        for (const char* f : {common::kReconcileReceivable, common::kReconcileCash, common::kReconcileCredit,
+                              common::kReconcileCard, common::kReconcilePoints, common::kReconcileGift})
+            sql += "," + column.at(f);
+        sql += " FROM \"" + schema + "\".\"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
+        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
+            const auto* t = sqlite3_column_text(scan, 0);
+            std::string payee(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(scan, 0));
+            auto [it, added] = at.try_emplace(std::move(payee), sums.size());
+            if (added) sums.emplace_back();
+            const auto* d = sqlite3_column_text(scan, 1);
+            const bool transfer = d && std::string(reinterpret_cast<const char*>(d)) == cashier::kHandoverDocNo;
+            const bool received = sqlite3_column_int(scan, 2) != 0;
+            Sums& s = sums[it->second];
+            if (!received && !transfer)
+                for (int k = 0; k < 6; ++k) s.amounts[k] += sign * sqlite3_column_double(scan, 3 + k);
+            else if (received && transfer)
+                s.amounts[6] += sign * sqlite3_column_double(scan, 4);
         }
+        sqlite3_finalize(scan);
+    }
+
+    // The rows check every floor makes.
+    void check(benchmark::State& state) const {
         double receivable = 0;
         for (const Sums& s : sums) receivable += s.amounts[0];
         if (sums.size() != kCashiers) state.SkipWithError("wrong number of payees");
         else if (!sameReceivable(receivable, state)) state.SkipWithError("the sums are not the rows written");
-        benchmark::DoNotOptimize(sums.back().amounts[1]);
+        else benchmark::DoNotOptimize(sums.back().amounts[1]);
+    }
+};
+
+// The floor of reading: the rows read straight from both tables, the money-out rows negated, and
+// summed, writing nothing.
+void BM_RawSqliteFloor(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    for (auto _ : state) {
+        RawSums sums;
+        for (const auto& [path, sign] : {std::pair{p.cashOutTable, -1.0}, std::pair{p.cashInTable, 1.0}}) {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(rt::nativePath(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+            sums.add(db, sign);
+            sqlite3_close_v2(db);
+        }
+        sums.check(state);
     }
 }
 BENCHMARK(BM_RawSqliteFloor)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the work: the shift work table written anew on the bare file, every field of every
+// live row of both tables (the money-out rows first, their amounts negated) with the table's
+// structure rows, no journal and no flush, as a work table is kept; then the sums read back from it.
+void BM_RawSqliteWorkTableFloor(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    const std::string out = rt::nativePath(p.cashOutTable), in = rt::nativePath(p.cashInTable);
+    const std::string work = rt::nativePath(p.shiftWorkTable) + ".floor";
+    for (auto _ : state) {
+        sqlite3* db = benchraw::newWorkFileLike(work, out);
+        if (!db) {
+            state.SkipWithError("the work table could not be made");
+            break;
+        }
+        const auto column = benchraw::fieldColumns(db);
+        std::string picksOut;
+        for (const auto& [name, col] : column) {
+            const bool amount = name == common::kReconcileReceivable || name == common::kReconcileCash ||
+                                name == common::kReconcileCredit || name == common::kReconcileCard ||
+                                name == common::kReconcilePoints || name == common::kReconcileGift;
+            picksOut += (picksOut.empty() ? "" : ",") + (amount ? "CAST(IFNULL(" + col + ",0) AS REAL)*-1.0" : col);
+        }
+        std::string cols;
+        for (const auto& [name, col] : column) cols += (cols.empty() ? "" : ",") + col;
+        bool ok = true;
+        for (const auto& [path, picks] : {std::pair{out, picksOut}, std::pair{in, cols}}) {
+            sqlite3_stmt* attach = nullptr;
+            sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS \"src\"", -1, &attach, nullptr);
+            sqlite3_bind_text(attach, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+            ok = ok && sqlite3_step(attach) == SQLITE_DONE;
+            sqlite3_finalize(attach);
+            const std::string copy = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + picks +
+                                     " FROM \"src\".\"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+            ok = ok && sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            sqlite3_exec(db, "DETACH DATABASE \"src\"", nullptr, nullptr, nullptr);
+        }
+        RawSums sums;
+        sums.add(db, 1.0);
+        sqlite3_close_v2(db);
+        if (!ok) {
+            state.SkipWithError("the work table was not written");
+            break;
+        }
+        sums.check(state);
+    }
+    ::unlink(work.c_str());
+}
+BENCHMARK(BM_RawSqliteWorkTableFloor)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -231,10 +296,13 @@ int main(int argc, char** argv) {
     rt::setScratchFolders({common::kWorkTableFolder});
     const auto dir = std::filesystem::temp_directory_path() / ("bench_cashier_" + std::to_string(::getpid()));
     benchRoot = dir.string();
-    benchmedians::runBesideFloors(&argc, argv,
-                                  {{"shift hand-over work", "BM_ShiftHandoverWork", "BM_RawSqliteFloor"},
-                                   {"shift hand-over window", "BM_OpenShiftHandoverWindow", "BM_RawSqliteFloor"}},
-                                  {50'000, 500'000, 5'000'000});
+    const int rc = benchmedians::runBesideFloors(
+        &argc, argv,
+        {{"shift hand-over work", "BM_ShiftHandoverWork", "BM_RawSqliteWorkTableFloor"},
+         {"shift hand-over work, reading floor", "BM_ShiftHandoverWork", "BM_RawSqliteFloor"},
+         {"shift hand-over window", "BM_OpenShiftHandoverWindow", "BM_RawSqliteWorkTableFloor"},
+         {"shift hand-over window, reading floor", "BM_OpenShiftHandoverWindow", "BM_RawSqliteFloor"}},
+        {50'000, 500'000, 5'000'000});
     std::filesystem::remove_all(dir);
-    return 0;
+    return rc;
 }

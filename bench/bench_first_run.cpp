@@ -9,6 +9,8 @@
 // the offscreen platform unless the caller chose another), timed from the spawn to the end of the
 // login window's first paint; its floor is a bare Qt window of the login's size started and
 // painted the same way.
+// Each of these shows as "flushes" the flushes to disk it asked for (fsync, fdatasync and syncfs
+// calls, SQLite's among them), per run: a first run should flush once for all it writes.
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -40,6 +43,7 @@
 #include "bench_medians.h"
 #include "common/core/template_tables.h"
 #include "runtime/data/paths.h"
+#include "support/cheap_flushes.h"
 
 extern char** environ;
 
@@ -100,6 +104,7 @@ void BM_FirstRunSetup(benchmark::State& state) {
         return;
     }
     app::setTemplateFolder(templates());
+    long flushes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string root = freshFolder();
@@ -109,7 +114,9 @@ void BM_FirstRunSetup(benchmark::State& state) {
         app::prepareTablePasswordSource(ctx);
         state.ResumeTiming();
         std::string error;
+        const long before = cheapflush::flushCalls();
         const bool setUp = app::firstRunSetup(ctx, &error);
+        flushes += cheapflush::flushCalls() - before;
         state.PauseTiming();
         if (setUp && !offersTheAdministrator(ctx)) error = "the set-up folder does not offer yyy alone";
         rt::setDataRoot("");
@@ -121,6 +128,7 @@ void BM_FirstRunSetup(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    state.counters["flushes"] = benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
     app::setTemplateFolder("");
 }
 BENCHMARK(BM_FirstRunSetup)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -166,8 +174,9 @@ constexpr const char* kStartToLogin = "--start-to-login";
 constexpr const char* kBareWindow = "--bare-window";
 
 // In a started process: once a widget of the watched window has painted and the paint is done
-// (the events of that paint handled), writes what `report` says to the pipe and ends the
-// process: what comes after the first paint is not timed.
+// (the events of that paint handled), writes what `report` says and the flushes to disk the
+// process asked for ("… flushes=N") to the pipe and ends the process: what comes after the first
+// paint is not timed.
 class FirstPaint : public QObject {
 public:
     FirstPaint(int fd, std::function<bool(QWidget*)> watched, std::function<std::string()> report)
@@ -178,7 +187,7 @@ public:
         if (!painted_ && event->type() == QEvent::Paint && widget && watched_(widget->window())) {
             painted_ = true;
             QTimer::singleShot(0, [this] {
-                const std::string text = report_() + "\n";
+                const std::string text = report_() + " flushes=" + std::to_string(cheapflush::flushCalls()) + "\n";
                 if (::write(fd_, text.data(), text.size()) < 0) ::_exit(3);
                 ::_exit(0);
             });
@@ -277,6 +286,12 @@ bool loginOffersTheAdministrator(const std::string& report) {
     return report.rfind("1:管理员, 1:yyy,", 0) == 0;
 }
 
+// The flushes a started process reported, 0 when none were.
+long flushesOf(const std::string& report) {
+    const auto at = report.rfind("flushes=");
+    return at == std::string::npos ? 0 : std::atol(report.c_str() + at + 8);
+}
+
 void startToPaintedLogin(benchmark::State& state, bool firstRun) {
     if (templates().empty()) {
         state.SkipWithError("the template folder could not be written");
@@ -291,12 +306,14 @@ void startToPaintedLogin(benchmark::State& state, bool firstRun) {
             return;
         }
     }
+    long flushes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::string root = firstRun ? freshFolder() : again;
         state.ResumeTiming();
         const std::string report = startAndWait({kStartToLogin, templates(), root});
         state.PauseTiming();
+        flushes += flushesOf(report);
         if (firstRun) fs::remove_all(root);
         if (!loginOffersTheAdministrator(report)) {
             state.SkipWithError(("the login window offered " + report).c_str());
@@ -304,6 +321,7 @@ void startToPaintedLogin(benchmark::State& state, bool firstRun) {
         }
         state.ResumeTiming();
     }
+    state.counters["flushes"] = benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
     if (!again.empty()) fs::remove_all(again);
 }
 
@@ -314,8 +332,13 @@ void BM_StartToPaintedLoginAgain(benchmark::State& state) { startToPaintedLogin(
 BENCHMARK(BM_StartToPaintedLoginAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_StartToPaintedBareWindow(benchmark::State& state) {
-    for (auto _ : state)
-        if (startAndWait({kBareWindow}) != "painted\n") state.SkipWithError("the bare window did not paint");
+    long flushes = 0;
+    for (auto _ : state) {
+        const std::string report = startAndWait({kBareWindow});
+        flushes += flushesOf(report);
+        if (report.rfind("painted flushes=", 0) != 0) state.SkipWithError("the bare window did not paint");
+    }
+    state.counters["flushes"] = benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartToPaintedBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -330,12 +353,11 @@ int main(int argc, char** argv) {
         int qtArgc = 1;
         return bareWindow(qtArgc, argv, std::atoi(argv[2]));
     }
-    benchmedians::runBesideFloors(
+    return benchmedians::runBesideFloors(
         &argc, argv,
         {{"first-run set-up", "BM_FirstRunSetup", "BM_RawTemplateCopy"},
          {"password hash (floor of the set-up)", "BM_FirstRunSetup", "BM_AdminPasswordHash"},
          {"start to painted login, first run", "BM_StartToPaintedLoginFirstRun", "BM_StartToPaintedBareWindow"},
          {"start to painted login, again", "BM_StartToPaintedLoginAgain", "BM_StartToPaintedBareWindow"}},
         {});
-    return 0;
 }

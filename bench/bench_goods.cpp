@@ -81,7 +81,15 @@ void makeShop(int goodsInCategory) {
 
 std::string shopsRoot;
 
-// The shop of the benchmark's size, made on first use and made current.
+std::string goodsFolder() { return rt::dataRoot() + "\\spk"; }
+
+bool openModule(goods::GoodsModule& module) {
+    return goods::prepareGoodsModule(module, goodsFolder(), kPassword, "颜色", "尺码");
+}
+
+// The shop of the benchmark's size, made on first use and made current. It is left as the program
+// leaves a shop whose goods module was opened once, with the navigator's work table made: the
+// floor that writes that table then finds it whichever case runs first.
 void useShop(const benchmark::State& state) {
     static std::map<int, bool> made;
     const std::string root = shopsRoot + "/" + std::to_string(goodsCount(state));
@@ -89,18 +97,14 @@ void useShop(const benchmark::State& state) {
         std::filesystem::create_directories(root);
         rt::setDataRoot(root);
         makeShop(goodsCount(state));
+        goods::GoodsModule module;
+        openModule(module);
         made[goodsCount(state)] = true;
     }
     rt::setDataRoot(root);
 }
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond); }
-
-std::string goodsFolder() { return rt::dataRoot() + "\\spk"; }
-
-bool openModule(goods::GoodsModule& module) {
-    return goods::prepareGoodsModule(module, goodsFolder(), kPassword, "颜色", "尺码");
-}
 
 // Everything the user waits for from opening the module to the listed category.
 void BM_OpenModuleAndListCategory(benchmark::State& state) {
@@ -321,10 +325,9 @@ int main(int argc, char** argv) {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
             QApplication app(argc, argv);
             const char* floor = "BM_RawSqliteListCategoryWithWorkTable";
-            benchmedians::runBesideFloors(&argc, argv,
+            return benchmedians::runBesideFloors(&argc, argv,
                                           {{"goods opening and listing", "BM_OpenModuleAndListCategory", floor},
                                            {"goods listing in the navigator", "BM_ListCategoryInNavigator", floor}},
                                           {10'000, 100'000, 1'000'000});
-            return 0;
         });
 }

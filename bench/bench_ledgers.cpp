@@ -394,7 +394,7 @@ BENCHMARK(BM_RawSqliteDetailLedger)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmedians::runBesideFloors(
+    return benchmedians::runBesideFloors(
         &argc, argv,
         {{{{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
            {"first-level ledger, unchanged", "BM_OpenLedgerUnchangedStore", "BM_RawSqliteLedger"},
@@ -404,5 +404,4 @@ int main(int argc, char** argv) {
          {{{"first-level ledger, 10 years", "BM_OpenLedgerTenYears", "BM_OpenLedgerAfterAChange"},
            {"detail ledger, 10 years", "BM_OpenDetailLedgerTenYears", "BM_OpenDetailLedgerAfterAChange"}},
           {100'000}}});
-    return 0;
 }

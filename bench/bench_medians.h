@@ -22,8 +22,11 @@ public:
                                 : r.time_unit == benchmark::kMicrosecond ? 1e3
                                 : r.time_unit == benchmark::kSecond      ? 1e-3
                                                                          : 1e6;
-            if (r.error_occurred) continue;
             const std::string name = r.run_name.str();
+            if (r.error_occurred) {
+                failed_.push_back(name + ": " + r.error_message);
+                continue;
+            }
             if (r.run_type == Run::RT_Iteration) {
                 real_.perRepetition[name].push_back(r.GetAdjustedRealTime() / unit);
                 cpu_.perRepetition[name].push_back(r.GetAdjustedCPUTime() / unit);
@@ -41,6 +44,8 @@ public:
     // "/"), -1 when it did not run; and its median processor time.
     double median(const std::string& name) const { return real_.median(name); }
     double cpuMedian(const std::string& name) const { return cpu_.median(name); }
+    // The runs stopped with an error (a failed rows check among them), each with its message.
+    const std::vector<std::string>& failed() const { return failed_; }
 
 private:
     struct Times {
@@ -61,6 +66,7 @@ private:
         }
     };
     Times real_, cpu_;
+    std::vector<std::string> failed_;
 };
 
 // One line of a summary: a case and the floor it is measured against.
@@ -92,18 +98,27 @@ struct Summary {
     std::vector<long> sizes;
 };
 
-// Runs the benchmarks the command line picks and then prints each summary of printBesideFloors.
-inline void runBesideFloors(int* argc, char** argv, const std::vector<Summary>& summaries) {
+// Prints the runs that stopped with an error; the exit code of a benchmark program: 1 when any
+// did, so that a failed rows check fails whoever ran it.
+inline int reportFailures(const Collect& rep) {
+    for (const std::string& f : rep.failed()) std::fprintf(stderr, "failed: %s\n", f.c_str());
+    return rep.failed().empty() ? 0 : 1;
+}
+
+// Runs the benchmarks the command line picks, prints each summary of printBesideFloors and returns
+// what reportFailures does.
+inline int runBesideFloors(int* argc, char** argv, const std::vector<Summary>& summaries) {
     benchmark::Initialize(argc, argv);
     Collect rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     for (const Summary& s : summaries) printBesideFloors(rep, s.lines, s.sizes);
     benchmark::Shutdown();
+    return reportFailures(rep);
 }
 
-inline void runBesideFloors(int* argc, char** argv, const std::vector<BesideFloor>& lines,
-                            const std::vector<long>& sizes) {
-    runBesideFloors(argc, argv, {Summary{lines, sizes}});
+inline int runBesideFloors(int* argc, char** argv, const std::vector<BesideFloor>& lines,
+                           const std::vector<long>& sizes) {
+    return runBesideFloors(argc, argv, {Summary{lines, sizes}});
 }
 
 }  // namespace benchmedians

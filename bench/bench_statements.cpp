@@ -305,12 +305,11 @@ BENCHMARK(BM_RawSqliteStatementFloor)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmedians::runBesideFloors(
+    return benchmedians::runBesideFloors(
         &argc, argv,
         {{{{"balance sheet", "BM_BalanceSheetDecember", "BM_RawSqliteStatementFloor"},
            {"income statement", "BM_IncomeStatementDecember", "BM_RawSqliteStatementFloor"}},
           {10'000, 100'000, 1'000'000}},
          // The ten-year store beside the store of its year alone.
          {{{"balance sheet, 10 years", "BM_BalanceSheetTenYears", "BM_BalanceSheetDecember"}}, {100'000}}});
-    return 0;
 }

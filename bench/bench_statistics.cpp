@@ -1,10 +1,11 @@
 // The goods statistics of a year of sales: every sales source (零售, 批发 and the returns) collected
 // into the work table and the "全部商品" table built from it, as choosing the view and then the
 // directory item does; the two halves on their own; the sorted lines that a detail listing writes
-// first; and beside them the raw SQLite floor: the same lines read straight from the year's line
-// table, selected, summed per goods code and put in code order, writing nothing. A year of 10,000
-// bill lines of 500 goods, one of 100,000 lines of 5,000 goods and one of 1,000,000 lines of
-// 50,000 goods (the last for the whole statistics and its floor only).
+// first; and beside them two raw SQLite floors: the work done on the bare files (the collected
+// lines written with every field, then summed back per goods code and put in code order), and the
+// same lines read straight from the year's line table, selected and summed, writing nothing. A
+// year of 10,000 bill lines of 500 goods, one of 100,000 lines of 5,000 goods and one of 1,000,000
+// lines of 50,000 goods (the last for the whole statistics and its floors only).
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -193,15 +194,44 @@ void BM_SortedLinesWhenRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SortedLinesWhenRead)->Apply(sizes);
 
+// Quantity, amount and profit summed per goods code in first-appearance order, then put in code
+// order, as both floors sum them; and the rows check they make.
+class CodeSums {
+public:
+    // The code at column 0 and the three numbers from column `first` on, each times sign.
+    void add(sqlite3_stmt* scan, int first, double sign) {
+        const auto* t = sqlite3_column_text(scan, 0);
+        std::string code(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(scan, 0));
+        auto [it, added] = at_.try_emplace(code, sums_.size());
+        if (added) sums_.push_back({std::move(code)});
+        Sums& g = sums_[it->second];
+        g.quantity += sign * sqlite3_column_double(scan, first);
+        g.amount += sign * sqlite3_column_double(scan, first + 1);
+        g.profit += sign * sqlite3_column_double(scan, first + 2);
+    }
+    void check(benchmark::State& state, const Size& size) {
+        std::sort(sums_.begin(), sums_.end(), [](const Sums& a, const Sums& b) { return a.code < b.code; });
+        double quantity = 0;
+        for (const Sums& g : sums_) quantity += g.quantity;
+        if (sums_.size() != static_cast<std::size_t>(size.goods)) state.SkipWithError("wrong number of goods");
+        else if (!sameQuantity(quantity, size)) state.SkipWithError("the sums are not the quantity of the lines written");
+        else benchmark::DoNotOptimize(sums_.back().amount);
+    }
+
+private:
+    struct Sums {
+        std::string code;
+        double quantity = 0, amount = 0, profit = 0;
+    };
+    std::unordered_map<std::string, std::size_t> at_;
+    std::vector<Sums> sums_;
+};
+
 // The floor: the selected lines' code, quantity, amount and profit read in one scan, the returns
 // negated, summed per code in first-appearance order and the codes put in order.
 void BM_RawSqliteFloor(benchmark::State& state) {
     const Size& size = sizeOf(state);
     const std::string path = bills::keptLinePath("xsk", common::yearToLetters(size.year));
-    struct Sums {
-        std::string code;
-        double quantity = 0, amount = 0, profit = 0;
-    };
     for (auto _ : state) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(rt::nativePath(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -216,31 +246,74 @@ void BM_RawSqliteFloor(benchmark::State& state) {
                                 "-12-31' ORDER BY \"__rid\"";
         sqlite3_stmt* scan = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
-        std::unordered_map<std::string, std::size_t> at;
-        std::vector<Sums> sums;
-        while (scan && sqlite3_step(scan) == SQLITE_ROW) {
-            const auto* t = sqlite3_column_text(scan, 0);
-            std::string code(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(scan, 0));
-            auto [it, added] = at.try_emplace(code, sums.size());
-            if (added) sums.push_back({std::move(code)});
-            const double sign = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(scan, 1))) == "XT" ? -1 : 1;
-            Sums& s = sums[it->second];
-            s.quantity += sign * sqlite3_column_double(scan, 2);
-            s.amount += sign * sqlite3_column_double(scan, 3);
-            s.profit += sign * sqlite3_column_double(scan, 4);
-        }
+        CodeSums sums;
+        while (scan && sqlite3_step(scan) == SQLITE_ROW)
+            sums.add(scan, 2, std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(scan, 1))) == "XT" ? -1 : 1);
         sqlite3_finalize(scan);
         sqlite3_close_v2(db);
-        std::sort(sums.begin(), sums.end(), [](const Sums& a, const Sums& b) { return a.code < b.code; });
-        double quantity = 0;
-        for (const Sums& g : sums) quantity += g.quantity;
-        if (sums.size() != static_cast<std::size_t>(size.goods)) state.SkipWithError("wrong number of goods");
-        else if (!sameQuantity(quantity, size)) state.SkipWithError("the sums are not the quantity of the lines written");
-        benchmark::DoNotOptimize(sums.back().amount);
+        sums.check(state, size);
     }
 }
 BENCHMARK(BM_RawSqliteFloor)->Apply(sizes);
 BENCHMARK(BM_RawSqliteFloor)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the work: the collected lines written anew on the bare file, every field of every
+// line that counts, the retail lines, then the wholesale lines, then the returns with their
+// quantity, amount and profit negated, in table order within each, with the table's structure
+// rows, no journal and no flush, as a work table is kept; then the code, quantity, amount and
+// profit read back from it, summed per code and put in code order.
+void BM_RawSqliteWorkTableFloor(benchmark::State& state) {
+    const Size& size = sizeOf(state);
+    const std::string source = rt::nativePath(bills::keptLinePath("xsk", common::yearToLetters(size.year)));
+    const std::string work = rt::nativePath(statistics::workPaths().collected) + ".floor";
+    for (auto _ : state) {
+        sqlite3* db = benchraw::newWorkFileLike(work, source, 65536);
+        if (!db) {
+            state.SkipWithError("the work table could not be made");
+            break;
+        }
+        const auto column = benchraw::fieldColumns(db);
+        std::string cols, negated;
+        for (const auto& [name, col] : column) {
+            cols += (cols.empty() ? "" : ",") + col;
+            const bool sum = name == bills::kKeptQuantity || name == bills::kKeptAmount || name == bills::kKeptProfit;
+            const std::string v = "CAST(IFNULL(" + col + ",0) AS REAL)";
+            negated += (negated.empty() ? "" : ",") + (sum ? "CASE WHEN abs(" + v + ")>1e-7 THEN " + v + "*-1.0 ELSE " + v + " END" : col);
+        }
+        sqlite3_stmt* attach = nullptr;
+        sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS \"src\"", -1, &attach, nullptr);
+        sqlite3_bind_text(attach, 1, source.c_str(), -1, SQLITE_TRANSIENT);
+        bool ok = sqlite3_step(attach) == SQLITE_DONE;
+        sqlite3_finalize(attach);
+        const std::string number = column.at(bills::kKeptNumber), date = column.at(bills::kKeptDate);
+        const std::string year = std::to_string(size.year);
+        for (const auto& [code, picks] : {std::pair{"LS", cols}, std::pair{"PF", cols}, std::pair{"XT", negated}}) {
+            const std::string copy = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + picks +
+                                     " FROM \"src\".\"data\" WHERE \"__del\"=0 AND substr(" + number + ",1,2)='" + code +
+                                     "' AND " + column.at(bills::kKeptMonth) + "<>20 AND substr(" + date + ",1,10) BETWEEN '" +
+                                     year + "-01-01' AND '" + year + "-12-31' ORDER BY \"__rid\"";
+            ok = ok && sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        sqlite3_exec(db, "DETACH DATABASE \"src\"", nullptr, nullptr, nullptr);
+        const std::string read = "SELECT " + column.at(bills::kKeptGoodsCode) + "," + column.at(bills::kKeptQuantity) +
+                                 "," + column.at(bills::kKeptAmount) + "," + column.at(bills::kKeptProfit) +
+                                 " FROM \"main\".\"data\" WHERE \"__del\"=0 ORDER BY \"__rid\"";
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(db, read.c_str(), -1, &scan, nullptr);
+        CodeSums sums;
+        while (scan && sqlite3_step(scan) == SQLITE_ROW) sums.add(scan, 1, 1);
+        sqlite3_finalize(scan);
+        sqlite3_close_v2(db);
+        if (!ok) {
+            state.SkipWithError("the work table was not written");
+            break;
+        }
+        sums.check(state, size);
+    }
+    ::unlink(work.c_str());
+}
+BENCHMARK(BM_RawSqliteWorkTableFloor)->Apply(sizes);
+BENCHMARK(BM_RawSqliteWorkTableFloor)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -249,9 +322,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     rt::setScratchFolders({common::kWorkTableFolder});
     return benchshop::runInScratchShop("bench_statistics", makeShop, [&] {
-        benchmedians::runBesideFloors(&argc, argv,
-                                      {{"goods statistics, whole", "BM_CollectAndAllGoods", "BM_RawSqliteFloor"}},
-                                      {10'000, 100'000, 1'000'000});
-        return 0;
+        return benchmedians::runBesideFloors(
+            &argc, argv,
+            {{"goods statistics, whole", "BM_CollectAndAllGoods", "BM_RawSqliteWorkTableFloor"},
+             {"goods statistics, reading floor", "BM_CollectAndAllGoods", "BM_RawSqliteFloor"}},
+            {10'000, 100'000, 1'000'000});
     });
 }

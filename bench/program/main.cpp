@@ -1,6 +1,8 @@
 // shopdesk_bench: runs one benchmark file's main with that file's benchmarks only.
-//   shopdesk_bench bench_goods [--benchmark_filter=...]   or, through the link named after it,
-//   bench/bench_goods [--benchmark_filter=...]
+//   shopdesk_bench bench_goods [--smoke] [--benchmark_filter=...]   or, through the link named
+//   after it, bench/bench_goods [--smoke] [--benchmark_filter=...]
+// --smoke runs every benchmark of the file one iteration per repetition, whatever the file sets:
+// a quick check that each case runs and passes its rows check, not a measurement.
 #include "bench_program.h"
 
 #include <cstdio>
@@ -54,8 +56,16 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
+    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    if (smoke) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     for (auto& [name, benchmarks] : registry().asides) {
         for (auto* b : benchmarks) {
+            if (name == part && smoke)
+                b->Iterations(1);
             if (name == part)
                 benchmark::internal::RegisterBenchmarkInternal(b);   // the library owns it now
             else

@@ -7,11 +7,22 @@
 // here; while a SkippedFlushes is alive, in this process and the children it forks meanwhile,
 // they return at once as done. The first batch of each job keeps real flushes, so the program runs there as
 // it does for users.
+//
+// Every call is counted as well, skipped or not: flushCalls() is how many flushes to disk the
+// process has asked for, which a test of a long write can hold to a fixed number without timing it.
 
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace cheapflush {
+
+// The calls of fsync, fdatasync and syncfs so far, in this process.
+inline std::atomic<long>& flushCalls() {
+    static std::atomic<long> calls{0};
+    return calls;
+}
 
 inline bool& skipping() {
     static bool on = false;
@@ -34,13 +45,16 @@ private:
 
 // Weak, so that each source of a binary may include the header.
 extern "C" __attribute__((weak)) int fsync(int fd) {
+    ++cheapflush::flushCalls();
     return cheapflush::skipping() ? 0 : static_cast<int>(syscall(SYS_fsync, fd));
 }
 
 extern "C" __attribute__((weak)) int fdatasync(int fd) {
+    ++cheapflush::flushCalls();
     return cheapflush::skipping() ? 0 : static_cast<int>(syscall(SYS_fdatasync, fd));
 }
 
 extern "C" __attribute__((weak)) int syncfs(int fd) noexcept {
+    ++cheapflush::flushCalls();
     return cheapflush::skipping() ? 0 : static_cast<int>(syscall(SYS_syncfs, fd));
 }

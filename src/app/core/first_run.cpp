@@ -154,11 +154,10 @@ bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warn
     if (!common::writeIniKey(startIni, "", "开始", "打开", "1")) return failWith(error, "无法写入 " + startIni);
     if (!writeOperatorTables(kFullCatalogueCode, password, error, [&] { return adminHash.get(); })) return false;
 
-    if (!deferred.finish(rt::dataRoot())) return failWith(error, "无法写入磁盘");
-
-    // Before the marker, so that a run cut short seeds again at the next start. A failed seeding
-    // does not fail the setup: the sample window has shown its error, and a fault that repeats
-    // (a template table of the wrong shape, a full disk) must not keep the program from starting.
+    // Inside the one flush too, and before the marker, so that a run cut short seeds again at the
+    // next start. A failed seeding does not fail the setup: the sample window has shown its error,
+    // and a fault that repeats (a template table of the wrong shape, a full disk) must not keep the
+    // program from starting.
     if (warning) warning->clear();
     if (demoLauncher()) {
         DemoDataRequest request;
@@ -170,6 +169,8 @@ bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warn
         request.editionCode = ctx.editionCode;
         if (!demoLauncher()(request) && warning) *warning = "无法生成演示数据";
     }
+    if (!deferred.finish(rt::dataRoot())) return failWith(error, "无法写入磁盘");
+
     // Last, so that a setup that stopped half-way runs again at the next start.
     if (!rt::writeAll(setupMarkerPath(), "")) return failWith(error, "无法写入 " + setupMarkerPath());
     rt::deleteFile(setupRunningPath());

@@ -65,36 +65,26 @@ std::vector<CashierRecord> combinedRows(const std::vector<CashierRecord>& moneyI
 
 bool buildCashierWorkTable(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
                            const std::string& workPath, const std::string& password) {
-    // Whole-table copies made inside the table database, each value in its stored form: the
-    // money-out amounts are negated on the way.
+    // One new file, each source copied into it inside the table database in one statement, each
+    // value in its stored form: the money-out amounts are negated on the way.
     std::string error;
     if (session.isOpen(workPath)) session.close(workPath);
     if (!ensureFolderOf(workPath)) return false;
-    bool anyOut = false;
+    std::vector<rt::FieldDef> layout = moneyInLayout();
+    std::vector<rt::PassingPart> parts;
     if (rt::exists(cashOutPath)) {
         common::TableUse out(session, cashOutPath, password, error);
         if (!out) return false;
-        anyOut = session.first();
+        const bool anyOut = session.first();
         if (!anyOut && !session.lastError().empty()) return false;
-        // The work table takes the money-out table's layout and password.
-        if (anyOut && !session.copyStructure(workPath)) return false;
+        // The work table takes the money-out table's layout when that table has rows.
+        if (anyOut) {
+            layout = session.fields();
+            parts.push_back({cashOutPath, {}, {std::begin(kAmountFields), std::end(kAmountFields)}, -1});
+        }
     }
-    if (!anyOut) {
-        if (!session.createTable(workPath, moneyInLayout()) || !session.open(workPath, "")) return false;
-        const bool locked = password.empty() || session.setPassword(password);
-        session.close(workPath);
-        if (!locked) return false;
-    } else {
-        common::TableUse work(session, workPath, password, error);
-        if (!work) return false;
-        const std::vector<std::string> negated(std::begin(kAmountFields), std::end(kAmountFields));
-        if (session.appendPassing(cashOutPath, {}, negated) < 0) return false;
-    }
-    if (rt::exists(cashInPath)) {
-        common::TableUse work(session, workPath, password, error);
-        if (!work || session.appendPassing(cashInPath, {}) < 0) return false;
-    }
-    return true;
+    if (rt::exists(cashInPath)) parts.push_back({cashInPath, {}, {}, -1});
+    return session.buildFromPassing(workPath, layout, rt::FileLayout::Standard, password, parts) >= 0;
 }
 
 }  // namespace cashier

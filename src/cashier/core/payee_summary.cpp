@@ -45,34 +45,28 @@ private:
     std::unordered_map<std::string, std::size_t> at_;
 };
 
-// The positions of the fields the sums read, found by name on a table's first row.
-class SumFields {
-public:
-    void findOn(const rt::Row& row) {
-        if (found_) return;
-        const char* names[] = {common::kReconcilePayee,      common::kReconcileDocNo, common::kReconcileReceived,
-                               common::kReconcileReceivable, common::kReconcileCash,  common::kReconcileCredit,
-                               common::kReconcileCard,       common::kReconcilePoints, common::kReconcileGift};
-        for (int i = 0; i < 9; ++i) at_[i] = row.position(names[i]);
-        found_ = true;
-    }
-    std::string payee(const rt::Row& row) const { return row.get(at_[0]).text(); }
-    std::string docNo(const rt::Row& row) const { return row.get(at_[1]).text(); }
-    bool received(const rt::Row& row) const { return row.get(at_[2]).logical(); }
-    // 应收, 现金, 挂账, 储卡, 积分 and 赠送, each negated when negate is set.
-    std::array<double, 6> amounts(const rt::Row& row, bool negate = false) const {
-        std::array<double, 6> out;
-        for (int k = 0; k < 6; ++k) {
-            const double x = row.get(at_[3 + k]).number();
-            out[k] = negate ? -x : x;
-        }
-        return out;
-    }
+// The fields the sums read, in the order a walk reading only them hands them out.
+const std::vector<std::string>& sumFields() {
+    static const std::vector<std::string> names = {
+        common::kReconcilePayee,      common::kReconcileDocNo, common::kReconcileReceived,
+        common::kReconcileReceivable, common::kReconcileCash,  common::kReconcileCredit,
+        common::kReconcileCard,       common::kReconcilePoints, common::kReconcileGift};
+    return names;
+}
 
-private:
-    int at_[9] = {};
-    bool found_ = false;
-};
+// A row of a walk over sumFields(), read by position.
+std::string payeeOf(const rt::Row& row) { return row.get(1).text(); }
+std::string docNoOf(const rt::Row& row) { return row.get(2).text(); }
+bool receivedOf(const rt::Row& row) { return row.get(3).logical(); }
+// 应收, 现金, 挂账, 储卡, 积分 and 赠送, each negated when negate is set.
+std::array<double, 6> amountsOf(const rt::Row& row, bool negate = false) {
+    std::array<double, 6> out;
+    for (int k = 0; k < 6; ++k) {
+        const double x = row.get(4 + k).number();
+        out[k] = negate ? -x : x;
+    }
+    return out;
+}
 
 std::vector<PayeeSums> withCash(std::vector<PayeeSums> all) {
     std::vector<PayeeSums> out;
@@ -98,14 +92,13 @@ std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string
     std::string error;
     common::TableUse use(session, workPath, password, error);
     if (!use) return {};
-    // One walk that reads only the fields the sums need, found by name on its first row.
+    // One walk that decodes only the nine fields the sums need, however wide the table.
     PayeeTally tally;
-    SumFields fields;
-    session.countWhere([&](const rt::Row& row) {
-        fields.findOn(row);
-        tally.add(fields.payee(row), fields.docNo(row), fields.received(row), fields.amounts(row));
-        return false;
-    });
+    if (session.countWhereReading(sumFields(), [&](const rt::Row& row) {
+            tally.add(payeeOf(row), docNoOf(row), receivedOf(row), amountsOf(row));
+            return false;
+        }) < 0)
+        return {};
     return withCash(tally.take());
 }
 
@@ -118,10 +111,8 @@ std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<s
         std::string error;
         common::TableUse use(session, path, password, error);
         if (!use) continue;
-        int at = 0;
-        session.countWhere([&](const rt::Row& row) {
-            if (!at) at = row.position(common::kReconcilePayee);
-            std::string name = row.get(at).text();
+        session.countWhereReading({common::kReconcilePayee}, [&](const rt::Row& row) {
+            std::string name = row.get(1).text();
             if (!name.empty() && met.insert(name).second) names.push_back(std::move(name));
             return false;
         });
@@ -142,12 +133,10 @@ ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashIn
         std::string error;
         common::TableUse use(session, path, password, error);
         if (!use) continue;
-        SumFields fields;
-        session.countWhere([&](const rt::Row& row) {
-            fields.findOn(row);
-            std::string payee = fields.payee(row);
+        session.countWhereReading(sumFields(), [&](const rt::Row& row) {
+            std::string payee = payeeOf(row);
             if (!payee.empty() && met[side].insert(payee).second) names[side].push_back(payee);
-            tally.add(std::move(payee), fields.docNo(row), fields.received(row), fields.amounts(row, side == 1));
+            tally.add(std::move(payee), docNoOf(row), receivedOf(row), amountsOf(row, side == 1));
             return false;
         });
     }

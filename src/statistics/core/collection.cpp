@@ -103,7 +103,6 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
         out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
         return out;
     }
-    const WorkPaths paths = workPaths();
     auto fail = [&]() {
         out.result = common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
         return out;
@@ -113,8 +112,10 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
     for (int y : periodYearsWithTables(request.docFolder, request.start, request.end, bills::keptLinePath))
         linePaths.push_back(bills::keptLinePath(request.docFolder, common::yearToLetters(y)));
 
-    // Every ticked source in panel order, each over every year, earlier year first. The returns
-    // beside an earlier source first gather, negated, in their own table, and then follow.
+    // Every ticked source in panel order, each over every year, earlier year first; the returns
+    // beside an earlier source go straight in, negated. One build writes them all, each part one
+    // copy inside SQLite. (One scan of a year for every source would need the whole collection
+    // sorted back into this order, which costs more than the scans it saves.)
     std::vector<rt::PassingPart> parts;
     bool anyTicked = false;
     const std::size_t last = request.sources.empty() ? 0 : request.sources.size() - 1;
@@ -123,16 +124,10 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
         const bool returns = r == last && anyTicked;
         anyTicked = true;
         const std::vector<rt::StoredTest> tests = sourceTests(request.sources[r].code, request.start, request.end);
-        if (!returns) {
-            for (const std::string& source : linePaths) parts.push_back({source, tests, {}, -1});
-            continue;
-        }
-        std::vector<rt::PassingPart> returnParts;
+        std::vector<std::string> negated;
+        if (returns) negated = {bills::kKeptQuantity, bills::kKeptAmount, bills::kKeptProfit};
         for (const std::string& source : linePaths)
-            returnParts.push_back(
-                {source, tests, {bills::kKeptQuantity, bills::kKeptAmount, bills::kKeptProfit}, kZeroTolerance});
-        if (buildWorkTable(session, returnsLinesTable(), request.password, returnParts) < 0) return fail();
-        parts.push_back({paths.returns, {}, {}, -1});
+            parts.push_back({source, tests, negated, returns ? kZeroTolerance : -1});
     }
     const int n = buildWorkTable(session, collectedLinesTable(), request.password, parts);
     if (n < 0) return fail();

@@ -41,11 +41,6 @@ const common::TableDef& collectedLinesTable() {
     return def;
 }
 
-const common::TableDef& returnsLinesTable() {
-    static const common::TableDef def = keptLayout("gglsk.edb");
-    return def;
-}
-
 const common::TableDef& sortedLinesTable() {
     static const common::TableDef def = pickFields("yjsjk.edb", bills::keptLineTable(), sortedLineFields());
     return def;
@@ -62,8 +57,8 @@ const common::TableDef& goodsCopyTable() {
 }
 
 WorkPaths workPaths() {
-    return {collectedLinesTable().programPath(), returnsLinesTable().programPath(),
-            sortedLinesTable().programPath(), detailLinesTable().programPath(), goodsCopyTable().programPath()};
+    return {collectedLinesTable().programPath(), sortedLinesTable().programPath(), detailLinesTable().programPath(),
+            goodsCopyTable().programPath()};
 }
 
 }  // namespace statistics

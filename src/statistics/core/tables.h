@@ -1,8 +1,8 @@
 #pragma once
 // The work tables of the goods statistics, all under lsk\ (scratch tables that every run
-// rebuilds). The collected lines (sjk.edb) and the returns lines (gglsk.edb) have the layout of
-// the kept bill lines; the sorted copies (yjsjk.edb, mssjk.edb) take the eleven fields below; the
-// goods copy (lskj.edb) six fields of the goods table.
+// rebuilds). The collected lines (sjk.edb) have the layout of the kept bill lines; the sorted
+// copies (yjsjk.edb, mssjk.edb) take the eleven fields below; the goods copy (lskj.edb) six fields
+// of the goods table.
 
 #include <string>
 #include <vector>
@@ -17,14 +17,13 @@ const std::vector<std::string>& sortedLineFields();
 const std::vector<std::string>& goodsCopyFields();
 
 const common::TableDef& collectedLinesTable();  // lsk\sjk.edb
-const common::TableDef& returnsLinesTable();    // lsk\gglsk.edb
 const common::TableDef& sortedLinesTable();     // lsk\yjsjk.edb
 const common::TableDef& detailLinesTable();     // lsk\mssjk.edb
 const common::TableDef& goodsCopyTable();       // lsk\lskj.edb
 
 // The program paths of the work tables under the data root.
 struct WorkPaths {
-    std::string collected, returns, sorted, detail, goodsCopy;
+    std::string collected, sorted, detail, goodsCopy;
 };
 WorkPaths workPaths();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "app/core/first_run.h"
 #include "first_run_fixture.h"
 #include "app/core/main_context.h"
@@ -12,6 +14,9 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "maintenance/maintenance.h"
+#include "partners/partners.h"
+#include "support/cheap_flushes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -152,6 +157,47 @@ TEST_F(FirstRunTest, AFailedSeedingLeavesTheFolderSetUpWithAWarning) {
     EXPECT_EQ(calls, 2);
     app::setDemoDataLauncher(nullptr);
     rt::setDataRoot(root.str());
+}
+
+// The whole first run, the demonstration data included, reaches the disk through one flush of the
+// file system. The flushes left are the mark of a running set-up (before anything is written),
+// that one flush, the marker after it and the old tools' mark; the seeding adds none of its own.
+// Once the set-up is done, a table commit flushes again.
+TEST_F(FirstRunTest, TheFirstRunWithItsSampleDataFlushesTheDiskOnce) {
+    common::clearTemplatesForTests();
+    app::addEveryAreaTemplateTables();
+    std::string error;
+    ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
+    common::clearTemplatesForTests();
+    std::mt19937 engine(20250615);
+    app::setDemoDataLauncher([&](const app::DemoDataRequest& r) {
+        maintenance::DemoDataPlaces places = maintenance::demoDataPlacesUnder(rt::dataRoot());
+        places.supplierFolder = r.supplierFolder;
+        places.booksFolder = r.booksFolder;
+        places.customerFolder = r.customerFolder;
+        places.goodsFolder = r.goodsFolder;
+        maintenance::DemoDataRun run;
+        run.random = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
+        rt::TableSession session;
+        const common::RuleResult seeded = maintenance::generateDemoData(session, places, r.tablePassword, run);
+        EXPECT_TRUE(seeded.ok) << seeded.message();
+        return seeded.ok;
+    });
+    const long before = cheapflush::flushCalls();
+    EXPECT_TRUE(app::setUpDataRootIfNeeded(ctx, &error).ok) << error;
+    const long flushes = cheapflush::flushCalls() - before;
+    app::setDemoDataLauncher(nullptr);
+    EXPECT_EQ(flushes, 4);
+
+    // The sample customers are there, and the set-up's scope is over: a commit flushes again.
+    rt::TableSession s;
+    const std::string customers = partners::customerTable().pathIn(root.str() + "\\khk");
+    ASSERT_TRUE(s.open(customers, app::tablePassword(ctx))) << s.lastError();
+    EXPECT_GT(s.recordCount(), 0);
+    const long beforeCommit = cheapflush::flushCalls();
+    ASSERT_TRUE(s.first() && s.deleteCurrent()) << s.lastError();
+    EXPECT_GT(cheapflush::flushCalls(), beforeCommit);
+    s.closeAll();
 }
 
 // The tools that rebuild the data from the templates (the cleanup's template and blank

@@ -113,8 +113,8 @@ Tfield|I11|T摘要|I10|I60|N
 Tfield|I12|T操作员|I10|I30|N
 Tfield|I13|T备注|I10|I60|N
 Tformat|N|N|N|N|T1
-Tsalt|I0|N|I0|I0|I16
-Tverifier|I0|N|I0|I0|I32
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
 I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R-0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
 I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I0|T|T|T
 I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I1|T|T|T
@@ -160,8 +160,8 @@ Tfield|I11|T摘要|I10|I60|N
 Tfield|I12|T操作员|I10|I30|N
 Tfield|I13|T备注|I10|I60|N
 Tformat|N|N|N|N|T1
-Tsalt|I0|N|I0|I0|I16
-Tverifier|I0|N|I0|I0|I32
+Tsalt|I0|N|N|N|I16
+Tverifier|I0|N|N|N|I32
 I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R-0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
 I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I0|T|T|T
 I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I1|T|T|T

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "cashier_fixture.h"
@@ -58,6 +59,13 @@ TEST(PayeeSummary, OneRowPerPayeeWhoHoldsCashInFirstRowOrder) {
 
 class PayeeSummaryTable : public CashierFixture {};
 
+// The seven sums of a payee, for a comparison to the last bit.
+struct PayeeSumsBits {
+    explicit PayeeSumsBits(const cashier::PayeeSums& s)
+        : values{s.receivable, s.cash, s.credit, s.card, s.points, s.gift, s.takenOver} {}
+    double values[7];
+};
+
 TEST_F(PayeeSummaryTable, TheHandingChoicesComeFromBothLiveTablesEachNameOnce) {
     add(paths.cashInTable, {row("A", "LS1", 1, 1), row("", "LS2", 1, 1), transfer("B", 5), row("A", "LS3", 1, 1)});
     add(paths.cashOutTable, {row("C", "CG1", 2, 2), row("B", "CG2", 2, 2)});
@@ -107,6 +115,46 @@ TEST_F(PayeeSummaryTable, TheOverviewOfTheLiveTablesEqualsTheWorkTableSums) {
                 EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
         }
         EXPECT_EQ(overview.choices, cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable}, kPassword));
+    }
+}
+
+// The sums read off the work table are the sums of the rows written, to the last bit, whatever
+// order the tables keep their fields in: the walk finds each field by name.
+TEST_F(PayeeSummaryTable, TheWorkTableSumsAreTheSumsOfItsRecords) {
+    const std::vector<cashier::CashierRecord> in = {row("A", "LS1", 0.1, 0.1, 0, 0.3), transfer("B", 90, "A"),
+                                                    row("", "LS2", 3, 3, 0, 0, 0.5, 0.25), row("C", "LS3", 0.2, 0.2, 0.7),
+                                                    row("A", "LS4", 1e-9, 0.3, 0, 0, 0, 0, true)};
+    const std::vector<cashier::CashierRecord> out = {row("B", "CG1", 0.3, 0.3, 0, 1, 2, 3), row("A", "CG3", 0.1, 0.1)};
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "fields in reverse order" : "fields in their own order");
+        for (const auto& path : {paths.cashInTable, paths.cashOutTable}) {
+            auto fields = common::RecordCodec<cashier::CashierRecord>::table().fields;
+            if (reversed) std::reverse(fields.begin(), fields.end());
+            ASSERT_TRUE(session.createTable(path, fields) && session.open(path, "") && session.setPassword(kPassword));
+            for (const auto& r : path == paths.cashInTable ? in : out) {
+                const auto values = common::RecordCodec<cashier::CashierRecord>::values(r);
+                const auto& names = common::RecordCodec<cashier::CashierRecord>::table().fields;
+                std::vector<std::pair<std::string, rt::Value>> named;
+                for (std::size_t i = 0; i < names.size(); ++i) named.emplace_back(names[i].name, values[i]);
+                ASSERT_TRUE(session.appendBlank() && session.replace(named)) << session.lastError();
+            }
+            session.close(path);
+        }
+        ASSERT_TRUE(cashier::buildCashierWorkTable(session, paths.cashInTable, paths.cashOutTable, paths.shiftWorkTable,
+                                                   kPassword));
+        const auto read = cashier::payeeSummary(session, paths.shiftWorkTable, kPassword);
+        const auto summed = cashier::payeeSummary(cashier::combinedRows(in, out));
+        ASSERT_EQ(read.size(), 3u);
+        ASSERT_EQ(read.size(), summed.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].payee, summed[i].payee);
+            const PayeeSumsBits a(read[i]), b(summed[i]);
+            EXPECT_EQ(std::memcmp(a.values, b.values, sizeof a.values), 0) << read[i].payee;
+        }
+        // A's payment cancels its takings and leaves A out; B's row holds the money-out amounts
+        // negated and the cash taken over.
+        EXPECT_EQ(cashier::payeeSummaryTexts(read[0]),
+                  (std::vector<std::string>{"B", "-0.3", "89.7", "0", "-1", "-2", "-3", "90"}));
     }
 }
 

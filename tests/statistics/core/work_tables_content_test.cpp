@@ -141,35 +141,6 @@ table
 6|中文编号|商品中文编号|||4|件|11.11|44.44|48.84|-4.4|中文编号|
 |累计||||1000000000000010|||123456896.965|123456894.535|2.4299998||
 )dump");
-    EXPECT_EQ(testsupport::storedDump(statistics::workPaths().returns), R"dump(Tfield|I0|T日期|I8|I0|N
-Tfield|I1|T月|I3|I0|N
-Tfield|I2|T单据号|I10|I30|N
-Tfield|I3|T单位名|I10|I40|N
-Tfield|I4|T仓库名|I10|I30|N
-Tfield|I5|T编号|I10|I20|N
-Tfield|I6|T实际编号|I10|I40|N
-Tfield|I7|T名称|I10|I40|N
-Tfield|I8|T颜色|I10|I30|N
-Tfield|I9|T尺码|I10|I30|N
-Tfield|I10|T数量|I6|I0|N
-Tfield|I11|T单位|I10|I20|N
-Tfield|I12|T单价|I6|I0|N
-Tfield|I13|T金额|I6|I0|N
-Tfield|I14|T利润|I6|I0|N
-Tfield|I15|T分类|I12|I0|N
-Tfield|I16|T提成人|I10|I30|N
-Tfield|I17|T提成比例|I6|I0|N
-Tfield|I18|T提成金额|I6|I0|N
-Tfield|I19|T提成关联|I10|I30|N
-Tfield|I20|T货号|I10|I40|N
-Tformat|N|N|N|N|T1
-Tsalt|I0|N|N|N|I16
-Tverifier|I0|N|N|N|I32
-I1|I0|T2025-12-21 00:00:00|I1|TXT2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R-0x1p+0|T件|R0x0p+0|R-0x1.4p+3|R-0x1p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
-I2|I0|T2026-01-02 00:00:00|I1|TXT2601|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|R0x0p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
-I3|I0|T2026-01-03 00:00:00|I1|TXT260103|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x1.5798ee2308c3ap-27|T件|R0x0p+0|R-0x1.ad7f29abcaf48p-24|R-0x1.ad7f29abcaf48p-23|T服装|T|R0x0p+0|R0x0p+0|T|T
-I4|I0|T2026-01-04 00:00:00|I1|TXT260104|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1p+1|T件|R0x0p+0|R0x1.4p+4|R0x1p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
-)dump");
 }
 
 TEST_F(WorkTablesContent, TheReturnsAloneKeepTheirValues) {
