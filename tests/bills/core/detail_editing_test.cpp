@@ -252,6 +252,20 @@ TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
     EXPECT_EQ(lines[0][kColConversion], "12");
     EXPECT_EQ(lines[0][kColAmount], "240");
 
+    // A unit listed without its factor is the base one: a goods of one unit lists only its name, and
+    // opening and leaving its 单位 cell must not take the line's base quantity away, which would
+    // post its amount with no stock moved.
+    for (const char* units : {"pcs", "pcs!", "pcs!0", "双!1&pcs"}) {
+        SCOPED_TRACE(units);
+        std::vector<BillLine> one{filledLine()};
+        one[0][kColUnits] = units;
+        one[0][kColUnit] = "pcs";
+        one[0][kColQuantity] = "2";
+        finishCellEdit(one, 0, kColUnit, context());
+        EXPECT_EQ(one[0][kColConversion], "1");
+        EXPECT_EQ(one[0][kColBaseQuantity], "2");
+    }
+
     lines[0][kColQuantity] = "0";
     wheelQuantity(lines[0], -1, context());
     EXPECT_EQ(lines[0][kColQuantity], "-1");

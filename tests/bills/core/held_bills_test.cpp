@@ -311,24 +311,30 @@ TEST_F(CheckoutEntryTest, AnAmountWithoutAQuantityIsRefusedWithTheCursorOnItsQua
     auto& m = open(bills::BillGroup::Purchases, true, bills::kPurchase);
     addHeld("cgk", "CG260315t3");
     BillNumberCells cells{"CG260315t3", "CG260315t3"};
-    auto line = [](const char* quantity, const char* amount) {
+    // The base quantity (数量 × 换算) is what the stock moves by; by default the unit is the base one.
+    auto line = [](const char* quantity, const char* amount, const char* base = nullptr) {
         bills::BillLine l = completeLine();
         l[bills::kColQuantity] = quantity;
+        l[bills::kColBaseQuantity] = base ? base : quantity;
         l[bills::kColAmount] = amount;
         return l;
     };
     const struct {
         const char* quantity;
         const char* amount;
+        const char* base;
         bool refused;
     } cases[] = {
-        {"", "15", true}, {"0", "15", true}, {"0", "-15", true}, {"", "", false}, {"0", "0", false}, {"2", "15", false},
+        {"", "15", nullptr, true}, {"0", "15", nullptr, true}, {"0", "-15", nullptr, true}, {"", "", nullptr, false},
+        {"0", "0", nullptr, false}, {"2", "15", nullptr, false},
+        // A unit whose factor was lost: 2 shown, none of the goods to move.
+        {"2", "60", "", true}, {"2", "60", "0", true}, {"2", "60", "24", false},
     };
     for (const auto& c : cases) {
         auto req = request("CG");
-        req.lines = {line("1", "5"), line(c.quantity, c.amount)};
+        req.lines = {line("1", "5"), line(c.quantity, c.amount, c.base)};
         const auto out = bills::startCheckout(m, cells, req);
-        EXPECT_EQ(out.result.ok, !c.refused) << c.quantity << "/" << c.amount;
+        EXPECT_EQ(out.result.ok, !c.refused) << c.quantity << "/" << c.amount << "/" << (c.base ? c.base : "=");
         if (!c.refused) continue;
         EXPECT_EQ(out.result.message(), "单据表中光标行填列不完整，请修改或删除");
         EXPECT_EQ(out.incompleteLine, 1);

@@ -270,6 +270,7 @@ TEST_F(BillWindowTyping, CheckoutRefusesAnAmountWithoutAQuantityOnItsQuantity) {
     addGoodsLine();
     rt::Grid& lines = grid("物流高级表");
     lines.setText(1, bills::kColQuantity, "1");
+    lines.setText(1, bills::kColBaseQuantity, "1");
     lines.setText(1, bills::kColAmount, "5");
     // As a held bill written before the line was recomputed would carry it.
     lines.setText(2, bills::kColAmount, "15");

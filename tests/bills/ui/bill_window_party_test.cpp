@@ -95,7 +95,7 @@ protected:
         l[bills::kColSize] = "大";
         l[bills::kColMatrixRow] = "1";
         l[bills::kColMatrixCol] = "1";
-        l[bills::kColQuantity] = "1";
+        l[bills::kColQuantity] = l[bills::kColBaseQuantity] = "1";
         l[bills::kColUnitPrice] = "10";
         l[bills::kColAmount] = "10";
         lines.setRowTexts(lines.appendRow(), l);

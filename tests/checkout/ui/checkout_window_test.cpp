@@ -255,7 +255,7 @@ TEST_F(CheckoutWindowTest, AnOrdersTypedDepositIsRecordedShownAgainAndTakenOffAt
     line[bills::kColColour] = "本色";
     line[bills::kColSize] = "均码";
     line[bills::kColMatrixRow] = line[bills::kColMatrixCol] = line[bills::kColConversion] = "1";
-    line[bills::kColQuantity] = "2";
+    line[bills::kColQuantity] = line[bills::kColBaseQuantity] = "2";
     line[bills::kColUnitPrice] = "50";
     line[bills::kColAmount] = "100";
     bills::HeldBillRecord order;

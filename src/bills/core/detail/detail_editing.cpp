@@ -1,5 +1,6 @@
 #include "bills/core/detail/detail_editing.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "bills/core/tables.h"
@@ -261,7 +262,11 @@ CellEditResult finishCellEdit(std::vector<BillLine>& lines, int index, int colum
         } else {
             for (const auto& row : rows)
                 if (!row.empty() && row.front() == cellOf(line, kColUnit)) {
-                    at(line, kColConversion) = row.size() > 1 ? row[1] : "";
+                    // A unit listed without a factor (a goods of one unit lists only its name) is
+                    // the base unit, as the unit list is read everywhere: an empty factor would
+                    // give the line no base quantity, so its amount would post with no stock moved.
+                    const bool factor = row.size() > 1 && std::abs(rt::textToNumber(row[1])) > 1e-7;
+                    at(line, kColConversion) = factor ? row[1] : "1";
                     break;
                 }
         }
