@@ -257,8 +257,14 @@ std::string startAndWait(const std::vector<std::string>& modeArgs) {
     // The platform's notes on what it cannot do are no part of the figures.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The child starts as a person starts the program: a caller's test mode (a smoke run under
+    // CTest) would have it script its dialogs instead of opening the login.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SHOPDESK_TEST_MODE=", 19) != 0) env.push_back(*e);
+    env.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     std::string report;
