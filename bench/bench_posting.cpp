@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ void fillVoucherLines(rt::TableSession& s, int lines) {
 
 struct Shop {
     std::string root;
-    rt::TableSession* session = nullptr;
+    std::unique_ptr<rt::TableSession> session;
     int voucherRowsPerBill = 0;
 };
 
@@ -158,7 +159,8 @@ Shop& shop(int voucherLines) {
     }();
     (void)cleanup;
     for (const char* f : {"spk", "khk", "gyk", "hsk", "xsk", "dzk", "bak"}) rt::createFolder(f);
-    auto* s = sh.session = new rt::TableSession;
+    sh.session = std::make_unique<rt::TableSession>();
+    rt::TableSession* s = sh.session.get();
     for (const common::TableDef* t : {&goods::goodsTable(), &partners::customerTable(), &accounting::voucherLineTable(),
                                       &common::moneyInReconcileTable(), &common::moneyOutReconcileTable(),
                                       &bills::heldBillTable()})
