@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 
 #include "app/core/first_run.h"
@@ -10,10 +12,30 @@
 #include "app/core/password_source.h"
 #include "app/core/tables.h"
 #include "common/core/template_tables.h"
+#include "maintenance/maintenance.h"
 #include "runtime/data/paths.h"
 #include "support/temp_dir.h"
 
 namespace apptest {
+
+// The first run seeds its sample data from `engine`, in the folders the set-up names; `eachStep`
+// runs at each step of the seeding. Until setDemoDataLauncher(nullptr), `engine` must stay alive.
+inline void seedDemoDataFrom(std::mt19937& engine, std::function<void()> eachStep = {}) {
+    app::setDemoDataLauncher([&engine, eachStep](const app::DemoDataRequest& r) {
+        maintenance::DemoDataPlaces places = maintenance::demoDataPlacesUnder(rt::dataRoot());
+        places.supplierFolder = r.supplierFolder;
+        places.booksFolder = r.booksFolder;
+        places.customerFolder = r.customerFolder;
+        places.goodsFolder = r.goodsFolder;
+        maintenance::DemoDataRun run;
+        run.random = [&engine](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
+        if (eachStep) run.progress = [eachStep](int, int) { eachStep(); };
+        rt::TableSession session;
+        const common::RuleResult seeded = maintenance::generateDemoData(session, places, r.tablePassword, run);
+        EXPECT_TRUE(seeded.ok || eachStep) << seeded.message();
+        return seeded.ok;
+    });
+}
 
 class FirstRunFixture : public ::testing::Test {
 protected:

@@ -170,19 +170,7 @@ TEST_F(FirstRunTest, TheFirstRunWithItsSampleDataFlushesTheDiskOnce) {
     ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
     common::clearTemplatesForTests();
     std::mt19937 engine(20250615);
-    app::setDemoDataLauncher([&](const app::DemoDataRequest& r) {
-        maintenance::DemoDataPlaces places = maintenance::demoDataPlacesUnder(rt::dataRoot());
-        places.supplierFolder = r.supplierFolder;
-        places.booksFolder = r.booksFolder;
-        places.customerFolder = r.customerFolder;
-        places.goodsFolder = r.goodsFolder;
-        maintenance::DemoDataRun run;
-        run.random = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
-        rt::TableSession session;
-        const common::RuleResult seeded = maintenance::generateDemoData(session, places, r.tablePassword, run);
-        EXPECT_TRUE(seeded.ok) << seeded.message();
-        return seeded.ok;
-    });
+    apptest::seedDemoDataFrom(engine);
     const long before = cheapflush::flushCalls();
     EXPECT_TRUE(app::setUpDataRootIfNeeded(ctx, &error).ok) << error;
     const long flushes = cheapflush::flushCalls() - before;

@@ -46,18 +46,7 @@ protected:
     // of its steps a probe: true when it succeeded.
     bool firstStart(const killtrial::Probe& probe) {
         std::mt19937 engine(20261217);
-        app::setDemoDataLauncher([&](const app::DemoDataRequest& r) {
-            maintenance::DemoDataPlaces places = maintenance::demoDataPlacesUnder(rt::dataRoot());
-            places.supplierFolder = r.supplierFolder;
-            places.booksFolder = r.booksFolder;
-            places.customerFolder = r.customerFolder;
-            places.goodsFolder = r.goodsFolder;
-            maintenance::DemoDataRun run;
-            run.random = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
-            run.progress = [&](int, int) { probe(); };
-            rt::TableSession session;
-            return maintenance::generateDemoData(session, places, r.tablePassword, run).ok;
-        });
+        apptest::seedDemoDataFrom(engine, [&] { probe(); });
         std::string error, warning;
         const bool ok = app::setUpDataRootIfNeeded(ctx, &error).ok;
         app::setDemoDataLauncher(nullptr);
