@@ -5,6 +5,8 @@
 // a quick check that each case runs and passes its rows check, not a measurement.
 #include "bench_program.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -46,6 +48,14 @@ benchmark::internal::Benchmark* benchmark::internal::KeepBenchmarkAside(const ch
 }
 
 int main(int argc, char** argv) {
+    // The C library moves its thresholds for giving memory back to the system as a process frees
+    // large blocks, so without fixed ones a case's time would hang on what the cases before it
+    // allocated: a floor that opens a connection per repetition took 1.5 ms after a large shop
+    // had been built and 4.4 ms in a fresh process, most of it page faults. Fixed thresholds keep
+    // the heap it grew, the same for every case and every order.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
     // Called through a link named after a part, the program is that part; otherwise the part is
     // the first argument, which the part's main then sees as its program name.
     std::string part = baseName(argv[0]);

@@ -885,8 +885,11 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
                 return false;
             }
             // A stored text is the text when their bytes are equal; only a value of another kind
-            // is turned into its bytes first.
-            sql += " AND (" + col + "=? OR (typeof(" + col + ")<>'text' AND CAST(IFNULL(" + col + ",'') AS BLOB)=?))";
+            // is turned into its bytes first. SQLite orders every number below every text and
+            // every blob above it, so two comparisons tell a value that is no text (or NULL)
+            // without the cost of a function call on every record the first test turns down.
+            sql += " AND (" + col + "=? OR ((" + col + " IS NULL OR " + col + "<'' OR " + col +
+                   ">=x'') AND CAST(IFNULL(" + col + ",'') AS BLOB)=?))";
             binds.emplace_back(BoundText{test.text});
             binds.emplace_back(test.text);
             break;

@@ -131,8 +131,11 @@ struct Decimal15 {
 Decimal15 toDecimal15(double x) {
     Decimal15 d;
     if (!std::isfinite(x) || x == 0) return d;
+    // "-d.dddddddddddddde±XX", rounded exactly as printf's "%.14e" rounds it, without printf's
+    // cost: the sums of a statistics table turn thousands of numbers into text.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", x);  // "-d.dddddddddddddde±XX"
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;

@@ -166,7 +166,9 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=" + value + " WHERE \"__rid\"=" + std::to_string(rid));
     testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9);"
                                    "UPDATE \"data\" SET \"f4\"=X'61' WHERE \"__rid\"=6;"
-                                   "UPDATE \"data\" SET \"f4\"=NULL WHERE \"__rid\" IN (10,26)");
+                                   "UPDATE \"data\" SET \"f4\"=NULL WHERE \"__rid\" IN (10,26);"
+                                   "UPDATE \"data\" SET \"f4\"=7 WHERE \"__rid\" IN (7,19);"
+                                   "UPDATE \"data\" SET \"f4\"=7.5 WHERE \"__rid\"=13");
 
     auto numbers = [&](const std::vector<StoredTest>& tests) {
         std::vector<int> out;
@@ -212,6 +214,15 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
     StoredTest noText = textA;
     noText.text.clear();
     cases.push_back({numberIs("Y", 2025), noText});
+
+    // A number kept in a text field reads as its text.
+    for (const char* text : {"7", "7.5", "7.0"}) {
+        StoredTest number = textA;
+        number.text = text;
+        cases.push_back({number});
+        cases.push_back({numberIs("Y", 2024), number});
+        cases.push_back({numberIs("Y", 2026), number});
+    }
 
     std::vector<std::vector<int>> withIndex;
     for (const auto& tests : cases) {
