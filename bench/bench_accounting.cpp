@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kVoucherLines = 100000;
+// Ten thousand lines in a smoke run.
+int voucherLineCount() { return static_cast<int>(benchprogram::smokeSized(100000, 10000)); }
 
 std::string prepareDataRoot() {
     const auto dir = std::filesystem::temp_directory_path() / ("bench_accounting_" + std::to_string(::getpid()));
@@ -40,7 +41,7 @@ std::string prepareDataRoot() {
     s.open(vouchers, "");
     {
         rt::TableBatch batch = s.batch();
-        for (int i = 0; i < kVoucherLines; ++i) {
+        for (int i = 0, lines = voucherLineCount(); i < lines; ++i) {
             accounting::VoucherLine l;
             l.year = 2025;
             l.month = 1 + i % 12;

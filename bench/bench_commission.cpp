@@ -29,7 +29,8 @@ namespace {
 
 using benchshop::kPassword;
 
-constexpr int kLines = 100'000;
+// Ten thousand lines in a smoke run.
+int lineCount() { return static_cast<int>(benchprogram::smokeSized(100'000, 10'000)); }
 constexpr int kPersons = 50;
 constexpr int kGoodsNames = 2'000;
 constexpr int kYear = 2026;
@@ -61,7 +62,7 @@ void makeShop() {
         at.push_back(position(f));
     auto batch = s.batch();
     std::mt19937 random(20260301);
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0, lines = lineCount(); i < lines; ++i) {
         std::vector<rt::Value> v;
         for (const rt::FieldDef& f : fields)
             v.emplace_back(f.kind == rt::FieldKind::Text || f.kind == rt::FieldKind::Memo ? rt::Value(std::string())

@@ -12,7 +12,8 @@
 namespace {
 
 using benchshop::kPassword;
-constexpr int kGoods = 10000;
+// A thousand goods in a smoke run.
+int goodsCount() { return static_cast<int>(benchprogram::smokeSized(10000, 1000)); }
 constexpr const char* kPristine = "pristine.edb";
 
 // The shop, and a copy of its goods table that each run starts from.
@@ -31,7 +32,7 @@ void makeShop() {
     benchshop::makeTable(s, goodsPath, fields);
     {
         rt::TableBatch batch = s.batch();
-        for (int i = 0; i < kGoods; ++i) {
+        for (int i = 0, count = goodsCount(); i < count; ++i) {
             s.appendBlank();
             s.replace({{goods::kGoodsCode, rt::Value("G" + std::to_string(i))},
                        {goods::kGoodsName, rt::Value("商品" + std::to_string(i))},

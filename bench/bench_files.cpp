@@ -122,7 +122,8 @@ const fs::path& zipSource() {
         fs::path f = scratch() / "zipsrc";
         std::mt19937 rng(7);
         std::string block(10 * 1024 * 1024 / 1000, ' ');
-        for (int i = 0; i < 10000; ++i) {
+        // Two hundred files in a smoke run.
+        for (int i = 0, files = static_cast<int>(benchprogram::smokeSized(10000, 200)); i < files; ++i) {
             for (auto& c : block)
                 c = static_cast<char>('a' + rng() % 26);
             put(f / ("目录" + std::to_string(i / 500)) / ("文件" + std::to_string(i) + ".txt"), block);

@@ -140,6 +140,9 @@ const accounting::AccountingContext& booksOf(int lines, int years = 1) {
     return made.emplace(key, ctx).first->second;
 }
 
+// The lines of the year a case reads: its size, a thousand at most in a smoke run.
+int linesOf(const benchmark::State& state) { return static_cast<int>(benchprogram::smokeSized(state.range(0), 1'000)); }
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (int n : {10'000, 100'000, 1'000'000}) b->Arg(n);
     b->Unit(benchmark::kMillisecond);
@@ -158,7 +161,7 @@ void checkRows(benchmark::State& state, size_t rows, int expected) {
 }
 
 void BM_LedgerYearLoad(benchmark::State& state) {
-    const int lines = static_cast<int>(state.range(0));
+    const int lines = linesOf(state);
     const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
     size_t read = 0;
@@ -174,7 +177,7 @@ BENCHMARK(BM_LedgerYearLoad)->Apply(sizes)->Iterations(3);
 
 // The ledger built again from books already read, as when the window's month changes back.
 void BM_FirstLevelLedgerBuild(benchmark::State& state) {
-    const int lines = static_cast<int>(state.range(0));
+    const int lines = linesOf(state);
     const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
     const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
@@ -191,7 +194,7 @@ BENCHMARK(BM_FirstLevelLedgerBuild)->Apply(sizes);
 // Opening a ledger window on an unchanged store, as when one window opens after another: the
 // year's books as the window gets them and the month's first-level ledger it shows first.
 void BM_OpenLedgerUnchangedStore(benchmark::State& state) {
-    const int lines = static_cast<int>(state.range(0));
+    const int lines = linesOf(state);
     const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
     accounting::loadLedgerBooks(session, ctx, kYear);
@@ -222,7 +225,7 @@ void changeTheStore(benchmark::State& state, rt::TableSession& session, const ac
 
 // The first opening of the first-level ledger after the store changed.
 void openLedgerAfterAChange(benchmark::State& state, int years) {
-    const int lines = static_cast<int>(state.range(0));
+    const int lines = linesOf(state);
     const accounting::AccountingContext& ctx = booksOf(lines, years);
     rt::TableSession session;
     size_t rows = 0;
@@ -243,7 +246,7 @@ BENCHMARK(BM_OpenLedgerTenYears)->Arg(100'000)->Unit(benchmark::kMillisecond)->I
 // The first opening of the detail ledger after the store changed: the books, the detail
 // account's lines and the rows the window puts in its grid.
 void openDetailLedgerAfterAChange(benchmark::State& state, int years) {
-    const int lines = static_cast<int>(state.range(0));
+    const int lines = linesOf(state);
     const accounting::AccountingContext& ctx = booksOf(lines, years);
     rt::TableSession session;
     accounting::DetailLedgerQuery q;
@@ -326,7 +329,7 @@ std::pair<double, double> openingOf(benchmark::State& state, const common::Table
 // debit and credit summed; the opening balance from the balance table beside.
 void rawLedger(benchmark::State& state, const common::TableDef& balances, const char* accountField,
                const std::string& detail, int expected) {
-    const accounting::AccountingContext& ctx = booksOf(static_cast<int>(state.range(0)));
+    const accounting::AccountingContext& ctx = booksOf(linesOf(state));
     struct Line {
         int number;
         std::array<std::string, 6> cells;
@@ -381,13 +384,13 @@ void rawLedger(benchmark::State& state, const common::TableDef& balances, const 
 
 void BM_RawSqliteLedger(benchmark::State& state) {
     rawLedger(state, accounting::accountBalanceTable(), accounting::kFirstLevel, "",
-              firstLevelMonthLines(static_cast<int>(state.range(0))));
+              firstLevelMonthLines(linesOf(state)));
 }
 BENCHMARK(BM_RawSqliteLedger)->Apply(sizes);
 
 void BM_RawSqliteDetailLedger(benchmark::State& state) {
     rawLedger(state, accounting::detailBalanceTable(), accounting::kPostedAccount, kDetailName,
-              detailMonthLines(static_cast<int>(state.range(0))));
+              detailMonthLines(linesOf(state)));
 }
 BENCHMARK(BM_RawSqliteDetailLedger)->Apply(sizes);
 

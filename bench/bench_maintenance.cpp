@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFiles = 2000;
 constexpr size_t kFileBytes = 50 * 1024;  // 2,000 × 50 KB = 100 MB
+// Forty files in a smoke run.
+int fileCount() { return static_cast<int>(benchprogram::smokeSized(2000, 40)); }
 
 const fs::path& scratch() {
     static const fs::path dir = [] {
@@ -41,7 +42,7 @@ const maintenance::BackupPlace& shop() {
         rt::setDataRoot(root.string());
         std::mt19937 random(11);
         const auto& folders = maintenance::dataFolders();
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0, files = fileCount(); i < files; ++i) {
             std::string bytes(kFileBytes, 'a');
             for (size_t k = 0; k < kFileBytes / 2; ++k) bytes[k] = static_cast<char>(random());
             const fs::path file = root / folders[static_cast<size_t>(i) % folders.size()] / std::to_string(i / 100) /

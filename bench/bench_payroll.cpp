@@ -18,7 +18,8 @@ namespace {
 
 using benchshop::kPassword;
 
-constexpr int kLines = 100'000;
+// Ten thousand lines in a smoke run.
+int lineCount() { return static_cast<int>(benchprogram::smokeSized(100'000, 10'000)); }
 constexpr int kEmployees = 500;
 constexpr int kYear = 2026;
 constexpr int kMonth = 6;
@@ -70,8 +71,8 @@ void makeShop() {
     benchshop::makeTable(s, accounting::voucherLineTable().pathIn("hsk"), accounting::voucherLineTable().fields);
     {
         rt::TableBatch batch = s.batch();
-        const int perMonth = kLines / 12;
-        for (int i = 0; i < kLines; ++i)
+        const int lines = lineCount(), perMonth = lines / 12;
+        for (int i = 0; i < lines; ++i)
             s.append(common::RecordCodec<accounting::VoucherLine>::values(benchbooks::sampleVoucherLine(i, perMonth, kYear)));
         batch.commit();
     }

@@ -128,8 +128,11 @@ const Books& booksOf(int lines, int years = 1) {
     return b;
 }
 
+// The lines of the year a case reads: its size, a thousand at most in a smoke run.
+int linesOf(const benchmark::State& state) { return static_cast<int>(benchprogram::smokeSized(state.range(0), 1'000)); }
+
 const Books& books(const benchmark::State& state, int years = 1) {
-    return booksOf(static_cast<int>(state.range(0)), years);
+    return booksOf(linesOf(state), years);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -145,7 +148,7 @@ void checkBooksRead(benchmark::State& state, const accounting::StatementBooks& r
         if (const auto* g = read.yearToDate.general(name)) moved += g->debit + g->credit;
         if (const auto* g = read.opening.general(name)) opening += g->debit;
     }
-    const bool ok = std::fabs(moved / kAmount - static_cast<double>(state.range(0))) < 0.5 &&
+    const bool ok = std::fabs(moved / kAmount - static_cast<double>(linesOf(state))) < 0.5 &&
                     std::fabs(opening - (1000.0 * kAccounts + kAccounts * (kAccounts - 1) / 2.0)) < 0.5;
     if (!ok) state.SkipWithError("the books read are not the lines and balance rows written");
 }
@@ -296,7 +299,7 @@ void BM_RawSqliteStatementFloor(benchmark::State& state) {
     // Every account's group (a third of them by detail account), then the balance rows of every
     // account and detail account.
     const int groups = kAccounts, balanceRows = kAccounts + (kAccounts + 2) / 3;
-    if (rows != groups + balanceRows || std::fabs(moved / kAmount - static_cast<double>(state.range(0))) > 0.5)
+    if (rows != groups + balanceRows || std::fabs(moved / kAmount - static_cast<double>(linesOf(state))) > 0.5)
         state.SkipWithError("the rows read are not the lines and balance rows written");
     state.counters["rows"] = rows;
 }

@@ -25,7 +25,7 @@ using benchshop::makeTable;
 int lineCount() {
     const char* env = std::getenv("SHOPDESK_BENCH_VOUCHER_LINES");
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 1'000'000;
+    return static_cast<int>(benchprogram::smokeSized(n > 0 ? n : 1'000'000, 10'000));
 }
 
 constexpr int kYear = 2026, kMonth = 6;

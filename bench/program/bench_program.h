@@ -6,7 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace benchprogram {
+
+// True in a --smoke run, a check that every case runs and passes its rows check rather than a
+// measurement.
+bool smoke();
+
+// How much of something a case makes: n, or no more than smokeN in a smoke run, so that a case
+// whose smallest size still builds a large shop checks itself in a moment there.
+inline long long smokeSized(long long n, long long smokeN) { return smoke() ? std::min(n, smokeN) : n; }
 
 using Main = int (*)(int, char**);
 

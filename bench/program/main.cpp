@@ -38,7 +38,11 @@ int usage() {
     return 2;
 }
 
+bool smokeRun = false;
+
 }  // namespace
+
+bool benchprogram::smoke() { return smokeRun; }
 
 benchprogram::Part::Part(const char* name, Main main) { registry().mains[name] = main; }
 
@@ -67,6 +71,7 @@ int main(int argc, char** argv) {
         ++argv;
     }
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    smokeRun = smoke;
     if (smoke) {
         argv[1] = argv[0];
         --argc;
