@@ -128,25 +128,43 @@ struct Decimal15 {
     bool zero = true;
 };
 
+// Reads "[-]d.ddde±XX" as to_chars writes it into d: its digits, at most `most` of them, padded
+// with zeros to 15. False when it has more.
+bool readScientific(const char* p, std::size_t most, Decimal15& d) {
+    d.negative = *p == '-';
+    if (d.negative) ++p;
+    std::size_t k = 0;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9') continue;
+        if (k == most) return false;
+        d.digits[k++] = *p;
+    }
+    while (k < 15) d.digits[k++] = '0';
+    d.digits[15] = '\0';
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), p + std::strlen(p), exponent);
+    d.pointPos = exponent + 1;
+    d.zero = false;
+    return true;
+}
+
 Decimal15 toDecimal15(double x) {
     Decimal15 d;
     if (!std::isfinite(x) || x == 0) return d;
-    // "-d.dddddddddddddde±XX", rounded exactly as printf's "%.14e" rounds it, without printf's
-    // cost: the sums of a statistics table turn thousands of numbers into text.
+    // The digits printf's "%.14e" gives, without printf's cost: the sums of a statistics table
+    // turn thousands of numbers into text. A normal double whose shortest exact text has at most
+    // 15 digits rounds to those digits (its neighbours among 15-digit numbers lie further off than
+    // any neighbouring double), and most amounts a shop keeps have a short text; the others are
+    // rounded to 15 digits as printf rounds them.
     char buf[40];
+    if (std::isnormal(x)) {
+        const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific);
+        *written.ptr = '\0';
+        if (readScientific(buf, 15, d)) return d;
+    }
     const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
     *written.ptr = '\0';
-    const char* p = buf;
-    if (*p == '-') {
-        d.negative = true;
-        ++p;
-    }
-    int k = 0;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') d.digits[k++] = *p;
-    d.digits[k] = '\0';
-    d.pointPos = std::atoi(p + 1) + 1;
-    d.zero = false;
+    readScientific(buf, 15, d);
     return d;
 }
 

@@ -4,7 +4,12 @@
 
 #include <cfloat>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -196,6 +201,39 @@ TEST(TextNumbers, NumberTextOfDouble) {
         {1234567.125, "1234567.125"},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::numberText(c.x), c.text) << c.text;
+}
+
+// The text of a number is its 15 significant digits as printf rounds them, whichever way they
+// are found: checked against printf over doubles of every size, subnormal ones and ties included.
+TEST(TextNumbers, NumberTextHasTheDigitsPrintfRoundsTo) {
+    auto printfText = [](double x) {
+        if (x == 0) return std::string("0");
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.14e", x);
+        std::string digits;
+        const char* p = buf + (buf[0] == '-');
+        for (; *p != 'e'; ++p)
+            if (*p != '.') digits += *p;
+        const int point = std::atoi(p + 1) + 1;
+        while (digits.back() == '0') digits.pop_back();
+        const int count = static_cast<int>(digits.size());
+        std::string out = buf[0] == '-' ? "-" : "";
+        if (point <= 0) return out + "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+        if (point >= count) return out + digits + std::string(static_cast<size_t>(point - count), '0');
+        return out + digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    };
+    std::vector<double> values = {0.1 + 0.2, 123456789012345.5, 1e15 - 0.5, 999999999999999.5, 5e-324,
+                                  2.2250738585072014e-308, 2.225073858507201e-308, 1.7976931348623157e308, 0.125,
+                                  1e-5 * 3, 1.0 / 7, 100.0 / 3, 2.675, 1.005};
+    std::mt19937_64 bits(20261217);
+    for (int i = 0; i < 20000; ++i) {
+        double x = 0;
+        const std::uint64_t u = bits();
+        std::memcpy(&x, &u, sizeof x);
+        if (std::isfinite(x)) values.push_back(x);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(u % 2000000000) - 1000000000) / 1000);
+    }
+    for (double x : values) ASSERT_EQ(rt::numberText(x), printfText(x)) << std::hexfloat << x;
 }
 
 TEST(TextNumbers, NumberTextOfFloatReadsBackAsTheSameFloat) {
