@@ -105,9 +105,9 @@ const common::TableDef& partnerUnitTable() {
 }
 
 const common::TableDef& voucherLineTable() {
-    // The ledgers, trial balances and statements read one year, or one year's lines of an
-    // account, out of a store that keeps every year; the voucher numbers ask for the highest 号
-    // of one month.
+    // The trial balances and statements read one year out of a store that keeps every year, a
+    // first-level ledger the year's lines of one account up to a month, a detail ledger the year's
+    // lines of one detail account; the voucher numbers ask for the highest 号 of one month.
     static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
                                       kVoucherStoreFile,
                                       {
@@ -138,8 +138,9 @@ const common::TableDef& voucherLineTable() {
                                           {kSourceTag, K::Text, 40},
                                           {kSystemMade, K::Logical, 0},
                                       },
-                                      {{kYear, kMonth, kFirstLevel, kPostedAccount, kDetail},
-                                       {kYear, kMonth, kVoucherNumber}}});
+                                      {{kYear, kFirstLevel, kMonth},
+                                       {kYear, kMonth, kVoucherNumber},
+                                       {kYear, kPostedAccount, kDetail}}});
     return def;
 }
 

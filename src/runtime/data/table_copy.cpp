@@ -957,8 +957,11 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
 // any text, and NULL for 0; each range is one search of the index. Where other tests are on fields
 // of the same index, they pick the record ids from the index alone and the walk fetches only
 // those; otherwise the walk reads the records between the lowest and the highest id the ranges
-// hold. The tests themselves still decide every record. 0 when no test can narrow the walk, 1 with
-// the term, -1 with `why` when a search fails.
+// hold. A key whose second field a text test names is preferred: the records stored with the
+// number itself are then found by that text as well, in four searches (the text, and the numbers,
+// byte strings and NULLs, whose bytes may still be the text). The tests themselves still decide
+// every record. 0 when no test can narrow the walk, 1 with the term, -1 with `why` when a search
+// fails.
 int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
                  std::vector<Bind>& termBinds, std::string& why) {
     std::vector<std::vector<int>> keys;
@@ -969,7 +972,22 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         const int pos = meta.find(test.field);
         if (test.kind != StoredTest::Kind::NumberIs || pos < 0 || meta.fields[pos].kind != FieldKind::Int32)
             continue;
-        const auto key = std::find_if(keys.begin(), keys.end(), [pos](const std::vector<int>& k) { return k[0] == pos; });
+        // Of the keys that begin with the field, the first whose second field a text test names,
+        // else the first.
+        auto key = keys.end();
+        const StoredTest* seek = nullptr;
+        for (auto k = keys.begin(); k != keys.end() && !seek; ++k) {
+            if ((*k)[0] != pos) continue;
+            if (key == keys.end()) key = k;
+            for (size_t t = 0; k->size() > 1 && t < tests.size() && !seek; ++t) {
+                const int at = meta.find(tests[t].field);
+                if (t != lead && tests[t].kind == StoredTest::Kind::TextIs && at == (*k)[1] &&
+                    (meta.fields[at].kind == FieldKind::Text || meta.fields[at].kind == FieldKind::Memo)) {
+                    key = k;
+                    seek = &tests[t];
+                }
+            }
+        }
         const double whole = std::round(test.number);
         // An Int32 value is read cut toward zero and held to the int range: the ends of the range
         // stand for every number beyond them, so those are left to the walk.
@@ -978,7 +996,22 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         const long long n = static_cast<long long>(whole);
         const std::string col = columnName(pos);
         std::vector<std::pair<std::string, std::vector<Bind>>> ranges;
-        if (n > 0)
+        if (seek) {
+            // The number itself (stored whole or as a whole real) with the text's four searches,
+            // then the numbers between it and the next that read as it.
+            const std::string by = columnName((*key)[1]);
+            ranges.push_back({col + "=? AND " + by + "=?", {n, BoundText{seek->text}}});
+            for (const char* odd : {"<''", ">=x''", " IS NULL"}) ranges.push_back({col + "=? AND " + by + odd, {n}});
+            if (n > 0)
+                ranges.push_back({col + ">? AND " + col + "<?", {n, n + 1}});
+            else if (n < 0)
+                ranges.push_back({col + ">? AND " + col + "<?", {n - 1, n}});
+            else {
+                ranges.push_back({col + ">? AND " + col + "<?", {-1LL, 0LL}});
+                ranges.push_back({col + ">? AND " + col + "<?", {0LL, 1LL}});
+                ranges.push_back({col + " IS NULL", {}});
+            }
+        } else if (n > 0)
             ranges.push_back({col + ">=? AND " + col + "<?", {n, n + 1}});
         else if (n < 0)
             ranges.push_back({col + ">? AND " + col + "<=?", {n - 1, n}});
@@ -1006,9 +1039,13 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         if (!onIndex.empty()) {
             term = " AND \"__rid\" IN (";
             for (size_t r = 0; r < ranges.size(); ++r) {
-                term += (r ? " UNION ALL SELECT \"__rid\" " : "SELECT \"__rid\" ") + from + ranges[r].first + filter;
+                // Searched by the text, only the first search finds more than a stored oddity
+                // now and then: the others leave the tests to the walk, and cost less to prepare.
+                const bool filtered = !seek || r == 0;
+                term += (r ? " UNION ALL SELECT \"__rid\" " : "SELECT \"__rid\" ") + from + ranges[r].first +
+                        (filtered ? filter : std::string());
                 termBinds.insert(termBinds.end(), ranges[r].second.begin(), ranges[r].second.end());
-                termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
+                if (filtered) termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
             }
             term += ")";
             return 1;

@@ -143,10 +143,16 @@ void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* me
         if (!loadMeta(conn, "main", read, why)) return;
         meta = &read;
     }
+    const std::vector<std::vector<int>> wanted = declaredKeyColumns(native, *meta);
     std::vector<std::vector<int>> missing;
-    for (const auto& columns : declaredKeyColumns(native, *meta))
+    for (const auto& columns : wanted)
         if (std::find(present.begin(), present.end(), columns) == present.end()) missing.push_back(columns);
     if (missing.empty()) return;
+    // A key index that is no longer declared (one an earlier version declared) goes with the
+    // making of the new ones: every write would keep it up for nothing.
+    std::vector<std::vector<int>> stale;
+    for (const auto& columns : present)
+        if (std::find(wanted.begin(), wanted.end(), columns) == wanted.end()) stale.push_back(columns);
     // Another reader of the file would hold the build up for the whole kBusyWaitMs: the
     // index is made at a later open instead.
     sqlite3_busy_timeout(conn.db(), 50);
@@ -163,6 +169,8 @@ void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* me
                              why) &&
              conn.exec("DROP INDEX IF EXISTS \"main\"." + quoteId(onDemandIndexName(columns)), why);
     }
+    for (const auto& columns : stale)
+        ok = ok && conn.exec("DROP INDEX IF EXISTS \"main\"." + quoteId(keyIndexName(columns)), why);
     std::string ignore;
     if (!ok || !conn.exec("COMMIT", why)) conn.exec("ROLLBACK", ignore);
     sqlite3_busy_timeout(conn.db(), kBusyWaitMs);

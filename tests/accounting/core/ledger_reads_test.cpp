@@ -253,7 +253,15 @@ protected:
                     "UPDATE \"data\" SET \"f1\"=NULL WHERE \"__rid\"=121;"
                     "UPDATE \"data\" SET \"f1\"=2024.9999999 WHERE \"__rid\"=200;"
                     "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (150,352);"
-                    "UPDATE \"data\" SET \"f2\"='3' WHERE \"__rid\"=160;");
+                    "UPDATE \"data\" SET \"f2\"='3' WHERE \"__rid\"=160;"
+                    // Account names kept as no texts: a byte string, NULL, a number.
+                    "UPDATE \"data\" SET \"f10\"=CAST('甲' AS BLOB) WHERE \"__rid\" IN (7,131);"
+                    "UPDATE \"data\" SET \"f9\"=CAST('现金' AS BLOB) WHERE \"__rid\"=140;"
+                    "UPDATE \"data\" SET \"f9\"=NULL WHERE \"__rid\" IN (9,141);"
+                    "UPDATE \"data\" SET \"f9\"=5 WHERE \"__rid\"=142;"
+                    "UPDATE \"data\" SET \"f8\"=CAST('现金' AS BLOB) WHERE \"__rid\" IN (8,143);"
+                    "UPDATE \"data\" SET \"f8\"=NULL WHERE \"__rid\"=144;"
+                    "UPDATE \"data\" SET \"f8\"=5 WHERE \"__rid\"=145;");
     }
 
     // Everything the ledgers, the trial balances, the statements and the carry forward give for 2025.
@@ -261,7 +269,7 @@ protected:
         std::vector<std::string> out;
         auto put = [&](const std::vector<std::string>& v) { out.insert(out.end(), v.begin(), v.end()); };
         const LedgerBooks books = storeBooks();
-        for (const std::string a : {"现金", "现", ""})
+        for (const std::string a : {"现金", "现", "", "5"})
             for (int month : {1, 3, 12}) {
                 put(shown(buildFirstLevelLedger(books, a, kDebitSide, month)));
                 DetailLedgerQuery q{2025, month, a, "甲", kDebitSide};
@@ -293,12 +301,12 @@ protected:
 
 TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
     const std::vector<std::string> indexed = everyReading();
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 2);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 3);
     expectSameLedgers(storeBooks(), wholeYear());
 
     // The same store as an older program left it: no index, and nothing declared to make one.
     rt::declareKeyIndexes(voucherLineTable().file, {});
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
     const std::vector<std::string> plain = everyReading();
     rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
     EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
@@ -309,12 +317,12 @@ TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
 // gives the same books.
 TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     const std::vector<std::string> before = everyReading();
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_1_7_8_9\"; DROP INDEX \"key_0_1_3\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
     ASSERT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
     rt::TableSession session;
     std::string error;
     EXPECT_TRUE(loadLedgerBooks(session, ctx_, 2025, &error).loaded) << error;
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 2);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 3);
     EXPECT_EQ(everyReading(), before);
 }
 

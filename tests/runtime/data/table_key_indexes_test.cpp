@@ -115,6 +115,26 @@ TEST_F(KeyIndexes, AFileInATransactionIsLeftForALaterOpen) {
     EXPECT_EQ(testsupport::rawTableIndexes(path), kBoth);
 }
 
+// A file made while other keys were declared, as by an earlier version: its first open makes the
+// keys now declared and drops the one no longer declared, and keeps its records.
+TEST_F(KeyIndexes, AKeyNoLongerDeclaredGoesWhenTheNewOnesAreMade) {
+    rt::declareKeyIndexes(kName, {{"Y", "M", "NO"}, {"Y", "NO"}});
+    const std::string path = dir.file(kName);
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.createTable(path, keyedFields()));
+        ASSERT_TRUE(s.open(path, ""));
+        ASSERT_TRUE(s.append({2025, 1, 1, "a"}));
+    }
+    ASSERT_EQ(testsupport::rawTableIndexes(path), (std::vector<std::string>{"key_0_1_2", "key_0_2"}));
+    rt::declareKeyIndexes(kName, {{"Y", "M", "NO"}, {"Y", "A"}, {"Y", "M", "A"}});
+    rt::TableSession s;
+    ASSERT_TRUE(s.open(path, ""));
+    EXPECT_EQ(s.recordCount(), 1);
+    s.closeAll();
+    EXPECT_EQ(testsupport::rawTableIndexes(path), (std::vector<std::string>{"key_0_1_2", "key_0_1_3", "key_0_3"}));
+}
+
 // The highest number of a month comes from the declared index, and the index the question made
 // for itself before the declaration goes once the declared one stands in for it.
 TEST_F(KeyIndexes, TheHighestWithinKeysUsesTheDeclaredIndex) {
@@ -224,6 +244,11 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         cases.push_back({numberIs("Y", 2026), number});
     }
 
+    for (double n : {0.0, -1.0, -2025.0, 2023.0}) {
+        cases.push_back({numberIs("Y", n), textA});
+        cases.push_back({noText, numberIs("Y", n)});
+    }
+
     std::vector<std::vector<int>> withIndex;
     for (const auto& tests : cases) {
         SCOPED_TRACE(tests.front().field + " " + std::to_string(tests.front().number));
@@ -231,6 +256,11 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         EXPECT_EQ(withIndex.back(), passing(tests));
     }
     EXPECT_EQ(withIndex[0], (std::vector<int>{2, 3, 5, 6, 8, 9, 10, 11, 22, 26}));
+    // A key whose second field is the text's: the records of the number itself are searched by
+    // the text too, and still every one that passes is found.
+    testsupport::rawTableSql(path, "CREATE INDEX \"key_0_3\" ON \"data\"(\"f1\",\"f4\")");
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(numbers(cases[i]), withIndex[i]) << "searched by the text " << i;
+    testsupport::rawTableSql(path, "DROP INDEX \"key_0_3\"");
     ASSERT_EQ(testsupport::rawTableIndexes(path), kBoth);
     rt::declareKeyIndexes(kName, {});
     testsupport::rawTableSql(path, "DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"");
