@@ -180,7 +180,7 @@ void BM_FirstLevelLedgerBuild(benchmark::State& state) {
     const int lines = linesOf(state);
     const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
-    const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
+    const accounting::LedgerBooks books = accounting::loadFirstLevelBooks(session, ctx, kYear);
     size_t rows = 0;
     for (auto _ : state) {
         const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, kAccount, "假", kMonth);
@@ -197,10 +197,10 @@ void BM_OpenLedgerUnchangedStore(benchmark::State& state) {
     const int lines = linesOf(state);
     const accounting::AccountingContext& ctx = booksOf(lines);
     rt::TableSession session;
-    accounting::loadLedgerBooks(session, ctx, kYear);
+    accounting::loadFirstLevelBooks(session, ctx, kYear);
     size_t rows = 0;
     for (auto _ : state) {
-        const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
+        const accounting::LedgerBooks books = accounting::loadFirstLevelBooks(session, ctx, kYear);
         const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, kAccount, "假", kMonth);
         rows = ledgerLines(ledger);
         benchmark::DoNotOptimize(rows);
@@ -231,7 +231,7 @@ void openLedgerAfterAChange(benchmark::State& state, int years) {
     size_t rows = 0;
     for (auto _ : state) {
         changeTheStore(state, session, ctx);
-        const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
+        const accounting::LedgerBooks books = accounting::loadFirstLevelBooks(session, ctx, kYear);
         const accounting::FirstLevelLedger ledger = accounting::buildFirstLevelLedger(books, kAccount, "假", kMonth);
         rows = ledgerLines(ledger);
         benchmark::DoNotOptimize(rows);

@@ -11,6 +11,7 @@
 
 #include "../core/accounting_fixture.h"
 #include "accounting/accounting_windows.h"
+#include "accounting/ledgers/core/first_level_ledger.h"
 #include "accounting/ledgers/core/ledger_books.h"
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ledgers/ui/ledger_windows.h"
@@ -164,16 +165,21 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedVoucherStore) {
 }
 
 // A balance table that is there but cannot be read is no year opening on nothing: each ledger
-// says which file is damaged, and the table is left as it is.
-TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTable) {
+// that reads it says which file is damaged, and the table is left as it is. The first-level
+// ledger reads only the general balances, so a damaged detail balance table does not stop it.
+TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTableItReads) {
     addDetail("应收账款", "甲公司");
     addLine("应收账款", "甲公司", 1, 100, 0);
     add(accounting::AccountBalanceRow{thisYear() - 1, 12, "应收账款", 50, 0, 50, accounting::kDebitSide, 0});
     add(accounting::DetailBalanceRow{thisYear() - 1, 12, "应收账款", "甲公司", 50, 0, 50, accounting::kDebitSide, 0});
-    const std::vector<std::function<std::unique_ptr<QWidget>()>> opens = {
-        [&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); },
-        [&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); },
-        [&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); },
+    struct Open {
+        std::function<std::unique_ptr<QWidget>()> window;
+        bool readsDetailBalances;
+    };
+    const std::vector<Open> opens = {
+        {[&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); }, false},
+        {[&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); }, true},
+        {[&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); }, true},
     };
     for (const common::TableDef* table : {&accounting::accountBalanceTable(), &accounting::detailBalanceTable()})
         for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
@@ -182,11 +188,38 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTable) {
             const testsupport::DamagedTableFile damaged(file, damage, kPassword);
             for (size_t i = 0; i < opens.size(); ++i) {
                 rt::DialogScript script;
-                const std::unique_ptr<QWidget> w = opens[i]();
-                EXPECT_EQ(script.shownTexts(), std::vector<std::string>{common::damagedTableMessage(file)}) << i;
+                const std::unique_ptr<QWidget> w = opens[i].window();
+                const bool reads = table == &accounting::accountBalanceTable() || opens[i].readsDetailBalances;
+                EXPECT_EQ(script.shownTexts(),
+                          reads ? std::vector<std::string>{common::damagedTableMessage(file)} : std::vector<std::string>{})
+                    << i;
             }
             EXPECT_TRUE(damaged.untouched());
         }
+}
+
+// The first-level ledger shows its account's opening and month from the general balances and the
+// store, whatever state the detail balance table is in.
+TEST_F(DetailLedgerWindowsTest, TheFirstLevelLedgerOpensOnItsBooksWithADamagedDetailBalanceTable) {
+    accounting::VoucherLine l;
+    l.year = thisYear();
+    l.month = thisMonth();
+    l.number = 1;
+    l.firstLevel = l.posted = "应收账款";
+    l.debit = 100;
+    add(l);
+    add(accounting::AccountBalanceRow{thisYear() - 1, 12, "应收账款", 50, 0, 50, accounting::kDebitSide, 0});
+    const testsupport::DamagedTableFile damaged(path(accounting::detailBalanceTable()), testsupport::kEveryTableDamage[0],
+                                                kPassword);
+    rt::TableSession session;
+    std::string error;
+    const accounting::LedgerBooks books = accounting::loadFirstLevelBooks(session, ctx_, thisYear(), &error);
+    ASSERT_TRUE(books.loaded) << error;
+    EXPECT_TRUE(books.openingDetail.empty());
+    const accounting::FirstLevelLedger ledger =
+        accounting::buildFirstLevelLedger(books, "应收账款", accounting::kDebitSide, thisMonth());
+    EXPECT_EQ(ledger.monthDebitTotal, 100);
+    EXPECT_EQ(ledger.yearOpeningBalance, 50);
 }
 
 // The detail and multi-column ledgers list their accounts from the chart's detail and column

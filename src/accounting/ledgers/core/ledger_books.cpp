@@ -427,6 +427,17 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
     return books;
 }
 
+LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
+    LedgerBooks books;
+    books.year = year;
+    std::string err;
+    books.lines = sharedYearLines(session, ctx, year, &err);
+    books.loaded = err.empty() && openingRows(session, ctx, year, books.openingGeneral, err);
+    if (!books.loaded) books.openingGeneral.clear();
+    if (error) *error = err;
+    return books;
+}
+
 bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books,
                          std::string* error) {
     std::string err;

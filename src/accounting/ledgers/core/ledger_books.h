@@ -105,6 +105,12 @@ LedgerLines sharedYearLines(rt::TableSession& session, const AccountingContext& 
 LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
                             std::string* error = nullptr);
 
+// The books a first-level ledger is built from: the year's lines and the general opening balances
+// (bb.edb), as loadLedgerBooks gives them; the detail balances are not read, so openingDetail
+// stays empty and a detail balance table, which the ledger never shows, cannot stop it.
+LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
+                                std::string* error = nullptr);
+
 // Hands each of the year's voucher lines to `take`, in store order, with only the fields the
 // period sums read: 年, 月, 总账科目, 核算科目, 明细科目, 借方金额, 贷方金额 and 方向. Nothing is kept,
 // so a year of books costs one walk of the year's part of the store, in one consistent reading.

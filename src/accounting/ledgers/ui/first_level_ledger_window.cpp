@@ -145,7 +145,7 @@ void FirstLevelLedgerWindow::busy(bool on) {
 void FirstLevelLedgerWindow::loadYear() {
     busy(true);
     std::string error;
-    books_ = loadLedgerBooks(session_, ctx_, static_cast<int>(rt::textToNumber(firstLevelLedgerBoxText(yearBox_))), &error);
+    books_ = loadFirstLevelBooks(session_, ctx_, static_cast<int>(rt::textToNumber(firstLevelLedgerBoxText(yearBox_))), &error);
     loadedVoucherYear_ = firstLevelLedgerBoxText(yearBox_);
     busy(false);
     if (!books_.loaded) rt::messageBox(error);
