@@ -465,9 +465,11 @@ double textToNumber(std::string_view text) {
 std::string moneyText(double x) {
     double r = roundTo(x, 2);
     if (!std::isfinite(r) || r == 0) return "0.00";
+    // Two decimals of the rounded amount as printf's "%.2f" writes them, without its cost: every
+    // amount cell of a ledger or a bill goes through here.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(r));
-    std::string plain(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, 2);
+    std::string plain(buf, written.ptr);
     const size_t dot = plain.find('.');
     std::string out = r < 0 ? "-" : "";
     for (size_t i = 0; i < dot; ++i) {

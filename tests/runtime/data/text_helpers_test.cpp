@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cstdint>
@@ -276,6 +277,17 @@ TEST(TextNumbers, MoneyTextGroupsAndNeverShowsMinusZero) {
         {100, "100.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::moneyText(c.x), c.text) << c.x;
+    // Every amount's figures are what printf writes for it, grouped.
+    std::mt19937_64 bits(1217);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = static_cast<double>(static_cast<std::int64_t>(bits() % 4000000000000) - 2000000000000) / 1000;
+        const double r = rt::roundTo(x, 2);
+        char plain[64];
+        std::snprintf(plain, sizeof plain, "%.2f", std::fabs(r));
+        std::string digits = rt::moneyText(x);
+        digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+        ASSERT_EQ(digits, (r < 0 ? "-" : "") + std::string(r == 0 ? "0.00" : plain)) << x;
+    }
 }
 
 TEST(TextNumbers, RoundAndTruncateOnTheDecimalForm) {
