@@ -144,6 +144,15 @@ const common::TableDef& voucherLineTable() {
     return def;
 }
 
+namespace {
+
+// The store's key indexes are declared as the program starts, not when the table's definition is
+// first asked for: whatever opens an older store first (a ledger reads it by path alone) must find
+// them declared to make them.
+[[maybe_unused]] const bool kVoucherStoreKeysDeclared = !voucherLineTable().keys.empty();
+
+}  // namespace
+
 bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, const std::string& password,
                        const VoucherLine& line, std::string* error) {
     std::string why;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -227,6 +230,21 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
     EXPECT_TRUE(books.lines.ofPosted("现金").empty());
     EXPECT_TRUE(books.lines.empty());
     EXPECT_FALSE(books.lines.error().empty());
+}
+
+// A ledger reads the store by its path alone, so the store's keys must be declared before anything
+// asks for the table's definition, or an older store would never get them. Checked in a process of
+// this test program that runs nothing else first.
+TEST(VoucherStoreKeys, AreDeclaredAsTheProgramStarts) {
+    if (std::getenv("SHOPDESK_KEYS_CHILD")) {
+        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 3u);
+        return;
+    }
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string run = std::string("SHOPDESK_KEYS_CHILD=1 '") + self +
+                            "' --gtest_filter=VoucherStoreKeys.AreDeclaredAsTheProgramStarts --gtest_brief=1 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0);
 }
 
 int storeIndexCount(const std::string& path) {
