@@ -412,27 +412,30 @@ bool openingRows(rt::TableSession& session, const AccountingContext& ctx, int ye
     return error.empty();
 }
 
+// The books of the year with its lines handed out and no opening balances read yet; loaded is
+// false, with err set, when the store cannot be read.
+LedgerBooks yearBooks(rt::TableSession& session, const AccountingContext& ctx, int year, std::string& err) {
+    LedgerBooks books;
+    books.year = year;
+    books.lines = sharedYearLines(session, ctx, year, &err);
+    books.loaded = err.empty();
+    return books;
+}
+
 }  // namespace
 
 LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
-    LedgerBooks books;
-    books.year = year;
     std::string err;
-    books.lines = sharedYearLines(session, ctx, year, &err);
-    books.loaded = err.empty();
-    if (error) *error = err;
-    if (!books.loaded) return books;
-    books.loaded = readOpeningBalances(session, ctx, year, books, &err);
+    LedgerBooks books = yearBooks(session, ctx, year, err);
+    if (books.loaded) books.loaded = readOpeningBalances(session, ctx, year, books, &err);
     if (error) *error = err;
     return books;
 }
 
 LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
-    LedgerBooks books;
-    books.year = year;
     std::string err;
-    books.lines = sharedYearLines(session, ctx, year, &err);
-    books.loaded = err.empty() && openingRows(session, ctx, year, books.openingGeneral, err);
+    LedgerBooks books = yearBooks(session, ctx, year, err);
+    if (books.loaded) books.loaded = openingRows(session, ctx, year, books.openingGeneral, err);
     if (!books.loaded) books.openingGeneral.clear();
     if (error) *error = err;
     return books;
