@@ -960,8 +960,8 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
 // hold. A key whose second field a text test names is preferred: the records stored with the
 // number itself are then found by that text as well, in four searches (the text, and the numbers,
 // byte strings and NULLs, whose bytes may still be the text). The tests themselves still decide
-// every record. 0 when no test can narrow the walk, 1 with the term, -1 with `why` when a search
-// fails.
+// every record. 0 when no test can narrow the walk, 1 with the term, 2 with the term when the
+// text narrows it too, -1 with `why` when a search fails.
 int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
                  std::vector<Bind>& termBinds, std::string& why) {
     std::vector<std::vector<int>> keys;
@@ -1048,7 +1048,7 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                 if (filtered) termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
             }
             term += ")";
-            return 1;
+            return seek ? 2 : 1;
         }
         long long lo = 1, hi = 0;
         for (const auto& [where, binds] : ranges) {
@@ -1400,36 +1400,98 @@ int TableSession::buildFromPassing(const std::string& newPath, const std::vector
 // ---- Consistent reads ----------------------------------------------------------------------------
 
 struct TableReading::State {
-    detail::Conn conn;  // holds the file's read lock from open to the end
+    std::unique_ptr<detail::Conn> conn;  // holds the file's read lock from open to the end
     detail::TableMeta meta;
-    std::string stamp;
+    detail::Registry::FileIdentity identity = {};
+    long long schema = 0;  // PRAGMA schema_version in this reading
+    bool mapped = false;   // the file is read through a memory map
+    std::string key, stamp;
+    bool healthy = true;  // no failure seen: the connection may serve the next reading
 };
+
+namespace {
+
+// A connection of its own on the file, with the file's declared key indexes made.
+std::unique_ptr<detail::Conn> openReadingConn(const std::string& native, std::string& err) {
+    auto conn = std::make_unique<detail::Conn>();
+    if (!conn->open(native, err))
+        return nullptr;
+    detail::makeDeclaredKeys(*conn, native);
+    return conn;
+}
+
+// Takes the file's read lock in the connection's new transaction: the first statement that reads
+// the file takes it, and it is held until the transaction ends, so no commit lands between the
+// stamp and the last record read. `schema`: the file's schema version.
+bool beginReading(detail::Conn& conn, long long& schema, std::string& err) {
+    if (!conn.exec("BEGIN", err))
+        return false;
+    sqlite3_stmt* st = conn.prepare("PRAGMA main.schema_version", err);
+    if (!st)
+        return false;
+    detail::StmtUse use(st);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        err = conn.errorText();
+        return false;
+    }
+    schema = sqlite3_column_int64(st, 0);
+    return true;
+}
+
+}  // namespace
 
 TableReading::TableReading(const std::string& path, const std::string& password) : s_(std::make_unique<State>()) {
     using namespace detail;
     const std::string native = nativePath(path);
+    Registry& registry = Registry::instance();
+    s_->key = fileKey(native);
     std::string err;
-    // The read lock is taken by the first statement and held until the transaction ends: no commit
-    // lands between the stamp and the last record read. A file without the key indexes its name
-    // is declared with gets them first.
-    // The file is mapped: the reading's lock keeps any commit from cutting it short meanwhile.
-    const bool opened = s_->conn.open(native, err);
-    if (opened)
-        makeDeclaredKeys(s_->conn, native);
-    if (!opened || !s_->conn.exec("PRAGMA mmap_size=" + std::to_string(kMappedBytes), err) ||
-        !s_->conn.exec("BEGIN", err)) {
-        error_ = err.empty() ? "无法读取" : err;
-        return;
+    // The connection the last reading of the file left, while the path still names the file it
+    // read. Its cache of the file holds only while the header words SQLite checks are unchanged:
+    // a file that changed on disk with those words kept was written past SQLite, and is read
+    // through a new connection. So is one whose structure changed (an index dropped by another
+    // program, say): a new connection makes the file's declared key indexes again.
+    Registry::IdleReading idle = registry.takeIdleReading(s_->key);
+    if (idle.conn) {
+        std::string ignore;
+        Registry::FileIdentity now;
+        const bool same = beginReading(*idle.conn, s_->schema, ignore) && s_->schema == idle.schema &&
+                          heldFileIdentity(native, *idle.conn, now) && now[0] == idle.identity[0] && now[1] == idle.identity[1] &&
+                          (now == idle.identity || now[5] != idle.identity[5] || now[6] != idle.identity[6]);
+        if (same) {
+            s_->conn = std::move(idle.conn);
+            s_->identity = now;
+            s_->mapped = idle.mapped;
+        } else {
+            idle.conn->exec("ROLLBACK", ignore);
+            idle.conn.reset();
+        }
     }
-    if (!loadMeta(s_->conn, "main", s_->meta, err)) {
-        error_ = err.empty() ? "无法读取" : err;
-        return;
+    bool known = s_->conn != nullptr;
+    if (!s_->conn) {
+        s_->conn = openReadingConn(native, err);
+        if (!s_->conn || !beginReading(*s_->conn, s_->schema, err)) {
+            s_->healthy = false;
+            error_ = err.empty() ? "无法读取" : err;
+            return;
+        }
+        known = heldFileIdentity(native, *s_->conn, s_->identity);
     }
-    s_->stamp = heldFileStamp(native, s_->conn);
-    if (s_->stamp.empty()) {
-        error_ = "无法读取文件状态";
-        return;
+    // The structure as the last open of this very state of the file read it, or read now.
+    if (!known || !registry.cachedMeta(s_->key, s_->identity, s_->meta)) {
+        if (!loadMeta(*s_->conn, "main", s_->meta, err)) {
+            s_->healthy = false;
+            error_ = err.empty() ? "无法读取" : err;
+            return;
+        }
+        if (!known) {
+            s_->healthy = false;
+            error_ = "无法读取文件状态";
+            return;
+        }
+        registry.keepMeta(s_->key, s_->identity, s_->meta);
     }
+    s_->stamp = identityStamp(s_->identity);
     if (!passwordMatches(s_->meta, password)) {
         error_ = "密码错误";
         return;
@@ -1437,11 +1499,17 @@ TableReading::TableReading(const std::string& path, const std::string& password)
     ok_ = true;
 }
 
+// A connection keeps the statements of the walks it ran; one that gathered this many is closed
+// rather than kept.
+constexpr size_t kKeptReadingStatements = 32;
+
 TableReading::~TableReading() {
-    if (!s_->conn.db())
+    if (!s_->conn || !s_->conn->db())
         return;
     std::string ignore;
-    s_->conn.exec("COMMIT", ignore);
+    const bool ended = s_->conn->exec("COMMIT", ignore);
+    if (ended && ok_ && s_->healthy && s_->conn->keptStatements() <= kKeptReadingStatements)
+        detail::Registry::instance().keepIdleReading(s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped});
 }
 
 const std::string& TableReading::stamp() const { return s_->stamp; }
@@ -1456,6 +1524,7 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     std::string where, err;
     std::vector<Bind> binds;
     bool ok = testTerms(s_->meta, tests, where, binds, err);
+    detail::Conn& conn = *s_->conn;
     // The Row of a walk over some fields holds those alone.
     TableMeta read;
     std::string columns = "\"__rid\"";
@@ -1473,14 +1542,24 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
     std::string narrowing;
     std::vector<Bind> narrowingBinds;
-    ok = ok && keyNarrowing(s_->conn, s_->meta, tests, narrowing, narrowingBinds, err) >= 0;
+    const int narrowed = ok ? keyNarrowing(conn, s_->meta, tests, narrowing, narrowingBinds, err) : -1;
+    ok = narrowed >= 0;
+    // A walk over the file or a year of it reads it faster through a memory map (the reading's
+    // lock keeps any commit from cutting the map short meanwhile). A walk that an index narrows
+    // to one account reads a few pages here and there: after a commit has grown the file, mapping
+    // it anew and faulting each page in costs more than reading those pages.
+    const bool map = narrowed < 2;
+    if (ok && map != s_->mapped) {
+        ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);
+        s_->mapped = map;
+    }
     where += narrowing;
     binds.insert(binds.end(), narrowingBinds.begin(), narrowingBinds.end());
     if (ok) {
         const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
                                                   : "SELECT " + columns + " FROM \"main\".\"data\"";
         const std::string sql = select + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
-        sqlite3_stmt* st = s_->conn.prepare(sql, err);
+        sqlite3_stmt* st = conn.prepare(sql, err);
         ok = st != nullptr;
         if (ok) {
             StmtUse use(st);
@@ -1490,11 +1569,13 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
                 take(rowMeta.row(st, ++n));
             ok = rc == SQLITE_DONE;
             if (!ok)
-                err = s_->conn.errorText();
+                err = conn.errorText();
         }
     }
-    if (!ok)
+    if (!ok) {
         error_ = err.empty() ? "无法读取" : err;
+        s_->healthy = false;
+    }
     return ok;
 }
 

@@ -57,6 +57,8 @@ public:
     // cache of the file still holds: the change counter, the size in pages, the first free-list
     // page and the free-page count.
     bool readFileVersion(std::uint32_t out[4], const char* schema = "main", int count = 4);
+    // How many statements prepare() keeps compiled.
+    size_t keptStatements() const { return stmts_.size(); }
 
 private:
     sqlite3* db_ = nullptr;
@@ -419,6 +421,21 @@ public:
     // Drops what is kept of a file that this process replaces or deletes.
     void forget(const std::string& key);
 
+    // The connections of finished readings, kept for the next reading of the same file: a ledger
+    // reads its store again at every change of account or month, and opening a connection,
+    // loading its schema and compiling its statements cost more than the month's lines. An idle
+    // one holds no lock and no transaction. Each is handed out with the identity of the file it
+    // last read (its device and inode tell whether the path still names that file) and the
+    // file's schema version then.
+    struct IdleReading {
+        std::unique_ptr<Conn> conn;
+        FileIdentity identity = {};
+        long long schema = 0;
+        bool mapped = false;  // its mmap_size is set
+    };
+    IdleReading takeIdleReading(const std::string& key);
+    void keepIdleReading(const std::string& key, IdleReading idle);
+
     bool beforeReplace(const std::string& nativePath) override;
     void afterReplace(const std::string& nativePath) override;
     void beforeDelete(const std::string& nativePath) override;
@@ -433,7 +450,14 @@ private:
         TableMeta meta;
     };
     std::unordered_map<std::string, MetaSnapshot> metas_;
+    std::vector<std::pair<std::string, IdleReading>> idle_;  // oldest first, one per file
 };
+
+// The identity of the file open as "main" of `conn` (see Registry::FileIdentity); the caller
+// holds the file's read lock. False when it cannot be read.
+bool heldFileIdentity(const std::string& native, Conn& conn, Registry::FileIdentity& out);
+// The stamp (see tableFileStamp) of a file of that identity.
+std::string identityStamp(const Registry::FileIdentity& identity);
 
 // ---- Key indexes (table_keyed.cpp) ---------------------------------------------------------------
 

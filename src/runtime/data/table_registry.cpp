@@ -211,14 +211,22 @@ bool fileIdentity(OpenTable& t, Registry::FileIdentity& out) { return fileIdenti
 
 namespace detail {
 
-std::string heldFileStamp(const std::string& native, Conn& conn) {
-    Registry::FileIdentity identity;
-    if (!fileIdentity(native, conn, "main", identity))
-        return {};
+std::string identityStamp(const Registry::FileIdentity& identity) {
     std::string stamp;
     for (std::uint64_t word : identity)
         stamp += std::to_string(word) + ".";
     return stamp;
+}
+
+bool heldFileIdentity(const std::string& native, Conn& conn, Registry::FileIdentity& out) {
+    return fileIdentity(native, conn, "main", out);
+}
+
+std::string heldFileStamp(const std::string& native, Conn& conn) {
+    Registry::FileIdentity identity;
+    if (!fileIdentity(native, conn, "main", identity))
+        return {};
+    return identityStamp(identity);
 }
 
 }  // namespace detail
@@ -560,6 +568,7 @@ bool Registry::beforeReplace(const std::string& nativePath) {
     std::string key = fileKey(nativePath);
     if (busy(key))
         return false;
+    std::erase_if(idle_, [&](const auto& e) { return e.first == key; });
     auto it = open_.find(key);
     if (it != open_.end())
         for (OpenTable* t : it->second)
@@ -570,6 +579,28 @@ bool Registry::beforeReplace(const std::string& nativePath) {
 void Registry::forget(const std::string& key) {
     snapshots_.erase(key);
     metas_.erase(key);
+    std::erase_if(idle_, [&](const auto& e) { return e.first == key; });
+}
+
+// Few files are read again and again (a ledger's store and balances): a handful of idle
+// connections covers them without holding many descriptors open.
+constexpr size_t kIdleReadings = 4;
+
+Registry::IdleReading Registry::takeIdleReading(const std::string& key) {
+    for (auto it = idle_.begin(); it != idle_.end(); ++it)
+        if (it->first == key) {
+            IdleReading out = std::move(it->second);
+            idle_.erase(it);
+            return out;
+        }
+    return {};
+}
+
+void Registry::keepIdleReading(const std::string& key, IdleReading idle) {
+    std::erase_if(idle_, [&](const auto& e) { return e.first == key; });
+    if (idle_.size() >= kIdleReadings)
+        idle_.erase(idle_.begin());
+    idle_.emplace_back(key, std::move(idle));
 }
 
 void Registry::afterReplace(const std::string& nativePath) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -257,6 +261,61 @@ TEST_F(StoredCopies, AReadingWalksThePassingRecordsOfOneStateOfTheFile) {
     rt::TableReading reading(src, "pw");
     EXPECT_FALSE(reading.walk({{K::TextIs, "MISSING", "x", 0, {}, {}}}, [](const Row&) {}));
     EXPECT_FALSE(reading.error().empty());
+}
+
+// A reading reads the state the file is in as it starts, whatever changed the file since the last
+// one: another connection's commit, another file renamed over it, bytes written into it past
+// SQLite, or its removal. The first walk, narrowed by a key to one name, reads its pages into the
+// connection's cache, which a later reading must not take for the file's content.
+TEST_F(StoredCopies, AReadingAfterAChangeReadsTheNewStateWhateverMadeIt) {
+    rt::declareKeyIndexes("src.edb", {{"KIND", "NO"}});
+    auto walked = [&](const std::string& name) {
+        std::vector<std::string> out;
+        rt::TableReading reading(src, "pw");
+        EXPECT_TRUE(reading.ok()) << reading.error();
+        if (reading.ok())
+            EXPECT_TRUE(reading.walk({{K::NumberIs, "KIND", {}, 1, {}, {}}, {K::TextIs, "NO", name, 0, {}, {}}},
+                                     [&](const Row& row) { out.push_back(row.text("AMT")); }));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(walked("LS1"), Names{"10.5"});
+
+    ASSERT_TRUE(db.open(src, "pw") && db.append({"LS1", 1, rt::DateTime{}, 0.0, 2.0}));
+    db.close(src);
+    EXPECT_EQ(walked("LS1"), (Names{"10.5", "2"}));
+
+    // A copy, changed and renamed over the file: the same structure, another file.
+    const std::string other = dir.file("other.edb");
+    std::filesystem::copy_file(src, other);
+    ASSERT_TRUE(db.open(other, "pw") && db.append({"LS1", 1, rt::DateTime{}, 0.0, 7.0}));
+    db.close(other);
+    std::filesystem::rename(other, src);
+    EXPECT_EQ(walked("LS1"), (Names{"10.5", "2", "7"}));
+
+    // The same bytes with the name changed in the record and in the key, so that the header words
+    // SQLite checks stay as they were; the time it was written is set apart from the last.
+    std::string bytes;
+    {
+        std::ifstream in(src, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int changed = 0;
+    for (size_t at = bytes.find("LS1"); at != std::string::npos; at = bytes.find("LS1", at + 3), ++changed)
+        bytes[at + 2] = '0';  // sorts where LS1 did, so the key stays in order
+    ASSERT_GE(changed, 2);
+    const auto written = std::filesystem::last_write_time(src);
+    {
+        std::fstream out(src, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::last_write_time(src, written + std::chrono::seconds(2));
+    EXPECT_EQ(walked("LS1"), Names{});
+    EXPECT_EQ(walked("LS0"), (Names{"10.5", "2", "7"}));
+
+    std::filesystem::remove(src);
+    EXPECT_FALSE(rt::TableReading(src, "pw").ok());
+    rt::declareKeyIndexes("src.edb", {});
 }
 
 TEST_F(StoredCopies, ATextSortInsideSqliteEqualsTheRecordByRecordSort) {
