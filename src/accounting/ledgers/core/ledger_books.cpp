@@ -225,30 +225,40 @@ struct LedgerLines::Source {
         for (const rt::FieldDef& f : reading.fields())
             if (f.name == kMonth && numberKind(f.kind))
                 tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, month));
+        // Only what a first-level ledger shows of a line is read, and the fields its tests name.
+        enum At { kY = 1, kM, kD, kN, kS, kA, kDr, kCr };
+        const std::vector<std::string> fields = {kYear, kMonth, kDay, kVoucherNumber, kVoucherSummary, kFirstLevel,
+                                                 kDebit, kCredit};
         std::vector<VoucherLine> lines;
         double debitBefore = 0, creditBefore = 0;
-        std::optional<VoucherLineReader> reader;
-        int yearAt = 0, monthAt = 0, accountAt = 0, debitAt = 0, creditAt = 0;
-        const bool walked = reading.walk(tests, [&](const rt::Row& row) {
-            if (!reader) {
-                reader.emplace(row);
-                yearAt = row.position(kYear);
-                monthAt = row.position(kMonth);
-                accountAt = row.position(kFirstLevel);
-                debitAt = row.position(kDebit);
-                creditAt = row.position(kCredit);
-            }
-            const rt::Value y = row.get(yearAt);
-            if (!sameNumber(y.number(), year) || y.integer() != wholeYear) return;
-            const int m = row.get(monthAt).integer();
-            if (m > month || row.get(accountAt).text() != account) return;
-            if (m < month) {
-                debitBefore += row.get(debitAt).number();
-                creditBefore += row.get(creditAt).number();
-            } else {
-                lines.push_back(reader->read(row));
-            }
-        });
+        const bool walked = reading.walk(
+            tests,
+            [&](const rt::Row& row) {
+                const rt::Value y = row.get(kY);
+                if (!sameNumber(y.number(), year) || y.integer() != wholeYear) return;
+                const int m = row.get(kM).integer();
+                if (m > month) return;
+                const rt::Value a = row.get(kA);
+                const std::string* name = a.rawText();
+                if (name ? *name != account : a.text() != account) return;
+                if (m < month) {
+                    debitBefore += row.get(kDr).number();
+                    creditBefore += row.get(kCr).number();
+                    return;
+                }
+                VoucherLine l;
+                l.year = y.integer();
+                l.month = m;
+                l.day = row.get(kD).integer();
+                l.number = row.get(kN).integer();
+                const rt::Value summary = row.get(kS);
+                l.summary = summary.rawText() ? *summary.rawText() : summary.text();
+                l.firstLevel = account;
+                l.debit = row.get(kDr).number();
+                l.credit = row.get(kCr).number();
+                lines.push_back(std::move(l));
+            },
+            fields);
         if (!walked) return failedMonth(reading.error());
         error.clear();
         auto out = std::make_shared<AccountMonth>();

@@ -45,6 +45,8 @@ public:
     // What the ledger of one first-level account for one month reads: the lines of the year
     // whose 总账科目 is the account and whose 年, as a whole number, is the year, of the month in
     // store order, and the debit and credit of those of the earlier months, summed in store order.
+    // A line read from the store for it holds only what the ledger shows of it: 年, 月, 日, 号,
+    // 摘要, 总账科目, 借方 and 贷方.
     struct AccountMonth;
     AccountMonth firstLevelMonth(const std::string& account, int year, int month) const;
     // "" unless the last read from the store failed (the lines read then are none).
