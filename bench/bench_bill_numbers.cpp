@@ -19,10 +19,15 @@ namespace {
 constexpr int kKept = 20000;
 constexpr int kHeld = 300;
 
+// The two tables in a folder of the run's own, removed as the run ends.
 struct Tables {
+    std::filesystem::path dir;
     std::string held, kept;
-    Tables() {
-        const auto dir = std::filesystem::temp_directory_path() / ("bench_bills_" + std::to_string(::getpid()));
+    ~Tables() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    Tables() : dir(std::filesystem::temp_directory_path() / ("bench_bills_" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir);
         rt::setDataRoot(dir.string());
         held = (dir / "lszdt.edb").string();

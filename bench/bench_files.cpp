@@ -18,10 +18,11 @@ namespace {
 
 // One scratch folder for the whole run, removed at exit.
 const fs::path& scratch() {
-    static const fs::path dir = [] {
+    // Held on the heap: the handler that removes it runs after the statics are destroyed.
+    static const fs::path& dir = *[] {
         std::string pattern = (fs::temp_directory_path() / "shopdesk-bench-XXXXXX").string();
-        fs::path p = ::mkdtemp(pattern.data());
-        rt::setDataRoot(p.string());
+        auto* p = new fs::path(::mkdtemp(pattern.data()));
+        rt::setDataRoot(p->string());
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(scratch(), ec);

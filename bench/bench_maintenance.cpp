@@ -22,9 +22,10 @@ constexpr size_t kFileBytes = 50 * 1024;  // 2,000 × 50 KB = 100 MB
 int fileCount() { return static_cast<int>(benchprogram::smokeSized(2000, 40)); }
 
 const fs::path& scratch() {
-    static const fs::path dir = [] {
+    // Held on the heap: the handler that removes it runs after the statics are destroyed.
+    static const fs::path& dir = *[] {
         std::string pattern = (fs::temp_directory_path() / "shopdesk-bench-XXXXXX").string();
-        fs::path p = ::mkdtemp(pattern.data());
+        auto* p = new fs::path(::mkdtemp(pattern.data()));
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(scratch(), ec);
