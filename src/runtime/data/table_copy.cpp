@@ -1438,6 +1438,13 @@ bool beginReading(detail::Conn& conn, long long& schema, std::string& err) {
     return true;
 }
 
+// True when a connection that last read the file as `was` may read it as it is `now`: the same
+// file (device and inode), and either unchanged or changed with the header words SQLite checks
+// (the two last words of an identity), so that SQLite drops its cache of the file.
+bool stillReadsTheFile(const detail::Registry::FileIdentity& was, const detail::Registry::FileIdentity& now) {
+    return now[0] == was[0] && now[1] == was[1] && (now == was || now[5] != was[5] || now[6] != was[6]);
+}
+
 }  // namespace
 
 TableReading::TableReading(const std::string& path, const std::string& password) : s_(std::make_unique<State>()) {
@@ -1456,8 +1463,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
         std::string ignore;
         Registry::FileIdentity now;
         const bool same = beginReading(*idle.conn, s_->schema, ignore) && s_->schema == idle.schema &&
-                          heldFileIdentity(native, *idle.conn, now) && now[0] == idle.identity[0] && now[1] == idle.identity[1] &&
-                          (now == idle.identity || now[5] != idle.identity[5] || now[6] != idle.identity[6]);
+                          heldFileIdentity(native, *idle.conn, now) && stillReadsTheFile(idle.identity, now);
         if (same) {
             s_->conn = std::move(idle.conn);
             s_->identity = now;
@@ -1509,7 +1515,8 @@ TableReading::~TableReading() {
     std::string ignore;
     const bool ended = s_->conn->exec("COMMIT", ignore);
     if (ended && ok_ && s_->healthy && s_->conn->keptStatements() <= kKeptReadingStatements)
-        detail::Registry::instance().keepIdleReading(s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped});
+        detail::Registry::instance().keepIdleReading(s_->key,
+                                                     {std::move(s_->conn), s_->identity, s_->schema, s_->mapped});
 }
 
 const std::string& TableReading::stamp() const { return s_->stamp; }
