@@ -451,6 +451,7 @@ private:
     };
     std::unordered_map<std::string, MetaSnapshot> metas_;
     std::vector<std::pair<std::string, IdleReading>> idle_;  // oldest first, one per file
+    void dropIdleReading(const std::string& key);
 };
 
 // The identity of the file open as "main" of `conn` (see Registry::FileIdentity); the caller

@@ -568,7 +568,7 @@ bool Registry::beforeReplace(const std::string& nativePath) {
     std::string key = fileKey(nativePath);
     if (busy(key))
         return false;
-    std::erase_if(idle_, [&](const auto& e) { return e.first == key; });
+    dropIdleReading(key);
     auto it = open_.find(key);
     if (it != open_.end())
         for (OpenTable* t : it->second)
@@ -579,11 +579,11 @@ bool Registry::beforeReplace(const std::string& nativePath) {
 void Registry::forget(const std::string& key) {
     snapshots_.erase(key);
     metas_.erase(key);
-    std::erase_if(idle_, [&](const auto& e) { return e.first == key; });
+    dropIdleReading(key);
 }
 
-// Few files are read again and again (a ledger's store and balances): a handful of idle
-// connections covers them without holding many descriptors open.
+// Few files are read again and again (a ledger's or a statement's voucher store): a handful of
+// idle connections covers them without holding many descriptors open.
 constexpr size_t kIdleReadings = 4;
 
 Registry::IdleReading Registry::takeIdleReading(const std::string& key) {
@@ -596,8 +596,12 @@ Registry::IdleReading Registry::takeIdleReading(const std::string& key) {
     return {};
 }
 
-void Registry::keepIdleReading(const std::string& key, IdleReading idle) {
+void Registry::dropIdleReading(const std::string& key) {
     std::erase_if(idle_, [&](const auto& e) { return e.first == key; });
+}
+
+void Registry::keepIdleReading(const std::string& key, IdleReading idle) {
+    dropIdleReading(key);
     if (idle_.size() >= kIdleReadings)
         idle_.erase(idle_.begin());
     idle_.emplace_back(key, std::move(idle));
