@@ -128,15 +128,15 @@ struct Decimal15 {
     bool zero = true;
 };
 
-// Reads "[-]d.ddde±XX" as to_chars writes it into d: its digits, at most `most` of them, padded
-// with zeros to 15. False when it has more.
-bool readScientific(const char* p, std::size_t most, Decimal15& d) {
+// Reads "[-]d.ddde±XX" as to_chars writes it into d: its digits, padded with zeros to 15. False
+// when it has more than 15.
+bool readScientific(const char* p, Decimal15& d) {
     d.negative = *p == '-';
     if (d.negative) ++p;
     std::size_t k = 0;
     for (; *p && *p != 'e'; ++p) {
         if (*p < '0' || *p > '9') continue;
-        if (k == most) return false;
+        if (k == 15) return false;
         d.digits[k++] = *p;
     }
     while (k < 15) d.digits[k++] = '0';
@@ -160,11 +160,11 @@ Decimal15 toDecimal15(double x) {
     if (std::isnormal(x)) {
         const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific);
         *written.ptr = '\0';
-        if (readScientific(buf, 15, d)) return d;
+        if (readScientific(buf, d)) return d;
     }
     const auto written = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
     *written.ptr = '\0';
-    readScientific(buf, 15, d);
+    readScientific(buf, d);
     return d;
 }
 

@@ -133,10 +133,6 @@ struct KeptLedgerAccounts {
     }
 };
 
-namespace {
-
-}  // namespace
-
 // The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目.
 struct LedgerLines::Pick {
     std::vector<std::pair<const char*, std::string>> names;
