@@ -1,11 +1,14 @@
 // The goods statistics of a year of sales: every sales source (零售, 批发 and the returns) collected
-// into the work table and the "全部商品" table built from it, as choosing the view and then the
-// directory item does; the two halves on their own; the sorted lines that a detail listing writes
-// first; and beside them two raw SQLite floors: the work done on the bare files (the collected
-// lines written with every field, then summed back per goods code and put in code order), and the
-// same lines read straight from the year's line table, selected and summed, writing nothing. A
-// year of 10,000 bill lines of 500 goods, one of 100,000 lines of 5,000 goods and one of 1,000,000
-// lines of 50,000 goods (the last for the whole statistics and its floors only).
+// and the "全部商品" table made of it, as choosing the view and then the directory item does (the
+// line table copied as it stands and the goods summed from the copy; the collected lines are
+// written only once something reads them); the collection written at once, and written from the
+// copy as a first read after the table does; the goods table of written lines on its own; the
+// sorted lines that a detail listing writes first; and beside them two raw SQLite floors: the
+// work done on the bare files (the collected lines written with every field, then summed back per
+// goods code and put in code order), and the same lines read straight from the year's line table,
+// selected and summed, writing nothing. A year of 10,000 bill lines of 500 goods, one of 100,000
+// lines of 5,000 goods and one of 1,000,000 lines of 50,000 goods (the last for the whole
+// statistics and its floors only).
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -146,8 +149,7 @@ void BM_CollectAndAllGoods(benchmark::State& state) {
     rt::TableSession s;
     for (auto _ : state) {
         statistics::SortedLinesOnDemand sorted;
-        sorted.keepCollection(s, kPassword);
-        statistics::collectStatisticsSources(s, yearOfSales(size.year));
+        sorted.collect(s, yearOfSales(size.year));
         const auto t = sorted.showGoods(s, kPassword, statistics::StatisticsGroup::Sales, "颜色", "尺码");
         if (t.rows.size() != static_cast<std::size_t>(size.goods) + 2) state.SkipWithError("wrong number of goods rows");
         else if (!sameQuantity(rt::textToNumber(t.rows.back()[5]), size))
@@ -167,6 +169,18 @@ void BM_Collect(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Collect)->Apply(sizes);
+
+// The collection as the window makes it, then its lines written, as the first read of them does.
+void BM_CollectThenWriteLines(benchmark::State& state) {
+    const Size& size = sizeOf(state);
+    rt::TableSession s;
+    for (auto _ : state) {
+        statistics::SortedLinesOnDemand sorted;
+        sorted.collect(s, yearOfSales(size.year));
+        if (!sorted.writeCollection(s, kPassword).ok) state.SkipWithError("the lines were not written");
+    }
+}
+BENCHMARK(BM_CollectThenWriteLines)->Apply(sizes);
 
 // The "全部商品" table on its own: one pass over the collected lines.
 void BM_AllGoods(benchmark::State& state) {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 #include <variant>
@@ -1405,16 +1407,17 @@ struct TableReading::State {
     detail::Registry::FileIdentity identity = {};
     long long schema = 0;  // PRAGMA schema_version in this reading
     bool mapped = false;   // the file is read through a memory map
-    std::string key, stamp;
+    std::string native, key, stamp;
     bool healthy = true;  // no failure seen: the connection may serve the next reading
 };
 
 namespace {
 
-// A connection of its own on the file, with the file's declared key indexes made.
+// A connection of its own on the file, with the functions the stored tests call and the file's
+// declared key indexes made.
 std::unique_ptr<detail::Conn> openReadingConn(const std::string& native, std::string& err) {
     auto conn = std::make_unique<detail::Conn>();
-    if (!conn->open(native, err))
+    if (!conn->open(native, err) || !addStoredFunctions(*conn, err))
         return nullptr;
     detail::makeDeclaredKeys(*conn, native);
     return conn;
@@ -1451,6 +1454,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
     using namespace detail;
     const std::string native = nativePath(path);
     Registry& registry = Registry::instance();
+    s_->native = native;
     s_->key = fileKey(native);
     std::string err;
     // The connection the last reading of the file left, while the path still names the file it
@@ -1520,6 +1524,81 @@ TableReading::~TableReading() {
 }
 
 const std::string& TableReading::stamp() const { return s_->stamp; }
+
+namespace {
+
+// Every byte of the open file `in` written to `out`, in the kernel where it can.
+bool copyWholeFile(int in, int out) {
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
+}  // namespace
+
+bool TableReading::copyTo(const std::string& path) {
+    using namespace detail;
+    if (!ok_)
+        return false;
+    const std::string target = nativePath(path);
+    // The bytes are those of the file this reading holds: while its read lock stands no commit
+    // writes to the file, and its connection keeps the file in rollback-journal mode, so they are
+    // one whole state of it. A path that names another file by now is not copied.
+    const int in = ::open(s_->native.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (in < 0 || ::fstat(in, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != s_->identity[0] ||
+        static_cast<std::uint64_t>(st.st_ino) != s_->identity[1]) {
+        if (in >= 0)
+            ::close(in);
+        error_ = "无法读取";
+        return false;
+    }
+    const std::string temp = tempTablePath(target);
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = out >= 0 && copyWholeFile(in, out);
+    ::close(in);
+    // A copy outside the work folders reaches the disk before it takes the name.
+    if (ok && !isScratchPath(path))
+        ok = ::fsync(out) == 0;
+    if (out >= 0)
+        ok = ::close(out) == 0 && ok;
+    if (!ok) {
+        error_ = std::string("无法写入文件：") + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    std::string why;
+    if (!publishTableFile(temp, target, why)) {
+        error_ = why;
+        return false;
+    }
+    return true;
+}
 
 std::vector<FieldDef> TableReading::fields() const { return s_->meta.defs(); }
 

@@ -162,6 +162,10 @@ public:
     // when the walk fails or names a field the table lacks.
     bool walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
               const std::vector<std::string>& fields = {});
+    // Writes the file, as this reading sees it, to `path` (a program path) in place of any table
+    // there: a table of its own from then on, which no later commit to this file changes. False,
+    // with error() set, when the reading failed or the copy could not be written.
+    bool copyTo(const std::string& path);
 
 private:
     struct State;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "bills/bills.h"
 #include "common/core/year_letters.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "statistics/core/tables.h"
 
 namespace statistics {
@@ -97,26 +99,13 @@ int buildWorkTable(rt::TableSession& session, const common::TableDef& def, const
 
 }  // namespace
 
-Collection collectStatisticsSources(rt::TableSession& session, const CollectionRequest& request) {
-    Collection out;
-    if (dayKey(request.start) > dayKey(request.end)) {
-        out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
-        return out;
-    }
-    auto fail = [&]() {
-        out.result = common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
-        return out;
-    };
+namespace {
 
-    std::vector<std::string> linePaths;
-    for (int y : periodYearsWithTables(request.docFolder, request.start, request.end, bills::keptLinePath))
-        linePaths.push_back(bills::keptLinePath(request.docFolder, common::yearToLetters(y)));
-
-    // Every ticked source in panel order, each over every year, earlier year first; the returns
-    // beside an earlier source go straight in, negated. One build writes them all, each part one
-    // copy inside SQLite. (One scan of a year for every source would need the whole collection
-    // sorted back into this order, which costs more than the scans it saves.)
-    std::vector<rt::PassingPart> parts;
+// The parts of a collection, every ticked source in panel order, each over every year file,
+// earlier year first; the returns beside an earlier source go straight in, negated. False when no
+// source is ticked.
+bool collectionParts(const CollectionRequest& request, const std::vector<std::string>& linePaths,
+                     std::vector<rt::PassingPart>& parts) {
     bool anyTicked = false;
     const std::size_t last = request.sources.empty() ? 0 : request.sources.size() - 1;
     for (std::size_t r = 0; r < request.sources.size(); ++r) {
@@ -129,13 +118,122 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
         for (const std::string& source : linePaths)
             parts.push_back({source, tests, negated, returns ? kZeroTolerance : -1});
     }
-    const int n = buildWorkTable(session, collectedLinesTable(), request.password, parts);
-    if (n < 0) return fail();
-    out.lineCount = n;
+    return anyTicked;
+}
+
+std::vector<std::string> periodLinePaths(const CollectionRequest& request) {
+    std::vector<std::string> linePaths;
+    for (int y : periodYearsWithTables(request.docFolder, request.start, request.end, bills::keptLinePath))
+        linePaths.push_back(bills::keptLinePath(request.docFolder, common::yearToLetters(y)));
+    return linePaths;
+}
+
+void finishCollection(Collection& out, const CollectionRequest& request, bool anyTicked) {
     out.title = collectionTitle(request.sources, request.ticked);
     out.timeText = statisticsTimeText(request.start, request.end);
     if (!anyTicked) out.result.notify(kNoSourceTicked, common::NoticeIcon::Information);
+}
+
+// The copies of the owed collections alive in this program; any other copy under lsk\ was left by
+// an earlier run.
+std::set<std::string>& liveCopies() {
+    static std::set<std::string> copies;
+    return copies;
+}
+
+void removeCopy(rt::TableSession& session, const std::string& copy) {
+    session.close(copy);
+    if (rt::exists(copy)) rt::deleteFile(copy);
+    liveCopies().erase(copy);
+}
+
+// Removes the copies no owed collection of this program reads.
+void removeLeftCopies(rt::TableSession& session) {
+    const std::string folder = common::kWorkTableFolder;
+    for (const std::string& file : rt::listFiles(folder, kCollectionCopyPattern, false)) {
+        const std::string copy = folder + "\\" + file.substr(file.find_last_of("\\/") + 1);
+        if (!liveCopies().count(copy)) removeCopy(session, copy);
+    }
+}
+
+}  // namespace
+
+Collection collectStatisticsSources(rt::TableSession& session, const CollectionRequest& request) {
+    Collection out;
+    if (dayKey(request.start) > dayKey(request.end)) {
+        out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
+        return out;
+    }
+    // One build writes every part, each one copy inside SQLite. (One scan of a year for every
+    // source would need the whole collection sorted back into this order, which costs more than
+    // the scans it saves.)
+    std::vector<rt::PassingPart> parts;
+    const bool anyTicked = collectionParts(request, periodLinePaths(request), parts);
+    const int n = buildWorkTable(session, collectedLinesTable(), request.password, parts);
+    if (n < 0) {
+        out.result = common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
+        return out;
+    }
+    out.lineCount = n;
+    finishCollection(out, request, anyTicked);
     return out;
+}
+
+Collection collectOwedLines(rt::TableSession& session, const CollectionRequest& request, OwedCollection& into) {
+    Collection out;
+    if (dayKey(request.start) > dayKey(request.end)) {
+        out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
+        return out;
+    }
+    if (!rt::isFolder(common::kWorkTableFolder) && !rt::createFolder(common::kWorkTableFolder)) {
+        out.result = common::RuleResult::failure("无法建立文件夹“" + std::string(common::kWorkTableFolder) + "”",
+                                                 common::NoticeIcon::Error);
+        return out;
+    }
+    static int collections = 0;
+    ++collections;
+    OwedCollection owed;
+    owed.owed = true;
+    std::vector<std::string> linePaths = periodLinePaths(request);
+    std::vector<rt::PassingPart> parts;
+    // Without a ticked source nothing is read, so nothing is copied.
+    if (!collectionParts(request, linePaths, parts)) linePaths.clear();
+    std::vector<std::string> copied;
+    for (std::size_t k = 0; k < linePaths.size(); ++k) {
+        const std::string copy = collectionCopyPath(collections, k);
+        rt::TableReading reading(linePaths[k], request.password);
+        liveCopies().insert(copy);
+        owed.copies.push_back(copy);
+        if (!reading.copyTo(copy)) {
+            dropOwedCollection(session, owed);
+            out.result = common::RuleResult::failure("读取表（" + rt::nativePath(linePaths[k]) + "）失败：" + reading.error(),
+                                                     common::NoticeIcon::Error);
+            return out;
+        }
+        copied.push_back(copy);
+    }
+    const bool anyTicked = collectionParts(request, copied, owed.parts);
+    into = std::move(owed);
+    out.lineCount = -1;
+    finishCollection(out, request, anyTicked);
+    removeLeftCopies(session);
+    return out;
+}
+
+int writeOwedCollection(rt::TableSession& session, OwedCollection& owed, const std::string& path,
+                        const std::string& password) {
+    common::TableDef def = collectedLinesTable();
+    const std::string folder = path.substr(0, path.find_last_of("\\/"));
+    def.folder = folder;
+    def.file = path.substr(folder.size() + 1);
+    const int n = buildWorkTable(session, def, password, owed.parts);
+    if (n >= 0) dropOwedCollection(session, owed);
+    return n;
+}
+
+void dropOwedCollection(rt::TableSession& session, OwedCollection& owed) {
+    for (const std::string& copy : owed.copies) removeCopy(session, copy);
+    owed = {};
 }
 
 }  // namespace statistics

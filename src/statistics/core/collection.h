@@ -42,6 +42,26 @@ struct Collection {
 // alone it keeps its values.
 Collection collectStatisticsSources(rt::TableSession& session, const CollectionRequest& request);
 
+// A collection whose lines are not written yet. Each year's line table it reads was copied into
+// lsk\ as it stood at the collection, and its parts read those copies, so the lines it writes
+// later are those collectStatisticsSources would have written then, whatever the books take in
+// between. Removing the copies (dropOwedCollection) forgets it.
+struct OwedCollection {
+    std::vector<rt::PassingPart> parts;  // over the copies, in collection order
+    std::vector<std::string> copies;     // program paths
+    bool owed = false;
+};
+
+// Collects as collectStatisticsSources does without writing sjk.edb: `into` gets the collection
+// (lineCount is then -1, as nothing is counted). On failure `into` and the files are left as they
+// were.
+Collection collectOwedLines(rt::TableSession& session, const CollectionRequest& request, OwedCollection& into);
+// Writes the owed lines into a new table at path (the layout of sjk.edb) and removes the copies:
+// the number of lines, or -1 (session.lastError() says why) with the collection still owed.
+int writeOwedCollection(rt::TableSession& session, OwedCollection& owed, const std::string& path,
+                        const std::string& password);
+void dropOwedCollection(rt::TableSession& session, OwedCollection& owed);
+
 // The years from the start day's to the end day's, in order; empty when start is after end.
 std::vector<int> periodYears(const rt::DateTime& start, const rt::DateTime& end);
 // The years of the period that have a year table in `folder`, in order: those whose

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <system_error>
 #include <unordered_map>
 
@@ -59,62 +61,94 @@ std::string averagePriceText(const std::string& quantityText, const std::string&
 
 namespace {
 
-// Sums the lines of the table at path that meet cond (all when empty) per goods code, in one pass:
-// goods in the order their codes first appear, each one's values added in table order. A missing
-// table has no lines; one that is there but cannot be read gives none with *error set, so that
-// its goods are not shown as sums of nothing.
-std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& path, const std::string& password,
-                                bool sales, const rt::ConditionRoutine& cond, std::string* error) {
-    std::vector<GoodsSums> goods;
-    error->clear();
-    if (!rt::exists(path)) return goods;
-    // The seven fields the sums are made of.
-    const std::vector<std::string> read{bills::kKeptGoodsCode, bills::kKeptGoodsName, bills::kKeptUnit,
-                                        bills::kKeptActualCode, bills::kKeptQuantity, bills::kKeptAmount,
-                                        bills::kKeptProfit};
-    common::TableUse use(session, path, password, *error);
-    const auto refuse = [&] {
-        if (error->empty() || common::saysDamaged(*error)) *error = common::damagedTableMessage(path);
-        goods.clear();
-        return goods;
-    };
-    if (!use) return refuse();
-    if (!common::hasFieldsNamed(session, read)) return refuse();
-    std::unordered_map<std::string, std::size_t> index;
-    int pCode = 0, pName = 0, pUnit = 0, pActual = 0, pQuantity = 0, pAmount = 0, pProfit = 0;
-    std::size_t last = 0;  // the goods the line before added to
-    const auto add = [&](const rt::Row& row) {
-        if (cond && !cond(row)) return false;
-        if (pCode == 0) {
-            pCode = row.position(bills::kKeptGoodsCode);
-            pName = row.position(bills::kKeptGoodsName);
-            pUnit = row.position(bills::kKeptUnit);
-            pActual = row.position(bills::kKeptActualCode);
-            pQuantity = row.position(bills::kKeptQuantity);
-            pAmount = row.position(bills::kKeptAmount);
-            pProfit = row.position(bills::kKeptProfit);
+// The seven fields the goods sums are made of.
+const std::vector<std::string>& summedFields() {
+    static const std::vector<std::string> fields{bills::kKeptGoodsCode, bills::kKeptGoodsName, bills::kKeptUnit,
+                                                 bills::kKeptActualCode, bills::kKeptQuantity, bills::kKeptAmount,
+                                                 bills::kKeptProfit};
+    return fields;
+}
+
+// Lines added up per goods code: goods in the order their codes first appear, each one's values
+// added in the order the lines come.
+class GoodsSummer {
+public:
+    explicit GoodsSummer(bool sales) : sales_(sales) {}
+
+    // A number of the line as the collection writes it: a line of a part that negates its sums
+    // gives the number negated, unless it lies within the part's tolerance of 0.
+    struct Signs {
+        bool negated;
+        double keepWithin;
+        double operator()(double x) const {
+            if (!negated || (keepWithin >= 0 && std::fabs(x) <= keepWithin)) return x;
+            return -x;
         }
-        const rt::Value codeValue = row.get(pCode);
+    };
+
+    void add(const rt::Row& row, const Signs& signs = {false, -1}) {
+        if (pCode_ == 0) {
+            pCode_ = row.position(bills::kKeptGoodsCode);
+            pName_ = row.position(bills::kKeptGoodsName);
+            pUnit_ = row.position(bills::kKeptUnit);
+            pActual_ = row.position(bills::kKeptActualCode);
+            pQuantity_ = row.position(bills::kKeptQuantity);
+            pAmount_ = row.position(bills::kKeptAmount);
+            pProfit_ = row.position(bills::kKeptProfit);
+        }
+        const rt::Value codeValue = row.get(pCode_);
         const std::string* raw = codeValue.rawText();
         std::string text;
         if (!raw) raw = &(text = codeValue.text());
         // Lines of one goods mostly come together, so a line mostly adds to the goods of the line before.
-        if (last >= goods.size() || goods[last].code != *raw) {
-            auto [it, added] = index.try_emplace(*raw, goods.size());
+        if (last_ >= goods_.size() || goods_[last_].code != *raw) {
+            auto [it, added] = index_.try_emplace(*raw, goods_.size());
             if (added) {
                 GoodsSums g;
                 g.code = *raw;
-                g.name = row.get(pName).text();
-                g.unit = row.get(pUnit).text();
-                g.actualCode = row.get(pActual).text();
-                goods.push_back(std::move(g));
+                g.name = row.get(pName_).text();
+                g.unit = row.get(pUnit_).text();
+                g.actualCode = row.get(pActual_).text();
+                goods_.push_back(std::move(g));
             }
-            last = it->second;
+            last_ = it->second;
         }
-        GoodsSums& g = goods[last];
-        g.quantity += row.get(pQuantity).number();
-        g.amount += row.get(pAmount).number();
-        if (sales) g.profit += row.get(pProfit).number();
+        GoodsSums& g = goods_[last_];
+        g.quantity += signs(row.get(pQuantity_).number());
+        g.amount += signs(row.get(pAmount_).number());
+        if (sales_) g.profit += signs(row.get(pProfit_).number());
+    }
+
+    std::vector<GoodsSums>& goods() { return goods_; }
+    // The fields of the next lines may lie elsewhere.
+    void newTable() { pCode_ = 0; }
+
+private:
+    bool sales_;
+    std::vector<GoodsSums> goods_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::size_t last_ = 0;  // the goods the line before added to
+    int pCode_ = 0, pName_ = 0, pUnit_ = 0, pActual_ = 0, pQuantity_ = 0, pAmount_ = 0, pProfit_ = 0;
+};
+
+// Sums the lines of the table at path that meet cond (all when empty) per goods code, in one pass.
+// A missing table has no lines; one that is there but cannot be read gives none with *error set,
+// so that its goods are not shown as sums of nothing.
+std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& path, const std::string& password,
+                                bool sales, const rt::ConditionRoutine& cond, std::string* error) {
+    GoodsSummer summer(sales);
+    error->clear();
+    if (!rt::exists(path)) return {};
+    const std::vector<std::string>& read = summedFields();
+    common::TableUse use(session, path, password, *error);
+    const auto refuse = [&] {
+        if (error->empty() || common::saysDamaged(*error)) *error = common::damagedTableMessage(path);
+        return std::vector<GoodsSums>{};
+    };
+    if (!use) return refuse();
+    if (!common::hasFieldsNamed(session, read)) return refuse();
+    const auto add = [&](const rt::Row& row) {
+        if (!cond || cond(row)) summer.add(row);
         return false;
     };
     // A condition may read any field; without one the pass reads the seven it adds up from.
@@ -123,7 +157,36 @@ std::vector<GoodsSums> sumGoods(rt::TableSession& session, const std::string& pa
         *error = session.lastError();
         return refuse();
     }
-    return goods;
+    return std::move(summer.goods());
+}
+
+// The sums of every line an owed collection will write, read from the copies it is made of part
+// by part, as sumGoods reads them from the written table.
+std::vector<GoodsSums> sumOwedGoods(const OwedCollection& owed, const std::string& password, bool sales,
+                                    std::string* error) {
+    GoodsSummer summer(sales);
+    error->clear();
+    std::map<std::string, std::unique_ptr<rt::TableReading>> readings;
+    for (const rt::PassingPart& part : owed.parts) {
+        auto& reading = readings[part.path];
+        if (!reading) reading = std::make_unique<rt::TableReading>(part.path, password);
+        const GoodsSummer::Signs signs{!part.negated.empty(), part.keepWithin};
+        const auto refuse = [&](const std::string& why) {
+            *error = why.empty() || common::saysDamaged(why) ? common::damagedTableMessage(part.path) : why;
+            return std::vector<GoodsSums>{};
+        };
+        if (!reading->ok()) return refuse(reading->error());
+        // A table without a field the sums or the tests read is no line table.
+        const std::vector<rt::FieldDef> fields = reading->fields();
+        std::vector<std::string> tested;
+        for (const rt::StoredTest& test : part.tests) tested.push_back(test.field);
+        if (!common::hasFieldsNamed(fields, summedFields()) || !common::hasFieldsNamed(fields, tested))
+            return refuse({});
+        summer.newTable();
+        if (!reading->walk(part.tests, [&](const rt::Row& row) { summer.add(row, signs); }, summedFields()))
+            return refuse(reading->error());
+    }
+    return std::move(summer.goods());
 }
 
 // The table of lines that could not be read: the header alone, and why.
@@ -194,13 +257,11 @@ StatisticsTable buildGoodsStatisticsTable(rt::TableSession& session, const std::
     return goodsTableOf(goods, group, level1Title, level2Title);
 }
 
-StatisticsTable buildCollectedGoodsTable(rt::TableSession& session, const std::string& password,
-                                         StatisticsGroup group, const std::string& level1Title,
-                                         const std::string& level2Title, const rt::ConditionRoutine& cond) {
-    std::string error;
-    std::vector<GoodsSums> goods =
-        sumGoods(session, workPaths().collected, password, group == StatisticsGroup::Sales, cond, &error);
-    if (!error.empty()) return unreadTable(group, level1Title, level2Title, error);
+namespace {
+
+// The goods table of the collected lines' sums as the sorted copy gives it.
+StatisticsTable sortedGoodsTable(std::vector<GoodsSums>& goods, StatisticsGroup group, const std::string& level1Title,
+                                 const std::string& level2Title) {
     // The order the sort by 编号 gives: codes in the table collation, and codes that collate alike
     // in the order they first appear, as the stable sort keeps them.
     std::vector<std::pair<std::string, std::size_t>> keys;
@@ -211,6 +272,28 @@ StatisticsTable buildCollectedGoodsTable(rt::TableSession& session, const std::s
     sorted.reserve(goods.size());
     for (const auto& key : keys) sorted.push_back(std::move(goods[key.second]));
     return goodsTableOf(sorted, group, level1Title, level2Title);
+}
+
+// The goods table of an owed collection, row for row what buildCollectedGoodsTable makes of the
+// lines once written.
+StatisticsTable buildOwedGoodsTable(const OwedCollection& owed, const std::string& password, StatisticsGroup group,
+                                    const std::string& level1Title, const std::string& level2Title) {
+    std::string error;
+    std::vector<GoodsSums> goods = sumOwedGoods(owed, password, group == StatisticsGroup::Sales, &error);
+    if (!error.empty()) return unreadTable(group, level1Title, level2Title, error);
+    return sortedGoodsTable(goods, group, level1Title, level2Title);
+}
+
+}  // namespace
+
+StatisticsTable buildCollectedGoodsTable(rt::TableSession& session, const std::string& password,
+                                         StatisticsGroup group, const std::string& level1Title,
+                                         const std::string& level2Title, const rt::ConditionRoutine& cond) {
+    std::string error;
+    std::vector<GoodsSums> goods =
+        sumGoods(session, workPaths().collected, password, group == StatisticsGroup::Sales, cond, &error);
+    if (!error.empty()) return unreadTable(group, level1Title, level2Title, error);
+    return sortedGoodsTable(goods, group, level1Title, level2Title);
 }
 
 namespace {
@@ -248,11 +331,53 @@ int sortCollectedLines(rt::TableSession& session, const std::string& password, c
 
 std::string SortedLinesOnDemand::keptCollectionPath() { return std::string(common::kWorkTableFolder) + "\\sjkbl.edb"; }
 
+SortedLinesOnDemand::~SortedLinesOnDemand() {
+    rt::TableSession session;
+    dropOwedCollection(session, collection_);
+    dropOwedCollection(session, keptLines_);
+}
+
+Collection SortedLinesOnDemand::collect(rt::TableSession& session, const CollectionRequest& request) {
+    OwedCollection next;
+    Collection c = collectOwedLines(session, request, next);
+    if (!c.result.ok && c.result.message() == kWrongPeriod) return c;
+    keepCollection(session, request.password);
+    if (!c.result.ok) {
+        // The line tables could not be copied: the lines are written now, the usual way, which
+        // says why if it fails too (and then leaves everything as it was).
+        c = collectStatisticsSources(session, request);
+        if (c.result.ok) dropOwedCollection(session, collection_);
+        return c;
+    }
+    dropOwedCollection(session, collection_);
+    collection_ = std::move(next);
+    // The lines of an earlier collection must not be read as this one's, should writing these fail.
+    const std::string collected = workPaths().collected;
+    session.close(collected);
+    if (rt::exists(collected)) rt::deleteFile(collected);
+    return c;
+}
+
+common::RuleResult SortedLinesOnDemand::writeCollection(rt::TableSession& session, const std::string& password) {
+    if (!collection_.owed) return {};
+    if (writeOwedCollection(session, collection_, workPaths().collected, password) < 0)
+        return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
+    return {};
+}
+
 StatisticsTable SortedLinesOnDemand::showGoods(rt::TableSession& session, const std::string& password,
                                                StatisticsGroup group, const std::string& level1Title,
                                                const std::string& level2Title, const rt::ConditionRoutine& cond) {
     drop(session);
-    StatisticsTable table = buildCollectedGoodsTable(session, password, group, level1Title, level2Title, cond);
+    StatisticsTable table;
+    if (collection_.owed && !cond) {
+        // Every line: added up straight from the copies, and written only once something reads them.
+        table = buildOwedGoodsTable(collection_, password, group, level1Title, level2Title);
+    } else {
+        const common::RuleResult written = writeCollection(session, password);
+        if (!written.ok) return unreadTable(group, level1Title, level2Title, written.message());
+        table = buildCollectedGoodsTable(session, password, group, level1Title, level2Title, cond);
+    }
     // Nothing is shown of an unreadable collection, so no sorted copy of it is owed either.
     if (!table.error.empty()) return table;
     owed_ = true;
@@ -262,18 +387,37 @@ StatisticsTable SortedLinesOnDemand::showGoods(rt::TableSession& session, const 
 
 void SortedLinesOnDemand::write(rt::TableSession& session, const std::string& password) {
     if (!owed_) return;
+    if (kept_ && keptLines_.owed) {
+        if (writeOwedCollection(session, keptLines_, keptCollectionPath(), password) < 0) {
+            // Without its collection the sorted lines of an earlier run must not be shown as these.
+            makeWorkTable(session, sortedLinesTable(), password);
+            drop(session);
+            return;
+        }
+    } else if (!kept_) {
+        writeCollection(session, password);
+    }
     sortLinesFrom(session, kept_ ? keptCollectionPath() : workPaths().collected, password, cond_);
     drop(session);
 }
 
 void SortedLinesOnDemand::drop(rt::TableSession& session) {
     if (kept_) removeKept(session);
+    dropOwedCollection(session, keptLines_);
     owed_ = kept_ = false;
     cond_ = {};
 }
 
 void SortedLinesOnDemand::keepCollection(rt::TableSession& session, const std::string& password) {
     if (!owed_ || kept_) return;
+    if (collection_.owed) {
+        // Its lines are not written yet: the copies they are to be written from are kept instead.
+        removeKept(session);
+        keptLines_ = std::move(collection_);
+        collection_ = {};
+        kept_ = true;
+        return;
+    }
     const std::string collected = workPaths().collected;
     removeKept(session);
     session.close(collected);

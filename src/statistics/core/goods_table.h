@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/core/rule_result.h"
 #include "runtime/data/table_database.h"
+#include "statistics/core/collection.h"
 #include "statistics/core/statistics_context.h"
 
 namespace statistics {
@@ -55,13 +57,29 @@ StatisticsTable buildCollectedGoodsTable(rt::TableSession& session, const std::s
                                          StatisticsGroup group, const std::string& level1Title,
                                          const std::string& level2Title, const rt::ConditionRoutine& cond = {});
 
-// The sorted lines (yjsjk.edb) behind the goods table on show, written only once something reads
-// them: the goods table comes straight from the collected lines, and most tables are looked at and
-// left. While the copy is owed, the collection it is to be made of is kept: a collection made in
-// between first gives the current sjk.edb a second name under lsk\, so nothing is copied then. One
-// value per statistics window, used by its session only.
+// The collected lines (sjk.edb) and the sorted lines (yjsjk.edb) behind the goods table on show,
+// each written only once something reads it: most tables are looked at and left, and "全部商品"
+// adds its sums up straight from what the collection read. A collection made here leaves sjk.edb
+// owed, with the line tables it read copied as they stood (see OwedCollection); while the sorted
+// copy is owed, the collection it is to be made of is kept: a collection made in between first
+// gives the current sjk.edb (or the copies it is owed from) a second name under lsk\, so nothing is
+// copied then. One value per statistics window, used by its session only.
 class SortedLinesOnDemand {
 public:
+    SortedLinesOnDemand() = default;
+    SortedLinesOnDemand(const SortedLinesOnDemand&) = delete;
+    SortedLinesOnDemand& operator=(const SortedLinesOnDemand&) = delete;
+    ~SortedLinesOnDemand();  // the copies an owed collection was to be written from go
+
+    // Collects as collectStatisticsSources does, keeping the collection an owed sorted copy is made
+    // of, and leaves sjk.edb owed (it is removed meanwhile). When the line tables cannot be copied
+    // it writes sjk.edb at once; when that fails too, nothing changes.
+    Collection collect(rt::TableSession& session, const CollectionRequest& request);
+    // Writes sjk.edb, if it is owed, as collectStatisticsSources made it at the collection. Called
+    // before anything else reads sjk.edb.
+    common::RuleResult writeCollection(rt::TableSession& session, const std::string& password);
+    bool collectionOwed() const { return collection_.owed; }
+
     // The goods table of the collected lines that meet cond (all when empty); yjsjk.edb becomes owed.
     StatisticsTable showGoods(rt::TableSession& session, const std::string& password, StatisticsGroup group,
                               const std::string& level1Title, const std::string& level2Title,
@@ -80,8 +98,10 @@ public:
 
 private:
     bool owed_ = false;
-    bool kept_ = false;  // the collection lies at keptCollectionPath()
+    bool kept_ = false;  // the collection lies at keptCollectionPath(), or is owed there from keptLines_
     rt::ConditionRoutine cond_;
+    OwedCollection collection_;  // sjk.edb while it is owed
+    OwedCollection keptLines_;   // the kept collection while it is owed
 };
 
 }  // namespace statistics

@@ -61,4 +61,9 @@ WorkPaths workPaths() {
             goodsCopyTable().programPath()};
 }
 
+std::string collectionCopyPath(int collection, std::size_t k) {
+    return std::string(common::kWorkTableFolder) + "\\sjkly" + std::to_string(collection) + "_" + std::to_string(k) +
+           ".edb";
+}
+
 }  // namespace statistics

@@ -21,6 +21,11 @@ const common::TableDef& sortedLinesTable();     // lsk\yjsjk.edb
 const common::TableDef& detailLinesTable();     // lsk\mssjk.edb
 const common::TableDef& goodsCopyTable();       // lsk\lskj.edb
 
+// The copies of the line tables an owed collection is to be written from, under lsk\: copy k of
+// collection n, and the name pattern every copy matches.
+std::string collectionCopyPath(int collection, std::size_t k);
+inline constexpr const char* kCollectionCopyPattern = "sjkly*.edb";
+
 // The program paths of the work tables under the data root.
 struct WorkPaths {
     std::string collected, sorted, detail, goodsCopy;

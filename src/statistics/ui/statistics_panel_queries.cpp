@@ -56,6 +56,13 @@ void StatisticsPanelWindow::fillParameterCombos(const std::string& header) {
     fillBox(*level2Box_, parameterItems(header, 2));
 }
 
+bool StatisticsPanelWindow::collectedLinesWritten() {
+    const common::RuleResult written =
+        window_.state().sortedLines.writeCollection(window_.session(), window_.context().dbPassword);
+    if (!written.ok) showTopMost(written.message(), common::NoticeIcon::Error);
+    return written.ok;
+}
+
 void StatisticsPanelWindow::showGoodsTableOf(const rt::ConditionRoutine& lines) {
     const StatisticsContext& ctx = window_.context();
     window_.showMainTable(window_.state().sortedLines.showGoods(window_.session(), ctx.dbPassword, ctx.group,
@@ -113,6 +120,7 @@ void StatisticsPanelWindow::showPartnerRanking() {
     headerTree_->clearItems();
     const StatisticsContext& ctx = window_.context();
     window_.state().sortedLines.drop(window_.session());
+    if (!collectedLinesWritten()) return;
     selectLinesInto(window_.session(), workPaths().collected, sortedLinesTable(), ctx.dbPassword, {},
                     bills::kKeptParty, true);
     window_.state().scopeText = kPartnerScope;
@@ -242,6 +250,7 @@ void StatisticsPanelWindow::showHitStatistics(const ArticleCodeHit& hit) {
     // A wrong period is reported and the lines collected before are used.
     collect();
     const StatisticsContext& ctx = window_.context();
+    if (!collectedLinesWritten()) return;
     runBusy([&] {
         selectLinesInto(window_.session(), workPaths().collected, detailLinesTable(), ctx.dbPassword, linesOfHit(hit));
         GoodsStatisticsState& st = window_.state();
@@ -294,6 +303,7 @@ void StatisticsPanelWindow::showParameterStatistics() {
     collect();
     const StatisticsContext& ctx = window_.context();
     const GoodsCell cell = cellOf(st.pickedGoods.code, st.pickedGoods.header, chosen1 + 1, chosen2 + 1);
+    if (!collectedLinesWritten()) return;
     selectLinesInto(window_.session(), workPaths().collected, detailLinesTable(), ctx.dbPassword, linesOfCell(cell));
     st.scopeText = nameLabel_->text().toStdString();
     st.objectText = level1Box_->text() + "/" + level2Box_->text();

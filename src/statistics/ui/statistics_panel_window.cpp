@@ -166,9 +166,8 @@ bool StatisticsPanelWindow::collect() {
     // A busy window left over from an interrupted run goes first.
     busy_->setPeriod(0);
     window_.session().closeAll();
-    window_.state().sortedLines.keepCollection(window_.session(), request.password);
     Collection c;
-    runBusy([&] { c = collectStatisticsSources(window_.session(), request); });
+    runBusy([&] { c = window_.state().sortedLines.collect(window_.session(), request); });
     if (c.result.ok) {
         window_.titleLabel().setText(QString::fromStdString(c.title));
         window_.state().timeText = c.timeText;

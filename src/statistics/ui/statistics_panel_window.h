@@ -128,6 +128,8 @@ private:
     bool anySourceTicked() const;
     void fillParameterCombos(const std::string& header);
     void showGoodsTableOf(const rt::ConditionRoutine& lines);
+    // Writes the collected lines if they are owed, before something reads them; a failure is said.
+    bool collectedLinesWritten();
     ParameterOrder radioOrder() const;
     void buildDetailListing(ParameterOrder order);
     void searchByArticleCode();

@@ -318,6 +318,36 @@ TEST_F(StoredCopies, AReadingAfterAChangeReadsTheNewStateWhateverMadeIt) {
     rt::declareKeyIndexes("src.edb", {});
 }
 
+// A reading's copy of its file is the state the reading sees, a table of its own that opens with
+// the file's password and takes nothing the file commits later; it replaces the table at its path
+// and reads every stored test a reading of the file reads. A reading that failed gives no copy.
+TEST_F(StoredCopies, AReadingsCopyHoldsTheStateItSawAndNothingLater) {
+    const std::string copy = dir.file("copy.edb");
+    ASSERT_TRUE(db.createTable(copy, kLayout) && db.open(copy, "") && db.append({"OLD", 1}));
+    db.close(copy);
+    const std::string state = testsupport::storedDump(src);
+    {
+        rt::TableReading reading(src, "pw");
+        ASSERT_TRUE(reading.ok()) << reading.error();
+        ASSERT_TRUE(reading.copyTo(copy)) << reading.error();
+    }
+    ASSERT_TRUE(db.open(src, "pw") && db.append({"NEW", 1}));
+    db.close(src);
+    EXPECT_EQ(testsupport::storedDump(copy), state);
+    ASSERT_TRUE(db.open(copy, "pw")) << db.lastError();
+    EXPECT_EQ(db.recordCount(), 9);
+    db.close(copy);
+    std::vector<std::string> days;
+    rt::TableReading copied(copy, "pw");
+    ASSERT_TRUE(copied.walk({{K::DayBetween, "DAY", {}, 0, {2026, 1, 2}, {2026, 1, 31}}},
+                            [&](const Row& row) { days.push_back(row.text("NO")); }));
+    EXPECT_EQ(days, (std::vector<std::string>{"LS2", "PF1", "L", "ls3"}));
+
+    rt::TableReading wrong(src, "not it");
+    EXPECT_FALSE(wrong.copyTo(dir.file("wrong.edb")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wrong.edb")));
+}
+
 TEST_F(StoredCopies, ATextSortInsideSqliteEqualsTheRecordByRecordSort) {
     ASSERT_TRUE(db.open(src, "pw"));
     // Keys that tie, an empty key, Chinese in GBK order and capitals before small letters.

@@ -373,5 +373,99 @@ TEST_F(WorkTablesContent, ASortedCopyWrittenOtherwiseIsNotOverwritten) {
     EXPECT_EQ(testsupport::storedDump(paths.sorted), byPartner);
 }
 
+// A collection whose lines are written only when read shows, and then writes, exactly what the
+// collection written at once shows and holds: every source and group, the returns negated or
+// alone, the near-zero amounts, two years; and a goods table with a condition, which reads the
+// written lines.
+TEST_F(WorkTablesContent, ACollectionWrittenWhenReadIsTheCollectionWrittenAtOnce) {
+    const auto paths = statistics::workPaths();
+    struct Case {
+        const char* what;
+        std::vector<bool> ticked;
+        rt::ConditionRoutine lines;
+    };
+    const std::vector<Case> cases{
+        {"every source", {true, true, true}, {}},
+        {"returns alone", {false, false, true}, {}},
+        {"wholesale and returns", {false, true, true}, {}},
+        {"no source", {false, false, false}, {}},
+        {"one goods", {true, true, true}, statistics::linesOfGoods("A01")},
+    };
+    for (const Case& c : cases) {
+        for (StatisticsGroup group : {StatisticsGroup::Sales, StatisticsGroup::Purchases}) {
+            SCOPED_TRACE(std::string(c.what) + (group == StatisticsGroup::Sales ? ", sales" : ", purchases"));
+            const auto req = request(StatisticsGroup::Sales, c.ticked, {2025, 12, 15}, {2026, 1, 31});
+            const auto atOnce = statistics::collectStatisticsSources(session, req);
+            ASSERT_TRUE(atOnce.result.ok) << atOnce.result.message();
+            const std::string lines = testsupport::storedDump(paths.collected);
+            const auto shown = statistics::buildCollectedGoodsTable(session, kPassword, group, "颜色", "尺码", c.lines);
+            ASSERT_GE(statistics::sortCollectedLines(session, kPassword, c.lines), 0) << session.lastError();
+            const std::string sorted = testsupport::storedDump(paths.sorted);
+
+            statistics::SortedLinesOnDemand onDemand;
+            const auto owed = onDemand.collect(session, req);
+            ASSERT_TRUE(owed.result.ok) << owed.result.message();
+            EXPECT_EQ(owed.title, atOnce.title);
+            EXPECT_EQ(owed.result.message(), atOnce.result.message());
+            EXPECT_EQ(onDemand.collectionOwed(), true);
+            EXPECT_FALSE(rt::exists(paths.collected));
+            const auto table = onDemand.showGoods(session, kPassword, group, "颜色", "尺码", c.lines);
+            EXPECT_EQ(table.rows, shown.rows);
+            EXPECT_EQ(table.boldRows, shown.boldRows);
+            EXPECT_EQ(table.error, "");
+            EXPECT_EQ(onDemand.collectionOwed(), static_cast<bool>(!c.lines));
+            onDemand.write(session, kPassword);
+            EXPECT_FALSE(onDemand.collectionOwed());
+            EXPECT_EQ(testsupport::storedDump(paths.collected), lines);
+            EXPECT_EQ(testsupport::storedDump(paths.sorted), sorted);
+        }
+    }
+    // Once written, nothing is left of the copies the lines were written from.
+    EXPECT_EQ(rt::listFiles("lsk", "sjkly*", false), std::vector<std::string>{});
+}
+
+// What the books take after a collection changes nothing it shows or writes later; a collection
+// made in between keeps the one whose sorted copy is owed; a source that cannot be read fails the
+// collection and leaves the last one as it was.
+TEST_F(WorkTablesContent, ACollectionWrittenWhenReadHoldsTheBooksAsTheyStoodWhenCollected) {
+    const auto paths = statistics::workPaths();
+    const auto req = request(StatisticsGroup::Sales, {true, true, true}, {2025, 12, 15}, {2026, 1, 31});
+    ASSERT_TRUE(statistics::collectStatisticsSources(session, req).result.ok);
+    const std::string lines = testsupport::storedDump(paths.collected);
+    const auto shown = statistics::buildCollectedGoodsTable(session, kPassword, StatisticsGroup::Sales, "颜色", "尺码");
+    ASSERT_GE(statistics::sortCollectedLines(session, kPassword), 0);
+    const std::string sorted = testsupport::storedDump(paths.sorted);
+
+    statistics::SortedLinesOnDemand onDemand;
+    ASSERT_TRUE(onDemand.collect(session, req).result.ok);
+    addLines("xsk", 2026, {line({2026, 1, 20}, "LS260120", "A01", 9, 90, 9)});
+    EXPECT_EQ(onDemand.showGoods(session, kPassword, StatisticsGroup::Sales, "颜色", "尺码").rows, shown.rows);
+    addLines("xsk", 2025, {line({2025, 12, 20}, "PF251220", "Z99", 9, 90, 9)});
+
+    // Collected again over another period, with the sorted copy of the first still owed.
+    ASSERT_TRUE(onDemand.collect(session, request(StatisticsGroup::Sales, {true, false, false}, {2026, 1, 1}, {2026, 1, 31}))
+                    .result.ok);
+    onDemand.write(session, kPassword);
+    EXPECT_EQ(testsupport::storedDump(paths.sorted), sorted);
+    EXPECT_FALSE(rt::exists(statistics::SortedLinesOnDemand::keptCollectionPath()));
+    // The second collection holds the line added before it.
+    const auto second = onDemand.showGoods(session, kPassword, StatisticsGroup::Sales, "颜色", "尺码", statistics::linesOfGoods("A01"));
+    ASSERT_GE(second.rows.size(), 2u);
+    EXPECT_NE(testsupport::storedDump(paths.collected).find("LS260120"), std::string::npos);
+
+    // A wrong password fails the collection; the last one stays, written or owed.
+    statistics::SortedLinesOnDemand owedOne;
+    ASSERT_TRUE(owedOne.collect(session, req).result.ok);
+    auto wrong = req;
+    wrong.password = "other";
+    const auto failed = owedOne.collect(session, wrong);
+    EXPECT_FALSE(failed.result.ok);
+    EXPECT_NE(failed.result.message().find("密码错误"), std::string::npos) << failed.result.message();
+    EXPECT_TRUE(owedOne.collectionOwed());
+    EXPECT_EQ(owedOne.showGoods(session, kPassword, StatisticsGroup::Sales, "颜色", "尺码").rows.size(), shown.rows.size() + 1);
+    EXPECT_EQ(rt::listFiles("lsk", "sjkly*", false).size(), 2u);  // two years of the owed collection
+    EXPECT_FALSE(statistics::collectStatisticsSources(session, wrong).result.ok);
+}
+
 }  // namespace
 }  // namespace stattest

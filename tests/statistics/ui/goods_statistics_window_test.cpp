@@ -200,18 +200,21 @@ TEST_F(GoodsStatisticsWindowTest, AViewCollectsAndAllGoodsFillsTheMainGrid) {
 }
 
 // A collection that is there but cannot be read shows no goods and no 累计 of zeros: the window
-// names the file once and writes nothing over it.
+// names the file once and writes nothing over it. The lines "全部商品" adds up lie in the copy of
+// the year's line table the collection made.
 TEST_F(GoodsStatisticsWindowTest, ADamagedCollectionIsNamedAndShowsNoFigures) {
     addLines("xsk", 2026, {line({2026, 1, 5}, "LS1", "A01", 3, 30, 9)});
     auto* w = openSales();
     ASSERT_NE(w, nullptr);
     auto* panel = w->panel();
     panel->startBox().setValue({2026, 1, 1});
-    const std::string file = statistics::workPaths().collected;
     for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
         SCOPED_TRACE(testsupport::tableDamageName(damage));
-        panel->chooseView(1);  // collects sjk.edb anew
+        panel->chooseView(1);  // collects anew
         w->session().closeAll();
+        const std::vector<std::string> copies = rt::listFiles("lsk", statistics::kCollectionCopyPattern, false);
+        ASSERT_EQ(copies.size(), 1u);
+        const std::string file = "lsk\\" + copies[0].substr(copies[0].find_last_of("\\/") + 1);
         const testsupport::DamagedTableFile damaged(file, damage, kPassword);
         rt::DialogScript script;
         panel->chooseDirectoryItem(0);
