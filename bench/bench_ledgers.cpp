@@ -3,7 +3,7 @@
 // books as the window gets them, then the ledger), on an unchanged store and after a change;
 // the read of a whole year of lines; and beside them the floors: the same ledgers read straight
 // from the store's SQLite file in one scan, the store and the balance tables opened each time as
-// the window opens them. Sizes: 10,000, 100,000 and 1,000,000 lines in the year. Beside the
+// the window opens them, on the unchanged store and right after the same change. Sizes: 10,000, 100,000 and 1,000,000 lines in the year. Beside the
 // one-year store of 100,000 lines, the same ledgers of its year in a store that keeps ten years
 // of 100,000 lines each, the year asked for the last of them: what a shop that keeps its books
 // waits for in its tenth year, against what it waited for in its first.
@@ -328,14 +328,16 @@ std::pair<double, double> openingOf(benchmark::State& state, const common::Table
 // account (and detail account) in voucher-number order, as grid texts, and the earlier months'
 // debit and credit summed; the opening balance from the balance table beside.
 void rawLedger(benchmark::State& state, const common::TableDef& balances, const char* accountField,
-               const std::string& detail, int expected) {
+               const std::string& detail, int expected, bool afterAChange) {
     const accounting::AccountingContext& ctx = booksOf(linesOf(state));
     struct Line {
         int number;
         std::array<std::string, 6> cells;
     };
     size_t rows = 0;
+    rt::TableSession session;
     for (auto _ : state) {
+        if (afterAChange) changeTheStore(state, session, ctx);
         const auto [openDebit, openCredit] = openingOf(state, balances, ctx, detail);
         std::map<std::string, std::string> col;
         sqlite3* db = openReading(state, ctx.voucherStorePath, col);
@@ -384,13 +386,27 @@ void rawLedger(benchmark::State& state, const common::TableDef& balances, const 
 
 void BM_RawSqliteLedger(benchmark::State& state) {
     rawLedger(state, accounting::accountBalanceTable(), accounting::kFirstLevel, "",
-              firstLevelMonthLines(linesOf(state)));
+              firstLevelMonthLines(linesOf(state)), false);
 }
 BENCHMARK(BM_RawSqliteLedger)->Apply(sizes);
 
+// The same read right after the same change the window reads after: the commit's flush leaves
+// the caches as it leaves them for the window.
+void BM_RawSqliteLedgerAfterAChange(benchmark::State& state) {
+    rawLedger(state, accounting::accountBalanceTable(), accounting::kFirstLevel, "",
+              firstLevelMonthLines(linesOf(state)), true);
+}
+BENCHMARK(BM_RawSqliteLedgerAfterAChange)->Apply(sizes);
+
+void BM_RawSqliteDetailLedgerAfterAChange(benchmark::State& state) {
+    rawLedger(state, accounting::detailBalanceTable(), accounting::kPostedAccount, kDetailName,
+              detailMonthLines(linesOf(state)), true);
+}
+BENCHMARK(BM_RawSqliteDetailLedgerAfterAChange)->Apply(sizes);
+
 void BM_RawSqliteDetailLedger(benchmark::State& state) {
     rawLedger(state, accounting::detailBalanceTable(), accounting::kPostedAccount, kDetailName,
-              detailMonthLines(linesOf(state)));
+              detailMonthLines(linesOf(state)), false);
 }
 BENCHMARK(BM_RawSqliteDetailLedger)->Apply(sizes);
 
@@ -399,9 +415,12 @@ BENCHMARK(BM_RawSqliteDetailLedger)->Apply(sizes);
 int main(int argc, char** argv) {
     return benchmedians::runBesideFloors(
         &argc, argv,
-        {{{{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
+        {{{{"first-level ledger, after a change", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedgerAfterAChange"},
            {"first-level ledger, unchanged", "BM_OpenLedgerUnchangedStore", "BM_RawSqliteLedger"},
-           {"detail ledger, after a change", "BM_OpenDetailLedgerAfterAChange", "BM_RawSqliteDetailLedger"}},
+           {"detail ledger, after a change", "BM_OpenDetailLedgerAfterAChange", "BM_RawSqliteDetailLedgerAfterAChange"},
+           // The same windows beside the floor that reads the unchanged store.
+           {"first-level ledger, after a change / unchanged floor", "BM_OpenLedgerAfterAChange", "BM_RawSqliteLedger"},
+           {"detail ledger, after a change / unchanged floor", "BM_OpenDetailLedgerAfterAChange", "BM_RawSqliteDetailLedger"}},
           {10'000, 100'000, 1'000'000}},
          // The ten-year store beside the store of its year alone.
          {{{"first-level ledger, 10 years", "BM_OpenLedgerTenYears", "BM_OpenLedgerAfterAChange"},
