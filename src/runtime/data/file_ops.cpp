@@ -69,29 +69,13 @@ bool writeFully(int fd, std::string_view bytes) {
     return true;
 }
 
-// Copies the bytes of `src` into the open descriptor, then flushes them to disk so the rename that
-// publishes the file can never expose an empty or partial one after a power cut.
+// Copies the bytes of `src` into the open descriptor; finishTemp then flushes them to disk so the
+// rename that publishes the file can never expose an empty or partial one after a power cut.
 bool copyInto(const std::string& src, int outFd) {
     int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
-    char buf[1 << 16];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (!writeFully(outFd, std::string_view(buf, static_cast<size_t>(n)))) {
-            ok = false;
-            break;
-        }
-    }
+    const bool ok = copyOpenFile(in, outFd);
     ::close(in);
     return ok;
 }
@@ -378,6 +362,32 @@ bool copyNative(const std::string& src, const std::string& dst) {
 }
 
 }  // namespace
+
+bool copyOpenFile(int in, int out) {
+    // In the kernel where the file systems allow it, else through a buffer.
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!writeFully(out, std::string_view(buf, static_cast<size_t>(n))))
+            return false;
+    }
+}
 
 // "x.edb" -> "x.edt", keeping the case of the extension so "Y.EDB" pairs with "Y.EDT".
 std::string memoCompanion(const std::string& edb) {

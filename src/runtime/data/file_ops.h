@@ -21,6 +21,9 @@ bool deleteFolderTree(const std::string& path);
 std::optional<std::string> readAll(const std::string& path);      // bytes
 bool writeAll(const std::string& path, std::string_view bytes);   // create or replace, atomically
 bool appendText(const std::string& path, std::string_view line);  // adds line + "\r\n"
+// Every byte of the open file `in`, from its offset on, written to the open file `out`; false
+// when a read or a write fails.
+bool copyOpenFile(int in, int out);
 
 // Files (never folders) whose names match any of the '|'-separated DOS wildcards, sorted by name.
 // Results are native paths; with subfolders the walk descends into every folder.

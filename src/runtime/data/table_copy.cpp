@@ -1525,42 +1525,6 @@ TableReading::~TableReading() {
 
 const std::string& TableReading::stamp() const { return s_->stamp; }
 
-namespace {
-
-// Every byte of the open file `in` written to `out`, in the kernel where it can.
-bool copyWholeFile(int in, int out) {
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n == 0)
-            return true;
-        if (n > 0)
-            continue;
-        if (errno == EINTR)
-            continue;
-        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
-            return false;
-        break;
-    }
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n == 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            done += w;
-        }
-    }
-}
-
-}  // namespace
-
 bool TableReading::copyTo(const std::string& path) {
     using namespace detail;
     if (!ok_)
@@ -1580,7 +1544,7 @@ bool TableReading::copyTo(const std::string& path) {
     }
     const std::string temp = tempTablePath(target);
     const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = out >= 0 && copyWholeFile(in, out);
+    bool ok = out >= 0 && copyOpenFile(in, out);
     ::close(in);
     // A copy outside the work folders reaches the disk before it takes the name.
     if (ok && !isScratchPath(path))
