@@ -97,10 +97,6 @@ int buildWorkTable(rt::TableSession& session, const common::TableDef& def, const
     return session.buildFromPassing(path, def.fields, rt::FileLayout::Bulk, password, parts);
 }
 
-}  // namespace
-
-namespace {
-
 // The parts of a collection, every ticked source in panel order, each over every year file,
 // earlier year first; the returns beside an earlier source go straight in, negated. False when no
 // source is ticked.
@@ -126,6 +122,13 @@ std::vector<std::string> periodLinePaths(const CollectionRequest& request) {
     for (int y : periodYearsWithTables(request.docFolder, request.start, request.end, bills::keptLinePath))
         linePaths.push_back(bills::keptLinePath(request.docFolder, common::yearToLetters(y)));
     return linePaths;
+}
+
+// A start after the end collects nothing.
+bool refusedPeriod(const CollectionRequest& request, Collection& out) {
+    if (dayKey(request.start) <= dayKey(request.end)) return false;
+    out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
+    return true;
 }
 
 void finishCollection(Collection& out, const CollectionRequest& request, bool anyTicked) {
@@ -160,10 +163,7 @@ void removeLeftCopies(rt::TableSession& session) {
 
 Collection collectStatisticsSources(rt::TableSession& session, const CollectionRequest& request) {
     Collection out;
-    if (dayKey(request.start) > dayKey(request.end)) {
-        out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
-        return out;
-    }
+    if (refusedPeriod(request, out)) return out;
     // One build writes every part, each one copy inside SQLite. (One scan of a year for every
     // source would need the whole collection sorted back into this order, which costs more than
     // the scans it saves.)
@@ -181,10 +181,7 @@ Collection collectStatisticsSources(rt::TableSession& session, const CollectionR
 
 Collection collectOwedLines(rt::TableSession& session, const CollectionRequest& request, OwedCollection& into) {
     Collection out;
-    if (dayKey(request.start) > dayKey(request.end)) {
-        out.result = common::RuleResult::failure(kWrongPeriod, common::NoticeIcon::Error);
-        return out;
-    }
+    if (refusedPeriod(request, out)) return out;
     if (!rt::isFolder(common::kWorkTableFolder) && !rt::createFolder(common::kWorkTableFolder)) {
         out.result = common::RuleResult::failure("无法建立文件夹“" + std::string(common::kWorkTableFolder) + "”",
                                                  common::NoticeIcon::Error);
