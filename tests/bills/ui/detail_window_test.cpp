@@ -668,6 +668,11 @@ TEST_F(DetailWindowTest, AColourSizeOrUnitIsChosenInTheDetailWhichOpensOnTheBill
     save = false;
     emit billLines->cellDoubleClicked(1, kColUnit, 0, 0);
     EXPECT_EQ(runs, 3);
+    // While the checkout holds the bill's commands, the lines are not reopened.
+    setBillToolbarEnabled(*bill_, false);
+    emit billLines->cellDoubleClicked(1, kColSize, 0, 0);
+    EXPECT_EQ(runs, 3);
+    setBillToolbarEnabled(*bill_, true);
     EXPECT_EQ(billLines->text(1, kColQuantity), "3");
     EXPECT_EQ(billLines->text(1, kColAmount), "36");
     for (int id : module_.state.hotkeyIds) rt::unregisterHotkey(bill_.get(), id);

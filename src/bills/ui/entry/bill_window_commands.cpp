@@ -105,9 +105,9 @@ void BillWindow::onBillLinesDoubleClicked(int row, int col) {
         return;
     }
     // A line's colour, size and unit are changed in the goods detail, whose rules keep the cell
-    // and the base quantity that move with them.
+    // and the base quantity that move with them; not while the checkout holds the bill's commands.
     if (row >= 1 && row < lineGrid_->rowCount() && chosenInGoodsDetail(col)) {
-        openGoodsDetail();
+        if (toolbar_->isEnabled()) openGoodsDetail();
         return;
     }
     // A bill with lines opens the detail only while the goods detail button is in a state other
