@@ -38,6 +38,15 @@ std::string buildExtensionFlags(const FlagChecks& c) {
     return flags;
 }
 
+std::optional<std::string> unitFactorRefusal(const std::vector<UnitRow>& rows) {
+    for (const auto& r : rows) {
+        if (r.name.empty() || r.factor.empty()) continue;
+        if (!rt::isPlainNumber(r.factor) || !(rt::textToNumber(r.factor) > 0))
+            return "计量单位“" + r.name + "”的换算数值必须是大于0的数字";
+    }
+    return std::nullopt;
+}
+
 std::string buildUnitListText(const std::vector<UnitRow>& rows, std::string* problem) {
     if (rows.size() == 1) return rows.front().name;
     bool hasBase = false;
@@ -207,6 +216,7 @@ GoodsWriteResult saveNewGoods(GoodsModule& module, GoodsEntry& e, bool isNewGood
     if (!isNewGoods) return refuse("商品条目存在，请使用修改操作", NoticeIcon::Error);
     if (e.code.empty()) return refuse("商品编号不能空", NoticeIcon::Question);
     if (e.units.empty()) return refuse("请添加计量单位", NoticeIcon::Question);
+    if (auto factor = unitFactorRefusal(e.units)) return refuse(*factor, NoticeIcon::Warning);
     // A code, name or shortcut cut to its field would no longer be the one the user typed.
     if (auto tooWide = goodsWidthRefusal(e)) return refuse(*tooWide, NoticeIcon::Error);
     if (e.checks.kit) e.checks.managed[1] = false;  // kits never manage amounts
@@ -268,6 +278,7 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     if (!navigatorHasGoods) return refuse("没有指定修改对象，请先保存", NoticeIcon::Error);
     if (isNewGoods) return refuse("数据尚未保存！", NoticeIcon::Information);
     if (e.units.empty()) return refuse("请添加计量单位", NoticeIcon::Question);
+    if (auto factor = unitFactorRefusal(e.units)) return refuse(*factor, NoticeIcon::Warning);
     if (e.code.empty()) return refuse("商品编号不能空", NoticeIcon::Question);
     if (workRecord < 1) return refuse("没有指定修改对象，请先保存", NoticeIcon::Error);
     if (auto tooWide = goodsWidthRefusal(e)) return refuse(*tooWide, NoticeIcon::Error);

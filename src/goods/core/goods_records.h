@@ -34,6 +34,11 @@ std::string buildExtensionFlags(const FlagChecks& checks);
 
 inline constexpr const char* kNoBaseUnitMessage = "计量之间的换算数值必须有一个为1";
 
+// The refusal of a unit whose 换算数值 is typed but is not a positive number ("件!0", "箱!abc"):
+// bills would read such a factor as 1 and move the wrong quantity. nullopt when every factor typed
+// is one. An empty factor is a row left unfinished and is skipped, as the unit list skips it.
+std::optional<std::string> unitFactorRefusal(const std::vector<UnitRow>& rows);
+
 // "件" for one unit; "件!1&箱!12" for several, which must include a factor of 1 (else "" with
 // kNoBaseUnitMessage in *problem). Rows with an empty cell are skipped.
 std::string buildUnitListText(const std::vector<UnitRow>& rows, std::string* problem = nullptr);

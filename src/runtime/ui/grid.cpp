@@ -507,6 +507,13 @@ void Grid::setColumnInputKind(int col, int inputKind) {
 int Grid::columnInputKind(int col) const {
     return col >= 0 && col < colCount() ? model_->columns()[size_t(col)].inputKind : kDropDownFree;
 }
+void Grid::setColumnNumbersOnly(int col, bool on) {
+    if (col >= 0 && col < colCount())
+        model_->columns()[size_t(col)].numbersOnly = on;
+}
+bool Grid::columnNumbersOnly(int col) const {
+    return col >= 0 && col < colCount() && model_->columns()[size_t(col)].numbersOnly;
+}
 void Grid::setDropDownItems(const std::vector<std::string>& items) { model_->dropDownItems = items; }
 const std::vector<std::string>& Grid::dropDownItems() const { return model_->dropDownItems; }
 
@@ -598,7 +605,10 @@ bool Grid::editRefused() const {
 }
 
 bool Grid::refusesText(QWidget* editor) const {
-    if (!editing_.isValid() || CellKind(model_->kindCode(editing_.row(), editing_.column())) != CellKind::Numeric)
+    if (!editing_.isValid())
+        return false;
+    if (CellKind(model_->kindCode(editing_.row(), editing_.column())) != CellKind::Numeric &&
+        !columnNumbersOnly(editing_.column()))
         return false;
     const QLineEdit* line = editorLine(editor);
     if (!line)

@@ -190,6 +190,10 @@ public:
     int decimals(int row, int col) const;
     void setColumnInputKind(int col, int inputKind);             // kDropDownFree / kDropDownListOnly
     int columnInputKind(int col) const;
+    // A column of another kind (text, a drop-down of numbers) whose typed text must still be a
+    // number: its edits are refused as a number cell's are (editRefused).
+    void setColumnNumbersOnly(int col, bool on);
+    bool columnNumbersOnly(int col) const;
     // The one drop-down list of the grid, usually refilled from editStarting.
     void setDropDownItems(const std::vector<std::string>& items);
     const std::vector<std::string>& dropDownItems() const;
@@ -209,7 +213,8 @@ public:
     // or a program hotkey, so a value just picked is in the model when a button reads it; a click,
     // shortcut or hotkey whose hand-over was refused does not act.
     bool commitEdit();
-    // True while an edit the cell refused is held open: a number cell's text that is not a number
+    // True while an edit the cell refused is held open: a number cell's (or a numbers-only
+    // column's) text that is not a number
     // (an empty text is a cleared cell, and taken). However the edit was to end, its editor stays
     // open on the typed text, the cursor stays on the cell, kNotANumberMessage is shown once, and
     // the cell keeps its value until the text is mended; Esc gives the edit up.
@@ -425,6 +430,7 @@ public:
     struct Column {
         int kind = 0, decimals = 0, inputKind = kDropDownFree;
         bool editable = true;
+        bool numbersOnly = false;   // typed text must be a number, whatever the kind
         int width = 80;
     };
     std::vector<Column>& columns() { return columns_; }

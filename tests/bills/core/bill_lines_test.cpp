@@ -60,6 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                  lineWith({{kColQuantity, "2"}, {kColUnitPrice, "12"}, {kColDiscount, "0.9"}, {kColConversion, "1"},
                            {kColBasePrice, "10"}}),
                  {{kColUnitPrice, "12"}, {kColAmount, "21.6"}}},
+        // The ratio came with the goods because the 提成人 was picked first: it earns all the same.
+        LineCase{"own price earns its commission", 1, kWholesale, "3", kColQuantity,
+                 lineWith({{kColQuantity, "2"}, {kColUnitPrice, "12"}, {kColDiscount, "0.9"}, {kColConversion, "1"},
+                           {kColCommissionRatio, "0.06"}}),
+                 {{kColAmount, "21.6"}, {kColCommissionAmount, "1.3"}}},
         LineCase{"own price replaced on a unit edit", 1, kWholesale, "3", kColUnit,
                  lineWith({{kColQuantity, "2"}, {kColUnitPrice, "12"}, {kColDiscount, "0.9"}, {kColConversion, "1"},
                            {kColBasePrice, "10"}}),

@@ -113,6 +113,27 @@ TEST(DetailCellChoices, ColumnsOfferTheirLists) {
     EXPECT_FALSE(cellChoicesFor(plain, kColColour, {}, true).dropDown);
 }
 
+// Colour, size and unit pick the stock cell and the base quantity a line moves: the goods detail's
+// rules re-derive those, so the bill window's grid may only show them, whatever the bill. The
+// other columns lock alike in both grids.
+TEST(DetailCellLocks, ColourSizeAndUnitAreChosenInTheGoodsDetailOnly) {
+    const std::pair<int, int> bills[] = {{1, 1}, {1, 2}, {1, 4}, {2, 5}, {3, 8}, {3, 10}};
+    for (const auto& [group, type] : bills) {
+        LineEditRights detail{group, type, true, true, true};
+        LineEditRights billGrid = detail;
+        billGrid.billWindowGrid = true;
+        for (int column : {int(kColColour), int(kColSize), int(kColUnit)}) {
+            EXPECT_TRUE(chosenInGoodsDetail(column));
+            EXPECT_EQ(cellLockFor(column, billGrid), CellLock::Locked) << type << " column " << column;
+            EXPECT_EQ(cellLockFor(column, detail), CellLock::Keep) << type << " column " << column;
+        }
+        for (int column : {int(kColQuantity), int(kColUnitPrice), int(kColDiscount), int(kColAmount)}) {
+            EXPECT_FALSE(chosenInGoodsDetail(column));
+            EXPECT_EQ(cellLockFor(column, billGrid), cellLockFor(column, detail)) << type << " column " << column;
+        }
+    }
+}
+
 class DetailEditTest : public DetailFixture {
 protected:
     DetailLineContext context(int type = 2) {
@@ -358,6 +379,71 @@ TEST_F(DetailEditTest, PicturesComeOnlyFromRegularFilesUnderTheDataFolder) {
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(readDetailPicture(c.path).has_value(), c.read) << c.path;
+}
+
+}  // namespace
+
+namespace {
+
+// What a line reads is what its posting moves: the stock cell (行, 列, 实际编号) of its colour and
+// size, and 基本数量 = 数量 × the factor of its unit. A colour, size or unit the goods lacks is
+// refused and the line keeps what it had.
+TEST_F(DetailEditTest, WhatALineReadsIsWhatItsPostingMoves) {
+    addMatrix("M1", "衬衫");
+    const struct {
+        const char* name;
+        int group, type;
+        bool matrix;
+        int column;
+        const char* typed;
+        const char *colour, *size, *unit;
+        const char *row, *col, *actual, *conversion, *baseQuantity;
+    } cases[] = {
+        {"stock-in 红S becomes 红M", 3, 8, true, kColSize, "M", "红", "M", "件", "1", "2", "M112", "1", "5"},
+        {"stock-in 红S becomes 蓝S", 3, 8, true, kColColour, "蓝", "蓝", "S", "件", "2", "1", "M121", "1", "5"},
+        {"a size the goods lacks", 3, 8, true, kColSize, "XL", "红", "S", "件", "1", "1", "M111", "1", "5"},
+        {"a colour the goods lacks", 3, 8, true, kColColour, "绿", "红", "S", "件", "1", "1", "M111", "1", "5"},
+        {"retail 箱 becomes 个", 1, 1, false, kColUnit, "个", "", "", "个", "", "", "", "1", "5"},
+        {"a unit the goods lacks", 1, 1, false, kColUnit, "桶", "", "", "箱", "", "", "", "10", "50"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        DetailLineContext c = context(k.type);
+        c.group = k.group;
+        std::vector<BillLine> lines;
+        if (k.matrix) {
+            // 红S of five, as the goods detail leaves it.
+            ASSERT_TRUE(addLineByField(lines, *lookupByField(session_, tables(), "商品编号", "M1", 1).goods, c).result.ok);
+            lines[0][kColColour] = "红";
+            finishCellEdit(lines, 0, kColColour, c);
+            lines[0][kColSize] = "S";
+            finishCellEdit(lines, 0, kColSize, c);
+            lines[0][kColQuantity] = "5";
+            finishCellEdit(lines, 0, kColQuantity, c);
+            ASSERT_EQ(lines[0][kColActualCode], "M111");
+        } else {
+            // Five 箱 of cups, ten to a 箱.
+            lines = {filledLine()};
+            lines[0][kColUnits] = "个!1&箱!10";
+            lines[0][kColUnit] = "箱";
+            lines[0][kColQuantity] = "5";
+            finishCellEdit(lines, 0, kColUnit, c);
+            ASSERT_EQ(lines[0][kColBaseQuantity], "50");
+        }
+        lines[0][k.column] = k.typed;
+        ASSERT_EQ(finishCellEdit(lines, 0, k.column, c).build.row, 0);
+        const BillLine& l = lines[0];
+        if (k.matrix) {
+            EXPECT_EQ(l[kColColour], k.colour);
+            EXPECT_EQ(l[kColSize], k.size);
+            EXPECT_EQ(l[kColMatrixRow], k.row);
+            EXPECT_EQ(l[kColMatrixCol], k.col);
+            EXPECT_EQ(l[kColActualCode], k.actual);
+        }
+        EXPECT_EQ(l[kColUnit], k.unit);
+        EXPECT_EQ(l[kColConversion], k.conversion);
+        EXPECT_EQ(l[kColBaseQuantity], k.baseQuantity);
+    }
 }
 
 }  // namespace

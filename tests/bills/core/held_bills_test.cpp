@@ -203,6 +203,8 @@ bills::BillLine completeLine() {
     l[bills::kColSize] = "大";
     l[bills::kColMatrixRow] = "1";
     l[bills::kColMatrixCol] = "1";
+    l[bills::kColQuantity] = "1";
+    l[bills::kColBaseQuantity] = "1";
     return l;
 }
 
@@ -307,7 +309,7 @@ TEST_F(CheckoutEntryTest, AColourBySizeLineWithoutItsCellIsNamedAndWaitsOnItsEmp
     EXPECT_EQ(plain.incompleteColumn, bills::kColGoodsName);
 }
 
-TEST_F(CheckoutEntryTest, AnAmountWithoutAQuantityIsRefusedWithTheCursorOnItsQuantity) {
+TEST_F(CheckoutEntryTest, ALineWithoutAQuantityIsRefusedWithTheCursorOnItsQuantity) {
     auto& m = open(bills::BillGroup::Purchases, true, bills::kPurchase);
     addHeld("cgk", "CG260315t3");
     BillNumberCells cells{"CG260315t3", "CG260315t3"};
@@ -325,8 +327,9 @@ TEST_F(CheckoutEntryTest, AnAmountWithoutAQuantityIsRefusedWithTheCursorOnItsQua
         const char* base;
         bool refused;
     } cases[] = {
-        {"", "15", nullptr, true}, {"0", "15", nullptr, true}, {"0", "-15", nullptr, true}, {"", "", nullptr, false},
-        {"0", "0", nullptr, false}, {"2", "15", nullptr, false},
+        {"", "15", nullptr, true}, {"0", "15", nullptr, true}, {"0", "-15", nullptr, true}, {"2", "15", nullptr, false},
+        // No goods and no amount is a zero sale, and a quantity that is no number reads as none.
+        {"", "", nullptr, true}, {"0", "0", nullptr, true}, {"1.2.", "0", "0", true}, {"1.2.", "", "", true},
         // A unit whose factor was lost: 2 shown, none of the goods to move.
         {"2", "60", "", true}, {"2", "60", "0", true}, {"2", "60", "24", false},
     };

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <memory>
 
 #include "bills/core/bills_fixture.h"
 #include "bills/core/entry/bill_lines.h"
+#include "bills/bills_windows.h"
 #include "bills/ui/entry/bill_window.h"
+#include "bills/ui/posting/post_shown_bill.h"
 #include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
 #include "runtime/ui/controls.h"
@@ -279,6 +283,68 @@ TEST_F(BillWindowTyping, CheckoutRefusesAnAmountWithoutAQuantityOnItsQuantity) {
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{bills::kIncompleteLineMessage});
     EXPECT_EQ(lines.cursor(), (rt::GridCell{2, bills::kColQuantity}));
     EXPECT_EQ(module_.state.currentBillType, bills::kPurchase);
+}
+
+// ".2." typed on a quantity of 1 makes "1.2.", which would read as 0 and post a zero line: the
+// quantity, price and discount cells refuse a text that is no number as the number cells do, with
+// the editor kept on what was typed and the line as it was.
+TEST_F(BillWindowTyping, AQuantityPriceOrDiscountThatIsNoNumberIsRefusedAndItsEditKept) {
+    open(bills::BillGroup::Purchases);
+    addGoodsLine();
+    rt::Grid& lines = grid("物流高级表");
+    typeIn("物流高级表", 1, bills::kColQuantity, "1");
+    typeIn("物流高级表", 1, bills::kColUnitPrice, "30");
+    ASSERT_EQ(lines.text(1, bills::kColAmount), "30");
+    for (int column : {int(bills::kColQuantity), int(bills::kColUnitPrice), int(bills::kColDiscount)}) {
+        SCOPED_TRACE(column);
+        EXPECT_TRUE(lines.columnNumbersOnly(column));
+        if (column == bills::kColDiscount) continue;  // a purchase takes no discount: nothing to type
+        const std::string before = lines.text(1, column);
+        rt::DialogScript script;
+        typeIn("物流高级表", 1, column, "1.2.");
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{rt::kNotANumberMessage});
+        EXPECT_TRUE(lines.editRefused());
+        EXPECT_EQ(lines.text(1, column), before);
+        EXPECT_EQ(lines.text(1, bills::kColAmount), "30");
+        // Esc gives the edit up.
+        drive::key(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(lines.editRefused());
+    }
+}
+
+// However checkout is reached, a line of no quantity is not settled: 结账 refuses it before the
+// checkout window opens, and a posting asked for later (the checkout's button or Enter in its 收现,
+// the lines edited while it was open) refuses it too, with the incomplete-line message.
+TEST_F(BillWindowTyping, CheckoutAndPostingRefuseALineOfNoQuantity) {
+    open(bills::BillGroup::Purchases);
+    addGoodsLine();
+    rt::Grid& lines = grid("物流高级表");
+    const struct {
+        const char *quantity, *base, *amount;
+    } cases[] = {{"", "", ""}, {"0", "0", "0"}, {"1.2.", "0", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        lines.setText(1, bills::kColQuantity, c.quantity);
+        lines.setText(1, bills::kColBaseQuantity, c.base);
+        lines.setText(1, bills::kColAmount, c.amount);
+        bool posted = false;
+        bills::billModuleSlots().openCheckout = [&](bills::BillWindow&) { posted = true; };
+        rt::DialogScript script;
+        window_->startCheckout();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{bills::kIncompleteLineMessage});
+        EXPECT_FALSE(posted) << "the checkout window opened";
+        EXPECT_EQ(lines.cursor(), (rt::GridCell{1, bills::kColQuantity}));
+
+        rt::DialogScript posting;
+        module_.state.billOperationOk = 1;
+        bills::postShownBill(*window_);
+        EXPECT_EQ(posting.shownTexts(), std::vector<std::string>{bills::kIncompleteLineMessage});
+        EXPECT_EQ(module_.state.billOperationOk, 0);
+        EXPECT_EQ(lines.rowCount(), 2) << "the bill was posted and the form reset";
+        bills::resetBillModuleSlots();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -572,6 +573,109 @@ TEST_F(DetailWindowTest, TheBillWindowsDetailCommandSavesItsHeaderAndTakesTheLin
     EXPECT_EQ(rowTextToLines(content)[0][kColBillNumber], number);
     EXPECT_EQ(rt::find<rt::Grid>(bill_.get(), "物流高级表")->text(1, kColGoodsCode), "B1");
     for (int id : module_.state.hotkeyIds) EXPECT_TRUE(rt::unregisterHotkey(bill_.get(), id)) << id;
+}
+
+// The bill window's grid shows a line's colour, size and unit but takes none typed: the posting
+// moves the cell and base quantity the goods detail derived. A double-click on one of them opens the
+// goods detail on the lines as they stand, a quantity typed in the bill window's grid included, and
+// what is chosen there is what the line reads and the held bill keeps.
+TEST_F(DetailWindowTest, AColourSizeOrUnitIsChosenInTheDetailWhichOpensOnTheBillsCurrentLines) {
+    fillModule(BillGroup::Sales);
+    bill_ = std::make_unique<BillWindow>(module_);
+    module_.state.billWarehouseCode = "401";
+    rt::find<rt::Grid>(bill_.get(), "基本表")->setText(2, 1, "主仓库");
+    bill_->show();
+    ASSERT_TRUE(drive::waitForActive(bill_.get()));
+    auto* billLines = rt::find<rt::Grid>(bill_.get(), "物流高级表");
+    // Each run of the detail does what the step asks of it, then saves.
+    std::function<void(GoodsDetailWindow&, rt::Grid&)> step;
+    int runs = 0;
+    bool save = true;
+    rt::onModalShown("GoodsDetailWindow", [&](QWidget* w) {
+        auto* window = qobject_cast<GoodsDetailWindow*>(w);
+        ASSERT_TRUE(window);
+        ++runs;
+        step(*window, *rt::find<rt::Grid>(window, "单据编辑表"));
+        if (save) window->saveDetailLines();
+        else window->close();
+    });
+    const auto backToTheBill = [&] {
+        bill_->activateWindow();
+        ASSERT_TRUE(drive::waitForActive(bill_.get()));
+    };
+    const auto choose = [](rt::Grid& grid, int column, const char* text) {
+        bool cancel = false;
+        emit grid.editStarting(1, column, &cancel);
+        grid.setText(1, column, text);
+        emit grid.editEnded(1, column);
+    };
+    step = [&](GoodsDetailWindow& window, rt::Grid& grid) {
+        window.showQuickSearchBox(3);
+        rt::find<QLineEdit>(&window, "综合框")->setText("衬衫");
+        window.onQuickSearchEnter();
+        choose(grid, kColColour, "红");
+        choose(grid, kColSize, "S");
+    };
+    bill_->openGoodsDetail();
+    ASSERT_EQ(runs, 1);
+    ASSERT_EQ(billLines->rowCount(), 2);
+    ASSERT_EQ(billLines->text(1, kColActualCode), "M111");
+    backToTheBill();
+
+    // Typed here, a colour, size or unit is refused: the cell keeps what the line moves.
+    const struct {
+        int column;
+        const char *typed, *kept;
+    } refused[] = {{kColColour, "B", "红"}, {kColSize, "M", "S"}, {kColUnit, "X", "件"}};
+    for (const auto& c : refused) {
+        drive::typeIntoCell(billLines, 1, c.column, QString::fromUtf8(c.typed));
+        EXPECT_EQ(billLines->text(1, c.column), c.kept) << c.typed;
+        EXPECT_FALSE(billLines->cellEditable(1, c.column)) << c.typed;
+    }
+    EXPECT_EQ(billLines->text(1, kColMatrixCol), "1");
+
+    // A quantity typed here is what the detail opens on, and the size chosen there is what moves.
+    drive::typeIntoCell(billLines, 1, kColQuantity, "2");
+    ASSERT_EQ(billLines->text(1, kColQuantity), "2");
+    step = [&](GoodsDetailWindow&, rt::Grid& grid) {
+        EXPECT_EQ(grid.text(1, kColQuantity), "2");
+        EXPECT_EQ(grid.text(1, kColAmount), "22");
+        choose(grid, kColSize, "M");
+    };
+    emit billLines->cellDoubleClicked(1, kColSize, 0, 0);
+    ASSERT_EQ(runs, 2);
+    ASSERT_EQ(billLines->rowCount(), 2);
+    EXPECT_EQ(billLines->text(1, kColSize), "M");
+    EXPECT_EQ(billLines->text(1, kColMatrixRow), "1");
+    EXPECT_EQ(billLines->text(1, kColMatrixCol), "2");
+    EXPECT_EQ(billLines->text(1, kColActualCode), "M112");
+    EXPECT_EQ(billLines->text(1, kColQuantity), "2");
+    EXPECT_EQ(billLines->text(1, kColBaseQuantity), "2");
+    EXPECT_EQ(billLines->text(1, kColAmount), "24");
+    const std::string number = rt::find<QLineEdit>(bill_.get(), "正在编辑单据框")->text().toStdString();
+    std::string content = "<none>";
+    for (const auto& r : heldRecords())
+        if (r.number == number) content = r.content;
+    ASSERT_EQ(rowTextToLines(content).size(), 1u);
+    EXPECT_EQ(rowTextToLines(content)[0][kColQuantity], "2");
+    EXPECT_EQ(rowTextToLines(content)[0][kColMatrixCol], "2");
+
+    // Closed without a save, the detail leaves the lines as they stand too.
+    backToTheBill();
+    billLines->setText(1, kColQuantity, "3");
+    bill_->onLineCellEdited(1, kColQuantity);
+    step = [](GoodsDetailWindow&, rt::Grid& grid) { EXPECT_EQ(grid.text(1, kColQuantity), "3"); };
+    save = false;
+    emit billLines->cellDoubleClicked(1, kColUnit, 0, 0);
+    EXPECT_EQ(runs, 3);
+    // While the checkout holds the bill's commands, the lines are not reopened.
+    setBillToolbarEnabled(*bill_, false);
+    emit billLines->cellDoubleClicked(1, kColSize, 0, 0);
+    EXPECT_EQ(runs, 3);
+    setBillToolbarEnabled(*bill_, true);
+    EXPECT_EQ(billLines->text(1, kColQuantity), "3");
+    EXPECT_EQ(billLines->text(1, kColAmount), "36");
+    for (int id : module_.state.hotkeyIds) rt::unregisterHotkey(bill_.get(), id);
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ protected:
         std::vector<std::string> line(grid("物流高级表").colCount());
         line[bills::kColGoodsCode] = goodsCode;
         line[bills::kColFlags] = "0|0|0";
+        // A complete line, as checkout and the posting take it: goods, its one cell, a quantity.
+        line[bills::kColGoodsName] = "G1";
+        line[bills::kColColour] = line[bills::kColSize] = "综合";
+        line[bills::kColMatrixRow] = line[bills::kColMatrixCol] = "1";
+        line[bills::kColQuantity] = "10";
         line[bills::kColBaseQuantity] = "10";
         line[bills::kColAmount] = "500";
         const int r = grid("物流高级表").appendRow();

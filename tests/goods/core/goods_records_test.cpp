@@ -181,6 +181,40 @@ TEST_F(GoodsRecordsTest, DeleteRemovesTheGoodsEverywhereAndAMissingCodeIsNoSucce
 // Codes, names and shortcuts are matched and looked up, so a value cut to its field would be
 // another value: one byte over is refused before anything is written, the exact width is stored
 // whole and found again.
+// A unit factor that is no positive number would be read by the bills as 1: the save and the modify
+// refuse it, naming the unit and the field, and write nothing. A factor left empty is a row not
+// filled in, as before.
+TEST_F(GoodsRecordsTest, AUnitFactorThatIsNotAPositiveNumberIsRefused) {
+    const struct {
+        std::vector<UnitRow> units;
+        const char* refusal;
+    } cases[] = {
+        {{{"件", "0"}}, "计量单位“件”的换算数值必须是大于0的数字"},
+        {{{"个", "1"}, {"件", "0"}}, "计量单位“件”的换算数值必须是大于0的数字"},
+        {{{"个", "1"}, {"箱", "-10"}}, "计量单位“箱”的换算数值必须是大于0的数字"},
+        {{{"个", "1"}, {"箱", "1O"}}, "计量单位“箱”的换算数值必须是大于0的数字"},
+        {{{"个", "1"}, {"箱", "10"}}, nullptr},
+        {{{"件", ""}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units.back().name + "!" + c.units.back().factor);
+        EXPECT_EQ(unitFactorRefusal(c.units), c.refusal ? std::optional<std::string>(c.refusal) : std::nullopt);
+        if (!c.refusal) continue;
+        const auto before = threeTables();
+        GoodsEntry e = entry("1102");
+        e.units = c.units;
+        const GoodsWriteResult saved = saveNewGoods(module(), e, true, "服装");
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.result.message(), c.refusal);
+        GoodsEntry m = entry("1101", "衬衫");
+        m.units = c.units;
+        const GoodsWriteResult modified = modifyGoods(module(), m, false, true, "1101", 1, "服装");
+        EXPECT_FALSE(modified.ok());
+        EXPECT_EQ(modified.result.message(), c.refusal);
+        EXPECT_EQ(threeTables(), before);
+    }
+}
+
 TEST_F(GoodsRecordsTest, ValuesWiderThanTheirFieldAreRefusedAndTheExactWidthIsKept) {
     const std::string code20 = std::string(18, '1') + "商";  // 20 GBK bytes
     const struct {

@@ -351,3 +351,66 @@ TEST(GridNumberEdit, EscGivesARefusedEditUpAndAClearedCellOrANumberIsTaken) {
     EXPECT_EQ(w.grid->text(1, kNumberCol), "1,234.50");
     EXPECT_TRUE(script.shownTexts().empty());
 }
+
+namespace {
+
+// Opens the cell on 1 with F2 and types on to its end, as "1.2." comes of ".2." typed on a 1.
+QLineEdit* typeOnTheEnd(rt::Grid& grid, int col, const QString& typed) {
+    grid.setText(1, col, "1");
+    grid.setCursor(1, col);
+    grid.setFocus();
+    drive::key(&grid, Qt::Key_F2);
+    QWidget* editor = openEditor(grid);
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (auto* box = qobject_cast<QComboBox*>(editor)) line = box->lineEdit();
+    if (!line) return nullptr;
+    line->end(false);
+    drive::type(line, typed);
+    return line;
+}
+
+}  // namespace
+
+// A text cell or a list cell one may type into, marked numbers-only, refuses what is no number as a
+// number cell does: the message once, the editor kept on the text, the cell's value unchanged.
+TEST(GridNumberEdit, ANumbersOnlyColumnOfAnotherKindRefusesAsANumberCellDoes) {
+    const struct {
+        const char* name;
+        int col;
+        bool numbersOnly;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        {"a text column", kTextCol, true, ".2.", true},
+        {"a list column", kListCol, true, ".2.", true},
+        {"a text column", kTextCol, true, ".25", false},
+        {"an unmarked text column", kTextCol, false, ".2.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+        ActingWindow w;
+        w.grid->setColumnInputKind(kListCol, rt::kDropDownFree);
+        w.grid->setColumnNumbersOnly(c.col, c.numbersOnly);
+        EXPECT_EQ(w.grid->columnNumbersOnly(c.col), c.numbersOnly);
+        w.show();
+        ASSERT_TRUE(drive::waitForActive(&w));
+        QSignalSpy edited(w.grid, &rt::Grid::cellEdited);
+        rt::DialogScript script;
+        QLineEdit* line = typeOnTheEnd(*w.grid, c.col, c.typed);
+        ASSERT_NE(line, nullptr);
+        const std::string text = line->text().toStdString();
+        drive::key(line, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.refused) {
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{rt::kNotANumberMessage});
+            EXPECT_NE(openEditor(*w.grid), nullptr) << "the edit stays open";
+            EXPECT_EQ(w.grid->text(1, c.col), "1");
+            EXPECT_EQ(edited.count(), 0);
+        } else {
+            EXPECT_TRUE(script.shownTexts().empty());
+            EXPECT_EQ(openEditor(*w.grid), nullptr);
+            EXPECT_EQ(w.grid->text(1, c.col), text);
+        }
+    }
+}

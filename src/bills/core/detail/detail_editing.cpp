@@ -67,7 +67,13 @@ CellEditResult applyMatrixChoice(std::vector<BillLine>& lines, int index, int co
         return out;
     }
     const int v = findChoice(titles, cellOf(line, column));
-    if (v == 0) return out;
+    if (v == 0) {
+        // A title the goods lacks names no stock cell: the line keeps the one it has, or waits.
+        const int kept = numberOf(cellOf(line, own));
+        at(line, column) = kept >= 1 && kept <= static_cast<int>(titles.size()) ? titles[static_cast<size_t>(kept - 1)]
+                                                                               : std::string();
+        return out;
+    }
     at(line, own) = std::to_string(v);
     if (cellOf(line, other).empty()) return out;
     const int R = numberOf(cellOf(line, kColMatrixRow)), C = numberOf(cellOf(line, kColMatrixCol));
@@ -102,7 +108,16 @@ CellEditResult applyMatrixChoice(std::vector<BillLine>& lines, int index, int co
 
 }  // namespace
 
+bool chosenInGoodsDetail(int column) {
+    for (int c : kColumnsChosenInGoodsDetail)
+        if (c == column) return true;
+    return false;
+}
+
 CellLock cellLockFor(int column, const LineEditRights& rights) {
+    // Typed in the bill window's grid, a colour, size or unit would only re-price the line while
+    // the posting still moved the cell and the base quantity it was picked with.
+    if (rights.billWindowGrid && chosenInGoodsDetail(column)) return CellLock::Locked;
     const bool sales = rights.group == 1;
     const bool customerReturn = rights.type == 4;
     switch (column) {
@@ -260,15 +275,28 @@ CellEditResult finishCellEdit(std::vector<BillLine>& lines, int index, int colum
         if (rows.empty()) {
             at(line, kColConversion) = "1";
         } else {
+            // A unit listed without a factor (a goods of one unit lists only its name) is the base
+            // unit, as the unit list is read everywhere: an empty factor would give the line no
+            // base quantity, so its amount would post with no stock moved.
+            const auto factorOf = [](const std::vector<std::string>& row) {
+                return row.size() > 1 && std::abs(rt::textToNumber(row[1])) > 1e-7 ? row[1] : std::string("1");
+            };
+            bool listed = false;
             for (const auto& row : rows)
                 if (!row.empty() && row.front() == cellOf(line, kColUnit)) {
-                    // A unit listed without a factor (a goods of one unit lists only its name) is
-                    // the base unit, as the unit list is read everywhere: an empty factor would
-                    // give the line no base quantity, so its amount would post with no stock moved.
-                    const bool factor = row.size() > 1 && std::abs(rt::textToNumber(row[1])) > 1e-7;
-                    at(line, kColConversion) = factor ? row[1] : "1";
+                    at(line, kColConversion) = factorOf(row);
+                    listed = true;
                     break;
                 }
+            // A unit the goods lacks has no factor: the line keeps the unit of the factor it has.
+            if (!listed) {
+                at(line, kColUnit).clear();
+                for (const auto& row : rows)
+                    if (!row.empty() && rt::numEq(rt::textToNumber(factorOf(row)), rt::textToNumber(cellOf(line, kColConversion)))) {
+                        at(line, kColUnit) = row.front();
+                        break;
+                    }
+            }
         }
         break;
     }

@@ -22,15 +22,26 @@ inline constexpr const char* kNoKitContentMessage = "未设置套餐内容，不
 inline constexpr const char* kSaveFailedMessage = "数据保存失败";
 inline constexpr const char* kNoCellChosenMessage = "还没有选择颜色和尺码";
 
-// Who may type a line's 单价 and 折扣.
+// Who may type a line's 单价 and 折扣, and in which of the two line grids.
 struct LineEditRights {
     int group = 1, type = 0;
     bool priceEditable = false, discountEditable = false;
     bool canChangeDiscount = false;  // the operator holds 修改折扣
+    bool billWindowGrid = false;     // the bill window's own grid, not the goods detail's
 };
 enum class CellLock { Keep, Locked, Unlocked };
 // The lock the cursor cell of a column gets; Keep for the columns whose state stays.
 CellLock cellLockFor(int column, const LineEditRights& rights);
+
+// The columns that choose what a line moves: its colour and size name the stock cell (行, 列,
+// 实际编号) and its unit the factor (换算) that makes 基本数量. Only the goods detail's edit
+// rules re-derive those, from the goods' own rows, columns and units; the bill window's grid shows
+// them and its double-click opens the goods detail to change them.
+inline constexpr int kColumnsChosenInGoodsDetail[] = {kColColour, kColSize, kColUnit};
+bool chosenInGoodsDetail(int column);
+
+// The columns whose typed text must be a number in both line grids.
+inline constexpr int kTypedNumberColumns[] = {kColQuantity, kColUnitPrice, kColDiscount};
 
 // The checks on a line's goods when one of its cells starts to be edited: at most one notice;
 // removeLine when the line cannot stay (no unit, a kit without composition).

@@ -78,8 +78,10 @@ common::RuleResult computeBillLine(BillLine& line, int group, int type, const st
                 priceFromBase();
                 discountedAmount();
                 profit();
-                c.set(kColCommissionAmount, R2(c[kColAmount] * c[kColCommissionRatio]));
             }
+            // A hand-priced line earns on its ratio too: the ratio it took with its goods (the 提成人
+            // picked before the line) counts as one a later pick of the 提成人 gives it.
+            if (priceStrategy != "2") c.set(kColCommissionAmount, R2(c[kColAmount] * c[kColCommissionRatio]));
             return common::RuleResult::success();
         }
     } else if (group == 2 || group == 3) {

@@ -33,10 +33,9 @@ std::optional<FaultyLine> firstFaultyLine(const std::vector<std::vector<std::str
     const std::optional<int> incomplete = firstIncompleteLine(lines);
     const std::size_t end = incomplete ? static_cast<std::size_t>(*incomplete) : lines.size();
     for (std::size_t i = 0; i < end; ++i)
-        // The stock moves by the base quantity (数量 × 换算): a line with an amount and none of
-        // either would post its amount with no goods.
-        if ((!present(checkoutCellOf(lines[i], kColQuantity)) || !present(checkoutCellOf(lines[i], kColBaseQuantity))) &&
-            present(checkoutCellOf(lines[i], kColAmount)))
+        // The stock moves by the base quantity (数量 × 换算): a line with none of either (0, empty
+        // or no number) would post its amount with no goods, or a zero sale.
+        if (!present(checkoutCellOf(lines[i], kColQuantity)) || !present(checkoutCellOf(lines[i], kColBaseQuantity)))
             return FaultyLine{static_cast<int>(i), kColQuantity};
     if (incomplete) return FaultyLine{*incomplete, kColGoodsName};
     return std::nullopt;

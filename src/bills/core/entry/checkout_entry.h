@@ -20,9 +20,9 @@ inline constexpr const char* kIncompleteLineMessage = "单据表中光标行填�
 std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines);
 
 // The first line checkout refuses, and the cell the cursor goes to: an incomplete line (above) on
-// its 商品名称, or a line whose 金额 is not 0 while its 数量 is 0 or empty on its 数量. Such an
-// amount has no goods behind it: it would move the stock's value and so the unit cost of every
-// later sale. nullopt when every line may go.
+// its 商品名称, or a line whose 数量 or 基本数量 is 0, empty or no number on its 数量. Such a line
+// moves no goods: with an amount it would move the stock's value and so the unit cost of every
+// later sale, without one it posts a zero sale. nullopt when every line may go.
 struct FaultyLine {
     int index = 0;
     int column = 0;

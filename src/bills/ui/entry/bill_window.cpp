@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "bills/core/detail/detail_editing.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/tables.h"
@@ -239,7 +240,8 @@ void BillWindow::buildControls() {
 
     lineGrid_ = new rt::Grid(this, "物流高级表");
     lineGrid_->setGeometry(8, kBannerHeight + 132, kDesignWidth - 196, 380);
-    connect(lineGrid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { onBillLinesDoubleClicked(); });
+    connect(lineGrid_, &rt::Grid::cellDoubleClicked, this,
+            [this](int row, int col, int, int) { onBillLinesDoubleClicked(row, col); });
     connect(lineGrid_, &rt::Grid::cellEdited, this, [this](int row, int col) { onLineCellEdited(row, col); });
     connect(lineGrid_, &rt::Grid::cursorMoved, this, [this](int row, int col) { onLineCursorMoved(row, col); });
     connect(lineGrid_, &rt::Grid::editStarting, this, [this](int row, int col, bool*) {
@@ -365,6 +367,7 @@ void BillWindow::startUp() {
 
     fillBillTypeLists();
     setupBillLineColumns(*lineGrid_);
+    for (int col : kColumnsChosenInGoodsDetail) lineGrid_->setColumnEditable(col, false);
     scanHeldBills();
     setupBillHeaderGrids();
     if (c.billGroup == BillGroup::Sales) {
@@ -498,6 +501,8 @@ void BillWindow::setupBillLineColumns(rt::Grid& grid) {
     grid.setRowCount(1);
     grid.setColCount(kBillLineColumnCount);
     grid.setRowTexts(0, billLineColumnTitles());
+    // A quantity, price or discount that is no number would read as 0 and post a zero line.
+    for (int col : kTypedNumberColumns) grid.setColumnNumbersOnly(col, true);
 }
 
 void BillWindow::writeDefaultBillPrintLayout() {

@@ -116,7 +116,7 @@ public:
     void onBillToolbar(int button);
     void onBillToolbarRightClick(int button, int x, int y);
     void onBillHotkey(int id);
-    void onBillLinesDoubleClicked();
+    void onBillLinesDoubleClicked(int row, int col);
     void onHeaderCursorMoved(int row, int col);
     void onHeaderEditStarted(int row, int col, bool* cancel);
     void onSidePanelToggle();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "bills/bills_windows.h"
+#include "bills/core/detail/detail_editing.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/ui/entry/bill_window.h"
@@ -98,9 +99,15 @@ void BillWindow::onBillHotkey(int id) {
     }
 }
 
-void BillWindow::onBillLinesDoubleClicked() {
+void BillWindow::onBillLinesDoubleClicked(int row, int col) {
     if (lineGrid_->rowCount() < 2) {
         onBillToolbar(kGoodsDetail);
+        return;
+    }
+    // A line's colour, size and unit are changed in the goods detail, whose rules keep the cell
+    // and the base quantity that move with them; not while the checkout holds the bill's commands.
+    if (row >= 1 && row < lineGrid_->rowCount() && chosenInGoodsDetail(col)) {
+        if (toolbar_->isEnabled()) openGoodsDetail();
         return;
     }
     // A bill with lines opens the detail only while the goods detail button is in a state other

@@ -135,6 +135,9 @@ void BillWindow::openGoodsDetail() {
     for (QWidget* w : std::initializer_list<QWidget*>{headerGrid_, partyPanel_, typeButton_, partyButton_,
                                                       warehouseButton_, associateButton_, handlerButton_})
         w->setEnabled(false);
+    // The detail opens on the lines as they stand, edits typed into this grid included: the held
+    // text may be older, and its save would write that over them.
+    gridToRowText(*lineGrid_);
     billModuleSlots().openGoodsDetail(*this);
     giveHeaderControlsBack();
 }

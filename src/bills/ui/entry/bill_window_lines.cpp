@@ -138,7 +138,7 @@ void BillWindow::onLineCursorMoved(int row, int col) {
     if (row < 1 || row >= lineGrid_->rowCount()) return;
     const BillModuleState& s = module_.state;
     const LineEditRights rights{module_.context.group(), s.currentBillType, s.priceEditable, s.discountEditable,
-                                module_.context.canChangeDiscount};
+                                module_.context.canChangeDiscount, true};
     const CellLock lock = cellLockFor(col, rights);
     if (lock != CellLock::Keep) lineGrid_->allowEditCursorCell(lock == CellLock::Unlocked);
 }

@@ -4,6 +4,7 @@
 
 #include "bills/bills_windows.h"
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/checkout_entry.h"
 #include "bills/core/posting/module_posting.h"
 #include "bills/ui/entry/bill_window.h"
 #include "runtime/ui/dialogs.h"
@@ -23,6 +24,13 @@ void postShownBill(BillWindow& w) {
     posting::PostingGuard guard(running);
     if (!guard) return;
     BillModule& m = w.module();
+    // Every road to a posting ends here (the checkout's button, Enter in its 收现, the types posted
+    // at once), and the lines stay typeable while the checkout window is open.
+    if (!w.checkBillLines()) {
+        m.state.billOperationOk = 0;
+        rt::messageBox(kIncompleteLineMessage, "", rt::kIconQuestion);
+        return;
+    }
     const BillDocument& bill = w.document();
     // The kept bill holds the lines that were posted.
     m.state.billContentText = bill.contentText();
