@@ -16,6 +16,9 @@ constexpr int kFirstAmountColumn = 4;
 
 CashDocStatsWindow::CashDocStatsWindow(CashDocStatsContext ctx, QWidget* parent)
     : rt::Window(parent), ctx_(std::move(ctx)) {
+    // A window of its own from the start: a child made a window only when it opens keeps the
+    // maximised state set below but never takes the screen's size.
+    setWindowFlag(Qt::Window, true);
     setObjectName("CashDocStatsWindow");
     setCaption(ctx_.cashDocStatsPayee + ctx_.cashDocStatsTitle);
     resize(800, 500);

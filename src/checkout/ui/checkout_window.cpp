@@ -171,6 +171,10 @@ void CheckoutWindow::buildControls() {
     connect(entryBox_, &QLineEdit::textChanged, this, [this] { onEntryTextChanged(); });
     connect(tenderBox_, &QLineEdit::textChanged, this, [this] { showCashChange(); });
     connect(field(kCash), &QLineEdit::textChanged, this, [this](const QString& t) { cashMirror_->setText(t); });
+    // The note names the balance after this bill, so it follows every change of the credit and the
+    // gift, typed or rebalanced, not only a focus change that comes before the typing.
+    for (int i : {kCredit, kGift})
+        connect(field(i), &QLineEdit::textChanged, this, [this] { buildCheckoutMessage(); });
     connect(currencyBox_, &rt::ComboBox::chosen, this, [this](int) { checkTenderedAmount(); });
     connect(computeButton_, &QPushButton::clicked, this, [this] { applyTypedAmount(); });
     connect(detailButton_, &QPushButton::clicked, this, [this] { toggleCheckoutDetail(); });
@@ -420,8 +424,6 @@ bool CheckoutWindow::eventFilter(QObject* watched, QEvent* event) {
     if (const int index = paymentIndexOf(watched)) {
         if (type == QEvent::FocusIn) {
             overlayEntryBox(index);
-        } else if (type == QEvent::FocusOut && (index == kCredit || index == kGift)) {
-            buildCheckoutMessage();
         } else if (type == QEvent::KeyPress) {
             return true;  // the fields are typed into through the entry box only
         }

@@ -81,7 +81,7 @@ bool RosterQueryWindow::run(const RosterQuery& query) {
     const HrContext& c = roster_.context();
     const QueryOutcome out = queryRoster(roster_.session(), c.rosterPath(), c.hrDbPassword, kQueryWorkTable, query);
     if (!common::showResult(out.result)) return false;
-    roster_.reloadRosterRows(kQueryWorkTable);
+    roster_.reloadRosterRows(kQueryWorkTable, RosterWindow::RowWidths::Kept);
     roster_.setHeadCount(out.count);
     return true;
 }
@@ -114,7 +114,7 @@ bool RosterQueryWindow::queryByDepartment() {
 
 void RosterQueryWindow::showAllEmployees() {
     const HrContext& c = roster_.context();
-    roster_.reloadRosterRows(c.rosterPath());
+    roster_.reloadRosterRows(c.rosterPath(), RosterWindow::RowWidths::Kept);
     EmployeeStore store(roster_.session(), c.rosterPath(), c.hrDbPassword);
     roster_.setHeadCount(std::max(0, store.count()));
 }

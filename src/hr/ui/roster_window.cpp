@@ -133,7 +133,7 @@ void RosterWindow::fillRosterGrid() {
     nav_->setRowTexts(0, {"编号", "姓名"});
 }
 
-void RosterWindow::reloadRosterRows(const std::string& tablePath) {
+void RosterWindow::reloadRosterRows(const std::string& tablePath, RowWidths widths) {
     RosterRows data = loadRosterRows(session_, tablePath, ctx_.hrDbPassword);
     grid_->setRowCount(1);
     nav_->setRowCount(1);
@@ -148,7 +148,9 @@ void RosterWindow::reloadRosterRows(const std::string& tablePath) {
         grid_->setRowTexts(i + 1, std::move(row));
     }
     rowRecords_ = data.recordNumbers;
-    columnWidths_ = data.contentWidths;
+    // Content widths of a narrowed list cut the short headers (岗位, 性别) to "…" and bring hidden
+    // columns back; the widths the user set stay.
+    if (widths == RowWidths::Content || columnWidths_.size() != data.headers.size()) columnWidths_ = data.contentWidths;
     common::applyColumnWidths(*grid_, columnWidths_, columnWidths_, false);
 }
 

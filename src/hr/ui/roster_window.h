@@ -44,8 +44,10 @@ public:
 
     // Refills both grids and the head count from hmc.edb (after a design save).
     void fillRosterGrid();
-    // Refills the rows of both grids from a table of the roster's structure, with content widths.
-    void reloadRosterRows(const std::string& tablePath);
+    // Refills the rows of both grids from a table of the roster's structure, with content widths,
+    // or keeping the columns' widths (a query and 全部显示 show other rows of the same columns).
+    enum class RowWidths { Content, Kept };
+    void reloadRosterRows(const std::string& tablePath, RowWidths widths = RowWidths::Content);
     // The cursor of 人事表 follows 导航表's cursor row, column 0.
     void syncPersonnelCursor();
     void runRosterAction(int action);

@@ -111,6 +111,16 @@ void StoredValueCardWindow::fillHolders(const std::vector<CustomerRecord>& custo
         holderPicker_->add(c.name);
         holderCodes_->add(c.code);
     }
+    showHolder(holderBox_->text().toStdString());
+}
+
+// The picker lies over the holder box and hides it, so it shows what the box holds: the holder's
+// item when the list has one, else the box's text with no item chosen.
+void StoredValueCardWindow::showHolder(const std::string& name) {
+    holderBox_->setText(QString::fromStdString(name));
+    const int item = holderPicker_->findText(QString::fromStdString(name));
+    holderPicker_->setCurrent(item);
+    holderPicker_->setPlaceholderText(item < 0 ? QString::fromStdString(name) : QString());
 }
 
 void StoredValueCardWindow::showCardRow() {
@@ -118,7 +128,7 @@ void StoredValueCardWindow::showCardRow() {
     if (row < 1) return;
     codeBox_->setText(QString::fromStdString(grid_->text(row, 0)));
     cardBox_->setText(QString::fromStdString(grid_->text(row, 1)));
-    holderBox_->setText(QString::fromStdString(grid_->text(row, 2)));
+    showHolder(grid_->text(row, 2));
     // The list keeps no password, so the box starts empty for a change.
     passwordBox_->clear();
     balanceBox_->setText(QString::fromStdString(grid_->text(row, 4)));
@@ -126,6 +136,7 @@ void StoredValueCardWindow::showCardRow() {
 
 void StoredValueCardWindow::startOpening() {
     for (QLineEdit* b : {codeBox_, cardBox_, holderBox_, passwordBox_, balanceBox_}) b->clear();
+    showHolder("");
     setEditing(true);
 }
 

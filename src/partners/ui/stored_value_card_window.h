@@ -56,6 +56,7 @@ protected:
 
 private:
     void fillHolders(const std::vector<CustomerRecord>& customers);
+    void showHolder(const std::string& name);
     void appendCardRow(const CardRow& row);
     void setEditing(bool on);
 

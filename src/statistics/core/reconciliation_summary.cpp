@@ -63,7 +63,20 @@ std::vector<std::string> reconciliationHeader() { return {"日期", "单据编�
 
 std::string reconciliationNote(const std::string& summary) {
     const auto items = common::splitItems(summary, "$");
-    return items.size() >= 5 ? items[3] : summary;
+    const std::string& note = items.size() >= 5 ? items[3] : summary;
+    std::string shown, line;
+    const auto endLine = [&] {
+        if (line.empty()) return;
+        if (!shown.empty()) shown += ' ';
+        shown += line;
+        line.clear();
+    };
+    for (char c : note) {
+        if (c == '\r' || c == '\n') endLine();
+        else line += c;
+    }
+    endLine();
+    return shown;
 }
 
 ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, const std::vector<std::string>& sources,

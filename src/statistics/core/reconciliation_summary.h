@@ -54,7 +54,8 @@ std::vector<std::string> reconciliationSources(const std::string& salesFolder, c
 // The five header texts of the list (row 1 of the grid).
 std::vector<std::string> reconciliationHeader();
 // What 对账提示内容 shows of a 综合: item 4 when it splits at "$" into 5 items or more, else the
-// whole text.
+// whole text; its lines on one line, blank ones left out, joined by a space. The checkout's note
+// starts with a line break when it has no title, and a one-line cell would show only "…" of it.
 std::string reconciliationNote(const std::string& summary);
 
 struct ReconciliationSummary {

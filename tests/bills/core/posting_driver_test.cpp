@@ -335,4 +335,63 @@ TEST(PostingGuardFlag, ASecondPostingWhileOneRunsDoesNothingAndTheFlagClearsAfte
     EXPECT_FALSE(running);
 }
 
+// The voucher lines keep the partner hint of the settled split: a bill paid or refunded in cash
+// leaves the supplier's balance where it was, whatever the bill window forecast.
+TEST_F(PostingDriver, TheVoucherLinesHintNamesTheBalanceTheSettlementLeaves) {
+    const struct {
+        const char* name;
+        int type;
+        common::Fen cash, credit;
+        const char* balance;  // the supplier's 挂账 after the posting, as the hint names it
+    } cases[] = {
+        {"return refunded in cash", bills::posting::kStockInReturn, 1500, 0, "100"},
+        {"return against the account", bills::posting::kStockInReturn, 0, 1500, "85"},
+        {"purchase paid in cash", kPurchase, 1500, 0, "100"},
+        {"purchase half on account", kPurchase, 1000, 500, "105"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // Each case starts from the same supplier balance of 100.
+        ASSERT_TRUE(session.open(partners::supplierTable().programPath(), kPassword));
+        ASSERT_TRUE(session.empty());
+        session.closeAll();
+        t.addSupplier("S001", "乙工厂", "100");
+        bills::BillDocument d;
+        d.type = c.type;
+        d.group = c.type == kPurchase ? kPurchaseGroup : kWarehouseGroup;
+        d.number = d.heldNumber = "RT260310t" + std::to_string(++n);
+        d.date = {2026, 3, 10, 0, 0, 0};
+        d.party.name = "乙工厂";
+        d.party.code = "S001";
+        d.party.lastBillNumber = "CG1";
+        d.party.hungAmount = 10000;
+        d.warehouse = "主仓库";
+        d.warehouseCode = "401";
+        d.maker = "张三";
+        const bills::posting::BillLine line = plainLine("G1", "1", "", "15");
+        d.lines = {bills::BillLine(line.begin(), line.end())};
+        d.subtotal = 1500;
+        // What the bill window showed: the whole bill on account.
+        d.hint = c.type == kPurchase ? "上次单据编号为：CG1，上次应付账款为：100元，应付账款累计余额为：115元。"
+                                     : "上次单据编号为：CG1，上次应付账款为：100元，应付账款累计余额为：85元。";
+        d.checkout = {.receivable = 1500, .cash = c.cash, .credit = c.credit};
+        t.addHeld(bills::kPurchaseDocFolder, d.number, 0);
+        const PostingOutcome o = postBill(session, postingtest::places(bills::kPurchaseDocFolder), d);
+        session.closeAll();
+        ASSERT_TRUE(o.result.ok) << c.name << ": " << o.result.message();
+        EXPECT_EQ(supplier(partners::kCustomerCredit), c.balance) << c.name;
+        const std::string hint = std::string("上次单据编号为：CG1，上次应付账款为：100元，应付账款累计余额为：") +
+                                 c.balance + "元。";
+        rt::TableSession r;
+        ASSERT_TRUE(r.open(accounting::voucherLineTable().programPath(), kPassword));
+        int lines = 0;
+        for (bool ok = r.first(); ok; ok = r.next()) {
+            if (r.read(accounting::kVoucherNumber).integer() != o.voucherNumber) continue;
+            ++lines;
+            EXPECT_EQ(r.read(accounting::kReconcileNote).text(), hint) << c.name;
+        }
+        EXPECT_GE(lines, 2) << c.name;
+    }
+}
+
 }  // namespace

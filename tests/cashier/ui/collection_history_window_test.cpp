@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 
 #include "../core/cashier_fixture.h"
@@ -137,9 +139,17 @@ TEST_F(CollectionHistoryWindowTest, DetailsListThePayeesDocumentsOfThePeriod) {
     setPeriod(3, 5);
     click("按钮2");
     window->historyGrid().setCursor(1, 0);
-    cashier::CashDocStatsWindow* docs = window->showPayeeDocuments();
+    click("历史明细");
+    cashier::CashDocStatsWindow* docs = window->findChild<cashier::CashDocStatsWindow*>("CashDocStatsWindow");
     ASSERT_NE(docs, nullptr);
     EXPECT_EQ(docs->parentWidget(), window.data());
+    // It opens maximised, and its columns share the maximised width, so the headers are not cut.
+    EXPECT_TRUE(docs->isWindow());
+    EXPECT_TRUE(docs->isMaximized());
+    QApplication::processEvents();
+    EXPECT_EQ(docs->frameGeometry(), docs->screen()->availableGeometry());
+    EXPECT_EQ(docs->grid().width(), docs->width() - 16);
+    EXPECT_EQ(docs->grid().columnWidth(4), docs->grid().width() * 7 / 100);
     // The payee's three documents of the period, then 合计.
     ASSERT_EQ(docs->grid().rowCount(), 5);
     EXPECT_EQ(docs->grid().text(4, 5), "70");

@@ -103,6 +103,16 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    // A customer who may buy on credit up to 1000, with 200 on account after bill XS0001.
+    static void customerOnCredit(bills::BillWindow& bill) {
+        QWidget& b = bills::billWindowWidget(bill);
+        auto* panel = rt::find<rt::Grid>(&b, "查询表");
+        panel->setText(2, 7, "可");
+        panel->setText(2, 9, "1000");
+        panel->setText(1, 7, "200");
+        rt::find<QLabel>(&b, "上次单据框")->setText("XS0001");
+        rt::find<QLabel>(&b, "已挂金额标签")->setText("200");
+    }
     static std::string text(QWidget& w, const char* name) { return rt::textOf(rt::find<QWidget>(&w, name)); }
     static QLineEdit* box(QWidget& w, const char* name) { return rt::find<QLineEdit>(&w, name); }
     // Types into the entry box over a payment field as a cashier would: focus the field, type.
@@ -411,15 +421,27 @@ TEST_F(CheckoutWindowTest, EntryBoxWalksTheFieldsAndTheMessageFollowsTheCredit) 
             EXPECT_EQ(posting_.last.credit, 6000);
             EXPECT_EQ(posting_.last.reconcileNote, "\r\n上次单据号：XS0001，上次应收账：200元，应收账累计：260元，\r\n");
         },
-        [](bills::BillWindow& bill) {
-            QWidget& b = bills::billWindowWidget(bill);
-            auto* panel = rt::find<rt::Grid>(&b, "查询表");
-            panel->setText(2, 7, "可");
-            panel->setText(2, 9, "1000");
-            panel->setText(1, 7, "200");
-            rt::find<QLabel>(&b, "上次单据框")->setText("XS0001");
-            rt::find<QLabel>(&b, "已挂金额标签")->setText("200");
-        });
+        customerOnCredit);
+}
+
+// The note follows the amount as it is typed: the entry box takes the focus before the first key,
+// so a note rebuilt on focus changes alone would name the balance of the amount before.
+TEST_F(CheckoutWindowTest, TheNoteFollowsEachChangeOfTheCredit) {
+    withCheckout(
+        bills::BillGroup::Sales, 1, "100",
+        [&](bills::BillWindow&, QWidget& w) {
+            const auto note = [&] { return text(w, "正式提示信息框"); };
+            EXPECT_EQ(note(), "\r\n上次单据号：XS0001，上次应收账：200元，应收账累计：300元，\r\n");
+            typeInto(w, "结账挂账金额", "60");
+            EXPECT_TRUE(box(w, "填数框")->hasFocus());
+            EXPECT_EQ(text(w, "结账挂账金额"), "60");
+            EXPECT_EQ(note(), "\r\n上次单据号：XS0001，上次应收账：200元，应收账累计：260元，\r\n");
+            // A credit the split rebalances from another field moves the note too.
+            typeInto(w, "结账现收金额", "75");
+            EXPECT_EQ(text(w, "结账挂账金额"), "25");
+            EXPECT_EQ(note(), "\r\n上次单据号：XS0001，上次应收账：200元，应收账累计：225元，\r\n");
+        },
+        customerOnCredit);
 }
 
 TEST_F(CheckoutWindowTest, DetailPaneToggles) {

@@ -219,5 +219,34 @@ TEST_F(RosterWindowTest, QueryNarrowsBothGridsAndShowAllRestores) {
     EXPECT_EQ(w.headCount(), "共3人");
 }
 
+// A query and 全部显示 show other rows of the same columns: every column keeps the width it had,
+// so 性别 is not cut to "…" and the hidden columns stay hidden.
+TEST_F(RosterWindowTest, QueryAndShowAllKeepTheColumnWidths) {
+    hr::RosterWindow w(ctx);
+    rt::Grid& g = w.personnelGrid();
+    const auto widths = [&] {
+        std::vector<int> out;
+        for (int c = 0; c < g.colCount(); ++c) out.push_back(g.columnWidth(c));
+        return out;
+    };
+    const std::vector<int> before = widths();
+    const std::vector<std::string> listed = w.columnWidths();
+    ASSERT_EQ(g.columnWidth(column(w, "性别")), 36);
+    ASSERT_EQ(g.columnWidth(column(w, "照片")), 0);
+    w.runRosterAction(hr::RosterWindow::kQuery);
+    hr::RosterQueryWindow* q = w.queryWindow();
+    ASSERT_NE(q, nullptr);
+    q->textFieldBox().setText("性别");
+    q->valueBox().setText("女");
+    drive::click(rt::find<QWidget>(q, "按钮1"), Qt::LeftButton);
+    ASSERT_EQ(w.headCount(), "共2人");
+    EXPECT_EQ(widths(), before);
+    EXPECT_EQ(w.columnWidths(), listed);
+    drive::click(rt::find<QWidget>(q, "按钮4"), Qt::LeftButton);
+    ASSERT_EQ(w.headCount(), "共3人");
+    EXPECT_EQ(widths(), before);
+    EXPECT_EQ(w.columnWidths(), listed);
+}
+
 }  // namespace
 }  // namespace hrtest

@@ -165,6 +165,49 @@ TEST_F(CardWindowsTest, NarrowingByLevelListsThatLevelsHoldersAndCards) {
     EXPECT_EQ(box(&w, "储值编号框")->text().toStdString(), "800001");
 }
 
+// The holder picker lies over the holder box: it shows the holder of the row picked, and after
+// 开户 it is as empty as the box beneath it until a holder is picked.
+TEST_F(CardWindowsTest, TheHolderPickerShowsWhatTheHolderBoxHolds) {
+    partners::StoredValueCardWindow w(borrowed());
+    auto* picker = rt::find<rt::ComboBox>(&w, "组合框1");
+    const auto shown = [&] { return picker->current() >= 0 ? picker->text() : picker->placeholderText().toStdString(); };
+    EXPECT_EQ(shown(), box(&w, "储值卡人框")->text().toStdString());
+    openSecondCustomersCard(w, rt::kCancel);
+    // A card for 甲 too, picked through the picker itself.
+    click(&w, "按钮1");
+    picker->setCurrent(0);
+    emit picker->chosen(0);
+    box(&w, "储值卡号框")->setText("K1");
+    box(&w, "密码框")->setText("one");
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kCancel, "是否打印收据");
+        click(&w, "按钮3");
+    }
+    ASSERT_EQ(w.grid().rowCount(), 3);
+    for (int row : {1, 2, 1}) {
+        w.grid().setCursor(row, 0);
+        const std::string holder = w.grid().text(row, 2);
+        EXPECT_EQ(box(&w, "储值卡人框")->text().toStdString(), holder) << row;
+        EXPECT_EQ(shown(), holder) << row;
+    }
+    EXPECT_EQ(shown(), "乙");
+
+    click(&w, "按钮1");
+    EXPECT_EQ(box(&w, "储值卡人框")->text().toStdString(), "");
+    EXPECT_EQ(picker->current(), -1);
+    EXPECT_EQ(shown(), "");
+    {
+        rt::DialogScript script;
+        click(&w, "按钮3");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"*号内容不能空"});
+    }
+    picker->setCurrent(1);
+    emit picker->chosen(1);
+    EXPECT_EQ(box(&w, "储值卡人框")->text().toStdString(), "乙");
+    EXPECT_EQ(shown(), "乙");
+}
+
 // The customer window's card button opens the card window through its slot, which holds it from the start.
 TEST_F(CardWindowsTest, TheCustomerWindowOpensTheCardWindowThroughItsSlot) {
     partners::CustomerWindow customers(borrowed());

@@ -143,6 +143,22 @@ TEST_F(ReconciliationSummary, TheNoteIsItemFourOfFiveOrMoreElseTheWholeSummary) 
     EXPECT_EQ(s.rows[2][4], "");
 }
 
+// The note the checkout keeps has its title, balances and ending on lines of their own, the first
+// empty without a title: the list shows every line's text on one line.
+TEST(ReconciliationNote, ShowsTheNotesLinesOnOneLine) {
+    const struct {
+        const char* summary;
+        const char* shown;
+    } cases[] = {
+        {"a$b$c$\r\n上次单据号：XS1，应收账累计：260元，\r\n$e", "上次单据号：XS1，应收账累计：260元，"},
+        {"a$b$c$尊敬的客户：\r\n上次应收账：200元，\r\n谢谢惠顾$e", "尊敬的客户： 上次应收账：200元， 谢谢惠顾"},
+        {"a$b$c$第一行\n第二行\r第三行$e", "第一行 第二行 第三行"},
+        {"a$b$c$\r\n\r\n$e", ""},
+        {"a$b$c$请核对欠款$e", "请核对欠款"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(statistics::reconciliationNote(c.summary), c.shown) << c.summary;
+}
+
 TEST_F(ReconciliationSummary, NoMatchingBillGivesNoTotal) {
     addBill({2026, 3, 1}, "LS260301t1", "甲公司", 10);
     const auto s = run(period({2026, 4, 1}, {2026, 4, 30}));

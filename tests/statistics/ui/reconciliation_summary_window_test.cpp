@@ -162,6 +162,17 @@ TEST_F(ReconciliationSummaryWindowTest, APeriodAcrossNewYearListsBothYearsWithTh
     EXPECT_EQ(row(4)[3], "27.5");
 }
 
+// The checkout's note begins with a line break: the list shows its text, not an elided first line.
+TEST_F(ReconciliationSummaryWindowTest, TheNoteColumnShowsTheCheckoutsNoteOnOneLine) {
+    addBill({2026, 1, 5}, "LS260105t1", "甲公司", 60, "a$b$c$\r\n上次单据号：XS0001，上次应收账：200元，应收账累计：260元，\r\n$e");
+    open();
+    click("选择框2");
+    control<rt::ComboBox>("客户名称框")->setText("甲公司");
+    click("统计");
+    ASSERT_EQ(window->grid().rowCount(), 4);
+    EXPECT_EQ(window->grid().displayText(2, 4), "上次单据号：XS0001，上次应收账：200元，应收账累计：260元，");
+}
+
 TEST_F(ReconciliationSummaryWindowTest, PrintsUnderItsOwnTitle) {
     addBills();
     open();

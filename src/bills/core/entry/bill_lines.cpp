@@ -144,7 +144,7 @@ std::string boundedBillDiscount(const std::string& text) {
 }
 
 std::string billFooterHint(int group, int type, const FooterHintSettings& settings, const std::string& lastBillNumber,
-                           const std::string& hungAmountText, common::Fen subtotal) {
+                           const std::string& hungAmountText, common::Fen onAccount) {
     switch (type) {
     case kWholesale:
     case kCustomerOrder:
@@ -163,7 +163,7 @@ std::string billFooterHint(int group, int type, const FooterHintSettings& settin
     if (settings.lastBalance) hint += "，上次应" + side + "账款为：" + common::fenText(hung) + "元，";
     // A return goes against the partner's account, as the checkout books it: the balance falls.
     const bool returned = type == kCustomerReturn || type == kStockInReturn;
-    const common::Fen after = returned ? hung - subtotal : hung + subtotal;
+    const common::Fen after = returned ? hung - onAccount : hung + onAccount;
     if (settings.newBalance) hint += "应" + side + "账款累计余额为：" + common::fenText(after) + "元。";
     return hint;
 }

@@ -97,8 +97,10 @@ struct FooterHintSettings {
     bool lastNumber = true, lastBalance = true, newBalance = true;  // 上次单号, 上次余额, 本次余额
 };
 // The partner hint of 窗底表 (2, 1); empty for the types that settle nothing with a partner.
+// onAccount is what the bill puts on the partner's account: the bill window forecasts it with the
+// bill total, the posting takes the settled credit.
 std::string billFooterHint(int group, int type, const FooterHintSettings& settings, const std::string& lastBillNumber,
-                           const std::string& hungAmountText, common::Fen subtotal);
+                           const std::string& hungAmountText, common::Fen onAccount);
 
 // ---- the line text 内容 and the header text 基本 ---------------------------------------------------
 inline constexpr const char* kLineRowSeparator = "$";

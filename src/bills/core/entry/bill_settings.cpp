@@ -152,11 +152,13 @@ bool printBillAtOnce(const BillModuleState& state) {
         .isOn();
 }
 
-FooterHintSettings footerHintSettings(const BillModuleState& state) {
+FooterHintSettings footerHintSettings(const BillModuleState& state) { return footerHintSettingsIn(state.billDocFolder); }
+
+FooterHintSettings footerHintSettingsIn(const std::string& billDocFolder) {
     FooterHintSettings f;
     // The group only changes the column defaults, which the footer does not read.
     const printing::BillLayoutSection layout =
-        printing::PrintSettingsFile(printSettingsPath(state)).billLayout(printing::BillPrintGroup::sales);
+        printing::PrintSettingsFile::inFolder(billDocFolder).billLayout(printing::BillPrintGroup::sales);
     f.title = layout.messageTitle().text();
     f.lastNumber = layout.showLastNumber().isOn();
     f.lastBalance = layout.showLastBalance().isOn();

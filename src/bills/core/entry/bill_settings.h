@@ -54,6 +54,8 @@ int defaultTypePosition(const BillModule& module);
 std::string numberDisplayMode(const BillModuleState& state);
 
 FooterHintSettings footerHintSettings(const BillModuleState& state);
+// The same switches from the dycc.ini of a bill folder (xsk or cgk).
+FooterHintSettings footerHintSettingsIn(const std::string& billDocFolder);
 
 // [收拉] 营业 of <run>\cspz.ini: the side panel of the bill window, shown unless it reads "0".
 bool billSidePanelShown();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bills/core/entry/bill_settings.h"
 #include "bills/core/posting/kept_bill.h"
 #include "bills/core/posting/partner_posting.h"
 #include "bills/core/posting/stock_posting.h"
@@ -278,7 +279,9 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
 
 PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const BillDocument& bill,
                         const PostingProbe& probe) {
-    return postBill(session, places, postingBillOf(bill), probe);
+    PostingBill posted = postingBillOf(bill);
+    posted.hint = settledPartnerHint(bill, footerHintSettingsIn(places.billFolder));
+    return postBill(session, places, posted, probe);
 }
 
 }  // namespace bills::posting

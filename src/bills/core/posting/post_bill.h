@@ -23,7 +23,7 @@ struct PostingPlaces {
     std::string customerFolder;        // khsz.edb
     std::string supplierFolder;        // gysz.edb
     std::string accountingFolder;      // pz.edb
-    std::string billFolder;            // xsk or cgk: held and kept bills
+    std::string billFolder;            // xsk or cgk: held and kept bills, the hint switches
     std::string reconciliationFolder;  // dzk: spdzd.edb and gjdzd.edb
     std::string backupFolder;          // bak
     std::string password;              // the table password
@@ -54,7 +54,8 @@ struct PostingOutcome {
 PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const PostingBill& bill,
                         const PostingProbe& probe = {});
 
-// Posts a bill document: its posting view, as above.
+// Posts a bill document: its posting view, as above, whose partner hint is the settled one
+// (settledPartnerHint, with the hint switches of the bill folder's dycc.ini).
 PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, const BillDocument& bill,
                         const PostingProbe& probe = {});
 

@@ -51,4 +51,9 @@ PostingBill postingBillOf(const BillDocument& d) {
     return b;
 }
 
+std::string settledPartnerHint(const BillDocument& d, const FooterHintSettings& settings) {
+    return billFooterHint(d.group, d.type, settings, d.party.lastBillNumber, common::fenText(d.party.hungAmount),
+                          d.checkout.credit);
+}
+
 }  // namespace bills::posting

@@ -96,6 +96,11 @@ struct PostingBill {
 // The posting's read-only view of a bill document: its values as the tables take them.
 PostingBill postingBillOf(const BillDocument& bill);
 
+// The partner hint the voucher lines keep: the footer hint's pieces with the balance the settled
+// credit leaves. The hint on screen forecasts the whole bill going on account, which a bill paid
+// in cash does not.
+std::string settledPartnerHint(const BillDocument& bill, const FooterHintSettings& settings);
+
 // The sales group's types with a customer, and the supplier-side types.
 inline bool movesPartnerMoney(int type) {
     return type == kRetail || type == kWholesale || type == kCustomerReturn || type == kPurchase ||
