@@ -295,13 +295,7 @@ void MainWindow::popupMenu(const std::string& name) {
     if (QMenu* m = menu(name)) m->popup(QCursor::pos());
 }
 
-bool MainWindow::queryClose() {
-    if (!confirmMainWindowClose(ctx_, this)) return false;
-    // The program ends with its main window, whatever Qt still counts as open (a window hidden
-    // rather than closed keeps the event loop running).
-    rt::quit();
-    return true;
-}
+bool MainWindow::queryClose() { return confirmMainWindowClose(ctx_, this); }
 
 void showMainWindow(MainContext& ctx) {
     if (!rt::singleInstance(ctx.editionTitle)) {

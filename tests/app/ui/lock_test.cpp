@@ -16,7 +16,6 @@
 #include "common/core/ini_keys.h"
 #include "common/ui/kit_facade.h"
 #include "runtime/ui/grid.h"
-#include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
 #include "runtime/ui/window.h"
@@ -212,7 +211,6 @@ protected:
     void SetUp() override {
         LockTest::SetUp();
         if (HasFatalFailure()) return;
-        rt::onExit([this] { ended = true; });
         app::launchers().backupOnExit = [this](const common::ModuleContext&, app::BackupKind) {
             // The backup copies what the windows saved: every one of them has gone by then.
             backupsWithWindowsOpen.push_back(openWindow("RosterWindow") || openWindow("PayrollWindow") ||
@@ -220,14 +218,14 @@ protected:
         };
         ASSERT_TRUE(common::writeIniKey(app::shopSettingsPath(), app::settingsPassword(ctx), "是否关机备份", "1", "0"));
     }
-    void TearDown() override {
-        // What the program would have run at its end must not run in a later test.
-        if (!ended) rt::quit();
-        LockTest::TearDown();
-    }
+    // The program's event loop ends when its last window closes: after the main window's close
+    // nothing of the program may be left open.
     void closeMain() {
         main->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ended = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) ended = false;
     }
 
     bool ended = false;
