@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr int kSummaryColumn = 6, kDebitColumn = 10;  // 摘要, 借方 of 凭证表
+
 // A window holding input not saved yet: its close asks, as a person closing it by hand is asked.
 class UnsavedInputWindow : public rt::Window {
 public:
@@ -89,6 +91,24 @@ protected:
         }
         return nullptr;
     }
+    // 凭证制作 opened from its menu, with 新建 and 插入行 given: the window, its lines and the new row.
+    struct OpenVoucher {
+        QPointer<QWidget> window;
+        rt::Grid* lines = nullptr;
+        int row = -1;
+    };
+    OpenVoucher openVoucherWithANewLine() {
+        OpenVoucher v;
+        app::runMenuEntry(ctx, main, "财务凭证", 1);  // 财务管理 › 凭证 › 凭证制作
+        v.window = openWindow("VoucherWindow");
+        auto* kit = v.window ? v.window->findChild<common::KitSurface*>() : nullptr;
+        if (!kit) return v;
+        kit->emitClick(kit->findItem("voucherToolButton1"));  // 新建
+        kit->emitClick(kit->findItem("voucherToolButton2"));  // 插入行
+        v.lines = rt::find<rt::Grid>(v.window, "凭证表");
+        if (v.lines) v.row = v.lines->rowCount() - 1;
+        return v;
+    }
     void lock() {
         main->surface()->emitClick(main->serviceButtonId(5));   // 锁定
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -154,7 +174,6 @@ TEST_F(LockTest, AWindowThatAsksHoldsTheLockUntilItIsAnswered) {
 // naming the voucher window. 否 leaves the voucher with its line open and nobody logged out; 是
 // closes it and locks. A voucher window with nothing typed in it closes without a question.
 TEST_F(LockTest, TheLockAsksOnceOverAVoucherWithATypedLine) {
-    constexpr int kSummaryColumn = 6, kDebitColumn = 10;  // 摘要, 借方 of 凭证表
     struct Case {
         const char* name;
         bool typed;
@@ -167,16 +186,11 @@ TEST_F(LockTest, TheLockAsksOnceOverAVoucherWithATypedLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app::runMenuEntry(ctx, main, "财务凭证", 1);  // 财务管理 › 凭证 › 凭证制作
-        QPointer<QWidget> voucher = openWindow("VoucherWindow");
-        ASSERT_TRUE(voucher);
-        auto* kit = voucher->findChild<common::KitSurface*>();
-        ASSERT_NE(kit, nullptr);
-        kit->emitClick(kit->findItem("voucherToolButton1"));  // 新建
-        kit->emitClick(kit->findItem("voucherToolButton2"));  // 插入行
-        auto* lines = rt::find<rt::Grid>(voucher, "凭证表");
-        ASSERT_NE(lines, nullptr);
-        const int row = lines->rowCount() - 1;
+        const OpenVoucher opened = openVoucherWithANewLine();
+        ASSERT_NE(opened.lines, nullptr);
+        QPointer<QWidget> voucher = opened.window;
+        rt::Grid* lines = opened.lines;
+        const int row = opened.row;
         if (c.typed) {
             lines->setText(row, kSummaryColumn, "锁定前未保存");
             lines->setText(row, kDebitColumn, "88");
@@ -256,7 +270,6 @@ TEST_F(ProgramEndTest, YesEndsTheProgramWithWindowsMadeWithoutAnOwnerOpen) {
 // window, the typed line and the program; 是 closes them all and ends it. A window that turns its
 // own close down keeps the program running too, with no backup.
 TEST_F(ProgramEndTest, TheExitAsksOnceOverAVoucherWithATypedLine) {
-    constexpr int kSummaryColumn = 6, kDebitColumn = 10;  // 摘要, 借方 of 凭证表
     struct Case {
         const char* name;
         int answer;          // to the question over unsaved input
@@ -271,17 +284,12 @@ TEST_F(ProgramEndTest, TheExitAsksOnceOverAVoucherWithATypedLine) {
         SCOPED_TRACE(c.name);
         backupsWithWindowsOpen.clear();
         app::launchers().openHrModule(app::moduleContext(ctx, main));
-        app::runMenuEntry(ctx, main, "财务凭证", 1);  // 财务管理 › 凭证 › 凭证制作
-        QPointer<QWidget> roster = openWindow("RosterWindow"), voucher = openWindow("VoucherWindow");
+        const OpenVoucher opened = openVoucherWithANewLine();
+        ASSERT_NE(opened.lines, nullptr);
+        QPointer<QWidget> roster = openWindow("RosterWindow"), voucher = opened.window;
         ASSERT_TRUE(roster);
-        ASSERT_TRUE(voucher);
-        auto* kit = voucher->findChild<common::KitSurface*>();
-        ASSERT_NE(kit, nullptr);
-        kit->emitClick(kit->findItem("voucherToolButton1"));  // 新建
-        kit->emitClick(kit->findItem("voucherToolButton2"));  // 插入行
-        auto* lines = rt::find<rt::Grid>(voucher, "凭证表");
-        ASSERT_NE(lines, nullptr);
-        const int row = lines->rowCount() - 1;
+        rt::Grid* lines = opened.lines;
+        const int row = opened.row;
         lines->setText(row, kSummaryColumn, "退出前未保存");
         lines->setText(row, kDebitColumn, "88");
         QPointer<UnsavedInputWindow> asking;
