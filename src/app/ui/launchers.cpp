@@ -272,15 +272,23 @@ std::vector<std::string> windowsHoldingUnsavedInput(const QWidget* mainWindow) {
     return captions;
 }
 
-// One question over every window whose input the lock would throw away; true when there is none
-// or the person lets it go.
-bool unsavedInputMayGo(const QWidget* mainWindow) {
+// What closes every module window at once: the lock and the program's end.
+struct WindowsGoingAway {
+    const char* action;  // what the question names ("锁定"), asked for as 是否<action>？
+    const char* title;
+};
+constexpr WindowsGoingAway kLockClosesWindows{"锁定", "锁定"};
+constexpr WindowsGoingAway kExitClosesWindows{"关闭程序", "提示"};
+
+// One question over every window whose input the lock or the exit would throw away; true when
+// there is none or the person lets it go.
+bool unsavedInputMayGo(const QWidget* mainWindow, const WindowsGoingAway& going) {
     const std::vector<std::string> captions = windowsHoldingUnsavedInput(mainWindow);
     if (captions.empty()) return true;
     std::string text = "以下窗口中有尚未保存的内容：";
     for (const std::string& caption : captions) text += "\n" + caption;
-    text += "\n锁定将关闭这些窗口，未保存的内容会丢失。是否锁定？";
-    return rt::messageBox(text, "锁定", rt::kButtonsYesNo + rt::kIconQuestion) == rt::kYes;
+    text += std::string("\n") + going.action + "将关闭这些窗口，未保存的内容会丢失。是否" + going.action + "？";
+    return rt::messageBox(text, going.title, rt::kButtonsYesNo + rt::kIconQuestion) == rt::kYes;
 }
 
 bool madeInside(const QWidget* w, const QWidget* holder) {
@@ -320,7 +328,7 @@ void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
     // a question, so the lock asks once over all that hold unsaved input before it closes any;
     // then each still goes through its own close, and one that stays open (busy, or asking for
     // itself and turned down) keeps the program unlocked.
-    if (!unsavedInputMayGo(mainWindow) || !closeModuleWindows(mainWindow)) return;
+    if (!unsavedInputMayGo(mainWindow, kLockClosesWindows) || !closeModuleWindows(mainWindow)) return;
     if (mainWindow) mainWindow->hide();
     ctx.rightFlags.clear();
     ctx.rightNames.clear();
@@ -340,6 +348,10 @@ void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
 
 bool confirmMainWindowClose(MainContext& ctx, QWidget* mainWindow) {
     if (rt::messageBox("是否关闭程序?", "提示", rt::kButtonsYesNo) != rt::kYes) return false;
+    // Several module windows are made without an owner and would outlive the main window, still
+    // working as the operator who left. They go first, with the lock's one question over unsaved
+    // input; one that stays open keeps the program running. The backup then copies what they saved.
+    if (!unsavedInputMayGo(mainWindow, kExitClosesWindows) || !closeModuleWindows(mainWindow)) return false;
     if (exitBackupWanted(shopSettingsPath(), settingsPassword(ctx)))
         launchers().backupOnExit(moduleContext(ctx, mainWindow), BackupKind::Exit);
     return true;

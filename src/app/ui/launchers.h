@@ -118,7 +118,9 @@ bool closeModuleWindows(QWidget* mainWindow);
 void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
                     const std::function<void(const std::string&)>& showLoginLabel);
 
-// The close question; true when the window may close (the exit backup has run when asked for).
+// The close question; on 是 the same question over unsaved input as the lock, then every module
+// window closed (closeModuleWindows) and the exit backup run when asked for. True when the window
+// may close: nothing else is open any more.
 bool confirmMainWindowClose(MainContext& ctx, QWidget* mainWindow);
 
 // The about box with the given application name.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -279,6 +280,19 @@ std::string chosenPath(DialogScript& script, const DialogRecord& r) {
 // the box closes, even when it is a non-modal window over a modal one. A strip that never takes
 // the keyboard (a busy strip) is no such window: the window it stands over is.
 QWidget* dialogParent() {
+    // A box raised the moment a window has opened belongs to that window, though the window
+    // manager has yet to activate it: centred on the window it was opened from, the box would
+    // stand over the wrong window, or over none.
+    if (QWidget* opening = windowOpeningNow()) {
+        // A window a modal one keeps the user out of is not where he works; one made inside the
+        // modal window, or standing over it as its transient, is.
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QWindow* modalWindow = modal ? modal->windowHandle() : nullptr;
+        if (!modal || modal == opening ||
+            (modalWindow && opening->windowHandle() &&
+             modalWindow->isAncestorOf(opening->windowHandle(), QWindow::IncludeTransients)))
+            return opening;
+    }
     QWidget* active = QApplication::activeWindow();
     while (active && active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
         active = active->parentWidget() ? active->parentWidget()->window() : nullptr;

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/test_mode.h"
@@ -228,9 +229,59 @@ void Window::resizeEvent(QResizeEvent* event) {
     emit resized(width(), height());
 }
 
+namespace {
+// The windows shown since the user last pressed a key or a mouse button, the last shown last.
+std::vector<QPointer<QWidget>>& openingWindows() {
+    static std::vector<QPointer<QWidget>> w;
+    return w;
+}
+// The user's next press, of a key or a mouse button, is given where he has chosen to work.
+class OpeningWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::KeyPress:
+            openingWindows().clear();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+// The window manager activates a window some time after it is mapped; until then, or until the
+// user presses a key or a button somewhere, the window he is about to work in is the one shown last
+// that is still open (a window that opened and closed again in the meantime hands back to it).
+void noteWindowOpening(QWidget* w) {
+    static OpeningWatch* watch = nullptr;
+    if (!watch && qApp) {
+        watch = new OpeningWatch;
+        watch->setParent(qApp);
+        qApp->installEventFilter(watch);
+    }
+    auto& shown = openingWindows();
+    shown.erase(std::remove_if(shown.begin(), shown.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+                shown.end());
+    shown.emplace_back(w);
+}
+}  // namespace
+
+QWidget* windowOpeningNow() {
+    const auto& shown = openingWindows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return (*it)->isActiveWindow() ? nullptr : it->data();
+    return nullptr;
+}
+
 void Window::showEvent(QShowEvent* event) {
     announceCreated();
     QWidget::showEvent(event);
+    if (isWindow() && !event->spontaneous() && !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+        !testAttribute(Qt::WA_ShowWithoutActivating))
+        noteWindowOpening(this);
     if (!placed_ && isWindow() && !event->spontaneous())
         placeAtStart();
     keepFrameInsideScreen(this);

@@ -98,6 +98,10 @@ void placeCentredOn(QWidget* window, const QWidget* owner);
 // of its screen. A maximised window is left alone.
 void keepFrameInsideScreen(QWidget* window);
 
+// The program window shown last, while the window manager has not activated it yet and the user
+// has pressed no key or mouse button since: the window he is about to work in. nullptr otherwise.
+QWidget* windowOpeningNow();
+
 // The visible top-level window whose caption is exactly title, or nullptr.
 QWidget* findTopLevelByTitle(const std::string& title);
 bool closeWindowByTitle(const std::string& title);

@@ -1,5 +1,6 @@
 // 锁定 with module windows open: whatever the first operator opened is closed, each window through
 // its own close, before the next operator logs in; a close the user turns down keeps the lock off.
+// Closing the main window with 是 does the same before the program ends.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,9 @@
 #include "app/ui/login_window.h"
 #include "app/ui/main_window.h"
 #include "app/ui/module_wiring.h"
+#include "app/core/main_context.h"
+#include "app/core/password_source.h"
+#include "common/core/ini_keys.h"
 #include "common/ui/kit_facade.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/dialogs.h"
@@ -18,6 +22,8 @@
 #include "support/ui_test.h"
 
 namespace {
+
+constexpr int kSummaryColumn = 6, kDebitColumn = 10;  // 摘要, 借方 of 凭证表
 
 // A window holding input not saved yet: its close asks, as a person closing it by hand is asked.
 class UnsavedInputWindow : public rt::Window {
@@ -85,6 +91,24 @@ protected:
         }
         return nullptr;
     }
+    // 凭证制作 opened from its menu, with 新建 and 插入行 given: the window, its lines and the new row.
+    struct OpenVoucher {
+        QPointer<QWidget> window;
+        rt::Grid* lines = nullptr;
+        int row = -1;
+    };
+    OpenVoucher openVoucherWithANewLine() {
+        OpenVoucher v;
+        app::runMenuEntry(ctx, main, "财务凭证", 1);  // 财务管理 › 凭证 › 凭证制作
+        v.window = openWindow("VoucherWindow");
+        auto* kit = v.window ? v.window->findChild<common::KitSurface*>() : nullptr;
+        if (!kit) return v;
+        kit->emitClick(kit->findItem("voucherToolButton1"));  // 新建
+        kit->emitClick(kit->findItem("voucherToolButton2"));  // 插入行
+        v.lines = rt::find<rt::Grid>(v.window, "凭证表");
+        if (v.lines) v.row = v.lines->rowCount() - 1;
+        return v;
+    }
     void lock() {
         main->surface()->emitClick(main->serviceButtonId(5));   // 锁定
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,7 +174,6 @@ TEST_F(LockTest, AWindowThatAsksHoldsTheLockUntilItIsAnswered) {
 // naming the voucher window. 否 leaves the voucher with its line open and nobody logged out; 是
 // closes it and locks. A voucher window with nothing typed in it closes without a question.
 TEST_F(LockTest, TheLockAsksOnceOverAVoucherWithATypedLine) {
-    constexpr int kSummaryColumn = 6, kDebitColumn = 10;  // 摘要, 借方 of 凭证表
     struct Case {
         const char* name;
         bool typed;
@@ -163,16 +186,11 @@ TEST_F(LockTest, TheLockAsksOnceOverAVoucherWithATypedLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app::runMenuEntry(ctx, main, "财务凭证", 1);  // 财务管理 › 凭证 › 凭证制作
-        QPointer<QWidget> voucher = openWindow("VoucherWindow");
-        ASSERT_TRUE(voucher);
-        auto* kit = voucher->findChild<common::KitSurface*>();
-        ASSERT_NE(kit, nullptr);
-        kit->emitClick(kit->findItem("voucherToolButton1"));  // 新建
-        kit->emitClick(kit->findItem("voucherToolButton2"));  // 插入行
-        auto* lines = rt::find<rt::Grid>(voucher, "凭证表");
-        ASSERT_NE(lines, nullptr);
-        const int row = lines->rowCount() - 1;
+        const OpenVoucher opened = openVoucherWithANewLine();
+        ASSERT_NE(opened.lines, nullptr);
+        QPointer<QWidget> voucher = opened.window;
+        rt::Grid* lines = opened.lines;
+        const int row = opened.row;
         if (c.typed) {
             lines->setText(row, kSummaryColumn, "锁定前未保存");
             lines->setText(row, kDebitColumn, "88");
@@ -197,6 +215,117 @@ TEST_F(LockTest, TheLockAsksOnceOverAVoucherWithATypedLine) {
         }
         // The next case starts with yyy at work again.
         ctx.operatorName = "yyy";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The main window closed with 是 while windows made without it as their owner are open.
+class ProgramEndTest : public LockTest {
+protected:
+    void SetUp() override {
+        LockTest::SetUp();
+        if (HasFatalFailure()) return;
+        app::launchers().backupOnExit = [this](const common::ModuleContext&, app::BackupKind) {
+            // The backup copies what the windows saved: every one of them has gone by then.
+            backupsWithWindowsOpen.push_back(openWindow("RosterWindow") || openWindow("PayrollWindow") ||
+                                             openWindow("VoucherWindow"));
+        };
+        ASSERT_TRUE(common::writeIniKey(app::shopSettingsPath(), app::settingsPassword(ctx), "是否关机备份", "1", "0"));
+    }
+    // The program's event loop ends when its last window closes: after the main window's close
+    // nothing of the program may be left open.
+    void closeMain() {
+        main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ended = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) ended = false;
+    }
+
+    bool ended = false;
+    std::vector<bool> backupsWithWindowsOpen;
+};
+
+// 人事 › 花名册 and 人事工资 › 工资 open without an owner, then 是 on the close question: both go,
+// the backup runs after them and the program ends.
+TEST_F(ProgramEndTest, YesEndsTheProgramWithWindowsMadeWithoutAnOwnerOpen) {
+    app::launchers().openHrModule(app::moduleContext(ctx, main));
+    app::launchers().openPayrollModule(app::moduleContext(ctx, main));
+    QPointer<QWidget> roster = openWindow("RosterWindow"), payroll = openWindow("PayrollWindow");
+    ASSERT_TRUE(roster);
+    ASSERT_TRUE(payroll);
+    ASSERT_EQ(roster->parentWidget(), nullptr);
+    rt::DialogScript script;
+    script.answerMessage(rt::kYes, "是否关闭程序?");
+    closeMain();
+    EXPECT_EQ(script.shown().size(), 1u) << "nothing typed, yet a second question";
+    EXPECT_FALSE(roster && roster->isVisible()) << "花名册 outlived the program";
+    EXPECT_FALSE(payroll && payroll->isVisible()) << "工资 outlived the program";
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(backupsWithWindowsOpen, std::vector<bool>{false});
+    EXPECT_TRUE(ended) << "the program kept running";
+}
+
+// A voucher with a typed line beside 花名册: the exit asks once, naming the voucher. 否 keeps every
+// window, the typed line and the program; 是 closes them all and ends it. A window that turns its
+// own close down keeps the program running too, with no backup.
+TEST_F(ProgramEndTest, TheExitAsksOnceOverAVoucherWithATypedLine) {
+    struct Case {
+        const char* name;
+        int answer;          // to the question over unsaved input
+        bool ownCloseTurnedDown;
+        bool ends;
+    } cases[] = {
+        {"否", rt::kNo, false, false},
+        {"是, a window turns its close down", rt::kYes, true, false},
+        {"是", rt::kYes, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backupsWithWindowsOpen.clear();
+        app::launchers().openHrModule(app::moduleContext(ctx, main));
+        const OpenVoucher opened = openVoucherWithANewLine();
+        ASSERT_NE(opened.lines, nullptr);
+        QPointer<QWidget> roster = openWindow("RosterWindow"), voucher = opened.window;
+        ASSERT_TRUE(roster);
+        rt::Grid* lines = opened.lines;
+        const int row = opened.row;
+        lines->setText(row, kSummaryColumn, "退出前未保存");
+        lines->setText(row, kDebitColumn, "88");
+        QPointer<UnsavedInputWindow> asking;
+        if (c.ownCloseTurnedDown) {
+            asking = new UnsavedInputWindow;
+            asking->loadWindow(nullptr, false);
+        }
+
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, "是否关闭程序?").answerMessage(c.answer, "尚未保存");
+        if (asking) script.answerMessage(rt::kCancel, "单据未保存");
+        closeMain();
+        ASSERT_EQ(script.shown().size(), asking ? 3u : 2u);
+        const rt::DialogRecord& asked = script.shown()[1];
+        EXPECT_NE(asked.text.find("立店软件电子凭证"), std::string::npos) << asked.text;
+        EXPECT_EQ(asked.text.find("花名册"), std::string::npos) << "a window with nothing typed named";
+        EXPECT_NE(asked.text.find("是否关闭程序？"), std::string::npos) << asked.text;
+        EXPECT_EQ(asked.buttons, rt::kButtonsYesNo);
+        EXPECT_EQ(ended, c.ends);
+        EXPECT_EQ(main->isVisible(), !c.ends);
+        EXPECT_EQ(backupsWithWindowsOpen, c.ends ? std::vector<bool>{false} : std::vector<bool>{});
+        if (c.answer == rt::kNo) {
+            ASSERT_TRUE(voucher && voucher->isVisible());
+            EXPECT_TRUE(roster && roster->isVisible());
+            EXPECT_EQ(lines->text(row, kSummaryColumn), "退出前未保存");
+            EXPECT_EQ(lines->text(row, kDebitColumn), "88");
+        } else if (c.ends) {
+            EXPECT_FALSE(voucher && voucher->isVisible());
+            EXPECT_FALSE(roster && roster->isVisible());
+        } else {
+            EXPECT_TRUE(asking && asking->isVisible());
+        }
+        // The next case starts from the main window alone.
+        if (asking) asking->destroyWindow();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != main && w->isVisible()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -979,6 +979,22 @@ protected:
         if (const auto wrong = misplacedBox(box, owner, screen))
             faults_.push_back("message \"" + r.text + "\" over " + over + ": " + *wrong);
     }
+    // The first box of a window, raised the moment the window has opened, before its own layout
+    // and placing have run: it opens centred on that window, as every later box does.
+    void measureFirstBox(QWidget* window) {
+        if (!window->isVisible()) return;
+        const int before = boxesMeasured_;
+        rt::DialogScript probe;
+        rt::messageBox("已打开", "提示", rt::kIconInformation);
+        if (boxesMeasured_ == before) {
+            faults_.push_back("the first box over \"" + window->windowTitle().toStdString() + "\" was not measured");
+            return;
+        }
+        const rt::DialogRecord& box = probe.shown().front();
+        if (box.ownerTitle != window->windowTitle().toStdString())
+            faults_.push_back("the first box over \"" + window->windowTitle().toStdString() + "\" belongs to \"" +
+                              box.ownerTitle + "\"");
+    }
     // A busy box opens centred on the window it stands over (on the screen while that window is
     // still opening), wholly on the screen, and says what it is there for.
     void measureBusyBox(QWidget* box) {
@@ -1010,6 +1026,7 @@ protected:
     // follow-up is given for that class, runs it before the window closes.
     void inspect(QWidget* window) {
         QPointer<QWidget> guard(window);
+        if (window != main_) measureFirstBox(window);
         QApplication::processEvents();   // laid out and placed as a person sees it
         if (!guard || !guard->isVisible()) return;
         QWidget* w = guard.data();

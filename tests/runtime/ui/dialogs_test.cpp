@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -291,6 +292,32 @@ TEST(DialogText, ABoxBelongsToTheActiveWindowNotTheModalOneBehindIt) {
     rt::messageBox("已打印到文件");
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].ownerTitle, "结账");
+}
+
+// A window shown a moment ago is not active yet: the window manager activates it in its own time.
+// A box raised meanwhile belongs to it, and is centred on it, not on the window it was opened
+// from; once the user presses a key elsewhere, the box belongs to the window he works in again.
+TEST(DialogPlace, ABoxRaisedAsAWindowOpensBelongsToThatWindow) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget from;
+    from.setWindowTitle("商品录入导航");
+    from.setGeometry(area.left() + 10, area.top() + 40, 300, 200);
+    from.show();
+    QApplication::setActiveWindow(&from);
+    rt::Window opened;
+    opened.setCaption("商品分类设置");
+    opened.setGeometry(area.right() - 420, area.bottom() - 320, 400, 300);
+    opened.show();
+    ASSERT_EQ(QApplication::activeWindow(), &from);
+    const auto boxOwner = [] {
+        rt::DialogScript script;
+        rt::messageBox("保存完成");
+        return script.shown().empty() ? std::string("(none)") : script.shown()[0].ownerTitle;
+    };
+    EXPECT_EQ(boxOwner(), "商品分类设置");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&from, &press);
+    EXPECT_EQ(boxOwner(), "商品录入导航");
 }
 
 // A box opens centred on the frame of the window it belongs to, moved in only as far as the
