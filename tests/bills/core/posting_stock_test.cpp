@@ -120,6 +120,35 @@ TEST_F(StockPosting, AMatrixSaleChangesOneCellAndItsSums) {
     EXPECT_EQ(field("M1", "K401金额"), "40");  // amounts are plain while flag 3 is "0"
 }
 
+// A goods of colours with one plain amount, stock 2 / 3 / 1 worth 60: the data repair keeps that
+// amount a plain total, so a sale of one at the average cost of 10 leaves 50 for the 5 left.
+TEST_F(StockPosting, ARepairedGoodsWithAPlainAmountSellsFromItsPlainTotal) {
+    ASSERT_TRUE(db.open(path, "pw"));
+    add({{"商品编号", "R1"}, {"扩展方式", "1|0|0|0|0|0|0|0"}, {"表头", "红!蓝!黄&F"}, {"K401数量", "2!2&3!3&1!1&6!6"},
+         {"K401金额", "60"}, {"合计数量", "2!2&3!3&1!1&6!6"}, {"合计金额", "60"}});
+    {
+        rt::TableBatch batch = db.batch();
+        const goods::GoodsTableRepair repaired = goods::repairGoodsTable(batch, db, {{401, "一库", ""}, {402, "二库", ""}});
+        ASSERT_TRUE(repaired.result.ok) << repaired.result.message();
+        for (const std::string& line : repaired.errorLines)  // nothing of R1 needed changing
+            EXPECT_EQ(line.find("商品编号：R1 "), std::string::npos) << line;
+        ASSERT_TRUE(batch.commit());
+    }
+    db.closeAll();
+    EXPECT_EQ(field("R1", "合计金额"), "60");
+    EXPECT_EQ(field("R1", "K401金额"), "60");
+
+    PostingBill b = bill(kRetail, {plainLine("R1", "1", "10", "")});
+    BillLine& l = b.lines[0];
+    l[bills::kColFlags] = "1|0|0|0|0|0|0|0";
+    l[bills::kColRowTitle] = "红!蓝!黄";
+    l[bills::kColColumnTitle] = "F";
+    ASSERT_TRUE(post(b).ok);
+    EXPECT_EQ(field("R1", "合计数量"), "1!1&3!3&1!1&5!5");
+    EXPECT_EQ(field("R1", "合计金额"), "50");
+    EXPECT_EQ(field("R1", "K401金额"), "50");
+}
+
 TEST_F(StockPosting, ATransferMovesBetweenWarehousesAndKeepsTheTotals) {
     PostingBill b = bill(kTransfer, {plainLine("A", "1", "", "5"), plainLine("P1", "4", "", "40")});
     ASSERT_TRUE(post(b).ok);
