@@ -32,6 +32,18 @@ void chooseEntry(rt::ComboBox& box, int index) {
     emit box.activated(index);
 }
 
+// The lines of the first page the window's 打印 records; none when it recorded no page.
+std::vector<std::string> printedLines(commission::CommissionStatsWindow& w) {
+    rt::printSinkForTests().clear();
+    EXPECT_TRUE(w.print());
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    if (!job || job->pages.empty()) {
+        ADD_FAILURE() << "no page printed";
+        return {};
+    }
+    return job->pages[0].lines;
+}
+
 class CommissionStatsWindows : public KeptSalesFixture {
 protected:
     void SetUp() override {
@@ -96,12 +108,7 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
                                                {"袜子", "2500", "25"},
                                                {"累计", "2500", "75"}}));
         // Printed, a person's row is one cell with the name once.
-        rt::printSinkForTests().clear();
-        ASSERT_TRUE(w.print());
-        const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
-        ASSERT_NE(job, nullptr);
-        ASSERT_FALSE(job->pages.empty());
-        const std::vector<std::string>& lines = job->pages[0].lines;
+        const std::vector<std::string> lines = printedLines(w);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "A\t\t"), 1) << rt::printSinkForTests().dump();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "B\t\t"), 1);
     }
@@ -175,12 +182,7 @@ TEST_F(CommissionStatsWindows, RegionGoodsSummaryByPersonGivesThreeRowsEachAndAG
 
     // Printed, each merge is one cell: the header over the three payment columns and the
     // headers over both header rows show once.
-    rt::printSinkForTests().clear();
-    ASSERT_TRUE(w.print());
-    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
-    ASSERT_NE(job, nullptr);
-    ASSERT_FALSE(job->pages.empty());
-    const std::vector<std::string>& lines = job->pages[0].lines;
+    const std::vector<std::string> lines = printedLines(w);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "单据编号\t销售单位\t销售金额\t收款情况\t\t\t提成金额"), lines.end())
         << rt::printSinkForTests().dump();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\t\t现收\t挂账\t赠送\t"), lines.end());
