@@ -1,6 +1,7 @@
 #include "accounting/core/column_accounts.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "accounting/core/chart_rules.h"
@@ -83,7 +84,53 @@ bool buildColumnTables(rt::TableSession& s, AccountingModule& module, const std:
     return true;
 }
 
+// The columns the account's ledger tables were last built with, as their column fields; none
+// before the first save. Nullopt when the built tables cannot be read.
+std::optional<std::set<std::string>> builtColumns(rt::TableSession& s, AccountingModule& module, const std::string& account) {
+    std::set<std::string> out;
+    if (!isValidFileNamePart(account)) return out;
+    std::string built = ledgerTemplatePath(module.ctx.acctFolder, account);
+    if (!rt::exists(built)) built = ledgerRowsPath(module.ctx.acctFolder, account);
+    if (!rt::exists(built)) return out;
+    if (!s.open(built, module.password())) return std::nullopt;
+    for (int i = 1; i <= s.fieldCount(); ++i)
+        if (const std::string name = s.fieldName(i); !isFixedFieldName(name)) out.insert(name);
+    s.close(built);
+    return out;
+}
+
+// An allocation scheme holds a share per column name, so it stays right while the account keeps
+// the same columns, in whatever order; a column added or gone makes it stale.
+bool columnsChanged(rt::TableSession& s, AccountingModule& module, const std::string& account,
+                    const std::vector<std::string>& listed) {
+    const auto built = builtColumns(s, module, account);
+    return !built || *built != std::set<std::string>(listed.begin(), listed.end());
+}
+
+bool hasSchemes(rt::TableSession& s, AccountingModule& module, const std::string& account) {
+    const std::string path = module.path(allocationSchemeTable());
+    if (!rt::exists(path)) return false;
+    // A table that cannot be read may hold schemes: the question is asked rather than skipped.
+    if (!s.open(path, module.password())) return true;
+    const bool any = s.countWhere([&](const rt::Row& row) { return row.text(kFirstLevel) == account; }) > 0;
+    s.close(path);
+    return any;
+}
+
+std::vector<std::string> nonEmptyColumns(const std::vector<std::string>& columns) {
+    std::vector<std::string> out;
+    for (const auto& c : columns)
+        if (!c.empty()) out.push_back(c);
+    return out;
+}
+
 }  // namespace
+
+bool multiColumnSaveDropsSchemes(AccountingModule& module, const std::string& account,
+                                 const std::vector<std::string>& columns) {
+    rt::TableSession s;
+    return hasSchemes(s, module, account) && columnsChanged(s, module, account, nonEmptyColumns(columns));
+}
 
 bool isBuiltInColumn(const std::string& column) {
     for (const char* c : kBuiltInColumns)
@@ -131,13 +178,10 @@ RuleResult createMultiColumnAccount(AccountingModule& module, const std::string&
     };
     // The name becomes part of two file names.
     if (!isValidFileNamePart(account)) return failed("");
-    std::vector<std::string> listed;
+    const std::vector<std::string> listed = nonEmptyColumns(columns);
     std::set<std::string> seen;
-    for (const auto& c : columns) {
-        if (c.empty()) continue;
+    for (const auto& c : listed)
         if (isFixedFieldName(c) || !seen.insert(c).second) return failed("名称重复：" + c);
-        listed.push_back(c);
-    }
     const std::vector<rt::FieldDef> fields = multiColumnLedgerFields(listed);
 
     // The account's two ledger tables, its column list and the allocation schemes change as one:
@@ -145,7 +189,11 @@ RuleResult createMultiColumnAccount(AccountingModule& module, const std::string&
     // rewritten in one transaction, and the new tables copied over the old; a failure puts the
     // copies back at once, a kill at the next start.
     const std::string columnPath = module.path(columnAccountTable()), schemePath = module.path(allocationSchemeTable());
-    const bool withSchemes = rt::exists(schemePath);
+    // A save killed halfway goes back before its columns are compared and its copies kept anew.
+    if (!common::putBackUnfinished(common::replacementMarker(kColumnJob))) return failed("");
+    // The schemes go only with a change of the columns they share an amount over.
+    const bool withSchemes = rt::exists(schemePath) && columnsChanged(s, module, account, listed);
+    s.closeAll();
     const std::string newRows = leafIn(kColumnWorkFolder, rows), newTmpl = leafIn(kColumnWorkFolder, tmpl);
     std::string why;
     common::GuardedTableJob job;
@@ -162,8 +210,6 @@ RuleResult createMultiColumnAccount(AccountingModule& module, const std::string&
         s.closeAll();
         return ok;
     };
-    // A save killed halfway goes back before its copies are kept anew.
-    if (!common::putBackUnfinished(common::replacementMarker(kColumnJob))) return failed("");
     if (!rt::isFolder(kColumnKeptFolder) && !rt::createFolder(kColumnKeptFolder)) return failed("");
     s.closeAll();
     if (common::replaceTablesGuarded(job) != common::ReplacementOutcome::Done) return failed(why);

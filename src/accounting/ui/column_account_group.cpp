@@ -41,7 +41,12 @@ void ColumnAccountGroup::createMultiColumnAccount() {
     AccountingModule& m = window_.module();
     if (!setupRightGranted(m)) return;
     rt::ListBox* list = window_.columnList();
-    const common::RuleResult r = accounting::createMultiColumnAccount(m, window_.selectedAccountName(), list->items(),
+    const std::string account = window_.selectedAccountName();
+    // Changed columns make the account's allocation schemes stale; 否 saves nothing.
+    if (accounting::multiColumnSaveDropsSchemes(m, account, list->items()) &&
+        rt::messageBox(columnSchemesQuestion(account), "", rt::kButtonsYesNo | rt::kIconQuestion) != rt::kYes)
+        return;
+    const common::RuleResult r = accounting::createMultiColumnAccount(m, account, list->items(),
                                                                       m.state.currentDirection);
     // The build walks the list item by item, leaving its last item current.
     if (r.ok && list->count() > 0) list->setCurrent(list->count() - 1);

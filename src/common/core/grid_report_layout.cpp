@@ -183,6 +183,24 @@ GridReportSheet layoutGridReport(const ReportPageSetup& setup, const GridReportS
         for (int i = 1; i <= n; ++i) cell(5 + i, j + 1 + s) = gridText(i, j);
     }
 
+    // The grid's merges: one sheet cell each, showing the merge's text once where the grid
+    // repeats it in every cell it spans. A merge that reaches into a printed column shows its
+    // text even when its first column is hidden.
+    for (const SheetSpan& m : source.merges) {
+        const int firstRow = std::max(m.row, 0), lastRow = std::min(m.row + m.rows - 1, n);
+        const int firstCol = std::max(m.col, 0), lastCol = std::min(m.col + m.cols - 1, g - 1);
+        if (firstRow > lastRow || firstCol > lastCol) continue;
+        bool printed = false;
+        for (int j = firstCol; j <= lastCol; ++j)
+            for (int i = firstRow; i <= lastRow; ++i) {
+                if (sheet.columnWidths[static_cast<size_t>(j + s)] != 0) printed = true;
+                cell(5 + i, j + 1 + s).clear();
+            }
+        if (printed) cell(5 + firstRow, firstCol + 1 + s) = gridText(firstRow, firstCol);
+        if (lastRow > firstRow || lastCol > firstCol)
+            sheet.merges.push_back(span(5 + firstRow, firstCol + 1 + s, lastRow - firstRow + 1, lastCol - firstCol + 1));
+    }
+
     // Alignments: four grid rows per column stand for the whole column.
     if (n > 0) {
         if (s) sheet.alignments.push_back({span(6, 1, n, 1), 5});

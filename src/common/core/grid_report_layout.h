@@ -6,7 +6,8 @@
 // hidden, the title in row 3, the sub-title line (or a half-height gap) in row 4, the bold header
 // in row 5 and the data from row 6; the first five rows repeat on every page. An optional first
 // column "序" numbers the data rows. Column widths share out the printable page width in the
-// proportions of the grid's columns; a hidden grid column stays hidden and empty.
+// proportions of the grid's columns; a hidden grid column stays hidden and empty. A merged range of
+// the grid prints as one merged cell holding the text of its first cell, once.
 //
 // Everything here is plain data, so the layout is tested without a window; the window half
 // (common/ui/grid_report.h) hands the result to a report sheet.
@@ -92,6 +93,11 @@ using ReportPageBlock = std::array<int, kReportPageFieldCount>;
 // right, bottom), 5 after them and the rows per page when set, on the engine's starting values.
 ReportPageBlock reportPageBlock(const ReportPageSetup& setup);
 
+struct SheetSpan {
+    int row = 1, col = 1, rows = 1, cols = 1;
+    friend bool operator==(const SheetSpan&, const SheetSpan&) = default;
+};
+
 // What is read of the grid. Row 0 of texts is the header row; every row has the grid's column
 // count of texts. alignment(row, col) is asked for at most four grid rows per column.
 struct GridReportSource {
@@ -99,6 +105,8 @@ struct GridReportSource {
     std::vector<int> widths;             // per grid column; 0 hides it
     int controlWidth = 0;                // the grid control's own width
     std::function<int(int row, int col)> alignment;
+    // The grid's merged ranges, in grid rows and columns counted from 0 (row 0 the header row).
+    std::vector<SheetSpan> merges;
 };
 
 // Layout kind 1 puts the title in row 3, 2 also the sub-title line in row 4; any other kind
@@ -107,11 +115,6 @@ struct GridReportLayoutKind {
     int kind = 1;
     std::string left, middle, right;
     int leftEnd = 0, middleEnd = 0, rightEnd = 0;
-};
-
-struct SheetSpan {
-    int row = 1, col = 1, rows = 1, cols = 1;
-    friend bool operator==(const SheetSpan&, const SheetSpan&) = default;
 };
 
 struct SheetFontRun {

@@ -26,6 +26,7 @@ GridReportSource sourceOf(const rt::Grid& grid) {
     for (int c = 0; c < cols; ++c) source.widths.push_back(grid.columnWidth(c));
     source.controlWidth = grid.width();
     source.alignment = [&grid](int row, int col) { return grid.alignment(row, col); };
+    for (const rt::GridRange& m : grid.gridModel().merges()) source.merges.push_back({m.row, m.col, m.rows, m.cols});
     return source;
 }
 

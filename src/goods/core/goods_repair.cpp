@@ -17,6 +17,35 @@ constexpr const char* kCell = common::kMatrixCellSeparator;
 bool validFlag(const std::string& item) { return item == "0" || item == "1" || item == "2"; }
 // "1" is the older form of a matrix-held item, "2" what the goods editor writes today.
 bool matrixOn(const std::string& item) { return item == "1" || item == "2"; }
+// The amounts are kept per cell only under "1": every reader (the stock sheet, posting, the bill
+// lines) takes any other item 2 for one plain amount per warehouse and one plain total.
+bool amountsPerCell(const std::string& item) { return item == "1"; }
+
+double numberOf(const std::string& text) { return rt::textToNumber(rt::toHalfWidth(common::trimSpaces(text))); }
+
+bool isMatrixText(const std::string& text) {
+    return text.find(kRow) != std::string::npos || text.find(kCell) != std::string::npos;
+}
+
+// Whether a reader of a matrix of e + 1 rows of c + 1 number cells reads the same figures in both.
+bool sameFigures(const std::string& was, const std::string& now, int e, int c) {
+    const common::TextGrid a = common::textToGrid2D(was, kRow, kCell, e, c);
+    const common::TextGrid b = common::textToGrid2D(now, kRow, kCell, e, c);
+    for (int r = 0; r <= e; ++r)
+        for (int i = 0; i <= c; ++i)
+            if (numberOf(a[r][i]) != numberOf(b[r][i])) return false;
+    return true;
+}
+
+// The plain total of plain warehouse amounts. A stored total that already reads as that number is
+// kept as it is written, and so is any total when the table keeps no warehouse amount to add up.
+std::string plainTotal(const std::string& stored, const std::vector<std::string>& amounts) {
+    if (amounts.empty()) return stored;
+    double sum = 0;
+    for (const std::string& a : amounts) sum += numberOf(a);
+    if (!isMatrixText(stored) && numberOf(stored) == sum) return stored;
+    return rt::numberText(sum);
+}
 
 int titleCount(const std::string& part) {
     return part.empty() ? 0 : static_cast<int>(common::splitItems(part, kCell).size());
@@ -62,7 +91,7 @@ std::string withRowTotals(const std::string& text, int e, int c) {
     common::TextGrid grid = common::textToGrid2D(text, kRow, kCell, e, c);
     for (auto& row : grid) {
         double sum = 0;
-        for (int i = 0; i < c; ++i) sum += rt::textToNumber(rt::toHalfWidth(common::trimSpaces(row[i])));
+        for (int i = 0; i < c; ++i) sum += numberOf(row[i]);
         row[c] = rt::numberText(sum);
     }
     return common::rowsToMatrixText(grid, kRow, kCell);
@@ -86,7 +115,7 @@ common::TextGrid sumWarehouseMatrices(const std::vector<std::string>& matrices, 
         const common::TextGrid grid = common::textToGrid2D(text, kRow, kCell, rows - 1, cells - 1);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cells; ++c)
-                totals[r][c] += rt::textToNumber(rt::toHalfWidth(common::trimSpaces(grid[r][c])));
+                totals[r][c] += numberOf(grid[r][c]);
     }
     if (matrices.empty()) return sum;
     for (int r = 0; r < rows; ++r)
@@ -94,7 +123,12 @@ common::TextGrid sumWarehouseMatrices(const std::vector<std::string>& matrices, 
     return sum;
 }
 
+std::string fieldChangedLine(const std::string& field, const std::string& code, const std::string& name) {
+    return reportLine((field + "错误").c_str(), code, name);
+}
+
 std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
+    const GoodsRepairFields before = goods;
     std::vector<std::string> lines;
     std::vector<std::string> items = repairFlags(goods.flags, goods, lines);
 
@@ -109,6 +143,7 @@ std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
     } else if (matrixOn(items[0])) {
         for (auto [item, field] : {std::pair{2, &goods.price}, {3, &goods.barcode}, {4, &goods.picture}})
             if (matrixOn(items[item])) *field = reshapeKeepingCells(*field, e + 1, c + 1);
+        const bool perCell = amountsPerCell(items[1]);
         std::vector<std::string> quantities, amounts;
         for (auto& stock : goods.stock) {
             if (stock.hasQuantity) {
@@ -116,12 +151,32 @@ std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
                 quantities.push_back(stock.quantity);
             }
             if (stock.hasAmount) {
-                if (matrixOn(items[1])) stock.amount = withRowTotals(stock.amount, e, c);
+                if (perCell) stock.amount = withRowTotals(stock.amount, e, c);
                 amounts.push_back(stock.amount);
             }
         }
         goods.totalQuantity = common::rowsToMatrixText(sumWarehouseMatrices(quantities, e + 1, c + 1), kRow, kCell);
-        goods.totalAmount = common::rowsToMatrixText(sumWarehouseMatrices(amounts, e + 1, c + 1), kRow, kCell);
+        goods.totalAmount = perCell ? common::rowsToMatrixText(sumWarehouseMatrices(amounts, e + 1, c + 1), kRow, kCell)
+                                    : plainTotal(goods.totalAmount, amounts);
+
+        // Every stock figure the repair changes is listed, so that a run that rewrote figures
+        // never reports "没有错误". A matrix only reshaped or written in another number form is no
+        // change to its readers.
+        const auto changed = [&](const std::string& field, const std::string& was, const std::string& now, bool matrix) {
+            if (was == now) return;
+            if (matrix ? sameFigures(was, now, e, c) : !isMatrixText(was) && numberOf(was) == numberOf(now)) return;
+            lines.push_back(fieldChangedLine(field, goods.code, goods.name));
+        };
+        for (size_t i = 0; i < goods.stock.size(); ++i) {
+            const auto& was = before.stock[i];
+            const auto& now = goods.stock[i];
+            changed(now.warehouse.empty() ? std::string("库存数量") : stockQuantityField(now.warehouse), was.quantity,
+                    now.quantity, true);
+            changed(now.warehouse.empty() ? std::string("库存金额") : stockAmountField(now.warehouse), was.amount,
+                    now.amount, perCell);
+        }
+        changed(kGoodsTotalQuantity, before.totalQuantity, goods.totalQuantity, true);
+        changed(kGoodsTotalAmount, before.totalAmount, goods.totalAmount, perCell);
     }
     goods.flags = common::joinItems(items, "|");
     return lines;
@@ -184,7 +239,10 @@ GoodsTableRepair repairGoodsTable(const rt::TableBatch& batch, rt::TableSession&
         g.picture = text(at.picture);
         g.totalQuantity = text(at.quantity);
         g.totalAmount = text(at.amount);
-        for (const auto& [q, a] : at.stock) g.stock.push_back({text(q), text(a), q != 0, a != 0});
+        for (size_t i = 0; i < at.stock.size(); ++i) {
+            const auto [q, a] = at.stock[i];
+            g.stock.push_back({text(q), text(a), q != 0, a != 0, rt::numberText(warehouses[i].code)});
+        }
         const GoodsRepairFields before = g;
         for (std::string& line : repairGoodsRecord(g)) out.errorLines.push_back(std::move(line));
 

@@ -25,19 +25,25 @@ struct GoodsRepairFields {
     struct Stock {
         std::string quantity, amount;
         bool hasQuantity = true, hasAmount = true;  // false when the goods table lacks the field
+        std::string warehouse;                      // its 编号, naming the fields in the report
     };
     std::vector<Stock> stock;
 };
 
-// "扩展方式错误    商品编号：<code>    商品名称：<name>    修复结果：成功" and the 表头错误 form.
+// "扩展方式错误    商品编号：<code>    商品名称：<name>    修复结果：成功", the 表头错误 form and the
+// form naming a stock field whose figures the repair changed ("合计金额错误    商品编号：…").
 std::string flagErrorLine(const std::string& code, const std::string& name);
 std::string headerErrorLine(const std::string& code, const std::string& name);
+std::string fieldChangedLine(const std::string& field, const std::string& code, const std::string& name);
 
-// Repairs one goods record in place and returns its report lines, one per bad flag item and one
-// for a non-empty header that had to be cleared. The matrices are reshaped to the header's E row
-// titles and C column titles: every warehouse matrix to E + 1 rows of C + 1 cells with its row
-// totals recomputed, the price, barcode and picture matrices to at least that size (a stored cell
-// is never cut), and 合计数量 / 合计金额 to the cell sums of the warehouses' matrices.
+// Repairs one goods record in place and returns its report lines, one per bad flag item, one for
+// a non-empty header that had to be cleared and one per stock field whose figures changed. The
+// matrices are reshaped to the header's E row titles and C column titles: every warehouse quantity
+// matrix to E + 1 rows of C + 1 cells with its row totals recomputed, the price, barcode and
+// picture matrices to at least that size (a stored cell is never cut), and 合计数量 to the cell
+// sums of the warehouses' matrices. The amounts keep the form their readers read: per cell (item 2
+// "1") each warehouse matrix gets its row totals and 合计金额 the cell sums; otherwise each
+// warehouse amount stays as it is and 合计金额 is their plain total.
 std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods);
 
 // The cell-by-cell sum of the matrices, each taken as `rows` rows of `cells` cells, as number

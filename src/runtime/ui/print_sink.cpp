@@ -80,6 +80,15 @@ int textRowOf(const ReportSheet& sheet, const CellRange& m) {
     return r;
 }
 
+// The column of a merged block that shows its text: the first one that prints, so a block that
+// begins in a hidden column (a title over a grid whose first column is left out) still shows.
+// 0 when no column of it prints.
+int textColOf(const ReportSheet& sheet, const CellRange& m) {
+    for (int c = m.col; c <= m.lastCol(); ++c)
+        if (sheet.columnWidth(c) > 0) return c;
+    return 0;
+}
+
 // The text a page shows of one row: printed columns only, a merge's text once.
 std::string rowLine(const ReportSheet& sheet, int row) {
     std::string line;
@@ -89,7 +98,7 @@ std::string rowLine(const ReportSheet& sheet, int row) {
         if (!first) line += '\t';
         first = false;
         auto m = sheet.mergeAt(row, c);
-        if (!m || (textRowOf(sheet, *m) == row && m->col == c)) {
+        if (!m || (textRowOf(sheet, *m) == row && textColOf(sheet, *m) == c)) {
             std::string t = m ? sheet.text(m->row, m->col) : sheet.text(row, c);
             // Keep one line per row in the dump: breaks inside a cell become " / ".
             std::string flat;
@@ -362,7 +371,7 @@ void paintPage(QPainter& p, const ReportSheet& sheet, const SheetLayout& l, size
                 // A merged block is one cell showing its first cell. A block cut by a
                 // page break shows that text only on the page where the block begins
                 // (its first visible row); a block in the fixed rows does so on every page.
-                if (c != m->col) continue;
+                if (c != textColOf(sheet, *m)) continue;
                 auto runs = rowRuns(g, m->row, m->lastRow());
                 auto own = std::find_if(runs.begin(), runs.end(), [&](auto run) { return g.order[run.first] == r; });
                 if (own == runs.end()) continue;

@@ -62,7 +62,7 @@ public:
 struct RecordedPage {
     std::string title;         // sheets: the title printed above the table, "" without one
     // Sheets: one line per printed row, cells joined by '\t' (merged cells show
-    // their text once, in the first column of the merge). Receipts: one line per
+    // their text once, in the first printed column of the merge). Receipts: one line per
     // operation, "text\tx\ty\tbold\ttext", "line\tx1\ty1\tx2\ty2".
     std::vector<std::string> lines;
 };

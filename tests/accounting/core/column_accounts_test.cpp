@@ -81,6 +81,44 @@ TEST_F(ColumnAccountTest, FirstSaveBuildsBothTablesAndDropsTheAllocationSchemes)
     EXPECT_EQ(schemes[0].at(kFirstLevel), "营业成本");
 }
 
+// The schemes share an amount over the account's columns by name: a save of the same columns (in
+// any order) keeps them; a column added or gone drops them, and the question is due first.
+TEST_F(ColumnAccountTest, SchemesStayWhileTheColumnsStayAndGoWithAChange) {
+    const auto schemesOf = [&](const std::string& account) {
+        int n = 0;
+        for (const auto& row : records(accounting::allocationSchemeTable())) n += row.at(kFirstLevel) == account;
+        return n;
+    };
+    add(accounting::allocationSchemeTable(), {{kFirstLevel, "管理费用"}});
+    // Before the first build every column is new.
+    EXPECT_TRUE(accounting::multiColumnSaveDropsSchemes(module(), "管理费用", {"工资", "房租"}));
+    ASSERT_TRUE(accounting::createMultiColumnAccount(module(), "管理费用", {"工资", "房租"}, "真").ok);
+    EXPECT_EQ(schemesOf("管理费用"), 0);
+
+    for (int i = 0; i < 9; ++i) add(accounting::allocationSchemeTable(), {{kFirstLevel, "管理费用"}});
+    add(accounting::allocationSchemeTable(), {{kFirstLevel, "营业成本"}});
+    const struct {
+        const char* what;
+        std::vector<std::string> columns;
+        bool drops;
+    } cases[] = {
+        {"the same columns", {"工资", "房租"}, false},
+        {"another order, an empty item", {"房租", "", "工资"}, false},
+        {"a column added", {"工资", "房租", "水电"}, true},
+        {"a column gone", {"工资"}, true},
+        {"a column renamed", {"工资", "租金"}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accounting::multiColumnSaveDropsSchemes(module(), "管理费用", c.columns), c.drops) << c.what;
+    // An account without schemes loses none, whatever its columns.
+    EXPECT_FALSE(accounting::multiColumnSaveDropsSchemes(module(), "财务费用", {"利息"}));
+
+    ASSERT_TRUE(accounting::createMultiColumnAccount(module(), "管理费用", {"房租", "工资"}, "真").ok);
+    EXPECT_EQ(schemesOf("管理费用"), 9);
+    ASSERT_TRUE(accounting::createMultiColumnAccount(module(), "管理费用", {"房租", "工资", "水电"}, "真").ok);
+    EXPECT_EQ(schemesOf("管理费用"), 0);
+    EXPECT_EQ(schemesOf("营业成本"), 1);
+}
+
 TEST_F(ColumnAccountTest, RebuildKeepsEveryRowsAmountsUnderTheirColumnNames) {
     ASSERT_TRUE(accounting::createMultiColumnAccount(module(), "管理费用", {"工资", "房租", "水电"}, "真").ok);
     add(rowsPath("管理费用"), {{"年", "2025"}, {"摘要", "一月"}, {"工资", "100"}, {"房租", "20"}, {"水电", "3"}});

@@ -277,6 +277,18 @@ TEST_F(DetailLedgerWindowsTest, MultiColumnLedgerFillsTheLinesColumnAndStopsAnEm
     EXPECT_EQ(column(grid, 11), (std::vector<std::string>{"", "", "", ""}));
     EXPECT_EQ(column(grid, 5), (std::vector<std::string>{"800", "9", "809", "809"}));
     EXPECT_EQ(grid->columnWidth(0), 0);
+
+    // The year column is hidden; the title and the year and unit line over it still print.
+    rt::printSinkForTests().clear();
+    multi_->printMultiColumnLedger();
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    ASSERT_NE(job, nullptr);
+    ASSERT_FALSE(job->pages.empty());
+    const std::vector<std::string>& lines = job->pages[0].lines;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), "管理费用多栏明细账");
+    EXPECT_EQ(lines[1].substr(0, lines[1].find('\t')), "核算年度：" + std::to_string(thisYear()) + "年");
+    EXPECT_NE(lines[1].find("\t核算单位：本店"), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -108,6 +108,47 @@ TEST_F(SetupPagesTest, MultiColumnAccountIsBuiltFromTheListedColumns) {
     EXPECT_EQ(list->current(), 0);
 }
 
+// 保存 of unchanged columns keeps the account's allocation schemes without a question; changed
+// columns ask first: 否 saves nothing, 是 saves and removes the schemes.
+TEST_F(SetupPagesTest, MultiColumnSaveAsksBeforeChangedColumnsDropTheSchemes) {
+    addColumn("管理费用", "工资");
+    addColumn("管理费用", "房租");
+    ASSERT_TRUE(accounting::createMultiColumnAccount(module(), "管理费用", {"工资", "房租"}, "真").ok);
+    for (int i = 0; i < 9; ++i) add(accounting::allocationSchemeTable(), {{accounting::kFirstLevel, "管理费用"}});
+    const std::string rows = accounting::ledgerRowsPath(module().ctx.acctFolder, "管理费用");
+    openWindow();
+    selectAccount("管理费用");
+    click("单选框1");
+    auto* list = find<rt::ListBox>("多栏列表框");
+    ASSERT_EQ(list->items(), (std::vector<std::string>{"工资", "房租"}));
+    {
+        rt::DialogScript script;
+        click("按钮3");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"管理费用账户创建成功"});
+    }
+    EXPECT_EQ(records(accounting::allocationSchemeTable()).size(), 9u);
+
+    type("编辑框2", "水电");
+    click("按钮2");
+    const std::string question = accounting::columnSchemesQuestion("管理费用");
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kNo, "分配方案");
+        click("按钮3");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{question});
+    }
+    EXPECT_EQ(records(accounting::allocationSchemeTable()).size(), 9u);
+    EXPECT_EQ(fieldNames(rows).size(), 12u);  // the tables not rebuilt
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, "分配方案");
+        click("按钮3");
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{question, "管理费用账户创建成功"}));
+    }
+    EXPECT_TRUE(records(accounting::allocationSchemeTable()).empty());
+    EXPECT_EQ(fieldNames(rows).size(), 13u);
+}
+
 TEST_F(SetupPagesTest, FirstLevelOpeningAmountsAreEnteredRowByRow) {
     openWindow();
     showPage(1);

@@ -106,18 +106,48 @@ TEST_F(StockPosting, SalesMoveTheCostAndPurchasesTheAmountOfPlainGoods) {
     EXPECT_EQ(field("P1", "合计金额"), "108.5");
 }
 
+// A sale line of one cell (row, col) of a goods kept per colour and size.
+static BillLine matrixLine(const std::string& code, const std::string& quantity, const std::string& cost,
+                           const std::string& flags, const std::string& rowTitles, const std::string& columnTitles,
+                           const std::string& row, const std::string& col) {
+    BillLine l = plainLine(code, quantity, cost, "");
+    l[bills::kColFlags] = flags;
+    l[bills::kColRowTitle] = rowTitles;
+    l[bills::kColColumnTitle] = columnTitles;
+    l[bills::kColMatrixRow] = row;
+    l[bills::kColMatrixCol] = col;
+    return l;
+}
+
 TEST_F(StockPosting, AMatrixSaleChangesOneCellAndItsSums) {
-    PostingBill b = bill(kRetail, {plainLine("M1", "2", "10", "")});
-    BillLine& l = b.lines[0];
-    l[bills::kColFlags] = "1|0|0";
-    l[bills::kColRowTitle] = "红!蓝";
-    l[bills::kColColumnTitle] = "S!M!L";
-    l[bills::kColMatrixRow] = "2";
-    l[bills::kColMatrixCol] = "3";
-    ASSERT_TRUE(post(b).ok);
+    ASSERT_TRUE(post(bill(kRetail, {matrixLine("M1", "2", "10", "1|0|0", "红!蓝", "S!M!L", "2", "3")})).ok);
     EXPECT_EQ(field("M1", "K401数量"), "1!2!3!6&4!5!4!13&5!7!7!19");
     EXPECT_EQ(field("M1", "合计数量"), "1!2!3!6&4!5!4!13&5!7!7!19");
     EXPECT_EQ(field("M1", "K401金额"), "40");  // amounts are plain while flag 3 is "0"
+}
+
+// A goods of colours with one plain amount, stock 2 / 3 / 1 worth 60: the data repair keeps that
+// amount a plain total, so a sale of one at the average cost of 10 leaves 50 for the 5 left.
+TEST_F(StockPosting, ARepairedGoodsWithAPlainAmountSellsFromItsPlainTotal) {
+    ASSERT_TRUE(db.open(path, "pw"));
+    add({{"商品编号", "R1"}, {"扩展方式", "1|0|0|0|0|0|0|0"}, {"表头", "红!蓝!黄&F"}, {"K401数量", "2!2&3!3&1!1&6!6"},
+         {"K401金额", "60"}, {"合计数量", "2!2&3!3&1!1&6!6"}, {"合计金额", "60"}});
+    {
+        rt::TableBatch batch = db.batch();
+        const goods::GoodsTableRepair repaired = goods::repairGoodsTable(batch, db, {{401, "一库", ""}, {402, "二库", ""}});
+        ASSERT_TRUE(repaired.result.ok) << repaired.result.message();
+        for (const std::string& line : repaired.errorLines)  // nothing of R1 needed changing
+            EXPECT_EQ(line.find("商品编号：R1 "), std::string::npos) << line;
+        ASSERT_TRUE(batch.commit());
+    }
+    db.closeAll();
+    EXPECT_EQ(field("R1", "合计金额"), "60");
+    EXPECT_EQ(field("R1", "K401金额"), "60");
+
+    ASSERT_TRUE(post(bill(kRetail, {matrixLine("R1", "1", "10", "1|0|0|0|0|0|0|0", "红!蓝!黄", "F", "1", "1")})).ok);
+    EXPECT_EQ(field("R1", "合计数量"), "1!1&3!3&1!1&5!5");
+    EXPECT_EQ(field("R1", "合计金额"), "50");
+    EXPECT_EQ(field("R1", "K401金额"), "50");
 }
 
 TEST_F(StockPosting, ATransferMovesBetweenWarehousesAndKeepsTheTotals) {

@@ -1,6 +1,8 @@
 // The business add-on statistics window, driven by its controls over kept sales of two years.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -158,6 +160,11 @@ TEST_F(AddOnStatsWindowTest, PrintingPreviewsTheRunUnderItsTitleAndPeriod) {
     const std::string all = rt::printSinkForTests().dump();
     EXPECT_NE(all.find("统计时间：2026年12月1日--2027年1月31日"), std::string::npos) << all;
     EXPECT_NE(all.find("衬衫"), std::string::npos) << all;
+    // The link's title row is one merged cell: its name prints once.
+    ASSERT_FALSE(job->pages.empty());
+    const std::vector<std::string>& lines = job->pages[0].lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "A\t\t"), lines.end()) << all;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "A\tA\tA"), lines.end()) << all;
 }
 
 TEST_F(AddOnStatsWindowTest, AWrongPeriodOrNoMethodIsRefusedAndPrintingBeforeARunHasNothing) {

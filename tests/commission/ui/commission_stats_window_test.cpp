@@ -1,6 +1,8 @@
 // The commission statistics windows, driven by their controls over kept sales lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -17,6 +19,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/print_sink.h"
 #include "runtime/ui/timer.h"
 #include "support/table_fixture.h"
 #include "support/ui_drive.h"
@@ -27,6 +30,18 @@ namespace {
 void chooseEntry(rt::ComboBox& box, int index) {
     box.setCurrent(index);
     emit box.activated(index);
+}
+
+// The lines of the first page the window's 打印 records; none when it recorded no page.
+std::vector<std::string> printedLines(commission::CommissionStatsWindow& w) {
+    rt::printSinkForTests().clear();
+    EXPECT_TRUE(w.print());
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    if (!job || job->pages.empty()) {
+        ADD_FAILURE() << "no page printed";
+        return {};
+    }
+    return job->pages[0].lines;
 }
 
 class CommissionStatsWindows : public KeptSalesFixture {
@@ -92,6 +107,10 @@ TEST_F(CommissionStatsWindows, SalesTotalByPersonPaysTheTiersAndAnEmptiedTierGri
                                                {"B", "B", "B"},
                                                {"袜子", "2500", "25"},
                                                {"累计", "2500", "75"}}));
+        // Printed, a person's row is one cell with the name once.
+        const std::vector<std::string> lines = printedLines(w);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "A\t\t"), 1) << rt::printSinkForTests().dump();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "B\t\t"), 1);
     }
     ASSERT_TRUE(commission::saveSalesTiers(session, "tck", kPassword, {}).ok);
     commission::SalesTotalCommissionStatsWindow next(ctx);
@@ -160,6 +179,13 @@ TEST_F(CommissionStatsWindows, RegionGoodsSummaryByPersonGivesThreeRowsEachAndAG
     drive::click(&w, "统计");
     EXPECT_EQ(w.grid().fixedRows(), 2);
     EXPECT_EQ(w.grid().text(1, 3), "现收");
+
+    // Printed, each merge is one cell: the header over the three payment columns and the
+    // headers over both header rows show once.
+    const std::vector<std::string> lines = printedLines(w);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "单据编号\t销售单位\t销售金额\t收款情况\t\t\t提成金额"), lines.end())
+        << rt::printSinkForTests().dump();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "\t\t\t现收\t挂账\t赠送\t"), lines.end());
 }
 
 TEST_F(CommissionStatsWindows, TheStatisticsSlotsOpenTheWindowsOfTheScheme) {

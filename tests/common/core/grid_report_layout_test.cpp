@@ -182,4 +182,55 @@ TEST_F(GridReportLayout, SubtitlePartsSpanTheirColumns) {
     EXPECT_EQ(bare.rowHeights, (std::vector<int>{60, 60, 60, 60, 72, 60}));
 }
 
+// A merged range of the grid is one merged sheet cell with its text once, where the grid reads
+// the merge's text in every cell it spans.
+TEST_F(GridReportLayout, GridMergesPrintAsOneCellWithTheirTextOnce) {
+    struct Case {
+        const char* what;
+        SheetSpan merge;        // grid rows and columns from 0
+        int hiddenColumn;       // -1: none
+        SheetSpan sheetMerge;
+        std::string firstText;  // the sheet cell the merge starts at
+    };
+    const Case cases[] = {
+        {"a header over three columns", {0, 1, 1, 3}, -1, SheetSpan{5, 2, 1, 3}, "收款情况"},
+        {"a person row across the grid", {1, 0, 1, 5}, -1, SheetSpan{6, 1, 1, 5}, "收款情况"},
+        {"a header over two rows", {0, 0, 2, 1}, -1, SheetSpan{5, 1, 2, 1}, "收款情况"},
+        {"a merge from a hidden column", {1, 0, 1, 3}, 0, SheetSpan{6, 1, 1, 3}, "收款情况"},
+        {"a merge of a hidden column only", {1, 0, 2, 1}, 0, SheetSpan{6, 1, 2, 1}, ""},
+        {"a merge past the grid's end", {2, 3, 4, 9}, -1, SheetSpan{7, 4, 2, 2}, "收款情况"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridReportSource source = grid(5, 3);
+        if (c.hiddenColumn >= 0) source.widths[static_cast<size_t>(c.hiddenColumn)] = 0;
+        // The grid reads a merge's text in each cell it covers.
+        const SheetSpan& m = c.merge;
+        for (int r = m.row; r < std::min(m.row + m.rows, 4); ++r)
+            for (int col = m.col; col < std::min(m.col + m.cols, 5); ++col)
+                source.texts[static_cast<size_t>(r)][static_cast<size_t>(col)] = "收款情况";
+        source.merges = {m};
+        const GridReportSheet sheet = common::layoutGridReport(setup(), source, 1400, {});
+        std::vector<SheetSpan> gridMerges;
+        for (const SheetSpan& s : sheet.merges)
+            if (s.row >= 5) gridMerges.push_back(s);
+        EXPECT_EQ(gridMerges, std::vector<SheetSpan>{c.sheetMerge});
+        int shown = 0;
+        for (const auto& row : sheet.cells)
+            for (const std::string& text : row) shown += text == "收款情况";
+        EXPECT_EQ(shown, c.firstText.empty() ? 0 : 1);
+        const int firstRow = 5 + m.row, firstCol = 1 + m.col;
+        EXPECT_EQ(cell(sheet, firstRow, firstCol), c.firstText);
+    }
+    // With the serial column the merge moves one column right; "序" stays its own.
+    set("是否序号", "真");
+    GridReportSource source = grid(5, 1);
+    source.merges = {{1, 0, 1, 5}};
+    const GridReportSheet numbered = common::layoutGridReport(setup(), source, 1400, {});
+    EXPECT_EQ(numbered.merges.back(), (SheetSpan{6, 2, 1, 5}));
+    EXPECT_EQ(cell(numbered, 6, 1), "1");
+    EXPECT_EQ(cell(numbered, 6, 2), "1,0");
+    EXPECT_EQ(cell(numbered, 6, 3), "");
+}
+
 }  // namespace

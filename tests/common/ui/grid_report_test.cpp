@@ -134,4 +134,30 @@ TEST_F(GridReport, AHeaderOnlyGridSaysThereIsNothingAndKeepsTheSheet) {
     EXPECT_EQ(rt::waitCursorDepth(), 0);
 }
 
+// A grid whose first column is hidden still prints its title and sub-title line, which start in
+// that column; a merge of the grid prints its text once, from its first printed column.
+TEST_F(GridReport, AHiddenFirstColumnKeepsTheTitlesAndAMergePrintsOnce) {
+    grid.setColumnWidth(0, 0);
+    grid.setColumnWidth(1, 200);
+    grid.merge({2, 0, 1, 3});
+    grid.setText(2, 0, "合计");
+    common::GridReportRequest r = request();
+    r.layout = 2;
+    r.leftText = "核算年度：2026年";
+    r.rightText = "核算单位：本店";
+    r.leftBound = 2;
+    r.middleBound = 2;
+    r.rightBound = 3;
+    ASSERT_TRUE(common::printGridReport(r));
+    EXPECT_EQ(sheet.text(7, 1), "合计");
+    EXPECT_EQ(sheet.text(7, 2), "");
+    EXPECT_EQ(sheet.text(7, 3), "");
+    ASSERT_TRUE(common::showReportAsSectionSays(sheet, ini, kReportSection, "一级科目设置汇总表"));
+    const rt::RecordedJob* job = rt::printSinkForTests().lastJob();
+    ASSERT_NE(job, nullptr);
+    ASSERT_FALSE(job->pages.empty());
+    EXPECT_EQ(job->pages[0].lines, (std::vector<std::string>{"一级科目设置表\t", "核算年度：2026年\t核算单位：本店",
+                                                            "头1\t头2", "1-1\t1-2", "合计\t"}));
+}
+
 }  // namespace

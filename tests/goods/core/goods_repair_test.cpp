@@ -63,16 +63,60 @@ TEST(RepairGoodsRecord, BadHeaderIsClearedWithItemsOneToFiveAndListed) {
     }
 }
 
-TEST(RepairGoodsRecord, WarehouseRowTotalsAndTheTotalsAreRecomputed) {
+TEST(RepairGoodsRecord, WarehouseRowTotalsAndTheTotalsAreRecomputedAndListed) {
     GoodsRepairFields g = goodsOf("2|0|0|0|0|0|0|0", "红!蓝&S!M!L",
-                                  {{"1!2!3!9&4!5!6!0&5!7!9!21", "x"}, {"0!1!0!1&2!0!0!2&2!1!0!3", "1!1!1!3&0!0!0!0&1!1!1!3"}});
-    EXPECT_TRUE(repairGoodsRecord(g).empty());
+                                  {{"1!2!3!9&4!5!6!0&5!7!9!21", "30", true, true, "401"},
+                                   {"0!1!0!1&2!0!0!2&2!1!0!3", "12.5", true, true, "402"}});
+    g.totalAmount = "40";
+    // The first warehouse's row totals, the quantity total and the amount total changed.
+    EXPECT_EQ(repairGoodsRecord(g), (std::vector<std::string>{fieldChangedLine("K401数量", "1001", "衬衫"),
+                                                              fieldChangedLine("合计数量", "1001", "衬衫"),
+                                                              fieldChangedLine("合计金额", "1001", "衬衫")}));
+    EXPECT_EQ(fieldChangedLine("合计金额", "1001", "衬衫"), "合计金额错误    商品编号：1001    商品名称：衬衫    修复结果：成功");
     EXPECT_EQ(g.stock[0].quantity, "1!2!3!6&4!5!6!15&5!7!9!21");
     EXPECT_EQ(g.stock[1].quantity, "0!1!0!1&2!0!0!2&2!1!0!3");
     EXPECT_EQ(g.totalQuantity, "1!3!3!7&6!5!6!17&7!8!9!24");
-    // Item 2 is off: the amount matrices stay, and their sums are still taken.
-    EXPECT_EQ(g.stock[0].amount, "x");
-    EXPECT_EQ(g.totalAmount, "1!1!1!3&0!0!0!0&1!1!1!3");
+    // Item 2 is off: each warehouse keeps one plain amount and the total is their plain sum.
+    EXPECT_EQ(g.stock[0].amount, "30");
+    EXPECT_EQ(g.totalAmount, "42.5");
+    // Repaired once, nothing is left to change or list.
+    EXPECT_TRUE(repairGoodsRecord(g).empty());
+}
+
+// A goods of colours by sizes whose amount is one plain figure: the repair leaves that figure a
+// plain total its readers read as a number, never a matrix of it.
+TEST(RepairGoodsRecord, APlainAmountBesideAQuantityMatrixStaysAPlainTotal) {
+    struct Case {
+        const char* what;
+        const char* amountItem;
+        const char* storedTotal;
+        const char* total;
+        bool listed;
+    } cases[] = {
+        {"a sound plain total", "0", "60", "60", false},
+        {"written in another number form", "0", "60.00", "60.00", false},
+        {"item 2 \"2\" is plain to every reader", "2", "60", "60", false},
+        {"a total an earlier run made a matrix", "0", "60!0!0&0!0!0&0!0!0", "60", true},
+        {"a total that is wrong", "0", "75", "60", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoodsRepairFields g = goodsOf(std::string("2|") + c.amountItem + "|0|0|0|0|0|0", "红!蓝&S!M",
+                                      {{"2!3!5&1!0!1&3!3!6", "60", true, true, "401"}});
+        g.totalQuantity = "2!3!5&1!0!1&3!3!6";
+        g.totalAmount = c.storedTotal;
+        const auto lines = repairGoodsRecord(g);
+        EXPECT_EQ(g.stock[0].amount, "60");
+        EXPECT_EQ(g.totalAmount, c.total);
+        EXPECT_EQ(g.totalQuantity, "2!3!5&1!0!1&3!3!6");
+        EXPECT_EQ(lines, c.listed ? std::vector<std::string>{fieldChangedLine("合计金额", "1001", "衬衫")}
+                                  : std::vector<std::string>{});
+    }
+    // Per cell (item 2 "1") the amounts are matrices and their total the cell sums.
+    GoodsRepairFields cells = goodsOf("2|1|0|0|0|0|0|0", "红!蓝&S!M", {{"2!3!5&1!0!1&3!3!6", "20!30!50&10!0!10&30!30!60"}});
+    cells.totalAmount = "60";
+    repairGoodsRecord(cells);
+    EXPECT_EQ(cells.totalAmount, "20!30!50&10!0!10&30!30!60");
 }
 
 TEST(RepairGoodsRecord, MatricesAreCutToTheHeaderButManagedTextsKeepEveryCell) {
@@ -123,8 +167,11 @@ TEST_F(RepairGoodsTable, RepairsEveryRecordOnlyWhenTheCallersBatchCommits) {
     GoodsTableRepair out = repairInBatch(false, &steps);
     ASSERT_TRUE(out.result.ok) << out.result.message();
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
-    ASSERT_EQ(out.errorLines.size(), 1u);
-    EXPECT_EQ(out.errorLines[0], flagErrorLine("B2", "帽"));
+    // A1's row totals and quantity total change, and are listed with B2's bad flag.
+    EXPECT_EQ(out.errorLines, (std::vector<std::string>{fieldChangedLine("K401数量", "A1", "衬衫"),
+                                                        fieldChangedLine("K402数量", "A1", "衬衫"),
+                                                        fieldChangedLine("合计数量", "A1", "衬衫"),
+                                                        flagErrorLine("B2", "帽")}));
     EXPECT_EQ(records(goodsPath())[0].at(stockQuantityField("401")), "1!9&2!0");
 
     out = repairInBatch(true);

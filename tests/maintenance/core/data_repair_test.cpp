@@ -65,8 +65,11 @@ TEST_F(DataRepairTables, RepairsEveryGoodsAfterCopyingBothTablesAndLogsTheErrors
     ASSERT_TRUE(out.result.ok) << out.result.message();
     EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
 
-    ASSERT_EQ(out.errorLines.size(), 3u);
+    // A1's three bad flag items; B2's first warehouse and its quantity total, whose figures change.
+    ASSERT_EQ(out.errorLines.size(), 5u);
     EXPECT_EQ(out.errorLines[0], "扩展方式错误    商品编号：A1    商品名称：品A1    修复结果：成功");
+    EXPECT_EQ(out.errorLines[3], "K401数量错误    商品编号：B2    商品名称：品B2    修复结果：成功");
+    EXPECT_EQ(out.errorLines[4], "合计数量错误    商品编号：B2    商品名称：品B2    修复结果：成功");
     const auto rows = goodsRows();
     EXPECT_EQ(rows[0].at(goods::kGoodsFlags), "0|0|0|0|0|0|0|0");
     EXPECT_EQ(rows[1].at("K401数量"), "1!2!3!6&4!5!6!15&5!7!9!21");

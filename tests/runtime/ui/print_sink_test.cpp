@@ -155,6 +155,40 @@ TEST(PrintSinkPaint, BorderMasksDrawTheirLinesAndMergesPrintAsOneCell) {
     EXPECT_TRUE(dark(img, 250, 300));
 }
 
+// A merged block whose first column is hidden (a report over a grid that leaves its first column
+// out) shows its text once, from its first printed column: on the recorded page and in the PDF.
+TEST(PrintSinkMerges, ABlockStartingInAHiddenColumnShowsItsTextAtItsFirstPrintedColumn) {
+    ReportSheet s;
+    s.setSize(3, 4);
+    s.setColumnWidths(1, 4, 300);
+    s.setColumnWidth(1, 0);
+    s.setText(1, 1, "管理费用多栏明细账");
+    s.merge({1, 1, 1, 4});
+    s.setText(2, 1, "核算年度：2026年");
+    s.merge({2, 1, 1, 3});
+    s.setText(2, 4, "核算单位：本店");
+    s.setText(3, 1, "2026");
+    s.setText(3, 2, "Jan");
+    s.setText(3, 3, "Pay");
+    s.setText(3, 4, "800");
+
+    rt::RecorderSink recorder;
+    ASSERT_TRUE(recorder.printSheet(s, 1, "ledger"));
+    ASSERT_EQ(recorder.jobs().size(), 1u);
+    ASSERT_FALSE(recorder.jobs()[0].pages.empty());
+    EXPECT_EQ(recorder.jobs()[0].pages[0].lines,
+              (std::vector<std::string>{"管理费用多栏明细账\t\t", "核算年度：2026年\t\t核算单位：本店", "Jan\tPay\t800"}));
+
+    testsupport::TempDir dir;
+    const std::string pdf = dir.file("ledger.pdf");
+    ASSERT_TRUE(rt::PdfSink(pdf).printSheet(s, 1, "ledger"));
+    const QString text = runTool("pdftotext", {QString::fromStdString(pdf), "-"});
+    EXPECT_EQ(text.count("管理费用多栏明细账"), 1) << text.toStdString();
+    EXPECT_EQ(text.count("核算年度：2026年"), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("核算单位：本店")) << text.toStdString();
+    EXPECT_FALSE(text.contains("2026\n")) << text.toStdString();   // the hidden year cell
+}
+
 TEST(PrintSinkDefault, TestModeRecordsAndAnInstalledSinkTakesOver) {
     ASSERT_TRUE(rt::testMode());
     ReportSheet s;
