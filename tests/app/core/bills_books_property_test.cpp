@@ -26,7 +26,7 @@ namespace {
 
 using namespace shop;
 
-constexpr int kSteps = 44;
+constexpr int kSteps = 36;
 
 // A stock cell: goods, warehouse code, matrix row and column (1, 1 for plain goods).
 using StockCell = std::tuple<std::string, std::string, int, int>;
@@ -210,7 +210,23 @@ protected:
         }
     }
 
+    // An executed order settled: a customer order picked from 期内 or 过期 as the wholesale it
+    // becomes, a purchase order accepted by the warehouse or taken in directly.
+    void settleOrder(BillDocument d, int month, int day) {
+        d.date = {kYear, month, day, 0, 0, 0};
+        if (d.type == bills::kCustomerOrder) {
+            d.type = bills::executedBillType(d.type);
+            partyOf(d, d.party.code);
+        } else {
+            d.type = below(2) ? bills::kStockIn : bills::executedBillType(d.type);
+            d.group = d.type == bills::kStockIn ? 3 : 2;
+        }
+        if (d.deposit != 0) ++depositsSettled_;
+        postBill(d);
+    }
+
     std::mt19937 random_;
+    int depositsSettled_ = 0;
     std::map<StockCell, double> stock_;
     std::map<std::string, Fen> openingValue_;
     std::vector<std::string> posted_;
@@ -233,7 +249,8 @@ TEST_F(BillsHoldToTheBooks, EveryBillOfARandomRunKeepsTheBooksStockAndPartnersIn
         const std::string number = "B" + std::to_string(2600 + month) + std::to_string(100 + step);
         std::string what = "step " + std::to_string(step) + " " + std::to_string(month) + "/" + std::to_string(day);
 
-        static const int kKinds[] = {1, 2, 4, 5, 8, 9, 10, 11, 12, 3, 6, 0, -1};
+        // -1 settles an executed order, 0 is a receipt or payment document.
+        static const int kKinds[] = {1, 2, 4, 5, 8, 9, 10, 11, 12, 3, 6, 3, 6, 0, -1, -1};
         int kind = kKinds[below(static_cast<int>(std::size(kKinds)))];
         if (kind == -1 && orders.empty()) kind = 2;
         if (kind == 0) {
@@ -244,20 +261,11 @@ TEST_F(BillsHoldToTheBooks, EveryBillOfARandomRunKeepsTheBooksStockAndPartnersIn
                 receipt ? vouchers::FinanceDocType::CustomerReceipt : vouchers::FinanceDocType::SupplierPayment,
                 receipt ? kWholesaler : kSupplier, std::to_string(1 + below(30)), day, month));
         } else if (kind == -1) {
-            // An executed order settled: a customer order picked from 期内 or 过期, a purchase order
-            // accepted by the warehouse or taken in directly.
-            BillDocument d = orders[static_cast<size_t>(below(static_cast<int>(orders.size())))];
-            std::erase_if(orders, [&](const BillDocument& o) { return o.number == d.number; });
+            const size_t pick = static_cast<size_t>(below(static_cast<int>(orders.size())));
+            const BillDocument d = orders[pick];
+            orders.erase(orders.begin() + static_cast<std::ptrdiff_t>(pick));
             what += " settles " + d.number + " deposit " + common::fenText(d.deposit);
-            d.date = {kYear, month, day, 0, 0, 0};
-            if (d.type == bills::kCustomerOrder) {
-                d.type = bills::executedBillType(d.type);
-                partyOf(d, d.party.code);
-            } else {
-                d.type = below(2) ? bills::kStockIn : bills::executedBillType(d.type);
-                d.group = d.type == bills::kStockIn ? 3 : 2;
-            }
-            ASSERT_NO_FATAL_FAILURE(postBill(d));
+            ASSERT_NO_FATAL_FAILURE(settleOrder(d, month, day));
         } else if (kind == bills::kCustomerOrder || kind == bills::kPurchaseOrder) {
             BillDocument d = randomBill(kind, number, month, day);
             // The expiry before the bill date lists it in 过期, after it in 期内.
@@ -287,6 +295,14 @@ TEST_F(BillsHoldToTheBooks, EveryBillOfARandomRunKeepsTheBooksStockAndPartnersIn
         checkBooks(month, what);
         if (HasFailure()) return;
     }
+    // What is still waiting is settled on the last day.
+    for (const BillDocument& d : orders) {
+        ASSERT_NO_FATAL_FAILURE(settleOrder(d, kMonth + 1, 10));
+        checkBooks(kMonth + 1, "last day, settles " + d.number + " deposit " + common::fenText(d.deposit));
+        if (HasFailure()) return;
+    }
+    // The run walks the deposit's road often enough to matter.
+    EXPECT_GE(depositsSettled_, 5);
 }
 
 }  // namespace
