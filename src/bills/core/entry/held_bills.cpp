@@ -188,10 +188,10 @@ common::ReconciliationRecord depositRow(const std::string& number, const HeldBil
 
 namespace {
 
-// Opens the members a deposit write takes (those not open yet), runs `write` in one transaction
-// over them and closes what it opened. False when a member cannot be opened, the transaction
-// does not start, `write` fails or the commit does.
-bool inDepositTransaction(BillModule& m, const std::vector<std::string>& members, const std::function<bool()>& write) {
+// Opens the members (those not open yet: the transaction may not open a table), runs `write` in
+// one transaction over them and closes what it opened. False when a member cannot be opened, the
+// transaction does not start, `write` fails or the commit does; then nothing has changed.
+bool inOneTransaction(BillModule& m, const std::vector<std::string>& members, const std::function<bool()>& write) {
     rt::TableSession& s = m.session;
     const std::string& pw = m.context.billDbPassword;
     std::vector<std::string> opened;
@@ -245,7 +245,7 @@ RuleResult updateDepositRecord(BillModule& module, const std::string& number, co
         return ready;
     }
     const common::ReconciliationRecord row = depositRow(number, header);
-    const bool ok = inDepositTransaction(module, {reconcilePath, posting::depositVoucherStore(acct)}, [&] {
+    const bool ok = inOneTransaction(module, {reconcilePath, posting::depositVoucherStore(acct)}, [&] {
         const common::Fen before = posting::bookedDeposit(store.list(ofBill));
         const bool written = found > 0 ? store.replaceWhere(ofBill, row) >= 0 : store.append(row);
         return written &&
@@ -263,7 +263,7 @@ RuleResult deleteBill(BillModule& module, const std::string& number) {
     const std::string heldPath = module.state.heldBillTablePath;
     const bool order = isOrderType(module.state.currentBillType);
     const std::string reconcilePath = order ? reconcilePathFor(module, module.state.currentBillType) : std::string();
-    bool withDeposit = order && rt::exists(reconcilePath);
+    const bool withDeposit = order && rt::exists(reconcilePath);
     module.state.billOperationOk = 0;
     const RuleResult failed = RuleResult::failure(kProcessFailedMessage, NoticeIcon::Error);
     // The deposit its rows booked goes back out of the books with them.
@@ -279,38 +279,17 @@ RuleResult deleteBill(BillModule& module, const std::string& number) {
         if (const RuleResult ready = posting::prepareDepositBooking(s, acct, pw, module.state.currentBillType); !ready)
             return ready;
 
-    std::vector<std::string> opened;
-    auto openMember = [&](const std::string& path) {
-        if (s.isOpen(path)) return true;
-        if (!s.open(path, pw)) return false;
-        opened.push_back(path);
-        return true;
-    };
-    auto closeOpened = [&] {
-        for (const auto& p : opened) s.close(p);
-    };
     const std::string voucherStore = posting::depositVoucherStore(acct);
-    if (!openMember(heldPath) || (withDeposit && !openMember(reconcilePath)) ||
-        (booked != 0 && !openMember(voucherStore))) {
-        closeOpened();
-        return failed;
-    }
     std::vector<std::string> members{heldPath};
     if (withDeposit) members.push_back(reconcilePath);
     if (booked != 0) members.push_back(voucherStore);
-    bool ok = false;
-    {
-        rt::TableTransaction tx = s.transaction(members, pw);
-        if (tx.active()) {
-            auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
-            ok = !withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack());
-            const std::string party = depositRows.empty() ? std::string() : depositRows.front().partner;
-            ok = ok && posting::bookDepositChange(s, acct, pw, depositChange(module, number, party, -booked)).ok;
-            ok = ok && s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 && s.pack();
-            ok = ok && tx.commit();
-        }
-    }
-    closeOpened();
+    const bool ok = inOneTransaction(module, members, [&] {
+        auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
+        const std::string party = depositRows.empty() ? std::string() : depositRows.front().partner;
+        return (!withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack())) &&
+               posting::bookDepositChange(s, acct, pw, depositChange(module, number, party, -booked)).ok &&
+               s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 && s.pack();
+    });
     if (!ok) return failed;
     module.state.billOperationOk = 1;
     RuleResult r;
