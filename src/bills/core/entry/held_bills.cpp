@@ -186,11 +186,6 @@ common::ReconciliationRecord depositRow(const std::string& number, const HeldBil
     return r;
 }
 
-namespace {
-
-// Opens the members (those not open yet: the transaction may not open a table), runs `write` in
-// one transaction over them and closes what it opened. False when a member cannot be opened, the
-// transaction does not start, `write` fails or the commit does; then nothing has changed.
 bool inOneTransaction(BillModule& m, const std::vector<std::string>& members, const std::function<bool()>& write) {
     rt::TableSession& s = m.session;
     const std::string& pw = m.context.billDbPassword;
@@ -211,6 +206,8 @@ bool inOneTransaction(BillModule& m, const std::vector<std::string>& members, co
     for (const auto& p : opened) s.close(p);
     return ok;
 }
+
+namespace {
 
 // What a later change of an executed order's deposit books: the difference to what its rows
 // booked, on the day it is made.

@@ -72,48 +72,33 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
         members.push_back(change.reconcilePath);
         members.push_back(posting::depositVoucherStore(acct));
     }
-    // The members are opened before the transaction, which may neither open nor create a table.
-    std::vector<std::string> opened;
-    bool ok = true;
-    for (const auto& p : members) {
-        if (s.isOpen(p)) continue;
-        if (!s.open(p, pw)) {
-            ok = false;
-            break;
-        }
-        opened.push_back(p);
-    }
     std::optional<HeldBillRecord> stored;
-    if (ok) {
-        rt::TableTransaction tx = s.transaction(members, pw);
-        if (tx.active()) {
-            common::TableStore<HeldBillRecord> held(s, heldPath, pw);
-            auto record = held.find(numberIs(change.number));
-            if (record) {
-                record->state = static_cast<int>(change.state);
-                record->deposit = change.deposit;
-                if (!change.reason.empty()) record->opinion = change.reason;
-                bool written = held.replaceWhere(numberIs(change.number), *record) >= 1;
-                if (written && withDeposit) {
-                    common::TableStore<common::ReconciliationRecord> rows(s, change.reconcilePath, pw);
-                    auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == change.number; };
-                    const std::vector<common::ReconciliationRecord> before = rows.list(ofBill);
-                    // The order's one deposit row: rewritten when an earlier save left it, else added.
-                    written = !before.empty() ? rows.replaceWhere(ofBill, *change.depositRow) >= 1
-                                              : rows.lastError().empty() && rows.append(*change.depositRow);
-                    if (written) {
-                        const posting::DepositBooking booking{
-                            change.orderType, change.number, change.depositRow->partner,
-                            common::toFen(change.depositRow->cash) - posting::bookedDeposit(before), change.depositRow->date,
-                            module.context.billOperator};
-                        written = posting::bookDepositChange(s, acct, pw, booking).ok;
-                    }
-                }
-                if (written && tx.commit()) stored = std::move(record);
-            }
+    const bool ok = inOneTransaction(module, members, [&] {
+        common::TableStore<HeldBillRecord> held(s, heldPath, pw);
+        auto record = held.find(numberIs(change.number));
+        if (!record) return false;
+        record->state = static_cast<int>(change.state);
+        record->deposit = change.deposit;
+        if (!change.reason.empty()) record->opinion = change.reason;
+        if (held.replaceWhere(numberIs(change.number), *record) < 1) return false;
+        if (withDeposit) {
+            common::TableStore<common::ReconciliationRecord> rows(s, change.reconcilePath, pw);
+            auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == change.number; };
+            const std::vector<common::ReconciliationRecord> before = rows.list(ofBill);
+            // The order's one deposit row: rewritten when an earlier save left it, else added.
+            const bool written = !before.empty() ? rows.replaceWhere(ofBill, *change.depositRow) >= 1
+                                                 : rows.lastError().empty() && rows.append(*change.depositRow);
+            if (!written) return false;
+            const posting::DepositBooking booking{
+                change.orderType, change.number, change.depositRow->partner,
+                common::toFen(change.depositRow->cash) - posting::bookedDeposit(before), change.depositRow->date,
+                module.context.billOperator};
+            if (!posting::bookDepositChange(s, acct, pw, booking).ok) return false;
         }
-    }
-    for (const auto& p : opened) s.close(p);
+        stored = std::move(record);
+        return true;
+    });
+    if (!ok) stored.reset();
     if (stored) module.state.billOperationOk = 1;
     return stored;
 }
