@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "accounting/accounting.h"
 #include "bills/bills.h"
 #include "common/core/reconciliation.h"
 #include "common/core/table_def.h"
@@ -65,6 +67,41 @@ inline ::testing::AssertionResult makeTables(rt::TableSession& session,
         session.close(path);
     }
     return ::testing::AssertionSuccess();
+}
+
+// The books of the shop's accounting unit that an order's deposit is booked in: the chart with
+// `accounts` (其他应付款 on the credit side, the others on the debit side) and an empty voucher
+// store, in the unit folder of billShopContext.
+inline ::testing::AssertionResult makeDepositBooks(rt::TableSession& session,
+                                                   const std::vector<std::string>& accounts = {"现金", "其他应收款",
+                                                                                               "其他应付款"},
+                                                   const std::string& password = "") {
+    const std::string folder = billShopContext().accountingFolder;
+    rt::createFolder(folder);
+    const common::TableDef chartDef = accounting::firstLevelAccountTable();
+    const common::TableDef storeDef = accounting::voucherLineTable();
+    for (const common::TableDef* t : {&chartDef, &storeDef}) {
+        const std::string path = t->pathIn(folder);
+        if (!session.createTable(path, t->fields) ||
+            (!password.empty() && !(session.open(path, "") && session.setPassword(password))))
+            return ::testing::AssertionFailure() << path << ": " << session.lastError();
+        session.close(path);
+    }
+    common::TableStore<accounting::FirstLevelAccount> chart(session, chartDef.pathIn(folder), password);
+    for (const std::string& a : accounts)
+        if (!chart.append({a, a == "其他应付款" ? accounting::kCreditSide : accounting::kDebitSide, "k"}))
+            return ::testing::AssertionFailure() << a << ": " << chart.lastError();
+    return ::testing::AssertionSuccess();
+}
+
+// The voucher lines of those books as (account, detail, debit, credit), in store order.
+using BookedLine = std::tuple<std::string, std::string, double, double>;
+inline std::vector<BookedLine> bookedLines(rt::TableSession& session, const std::string& password = "") {
+    common::TableStore<accounting::VoucherLine> store(
+        session, accounting::voucherLineTable().pathIn(billShopContext().accountingFolder), password);
+    std::vector<BookedLine> out;
+    for (const auto& l : store.list()) out.emplace_back(l.firstLevel, l.detail, l.debit, l.credit);
+    return out;
 }
 
 // The shop a bill window opens on, made under the current data root: its folders, its tables and

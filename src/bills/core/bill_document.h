@@ -36,6 +36,7 @@ struct CheckoutAmounts {
     common::Fen card = 0;        // 储卡金额
     common::Fen points = 0;      // 积分金额
     common::Fen gift = 0;        // 赠送金额
+    common::Fen deposit = 0;     // 定金抵扣: the part an order's deposit, booked at its execution, pays
     std::string reconcileNote;   // the partner hint printed with the bill
 };
 

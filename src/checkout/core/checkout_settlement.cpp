@@ -28,10 +28,9 @@ CheckoutInputs checkoutInputsOf(const bills::BillDocument& bill, Fen giftLimit) 
 common::RuleResult settlementAmounts(const SettlementFields& fields, Fen total, const std::string& note,
                                      bills::CheckoutAmounts& amounts) {
     bills::CheckoutAmounts a;
-    Fen deposit = 0;
     const std::pair<const std::string*, Fen*> parts[] = {{&fields.points, &a.points}, {&fields.card, &a.card},
                                                          {&fields.credit, &a.credit}, {&fields.gift, &a.gift},
-                                                         {&fields.deposit, &deposit}, {&fields.cash, &a.cash}};
+                                                         {&fields.deposit, &a.deposit}, {&fields.cash, &a.cash}};
     const char* const boxes[] = {"积分支付", "储卡支付", "挂账金额", "赠送金额", "定金抵扣", "现收金额"};
     for (size_t i = 0; i < std::size(parts); ++i) {
         const common::MoneyReading read = common::readMoneyBox(*parts[i].first, boxes[i]);
@@ -39,7 +38,7 @@ common::RuleResult settlementAmounts(const SettlementFields& fields, Fen total, 
         *parts[i].second = *read.fen;
     }
     // Parts that do not cover the total exactly would book money never taken, or taken twice.
-    if (a.points + a.card + a.credit + a.gift + a.cash + deposit != total)
+    if (a.points + a.card + a.credit + a.gift + a.cash + a.deposit != total)
         return common::RuleResult::failure(kPartsDoNotAddUp, common::NoticeIcon::Warning);
     a.receivable = total;
     a.reconcileNote = note;

@@ -24,7 +24,8 @@ struct SettlementFields {
 
 // Fills amounts (receivable = total, the note as given) when points, card, credit, gift, deposit
 // and cash add up to total exactly; otherwise refuses with kPartsDoNotAddUp and leaves amounts
-// alone. The deposit is not stored apart: it is the part of the total already paid.
+// alone. The deposit is the part of the total already paid: the posting takes it off the account
+// the order's execution booked it on.
 common::RuleResult settlementAmounts(const SettlementFields& fields, Fen total, const std::string& note,
                                      bills::CheckoutAmounts& amounts);
 

@@ -130,8 +130,7 @@ TypedAmount applyTypedAmount(CheckoutSplit& s, int active, Fen typed) {
     } else if (v < 0) {
         return result;
     }
-    result.applied = true;
-    result.amount = v;
+    const CheckoutSplit before = s;
 
     const int partner = balancingFieldOf(active);
     const Fen held = s.values[active] + s.values[partner];
@@ -149,9 +148,17 @@ TypedAmount applyTypedAmount(CheckoutSplit& s, int active, Fen typed) {
         }
     }
     for (int i = kPoints; i <= kCash && r != 0; ++i) {
-        if (i == active || i == partner) continue;
+        if (i == active || i == partner || i == kDeposit) continue;
         r = takeFromField(s, r, i);
     }
+    // More than is due after the deposit: the excess would come out of money already received.
+    if (r > 0 && s.values[kDeposit] > 0) {
+        s = before;
+        result.refused = true;
+        return result;
+    }
+    result.applied = true;
+    result.amount = v;
     // What no field could hold stays in cash, so the parts keep their sum.
     if (r != 0) s.values[kCash] -= r;
     return result;

@@ -77,14 +77,21 @@ CheckoutSplit openCheckoutSplit(const CheckoutInputs& in);
 int balancingFieldOf(int active);
 
 struct TypedAmount {
-    bool applied = false;  // false: a negative amount, ignored
+    bool applied = false;  // false: a negative amount, ignored, or one refused (below)
     bool cut = false;      // the amount exceeded the bound and was cut to it
+    // The amount would have to be paid out of the deposit: refused with kDepositKeptMessage and
+    // the split left as it was.
+    bool refused = false;
     Fen amount = 0;        // what the field took (the bound when cut)
 };
 
+inline constexpr const char* kDepositKeptMessage = "定金已收，不能冲减：输入金额超过定金以外的应付金额";
+
 // Puts a typed amount into the field at `active` and rebalances: the difference goes to the
-// balancing field first, then through points, card, credit, gift and deposit in that order, and
-// what none of them can hold lands in cash, so the six parts keep their sum.
+// balancing field first, then through points, card, credit and gift in that order, and what none
+// of them can hold lands in cash, so the six parts keep their sum. The deposit is never moved: it
+// is money the order already received, so the typed amounts only share what is due after it; an
+// amount that could only fit by lowering it is refused.
 TypedAmount applyTypedAmount(CheckoutSplit& split, int active, Fen typed);
 
 // The change for cash tendered in the reference currency; nullopt when the cash tendered is short.

@@ -296,6 +296,14 @@ void CheckoutWindow::applyTypedAmount() {
     const std::optional<Fen> fen = common::parseMoney(text);
     if (!fen) return;
     const TypedAmount typed = checkout::applyTypedAmount(split_, activeField_, *fen);
+    if (typed.refused) {
+        // The field goes back to what it held; the cash over what is due belongs in 收现 as change.
+        rt::messageBox(checkout::kDepositKeptMessage, "", rt::kIconWarning);
+        settingEntryText_ = true;
+        entryBox_->setText(field(activeField_)->text());
+        settingEntryText_ = false;
+        entryBox_->selectAll();
+    }
     if (!typed.applied) {
         typedAmount_ = 0;
         return;

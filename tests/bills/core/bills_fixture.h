@@ -85,6 +85,12 @@ protected:
         append(bills::heldBillTableIn(folder).programPath(), common::RecordCodec<bills::HeldBillRecord>::values(r));
     }
 
+    // The books an order's deposit is booked in (testsupport::makeDepositBooks) and their lines.
+    void makeBooks(const std::vector<std::string>& accounts = {"现金", "其他应收款", "其他应付款"}) {
+        ASSERT_TRUE(testsupport::makeDepositBooks(fx_, accounts, password_));
+    }
+    std::vector<testsupport::BookedLine> bookedLines() { return testsupport::bookedLines(fx_, password_); }
+
     testsupport::TempDir dir_;
     bills::BillModule module_;
     rt::TableSession fx_;

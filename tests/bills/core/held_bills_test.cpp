@@ -144,6 +144,7 @@ TEST_F(HeldBillsTest, UpdateWritesHeaderAndLinesAndRefusesATakenNumber) {
 
 TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    makeBooks();
     addHeld("xsk", "XD260315t1");
     addHeld("xsk", "XD260315t2");
     auto h = header("甲店");
@@ -162,6 +163,24 @@ TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
     EXPECT_EQ(rows[0].docNo, "XD260315t2");
     EXPECT_EQ(rows[0].cash, 30);
     EXPECT_EQ(rows[0].payee, "张三");
+    // The deleted order's 30 goes back out of the books with its row; the other order's stays.
+    using Line = testsupport::BookedLine;
+    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 0, 30}, {"其他应付款", "定金", 30, 0}}));
+}
+
+// A purchase order's deposit went out of the cash: deleting the order brings it back.
+TEST_F(HeldBillsTest, DeletingAPurchaseOrderBringsItsDepositBack) {
+    auto& m = open(bills::BillGroup::Purchases, true, bills::kPurchaseOrder);
+    makeBooks();
+    addHeld("cgk", "CD260315t1");
+    auto h = header("甲厂");
+    h.deposit = 5;
+    common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.purchaseReconcilePath, password_);
+    ASSERT_TRUE(deposits.append(bills::depositRow("CD260315t1", h)));
+    ASSERT_TRUE(bills::deleteBill(m, "CD260315t1").ok);
+    using Line = testsupport::BookedLine;
+    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 5, 0}, {"其他应收款", "甲厂", 0, 5}}));
+    EXPECT_TRUE(deposits.list().empty());
 }
 
 TEST_F(HeldBillsTest, FailedDeleteKeepsTheDepositRows) {
@@ -178,6 +197,7 @@ TEST_F(HeldBillsTest, FailedDeleteKeepsTheDepositRows) {
 
 TEST_F(HeldBillsTest, DepositRowIsWrittenOnlyForAnExecutedOrderWithADeposit) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    makeBooks();
     common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.salesReconcilePath, password_);
     auto h = header("甲店");
     EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, true).ok);
@@ -192,6 +212,21 @@ TEST_F(HeldBillsTest, DepositRowIsWrittenOnlyForAnExecutedOrderWithADeposit) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].cash, 25);
     EXPECT_EQ(rows[0].date, (rt::DateTime{2026, 3, 15}));
+    // The books follow the row: 20 when it is written, 5 more when the deposit becomes 25, and all
+    // of it back when the deposit is cleared.
+    h.deposit = 0;
+    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, false).ok);
+    using Line = testsupport::BookedLine;
+    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 20, 0}, {"其他应付款", "定金", 0, 20},
+                                                {"现金", "", 5, 0}, {"其他应付款", "定金", 0, 5},
+                                                {"现金", "", 0, 25}, {"其他应付款", "定金", 25, 0}}));
+    // A chart that cannot book the change refuses it: neither the row nor the books change.
+    makeBooks({"现金"});
+    h.deposit = 40;
+    const auto refused = bills::updateDepositRecord(m, "XD1", h, true);
+    EXPECT_EQ(refused.message(), "会计科目中缺少其他应付款，订金无法记账");
+    EXPECT_EQ(deposits.list().at(0).cash, 0);
+    EXPECT_TRUE(bookedLines().empty());
 }
 
 // ---- checkout entry ---------------------------------------------------------------------------

@@ -108,6 +108,22 @@ TEST(PostingVouchers, EachTypeWritesItsSchemeNumberedWithoutGaps) {
         {"overflow", paid(kOverflow, {}, "80"),
          {{5, 1, "存货", "甲商行", 80, 0, "真"}, {5, 2, "营业成本", "原材料", 0, 80, "真"}}},
         {"replenishment books nothing", paid(kReplenish, {}, "80"), {}},
+        // An executed order's deposit was booked then; the settlement takes it off that account.
+        {"a customer order settled with its deposit and the card",
+         paid(kWholesale, {.due = 3750, .card = 750, .deposit = 3000}, "37.5", "20"),
+         {{5, 1, "储值金", "甲商行", 7.5, 0, "假"},
+          {5, 2, "其他应付款", "定金", 30, 0, "假"},
+          {5, 3, "营业收入", "", 0, 37.5, "假"},
+          {6, 1, "营业成本", "原材料", 20, 0, "真"},
+          {6, 2, "存货", "主仓库", 0, 20, "真"}}},
+        {"a purchase order settled with its deposit",
+         paid(kPurchase, {.due = 1000, .cash = 500, .deposit = 500}, "10"),
+         {{5, 1, "存货", "主仓库", 10, 0, "真"},
+          {5, 2, "现金", "", 0, 5, "真"},
+          {5, 3, "其他应收款", "甲商行", 0, 5, "真"}}},
+        {"a purchase order accepted by the warehouse, paid wholly by its deposit",
+         paid(kStockIn, {.due = 1000, .deposit = 1000}, "10"),
+         {{5, 1, "存货", "主仓库", 10, 0, "真"}, {5, 2, "其他应收款", "甲商行", 0, 10, "真"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -171,12 +171,14 @@ protected:
         h.deposit = deposit;
         c.depositRow = bills::depositRow(number, h);
         c.reconcilePath = module_.context.salesReconcilePath;
+        c.orderType = bills::kCustomerOrder;
         return c;
     }
 };
 
 TEST_F(WorkflowStore, ExecutingAnOrderStoresItsStateAndOneDepositRowAndKeepsABackup) {
     auto& m = open(BillGroup::Sales);
+    makeBooks();
     addHeldBill("xsk", held("XD260510t1", {2026, 5, 10}, {2026, 5, 20}));
     addHeldBill("xsk", held("LS260510t2", {2026, 5, 10}));
     const auto stored = bills::storeHeldBillState(m, executeWithDeposit("XD260510t1", 80));
@@ -196,16 +198,72 @@ TEST_F(WorkflowStore, ExecutingAnOrderStoresItsStateAndOneDepositRowAndKeepsABac
     EXPECT_EQ(rows[0].docNo, "XD260510t1");
     EXPECT_EQ(rows[0].cash, 90);
     EXPECT_EQ(rows[0].partner, "甲公司");
+    // The books hold what the row holds: 80 taken in at the first execution, 10 more at the retry.
+    using Line = testsupport::BookedLine;
+    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 80, 0}, {"其他应付款", "定金", 0, 80},
+                                                {"现金", "", 10, 0}, {"其他应付款", "定金", 0, 10}}));
+}
+
+// A deposit is booked on the unit's own chart; a chart without 现金 or the account the deposit
+// waits on refuses the execution with a message naming the account, and nothing is written.
+TEST_F(WorkflowStore, AChartWithoutTheDepositsAccountsRefusesTheExecution) {
+    struct Case {
+        int orderType;
+        std::vector<std::string> chart;
+        const char* message;
+    };
+    const Case cases[] = {
+        {bills::kCustomerOrder, {"现金", "其他应收款"}, "会计科目中缺少其他应付款，订金无法记账"},
+        {bills::kPurchaseOrder, {"现金", "其他应付款"}, "会计科目中缺少其他应收款，订金无法记账"},
+        {bills::kCustomerOrder, {"其他应付款"}, "会计科目中缺少现金，订金无法记账"},
+    };
+    auto& m = open(BillGroup::Sales);
+    addHeldBill("xsk", held("XD260510t1", {2026, 5, 10}, {2026, 5, 20}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        makeBooks(c.chart);
+        auto change = executeWithDeposit("XD260510t1", 30);
+        change.orderType = c.orderType;
+        std::string refusal;
+        EXPECT_FALSE(bills::storeHeldBillState(m, change, &refusal));
+        EXPECT_EQ(refusal, c.message);
+        const auto reason = bills::orderExecutionRefusal(m, c.orderType, 3000, 3000);
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->message(), c.message);
+        EXPECT_EQ(m.state.billOperationOk, 0);
+        EXPECT_EQ(heldIn(m.state.heldBillTablePath).at(0).state, 0);
+        EXPECT_TRUE(rowsIn(m.context.salesReconcilePath).empty());
+        EXPECT_TRUE(bookedLines().empty());
+        m.session.closeAll();
+        fx_.closeAll();
+    }
+    // Without a deposit nothing is booked, so the chart is not asked.
+    EXPECT_FALSE(bills::orderExecutionRefusal(m, bills::kCustomerOrder, 0, 3000));
+}
+
+// A deposit above the bill amount and freight is refused at execution (and at checkout) before the
+// chart is read; one equal to it pays the whole bill.
+TEST_F(WorkflowStore, ADepositAboveTheBillIsRefused) {
+    auto& m = open(BillGroup::Sales);
+    makeBooks();
+    const auto over = bills::orderExecutionRefusal(m, bills::kCustomerOrder, 10000, 2250);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->message(), "订金不能超过单据金额（小计加运费），请修改订金");
+    EXPECT_FALSE(bills::orderExecutionRefusal(m, bills::kCustomerOrder, 2250, 2250));
+    EXPECT_FALSE(bills::depositOverTotalRefusal(0, 0));
+    EXPECT_TRUE(bills::depositOverTotalRefusal(1, 0));
 }
 
 TEST_F(WorkflowStore, AFailedDepositWriteLeavesTheStateAsItWas) {
     auto& m = open(BillGroup::Sales);
+    makeBooks();
     addHeldBill("xsk", held("XD260510t1", {2026, 5, 10}, {2026, 5, 20}));
     auto change = executeWithDeposit("XD260510t1", 80);
     change.reconcilePath = "dzk\\missing.edb";
     EXPECT_FALSE(bills::storeHeldBillState(m, change));
     EXPECT_EQ(m.state.billOperationOk, 0);
     EXPECT_EQ(heldIn(m.state.heldBillTablePath).at(0).state, 0);
+    EXPECT_TRUE(bookedLines().empty());
     EXPECT_EQ(bills::heldBillResult(false).message(), "单据处理失败");
     EXPECT_EQ(bills::heldBillResult(true).message(), "处理成功");
 }

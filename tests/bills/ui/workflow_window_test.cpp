@@ -86,12 +86,15 @@ TEST_F(WorkflowWindow, ExecutingAnOrderListsItInPeriodAndWritesItsDepositOnce) {
     open(bills::BillGroup::Sales);
     show("XD260510t1");
     ASSERT_EQ(module_.state.currentBillType, bills::kCustomerOrder);
+    makeBooks();
     box("定金金额框").setText("30");
     grid("窗底表").setText(1, 1, "30");
+    grid("窗底表").setText(0, 3, "100");
     toolbar().setCaption(BillWindow::kHeldAction, "执行订货");
     rt::DialogScript script;
     toolbar().click(BillWindow::kHeldAction);
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"处理成功"});
+    EXPECT_EQ(bookedLines(), (std::vector<testsupport::BookedLine>{{"现金", "", 30, 0}, {"其他应付款", "定金", 0, 30}}));
     EXPECT_EQ(row(grid("期内表格"), 1),
               (std::vector<std::string>{"1", "XD260510t1", "2026年5月10日", "2026年5月20日", "30", "10"}));
     EXPECT_EQ(held("xsk").at(0).state, 1);
@@ -104,6 +107,39 @@ TEST_F(WorkflowWindow, ExecutingAnOrderListsItInPeriodAndWritesItsDepositOnce) {
     // The action ends with a reset, so nothing is left for a second deposit row.
     EXPECT_EQ(box("正在编辑单据框").text(), "");
     EXPECT_EQ(toolbar().caption(BillWindow::kHeldAction), bills::kButtonUnused);
+}
+
+// A deposit above the bill, or one the chart has no accounts for, is refused with its message
+// before anything is stored; the order stays on screen to be put right.
+TEST_F(WorkflowWindow, ADepositTheBooksCannotTakeRefusesTheExecution) {
+    struct Case {
+        const char* deposit;
+        const char* subtotal;
+        std::vector<std::string> chart;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"100", "22.5", {"现金", "其他应付款"}, "订金不能超过单据金额（小计加运费），请修改订金"},
+        {"30", "37.5", {"现金"}, "会计科目中缺少其他应付款，订金无法记账"},
+    };
+    hold("xsk", "XD260510t1", 2, 0, {2026, 5, 20});
+    open(bills::BillGroup::Sales);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        makeBooks(c.chart);
+        show("XD260510t1");
+        box("定金金额框").setText(c.deposit);
+        grid("窗底表").setText(1, 1, c.deposit);
+        grid("窗底表").setText(0, 3, c.subtotal);
+        toolbar().setCaption(BillWindow::kHeldAction, "执行订货");
+        rt::DialogScript script;
+        toolbar().click(BillWindow::kHeldAction);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(box("正在编辑单据框").text(), "XD260510t1");
+        EXPECT_EQ(held("xsk").at(0).state, 0);
+        EXPECT_EQ(grid("期内表格").rowCount(), 1);
+        EXPECT_TRUE(bookedLines().empty());
+    }
 }
 
 TEST_F(WorkflowWindow, HandingInAPurchaseAddsAnAwaitingRow) {

@@ -29,6 +29,8 @@ TEST(CheckoutSettlement, PostsOnlyPartsThatAddUpToTheTotal) {
         if (c.ok) {
             EXPECT_EQ(amounts.receivable, c.total) << c.name;
             EXPECT_EQ(amounts.reconcileNote, "注") << c.name;
+            // The deposit reaches the posting, which takes it off the account it was booked on.
+            EXPECT_EQ(amounts.deposit, checkout::fenOfText(c.fields.deposit)) << c.name;
         } else {
             EXPECT_EQ(r.message(), "付款合计与应收金额不符") << c.name;
             EXPECT_EQ(amounts.cash, -1) << c.name;

@@ -136,6 +136,63 @@ TEST(CheckoutSplit, TypedAmountReportsCutsAndIgnoredAmounts) {
     EXPECT_EQ(s.values[kCash], yuan(90));
 }
 
+// The deposit is money the order already received: typed amounts share only what is due after it,
+// and one that could only fit by lowering it is refused with the split left as it was.
+TEST(CheckoutSplit, TypedAmountsNeverLowerTheDeposit) {
+    struct Case {
+        const char* name;
+        CheckoutInputs in;
+        int field;
+        Fen typed;
+        bool refused;
+        std::vector<std::string> expected;
+    };
+    auto order = [](Fen amount, Fen deposit, Fen card = 0) {
+        CheckoutInputs in = walkIn(2, amount);
+        in.deposit = deposit;
+        in.cardBalance = card;
+        return in;
+    };
+    const Case cases[] = {
+        {"the whole bill paid by deposit, cash typed", order(17100, 17100), kCash, 9849, true,
+         {"0", "0", "0", "0", "171", "0", "171"}},
+        {"cash over what is due after the deposit", order(yuan(100), yuan(30)), kCash, yuan(80), true,
+         {"0", "0", "0", "0", "30", "70", "100"}},
+        {"card over what is due after the deposit", order(yuan(100), yuan(30), yuan(500)), kCard, yuan(80), true,
+         {"0", "70", "0", "0", "30", "0", "100"}},
+        {"less cash: the gift and cash take the rest, the deposit stays", order(yuan(100), yuan(30)), kCash, yuan(50),
+         false, {"0", "0", "0", "10", "30", "60", "100"}},
+        {"a gift within what is due", order(yuan(100), yuan(30)), kGift, yuan(5), false,
+         {"0", "0", "0", "5", "30", "65", "100"}},
+        {"no deposit: an amount over the bill is cut back in cash as before", walkIn(2, yuan(100)), kCash, yuan(120),
+         false, {"0", "0", "0", "0", "0", "100", "100"}},
+    };
+    for (const Case& c : cases) {
+        CheckoutSplit s = openCheckoutSplit(c.in);
+        const TypedAmount t = applyTypedAmount(s, c.field, c.typed);
+        EXPECT_EQ(t.refused, c.refused) << c.name;
+        EXPECT_EQ(t.applied, !c.refused) << c.name;
+        EXPECT_EQ(shown(s), c.expected) << c.name;
+        EXPECT_TRUE(s.addsUp()) << c.name;
+    }
+    // Whatever is typed, in whatever order, the deposit counted is the one received.
+    unsigned state = 73;
+    auto below = [&state](Fen n) { return static_cast<Fen>((state = state * 1103515245u + 12345u) >> 8) % n; };
+    for (int run = 0; run < 200; ++run) {
+        CheckoutInputs in = order(1 + below(yuan(300)), 0, below(yuan(200)));
+        in.deposit = below(in.billAmount + 1);
+        in.creditAllowed = true;
+        in.creditLimit = below(yuan(200));
+        CheckoutSplit s = openCheckoutSplit(in);
+        for (int n = 0; n < 6; ++n) {
+            const int fields[] = {kCard, kCredit, kGift, kCash};
+            applyTypedAmount(s, fields[below(4)], below(yuan(400)));
+            ASSERT_EQ(s.values[kDeposit], in.deposit) << "run " << run;
+            ASSERT_TRUE(s.addsUp()) << "run " << run;
+        }
+    }
+}
+
 TEST(CheckoutSplit, ABillWithNothingToPayDisablesTheSalesCheckout) {
     EXPECT_TRUE(openCheckoutSplit(walkIn(1, 0)).nothingToPay);
     EXPECT_TRUE(openCheckoutSplit(walkIn(4, 0)).nothingToPay);

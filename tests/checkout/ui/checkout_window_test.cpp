@@ -255,6 +255,32 @@ TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) 
         });
 }
 
+// Cash typed over what is due after the deposit would have to come out of the deposit, money the
+// order already received: it is refused with a message and the fields keep their amounts.
+TEST_F(CheckoutWindowTest, CashOverWhatIsDueAfterTheDepositIsRefused) {
+    withCheckout(
+        bills::BillGroup::Sales, 2, "100",
+        [&](bills::BillWindow&, QWidget& w) {
+            {
+                rt::DialogScript script;
+                typeInto(w, "结账现收金额", "80");
+                EXPECT_EQ(script.shownTexts(),
+                          std::vector<std::string>{"定金已收，不能冲减：输入金额超过定金以外的应付金额"});
+            }
+            // The split stays as the last amount it took ("8", the gift holding the rest).
+            EXPECT_EQ(text(w, "结账定金金额"), "30");
+            EXPECT_EQ(text(w, "结账现收金额"), "8");
+            typeInto(w, "结账现收金额", "70");
+            drive::click(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
+            ASSERT_EQ(posting_.calls, 1);
+            EXPECT_EQ(posting_.last.deposit, 3000);
+            EXPECT_EQ(posting_.last.cash, 7000);
+        },
+        [](bills::BillWindow& bill) {
+            rt::find<QLineEdit>(&bills::billWindowWidget(bill), "定金金额框")->setText("30");
+        });
+}
+
 // The whole road of an order's deposit, typed and clicked as the operator does: typed into the
 // footer, written with the executed order, shown again when the order is picked, and taken off
 // what is still due when it is settled.
@@ -277,6 +303,7 @@ TEST_F(CheckoutWindowTest, AnOrdersTypedDepositIsRecordedShownAgainAndTakenOffAt
     order.expiry = {2026, 5, 20};
     common::TableStore<bills::HeldBillRecord> held(fx_, bills::heldBillTable().programPath(), "");
     ASSERT_TRUE(held.append(order));
+    ASSERT_TRUE(testsupport::makeDepositBooks(fx_));
     fx_.closeAll();
 
     bool ran = false;
@@ -301,6 +328,9 @@ TEST_F(CheckoutWindowTest, AnOrdersTypedDepositIsRecordedShownAgainAndTakenOffAt
         EXPECT_EQ(deposits[0].cash, 30);
         common::TableStore<bills::HeldBillRecord> stored(look, bills::heldBillTable().programPath(), "");
         EXPECT_EQ(stored.list().at(0).deposit, 30);
+        // The money is in the books from the day it changed hands.
+        EXPECT_EQ(testsupport::bookedLines(look), (std::vector<testsupport::BookedLine>{
+                                                      {"现金", "", 30, 0}, {"其他应付款", "定金", 0, 30}}));
         look.closeAll();
 
         rt::Grid* inPeriod = rt::find<rt::Grid>(w, "期内表格");
@@ -328,6 +358,7 @@ TEST_F(CheckoutWindowTest, AnOrdersTypedDepositIsRecordedShownAgainAndTakenOffAt
         EXPECT_EQ(posting_.deposit, 3000);
         EXPECT_EQ(posting_.last.receivable, 10000);
         EXPECT_EQ(posting_.last.cash, 7000);
+        EXPECT_EQ(posting_.last.deposit, 3000);
         ran = true;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         w->close();

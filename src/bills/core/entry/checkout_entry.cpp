@@ -41,6 +41,11 @@ std::optional<FaultyLine> firstFaultyLine(const std::vector<std::vector<std::str
     return std::nullopt;
 }
 
+std::optional<common::RuleResult> depositOverTotalRefusal(common::Fen deposit, common::Fen total) {
+    if (deposit <= total) return std::nullopt;
+    return common::RuleResult::failure(kDepositOverTotalMessage, common::NoticeIcon::Warning);
+}
+
 int executedBillType(int billType) {
     if (billType == kCustomerOrder) return kWholesale;
     if (billType == kPurchaseOrder) return kPurchase;
@@ -89,6 +94,10 @@ CheckoutStart startCheckout(BillModule& module, BillNumberCells& cells, const Ch
         } else {
             out.result = common::RuleResult::failure(kIncompleteLineMessage, common::NoticeIcon::Question);
         }
+        return out;
+    }
+    if (auto refusal = depositOverTotalRefusal(request.deposit, request.total)) {
+        out.result = *refusal;
         return out;
     }
     module.state.currentBillType = executedBillType(module.state.currentBillType);

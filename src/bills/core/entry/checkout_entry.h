@@ -8,12 +8,19 @@
 
 #include "bills/core/bill_module_state.h"
 #include "bills/core/entry/held_bills.h"
+#include "common/core/money.h"
 #include "common/core/rule_result.h"
 
 namespace bills {
 
 inline constexpr const char* kChooseTypeMessage = "请选择单据类型";
 inline constexpr const char* kIncompleteLineMessage = "单据表中光标行填列不完整，请修改或删除";
+inline constexpr const char* kDepositOverTotalMessage = "订金不能超过单据金额（小计加运费），请修改订金";
+
+// An order's deposit pays part of the bill: one above the bill amount and freight would leave the
+// customer a negative amount due and the books a deposit no sale takes off. The refusal (warning
+// icon) for such a deposit; nullopt when it fits.
+std::optional<common::RuleResult> depositOverTotalRefusal(common::Fen deposit, common::Fen total);
 
 // The first line (from 0) that lacks its matrix row or column (行, 列), 颜色, 商品名称 or 尺码;
 // nullopt when every line is complete.
@@ -48,6 +55,8 @@ struct CheckoutRequest {
     BillDateTexts dateTexts;
     rt::DateTime billDate;
     std::string reconcileNote;  // 窗底表 (2, 1)
+    common::Fen deposit = 0;    // 定金金额框
+    common::Fen total = 0;      // the bill amount and freight
 };
 
 struct CheckoutStart {

@@ -1,10 +1,12 @@
 #include "bills/core/entry/held_bills.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "bills/core/entry/bill_numbering.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/tables.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
@@ -184,28 +186,72 @@ common::ReconciliationRecord depositRow(const std::string& number, const HeldBil
     return r;
 }
 
+bool inOneTransaction(BillModule& m, const std::vector<std::string>& members, const std::function<bool()>& write) {
+    rt::TableSession& s = m.session;
+    const std::string& pw = m.context.billDbPassword;
+    std::vector<std::string> opened;
+    bool ok = true;
+    for (const auto& p : members) {
+        if (s.isOpen(p)) continue;
+        if (!s.open(p, pw)) {
+            ok = false;
+            break;
+        }
+        opened.push_back(p);
+    }
+    if (ok) {
+        rt::TableTransaction tx = s.transaction(members, pw);
+        ok = tx.active() && write() && tx.commit();
+    }
+    for (const auto& p : opened) s.close(p);
+    return ok;
+}
+
+namespace {
+
+// What a later change of an executed order's deposit books: the difference to what its rows
+// booked, on the day it is made.
+posting::DepositBooking depositChange(const BillModule& m, const std::string& number, const std::string& party,
+                                      common::Fen change) {
+    const rt::DateTime now = rt::today();
+    return {m.state.currentBillType, number, party, change, {now.year, now.month, now.day, 0, 0, 0},
+            m.context.billOperator};
+}
+
+}  // namespace
+
 RuleResult updateDepositRecord(BillModule& module, const std::string& number, const HeldBillHeader& header,
                                bool listedInPeriod) {
     const int type = module.state.currentBillType;
     if (!isOrderType(type)) return RuleResult::success();
-    common::TableStore<common::ReconciliationRecord> store(module.session, reconcilePathFor(module, type),
-                                                           module.context.billDbPassword);
+    const std::string reconcilePath = reconcilePathFor(module, type);
+    const std::string& pw = module.context.billDbPassword;
+    const std::string& acct = module.context.billAcctFolder;
+    common::TableStore<common::ReconciliationRecord> store(module.session, reconcilePath, pw);
     auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
+    const RuleResult failed = RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
     const int found = store.count(ofBill);
     if (found < 0) {
         module.state.billOperationOk = 0;
-        return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+        return failed;
     }
-    bool ok = true;
-    if (found > 0) {
-        ok = store.replaceWhere(ofBill, depositRow(number, header)) >= 0;
-    } else if (std::fabs(header.deposit) > 1e-7 && listedInPeriod) {
-        ok = store.append(depositRow(number, header));
-    } else {
-        return RuleResult::success();
+    if (found == 0 && !(std::fabs(header.deposit) > 1e-7 && listedInPeriod)) return RuleResult::success();
+    // The row and the books move together: a row is only written when its voucher can be.
+    if (const RuleResult ready = posting::prepareDepositBooking(module.session, acct, pw, type); !ready) {
+        module.state.billOperationOk = 0;
+        return ready;
     }
+    const common::ReconciliationRecord row = depositRow(number, header);
+    const bool ok = inOneTransaction(module, {reconcilePath, posting::depositVoucherStore(acct)}, [&] {
+        const common::Fen before = posting::bookedDeposit(store.list(ofBill));
+        const bool written = found > 0 ? store.replaceWhere(ofBill, row) >= 0 : store.append(row);
+        return written &&
+               posting::bookDepositChange(module.session, acct, pw,
+                                          depositChange(module, number, header.party, common::toFen(row.cash) - before))
+                   .ok;
+    });
     module.state.billOperationOk = ok ? 1 : 0;
-    return ok ? RuleResult::success() : RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+    return ok ? RuleResult::success() : failed;
 }
 
 RuleResult deleteBill(BillModule& module, const std::string& number) {
@@ -217,34 +263,30 @@ RuleResult deleteBill(BillModule& module, const std::string& number) {
     const bool withDeposit = order && rt::exists(reconcilePath);
     module.state.billOperationOk = 0;
     const RuleResult failed = RuleResult::failure(kProcessFailedMessage, NoticeIcon::Error);
-
-    std::vector<std::string> opened;
-    auto openMember = [&](const std::string& path) {
-        if (s.isOpen(path)) return true;
-        if (!s.open(path, pw)) return false;
-        opened.push_back(path);
-        return true;
-    };
-    auto closeOpened = [&] {
-        for (const auto& p : opened) s.close(p);
-    };
-    if (!openMember(heldPath) || (withDeposit && !openMember(reconcilePath))) {
-        closeOpened();
-        return failed;
+    // The deposit its rows booked goes back out of the books with them.
+    std::vector<common::ReconciliationRecord> depositRows;
+    if (withDeposit) {
+        common::TableStore<common::ReconciliationRecord> rows(s, reconcilePath, pw);
+        depositRows = rows.list([&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; });
+        if (!rows.lastError().empty()) return failed;
     }
+    const common::Fen booked = posting::bookedDeposit(depositRows);
+    const std::string& acct = module.context.billAcctFolder;
+    if (booked != 0)
+        if (const RuleResult ready = posting::prepareDepositBooking(s, acct, pw, module.state.currentBillType); !ready)
+            return ready;
+
+    const std::string voucherStore = posting::depositVoucherStore(acct);
     std::vector<std::string> members{heldPath};
     if (withDeposit) members.push_back(reconcilePath);
-    bool ok = false;
-    {
-        rt::TableTransaction tx = s.transaction(members, pw);
-        if (tx.active()) {
-            auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
-            ok = !withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack());
-            ok = ok && s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 && s.pack();
-            ok = ok && tx.commit();
-        }
-    }
-    closeOpened();
+    if (booked != 0) members.push_back(voucherStore);
+    const bool ok = inOneTransaction(module, members, [&] {
+        auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
+        const std::string party = depositRows.empty() ? std::string() : depositRows.front().partner;
+        return (!withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack())) &&
+               posting::bookDepositChange(s, acct, pw, depositChange(module, number, party, -booked)).ok &&
+               s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 && s.pack();
+    });
     if (!ok) return failed;
     module.state.billOperationOk = 1;
     RuleResult r;

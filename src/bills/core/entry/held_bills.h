@@ -4,6 +4,7 @@
 // and keep an order's deposit row in step with it. A number is never given to two bills: the
 // held and the kept bills of the folder are searched before one is written.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ common::RuleResult updateDepositRecord(BillModule& module, const std::string& nu
 
 // Deletes the held bill and, for an order, its deposit rows, all or nothing.
 common::RuleResult deleteBill(BillModule& module, const std::string& number);
+
+// Opens the members (those not open yet: the transaction may not open a table), runs `write` in
+// one transaction over them and closes what it opened. False when a member cannot be opened, the
+// transaction does not start, `write` fails or the commit does; then nothing has changed.
+bool inOneTransaction(BillModule& module, const std::vector<std::string>& members,
+                      const std::function<bool()>& write);
 
 // The deposit row of an order: the ten values a bill writes.
 common::ReconciliationRecord depositRow(const std::string& number, const HeldBillHeader& header);

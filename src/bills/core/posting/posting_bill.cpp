@@ -41,7 +41,7 @@ PostingBill postingBillOf(const BillDocument& d) {
     b.points.paidYuan = d.party.pointsPaidYuan;
     b.points.paidPoints = d.party.pointsPaid;
     const CheckoutAmounts& a = d.checkout;
-    b.amounts = {a.receivable, a.cash, a.credit, a.card, a.points, a.gift};
+    b.amounts = {a.receivable, a.cash, a.credit, a.card, a.points, a.gift, a.deposit};
     b.lines.reserve(d.lines.size());
     for (const bills::BillLine& cells : d.lines) {
         BillLine line;

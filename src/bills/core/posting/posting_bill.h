@@ -47,6 +47,7 @@ struct PostingAmounts {
     std::int64_t card = 0;    // 储卡金额
     std::int64_t points = 0;  // 积分金额: money paid with points
     std::int64_t gift = 0;    // 赠送金额
+    std::int64_t deposit = 0; // the order's deposit: taken off the account its execution booked it on
 };
 
 // Money in 分 as the two-decimal amount the tables store.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bills/core/posting/deposit_voucher.h"
 #include "runtime/data/text_helpers.h"
 
 namespace bills::posting {
@@ -62,7 +63,9 @@ std::vector<accounting::VoucherLine> billVoucherLines(const PostingBill& bill, i
     std::vector<accounting::VoucherLine> out;
     const PostingAmounts& a = bill.amounts;
     const double cash = yuan(a.cash), credit = yuan(a.credit), card = yuan(a.card), points = yuan(a.points),
-                 gift = yuan(a.gift), due = yuan(a.due);
+                 gift = yuan(a.gift), due = yuan(a.due), deposit = yuan(a.deposit);
+    // The deposit was booked when the order was executed; here it leaves the account it waited on.
+    const DepositAccount waiting = depositAccountOf(bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder, bill.party);
     const double subtotal = voucherMoney(bill.subtotal), freight = voucherMoney(bill.freight), cost = voucherMoney(bill.stockCost);
     const std::string& r = bill.remark;
     switch (bill.type) {
@@ -75,6 +78,7 @@ std::vector<accounting::VoucherLine> billVoucherLines(const PostingBill& bill, i
         pay.addIf(card, r, "储值金", bill.party, card, 0, kFalse);
         pay.addIf(points, r, "营业成本", "积分", points, 0, kTrue);
         pay.addIf(gift, r, "营业成本", "免单", gift, 0, kTrue);
+        pay.addIf(deposit, r, waiting.firstLevel, waiting.detail, deposit, 0, waiting.direction.c_str());
         pay.add(r, "营业收入", "", 0, due, kFalse);
         VoucherBuilder costs(bill, number + 1, maker, out);
         costs.add(r, "营业成本", "原材料", cost, 0, kTrue);
@@ -107,6 +111,7 @@ std::vector<accounting::VoucherLine> billVoucherLines(const PostingBill& bill, i
         // The gift lowers what is owed for the goods: it stands on the credit side with the
         // payments, or the voucher would be out by twice the gift.
         v.addIf(gift, "采购免单抵扣，" + r, "营业成本", "免单", 0, gift, kTrue);
+        v.addIf(deposit, r, waiting.firstLevel, waiting.detail, 0, deposit, waiting.direction.c_str());
         break;
     }
     case kStockInReturn: {

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/entry/held_bills.h"
+#include "bills/core/posting/deposit_voucher.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -43,57 +45,72 @@ std::optional<WorkflowTransition> workflowTransition(const std::string& caption)
 
 std::string workflowBackupPath() { return rt::dataRoot() + "\\bak\\xsk\\" + kHeldBillFile; }
 
-std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldStateChange& change) {
+std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldStateChange& change,
+                                                 std::string* refusal) {
     rt::TableSession& s = module.session;
     const std::string& pw = module.context.billDbPassword;
     const std::string heldPath = module.state.heldBillTablePath;
+    const std::string& acct = module.context.billAcctFolder;
     module.state.billOperationOk = 0;
+    const bool withDeposit = change.depositRow.has_value();
+    // A deposit the books cannot take is refused before anything is copied or written.
+    if (withDeposit) {
+        const common::RuleResult ready = posting::prepareDepositBooking(s, acct, pw, change.orderType);
+        if (!ready) {
+            if (refusal) *refusal = ready.message();
+            return std::nullopt;
+        }
+    }
 
     // The visible copy comes first: the transaction refuses file operations on its members.
     const std::string backup = workflowBackupPath();
     rt::createFolder(rt::dataRoot() + "\\bak\\xsk");
     rt::copyTableFiles(heldPath, backup);
 
-    const bool withDeposit = change.depositRow.has_value();
     std::vector<std::string> members{heldPath};
-    if (withDeposit) members.push_back(change.reconcilePath);
-    // The members are opened before the transaction, which may neither open nor create a table.
-    std::vector<std::string> opened;
-    bool ok = true;
-    for (const auto& p : members) {
-        if (s.isOpen(p)) continue;
-        if (!s.open(p, pw)) {
-            ok = false;
-            break;
-        }
-        opened.push_back(p);
+    if (withDeposit) {
+        members.push_back(change.reconcilePath);
+        members.push_back(posting::depositVoucherStore(acct));
     }
     std::optional<HeldBillRecord> stored;
-    if (ok) {
-        rt::TableTransaction tx = s.transaction(members, pw);
-        if (tx.active()) {
-            common::TableStore<HeldBillRecord> held(s, heldPath, pw);
-            auto record = held.find(numberIs(change.number));
-            if (record) {
-                record->state = static_cast<int>(change.state);
-                record->deposit = change.deposit;
-                if (!change.reason.empty()) record->opinion = change.reason;
-                bool written = held.replaceWhere(numberIs(change.number), *record) >= 1;
-                if (written && withDeposit) {
-                    common::TableStore<common::ReconciliationRecord> rows(s, change.reconcilePath, pw);
-                    auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == change.number; };
-                    const int found = rows.count(ofBill);
-                    // The order's one deposit row: rewritten when an earlier save left it, else added.
-                    written = found > 0 ? rows.replaceWhere(ofBill, *change.depositRow) >= 1
-                                        : found == 0 && rows.append(*change.depositRow);
-                }
-                if (written && tx.commit()) stored = std::move(record);
-            }
+    const bool ok = inOneTransaction(module, members, [&] {
+        common::TableStore<HeldBillRecord> held(s, heldPath, pw);
+        auto record = held.find(numberIs(change.number));
+        if (!record) return false;
+        record->state = static_cast<int>(change.state);
+        record->deposit = change.deposit;
+        if (!change.reason.empty()) record->opinion = change.reason;
+        if (held.replaceWhere(numberIs(change.number), *record) < 1) return false;
+        if (withDeposit) {
+            common::TableStore<common::ReconciliationRecord> rows(s, change.reconcilePath, pw);
+            auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == change.number; };
+            const std::vector<common::ReconciliationRecord> before = rows.list(ofBill);
+            // The order's one deposit row: rewritten when an earlier save left it, else added.
+            const bool written = !before.empty() ? rows.replaceWhere(ofBill, *change.depositRow) >= 1
+                                                 : rows.lastError().empty() && rows.append(*change.depositRow);
+            if (!written) return false;
+            const posting::DepositBooking booking{
+                change.orderType, change.number, change.depositRow->partner,
+                common::toFen(change.depositRow->cash) - posting::bookedDeposit(before), change.depositRow->date,
+                module.context.billOperator};
+            if (!posting::bookDepositChange(s, acct, pw, booking).ok) return false;
         }
-    }
-    for (const auto& p : opened) s.close(p);
+        stored = std::move(record);
+        return true;
+    });
+    if (!ok) stored.reset();
     if (stored) module.state.billOperationOk = 1;
     return stored;
+}
+
+std::optional<RuleResult> orderExecutionRefusal(BillModule& module, int orderType, common::Fen deposit,
+                                                common::Fen total) {
+    if (auto refusal = depositOverTotalRefusal(deposit, total)) return refusal;
+    if (deposit == 0) return std::nullopt;
+    if (auto missing = posting::depositChartRefusal(module.session, module.context.billAcctFolder,
+                                                    module.context.billDbPassword, orderType))
+        return RuleResult::failure(*missing, NoticeIcon::Warning);
+    return std::nullopt;
 }
 
 RuleResult heldBillResult(bool stored) {

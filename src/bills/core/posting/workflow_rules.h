@@ -47,12 +47,23 @@ struct HeldStateChange {
     // an executed order. reconcilePath is the table it goes into.
     std::optional<common::ReconciliationRecord> depositRow;
     std::string reconcilePath;
+    int orderType = 0;  // 3 or 6: the order whose deposit row is written
 };
 
 // Takes the backup copy, then stores 审核, 定金 and the reason in the bill's record and writes the
-// deposit row, all in one transaction. The stored record on success; nullopt when the bill is not
-// held or a write failed, and then no table has changed. Sets billOperationOk.
-std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldStateChange& change);
+// deposit row with the voucher of the deposit it adds to the books (what an earlier row booked is
+// counted), all in one transaction. The stored record on success; nullopt when the bill is not
+// held, the chart lacks the deposit's accounts or a write failed, and then no table has changed.
+// *refusal, when given, gets the message of a chart that cannot book the deposit. Sets
+// billOperationOk.
+std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldStateChange& change,
+                                                 std::string* refusal = nullptr);
+
+// Why an order may not be executed with this deposit: one above the bill amount and freight, or
+// one the unit's chart has no accounts to book on (the chart is read only for a deposit). nullopt
+// when it may.
+std::optional<common::RuleResult> orderExecutionRefusal(BillModule& module, int orderType, common::Fen deposit,
+                                                        common::Fen total);
 
 // "处理成功" (question icon) when stored, else "单据处理失败" (error icon).
 common::RuleResult heldBillResult(bool stored);

@@ -162,9 +162,10 @@ public:
     void processHeldBill();
     void refreshOrderTables();
     void refreshApprovalTables();
-    // Stores the state (and an executed order's deposit row) and adds the bill's row to the table
-    // of the kind; billOperationOk tells whether it was stored.
-    void setHeldBillState(const WorkflowTransition& transition, const std::string& reason);
+    // Stores the state (and an executed order's deposit row and voucher) and adds the bill's row to
+    // the table of the kind; billOperationOk tells whether it was stored. The message of a deposit
+    // the chart cannot book, "" otherwise.
+    std::string setHeldBillState(const WorkflowTransition& transition, const std::string& reason);
     // A pick of the cursor row of one of the four tables: loads that held bill with its captions.
     void onHeldTablePick(HeldTable table);
     void printHeldTable(rt::Grid& grid, const std::string& title);
@@ -231,7 +232,11 @@ public:
     int heldBillExists(const std::string& number);
     bool renumberHeldBill(const std::string& number);
     void updateHeldBill();
-    void updateDepositRecord();
+    // False, with the message shown, when the deposit row and its voucher could not be written.
+    bool updateDepositRecord();
+    // 修改 of an order: false, with the message shown, for a deposit above the bill or, once the
+    // order is executed, one the chart cannot book.
+    bool modifiedDepositAllowed();
     void deleteDepositRecord();
     // True when the user confirmed and the deletion ran (whatever its outcome); false when
     // nothing was done, so the form stays as it was.

@@ -50,6 +50,7 @@ void BillWindow::onBillToolbar(int button) {
         if (toolbarCaption(kModify) == kButtonUnused) break;
         recomputeAllBillLines();
         computeBillTotals();
+        if (!modifiedDepositAllowed()) break;
         updateHeldBill();
         updateDepositRecord();
         rt::messageBox(s.billOperationOk == 1 ? "修改成功" : "数据库操作失败", "", rt::kIconInformation);

@@ -199,15 +199,25 @@ void BillWindow::processHeldBill() {
     if (lineGrid_->rowCount() <= 1) return;
     const auto transition = workflowTransition(toolbarCaption(kHeldAction));
     if (!transition) return;
+    if (transition->newState == HeldBillState::OrderRunning && isOrderType(module_.state.currentBillType)) {
+        // Refused before anything is stored: the bill stays on screen to be put right.
+        const BillDocument d = document();
+        if (auto refusal = orderExecutionRefusal(module_, module_.state.currentBillType, d.deposit,
+                                                 d.subtotal + d.freight.value_or(0))) {
+            common::showResult(*refusal);
+            return;
+        }
+    }
     std::string reason;
     if (transition->asksReason) {
         const rt::InputResult answer = rt::inputBox(transition->prompt, transition->title);
         if (answer.accepted) reason = answer.text;
     }
     const std::string number = currentHeldBox_->text().toStdString();
-    setHeldBillState(*transition, reason);
+    const std::string refusal = setHeldBillState(*transition, reason);
     const bool stored = module_.state.billOperationOk == 1;
-    common::showResult(heldBillResult(stored));
+    common::showResult(refusal.empty() ? heldBillResult(stored)
+                                       : common::RuleResult::failure(refusal, common::NoticeIcon::Warning));
     if (stored) {
         if (printBillAtOnce(module_.state))
             billModuleSlots().printBill(*this);
@@ -219,7 +229,7 @@ void BillWindow::processHeldBill() {
     resetBillForm();
 }
 
-void BillWindow::setHeldBillState(const WorkflowTransition& transition, const std::string& reason) {
+std::string BillWindow::setHeldBillState(const WorkflowTransition& transition, const std::string& reason) {
     const BillModuleState& s = module_.state;
     const BillModuleContext& c = module_.context;
     HeldStateChange change;
@@ -234,12 +244,16 @@ void BillWindow::setHeldBillState(const WorkflowTransition& transition, const st
         h.date = rt::parseDate(headerGrid_->text(0, 5)).value_or(rt::today());
         h.party = headerGrid_->text(1, 1);
         h.maker = footerGrid_->text(1, 5);
-        h.deposit = rt::textToNumber(footerGrid_->text(1, 1));
+        // The deposit as the checkout will count it, so the books take off at settlement exactly
+        // what they took in here.
+        h.deposit = change.deposit;
         change.depositRow = depositRow(headerGrid_->text(0, 3), h);
         change.reconcilePath = s.currentBillType == kCustomerOrder ? c.salesReconcilePath : c.purchaseReconcilePath;
+        change.orderType = s.currentBillType;
     }
-    const auto record = storeHeldBillState(module_, change);
-    if (!record) return;
+    std::string refusal;
+    const auto record = storeHeldBillState(module_, change, &refusal);
+    if (!record) return refusal;
     switch (transition.kind) {
     case HeldTableKind::Orders:
         appendHeldTableRow(orderTableRow(*record));
@@ -256,6 +270,7 @@ void BillWindow::setHeldBillState(const WorkflowTransition& transition, const st
         appendHeldTableRow(returnedTableRow(*record, transition.stateWord, reason));
         break;
     }
+    return {};
 }
 
 void BillWindow::refreshOrderTables() {

@@ -7,6 +7,7 @@
 #include "bills/core/detail/detail_editing.h"
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/entry/header_pickers.h"
 #include "bills/ui/entry/bill_window.h"
@@ -153,7 +154,14 @@ void BillWindow::takeTypedDeposit() {
     const int index = currencyBox_->current();
     const std::string ratio =
         index >= 0 && index < static_cast<int>(currencies.size()) ? currencies[index].second : std::string("1");
-    const TypedDeposit typed = typedOrderDeposit(footerGrid_->text(1, 1), label, ratio);
+    TypedDeposit typed = typedOrderDeposit(footerGrid_->text(1, 1), label, ratio);
+    // Before any line is entered there is no bill amount to hold the deposit against yet; execution
+    // and checkout hold it against the bill then.
+    if (typed.result && lineGrid_->rowCount() > 1) {
+        const BillDocument& d = document();
+        if (auto refusal = depositOverTotalRefusal(common::toFen(rt::textToNumber(typed.counted)), d.subtotal + d.freight.value_or(0)))
+            typed.result = *refusal;
+    }
     if (!typed.result) {
         footerGrid_->setText(1, 1, editStartText_);
         common::showResult(typed.result);
