@@ -97,11 +97,12 @@ std::optional<std::string> listItemRefusal(const std::string& label, const std::
 }
 
 std::optional<ListEntryRefusal> uniqueNamesRefusal(const std::string& label, const std::vector<std::string>& names,
-                                                   std::string_view separators) {
+                                                   std::string_view separators, bool emptyAllowed) {
     std::set<std::string> seen;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (auto refusal = listItemRefusal(label, names[i], separators)) return ListEntryRefusal{i, *refusal};
+        if (auto refusal = listItemRefusal(label, names[i], separators, emptyAllowed)) return ListEntryRefusal{i, *refusal};
         const std::string name = trimSpaces(names[i]);
+        if (name.empty()) continue;
         if (!seen.insert(name).second) return ListEntryRefusal{i, badEntryMessage(label) + "“" + name + "”重复"};
     }
     return std::nullopt;

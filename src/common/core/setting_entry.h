@@ -47,13 +47,14 @@ std::optional<std::string> listItemRefusal(const std::string& label, const std::
 
 // The names of one list, each a list item as above and none twice (blanks around a name count as
 // none): the position of the first name refused and its message; a repeat gives
-// "填写有误：<label>“<name>”重复" at its second place.
+// "填写有误：<label>“<name>”重复" at its second place. With emptyAllowed an empty name (a blank row)
+// passes and is compared with none.
 struct ListEntryRefusal {
     std::size_t index = 0;
     std::string message;
 };
 std::optional<ListEntryRefusal> uniqueNamesRefusal(const std::string& label, const std::vector<std::string>& names,
-                                                   std::string_view separators = {});
+                                                   std::string_view separators = {}, bool emptyAllowed = false);
 
 // A grid of typed texts checked column by column: the rule of a column gives the refusal of a cell.
 struct CellRule {

@@ -74,7 +74,7 @@ CustomerLevelRecord levelFromCells(const std::vector<std::string>& cells) {
 std::optional<common::CellRefusal> levelEntryRefusal(const std::vector<LevelGridRow>& rows) {
     std::vector<std::string> names;
     for (const LevelGridRow& r : rows) names.push_back(cell(r.cells, 0));
-    if (auto refused = common::uniqueNamesRefusal(kLevelName, names))
+    if (auto refused = common::uniqueNamesRefusal(kLevelName, names, {}, true))
         return common::CellRefusal{static_cast<int>(refused->index), 0, refused->message};
     std::vector<std::vector<std::string>> cells;
     for (const LevelGridRow& r : rows) cells.push_back(r.cells);

@@ -25,8 +25,9 @@ struct LevelGridRow {
 CustomerLevelRecord levelFromCells(const std::vector<std::string>& cells);
 
 // The first cell of the rows its readers could not use: a level name is how customers find their
-// level, so it is given and unique; 折扣 and 附加降比 are factors and 金额 an amount, each of 0 or
-// more (an empty one passes). Row is the index into `rows`, column the cell's.
+// level, so two rows never share one (a blank row stays allowed); 折扣 and 附加降比 are factors and
+// 金额 an amount, each of 0 or more (an empty one passes). Row is the index into `rows`, column
+// the cell's.
 std::optional<common::CellRefusal> levelEntryRefusal(const std::vector<LevelGridRow>& rows);
 
 // Copies khjb.edb to lsk\lsjbk.edb, then rewrites it from rows and sets 级别 and 折扣 of the

@@ -85,6 +85,10 @@ TEST(SettingEntry, ListItemsAndNamesKeepTheirListReadable) {
         {{"奖金!", "底薪"}, 0, "填写有误：工资项目不能含“!”"},
         {{}, std::nullopt, ""},
     };
+    const auto blanksAllowed = common::uniqueNamesRefusal("级别名称", {"零售", "", "批发", " ", "零售"}, {}, true);
+    ASSERT_TRUE(blanksAllowed);
+    EXPECT_EQ(blanksAllowed->index, 4u);
+    EXPECT_EQ(blanksAllowed->message, "填写有误：级别名称“零售”重复");
     for (const auto& c : cases) {
         SCOPED_TRACE(common::joinItems(c.names, ","));
         const auto refused = common::uniqueNamesRefusal("工资项目", c.names, "!&");
