@@ -874,6 +874,13 @@ protected:
 
     // The cost allocation of a debit of 100 on 管理费用, an account of three columns, as the
     // voucher window's 分摊 cell hands the line over with the account's work table made.
+    // A payroll set stored as the set designer stores it.
+    void storePayrollSet(const payroll::PayrollSetRecord& set) {
+        const payroll::PayrollContext pay = payroll::payrollContextOf(module());
+        rt::TableSession s;
+        payroll::PayrollSetStore sets(s, pay.setsPath(), pay.tablePassword);
+        ASSERT_TRUE(sets.save(set)) << sets.lastError();
+    }
     void openCostAllocationOnItsOwn() {
         const std::string password = app::tablePassword(ctx);
         const auto fields = accounting::multiColumnLedgerFields({"工资", "房租", "水电"});
@@ -1517,17 +1524,14 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         // The payroll window on a set of two employees, with the windows its buttons open over it.
         {"工资管理",
          [&] {
-             const payroll::PayrollContext pay = payroll::payrollContextOf(module());
              {
-                 rt::TableSession s;
-                 payroll::PayrollSetStore sets(s, pay.setsPath(), pay.tablePassword);
                  payroll::PayrollSetRecord set;
                  set.name = "门店";
                  set.members = {"甲", "乙"};
                  set.codes = {"1", "2"};
                  set.earnings = {"底薪", "提成"};
                  set.deductions = {"社保"};
-                 ASSERT_TRUE(sets.save(set)) << sets.lastError();
+                 storePayrollSet(set);
              }
              hookModalWindows({"SalaryImportWindow", "SheetEmployeeFilterWindow", "EmployeeFilterWindow"});
              followUps_["PayrollWindow"] = [this](QWidget* w) {
@@ -1659,14 +1663,11 @@ TEST_F(EveryWindow, ASettingItsReadersCannotUseIsRefusedWithItsFieldAndNothingIs
     };
     const auto openGeneral = [&] { app::launchers().openGeneralSettings(ctx, main_); };
     const auto saveSet = [&] {
-        const payroll::PayrollContext pay = payroll::payrollContextOf(module());
-        rt::TableSession s;
-        payroll::PayrollSetStore sets(s, pay.setsPath(), pay.tablePassword);
         payroll::PayrollSetRecord set;
         set.name = "门店";
         set.earnings = {"基本工资", "奖金"};
         set.deductions = {"社保"};
-        ASSERT_TRUE(sets.save(set)) << sets.lastError();
+        storePayrollSet(set);
     };
     const auto openAccountSets = [&] {
         saveSet();
