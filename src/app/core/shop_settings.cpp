@@ -17,6 +17,17 @@ bool writeSettingsGroup(const std::string& iniPath, const std::string& password,
     return true;
 }
 
+std::optional<common::CellRefusal> currencyRefusal(const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::vector<std::string> names;
+    for (const auto& r : rows) names.push_back(r.first);
+    if (auto refused = common::uniqueNamesRefusal("货币名称", names, "|"))
+        return common::CellRefusal{static_cast<int>(refused->index), 0, refused->message};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (auto refusal = common::ratioRefusal("兑换比例", rows[i].second))
+            return common::CellRefusal{static_cast<int>(i), 1, *refusal};
+    return std::nullopt;
+}
+
 std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows) {
     if (rows.empty()) return {"元", "1"};
     std::string names, ratios;

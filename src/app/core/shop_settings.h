@@ -2,9 +2,12 @@
 // What the general settings window reads and writes: the shop settings file's save groups, the
 // currency lists, and the warehouses it offers.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "common/core/setting_entry.h"
 
 namespace app {
 
@@ -15,6 +18,11 @@ struct IniWrite {
     std::string section, key, value;
 };
 bool writeSettingsGroup(const std::string& iniPath, const std::string& password, const std::vector<IniWrite>& writes);
+
+// The first cell of the currency rows (name, ratio) the lists would not read back: a name is an
+// item of the "|" list, given and unique; a ratio a ratio of 0 or more, given. Row is the index
+// into `rows`.
+std::optional<common::CellRefusal> currencyRefusal(const std::vector<std::pair<std::string, std::string>>& rows);
 
 // The two currency lists from the grid's data rows; an empty grid gives "元" and "1".
 std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows);

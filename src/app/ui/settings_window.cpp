@@ -10,6 +10,7 @@
 
 #include "app/core/password_source.h"
 #include "common/core/ini_keys.h"
+#include "common/ui/entry_refusal.h"
 #include "common/core/text_items.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
@@ -256,7 +257,24 @@ void GeneralSettingsWindow::saveWarehouseSettings() {
     report(ok, rt::kIconQuestion);
 }
 
+bool GeneralSettingsWindow::roundOffLimitTaken() {
+    // An empty box is not written: the file keeps the limit it had.
+    if (auto refusal = common::amountRefusal("赠送与抹尾限额", s(roundOff_->text()), true)) {
+        common::refuseEntry(*refusal, roundOff_);
+        return false;
+    }
+    return true;
+}
+
 void GeneralSettingsWindow::saveDocumentSettings() {
+    if (!roundOffLimitTaken()) return;
+    // The two names head the bill print's columns, whose titles are one "&" list.
+    for (QLineEdit* box : {horizontal_, vertical_})
+        if (auto refusal = common::listItemRefusal(box == horizontal_ ? "仓库表格横向参数命名" : "仓库表格纵向参数命名",
+                                                   s(box->text()), "&|", true)) {
+            common::refuseEntry(*refusal, box);
+            return;
+        }
     const auto yn = [](QCheckBox* c) { return std::string(c->isChecked() ? "是" : "否"); };
     const bool ok = writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword,
                                        {{"采购控制", "直接入库", yn(directStock_)},
@@ -276,6 +294,11 @@ void GeneralSettingsWindow::saveDocumentSettings() {
 void GeneralSettingsWindow::saveCurrencySettings() {
     std::vector<std::pair<std::string, std::string>> rows;
     for (int r = 1; r < currencies_->rowCount(); ++r) rows.emplace_back(currencies_->text(r, 0), currencies_->text(r, 1));
+    if (auto refused = currencyRefusal(rows)) {
+        common::refuseEntry(refused->message, *currencies_, 1 + refused->row, refused->column);
+        return;
+    }
+    if (!roundOffLimitTaken()) return;
     const auto [names, ratios] = currencyLists(rows);
     const bool ok = writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword,
                                        {{"金额控制", "货币名称", names},

@@ -38,6 +38,8 @@ public:
 
     void saveWarehouseSettings();
     void saveDocumentSettings();
+    // False, with the refusal shown, when 抹尾限额 holds no amount a bill could check against.
+    bool roundOffLimitTaken();
     void saveCurrencySettings();
     void savePriceStrategy();
 

@@ -42,6 +42,24 @@ common::RuleResult saveTableRows(rt::TableSession& session, const std::string& p
     return common::RuleResult::success().notify(kAddOnSavedMessage);
 }
 
+std::optional<common::CellRefusal> addOnRatioRefusal(const TextRows& rows) {
+    if (rows.empty()) return std::nullopt;
+    const auto factor = [](const char* label) {
+        return [label](const std::string& t) { return common::ratioRefusal(label, t, common::kNoUpperBound, true); };
+    };
+    const auto amount = [](const char* label) {
+        return [label](const std::string& t) { return common::amountRefusal(label, t, true); };
+    };
+    if (auto fixed = common::firstRefusedCell({rows.front()},
+                                              {{kReductionColumn, factor("降低主体")}, {kShareColumn, factor("分成比例")}}))
+        return fixed;
+    const TextRows tiers(rows.begin() + 1, rows.end());
+    auto tier = common::firstRefusedCell(
+        tiers, {{1, amount("起点（含）")}, {2, amount("最高（不含）")}, {kShareColumn, factor("分成比例")}});
+    if (tier) ++tier->row;
+    return tier;
+}
+
 std::string tierRowLabel(int rowCount) { return kTierShareLabel + std::to_string(rowCount - 3); }
 
 bool ratioCellEditable(int row, int column) {

@@ -8,6 +8,7 @@
 
 #include "commission/core/commission_tables.h"
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "runtime/data/table_database.h"
 
 namespace commission {
@@ -40,9 +41,15 @@ inline constexpr int kRatioHeaderRows = 2;
 inline constexpr int kFixedShareRow = 2;
 inline constexpr int kFirstTierRow = 3;
 inline constexpr int kReductionColumn = 3;
+inline constexpr int kShareColumn = 4;
 // Whether a cell of the ratio grid takes input: never the labels of column 0, nor the bounds of
 // the fixed row, nor the reduction factor of a tier row (only the fixed row has one).
 bool ratioCellEditable(int row, int column);
+
+// The first cell of the ratio grid's rows (the fixed row first, then the tiers; row 0 is the fixed
+// row) that the add-on share would misread: the fixed row's 降低主体 and 分成比例 are factors of 0
+// or more, a tier's bounds amounts and its 分成比例 a factor. An empty cell is no value and passes.
+std::optional<common::CellRefusal> addOnRatioRefusal(const TextRows& rows);
 
 // The customers of the levels that allow add-ons (可否附加 exactly "可"), grouped by level in level
 // order, each group in customer table order. A table that is there but cannot be read gives none

@@ -27,8 +27,15 @@ std::vector<std::string> loadCommissionPersons(rt::TableSession& session, const 
     return names;
 }
 
+std::optional<common::ListEntryRefusal> personNameRefusal(const std::vector<CommissionPersonRecord>& persons) {
+    std::vector<std::string> names;
+    for (const CommissionPersonRecord& p : persons) names.push_back(p.name);
+    return common::uniqueNamesRefusal("姓名", names);
+}
+
 common::RuleResult saveCommissionPersons(rt::TableSession& session, const std::string& hrFolder,
                                          const std::string& password, const std::vector<CommissionPersonRecord>& persons) {
+    if (auto refused = personNameRefusal(persons)) return common::refusalResult(refused->message);
     common::TableStore<CommissionPersonRecord> store(session, commissionPersonTable().pathIn(hrFolder), password);
     if (!store.replaceAll(persons)) return common::RuleResult::failure(kSaveFailedMessage, common::NoticeIcon::Error);
     return common::RuleResult::success().notify(kPersonsSavedMessage);

@@ -8,6 +8,7 @@
 
 #include "commission/core/commission_tables.h"
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "runtime/data/table_database.h"
 
 namespace commission {
@@ -37,7 +38,11 @@ std::vector<CommissionPersonRecord> commissionPersons(rt::TableSession& session,
 std::vector<std::string> loadCommissionPersons(rt::TableSession& session, const std::string& hrFolder,
                                                const std::string& password, std::string* error = nullptr);
 
-// Replaces the persons with the given records in one batch: "保存成功！" only when every record was
+// The first person whose 姓名 is empty or listed before: the statistics and the add-on links find a
+// person by name, so a second row of one name would count him twice. Index into `persons`.
+std::optional<common::ListEntryRefusal> personNameRefusal(const std::vector<CommissionPersonRecord>& persons);
+
+// Replaces the persons with the given records in one batch (none when personNameRefusal refuses): "保存成功！" only when every record was
 // written, else "保存失败！" with the table as it was.
 common::RuleResult saveCommissionPersons(rt::TableSession& session, const std::string& hrFolder,
                                          const std::string& password, const std::vector<CommissionPersonRecord>& persons);

@@ -129,11 +129,38 @@ std::vector<std::string> batchFilledCells(const std::vector<std::string>& rowCel
     return out;
 }
 
+namespace {
+constexpr const char* kRatioLabel = "提成比例";
+std::optional<std::string> regionRatioRefusal(const std::string& text) {
+    return common::ratioRefusal(kRatioLabel, text, common::kNoUpperBound, true);
+}
+}  // namespace
+
+std::optional<common::CellRefusal> goodsRatioRefusal(const std::vector<GoodsCommissionEdit>& rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].perParameter) continue;
+        for (size_t c = 0; c < rows[r].regionCells.size(); ++c)
+            if (auto refusal = regionRatioRefusal(rows[r].regionCells[c]))
+                return common::CellRefusal{static_cast<int>(r), static_cast<int>(c), *refusal};
+    }
+    return std::nullopt;
+}
+
+std::optional<common::CellRefusal> parameterRatiosRefusal(const std::vector<std::string>& ratios) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& r : ratios) rows.push_back({r});
+    return common::firstRefusedCell(rows, {{0, regionRatioRefusal}});
+}
+
 GoodsCommissionSaveResult saveGoodsCommissionRows(rt::TableSession& session, const GoodsRegionTables& tables,
                                                   GoodsRegionView view, const std::string& categoryPath,
                                                   const std::vector<GoodsCommissionEdit>& rows) {
     GoodsCommissionSaveResult out;
     if (rows.empty()) return out;
+    if (auto refused = goodsRatioRefusal(rows)) {
+        out.result = common::refusalResult(refused->message);
+        return out;
+    }
     for (const GoodsCommissionEdit& r : rows) out.lists.push_back(ratioListOf(r.regionCells, r.perParameter));
 
     const bool byCategory = view == GoodsRegionView::Category;

@@ -9,6 +9,7 @@
 
 #include "commission/core/commission_module.h"
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "runtime/data/table_database.h"
 
 namespace commission {
@@ -93,9 +94,17 @@ struct GoodsCommissionSaveResult {
     std::vector<std::string> lists;  // the list written for each row, in row order
 };
 
+// The first region cell of a row with one ratio per region (not per parameter) that the commission
+// would misread: each is a ratio of 0 or more ("填写有误：提成比例"); an empty cell passes. Row is
+// the index into `rows`, column the index into its region cells.
+std::optional<common::CellRefusal> goodsRatioRefusal(const std::vector<GoodsCommissionEdit>& rows);
+// The same for the ratios of the per-parameter panel, in panel order (column 0).
+std::optional<common::CellRefusal> parameterRatiosRefusal(const std::vector<std::string>& ratios);
+
 // Writes the rows into the view's work table (record r for row r) and the work table into tcb.edb,
 // all in one transaction: on any failure every table stays as it was. A category save also copies
-// tcb.edb into the unfiltered work table again. No rows: nothing is written and nothing shown.
+// tcb.edb into the unfiltered work table again. No rows: nothing is written and nothing shown. A row
+// goodsRatioRefusal refuses writes nothing and gives its message.
 GoodsCommissionSaveResult saveGoodsCommissionRows(rt::TableSession& session, const GoodsRegionTables& tables,
                                                   GoodsRegionView view, const std::string& categoryPath,
                                                   const std::vector<GoodsCommissionEdit>& rows);

@@ -28,6 +28,13 @@ std::vector<SalesTier> loadCommissionTiers(rt::TableSession& session, const std:
     return common::recordsIfAny<SalesTier>(session, salesTierTable().pathIn(commissionFolder), password, error);
 }
 
+std::optional<common::CellRefusal> salesTierRefusal(const std::vector<std::vector<std::string>>& rows) {
+    return common::firstRefusedCell(
+        rows, {{0, [](const std::string& t) { return common::amountRefusal("最低销售金额", t, true); }},
+               {1, [](const std::string& t) { return common::amountRefusal("最高销售金额", t, true); }},
+               {2, [](const std::string& t) { return common::ratioRefusal("提成比例", t, common::kNoUpperBound, true); }}});
+}
+
 SalesTier tierFromTexts(const std::string& lower, const std::string& upper, const std::string& ratio) {
     return {rt::textToNumber(common::trimSpaces(lower)), rt::textToNumber(common::trimSpaces(upper)),
             rt::textToNumber(common::trimSpaces(ratio))};

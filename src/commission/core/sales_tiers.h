@@ -7,6 +7,7 @@
 
 #include "commission/core/commission_tables.h"
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "runtime/data/table_database.h"
 
 namespace commission {
@@ -27,6 +28,10 @@ double salesTierCommission(const std::vector<SalesTier>& tiers, double amount);
 // commission is reckoned as though the shop had no tiers.
 std::vector<SalesTier> loadCommissionTiers(rt::TableSession& session, const std::string& commissionFolder,
                                            const std::string& password, std::string* error = nullptr);
+
+// The first cell of the grid's rows (最低, 最高, 提成比例 texts) that a tier would misread: the bounds
+// are amounts and the ratio a ratio, each of 0 or more; an empty cell is 0 and passes.
+std::optional<common::CellRefusal> salesTierRefusal(const std::vector<std::vector<std::string>>& rows);
 
 // A tier from the three texts of a grid row; an empty or non-numeric text is 0.
 SalesTier tierFromTexts(const std::string& lower, const std::string& upper, const std::string& ratio);

@@ -9,6 +9,7 @@
 
 #include "commission/core/add_on_settings.h"
 #include "commission/core/commission_persons.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -177,9 +178,14 @@ void BusinessAddOnWindow::deleteTierRow() {
 
 bool BusinessAddOnWindow::saveRatios() {
     if (!ratiosError_.empty()) return common::showResult(common::RuleResult::failure(ratiosError_, common::NoticeIcon::Error));
+    const TextRows rows = gridRows(*ratioGrid_, kFixedShareRow);
+    if (auto refused = addOnRatioRefusal(rows)) {
+        common::refuseEntry(refused->message, *ratioGrid_, kFixedShareRow + refused->row, refused->column);
+        return false;
+    }
     const CommissionContext& c = module_.context;
     return common::showResult(saveTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder),
-                                            c.commDbPassword, gridRows(*ratioGrid_, kFixedShareRow)));
+                                            c.commDbPassword, rows));
 }
 
 void BusinessAddOnWindow::addLinkRow() { linkGrid_->appendRow(); }

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 
 #include "commission/core/commission_persons.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/grid.h"
@@ -87,6 +88,10 @@ bool CommissionPersonWindow::save() {
         return common::showResult(common::RuleResult::failure(personsError_, common::NoticeIcon::Error));
     std::vector<CommissionPersonRecord> persons;
     for (int r = 1; r < grid_->rowCount(); ++r) persons.push_back({grid_->text(r, 0), grid_->text(r, 1)});
+    if (auto refused = personNameRefusal(persons)) {
+        common::refuseEntry(refused->message, *grid_, 1 + static_cast<int>(refused->index), 0);
+        return false;
+    }
     const CommissionContext& c = module_.context;
     return common::showResult(saveCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword, persons));
 }

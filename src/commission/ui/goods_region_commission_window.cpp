@@ -10,6 +10,7 @@
 #include "commission/core/parameter_ratio_rules.h"
 #include "commission/core/scheme_choice.h"
 #include "common/ui/grid_print_settings.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_view_load.h"
 #include "runtime/ui/app_runtime.h"
@@ -283,6 +284,10 @@ void GoodsRegionCommissionWindow::saveGrid() {
         for (int c = firstRegionColumn(); c < modeColumn(); ++c) e.regionCells.push_back(grid_->text(r, c));
         rows.push_back(std::move(e));
     }
+    if (auto refused = goodsRatioRefusal(rows)) {
+        common::refuseEntry(refused->message, *grid_, kFirstGoodsRow + refused->row, firstRegionColumn() + refused->column);
+        return;
+    }
     rt::WaitCursor wait;
     const GoodsCommissionSaveResult saved =
         saveGoodsCommissionRows(module_.session, tables_, shown_->view, shown_->categoryPath, rows);
@@ -357,6 +362,16 @@ void GoodsRegionCommissionWindow::saveParameterRatios() {
     // The panel writes back only into the cell it was opened for, and only while that row still
     // holds the same goods with per-parameter ratios.
     const std::optional<ParameterTarget> target = target_;
+    if (target) {
+        std::vector<std::string> typed;
+        for (int d = 1; d <= target->level1Count * target->level2Count && d < paramGrid_->rowCount(); ++d)
+            typed.push_back(paramGrid_->text(d, 2));
+        // The panel stays open on the refused ratio, so it can be mended before it goes into the cell.
+        if (auto refused = parameterRatiosRefusal(typed)) {
+            common::refuseEntry(refused->message, *paramGrid_, 1 + refused->row, 2);
+            return;
+        }
+    }
     closeParameterPanel();
     if (!target || !isGoodsRow(target->row) ||
         shown_->codes[static_cast<size_t>(target->row - kFirstGoodsRow)] != target->code ||

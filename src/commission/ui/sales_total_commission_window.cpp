@@ -5,6 +5,7 @@
 
 #include "commission/core/sales_tiers.h"
 #include "commission/core/scheme_choice.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -61,9 +62,14 @@ void SalesTotalCommissionWindow::deleteRow() {
 }
 
 bool SalesTotalCommissionWindow::save() {
+    std::vector<std::vector<std::string>> typed;
+    for (int r = 1; r < grid_->rowCount(); ++r) typed.push_back({grid_->text(r, 0), grid_->text(r, 1), grid_->text(r, 2)});
+    if (auto refused = salesTierRefusal(typed)) {
+        common::refuseEntry(refused->message, *grid_, 1 + refused->row, refused->column);
+        return false;
+    }
     std::vector<SalesTier> tiers;
-    for (int r = 1; r < grid_->rowCount(); ++r)
-        tiers.push_back(tierFromTexts(grid_->text(r, 0), grid_->text(r, 1), grid_->text(r, 2)));
+    for (const auto& t : typed) tiers.push_back(tierFromTexts(t[0], t[1], t[2]));
     const common::RuleResult result =
         saveSalesTiers(module_.session, module_.context.commDataFolder, module_.context.commDbPassword, tiers);
     // After a save the grid shows what was stored; after a failure it keeps what was typed.

@@ -1,8 +1,10 @@
 #include "common/core/setting_entry.h"
 
 #include <algorithm>
+#include <set>
 
 #include "common/core/text_items.h"
+#include "runtime/data/text_helpers.h"
 
 namespace common {
 
@@ -27,6 +29,99 @@ std::optional<std::string> wholeNumberRefusal(const std::string& label, const st
         return badEntryMessage(label);
     if (std::stoi(t) < least) return badEntryMessage(label);
     return std::nullopt;
+}
+
+namespace {
+
+// A plain decimal from `least` to `most`, read as the readers read it (rt::textToNumber, which
+// gives 0 for anything that is not a plain decimal: so such a text is refused, not stored).
+std::optional<std::string> numberRefusal(const std::string& label, const std::string& text, double least, double most,
+                                         bool emptyAllowed) {
+    const std::string t = trimSpaces(text);
+    if (t.empty()) {
+        if (emptyAllowed) return std::nullopt;
+        return badEntryMessage(label);
+    }
+    if (!rt::isPlainNumber(t)) return badEntryMessage(label);
+    const double value = rt::textToNumber(t);
+    if (value < least || value > most) return badEntryMessage(label);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> amountRefusal(const std::string& label, const std::string& text, bool emptyAllowed) {
+    return numberRefusal(label, text, 0, kNoUpperBound, emptyAllowed);
+}
+
+std::optional<std::string> ratioRefusal(const std::string& label, const std::string& text, double most,
+                                        bool emptyAllowed) {
+    return numberRefusal(label, text, 0, most, emptyAllowed);
+}
+
+std::optional<std::string> monthRefusal(const std::string& label, const std::string& text) {
+    if (auto refusal = wholeNumberRefusal(label, text, 1)) return refusal;
+    if (std::stoi(trimSpaces(text)) > 12) return badEntryMessage(label);
+    return std::nullopt;
+}
+
+namespace {
+
+// The first character of `separators` (each one UTF-8 character or byte) that `text` holds.
+std::optional<std::string> separatorIn(const std::string& text, std::string_view separators) {
+    for (size_t i = 0; i < separators.size();) {
+        const auto lead = static_cast<unsigned char>(separators[i]);
+        const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::string one(separators.substr(i, n));
+        if (text.find(one) != std::string::npos) return one;
+        i += n;
+    }
+    return std::nullopt;
+}
+
+std::string shownSeparator(const std::string& s) {
+    if (s == "\r" || s == "\n") return "换行";
+    return "“" + s + "”";
+}
+
+}  // namespace
+
+std::optional<std::string> listItemRefusal(const std::string& label, const std::string& text,
+                                           std::string_view separators, bool emptyAllowed) {
+    if (trimSpaces(text).empty()) {
+        if (emptyAllowed) return std::nullopt;
+        return badEntryMessage(label) + "不能为空";
+    }
+    if (auto s = separatorIn(text, separators)) return badEntryMessage(label) + "不能含" + shownSeparator(*s);
+    return std::nullopt;
+}
+
+std::optional<ListEntryRefusal> uniqueNamesRefusal(const std::string& label, const std::vector<std::string>& names,
+                                                   std::string_view separators, bool emptyAllowed) {
+    std::set<std::string> seen;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (auto refusal = listItemRefusal(label, names[i], separators, emptyAllowed)) return ListEntryRefusal{i, *refusal};
+        const std::string name = trimSpaces(names[i]);
+        if (name.empty()) continue;
+        if (!seen.insert(name).second) return ListEntryRefusal{i, badEntryMessage(label) + "“" + name + "”重复"};
+    }
+    return std::nullopt;
+}
+
+std::optional<CellRefusal> firstRefusedCell(const std::vector<std::vector<std::string>>& rows,
+                                            const std::vector<CellRule>& rules) {
+    static const std::string kNoText;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (const CellRule& rule : rules) {
+            const auto c = static_cast<size_t>(rule.column);
+            const std::string& text = c < rows[r].size() ? rows[r][c] : kNoText;
+            if (auto refusal = rule.refusal(text)) return CellRefusal{static_cast<int>(r), rule.column, *refusal};
+        }
+    return std::nullopt;
+}
+
+RuleResult refusalResult(const std::string& message) {
+    return RuleResult::failure(message, NoticeIcon::Warning, "提示");
 }
 
 }  // namespace common

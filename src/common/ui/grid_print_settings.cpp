@@ -10,6 +10,7 @@
 #include "common/core/setting_entry.h"
 #include "common/core/text_items.h"
 #include "common/ui/column_widths.h"
+#include "common/ui/entry_refusal.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
@@ -174,7 +175,7 @@ bool GridPrintSettingsWindow::savePrintSection() {
     for (int i = 0; i < kPrintMarginCount; ++i) {
         const std::string typed = textOf(margins_[i]);
         if (auto refusal = wholeNumberRefusal(kMarginLabels[i], withoutSpaces(typed))) {
-            rt::messageBox(*refusal, "", rt::kIconWarning);
+            refuseEntry(*refusal, margins_[i]);
             return false;
         }
         margins.push_back(typed);

@@ -74,12 +74,28 @@ std::vector<OptionList> optionLists(const std::vector<common::TreeRowRecord>& ro
     return lists;
 }
 
+std::optional<common::ListEntryRefusal> repeatedOptionValue(const std::vector<common::TreeRowRecord>& rows) {
+    for (size_t root = 0; root < rows.size(); ++root) {
+        if (rows[root].level > 1) continue;
+        std::vector<std::string> values;
+        size_t end = root + 1;
+        for (; end < rows.size() && rows[end].level > 1; ++end) values.push_back(rows[end].title);
+        // The separators and empty titles have their own refusal above; only repeats are left here.
+        if (auto refused = common::uniqueNamesRefusal(rows[root].title, values)) {
+            refused->index += root + 1;
+            return refused;
+        }
+    }
+    return std::nullopt;
+}
+
 common::RuleResult checkOptionTitles(const std::vector<common::TreeRowRecord>& rows) {
     if (auto refusal = common::treeTitleRefusal(rows))
         return common::RuleResult::failure(*refusal, common::NoticeIcon::Warning);
     for (const auto& r : rows)
         if (r.title.empty() || r.title.find_first_of("&=[]\r\n") != std::string::npos)
             return common::RuleResult::failure(kBadOptionTitle, common::NoticeIcon::Warning);
+    if (auto repeated = repeatedOptionValue(rows)) return common::refusalResult(repeated->message);
     return common::RuleResult::success();
 }
 

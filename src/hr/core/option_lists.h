@@ -4,10 +4,12 @@
 // also written as one key of [人事可选] in the HR folder's dycc.ini, where the card editor and the
 // query read them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "common/core/tree_table.h"
 #include "hr/core/tables.h"
 
@@ -42,7 +44,11 @@ std::vector<OptionList> optionLists(const std::vector<common::TreeRowRecord>& ro
 // A title that would not read back as one value or one key: empty, or holding "&", "=", "[", "]"
 // or a line break, gives "名称含有非法字符"; a title wider than the tree's title field its width
 // refusal.
+// A value offered twice under one field (the card editor would list it twice and the query count it
+// once) gives "填写有误：<field>“<value>”重复".
 common::RuleResult checkOptionTitles(const std::vector<common::TreeRowRecord>& rows);
+// The row of the first repeated value with its message, for the window to put its editor on.
+std::optional<common::ListEntryRefusal> repeatedOptionValue(const std::vector<common::TreeRowRecord>& rows);
 
 // Writes the tree into rssz.edb (all or nothing) and its lists into [人事可选] of `settingsPath`
 // (in one replacement of the file). Keys of roots no longer in the tree keep their last value.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/core/manual.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "common/ui/tree_edit.h"
 #include "common/ui/tree_view_load.h"
@@ -113,7 +114,17 @@ void HrOptionListWindow::addMissingFields() {
 }
 
 common::RuleResult HrOptionListWindow::saveOptionLists() {
-    return hr::saveOptionLists({ctx_.optionTreesPath(), ctx_.settingsPath(), ctx_.hrDbPassword}, common::treeRows(*tree_));
+    const std::vector<common::TreeRowRecord> rows = common::treeRows(*tree_);
+    const common::RuleResult checked = checkOptionTitles(rows);
+    const std::optional<common::ListEntryRefusal> repeated = repeatedOptionValue(rows);
+    // A repeated value is refused on its item, with its editor open; the other refusals name no item.
+    if (!checked && repeated && checked.message() == repeated->message) {
+        common::refuseEntry(repeated->message, *tree_, static_cast<int>(repeated->index));
+        common::RuleResult shown;
+        shown.ok = false;
+        return shown;
+    }
+    return hr::saveOptionLists({ctx_.optionTreesPath(), ctx_.settingsPath(), ctx_.hrDbPassword}, rows);
 }
 
 void HrOptionListWindow::keyPressEvent(QKeyEvent* event) {

@@ -71,7 +71,25 @@ CustomerLevelRecord levelFromCells(const std::vector<std::string>& cells) {
     return r;
 }
 
+std::optional<common::CellRefusal> levelEntryRefusal(const std::vector<LevelGridRow>& rows) {
+    std::vector<std::string> names;
+    for (const LevelGridRow& r : rows) names.push_back(cell(r.cells, 0));
+    if (auto refused = common::uniqueNamesRefusal(kLevelName, names, {}, true))
+        return common::CellRefusal{static_cast<int>(refused->index), 0, refused->message};
+    std::vector<std::vector<std::string>> cells;
+    for (const LevelGridRow& r : rows) cells.push_back(r.cells);
+    const auto factor = [](const char* label) {
+        return [label](const std::string& t) { return common::ratioRefusal(label, t, common::kNoUpperBound, true); };
+    };
+    // Cells by field position - 1: 折扣 (4), 金额 (6), 附加降比 (8).
+    return common::firstRefusedCell(
+        cells, {{kLevelDiscountField - 1, factor(kLevelDiscount)},
+                {5, [](const std::string& t) { return common::amountRefusal(kLevelAmount, t, true); }},
+                {7, factor(kLevelAddOnRatio)}});
+}
+
 RuleResult saveCustomerLevels(PartnersModule& module, const std::vector<LevelGridRow>& rows, const std::string& word) {
+    if (auto refused = levelEntryRefusal(rows)) return common::refusalResult(refused->message);
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
     // Customers find their level by name, so a name cut to its field would lose them.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "partners/core/partners_module_state.h"
 #include "partners/core/tables.h"
 
@@ -23,9 +24,15 @@ struct LevelGridRow {
 // cell holds no date).
 CustomerLevelRecord levelFromCells(const std::vector<std::string>& cells);
 
+// The first cell of the rows its readers could not use: a level name is how customers find their
+// level, so two rows never share one (a blank row stays allowed); 折扣 and 附加降比 are factors and
+// 金额 an amount, each of 0 or more (an empty one passes). Row is the index into `rows`, column
+// the cell's.
+std::optional<common::CellRefusal> levelEntryRefusal(const std::vector<LevelGridRow>& rows);
+
 // Copies khjb.edb to lsk\lsjbk.edb, then rewrites it from rows and sets 级别 and 折扣 of the
 // levels' customers. word + "成功" on success; on any failure word + "失败" with both tables as
-// they were.
+// they were. Rows levelEntryRefusal refuses write nothing and give its message.
 common::RuleResult saveCustomerLevels(PartnersModule& module, const std::vector<LevelGridRow>& rows,
                                       const std::string& word = "保存");
 

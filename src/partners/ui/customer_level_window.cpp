@@ -5,6 +5,7 @@
 
 #include "common/ui/column_widths.h"
 #include "common/ui/grid_print_settings.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "partners/core/level_rules.h"
 #include "partners/core/partners_module_state.h"
@@ -147,6 +148,10 @@ void CustomerLevelWindow::saveCustomerLevels() {
         for (int c = 0; c < grid_->colCount(); ++c) row.cells.push_back(grid_->text(r, c));
         row.loadedName = r - 1 < static_cast<int>(loadedNames_.size()) ? loadedNames_[r - 1] : std::string();
         rows.push_back(std::move(row));
+    }
+    if (auto refused = levelEntryRefusal(rows)) {
+        common::refuseEntry(refused->message, *grid_, 1 + refused->row, refused->column);
+        return;
     }
     if (!common::showResult(partners::saveCustomerLevels(module_, rows))) return;
     // The table now holds these names: a later rename starts from them.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "partners/core/points_rule.h"
 #include "runtime/data/text_helpers.h"
@@ -50,6 +51,10 @@ PointsRuleWindow::PointsRuleWindow(PartnersModule& module, QWidget* parent) : rt
 void PointsRuleWindow::savePointsRule() {
     std::array<std::string, 4> texts;
     for (int i = 0; i < 4; ++i) texts[i] = boxes_[i]->text().toStdString();
+    if (auto refused = pointsRuleRefusal(texts)) {
+        common::refuseEntry(refused->message, boxes_[refused->index]);
+        return;
+    }
     common::showResult(partners::savePointsRule(module_, texts));
 }
 

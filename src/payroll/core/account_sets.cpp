@@ -1,6 +1,7 @@
 #include "payroll/core/account_sets.h"
 
 #include "accounting/accounting.h"
+#include "common/core/setting_entry.h"
 
 namespace payroll {
 
@@ -31,8 +32,25 @@ common::RuleResult checkNewSetName(const std::vector<std::string>& listed, const
     return common::RuleResult::success();
 }
 
-common::RuleResult checkColumnName(const std::string& name) {
-    return hasListSeparator(name) ? refuse(kIllegalNameMessage) : common::RuleResult::success();
+namespace {
+constexpr const char* kColumnLabel = "工资项目";
+}  // namespace
+
+common::RuleResult checkColumnName(const std::string& name, const std::vector<std::string>& listed) {
+    if (hasListSeparator(name)) return refuse(kIllegalNameMessage);
+    std::vector<std::string> names = listed;
+    names.push_back(name);
+    if (auto refused = common::uniqueNamesRefusal(kColumnLabel, names)) return common::refusalResult(refused->message);
+    return common::RuleResult::success();
+}
+
+common::RuleResult checkColumnNames(const std::vector<std::string>& earnings, const std::vector<std::string>& deductions) {
+    std::vector<std::string> names = earnings;
+    names.insert(names.end(), deductions.begin(), deductions.end());
+    for (const std::string& n : names)
+        if (hasListSeparator(n)) return refuse(kIllegalNameMessage);
+    if (auto refused = common::uniqueNamesRefusal(kColumnLabel, names)) return common::refusalResult(refused->message);
+    return common::RuleResult::success();
 }
 
 PayrollSetRecord setRecordOf(const AccountSetEdit& edit) {
@@ -51,9 +69,7 @@ PayrollSetRecord setRecordOf(const AccountSetEdit& edit) {
 common::RuleResult saveAccountSet(const PayrollContext& ctx, const AccountSetEdit& edit) {
     if (edit.name.empty()) return common::RuleResult::failure(kNoSetToSaveMessage);
     if (isIllegalSetName(edit.name)) return refuse(kIllegalNameMessage);
-    for (const auto* list : {&edit.earnings, &edit.deductions})
-        for (const std::string& column : *list)
-            if (hasListSeparator(column)) return refuse(kIllegalNameMessage);
+    if (const common::RuleResult columns = checkColumnNames(edit.earnings, edit.deductions); !columns) return columns;
     rt::TableSession session;
     PayrollSetStore sets(session, ctx.setsPath(), ctx.tablePassword);
     if (!sets.save(setRecordOf(edit))) return common::RuleResult::failure(sets.lastError(), common::NoticeIcon::Error);

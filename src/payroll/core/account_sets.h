@@ -34,8 +34,10 @@ bool isIllegalSetName(const std::string& name);
 // The name typed for a new set, against the sets listed: an empty name counts as Cancel (a
 // failure without a notice), a separator or a path character gives "名称含有非法字符", a listed name "名称重复，请修改".
 common::RuleResult checkNewSetName(const std::vector<std::string>& listed, const std::string& name);
-// A column name: a separator gives "名称含有非法字符".
-common::RuleResult checkColumnName(const std::string& name);
+// A column name against the set's columns listed (应发 and 扣除 together, since the sheet and the
+// payslips find a column by its name): a separator gives "名称含有非法字符", an empty name
+// "填写有误：工资项目不能为空" and a listed one "填写有误：工资项目“<name>”重复".
+common::RuleResult checkColumnName(const std::string& name, const std::vector<std::string>& listed = {});
 
 // What the designer shows of a set when it is saved.
 struct AccountSetEdit {
@@ -44,6 +46,8 @@ struct AccountSetEdit {
     std::vector<std::string> earnings, deductions;
     std::string firstLevel, detail;  // as typed; empty takes the default
 };
+// The first refusal among the set's columns (earnings, then deductions), as checkColumnName gives it.
+common::RuleResult checkColumnNames(const std::vector<std::string>& earnings, const std::vector<std::string>& deductions);
 // The record a save writes: empty accounts become "管理费用" and "工资" (each on its own), and the
 // codes are cut or padded to one per member.
 PayrollSetRecord setRecordOf(const AccountSetEdit& edit);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "payroll/core/account_sets.h"
 #include "payroll/ui/employee_filter_window.h"
@@ -153,7 +154,12 @@ void AccountSetWindow::newSet() {
 
 void AccountSetWindow::addColumn(QLineEdit* box, rt::ListBox* list, int panel) {
     const std::string text = box->text().toStdString();
-    if (!common::showResult(checkColumnName(text))) return;
+    std::vector<std::string> listed = earnings_->items();
+    for (const std::string& d : deductions_->items()) listed.push_back(d);
+    if (const common::RuleResult checked = checkColumnName(text, listed); !checked) {
+        common::refuseEntry(checked.message(), box);
+        return;
+    }
     list->add(text);
     box->clear();
     box->setFocus();

@@ -26,9 +26,7 @@ using common::RuleResult;
 constexpr const char* kEightKeyNames = "F1/F2/F3/F4/F5/F6/F7/F8";
 constexpr const char* kEightKeyCodes = "112/113/114/115/116/117/118/119";
 
-RuleResult refused(const std::string& label) {
-    return RuleResult::failure("填写有误：" + label, NoticeIcon::Warning, "提示");
-}
+RuleResult refused(const std::string& label) { return common::refusalResult(common::badEntryMessage(label)); }
 
 // A page's keys either all stand in the file afterwards or none was written.
 RuleResult committed(const SettingsWrite& page, const char* done, NoticeIcon icon = NoticeIcon::Information,
@@ -95,15 +93,22 @@ int storedPaperPosition(const BillLayoutSection& layout) {
     return static_cast<int>(rt::textToNumber(common::trimSpaces(items[1])));
 }
 
+std::optional<common::ListEntryRefusal> columnWidthRefusal(const BillContentPage& page) {
+    // A printed column's width is its share of the page, read as a number; an empty one prints no column.
+    for (size_t i = 0; i < page.widths.size(); ++i)
+        if (page.ticked[i])
+            if (auto refusal = common::ratioRefusal(kPrintColumnItems[i], page.widths[i], common::kNoUpperBound, true))
+                return common::ListEntryRefusal{i, *refusal};
+    return std::nullopt;
+}
+
 RuleResult saveBillContent(const PrintSettingsFile& file, const BillPrintSettingsContext& ctx,
                            const BillContentPage& page) {
     const std::array<std::string, kPrintColumnCount> titles = {
         "序", "商品编号", "商品名称", ctx.billLevel1TitleLayout, ctx.billLevel2TitleLayout, "数量", "单位", "单价", "折扣",
         "金额", "备注"};
     static constexpr int kSources[kPrintColumnCount] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, -1};
-    for (int i = 0; i < kPrintColumnCount; ++i)
-        if (page.ticked[size_t(i)] && page.widths[size_t(i)].find('&') != std::string::npos)
-            return refused(kPrintColumnItems[size_t(i)]);
+    if (auto bad = columnWidthRefusal(page)) return common::refusalResult(bad->message);
 
     std::vector<std::string> numbers, names, widths;
     std::string amountPosition = " -1";
@@ -183,7 +188,8 @@ ShopHeaderPage loadShopHeader(const PrintSettingsFile& file) {
 
 RuleResult saveShopHeader(const PrintSettingsFile& file, const ShopHeaderPage& page) {
     for (size_t i = 0; i < page.texts.size(); ++i)
-        if (page.texts[i].find('|') != std::string::npos) return refused(kShopHeaderLabels[i]);
+        if (auto refusal = common::listItemRefusal(kShopHeaderLabels[i], page.texts[i], "|", true))
+            return common::refusalResult(*refusal);
     std::vector<std::string> flags, texts;
     for (size_t i = 0; i < page.texts.size(); ++i) {
         flags.push_back(page.flags[i] ? "a" : "b");
@@ -266,12 +272,10 @@ RuleResult saveDiscounts(const PrintSettingsFile& file, const std::vector<Discou
     if (rows.empty()) return RuleResult::success();
     std::vector<std::string> names, factors;
     for (const auto& row : rows) {
-        if (row.name.find('&') != std::string::npos) return refused("名称");
-        const std::string f = common::trimSpaces(row.factor);
-        const double x = rt::textToNumber(f);
-        const bool number = !f.empty() && f.find_first_not_of("0123456789.") == std::string::npos &&
-                            f.find('.') == f.rfind('.');
-        if (!number || !(x > 0) || x > 1) return refused("折扣");
+        if (auto refusal = common::listItemRefusal("名称", row.name, "&", true)) return common::refusalResult(*refusal);
+        // A factor of 0 would give the goods away.
+        if (common::ratioRefusal("折扣", row.factor, 1) || !(rt::textToNumber(common::trimSpaces(row.factor)) > 0))
+            return refused("折扣");
         names.push_back(row.name);
         factors.push_back(row.factor);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "printing/core/print_settings_file.h"
 
 namespace printing {
@@ -46,6 +47,8 @@ struct BillContentPage {
     std::array<bool, kPrintColumnCount> ticked{};
     std::array<std::string, kPrintColumnCount> widths;  // the rows of 高级表格2
 };
+// The first ticked column whose width is no share of 0 or more ("填写有误：" and the column's item).
+std::optional<common::ListEntryRefusal> columnWidthRefusal(const BillContentPage& page);
 common::RuleResult saveBillContent(const PrintSettingsFile& file, const BillPrintSettingsContext& ctx,
                                    const BillContentPage& page);
 

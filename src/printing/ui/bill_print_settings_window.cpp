@@ -13,6 +13,7 @@
 
 #include "common/core/receipt_rows.h"
 #include "common/core/text_items.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/text_helpers.h"
@@ -535,6 +536,10 @@ void BillPrintSettingsWindow::saveBillContentPage() {
     for (int i = 0; i < kPrintColumnCount; ++i) {
         page.ticked[size_t(i)] = columnList_->checked(i);
         page.widths[size_t(i)] = columnWidths_->text(i + 1, 0);
+    }
+    if (auto refused = columnWidthRefusal(page)) {
+        common::refuseEntry(refused->message, *columnWidths_, static_cast<int>(refused->index) + 1, 0);
+        return;
     }
     common::showResult(saveBillContent(file(), ctx_, page));
 }

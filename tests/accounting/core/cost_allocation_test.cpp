@@ -173,15 +173,20 @@ TEST_F(CostAllocationTest, SaveRefusesAnEmptyNameAndSharesThatMissOneHundred) {
     struct Case {
         std::vector<SchemeShareText> rows;
         bool ok;
+        const char* message = kSchemeSharesNot100;
     };
+    // A share that is no percentage would be read as 0 (or pass a sum of 100 with -50 and 150), so
+    // it is refused before the sum is looked at.
     for (const Case& c : std::vector<Case>{{{{"工资", "60"}, {"房租", "39.99"}}, false},
                                            {{{"工资", "50.7"}, {"房租", "50.9"}}, false},
                                            {{{"工资", "33.3"}, {"房租", "33.3"}, {"水电", "33.4"}}, true},
-                                           {{{"工资", "100"}, {"房租", "abc"}}, true},
+                                           {{{"工资", "100"}, {"房租", "abc"}}, false, "填写有误：分配比例"},
+                                           {{{"工资", "-50"}, {"房租", "150"}}, false, "填写有误：分配比例"},
+                                           {{{"工资", "100"}, {"房租", ""}}, true},
                                            {{}, false}}) {
         const common::RuleResult r = saveAllocationScheme(place(), "管理费用", "乙", c.rows);
         EXPECT_EQ(r.ok, c.ok) << ::testing::PrintToString(c.rows.size()) << " rows";
-        if (!c.ok) EXPECT_EQ(r.message(), kSchemeSharesNot100);
+        if (!c.ok) EXPECT_EQ(r.message(), c.message);
     }
     EXPECT_EQ(saveAllocationScheme(place(), "管理费用", "", {{"工资", "100"}}).message(), kSchemeNameMissing);
     EXPECT_FALSE(saveAllocationScheme(place(), "管理费用", std::string(41, 'x'), {{"工资", "100"}}).ok);

@@ -34,6 +34,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -872,6 +874,13 @@ protected:
 
     // The cost allocation of a debit of 100 on 管理费用, an account of three columns, as the
     // voucher window's 分摊 cell hands the line over with the account's work table made.
+    // A payroll set stored as the set designer stores it.
+    void storePayrollSet(const payroll::PayrollSetRecord& set) {
+        const payroll::PayrollContext pay = payroll::payrollContextOf(module());
+        rt::TableSession s;
+        payroll::PayrollSetStore sets(s, pay.setsPath(), pay.tablePassword);
+        ASSERT_TRUE(sets.save(set)) << sets.lastError();
+    }
     void openCostAllocationOnItsOwn() {
         const std::string password = app::tablePassword(ctx);
         const auto fields = accounting::multiColumnLedgerFields({"工资", "房租", "水电"});
@@ -1532,17 +1541,14 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
         // The payroll window on a set of two employees, with the windows its buttons open over it.
         {"工资管理",
          [&] {
-             const payroll::PayrollContext pay = payroll::payrollContextOf(module());
              {
-                 rt::TableSession s;
-                 payroll::PayrollSetStore sets(s, pay.setsPath(), pay.tablePassword);
                  payroll::PayrollSetRecord set;
                  set.name = "门店";
                  set.members = {"甲", "乙"};
                  set.codes = {"1", "2"};
                  set.earnings = {"底薪", "提成"};
                  set.deductions = {"社保"};
-                 ASSERT_TRUE(sets.save(set)) << sets.lastError();
+                 storePayrollSet(set);
              }
              hookModalWindows({"SalaryImportWindow", "SheetEmployeeFilterWindow", "EmployeeFilterWindow"});
              followUps_["PayrollWindow"] = [this](QWidget* w) {
@@ -1608,6 +1614,255 @@ TEST_F(EveryWindow, EveryWindowShowsEveryControlWholeAndInsideTheScreen) {
     EXPECT_GT(busyBoxesMeasured_, 0) << "no busy box was measured";
     EXPECT_TRUE(faults_.empty()) << "on a screen of " << rectText(QGuiApplication::primaryScreen()->availableGeometry())
                                  << ":\n" << joined(faults_);
+}
+
+// Every file of the data root with its bytes: what "nothing written" is compared against.
+std::map<std::string, std::string> dataRootBytes() {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(rt::dataRoot())) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+std::vector<std::string> changedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [path, bytes] : after) {
+        const auto was = before.find(path);
+        if (was == before.end() || was->second != bytes) changed.push_back(path);
+    }
+    for (const auto& [path, bytes] : before)
+        if (!after.count(path)) changed.push_back(path + " (removed)");
+    return changed;
+}
+
+// Whether the top-level window is one of the class (with or without its namespace).
+bool isWindowOf(const QWidget* w, const std::string& cls) {
+    const std::string name = w->metaObject()->className();
+    return w->objectName().toStdString() == cls || name == cls ||
+           (name.size() > cls.size() + 2 && name.compare(name.size() - cls.size() - 2, std::string::npos, "::" + cls) == 0);
+}
+
+// The text of the grid's cursor cell: the refused cell, with what was typed in it.
+std::string cursorText(QWidget* w, const char* grid) {
+    auto* g = rt::find<rt::Grid>(w, grid);
+    return g ? g->text(g->cursorRow(), g->cursorCol()) : std::string("(no grid)");
+}
+
+// Each setting below was stored as typed and said 完成 or 保存成功, although its readers then misread
+// it. Typed into its window as a person types it and saved, it is refused with a message naming
+// the field, no file of the data root changes, and the field still holds what was typed.
+TEST_F(EveryWindow, ASettingItsReadersCannotUseIsRefusedWithItsFieldAndNothingIsWritten) {
+    // The add-on ratio grid's fixed row (two header rows above it) and the level tool bar's buttons.
+    constexpr int kAddOnFixedRow = 2, kLevelAdd = 0, kLevelSave = 2;
+    const auto sheetOf = [](QWidget* w, const char* name) { return rt::find<rt::Grid>(w, name); };
+    const auto boxOf = [](QWidget* w, const char* name) { return rt::find<QLineEdit>(w, name); };
+    const auto toolbar = [](QWidget* w, const char* name, int index) {
+        auto* bar = rt::find<rt::ToolBar>(w, name);
+        ASSERT_NE(bar, nullptr) << name;
+        emit bar->buttonClicked(index);
+    };
+    const auto openAddOns = [&] { app::launchers().openCommissionModule(module(), app::CommissionItem::AddOns); };
+    const auto openSalesTotals = [&] {
+        ASSERT_TRUE(common::writeCommissionScheme(module().commissionFolder, "1"));
+        app::launchers().openCommissionModule(module(), app::CommissionItem::Rates);
+    };
+    const auto openCustomerSetup = [&](int button) {
+        app::launchers().openPartnersModule(module(), app::PartnerType::Customers, {true, true, true});
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && isWindowOf(w, "CustomerWindow")) found = w;
+        ASSERT_NE(found, nullptr);
+        toolbar(found, "工具条2", button);
+    };
+    const auto openGeneral = [&] { app::launchers().openGeneralSettings(ctx, main_); };
+    const auto saveSet = [&] {
+        payroll::PayrollSetRecord set;
+        set.name = "门店";
+        set.earnings = {"基本工资", "奖金"};
+        set.deductions = {"社保"};
+        storePayrollSet(set);
+    };
+    const auto openAccountSets = [&] {
+        saveSet();
+        auto* pay = static_cast<payroll::PayrollWindow*>(payroll::openPayrollModule(module()));
+        ASSERT_NE(pay, nullptr);
+        pay->runTool(payroll::PayrollWindow::kAccountSets);
+    };
+    const auto addColumn = [&](QWidget* w, const char* text) {
+        auto* sets = static_cast<payroll::AccountSetWindow*>(w);
+        rt::find<rt::ListBox>(w, "结构列表")->setCurrent(0);
+        sets->selectSet(0);
+        boxOf(w, "应发框")->setText(QString::fromUtf8(text));
+    };
+
+    struct Case {
+        const char* window;
+        const char* windowClass;
+        const char* field;
+        const char* bad;
+        const char* message;
+        std::function<void()> open;
+        std::function<void(QWidget*)> type, press;
+        std::function<std::string(QWidget*)> typed;  // what the refused field shows afterwards
+    };
+    const auto ratioCell = [&](int row, int col, const char* text) {
+        return [=](QWidget* w) { sheetOf(w, "比例表")->setText(row, col, text); };
+    };
+    const auto addOnSave = [&](QWidget* w) { toolbar(w, "工具条33", 2); };
+    const auto addOnTyped = [](QWidget* w) { return cursorText(w, "比例表"); };
+    const auto tierRow = [&](std::vector<std::string> texts) {
+        return [=](QWidget* w) {
+            drive::click(w, "添加行");
+            auto* g = rt::find<rt::Grid>(w, "总额提成高级表");
+            g->setRowTexts(g->rowCount() - 1, texts);
+        };
+    };
+    const auto tierSave = [](QWidget* w) { drive::click(w, "保存"); };
+    const auto tierTyped = [](QWidget* w) { return cursorText(w, "总额提成高级表"); };
+    const auto pointsBox = [&](const char* box, const char* text) {
+        return [=](QWidget* w) {
+            for (const char* b : {"编辑框1", "编辑框2", "编辑框3", "编辑框4"}) boxOf(w, b)->setText("10");
+            boxOf(w, box)->setText(QString::fromUtf8(text));
+        };
+    };
+    const auto pointsTyped = [&](const char* box) {
+        return [=](QWidget* w) { return boxOf(w, box)->text().toStdString(); };
+    };
+    const auto levelRow = [&](std::vector<std::string> cells) {
+        return [=](QWidget* w) {
+            toolbar(w, "工具条1", kLevelAdd);
+            auto* g = rt::find<rt::Grid>(w, "级别高级表");
+            for (size_t c = 0; c < cells.size(); ++c)
+                if (!cells[c].empty()) g->setText(g->rowCount() - 1, static_cast<int>(c), cells[c]);
+        };
+    };
+    const auto levelSave = [&](QWidget* w) { toolbar(w, "工具条1", kLevelSave); };
+    const auto levelTyped = [](QWidget* w) { return cursorText(w, "级别高级表"); };
+    const auto currency = [&](const char* name, const char* ratio) {
+        return [=](QWidget* w) {
+            drive::click(w, "按钮9");
+            auto* g = rt::find<rt::Grid>(w, "货币表格");
+            g->setRowTexts(g->rowCount() - 1, {name, ratio});
+        };
+    };
+    // The scheme editor opens from the cost allocation window's 编辑方案.
+    const auto openShares = [&] {
+        const int hook = rt::onModalShown("CostAllocationWindow", [](QWidget* w) {
+            drive::click(w, "按钮3");
+            w->close();
+        });
+        openCostAllocationOnItsOwn();
+        rt::removeModalHook(hook);
+    };
+
+    const std::vector<Case> cases = {
+        {"业务附加", "BusinessAddOnWindow", "降低主体", "abc", "填写有误：降低主体", openAddOns,
+         ratioCell(kAddOnFixedRow, 3, "abc"), addOnSave, addOnTyped},
+        {"业务附加", "BusinessAddOnWindow", "分成比例", "-0.1", "填写有误：分成比例", openAddOns,
+         ratioCell(kAddOnFixedRow, 4, "-0.1"), addOnSave, addOnTyped},
+        {"业务附加", "BusinessAddOnWindow", "起点（含）", "abc", "填写有误：起点（含）", openAddOns,
+         ratioCell(kAddOnFixedRow + 1, 1, "abc"), addOnSave, addOnTyped},
+        {"按销售总额", "SalesTotalCommissionWindow", "最低销售金额", "abc", "填写有误：最低销售金额", openSalesTotals,
+         tierRow({"abc", "100", "0.1"}), tierSave, tierTyped},
+        {"按销售总额", "SalesTotalCommissionWindow", "最高销售金额", "-5", "填写有误：最高销售金额", openSalesTotals,
+         tierRow({"0", "-5", "0.1"}), tierSave, tierTyped},
+        {"按销售总额", "SalesTotalCommissionWindow", "提成比例", "x", "填写有误：提成比例", openSalesTotals,
+         tierRow({"0", "100", "x"}), tierSave, tierTyped},
+        {"积分设置", "PointsRuleWindow", "金额", "abc", "填写有误：销售金额", [&] { openCustomerSetup(2); },
+         pointsBox("编辑框1", "abc"), [](QWidget* w) { drive::click(w, "按钮1"); }, pointsTyped("编辑框1")},
+        {"积分设置", "PointsRuleWindow", "积分", "-100", "填写有误：所用积分", [&] { openCustomerSetup(2); },
+         pointsBox("编辑框4", "-100"), [](QWidget* w) { drive::click(w, "按钮1"); }, pointsTyped("编辑框4")},
+        {"客户级别设置", "CustomerLevelWindow", "折扣", "-0.7", "填写有误：折扣", [&] { openCustomerSetup(1); },
+         levelRow({"金卡", "", "", "-0.7"}), levelSave, levelTyped},
+        {"客户级别设置", "CustomerLevelWindow", "级别名称", "金卡", "填写有误：级别名称“金卡”重复", [&] { openCustomerSetup(1); },
+         [&](QWidget* w) {
+             levelRow({"金卡", "", "", "0.9"})(w);
+             levelRow({"金卡", "", "", "0.8"})(w);
+         },
+         levelSave, levelTyped},
+        {"综合设置", "GeneralSettingsWindow", "货币名称", "美|元", "填写有误：货币名称不能含“|”", openGeneral,
+         currency("美|元", "x7"), [](QWidget* w) { drive::click(w, "其他设置按钮1"); },
+         [](QWidget* w) { return cursorText(w, "货币表格"); }},
+        {"综合设置", "GeneralSettingsWindow", "兑换比例", "x7", "填写有误：兑换比例", openGeneral, currency("美元", "x7"),
+         [](QWidget* w) { drive::click(w, "其他设置按钮1"); }, [](QWidget* w) { return cursorText(w, "货币表格"); }},
+        {"综合设置", "GeneralSettingsWindow", "抹尾限额", "abc", "填写有误：赠送与抹尾限额", openGeneral,
+         [&](QWidget* w) { boxOf(w, "抹尾框")->setText("abc"); }, [](QWidget* w) { drive::click(w, "其他设置按钮"); },
+         [&](QWidget* w) { return boxOf(w, "抹尾框")->text().toStdString(); }},
+        {"单据设置", "BillPrintSettingsWindow", "列宽", "abc", "填写有误：商品名称", [&] { openBillPrintSettingsOnItsOwn(); },
+         [](QWidget* w) {
+             rt::find<rt::CheckedListBox>(w, "选择列表框1")->setChecked(2, true);
+             rt::find<rt::Grid>(w, "高级表格2")->setText(3, 0, "abc");
+         },
+         [](QWidget* w) { drive::click(w, "按钮7"); }, [](QWidget* w) { return cursorText(w, "高级表格2"); }},
+        {"编辑分配方案", "AllocationSchemeWindow", "分配比例", "-50", "填写有误：分配比例", openShares,
+         [&](QWidget* w) {
+             boxOf(w, "编辑框1")->setText("按人头");
+             auto* g = rt::find<rt::Grid>(w, "方案表");
+             g->setText(1, 1, "-50");
+             g->setText(2, 1, "150");
+         },
+         [](QWidget* w) { drive::click(w, "方案编辑"); }, [](QWidget* w) { return cursorText(w, "方案表"); }},
+        {"人事可选项目", "HrOptionListWindow", "文化程度", "博士", "填写有误：文化程度“博士”重复",
+         [&] { hr::openHrModule(module())->openRosterSettingsWindow(hr::RosterWindow::kOptions); },
+         [](QWidget* w) {
+             auto* tree = rt::find<rt::Tree>(w, "树型框1");
+             int root = -1;
+             for (int i = 0; i < tree->itemCount(); ++i)
+                 if (tree->title(i) == "文化程度") root = i;
+             ASSERT_GE(root, 0);
+             tree->addItem(root, "博士");
+             tree->addItem(root, "博士");
+         },
+         [](QWidget* w) { drive::click(w, "按钮2"); },
+         [](QWidget* w) {
+             auto* tree = rt::find<rt::Tree>(w, "树型框1");
+             return tree->title(tree->current());
+         }},
+        {"帐套设计", "AccountSetWindow", "应发栏目", "", "填写有误：工资项目不能为空", openAccountSets,
+         [&](QWidget* w) { addColumn(w, ""); }, [](QWidget* w) { drive::click(w, "添加发"); },
+         [&](QWidget* w) { return boxOf(w, "应发框")->text().toStdString(); }},
+        {"帐套设计", "AccountSetWindow", "应发栏目", "奖金", "填写有误：工资项目“奖金”重复", openAccountSets,
+         [&](QWidget* w) { addColumn(w, "奖金"); }, [](QWidget* w) { drive::click(w, "添加发"); },
+         [&](QWidget* w) { return boxOf(w, "应发框")->text().toStdString(); }},
+        {"多栏科目明细账", "MultiColumnLedgerWindow", "月份", "13", "填写有误：月份",
+         [&] { app::launchers().openAccountingModule(module(), app::AccountingWindow::MultiColumnLedger, app::AccountingRights::All); },
+         [&](QWidget* w) { boxOf(w, "编辑框6")->setText("13"); },
+         [](QWidget* w) { emit rt::find<rt::ComboBox>(w, "组合框1")->chosen(0); },
+         [&](QWidget* w) { return boxOf(w, "编辑框6")->text().toStdString(); }},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " › " + c.field + " \"" + c.bad + "\"");
+        bool acted = false;
+        const auto act = [&](QWidget* w) {
+            acted = true;
+            QApplication::processEvents();
+            c.type(w);
+            const auto before = dataRootBytes();
+            rt::DialogScript script;
+            c.press(w);
+            QApplication::processEvents();
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(changedFiles(before, dataRootBytes()), std::vector<std::string>{});
+            EXPECT_EQ(c.typed(w), c.bad);
+            w->close();
+        };
+        const int hook = rt::onModalShown(c.windowClass, act);
+        const auto open = openWindows();
+        c.open();
+        rt::removeModalHook(hook);
+        // A window without a loop of its own is found among the windows the opening left.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!acted && w->isVisible() && !open.count(w) && isWindowOf(w, c.windowClass)) act(w);
+        EXPECT_TRUE(acted) << c.windowClass << " did not open";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !open.count(w) && w != main_) w->close();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

@@ -57,6 +57,23 @@ TEST_F(CommissionPersons, ThePersonListFallsBackToTheRosterReadFromItsTable) {
     EXPECT_EQ(commission::loadCommissionPersons(session, "rsk", kPassword).size(), 3u);
 }
 
+// The statistics and the add-on links find a person by name: an empty or repeated name is refused
+// and the stored persons stay as they were.
+TEST_F(CommissionPersons, AnEmptyOrRepeatedNameIsRefusedAndNothingWritten) {
+    roster({"张三", "李四"});
+    make(commission::commissionPersonTable());
+    ASSERT_TRUE(commission::saveCommissionPersons(session, "rsk", kPassword, {{"张三", ""}}).ok);
+    for (const auto& [persons, message] :
+         std::vector<std::pair<std::vector<commission::CommissionPersonRecord>, std::string>>{
+             {{{"张三", ""}, {"张三", commission::kSalesTotalStandard}}, "填写有误：姓名“张三”重复"},
+             {{{"李四", ""}, {" ", ""}}, "填写有误：姓名不能为空"}}) {
+        const common::RuleResult refused = commission::saveCommissionPersons(session, "rsk", kPassword, persons);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message(), message);
+        EXPECT_EQ(commission::loadCommissionPersons(session, "rsk", kPassword), std::vector<std::string>{"张三"});
+    }
+}
+
 // A persons, roster, level or customer table that is there but cannot be read gives no names and
 // is named; a damaged persons table does not fall back to the whole roster.
 TEST_F(CommissionPersons, EveryNameListNamesADamagedTable) {

@@ -2,6 +2,8 @@
 // its path boundary, and the one-transaction save of both views.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "common/core/region_ratio_list.h"
 #include "goods_region_fixture.h"
 #include "support/table_fixture.h"
@@ -176,6 +178,34 @@ TEST_F(GoodsRegionRules, RowsThatNoLongerMatchTheirRecordsWriteNothing) {
     EXPECT_TRUE(none.result.ok);
     EXPECT_TRUE(none.result.notices.empty());
     EXPECT_EQ(testsupport::tableRecords(tcb(), kPassword), before);
+}
+
+// A region ratio its readers would take as 0 ("abc") or that is below 0 is refused before anything
+// is written; a per-parameter row holds a list, not one ratio, and is left to its panel, whose
+// ratios are refused alike.
+TEST_F(GoodsRegionRules, ARatioThatIsNoNumberOfZeroOrMoreIsRefusedAndNothingWritten) {
+    addRegions({"东区", "西区"});
+    addGoods({"男装", "A1", "0|0|0|0|0|0|0|0", "", "", "0.01/0.02"});
+    addGoods({"男装", "A2", "0|0|0|0|0|0|0|0", "", "", "0.03/0.04"});
+    ASSERT_TRUE(commission::copyAllGoodsCommission(session, tables).ok);
+    const auto before = testsupport::tableRecords(tcb(), kPassword);
+    for (const auto& [cells, row, col] : std::vector<std::tuple<std::vector<std::string>, int, int>>{
+             {{"0.05", "abc"}, 1, 1}, {{"-0.1", "0.02"}, 1, 0}, {{"0.05", "0.0.5"}, 1, 1}}) {
+        const std::vector<GoodsCommissionEdit> rows = {{"A1", {"0.01", ""}, false}, {"A2", cells, false}};
+        const auto refused = commission::goodsRatioRefusal(rows);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->row, row);
+        EXPECT_EQ(refused->column, col);
+        const auto r = save(GoodsRegionView::AllGoods, "", rows);
+        EXPECT_FALSE(r.result.ok);
+        EXPECT_EQ(r.result.message(), "填写有误：提成比例");
+        EXPECT_EQ(testsupport::tableRecords(tcb(), kPassword), before);
+    }
+    EXPECT_FALSE(commission::goodsRatioRefusal({{"A1", {"0.01!x&0.02!0.03"}, true}}));
+    const auto panel = commission::parameterRatiosRefusal({"0.01", "", "-2"});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->row, 2);
+    EXPECT_EQ(panel->message, "填写有误：提成比例");
 }
 
 }  // namespace

@@ -45,6 +45,14 @@ TEST(OptionLists, TitlesThatWouldSplitAKeyOrAValueAreRefused) {
         EXPECT_EQ(hr::checkOptionTitles({rootRow("文化程度"), valueRow(bad)}).message(), "名称含有非法字符") << bad;
     EXPECT_EQ(hr::checkOptionTitles({rootRow("文化=程度")}).message(), "名称含有非法字符");
     EXPECT_TRUE(hr::checkOptionTitles({rootRow("文化程度"), valueRow("本科（含函授）")}).ok);
+    // A value offered twice under one field is refused on its second place; under two fields it is no repeat.
+    EXPECT_EQ(hr::checkOptionTitles({rootRow("文化程度"), valueRow("博士"), valueRow("博士")}).message(),
+              "填写有误：文化程度“博士”重复");
+    const auto repeated = hr::repeatedOptionValue({rootRow("性别"), valueRow("男"), rootRow("文化程度"), valueRow("博士"),
+                                                   valueRow("硕士"), valueRow("博士")});
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->index, 5u);
+    EXPECT_TRUE(hr::checkOptionTitles({rootRow("文化程度"), valueRow("博士"), rootRow("职称"), valueRow("博士")}).ok);
 }
 
 class OptionSaveTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "partners/core/level_rules.h"
 #include "partners_fixture.h"
 #include "runtime/data/file_ops.h"
@@ -68,14 +70,31 @@ TEST_F(LevelRulesTest, ARenamedLevelTakesItsCustomersAlong) {
     EXPECT_EQ(customers.at("甲"), (std::pair<std::string, std::string>{"金卡", "0.7"}));
     EXPECT_EQ(customers.at("乙"), (std::pair<std::string, std::string>{"批发", "0.8"}));
 
-    // Two levels swapping names swap their customers; a name two rows share ends with the lower
-    // row's discount.
-    ASSERT_TRUE(partners::saveCustomerLevels(module(), {row("批发", "0.6", "金卡"), row("金卡", "0.5", "批发"),
-                                                        row("金卡", "0.4", "")})
-                    .ok);
+    // A name two rows share would give its customers the lower row's discount: it is refused, and
+    // neither table changes.
+    const std::string levelsBefore = bytes(levelPath()), customersBefore = bytes(customerPath());
+    const auto shared = partners::saveCustomerLevels(
+        module(), {row("批发", "0.6", "金卡"), row("金卡", "0.5", "批发"), row("金卡", "0.4", "")});
+    EXPECT_FALSE(shared.ok);
+    EXPECT_EQ(shared.message(), "填写有误：级别名称“金卡”重复");
+    EXPECT_EQ(bytes(levelPath()), levelsBefore);
+    EXPECT_EQ(bytes(customerPath()), customersBefore);
+
+    // Two levels swapping names swap their customers.
+    ASSERT_TRUE(partners::saveCustomerLevels(module(), {row("批发", "0.6", "金卡"), row("金卡", "0.5", "批发")}).ok);
     const auto swapped = customersLevelAndDiscount();
     EXPECT_EQ(swapped.at("甲"), (std::pair<std::string, std::string>{"批发", "0.6"}));
-    EXPECT_EQ(swapped.at("乙"), (std::pair<std::string, std::string>{"金卡", "0.4"}));
+    EXPECT_EQ(swapped.at("乙"), (std::pair<std::string, std::string>{"金卡", "0.5"}));
+
+    // A discount, amount or add-on factor its readers cannot use is refused the same way.
+    for (const auto& [cell, text, message] : std::vector<std::tuple<size_t, std::string, std::string>>{
+             {3, "-0.7", "填写有误：折扣"}, {5, "-1", "填写有误：金额"}, {7, "x", "填写有误：附加降比"}}) {
+        auto bad = row("批发", "0.6", "批发");
+        bad.cells[cell] = text;
+        const auto refused = partners::saveCustomerLevels(module(), {bad, row("金卡", "0.5", "金卡")});
+        EXPECT_EQ(refused.message(), message);
+        EXPECT_EQ(customersLevelAndDiscount().at("甲"), (std::pair<std::string, std::string>{"批发", "0.6"}));
+    }
 }
 
 TEST_F(LevelRulesTest, AFailedPushLeavesBothTablesAsTheyWere) {

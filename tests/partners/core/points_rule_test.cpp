@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "partners/core/points_rule.h"
 #include "partners_fixture.h"
 #include "runtime/data/file_ops.h"
@@ -16,7 +20,18 @@ TEST_F(PointsRuleTest, SavingTwiceLeavesOneRecordWithTheLastValues) {
     const auto first = partners::savePointsRule(module(), {"100", "1", "1", "10"});
     EXPECT_TRUE(first.ok);
     EXPECT_EQ(first.message(), "保存完成");
-    const auto second = partners::savePointsRule(module(), {"200", "abc", "", "5"});
+    // A box that is no amount would be stored as 0 and earn nothing: it is refused, the record kept.
+    for (const auto& [boxes, message] : std::vector<std::pair<std::array<std::string, 4>, std::string>>{
+             {{"200", "abc", "1", "5"}, "填写有误：所换积分"},
+             {{"200", "1", "", "5"}, "填写有误：抵扣金额"},
+             {{"200", "1", "1", "-100"}, "填写有误：所用积分"}}) {
+        const auto refused = partners::savePointsRule(module(), boxes);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message(), message);
+        EXPECT_EQ(rows(partners::pointsRuleTable().programPath()),
+                  (std::vector<std::vector<std::string>>{{"100", "1", "1", "10"}}));
+    }
+    const auto second = partners::savePointsRule(module(), {"200", "0", "0", "5"});
     EXPECT_TRUE(second.ok);
     EXPECT_EQ(rows(partners::pointsRuleTable().programPath()),
               (std::vector<std::vector<std::string>>{{"200", "0", "0", "5"}}));

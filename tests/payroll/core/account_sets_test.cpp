@@ -34,6 +34,13 @@ TEST(AccountSetNames, NewSetNamesAreCheckedAgainstTheListAndTheSeparators) {
     EXPECT_FALSE(payroll::checkNewSetName({}, std::string(41, 'a')));
     EXPECT_EQ(payroll::checkColumnName("底薪!").message(), "名称含有非法字符");
     EXPECT_TRUE(payroll::checkColumnName("底薪"));
+    // The sheet and the payslips find a column by its name: an empty one or one listed already in
+    // either list is refused (the payslips captioned an empty column 应发项目).
+    EXPECT_EQ(payroll::checkColumnName("", {"基本工资"}).message(), "填写有误：工资项目不能为空");
+    EXPECT_EQ(payroll::checkColumnName("奖金", {"基本工资", "奖金"}).message(), "填写有误：工资项目“奖金”重复");
+    EXPECT_EQ(payroll::checkColumnNames({"基本工资", "", "奖金"}, {}).message(), "填写有误：工资项目不能为空");
+    EXPECT_EQ(payroll::checkColumnNames({"基本工资", "奖金"}, {"奖金"}).message(), "填写有误：工资项目“奖金”重复");
+    EXPECT_TRUE(payroll::checkColumnNames({"基本工资", "奖金"}, {"社保"}));
     EXPECT_EQ(payroll::deleteSetQuestion("后勤"), "确定要删除帐套后勤吗?");
 }
 

@@ -129,9 +129,15 @@ TEST_F(BillPrintSettingsRules, RefusedValuesNameTheirBoxAndWriteNothing) {
         {"row height 6.5", [&] { return printing::savePrintPage(file, sales, page([](auto& p) { p.rowHeight = "6.5"; })); },
          "填写有误：行高"},
         {"& in a width", [&] { return printing::saveBillContent(file, sales, columns); }, "填写有误：金额"},
-        {"| in the header", [&] { return printing::saveShopHeader(file, header); }, "填写有误：单位网址"},
+        {"width abc", [&] {
+             auto c = columns;
+             c.widths[9] = "abc";
+             return printing::saveBillContent(file, sales, c);
+         },
+         "填写有误：金额"},
+        {"| in the header", [&] { return printing::saveShopHeader(file, header); }, "填写有误：单位网址不能含“|”"},
         {"receipt margin", [&] { return printing::saveReceipt(file, receipt); }, "填写有误：右边距"},
-        {"discount name", [&] { return printing::saveDiscounts(file, {{"买&送", "0.9"}}); }, "填写有误：名称"},
+        {"discount name", [&] { return printing::saveDiscounts(file, {{"买&送", "0.9"}}); }, "填写有误：名称不能含“&”"},
         {"factor 1.2", [&] { return printing::saveDiscounts(file, {{"九折", "0.9"}, {"加价", "1.2"}}); }, "填写有误：折扣"},
         {"factor 0", [&] { return printing::saveDiscounts(file, {{"白送", "0"}}); }, "填写有误：折扣"},
         {"factor text", [&] { return printing::saveDiscounts(file, {{"九折", "九"}}); }, "填写有误：折扣"},

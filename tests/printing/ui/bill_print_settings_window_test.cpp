@@ -170,7 +170,7 @@ TEST_F(BillPrintSettingsWindowTest, RefusedBoxesAreNamed) {
     control<QLineEdit>("用户地址文框")->setText("东路|8号");
     shown = shownBy([&] { drive::click(control<QPushButton>("对账信息按钮1")); });
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "填写有误：单位地址");
+    EXPECT_EQ(shown[0].text, "填写有误：单位地址不能含“|”");
     EXPECT_FALSE(fs::exists(dir.file("dycc.ini")));
 }
 
@@ -228,7 +228,7 @@ TEST_F(BillPrintSettingsWindowTest, DiscountsLayoutAndApproval) {
     grid->setRowTexts(2, {"买&送", "0.77"});
     shown = shownBy([&] { drive::click(control<QPushButton>("快捷设置按钮1")); });
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "填写有误：名称");
+    EXPECT_EQ(shown[0].text, "填写有误：名称不能含“&”");
 
     control<QLineEdit>("编辑框1")->setText("复核");
     control<rt::ComboBox>("组合框1")->setCurrent(4);

@@ -104,12 +104,20 @@ std::vector<double> schemeRatios(SchemePlace p, const std::string& account, cons
     return ratios;
 }
 
+std::optional<common::CellRefusal> schemeShareRefusal(const std::vector<SchemeShareText>& rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (auto refusal = common::ratioRefusal("分配比例", rows[i].share, 100, true))
+            return common::CellRefusal{static_cast<int>(i), 1, *refusal};
+    return std::nullopt;
+}
+
 common::RuleResult saveAllocationScheme(SchemePlace p, const std::string& account, const std::string& scheme,
                                         const std::vector<SchemeShareText>& rows) {
     if (scheme.empty()) return common::RuleResult::failure(kSchemeNameMissing);
     const common::TableDef& def = allocationSchemeTable();
     if (auto tooWide = common::widthRefusal(def, {{kSchemeName, scheme}, {kFirstLevel, account}}))
         return common::RuleResult::failure(*tooWide);
+    if (auto refused = schemeShareRefusal(rows)) return common::refusalResult(refused->message);
     double total = 0;
     for (const SchemeShareText& r : rows) total += rt::textToNumber(r.share);
     if (!rt::numEq(total, 100)) return common::RuleResult::failure(kSchemeSharesNot100);

@@ -9,6 +9,7 @@
 
 #include "accounting/core/tables.h"
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "runtime/data/table_database.h"
 
 namespace accounting {
@@ -52,13 +53,17 @@ std::vector<AllocationSchemeRow> schemeRows(SchemePlace place, const std::string
 std::vector<double> schemeRatios(SchemePlace place, const std::string& account, const std::string& scheme,
                                  const std::vector<std::string>& columns, std::string* error = nullptr);
 
-// One row of the scheme editor: the column and the typed share (empty or not a number counts 0).
+// One row of the scheme editor: the column and the typed share (empty counts 0).
 struct SchemeShareText {
     std::string column, share;
 };
 
-// Replaces the scheme whole by the rows, in one batch; the shares must add up to 100. The success
-// result carries kSchemeSaved.
+// The first share that is no percentage from 0 to 100 ("填写有误：分配比例"); an empty share is 0.
+// Row is the index into `rows`, column 1 (the grid's share column).
+std::optional<common::CellRefusal> schemeShareRefusal(const std::vector<SchemeShareText>& rows);
+
+// Replaces the scheme whole by the rows, in one batch; each share passes schemeShareRefusal and
+// together they add up to 100. The success result carries kSchemeSaved.
 common::RuleResult saveAllocationScheme(SchemePlace place, const std::string& account, const std::string& scheme,
                                         const std::vector<SchemeShareText>& rows);
 

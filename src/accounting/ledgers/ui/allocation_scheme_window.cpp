@@ -12,6 +12,7 @@
 #include "accounting/ledgers/core/cost_allocation.h"
 #include "common/core/manual.h"
 #include "common/ui/gbk_length_limit.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/app_runtime.h"
@@ -98,6 +99,11 @@ void AllocationSchemeWindow::saveAllocationScheme() {
     const std::string name = rt::ss(nameBox_->text());
     std::vector<SchemeShareText> rows;
     for (int r = 1; r < grid_->rowCount(); ++r) rows.push_back({grid_->text(r, 0), grid_->text(r, 1)});
+    if (!name.empty())
+        if (auto refused = schemeShareRefusal(rows)) {
+            common::refuseEntry(refused->message, *grid_, 1 + refused->row, refused->column);
+            return;
+        }
     if (!common::showResult(accounting::saveAllocationScheme(place(), account_, name, rows))) return;
     const std::vector<std::string> listed = list_->items();
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) list_->add(name);

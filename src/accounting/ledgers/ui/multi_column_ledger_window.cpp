@@ -10,6 +10,7 @@
 #include "accounting/ledgers/core/multi_column_ledger.h"
 #include "accounting/ledgers/ui/ledger_window_parts.h"
 #include "common/core/text_items.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/grid_report.h"
 #include "common/ui/kit_facade.h"
 #include "common/ui/print_layout_window.h"
@@ -131,6 +132,17 @@ void MultiColumnLedgerWindow::buildMultiColumnLedger() {
     const std::string account = accountBox_->text();
     if (boxText(yearBox_).empty() || boxText(monthBox_).empty()) {
         rt::messageBox("请填写会计期间");
+        setBusy(false);
+        return;
+    }
+    // A year or month the books do not have would build an empty ledger that looks like a real one.
+    if (auto refusal = common::wholeNumberRefusal("年度", boxText(yearBox_), 1)) {
+        common::refuseEntry(*refusal, yearBox_);
+        setBusy(false);
+        return;
+    }
+    if (auto refusal = common::monthRefusal("月份", boxText(monthBox_))) {
+        common::refuseEntry(*refusal, monthBox_);
         setBusy(false);
         return;
     }
