@@ -5,6 +5,7 @@
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/posting/deposit_voucher.h"
 #include "bills_fixture.h"
 
 namespace billstest {
@@ -153,6 +154,13 @@ TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
     ASSERT_TRUE(deposits.append(bills::depositRow("XD260315t1", h)));
     ASSERT_TRUE(deposits.append(bills::depositRow("XD260315t2", h)));
 
+    // The first order's 30 was booked at its execution; the second was executed before deposits
+    // were booked, so its row stands with nothing in the books.
+    ASSERT_TRUE(bills::posting::bookDepositTo(m.session, m.context.billAcctFolder, password_,
+                                              {bills::kCustomerOrder, "XD260315t1", "甲店", 3000, day_, "张三", {2026}})
+                    .ok);
+    m.session.closeAll();
+
     auto r = bills::deleteBill(m, "XD260315t1");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.message(), "处理成功");
@@ -165,7 +173,13 @@ TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
     EXPECT_EQ(rows[0].payee, "张三");
     // The deleted order's 30 goes back out of the books with its row; the other order's stays.
     using Line = testsupport::BookedLine;
-    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 0, 30}, {"其他应付款", "定金", 30, 0}}));
+    const std::vector<Line> booked{{"现金", "", 30, 0}, {"其他应付款", "定金", 0, 30},
+                                   {"现金", "", 0, 30}, {"其他应付款", "定金", 30, 0}};
+    EXPECT_EQ(bookedLines(), booked);
+    // Deleting the order whose deposit was never booked gives nothing back.
+    ASSERT_TRUE(bills::deleteBill(m, "XD260315t2").ok);
+    EXPECT_TRUE(deposits.list().empty());
+    EXPECT_EQ(bookedLines(), booked);
 }
 
 // A purchase order's deposit went out of the cash: deleting the order brings it back.
@@ -175,11 +189,18 @@ TEST_F(HeldBillsTest, DeletingAPurchaseOrderBringsItsDepositBack) {
     addHeld("cgk", "CD260315t1");
     auto h = header("甲厂");
     h.deposit = 5;
+    // Executed in the year before: the books of that year are read for what it booked.
+    h.date = {2025, 12, 20};
     common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.purchaseReconcilePath, password_);
     ASSERT_TRUE(deposits.append(bills::depositRow("CD260315t1", h)));
+    ASSERT_TRUE(bills::posting::bookDepositTo(m.session, m.context.billAcctFolder, password_,
+                                              {bills::kPurchaseOrder, "CD260315t1", "甲厂", 500, h.date, "张三", {2025}})
+                    .ok);
+    m.session.closeAll();
     ASSERT_TRUE(bills::deleteBill(m, "CD260315t1").ok);
     using Line = testsupport::BookedLine;
-    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 5, 0}, {"其他应收款", "甲厂", 0, 5}}));
+    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 0, 5}, {"其他应收款", "甲厂", 5, 0},
+                                                {"现金", "", 5, 0}, {"其他应收款", "甲厂", 0, 5}}));
     EXPECT_TRUE(deposits.list().empty());
 }
 
