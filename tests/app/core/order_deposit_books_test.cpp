@@ -63,30 +63,6 @@ protected:
         post(d, groupOf(d.type));
     }
 
-    // 执行订货 as a version before deposits were booked did it: the held order executed and its
-    // deposit row written, with no voucher.
-    void executeUnbooked(const BillDocument& d) {
-        bills::BillModule m;
-        fillModule(m, groupOf(d.type));
-        const bills::HeldBillHeader h = bills::heldBillHeaderOf(d);
-        bills::HeldBillRecord r;
-        r.date = h.date;
-        r.number = d.heldNumber;
-        r.header = h.headerText;
-        r.content = d.contentText();
-        r.party = h.party;
-        r.expiry = h.expiry;
-        r.deposit = h.deposit;
-        r.state = static_cast<int>(bills::HeldBillState::OrderRunning);
-        common::TableStore<bills::HeldBillRecord> held(m.session, m.state.heldBillTablePath, pw());
-        ASSERT_TRUE(held.append(r)) << held.lastError();
-        common::TableStore<common::ReconciliationRecord> rows(
-            m.session, d.type == bills::kCustomerOrder ? m.context.salesReconcilePath : m.context.purchaseReconcilePath,
-            pw());
-        ASSERT_TRUE(rows.append(bills::depositRow(d.number, h))) << rows.lastError();
-        m.session.closeAll();
-    }
-
     // Σ (debit − credit) of the order's voucher lines on the account.
     Fen movedOn(const std::string& number, const std::string& account) {
         rt::TableSession session;
