@@ -204,6 +204,57 @@ TEST_F(HeldBillsTest, DeletingAPurchaseOrderBringsItsDepositBack) {
     EXPECT_TRUE(deposits.list().empty());
 }
 
+// What an order has booked of its deposit is what its own deposit vouchers hold, in every year
+// asked for: not the lines its settlement or a hand writes under its number, nor another order's.
+TEST_F(HeldBillsTest, WhatAnOrderBookedIsReadFromItsOwnDepositVouchersAlone) {
+    namespace posting = bills::posting;
+    auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    makeBooks();
+    const std::string acct = m.context.billAcctFolder;
+    auto bookTo = [&](const std::string& number, common::Fen amount, rt::DateTime date, std::vector<int> years) {
+        return posting::bookDepositTo(m.session, acct, password_,
+                                      {bills::kCustomerOrder, number, "甲店", amount, date, "张三", years})
+            .ok;
+    };
+    // 30 received in the year before and 10 of it given back this year; another order's 50.
+    ASSERT_TRUE(bookTo("XD1", 3000, {2025, 12, 20}, {2025}));
+    ASSERT_TRUE(bookTo("XD1", 2000, day_, {2025, 2026}));
+    ASSERT_TRUE(bookTo("XD2", 5000, day_, {2026}));
+    // Under XD1 on the deposit's account besides: a settlement's line, which carries the bill's
+    // remark, and a line made by hand.
+    accounting::VoucherLine settled;
+    settled.year = 2026;
+    settled.month = 3;
+    settled.day = 16;
+    settled.number = 9;
+    settled.summary = "余款现结";
+    settled.firstLevel = settled.posted = "其他应付款";
+    settled.detail = "定金";
+    settled.debit = 20;
+    settled.sourceDocNo = "XD1";
+    settled.systemMade = true;
+    accounting::VoucherLine byHand = settled;
+    byHand.summary = "收到订金，甲店，XD1";
+    byHand.debit = 0;
+    byHand.credit = 5;
+    byHand.systemMade = false;
+    const std::string store = posting::depositVoucherStore(acct);
+    for (const auto& l : {settled, byHand}) ASSERT_TRUE(accounting::appendVoucherLine(m.session, store, password_, l));
+    m.session.closeAll();
+
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2025, 2026}), 2000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2026}), -1000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD2", {2025, 2026}), 5000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD3", {2025, 2026}), 0);
+    // A target the books already hold writes nothing.
+    const size_t before = bookedLines().size();
+    ASSERT_TRUE(bookTo("XD1", 2000, day_, {2025, 2026}));
+    EXPECT_EQ(bookedLines().size(), before);
+
+    EXPECT_EQ(posting::depositYears({2026, 0, 2024}), (std::vector<int>{2024, 2025, 2026}));
+    EXPECT_TRUE(posting::depositYears({0, -1}).empty());
+}
+
 TEST_F(HeldBillsTest, FailedDeleteKeepsTheDepositRows) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
     addHeld("xsk", "XD260315t1");
