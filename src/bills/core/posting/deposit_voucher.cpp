@@ -21,15 +21,15 @@ bool isDepositBooking(const accounting::VoucherLine& l) {
     return false;
 }
 
-// Appends the voucher of a booking under the next number of its month; nothing for a change of 0.
+// Appends the voucher of a change under the next number of its month; nothing for a change of 0.
 common::RuleResult bookDepositChange(rt::TableSession& session, const std::string& acctFolder,
-                                     const std::string& password, const DepositBooking& booking) {
-    if (booking.change == 0) return common::RuleResult::success();
+                                     const std::string& password, const DepositTarget& target, common::Fen change) {
+    if (change == 0) return common::RuleResult::success();
     const std::string store = depositVoucherStore(acctFolder);
     const std::optional<int> number =
-        accounting::nextVoucherNumber(session, store, password, booking.date.year, booking.date.month);
+        accounting::nextVoucherNumber(session, store, password, target.date.year, target.date.month);
     if (!number) return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
-    for (const accounting::VoucherLine& l : depositVoucherLines(booking, *number)) {
+    for (const accounting::VoucherLine& l : depositVoucherLines(target, change, *number)) {
         std::string why;
         if (!accounting::appendVoucherLine(session, store, password, l, &why))
             return common::RuleResult::failure(why, common::NoticeIcon::Error);
@@ -61,12 +61,12 @@ std::optional<std::string> depositChartRefusal(rt::TableSession& session, const 
     return std::nullopt;
 }
 
-std::vector<accounting::VoucherLine> depositVoucherLines(const DepositBooking& b, int number) {
+std::vector<accounting::VoucherLine> depositVoucherLines(const DepositTarget& b, common::Fen change, int number) {
     std::vector<accounting::VoucherLine> out;
-    if (b.change == 0) return out;
+    if (change == 0) return out;
     const bool purchase = b.orderType == kPurchaseOrder;
-    const bool giveBack = b.change < 0;
-    const double amount = yuan(giveBack ? -b.change : b.change);
+    const bool giveBack = change < 0;
+    const double amount = yuan(giveBack ? -change : change);
     const DepositAccount waiting = depositAccountOf(b.orderType, b.party);
     const std::string summary =
         std::string(giveBack ? kGivenBack : purchase ? kPaid : kReceived) + b.party + "，" + b.number;
@@ -143,8 +143,7 @@ common::RuleResult bookDepositTo(rt::TableSession& session, const std::string& a
     std::string why;
     const std::optional<common::Fen> kept = depositOnBooks(acctFolder, password, t.orderType, t.number, t.years, &why);
     if (!kept) return common::RuleResult::failure(why, common::NoticeIcon::Error);
-    return bookDepositChange(session, acctFolder, password,
-                             {t.orderType, t.number, t.party, t.amount - *kept, t.date, t.maker});
+    return bookDepositChange(session, acctFolder, password, t, t.amount - *kept);
 }
 
 }  // namespace bills::posting

@@ -35,19 +35,6 @@ inline constexpr const char* kDepositAccountMissingSuffix = "，订金无法记�
 std::optional<std::string> depositChartRefusal(rt::TableSession& session, const std::string& acctFolder,
                                                const std::string& password, int orderType);
 
-// What a change of an order's booked deposit writes: the order, its party and type, the change in
-// 分 (positive books money received or paid, negative gives it back), the voucher's day and maker.
-struct DepositBooking {
-    int orderType = 0;
-    std::string number, party;
-    common::Fen change = 0;
-    rt::DateTime date;
-    std::string maker;
-};
-
-// The two lines of the booking's voucher under `number`; none when the change is 0.
-std::vector<accounting::VoucherLine> depositVoucherLines(const DepositBooking& booking, int number);
-
 // The voucher store of the unit folder.
 std::string depositVoucherStore(const std::string& acctFolder);
 
@@ -83,6 +70,10 @@ struct DepositTarget {
     std::string maker;
     std::vector<int> years;
 };
+
+// The two lines of the voucher under `number` that moves the target's deposit by `change` in 分
+// (positive books money received or paid, negative gives it back); none when the change is 0.
+std::vector<accounting::VoucherLine> depositVoucherLines(const DepositTarget& target, common::Fen change, int number);
 
 // Inside the transaction that also writes the deposit rows (or posts the settlement), before it
 // writes to the voucher store: reads what the order's deposit vouchers keep and appends the voucher
