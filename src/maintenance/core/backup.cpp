@@ -55,18 +55,13 @@ common::RuleResult stagingNotCleared(const std::string& staging) {
     return common::RuleResult::failure("备份失败：无法清空目录 " + staging, common::NoticeIcon::Error);
 }
 
-// The manual backup stages its copy in the folder the user chose, where a bf of the user's own
-// refuses the folder. So it marks its staging as a guarded job marks its work folder: a backup
-// killed halfway leaves the mark, and the next backup (or the program's start) removes the
-// staging it names; a bf with no mark naming it is never ours.
+// The mark of the manual backup's staging bf (folder_work.h).
 constexpr const char* kManualBackupJob = "manual_backup";
 
-std::string manualBackupMarker() { return common::replacementMarker(kManualBackupJob); }
-
-// Removes the staging a killed manual backup left; false when it is still there. The mark names
-// the folder of that backup, which is the one the settings name until the next backup begins.
+// Removes the staging a killed manual backup left. The mark names the folder of that backup,
+// which is the one the settings name until the next backup begins.
 common::RuleResult removeKilledManualStaging(const BackupPlace& place) {
-    if (common::putBackUnfinished(manualBackupMarker())) return common::RuleResult::success();
+    if (removeKilledStaging(kManualBackupJob)) return common::RuleResult::success();
     const std::string folder = common::readIniKey(place.settingsPath(), place.settingsPassword, kManualSection, "路径");
     return stagingNotCleared(backupUnder(folder, kStagingFolderName));
 }
@@ -162,9 +157,9 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
 
     common::RuleResult& r = out.result;
     // Marked before the staging is made, so no kill leaves a staging without its mark.
-    const std::string marker = manualBackupMarker();
-    if (!common::markReplacementBegun(marker, "", {{staging, "", true, false}})) {
-        r = common::RuleResult::failure("备份失败：无法写入 " + marker, common::NoticeIcon::Error);
+    if (!markStaging(kManualBackupJob, staging)) {
+        r = common::RuleResult::failure("备份失败：无法写入 " + common::replacementMarker(kManualBackupJob),
+                                        common::NoticeIcon::Error);
         return out;
     }
     {
@@ -181,9 +176,8 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
     rt::removeStrayTempFilesOf(archive);
     if (r) meter.stretch(50, 100, 0);
     if (r && !rt::ZipArchive::compressFolder(staging, archive, meter.entries())) r = compressionFailed(archive);
-    // The mark stays while the staging does, so that the next backup or start tries again to
-    // remove it; the archive is whole all the same.
-    if (removeWorkFolder(staging, meter)) common::clearReplacementMark(marker);
+    // Should the staging stay, the archive is whole all the same.
+    removeMarkedStaging(kManualBackupJob, staging, meter);
     if (!r) return out;
     out.time = rt::dateTimeText(rt::now());
     if (!common::writeIniKey(place.settingsPath(), place.settingsPassword, kManualSection, "备份时间", out.time)) {

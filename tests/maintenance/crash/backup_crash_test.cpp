@@ -1,11 +1,12 @@
 // A child process makes a backup of a small program folder, the manual one into a folder that
-// already holds a main.zb or the start-up one into zdbf beside an older main1.zb, and is killed
+// already holds a main.zb or the start-up one into zdbf beside an older main1.zb, or an export
+// into a folder that already holds an out.zb, and is killed
 // with SIGKILL: right after each of its progress steps in turn, then at seeded random points (a
 // step, or a delay that may fall anywhere in its work). After every kill the archive is the old
 // one or a whole new one, the program's start-up steps (or, for the manual backup, the next
-// backup's check) leave no staging and no partial archive of the killed run, and the next backup
-// into the same place succeeds; a bf the user made in another folder is refused all along and
-// never removed.
+// backup's or export's check) leave no staging and no partial archive of the killed run, and the
+// next run into the same place succeeds; a bf or zc the user made in another folder is refused all
+// along and never removed.
 //
 // Set SHOPDESK_CRASH_SEED to repeat a failed batch: its first seed is printed with the failure.
 
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPassword = "pw";
 
-enum class Kind { Manual, Startup };
+enum class Kind { Manual, Startup, Export };
 
 using Tree = std::map<std::string, std::string>;
 
@@ -58,21 +59,22 @@ Tree filesBelow(const fs::path& root) {
     return out;
 }
 
-// The partial archives a killed compression leaves: ours (".main.zb.tmpXXXXXX") and the one
-// libzip writes beside it (".main.zb.tmpXXXXXX.YYYYYY"), by name.
-std::vector<std::string> partialArchives(const fs::path& folder) {
+// The partial archives a killed compression leaves beside the archive: ours
+// (".main.zb.tmpXXXXXX") and the one libzip writes beside it (".main.zb.tmpXXXXXX.YYYYYY"), by name.
+std::vector<std::string> partialArchives(const fs::path& archive) {
     std::vector<std::string> out;
-    if (!fs::is_directory(folder)) return out;
-    for (const auto& e : fs::directory_iterator(folder)) {
+    if (!fs::is_directory(archive.parent_path())) return out;
+    const std::string prefix = "." + archive.filename().string() + ".tmp";
+    for (const auto& e : fs::directory_iterator(archive.parent_path())) {
         const std::string name = e.path().filename().string();
-        if (name.rfind(".main", 0) == 0 && name.find(".zb.tmp") != std::string::npos) out.push_back(name);
+        if (name.rfind(prefix, 0) == 0) out.push_back(name);
     }
     return out;
 }
 
-bool libzipShaped(const std::string& name) {
-    const size_t tmp = name.find(".zb.tmp");
-    return tmp != std::string::npos && name.size() == tmp + 7 + 13 && name[tmp + 7 + 6] == '.';
+bool libzipShaped(const fs::path& archive, const std::string& name) {
+    const size_t tail = archive.filename().string().size() + 5;
+    return name.size() == tail + 13 && name[tail + 6] == '.';
 }
 
 maintenance::BackupPlace placeAt(const std::string& root) {
@@ -102,21 +104,25 @@ protected:
         ASSERT_TRUE(common::writeIniKey(place.settingsPath(), kPassword, "测试", "键", "值"));
         // The archive from before, of older data.
         fs::create_directories(templ / "out");
-        ASSERT_TRUE(kind == Kind::Manual ? maintenance::runManualBackup(place, (templ / "out").string()).result.ok
-                                         : maintenance::runAutoBackup(place, maintenance::BackupKind::Startup).ok);
+        ASSERT_EQ(jobAt(templ.string())([] {}), 0);
         oldArchive = unpack(archiveIn(templ));
         put(data / "spk" / "a.edb", "changed since the last backup");
-        // A folder holding a bf the user made, which no backup may take or remove.
+        // A folder holding a bf and a zc the user made, which no backup or export may take or remove.
         put(templ / "mine" / maintenance::kStagingFolderName / "note.txt", "the user's own");
+        put(templ / "mine" / maintenance::kTransferStaging / "note.txt", "the user's own");
         rt::setDataRoot("");
     }
 
+    // Whether the job writes into a folder the user chose, outside the program folder.
+    bool outside() const { return kind != Kind::Startup; }
     fs::path archiveIn(const fs::path& run) const {
-        return kind == Kind::Manual ? run / "out" / maintenance::kManualArchive
-                                    : run / "data" / maintenance::kAutoBackupFolder / maintenance::kStartupArchive;
+        if (kind == Kind::Startup) return run / "data" / maintenance::kAutoBackupFolder / maintenance::kStartupArchive;
+        return run / "out" / (kind == Kind::Manual ? maintenance::kManualArchive : maintenance::kTransferArchive);
     }
     fs::path archiveFolder(const fs::path& run) const { return archiveIn(run).parent_path(); }
-    fs::path stagingOf(const fs::path& run) const { return archiveFolder(run) / maintenance::kStagingFolderName; }
+    fs::path stagingOf(const fs::path& run) const {
+        return archiveFolder(run) / (kind == Kind::Export ? maintenance::kTransferStaging : maintenance::kStagingFolderName);
+    }
 
     Tree unpack(const fs::path& archive) {
         const fs::path to = dir.path() / ("unpacked" + std::to_string(++unpackCount));
@@ -144,6 +150,7 @@ protected:
             const maintenance::Progress progress = [&](int) { probe(); };
             if (k == Kind::Manual)
                 return maintenance::runManualBackup(placeAt(root), run + "\\out", progress).result.ok ? 0 : 2;
+            if (k == Kind::Export) return maintenance::exportData(placeAt(root), run + "\\out", progress).ok ? 0 : 2;
             return maintenance::runAutoBackup(placeAt(root), maintenance::BackupKind::Startup, progress).ok ? 0 : 2;
         };
     }
@@ -157,12 +164,21 @@ protected:
         return notices;
     }
 
-    // The user's bf is refused, and stays.
+    // The user's bf or zc is refused, and stays.
     void expectTheUsersFolderRefused(const std::string& run) {
         rt::setDataRoot(run + "/data");
-        const maintenance::ManualBackup refused = maintenance::runManualBackup(placeAt(run + "/data"), run + "\\mine");
-        EXPECT_EQ(refused.result.message(), maintenance::kWrongFolder);
-        EXPECT_TRUE(fs::exists(fs::path(run) / "mine" / maintenance::kStagingFolderName / "note.txt"));
+        const maintenance::BackupPlace place = placeAt(run + "/data");
+        const common::RuleResult refused = kind == Kind::Manual ? maintenance::runManualBackup(place, run + "\\mine").result
+                                                                : maintenance::exportData(place, run + "\\mine");
+        EXPECT_EQ(refused.message(), maintenance::kWrongFolder);
+        expectTheUsersStagingsThere(run);
+    }
+    void expectTheUsersStagingsThere(const fs::path& run) {
+        for (const char* staging : {maintenance::kStagingFolderName, maintenance::kTransferStaging})
+            EXPECT_TRUE(fs::exists(run / "mine" / staging / "note.txt")) << staging;
+    }
+    const char* jobName() const {
+        return kind == Kind::Manual ? "manual backup" : kind == Kind::Export ? "export" : "start-up backup";
     }
 
     Kind kind = Kind::Manual;
@@ -188,7 +204,7 @@ TEST_P(BackupCrash, AKilledBackupLeavesTheOldArchiveOrAWholeNewOneAndNothingInTh
     b.batch = batch;
     b.probes = probes;
     b.jobUs = jobUs;
-    b.firstSeed = (kind == Kind::Manual ? 20261218u : 20261219u) + static_cast<unsigned>(batch * 200);
+    b.firstSeed = 20261218u + 1000u * static_cast<unsigned>(kind) + static_cast<unsigned>(batch * 200);
     // Batch 0 kills after each step first, with real flushes, so a few random kills more suffice.
     b.kills = batch == 0 ? 10 : 30;
     b.maxRuns = 3 * b.kills;
@@ -202,34 +218,34 @@ TEST_P(BackupCrash, AKilledBackupLeavesTheOldArchiveOrAWholeNewOneAndNothingInTh
         const Tree archive = unpack(archiveIn(run));
         EXPECT_TRUE(archive == oldArchive || archive == newArchive) << "the archive is neither the old nor a whole new one";
         (archive == oldArchive ? asOld : asNew) += 1;
-        const std::vector<std::string> partials = partialArchives(archiveFolder(run));
+        const std::vector<std::string> partials = partialArchives(archiveIn(run));
         partialsLeft += !partials.empty();
-        for (const std::string& name : partials) libzipPartials += libzipShaped(name);
+        for (const std::string& name : partials) libzipPartials += libzipShaped(archiveIn(run), name);
         const fs::path staging = stagingOf(run);
         stagingsLeft += fs::exists(staging);
 
-        // The manual backup's staging goes at the next start, or at the next backup's check, of
-        // any folder, whichever comes first; the user's own bf never does.
-        if (kind == Kind::Manual && ++runs % 2 == 0) {
+        // The staging in the user's folder goes at the next start, or at the next run's check, of
+        // any folder, whichever comes first; the user's own bf or zc never does.
+        if (outside() && ++runs % 2 == 0) {
             expectTheUsersFolderRefused(runText);
             EXPECT_FALSE(fs::exists(staging)) << "the next backup's check left the staging";
         }
         EXPECT_TRUE(startUp(runText).empty()) << "a backup changes no data, so the start has nothing to say";
-        EXPECT_TRUE(fs::exists(run / "mine" / maintenance::kStagingFolderName / "note.txt"));
+        expectTheUsersStagingsThere(run);
         for (const auto& e : fs::directory_iterator(run / "data"))
             EXPECT_NE(e.path().extension(), ".unfinished") << e.path();
-        if (kind == Kind::Manual) {
+        if (outside()) {
             EXPECT_FALSE(fs::exists(staging)) << "the start left the staging";
             expectTheUsersFolderRefused(runText);
         } else {
             // Inside the program folder, the start clears the partial archives.
-            EXPECT_EQ(partialArchives(archiveFolder(run)), std::vector<std::string>{});
+            EXPECT_EQ(partialArchives(archiveIn(run)), std::vector<std::string>{});
         }
 
         // The next backup into the same place goes through and leaves nothing beside its archive.
         ASSERT_EQ(jobAt(runText)([] {}), 0) << "the next backup failed";
         EXPECT_EQ(unpack(archiveIn(run)), newArchive);
-        EXPECT_EQ(partialArchives(archiveFolder(run)), std::vector<std::string>{});
+        EXPECT_EQ(partialArchives(archiveIn(run)), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(staging));
         struct stat st {};
         ASSERT_EQ(::stat(archiveIn(run).c_str(), &st), 0);
@@ -245,18 +261,20 @@ TEST_P(BackupCrash, AKilledBackupLeavesTheOldArchiveOrAWholeNewOneAndNothingInTh
         // Killed after each step in turn, some runs die while the archive is packed and some
         // while the manual backup's staging stands: what these trials are about.
         EXPECT_GT(libzipPartials, 0);
-        if (kind == Kind::Manual) EXPECT_GT(stagingsLeft, 0);
+        if (outside()) EXPECT_GT(stagingsLeft, 0);
     }
-    std::cout << "[          ] " << (kind == Kind::Manual ? "manual" : "start-up") << " backup batch " << batch
+    std::cout << "[          ] " << jobName() << " batch " << batch
               << " (the job " << jobUs / 1000 << " ms, " << probes << " steps): " << t.runs << " runs, " << t.killed
               << " killed; " << stagingsLeft << " left a staging, " << partialsLeft << " partial archives ("
               << libzipPartials << " libzip's); " << asOld << " old archive, " << asNew << " new\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trials, BackupCrash,
-                         ::testing::Combine(::testing::Values(Kind::Manual, Kind::Startup), ::testing::Range(0, 2)),
+                         ::testing::Combine(::testing::Values(Kind::Manual, Kind::Startup, Kind::Export),
+                                            ::testing::Range(0, 2)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == Kind::Manual ? "manualbackup" : "autobackup") +
+                             const Kind k = std::get<0>(info.param);
+                             return std::string(k == Kind::Manual ? "manualbackup" : k == Kind::Export ? "export" : "autobackup") +
                                     std::to_string(std::get<1>(info.param));
                          });
 
