@@ -23,6 +23,7 @@
 
 #include "common/core/guarded_replace.h"
 #include "common/core/ini_keys.h"
+#include "maintenance/core/backup_fixture.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -46,17 +47,6 @@ using Tree = std::map<std::string, std::string>;
 void put(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;
-}
-
-Tree filesBelow(const fs::path& root) {
-    Tree out;
-    if (!fs::is_directory(root)) return out;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().lexically_relative(root).generic_string()] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return out;
 }
 
 // The partial archives a killed compression leaves beside the archive: ours
@@ -127,7 +117,7 @@ protected:
     Tree unpack(const fs::path& archive) {
         const fs::path to = dir.path() / ("unpacked" + std::to_string(++unpackCount));
         if (rt::ZipArchive::extract(archive.string(), to.string()) != 1) return {{"unreadable", archive.string()}};
-        Tree tree = filesBelow(to);
+        Tree tree = maintenancetest::files(to);
         fs::remove_all(to);
         // The settings the manual archive carries name the run's own backup folder.
         tree.erase(std::string(maintenance::kSettingsFileName));
