@@ -1543,7 +1543,7 @@ bool TableReading::copyTo(const std::string& path) {
         return false;
     }
     const std::string temp = tempTablePath(target);
-    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool ok = out >= 0 && copyOpenFile(in, out);
     ::close(in);
     // A copy outside the work folders reaches the disk before it takes the name.
