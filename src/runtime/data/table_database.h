@@ -186,6 +186,9 @@ private:
 // the last that can pass, and highestWhereEqual uses the one on its keys and field. The call
 // replaces what was declared for the name (in any letter case); an empty list declares none.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
+// How many steps the removals of this process (TableSession::removePassing) took through a table
+// without an index: what tells a removal that read the whole table from one its tests narrowed.
+long long unindexedRemovalSteps();
 std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName);
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed
@@ -316,6 +319,13 @@ public:
     bool deleteCurrent();
     int recallWhere(const ConditionRoutine& cond); // unmarks records deleted since the last pack
     bool pack();
+    // Removes for good the live records that pass every test (SQLite runs them on the stored
+    // values, narrowed through the file's key indexes as TableReading::walk is) and, when given,
+    // `cond` as well (its Row's recordNumber() is 0): what deleteWhere of those records followed
+    // by pack() removes, at the cost of the records the tests reach rather than of the table, in
+    // one commit. Records marked deleted before are left to a pack. The count removed, -1 on
+    // error.
+    int removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond = {});
     bool empty();
 
     // ---- Queries that never move the cursor -------------------------------------------------
