@@ -78,7 +78,9 @@ std::vector<accounting::VoucherLine> linesOf(Change change) {
 void BM_Removal(benchmark::State& state, Change change) {
     const std::string store = storeOf(static_cast<int>(state.range(0)));
     const std::vector<accounting::VoucherLine> lines = linesOf(change);
+    // Every writer works on the store its save holds open, as the floor works on its connection.
     rt::TableSession s;
+    if (!s.open(store, kPassword)) state.SkipWithError("the store does not open");
     for (auto _ : state) {
         state.PauseTiming();
         for (const accounting::VoucherLine& l : lines) accounting::appendVoucherLine(s, store, kPassword, l);
@@ -88,7 +90,7 @@ void BM_Removal(benchmark::State& state, Change change) {
             ok = accounting::removeSourceVoucher(s, store, kPassword, kLastYear, kMonth, kSet);
         } else if (change == Change::Voucher) {
             // What a replaced or deleted voucher's save removes.
-            ok = s.open(store, kPassword) &&
+            ok = s.select(store) &&
                  s.removePassing(accounting::voucherLineNarrowing(s, kLastYear, kMonth, kVoucher), [](const rt::Row& r) {
                      return r.integer(accounting::kYear) == kLastYear && r.integer(accounting::kMonth) == kMonth &&
                             r.integer(accounting::kVoucherNumber) == kVoucher;
@@ -97,7 +99,7 @@ void BM_Removal(benchmark::State& state, Change change) {
             accounting::VoucherLineCleanup which;
             which.kind = accounting::VoucherLineCleanup::Kind::ByPeriod;
             which.from = which.to = {kLastYear, kMonth, kCleanupDay, 0, 0, 0};
-            ok = s.open(store, kPassword);
+            ok = s.select(store);
             rt::TableBatch batch = s.batch();
             ok = ok && accounting::removeVoucherLines(batch, s, which).ok && batch.commit();
         }
