@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "bench_medians.h"
@@ -178,7 +180,7 @@ BENCHMARK(BM_OpenShiftHandoverWindow)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)
 // The payee, 单据编号, 收款 and the six amounts of every live row of the open table file (or of the
 // one attached as schema), each amount times sign, summed per payee in first-row order.
 struct RawSums {
-    std::unordered_map<std::string, std::size_t> at;
+    std::unordered_map<std::string, std::size_t, rt::TextHash, std::equal_to<>> at;
     struct Sums {
         double amounts[7] = {};
     };
@@ -195,12 +197,18 @@ struct RawSums {
         sqlite3_stmt* scan = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &scan, nullptr);
         while (scan && sqlite3_step(scan) == SQLITE_ROW) {
+            // The texts are compared as they lie in the statement; a payee is copied once, when first met.
             const auto* t = sqlite3_column_text(scan, 0);
-            std::string payee(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(scan, 0));
-            auto [it, added] = at.try_emplace(std::move(payee), sums.size());
-            if (added) sums.emplace_back();
+            const std::string_view payee(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(scan, 0));
+            auto it = at.find(payee);
+            if (it == at.end()) {
+                it = at.emplace(std::string(payee), sums.size()).first;
+                sums.emplace_back();
+            }
             const auto* d = sqlite3_column_text(scan, 1);
-            const bool transfer = d && std::string(reinterpret_cast<const char*>(d)) == cashier::kHandoverDocNo;
+            const bool transfer =
+                d && std::string_view(reinterpret_cast<const char*>(d), sqlite3_column_bytes(scan, 1)) ==
+                         cashier::kHandoverDocNo;
             const bool received = sqlite3_column_int(scan, 2) != 0;
             Sums& s = sums[it->second];
             if (!received && !transfer)
@@ -238,6 +246,26 @@ void BM_RawSqliteFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawSqliteFloor)->Arg(50'000)->Arg(500'000)->Arg(5'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the payee sums alone: the same nine fields of the same work table read straight
+// from its file (a scan in record order) and summed per payee.
+void BM_RawSqlitePayeeSumsFloor(benchmark::State& state) {
+    useShop(static_cast<int>(state.range(0)));
+    const cashier::CashierPaths p = cashier::cashierPaths();
+    rt::TableSession s;
+    cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword);
+    s.closeAll();
+    for (auto _ : state) {
+        RawSums sums;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(rt::nativePath(p.shiftWorkTable).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+        sums.add(db, 1.0);
+        sqlite3_close_v2(db);
+        sums.check(state);
+    }
+}
+BENCHMARK(BM_RawSqlitePayeeSumsFloor)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The floor of the work: the shift work table written anew on the bare file, every field of every
 // live row of both tables (the money-out rows first, their amounts negated) with the table's

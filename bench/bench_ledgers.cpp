@@ -336,6 +336,7 @@ void rawLedger(benchmark::State& state, const common::TableDef& balances, const 
     };
     size_t rows = 0;
     rt::TableSession session;
+    std::string plan;
     for (auto _ : state) {
         if (afterAChange) changeTheStore(state, session, ctx);
         const auto [openDebit, openCredit] = openingOf(state, balances, ctx, detail);
@@ -346,8 +347,24 @@ void rawLedger(benchmark::State& state, const common::TableDef& balances, const 
                                 col[accounting::kVoucherNumber] + "," + col[accounting::kVoucherSummary] + "," +
                                 col[accounting::kDebit] + "," + col[accounting::kCredit] + " FROM \"data\" WHERE \"__del\"=0 AND " +
                                 col[accountField] + "=?1 AND " + (detail.empty() ? "1" : col[accounting::kDetail] + "=?2") +
-                                " AND " + col[accounting::kYear] + "=?3 AND " + col[accounting::kMonth] +
-                                "<=?4 ORDER BY \"__rid\"";
+                                " AND " + col[accounting::kYear] + "=?3 AND " + (detail.empty() ? "" : "+") +
+                                col[accounting::kMonth] + "<=?4 ORDER BY \"__rid\"";
+        // The plan the floor stands for: a search of the account's (and detail account's) lines
+        // of the year on the key that begins with them. The detail ledger's month term is kept
+        // off the index (+), or SQLite plans it on (年, 月, 号) and reads every account's lines of
+        // months 1 to M.
+        if (plan.empty()) {
+            const auto at = [&](const char* field) { return std::to_string(std::stoi(col[field].substr(2)) - 1); };
+            const std::string key = "key_" + at(accounting::kYear) + "_" + at(accountField) + "_" +
+                                    at(detail.empty() ? accounting::kMonth : accounting::kDetail);
+            plan = benchraw::queryPlan(db, sql);
+            state.SetLabel(plan);
+            if (plan.find("SEARCH") == std::string::npos || plan.find("INDEX " + key + " ") == std::string::npos) {
+                state.SkipWithError(("the floor is not planned on " + key + ": " + plan).c_str());
+                closeReading(db);
+                break;
+            }
+        }
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             state.SkipWithError(sqlite3_errmsg(db));

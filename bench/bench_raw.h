@@ -68,6 +68,17 @@ inline sqlite3* newWorkFileLike(const std::string& nativePath, const std::string
 }
 
 // The quoted columns "f1" … of the n fields, comma-separated.
+// What EXPLAIN QUERY PLAN says of the statement, its steps joined by "; ".
+inline std::string queryPlan(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* plan = nullptr;
+    std::string steps;
+    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr) == SQLITE_OK)
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            steps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "; ";
+    sqlite3_finalize(plan);
+    return steps;
+}
+
 inline std::string allColumns(std::size_t n) {
     std::string cols;
     for (std::size_t i = 0; i < n; ++i) cols += (i ? ",\"f" : "\"f") + std::to_string(i + 1) + "\"";

@@ -68,7 +68,8 @@ bool exitBackupWanted(const BackupPlace& place);
 common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, const Progress& progress = {});
 
 // Whether a folder may take a manual backup: not empty, not inside a data folder, lykt or zdbf,
-// and holding no bf of its own.
+// and holding no bf of its own. A staging a killed backup left (its mark names it, in whichever
+// folder) is removed first.
 common::RuleResult checkBackupFolder(const BackupPlace& place, const std::string& folder);
 
 // The manual backup into <folder>\main.zb: the data folders, the settings file and lykt.
@@ -137,7 +138,7 @@ inline constexpr const char* kImportFailed = "导入失败";
 std::vector<std::string> transferFolders(const BackupPlace& place);
 
 // Whether a folder may take an export: chosen, not inside a data folder, lykt or zdbf, and
-// holding no zc of its own (kWrongFolder).
+// holding no zc of its own (kWrongFolder). A staging a killed export left is removed first.
 common::RuleResult checkExportFolder(const BackupPlace& place, const std::string& folder);
 // The export into <folder>\out.zb; its notice is "数据导出到" + folder + "成功" (or "失败").
 common::RuleResult exportData(const BackupPlace& place, const std::string& folder, const Progress& progress = {});

@@ -171,6 +171,31 @@ bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, 
     return false;
 }
 
+std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int year, std::optional<int> month,
+                                                 std::optional<int> number, const std::optional<std::string>& sourceTag) {
+    std::vector<rt::StoredTest> tests;
+    const auto numberIs = [&](const char* field, int value) {
+        if (!session.hasField(field) || session.fieldKind(field) != rt::FieldKind::Int32) return;
+        rt::StoredTest t;
+        t.kind = rt::StoredTest::Kind::NumberIs;
+        t.field = field;
+        t.number = value;
+        tests.push_back(std::move(t));
+    };
+    numberIs(kYear, year);
+    if (month) numberIs(kMonth, *month);
+    if (number) numberIs(kVoucherNumber, *number);
+    if (sourceTag && session.hasField(kSourceTag) && (session.fieldKind(kSourceTag) == rt::FieldKind::Text ||
+                                                      session.fieldKind(kSourceTag) == rt::FieldKind::Memo)) {
+        rt::StoredTest t;
+        t.kind = rt::StoredTest::Kind::TextIs;
+        t.field = kSourceTag;
+        t.text = *sourceTag;
+        tests.push_back(std::move(t));
+    }
+    return tests;
+}
+
 std::optional<std::vector<VoucherLine>> documentVoucherLines(const std::string& storePath, const std::string& password,
                                                              int year, const std::string& firstLevel,
                                                              const std::string& sourceDocNo, std::string* error) {
@@ -224,7 +249,9 @@ bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath
             return row.integer(kYear) == year && row.integer(kMonth) == month && row.text(kSourceTag) == sourceTag &&
                    row.logical(kSystemMade);
         };
-        if (use && session.deleteWhere(isSourceLine) >= 0 && session.pack()) return true;
+        // The month's lines of the source, found through the store's key on 年 and 月.
+        if (use && session.removePassing(voucherLineNarrowing(session, year, month, {}, sourceTag), isSourceLine) >= 0)
+            return true;
         if (why.empty()) why = session.lastError();
     }
     if (error) *error = why;

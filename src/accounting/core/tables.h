@@ -184,6 +184,14 @@ private:
 // first. False, with the session's error in *error, when the append fails.
 bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, const std::string& password,
                        const VoucherLine& line, std::string* error = nullptr);
+// The tests that narrow a change of the voucher store open and current in the session to the lines
+// of one 年 (and 月, and 号, when given) and, when given, one 工资结构: what
+// TableSession::removePassing searches through the store's key indexes, beside the routine that
+// decides each line. A field the store keeps as another kind (an older store) is left to the
+// routine.
+std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int year, std::optional<int> month = {},
+                                                 std::optional<int> number = {},
+                                                 const std::optional<std::string>& sourceTag = {});
 // Removes the system-made lines of that 年 and 月 that carry that 工资结构 from the store held
 // open (or opened) in the session, and packs it; a hand-made line with the same tag stays.
 // Runs inside the caller's transaction. False, with the session's error in *error, on failure.

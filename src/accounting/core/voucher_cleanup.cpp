@@ -1,6 +1,9 @@
 #include "accounting/core/voucher_cleanup.h"
 
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 #include <tuple>
 
 #include "accounting/core/tables.h"
@@ -9,6 +12,11 @@
 #include "runtime/data/file_ops.h"
 
 namespace accounting {
+
+namespace {
+// A period over more years than this is removed in one pass over the store.
+constexpr int kYearsOneByOne = 100;
+}  // namespace
 
 common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSession& session,
                                       const VoucherLineCleanup& which) {
@@ -37,7 +45,21 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
         const auto d = lineDate(row);
         return d && common::onDayBetween(*d, which.from, which.to);
     };
-    if (session.deleteWhere(goes) < 0 || !session.pack()) return failed();
+    // Each year's (or month's) lines are found through the store's key on 年 and 月, the chosen
+    // vouchers' by their months; a period of more years than a store holds is one pass.
+    std::vector<std::pair<int, std::optional<int>>> parts;
+    if (which.kind == Kind::ByAccount) {
+        for (const auto& [year, month, number] : chosen)
+            if (parts.empty() || parts.back() != std::pair{year, std::optional<int>(month)}) parts.push_back({year, month});
+    } else if (which.from.year <= which.to.year && which.to.year - which.from.year < kYearsOneByOne) {
+        const bool oneMonth = which.from.year == which.to.year && which.from.month == which.to.month;
+        for (int year = which.from.year; year <= which.to.year; ++year)
+            parts.push_back({year, oneMonth ? std::optional<int>(which.from.month) : std::nullopt});
+    } else if (which.from.year <= which.to.year) {
+        return session.removePassing({}, goes) < 0 ? failed() : common::RuleResult::success();
+    }
+    for (const auto& [year, month] : parts)
+        if (session.removePassing(voucherLineNarrowing(session, year, month), goes) < 0) return failed();
     return common::RuleResult::success();
 }
 

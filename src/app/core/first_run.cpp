@@ -135,7 +135,8 @@ bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warn
     if (!rt::writeAll(setupRunningPath(), "")) return failWith(error, "无法写入 " + setupRunningPath());
 
     // The administrator's password hash is slow to work out on purpose; it is worked out while
-    // the templates are copied, and the operator tables are written once it is ready.
+    // the templates are copied and the sample data seeded, and the operator tables are written
+    // once it is ready.
     std::future<std::string> adminHash =
         std::async(std::launch::async, [initial = initialAdminPassword()] { return hashOperatorPassword(initial); });
 
@@ -152,12 +153,12 @@ bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warn
     if (!installed) return failWith(error, installed.message());
     const std::string startIni = underRoot(std::string(kUserDataFolderName) + "\\lykt.ini");
     if (!common::writeIniKey(startIni, "", "开始", "打开", "1")) return failWith(error, "无法写入 " + startIni);
-    if (!writeOperatorTables(kFullCatalogueCode, password, error, [&] { return adminHash.get(); })) return false;
 
     // Inside the one flush too, and before the marker, so that a run cut short seeds again at the
     // next start. A failed seeding does not fail the setup: the sample window has shown its error,
     // and a fault that repeats (a template table of the wrong shape, a full disk) must not keep the
-    // program from starting.
+    // program from starting. The seeding reads none of the operator tables, so it runs while the
+    // hash is still being worked out; only the operator table waits for it.
     if (warning) warning->clear();
     if (demoLauncher()) {
         DemoDataRequest request;
@@ -169,6 +170,7 @@ bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warn
         request.editionCode = ctx.editionCode;
         if (!demoLauncher()(request) && warning) *warning = "无法生成演示数据";
     }
+    if (!writeOperatorTables(kFullCatalogueCode, password, error, [&] { return adminHash.get(); })) return false;
     if (!deferred.finish(rt::dataRoot())) return failWith(error, "无法写入磁盘");
 
     // Last, so that a setup that stopped half-way runs again at the next start.

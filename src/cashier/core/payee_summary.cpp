@@ -1,6 +1,9 @@
 #include "cashier/core/payee_summary.h"
 
 #include <array>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,8 +14,13 @@
 namespace cashier {
 
 namespace {
-bool ownRow(bool received, const std::string& docNo) { return !received && docNo != kHandoverDocNo; }
-bool transferRow(bool received, const std::string& docNo) { return received && docNo == kHandoverDocNo; }
+bool ownRow(bool received, std::string_view docNo) { return !received && docNo != kHandoverDocNo; }
+bool transferRow(bool received, std::string_view docNo) { return received && docNo == kHandoverDocNo; }
+
+// Texts looked up by a view of their stored bytes, with no copy of a text met before.
+template <class T>
+using TextMap = std::unordered_map<std::string, T, rt::TextHash, std::equal_to<>>;
+using TextSet = std::unordered_set<std::string, rt::TextHash, std::equal_to<>>;
 }  // namespace
 
 bool isOwnRow(const CashierRecord& r) { return ownRow(r.received, r.docNo); }
@@ -23,9 +31,13 @@ namespace {
 // The sums of every payee met, in first-row order, built one row at a time.
 class PayeeTally {
 public:
-    void add(std::string payee, const std::string& docNo, bool received, const std::array<double, 6>& amounts) {
-        auto [it, added] = at_.try_emplace(std::move(payee), sums_.size());
-        if (added) sums_.push_back({it->first});
+    // The payee and the number are only compared: a walk hands them over as the stored bytes.
+    void add(std::string_view payee, std::string_view docNo, bool received, const std::array<double, 6>& amounts) {
+        auto it = at_.find(payee);
+        if (it == at_.end()) {
+            it = at_.emplace(std::string(payee), sums_.size()).first;
+            sums_.push_back({it->first});
+        }
         PayeeSums& s = sums_[it->second];
         if (ownRow(received, docNo)) {
             s.receivable += amounts[0];
@@ -42,7 +54,7 @@ public:
 
 private:
     std::vector<PayeeSums> sums_;
-    std::unordered_map<std::string, std::size_t> at_;
+    TextMap<std::size_t> at_;
 };
 
 // The fields the sums read, in the order a walk reading only them hands them out.
@@ -54,15 +66,15 @@ const std::vector<std::string>& sumFields() {
     return names;
 }
 
-// A row of a walk over sumFields(), read by position.
-std::string payeeOf(const rt::Row& row) { return row.get(1).text(); }
-std::string docNoOf(const rt::Row& row) { return row.get(2).text(); }
-bool receivedOf(const rt::Row& row) { return row.get(3).logical(); }
+// A row of a walk over sumFields(), read by position; the texts are good while the row is.
+std::string_view payeeOf(const rt::Row& row) { return row.textAt(1); }
+std::string_view docNoOf(const rt::Row& row) { return row.textAt(2); }
+bool receivedOf(const rt::Row& row) { return row.logicalAt(3); }
 // 应收, 现金, 挂账, 储卡, 积分 and 赠送, each negated when negate is set.
 std::array<double, 6> amountsOf(const rt::Row& row, bool negate = false) {
     std::array<double, 6> out;
     for (int k = 0; k < 6; ++k) {
-        const double x = row.get(4 + k).number();
+        const double x = row.numberAt(4 + k);
         out[k] = negate ? -x : x;
     }
     return out;
@@ -124,7 +136,7 @@ ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashIn
                             const std::string& password) {
     PayeeTally tally;
     std::vector<std::string> names[2];  // money-in, money-out
-    std::unordered_set<std::string> met[2];
+    TextSet met[2];
     // The work table holds the money-out rows, amounts negated, before the money-in rows: the sums
     // are added in that order, so they come out to the last bit as over the work table.
     for (int side : {1, 0}) {
@@ -134,9 +146,12 @@ ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashIn
         common::TableUse use(session, path, password, error);
         if (!use) continue;
         session.countWhereReading(sumFields(), [&](const rt::Row& row) {
-            std::string payee = payeeOf(row);
-            if (!payee.empty() && met[side].insert(payee).second) names[side].push_back(payee);
-            tally.add(std::move(payee), docNoOf(row), receivedOf(row), amountsOf(row, side == 1));
+            const std::string_view payee = payeeOf(row);
+            if (!payee.empty() && met[side].find(payee) == met[side].end()) {
+                met[side].emplace(payee);
+                names[side].emplace_back(payee);
+            }
+            tally.add(payee, docNoOf(row), receivedOf(row), amountsOf(row, side == 1));
             return false;
         });
     }
@@ -144,7 +159,7 @@ ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashIn
     out.payees = withCash(tally.take());
     out.choices = std::move(names[0]);
     for (std::string& name : names[1])
-        if (!met[0].count(name)) out.choices.push_back(std::move(name));
+        if (met[0].find(name) == met[0].end()) out.choices.push_back(std::move(name));
     return out;
 }
 

@@ -160,7 +160,8 @@ std::vector<std::string> putBackUnfinishedJobs() {
     for (const std::string& marker : rt::listFiles(rt::dataRoot(), std::string("*") + kMarkerExtension, false)) {
         std::string caption;
         const bool ok = putBackUnfinished(marker, &caption);
-        if (ok && caption.empty()) continue;  // carried forward: nothing went back
+        // Carried forward, or a job that changed no data: there is nothing to say about the data.
+        if (caption.empty()) continue;
         notices.push_back(ok ? putBackNotice(caption) : putBackFailedNotice(caption));
     }
     return notices;

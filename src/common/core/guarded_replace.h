@@ -38,7 +38,9 @@ std::string replacementMarker(const std::string& job);
 
 // Writes the marker naming the job's caption (shown when it is put back: "恢复") and its items,
 // after flushing everything written so far, so the kept copies are on the disk before it.
-// False when it could not be written: nothing may be replaced then.
+// False when it could not be written: nothing may be replaced then. A job that changes none of
+// the data and only marks the work folders it makes (the manual backup's staging) gives no
+// caption: putting it back only removes them, and the program's start says nothing of it.
 bool markReplacementBegun(const std::string& marker, const std::string& caption,
                           const std::vector<GuardedItem>& items, const CommitRecord& commit = {});
 // Flushes what the job wrote, then removes the marker. False when either failed.
@@ -56,7 +58,7 @@ bool putBackUnfinished(const std::string& marker, std::string* caption = nullptr
 
 // putBackUnfinished for every marker in the data root, for the program's start: the notice to
 // show for each job put back (and for one that could not be, which stays marked; none for a job
-// carried forward).
+// carried forward or one without a caption).
 std::vector<std::string> putBackUnfinishedJobs();
 
 // The notices putBackUnfinishedJobs gives.

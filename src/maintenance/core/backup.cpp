@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/core/data_folders.h"
+#include "common/core/guarded_replace.h"
 #include "common/core/ini_keys.h"
 #include "maintenance/core/archive_folders.h"
 #include "maintenance/core/folder_work.h"
@@ -50,6 +51,21 @@ common::RuleResult compressionFailed(const std::string& archive) {
     return common::RuleResult::failure("备份失败：无法写入备份文件 " + archive, common::NoticeIcon::Error);
 }
 
+common::RuleResult stagingNotCleared(const std::string& staging) {
+    return common::RuleResult::failure("备份失败：无法清空目录 " + staging, common::NoticeIcon::Error);
+}
+
+// The mark of the manual backup's staging bf (folder_work.h).
+constexpr const char* kManualBackupJob = "manual_backup";
+
+// Removes the staging a killed manual backup left. The mark names the folder of that backup,
+// which is the one the settings name until the next backup begins.
+common::RuleResult removeKilledManualStaging(const BackupPlace& place) {
+    if (removeKilledStaging(kManualBackupJob)) return common::RuleResult::success();
+    const std::string folder = common::readIniKey(place.settingsPath(), place.settingsPassword, kManualSection, "路径");
+    return stagingNotCleared(backupUnder(folder, kStagingFolderName));
+}
+
 }  // namespace
 
 bool insideFolders(const std::string& root, const std::vector<std::string>& names, const std::string& folder) {
@@ -88,8 +104,7 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
         return common::RuleResult::failure("备份失败：无法建立目录 " + zdbf, common::NoticeIcon::Error);
     const std::string staging = backupUnder(zdbf, kStagingFolderName);
     // What an earlier run left behind must not slip into this archive.
-    if (rt::exists(staging) && !rt::deleteFolderTree(staging))
-        return common::RuleResult::failure("备份失败：无法清空目录 " + staging, common::NoticeIcon::Error);
+    if (rt::exists(staging) && !rt::deleteFolderTree(staging)) return stagingNotCleared(staging);
     if (!rt::createFolder(staging))
         return common::RuleResult::failure("备份失败：无法建立目录 " + staging, common::NoticeIcon::Error);
 
@@ -98,6 +113,8 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
     common::RuleResult r = stageDataFolders(place.dataRoot, staging, meter);
     const bool startup = kind == BackupKind::Startup;
     const std::string archive = backupUnder(zdbf, startup ? kStartupArchive : kExitArchive);
+    // A run killed while it packed left its partial archives beside this one.
+    rt::removeStrayTempFilesOf(archive);
     if (r) meter.stretch(50, 100, 0);
     if (r && !rt::ZipArchive::compressFolder(staging, archive, meter.entries())) r = compressionFailed(archive);
     // The time says when a complete archive was made, so it is written only now.
@@ -115,7 +132,10 @@ common::RuleResult checkBackupFolder(const BackupPlace& place, const std::string
     forbidden.push_back(place.userDataName);
     forbidden.push_back(kAutoBackupFolder);
     if (insideFolders(place.dataRoot, forbidden, folder)) return common::RuleResult::failure(kWrongFolder);
-    // The staging folder is deleted after the backup; one already there is the user's.
+    // The staging folder is deleted after the backup, and one a killed backup left goes now:
+    // one still there is the user's.
+    const common::RuleResult cleared = removeKilledManualStaging(place);
+    if (!cleared) return cleared;
     if (rt::exists(backupUnder(folder, kStagingFolderName))) return common::RuleResult::failure(kWrongFolder);
     return common::RuleResult::success();
 }
@@ -136,6 +156,12 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
     meter.stretch(0, 50, filesBelow(sources) + 1);
 
     common::RuleResult& r = out.result;
+    // Marked before the staging is made, so no kill leaves a staging without its mark.
+    if (!markStaging(kManualBackupJob, staging)) {
+        r = common::RuleResult::failure("备份失败：无法写入 " + common::replacementMarker(kManualBackupJob),
+                                        common::NoticeIcon::Error);
+        return out;
+    }
     {
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         r = stageDataFolders(place.dataRoot, staging, meter);
@@ -145,9 +171,13 @@ ManualBackup runManualBackup(const BackupPlace& place, const std::string& folder
             r = common::RuleResult::failure("备份失败：无法复制数据目录 " + place.userDataName, common::NoticeIcon::Error);
     }
     const std::string archive = backupUnder(folder, kManualArchive);
+    // Nothing but this backup writes beside its archive, and the program's start does not look
+    // there: partial archives a killed run left go now.
+    rt::removeStrayTempFilesOf(archive);
     if (r) meter.stretch(50, 100, 0);
     if (r && !rt::ZipArchive::compressFolder(staging, archive, meter.entries())) r = compressionFailed(archive);
-    removeWorkFolder(staging, meter);
+    // Should the staging stay, the archive is whole all the same.
+    removeMarkedStaging(kManualBackupJob, staging, meter);
     if (!r) return out;
     out.time = rt::dateTimeText(rt::now());
     if (!common::writeIniKey(place.settingsPath(), place.settingsPassword, kManualSection, "备份时间", out.time)) {

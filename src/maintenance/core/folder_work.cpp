@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/core/data_folders.h"
+#include "common/core/guarded_replace.h"
 #include "common/core/text_items.h"
 #include "maintenance/maintenance.h"
 #include "runtime/data/file_ops.h"
@@ -41,6 +42,17 @@ bool copyDataFolders(const std::string& fromRoot, const std::string& toRoot, Pro
     std::optional<rt::FileCopyProgress> copies;
     if (meter) copies.emplace([meter](const std::string&) { meter->step(); });
     return common::copyDataFolders(dataFolderList(), fromRoot, toRoot, failedFolder);
+}
+
+bool removeKilledStaging(const std::string& job) { return common::putBackUnfinished(common::replacementMarker(job)); }
+
+bool markStaging(const std::string& job, const std::string& staging) {
+    // No caption: the job changes no data, so the start has nothing to tell when it removes one.
+    return common::markReplacementBegun(common::replacementMarker(job), "", {{staging, "", true, false}});
+}
+
+void removeMarkedStaging(const std::string& job, const std::string& staging, ProgressMeter& meter) {
+    if (removeWorkFolder(staging, meter)) common::clearReplacementMark(common::replacementMarker(job));
 }
 
 }  // namespace maintenance

@@ -27,4 +27,17 @@ uint64_t filesBelow(const std::vector<std::string>& paths);
 bool copyDataFolders(const std::string& fromRoot, const std::string& toRoot, ProgressMeter* meter = nullptr,
                      std::string* failedFolder = nullptr);
 
+// The manual backup and the export stage their copy in a folder the user chose, where a staging
+// folder of the user's own refuses the folder. So each marks its staging (named `job`) as a
+// guarded job marks its work folder: a run killed halfway leaves the mark, and the next run of the
+// job (or the program's start) removes the staging it names, while a folder no mark names is
+// never the job's.
+// Removes the staging a killed run of the job left; false when it is still there.
+bool removeKilledStaging(const std::string& job);
+// Marks the staging before it is made; false when the mark could not be written.
+bool markStaging(const std::string& job, const std::string& staging);
+// Removes the staging and then its mark; the mark stays while the staging does, so that the next
+// run or start tries again.
+void removeMarkedStaging(const std::string& job, const std::string& staging, ProgressMeter& meter);
+
 }  // namespace maintenance

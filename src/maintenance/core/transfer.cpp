@@ -20,6 +20,9 @@ namespace {
 
 std::string transferUnder(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
+// The mark of the export's staging zc (folder_work.h).
+constexpr const char* kExportJob = "export";
+
 // No transfer folder lies inside the data, where the export would copy itself and the import
 // would write over the archive it reads.
 bool insideTheData(const BackupPlace& place, const std::string& folder) {
@@ -37,8 +40,10 @@ std::vector<std::string> transferFolders(const BackupPlace& place) {
 
 common::RuleResult checkExportFolder(const BackupPlace& place, const std::string& folder) {
     if (folder.empty()) return common::RuleResult::failure(kNoExportFolder);
-    // The staging folder is deleted after the export; one already there is the user's.
-    if (insideTheData(place, folder) || rt::exists(transferUnder(folder, kTransferStaging)))
+    // The staging folder is deleted after the export, and one a killed export left goes now: one
+    // still there is the user's.
+    if (insideTheData(place, folder) || !removeKilledStaging(kExportJob) ||
+        rt::exists(transferUnder(folder, kTransferStaging)))
         return common::RuleResult::failure(kWrongFolder);
     return common::RuleResult::success();
 }
@@ -50,19 +55,23 @@ common::RuleResult exportData(const BackupPlace& place, const std::string& folde
     const std::vector<std::string> folders = transferFolders(place);
     ProgressMeter meter(progress);
     meter.stretch(0, 50, filesBelow(dataFolderPaths(place.dataRoot, folders)));
-    bool ok = false;
-    {
+    // Marked before the staging is made, so no kill leaves a staging without its mark.
+    bool ok = markStaging(kExportJob, staging);
+    if (ok) {
         rt::FileCopyProgress copies([&](const std::string&) { meter.step(); });
         // A folder this installation lacks is staged empty, so the archive always holds all twelve.
         ok = common::copyDataFolders(common::joinItems(folders, ","), place.dataRoot, staging);
     }
+    const std::string archive = transferUnder(folder, kTransferArchive);
     if (ok) {
+        // Partial archives a killed export left beside this one go first.
+        rt::removeStrayTempFilesOf(archive);
         meter.stretch(50, 100, 0);
-        ok = rt::ZipArchive::compressFolder(staging, transferUnder(folder, kTransferArchive), meter.entries()) == 1;
+        ok = rt::ZipArchive::compressFolder(staging, archive, meter.entries()) == 1;
     }
     // Also after a failed copy: the folder was checked to hold no zc, so what is there is ours,
     // and left behind it would refuse every later export into this folder.
-    removeWorkFolder(staging, meter);
+    removeMarkedStaging(kExportJob, staging, meter);
     const std::string message = "数据导出到" + folder + (ok ? "成功" : "失败");
     if (!ok) return common::RuleResult::failure(message);
     meter.finish();

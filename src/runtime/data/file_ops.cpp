@@ -25,6 +25,10 @@ namespace rt {
 
 namespace {
 
+// Every file this layer writes is readable and writable by its owner only: that is what protects
+// the shop's data, whatever the umask.
+constexpr mode_t kOwnerOnlyMode = 0600;
+
 std::atomic<FileWatcher*> watcher{nullptr};
 std::mutex hookMutex;
 std::function<void()> folderHook;
@@ -81,9 +85,11 @@ bool copyInto(const std::string& src, int outFd) {
 }
 
 bool finishTemp(int fd, const std::string& temp, const std::string& modeFrom) {
+    // The file is its owner's alone, as mkostemp made it; a file it replaces keeps only whether
+    // its owner may write it.
     struct stat st;
     if (!modeFrom.empty() && ::stat(modeFrom.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
+        ::fchmod(fd, st.st_mode & kOwnerOnlyMode);
     bool ok = flushDeferred() || ::fdatasync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok)
@@ -358,7 +364,9 @@ bool copyNative(const std::string& src, const std::string& dst) {
         return true;
     if (!settleTableFile(src))
         return false;
-    return replaceThroughTemp(dst, isRegular(dst) ? dst : src, [&](int fd) { return copyInto(src, fd); });
+    // A new copy is the owner's alone, whatever the source's mode (a template folder installed
+    // readable by all, or read-only).
+    return replaceThroughTemp(dst, isRegular(dst) ? dst : std::string(), [&](int fd) { return copyInto(src, fd); });
 }
 
 }  // namespace
@@ -706,18 +714,38 @@ std::string makeTempFileNear(const std::string& nativeTarget) {
     return temp;
 }
 
+namespace {
+
+bool isAlnumTail(std::string_view tail) {
+    return tail.size() == 6 &&
+           std::all_of(tail.begin(), tail.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// ".name.tmpXXXXXX": a file's temporary copy from makeTempFileNear or replaceThroughTemp.
+bool isFileTempName(std::string_view name) {
+    const size_t tmp = name.rfind(".tmp");
+    return name.size() >= 2 && name[0] == '.' && tmp != std::string_view::npos && tmp >= 2 &&
+           isAlnumTail(name.substr(tmp + 4));
+}
+
+}  // namespace
+
 bool isStrayTempName(std::string_view name) {
     if (name.size() < 2 || name[0] != '.')
         return false;
+    if (isFileTempName(name))
+        return true;
+    // libzip writes an archive into a temporary file of its own beside the one it was opened on
+    // (ours), named after it with a dot and six more characters, and renames it over ours at the
+    // end; killed before that, it stays.
+    if (name.size() > 7 && name[name.size() - 7] == '.' && isAlnumTail(name.substr(name.size() - 6)) &&
+        isFileTempName(name.substr(0, name.size() - 7)))
+        return true;
     const size_t tmp = name.rfind(".tmp");
     if (tmp == std::string_view::npos || tmp < 2)
         return false;
     const std::string_view tail = name.substr(tmp + 4);
-    auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
     auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    // mkostemp's six characters.
-    if (tail.size() == 6 && std::all_of(tail.begin(), tail.end(), alnum))
-        return true;
     // A table's temporary copy: the writer's process id and a counter.
     const size_t bar = tail.find('_');
     if (bar == std::string_view::npos || bar == 0 || bar + 1 == tail.size())
@@ -743,6 +771,37 @@ int removeStrayTempFiles(const std::string& folder) {
         if (::unlink(stray.c_str()) == 0)
             ++removed;
     return removed;
+}
+
+int removeStrayTempFilesOf(const std::string& target) {
+    const std::string native = nativePath(target);
+    const std::string folder = parentOf(native);
+    const std::string prefix = "." + leafOf(native) + ".tmp";
+    int removed = 0;
+    for (const std::string& name : detail::sortedEntryNames(folder)) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // Ours, and libzip's beside ours.
+        const std::string_view tail = std::string_view(name).substr(prefix.size());
+        if (!isAlnumTail(tail) &&
+            !(tail.size() == 13 && tail[6] == '.' && isAlnumTail(tail.substr(0, 6)) && isAlnumTail(tail.substr(7))))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (lstatOf(path, st) && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+bool writeOwnerOnly(const std::string& nativePath, std::string_view bytes) {
+    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnlyMode);
+    if (fd < 0)
+        return false;
+    // A file there before keeps its mode through O_TRUNC.
+    bool ok = ::fchmod(fd, kOwnerOnlyMode) == 0 && writeFully(fd, bytes);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
 }
 
 bool replaceFileWith(const std::string& tempNativePath, const std::string& dst, bool flushFirst) {

@@ -118,12 +118,22 @@ bool flushDeferred();
 std::string makeTempFileNear(const std::string& nativeTarget);
 
 // Whether a file name is one of the temporary files this layer writes beside a target before
-// publishing it: ".name.tmpXXXXXX" (a file) or ".name.tmp<pid>_<n>" (a table).
+// publishing it: ".name.tmpXXXXXX" (a file), ".name.tmpXXXXXX.YYYYYY" (the one libzip writes an
+// archive into beside ours) or ".name.tmp<pid>_<n>" (a table).
 bool isStrayTempName(std::string_view name);
 // Removes the temporary files below `folder` (a native path), down to the depth the data
 // folders reach, that a writer killed before it published them left behind. Only for the
 // program's start, while no writer of its own runs.
 // Returns how many it removed.
 int removeStrayTempFiles(const std::string& folder);
+// Removes the temporary files of one file (a program path) that a writer killed before it
+// published them left beside it (".name.tmpXXXXXX" and ".name.tmpXXXXXX.YYYYYY"), for a file
+// outside the data folders that only one job writes, before that job writes it again. Returns
+// how many it removed.
+int removeStrayTempFilesOf(const std::string& target);
+
+// Writes the file (a native path) where it stands, with no temporary file and no flush, readable
+// by its owner only: for the small marker files beside a table that nothing reads back whole.
+bool writeOwnerOnly(const std::string& nativePath, std::string_view bytes);
 
 }  // namespace rt

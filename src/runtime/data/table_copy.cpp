@@ -954,56 +954,105 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
 }
 
 // What narrows a walk with these tests to the records that can pass, when one of them tests an
-// Int32 field for a whole number and a key index of the file begins with that field: a term for
-// the walk's WHERE and what it binds. Only the number's own range of stored numbers can pass, and
-// any text, and NULL for 0; each range is one search of the index. Where other tests are on fields
-// of the same index, they pick the record ids from the index alone and the walk fetches only
-// those; otherwise the walk reads the records between the lowest and the highest id the ranges
-// hold. A key whose second field a text test names is preferred: the records stored with the
-// number itself are then found by that text as well, in four searches (the text, and the numbers,
-// byte strings and NULLs, whose bytes may still be the text). The tests themselves still decide
-// every record. 0 when no test can narrow the walk, 1 with the term, 2 with the term when the
-// text narrows it too, -1 with `why` when a search fails.
+// Int32 field for a whole number and a key index of the file (in `schema` of the connection)
+// begins with that field: a term for the walk's WHERE and what it binds. Only the number's own
+// range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
+// index. Where other tests are on fields of the same index, they pick the record ids from the
+// index alone and the walk fetches only those; otherwise the walk reads the records between the
+// lowest and the highest id the ranges hold. A key whose second field a text test names is
+// preferred, then one whose second field another whole-number test names: the records stored
+// with the number itself are then found by that text or number as well (for a text in four
+// searches: the text, and the numbers, byte strings and NULLs, whose bytes may still be the
+// text; for a number in the searches of its own range and of the texts). The tests themselves
+// still decide every record. 0 when no test can narrow the walk, 1 with the term, 2 with the term
+// when the second field narrows it too, -1 with `why` when a search fails.
 int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
-                 std::vector<Bind>& termBinds, std::string& why) {
+                 std::vector<Bind>& termBinds, std::string& why, const std::string& schema = "main") {
     std::vector<std::vector<int>> keys;
-    if (!keyIndexesIn(conn, "main", keys, why))
+    if (!keyIndexesIn(conn, schema, keys, why))
         return -1;
+    // A whole number within the int range, as an Int32 field reads: the ends of the range stand
+    // for every number beyond them, so those are left to the walk.
+    const auto wholeNumber = [&](const StoredTest& t, long long& n) {
+        const int at = meta.find(t.field);
+        if (t.kind != StoredTest::Kind::NumberIs || at < 0 || meta.fields[at].kind != FieldKind::Int32)
+            return false;
+        const double whole = std::round(t.number);
+        if (std::fabs(t.number - whole) > 1e-7 || whole >= 2147483647.0 || whole <= -2147483648.0)
+            return false;
+        n = static_cast<long long>(whole);
+        return true;
+    };
+    // The ranges of stored values of `col` that an Int32 field reads as n, with `prefix` before
+    // each: the number's own range of numbers, NULL for 0, and every text and byte string (which
+    // sort above every number).
+    const auto numberRanges = [](const std::string& prefix, const std::string& col, long long n,
+                                 const std::vector<Bind>& before) {
+        std::vector<std::pair<std::string, std::vector<Bind>>> out;
+        const auto with = [&](std::vector<Bind> more) {
+            std::vector<Bind> b = before;
+            b.insert(b.end(), more.begin(), more.end());
+            return b;
+        };
+        if (n > 0)
+            out.push_back({prefix + col + ">=? AND " + col + "<?", with({n, n + 1})});
+        else if (n < 0)
+            out.push_back({prefix + col + ">? AND " + col + "<=?", with({n - 1, n})});
+        else {
+            out.push_back({prefix + col + ">? AND " + col + "<?", with({-1LL, 1LL})});
+            out.push_back({prefix + col + " IS NULL", with({})});
+        }
+        out.push_back({prefix + col + ">=''", with({})});
+        return out;
+    };
     for (size_t lead = 0; lead < tests.size(); ++lead) {
         const StoredTest& test = tests[lead];
         const int pos = meta.find(test.field);
-        if (test.kind != StoredTest::Kind::NumberIs || pos < 0 || meta.fields[pos].kind != FieldKind::Int32)
+        long long n = 0;
+        if (!wholeNumber(test, n))
             continue;
         // Of the keys that begin with the field, the first whose second field a text test names,
-        // else the first.
+        // else the first whose second field a whole-number test names, else the first.
         auto key = keys.end();
         const StoredTest* seek = nullptr;
+        const StoredTest* seekNumber = nullptr;
+        auto numberKey = keys.end();
+        long long second = 0;
         for (auto k = keys.begin(); k != keys.end() && !seek; ++k) {
             if ((*k)[0] != pos) continue;
             if (key == keys.end()) key = k;
             for (size_t t = 0; k->size() > 1 && t < tests.size() && !seek; ++t) {
                 const int at = meta.find(tests[t].field);
-                if (t != lead && tests[t].kind == StoredTest::Kind::TextIs && at == (*k)[1] &&
+                if (t == lead || at != (*k)[1]) continue;
+                if (tests[t].kind == StoredTest::Kind::TextIs &&
                     (meta.fields[at].kind == FieldKind::Text || meta.fields[at].kind == FieldKind::Memo)) {
                     key = k;
                     seek = &tests[t];
+                } else if (!seekNumber && wholeNumber(tests[t], second)) {
+                    numberKey = k;
+                    seekNumber = &tests[t];
                 }
             }
         }
-        const double whole = std::round(test.number);
-        // An Int32 value is read cut toward zero and held to the int range: the ends of the range
-        // stand for every number beyond them, so those are left to the walk.
-        if (key == keys.end() || std::fabs(test.number - whole) > 1e-7 || whole >= 2147483647.0 || whole <= -2147483648.0)
+        if (!seek && seekNumber)
+            key = numberKey;
+        else
+            seekNumber = nullptr;
+        if (key == keys.end())
             continue;
-        const long long n = static_cast<long long>(whole);
         const std::string col = columnName(pos);
         std::vector<std::pair<std::string, std::vector<Bind>>> ranges;
-        if (seek) {
-            // The number itself (stored whole or as a whole real) with the text's four searches,
-            // then the numbers between it and the next that read as it.
+        if (seek || seekNumber) {
+            // The number itself (stored whole or as a whole real) with the searches of the second
+            // field's test, then the numbers between it and the next that read as it.
             const std::string by = columnName((*key)[1]);
-            ranges.push_back({col + "=? AND " + by + "=?", {n, BoundText{seek->text}}});
-            for (const char* odd : {"<''", ">=x''", " IS NULL"}) ranges.push_back({col + "=? AND " + by + odd, {n}});
+            if (seek) {
+                ranges.push_back({col + "=? AND " + by + "=?", {n, BoundText{seek->text}}});
+                for (const char* odd : {"<''", ">=x''", " IS NULL"})
+                    ranges.push_back({col + "=? AND " + by + odd, {n}});
+            } else {
+                ranges = numberRanges(col + "=? AND ", by, second, {n});
+            }
             if (n > 0)
                 ranges.push_back({col + ">? AND " + col + "<?", {n, n + 1}});
             else if (n < 0)
@@ -1013,16 +1062,12 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                 ranges.push_back({col + ">? AND " + col + "<?", {0LL, 1LL}});
                 ranges.push_back({col + " IS NULL", {}});
             }
-        } else if (n > 0)
-            ranges.push_back({col + ">=? AND " + col + "<?", {n, n + 1}});
-        else if (n < 0)
-            ranges.push_back({col + ">? AND " + col + "<=?", {n - 1, n}});
-        else {
-            ranges.push_back({col + ">? AND " + col + "<?", {-1LL, 1LL}});
-            ranges.push_back({col + " IS NULL", {}});
+            ranges.push_back({col + ">=''", {}});
+        } else {
+            ranges = numberRanges("", col, n, {});
         }
-        ranges.push_back({col + ">=''", {}});  // every text and byte string sorts above every number
-        const std::string from = "FROM \"main\".\"data\" INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
+        const std::string from =
+            "FROM " + quoteId(schema) + ".\"data\" INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
 
         // The other tests that the index can answer: those on its later fields that need no
         // function of ours.
@@ -1043,14 +1088,14 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             for (size_t r = 0; r < ranges.size(); ++r) {
                 // Searched by the text, only the first search finds more than a stored oddity
                 // now and then: the others leave the tests to the walk, and cost less to prepare.
-                const bool filtered = !seek || r == 0;
+                const bool filtered = !seek || r == 0;  // a number's searches all take the filter
                 term += (r ? " UNION ALL SELECT \"__rid\" " : "SELECT \"__rid\" ") + from + ranges[r].first +
                         (filtered ? filter : std::string());
                 termBinds.insert(termBinds.end(), ranges[r].second.begin(), ranges[r].second.end());
                 if (filtered) termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
             }
             term += ")";
-            return seek ? 2 : 1;
+            return seek || seekNumber ? 2 : 1;
         }
         long long lo = 1, hi = 0;
         for (const auto& [where, binds] : ranges) {
@@ -1189,6 +1234,77 @@ bool StoredTest::passes(const Row& row) const {
     }
     }
     return false;
+}
+
+namespace {
+long long removalScanSteps = 0;
+}  // namespace
+
+long long unindexedRemovalSteps() { return removalScanSteps; }
+
+int TableSession::removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond) {
+    Call c(*s_, "删除记录");
+    OpenTable* t = c.tableToWrite();
+    if (!t)
+        return -1;
+    std::string where, term, why;
+    std::vector<Bind> binds, termBinds;
+    const bool byDay = std::any_of(tests.begin(), tests.end(),
+                                   [](const StoredTest& test) { return test.kind == StoredTest::Kind::DayBetween; });
+    if (!testTerms(t->meta, tests, where, binds, why) || (byDay && !addStoredFunctions(*t->conn, why)) ||
+        keyNarrowing(*t->conn, t->meta, tests, term, termBinds, why, t->schema) < 0) {
+        c.fail(t, why);
+        return -1;
+    }
+    binds.insert(binds.end(), termBinds.begin(), termBinds.end());
+    std::vector<RowId> hits;
+    {
+        // Without a routine the record ids alone tell what goes.
+        const std::string select = cond ? t->selectText() : "SELECT \"__rid\" FROM " + t->table();
+        sqlite3_stmt* st = t->conn->prepare(select + " WHERE \"__del\"=0" + where + term + " ORDER BY \"__rid\"", why);
+        if (!st) {
+            c.fail(t, why);
+            return -1;
+        }
+        StmtUse use(st);
+        bindAll(st, binds);
+        RoutineScope routine(*s_);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (!cond || cond(t->meta.row(st, 0)))
+                hits.push_back(sqlite3_column_int64(st, 0));
+        removalScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+        if (rc != SQLITE_DONE) {
+            c.fail(t, t->conn->errorText());
+            return -1;
+        }
+    }
+    if (hits.empty())
+        return 0;
+    {
+        // Marked and removed in one step: a kill leaves the table as it was or without them all.
+        WriteScope w(*t->conn, why);
+        sqlite3_stmt* st = w.ok() ? t->conn->prepare("DELETE FROM " + t->table() + " WHERE \"__rid\"=?", why) : nullptr;
+        bool ok = st != nullptr;
+        for (size_t i = 0; ok && i < hits.size(); ++i) {
+            StmtUse use(st);
+            sqlite3_bind_int64(st, 1, hits[i]);
+            ok = sqlite3_step(st) == SQLITE_DONE;
+            if (!ok)
+                why = t->conn->errorText();
+        }
+        if (!ok || !w.commit(why)) {
+            c.fail(t, why);
+            return -1;
+        }
+    }
+    for (RowId id : hits) {
+        if (t->rowsValid)
+            t->rows.remove(id);
+        t->ahead.forget(id);
+    }
+    t->cache.reset();
+    return static_cast<int>(hits.size());
 }
 
 int TableSession::appendPassing(const std::string& path, const std::vector<StoredTest>& tests,
@@ -1543,7 +1659,7 @@ bool TableReading::copyTo(const std::string& path) {
         return false;
     }
     const std::string temp = tempTablePath(target);
-    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool ok = out >= 0 && copyOpenFile(in, out);
     ::close(in);
     // A copy outside the work folders reaches the disk before it takes the name.

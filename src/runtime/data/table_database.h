@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -49,6 +50,14 @@ public:
     // one walk hands a routine has the same positions, so a routine may find them on the first.
     int position(const std::string& name) const;
     int recordNumber() const { return recordNumber_; }
+    // The field at a 1-based position read as get(pos1).text(), .number() and .logical() read it,
+    // without a Value between: a walk over a few fields reads each straight from its statement.
+    // A text field's text is the stored bytes themselves, good until the routine returns; the
+    // text of a field of another kind is good until the next textAt. Keep a copy to hold either
+    // longer.
+    std::string_view textAt(int pos1) const;
+    double numberAt(int pos1) const;
+    bool logicalAt(int pos1) const;
 
     // Shorthands for the common reads.
     std::string text(const std::string& name) const { return get(name).text(); }
@@ -67,6 +76,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;          // columns: rowid, then fields in order
     const std::vector<Value>* values_ = nullptr;  // or an already decoded record
     int recordNumber_ = 0;
+    mutable std::string text_;  // a text textAt made from a value of another kind
 };
 
 // A routine must not call its session (the call is refused); it only reads the Row it is given.
@@ -186,6 +196,9 @@ private:
 // the last that can pass, and highestWhereEqual uses the one on its keys and field. The call
 // replaces what was declared for the name (in any letter case); an empty list declares none.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
+// How many steps the removals of this process (TableSession::removePassing) took through a table
+// without an index: what tells a removal that read the whole table from one its tests narrowed.
+long long unindexedRemovalSteps();
 std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName);
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed
@@ -316,6 +329,13 @@ public:
     bool deleteCurrent();
     int recallWhere(const ConditionRoutine& cond); // unmarks records deleted since the last pack
     bool pack();
+    // Removes for good the live records that pass every test (SQLite runs them on the stored
+    // values, narrowed through the file's key indexes as TableReading::walk is) and, when given,
+    // `cond` as well (its Row's recordNumber() is 0): what deleteWhere of those records followed
+    // by pack() removes, at the cost of the records the tests reach rather than of the table, in
+    // one commit. Records marked deleted before are left to a pack. The count removed, -1 on
+    // error.
+    int removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond = {});
     bool empty();
 
     // ---- Queries that never move the cursor -------------------------------------------------

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -25,6 +26,43 @@ Value Row::get(int pos1) const {
     if (values_)
         return (*values_)[pos1 - 1];
     return {};
+}
+
+std::string_view Row::textAt(int pos1) const {
+    if (stmt_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size())) {
+        const FieldKind kind = meta_->fields[pos1 - 1].kind;
+        if (kind == FieldKind::Text || kind == FieldKind::Memo) {
+            // The bytes decodeColumn would copy.
+            const unsigned char* t = sqlite3_column_text(stmt_, pos1);
+            return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, pos1))
+                     : std::string_view();
+        }
+    }
+    if (values_ && pos1 >= 1 && pos1 <= static_cast<int>(values_->size()))
+        if (const std::string* held = (*values_)[pos1 - 1].rawText()) return *held;
+    text_ = get(pos1).text();
+    return text_;
+}
+
+double Row::numberAt(int pos1) const {
+    if (stmt_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size())) {
+        switch (meta_->fields[pos1 - 1].kind) {
+        case FieldKind::Double: return sqlite3_column_double(stmt_, pos1);
+        case FieldKind::Int32: {
+            const sqlite3_int64 x = sqlite3_column_int64(stmt_, pos1);
+            return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
+        }
+        default: break;
+        }
+    }
+    return get(pos1).number();
+}
+
+bool Row::logicalAt(int pos1) const {
+    if (stmt_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size()) &&
+        meta_->fields[pos1 - 1].kind == FieldKind::Logical)
+        return sqlite3_column_int(stmt_, pos1) != 0;
+    return get(pos1).logical();
 }
 
 bool Row::has(const std::string& name) const { return meta_ && meta_->find(name) >= 0; }

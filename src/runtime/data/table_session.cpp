@@ -366,10 +366,8 @@ std::string stemOf(const std::string& path) {
 }
 
 bool writeIndexMarker(const std::string& enxNative, const OpenTable& t, int field) {
-    std::ofstream out(enxNative, std::ios::binary | std::ios::trunc);
-    out << "table=" << std::filesystem::path(t.native).filename().string() << "\r\n"
-        << "field=" << t.meta.fields[field].name << "\r\n";
-    return static_cast<bool>(out);
+    return writeOwnerOnly(enxNative, "table=" + std::filesystem::path(t.native).filename().string() + "\r\nfield=" +
+                                         t.meta.fields[field].name + "\r\n");
 }
 
 std::string markerField(const std::string& enxNative) {

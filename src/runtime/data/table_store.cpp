@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <mutex>
 
@@ -693,10 +692,7 @@ std::string memoMarkerPath(const std::string& edbNative) {
 }
 
 bool writeMemoMarker(const std::string& edbNative) {
-    std::string path = memoMarkerPath(edbNative);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "memo fields of this table are kept inside its .edb file\r\n";
-    return static_cast<bool>(out);
+    return writeOwnerOnly(memoMarkerPath(edbNative), "memo fields of this table are kept inside its .edb file\r\n");
 }
 
 bool publishTableFile(const std::string& tempNative, const std::string& targetNative, std::string& why) {

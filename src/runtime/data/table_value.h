@@ -89,6 +89,13 @@ bool bytePrefix(std::string_view text, std::string_view prefix);
 // The calendar day of d lies in [from, to]; a null bound is open.
 bool dayInRange(const DateTime& d, const DateTime& from, const DateTime& to);
 
+// Hashes a text by its bytes, so that a map or set of std::string keys with std::equal_to<> looks
+// a std::string_view up without making a string of it.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
 // Sort key of the table collation: texts order by their GBK bytes, characters GBK lacks come
 // after every GBK one in code-point order. Compare keys with plain byte comparison.
 std::string gbkSortKey(std::string_view utf8);

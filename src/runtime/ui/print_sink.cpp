@@ -13,7 +13,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
+#include "runtime/ui/owner_only_file.h"
 #include "runtime/ui/report_sheet.h"
 #include "runtime/ui/test_mode.h"
 #include "runtime/ui/qt_text.h"
@@ -434,8 +434,6 @@ bool renderSheet(const ReportSheet& sheet, QPagedPaintDevice& device, int copies
 }
 
 namespace {
-// Print files hold the shop's figures: like every data file they are for their owner alone.
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Creates (or empties) the file a PDF writer is about to write, readable by its owner only; the
 // writer truncates it and keeps the mode.
@@ -533,10 +531,7 @@ public:
                 out += line + "\n";
             }
         }
-        QSaveFile f(qs(nativePath(path_)));
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        f.write(out.data(), qint64(out.size()));
-        return f.commit();
+        return saveOwnerOnly(qs(nativePath(path_)), out);
     }
     int textWidth(const std::string& t, const ReceiptFont&) override { return kColumn * gbkLength(t); }
     int textHeight(const std::string&, const ReceiptFont&) override { return kRecorderLineHeight; }
@@ -736,10 +731,7 @@ bool PreviewSink::printSheet(const ReportSheet& sheet, int, const std::string& j
 
 bool TextSink::printSheet(const ReportSheet& sheet, int copies, const std::string& jobName) {
     std::string out = jobDump(sheetJob(sheet, copiesFor(sheet, copies), jobName, false));
-    QSaveFile f(qs(nativePath(path_)));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(out.data(), qint64(out.size()));
-    return f.commit();
+    return saveOwnerOnly(qs(nativePath(path_)), out);
 }
 
 bool TextSink::previewSheet(const ReportSheet& sheet, const std::string& jobName) {

@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +12,7 @@
 #include <map>
 
 #include "runtime/ui/json_numbers.h"
+#include "runtime/ui/owner_only_file.h"
 #include "runtime/ui/paper.h"
 #include "runtime/ui/qt_text.h"
 
@@ -597,15 +597,8 @@ bool ReportSheet::loadFile(const std::string& path) {
 }
 
 bool ReportSheet::save(const std::string& path) const {
-    // QSaveFile replaces the template only once the new one is fully written.
-    QSaveFile f(qs(path));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    std::string bytes = saveBytes();
-    if (f.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // The template is replaced only once the new one is fully written.
+    return saveOwnerOnly(qs(path), saveBytes());
 }
 
 }  // namespace rt

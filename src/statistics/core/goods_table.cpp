@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -96,16 +98,15 @@ public:
             pAmount_ = row.position(bills::kKeptAmount);
             pProfit_ = row.position(bills::kKeptProfit);
         }
-        const rt::Value codeValue = row.get(pCode_);
-        const std::string* raw = codeValue.rawText();
-        std::string text;
-        if (!raw) raw = &(text = codeValue.text());
+        // The code is only compared: it is read as the stored bytes, and copied for a new goods alone.
+        const std::string_view code = row.textAt(pCode_);
         // Lines of one goods mostly come together, so a line mostly adds to the goods of the line before.
-        if (last_ >= goods_.size() || goods_[last_].code != *raw) {
-            auto [it, added] = index_.try_emplace(*raw, goods_.size());
-            if (added) {
+        if (last_ >= goods_.size() || goods_[last_].code != code) {
+            auto it = index_.find(code);
+            if (it == index_.end()) {
+                it = index_.emplace(std::string(code), goods_.size()).first;
                 GoodsSums g;
-                g.code = *raw;
+                g.code = code;
                 g.name = row.get(pName_).text();
                 g.unit = row.get(pUnit_).text();
                 g.actualCode = row.get(pActual_).text();
@@ -114,9 +115,9 @@ public:
             last_ = it->second;
         }
         GoodsSums& g = goods_[last_];
-        g.quantity += signs(row.get(pQuantity_).number());
-        g.amount += signs(row.get(pAmount_).number());
-        if (sales_) g.profit += signs(row.get(pProfit_).number());
+        g.quantity += signs(row.numberAt(pQuantity_));
+        g.amount += signs(row.numberAt(pAmount_));
+        if (sales_) g.profit += signs(row.numberAt(pProfit_));
     }
 
     std::vector<GoodsSums>& goods() { return goods_; }
@@ -126,7 +127,7 @@ public:
 private:
     bool sales_;
     std::vector<GoodsSums> goods_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t, rt::TextHash, std::equal_to<>> index_;  // by the stored bytes
     std::size_t last_ = 0;  // the goods the line before added to
     int pCode_ = 0, pName_ = 0, pUnit_ = 0, pActual_ = 0, pQuantity_ = 0, pAmount_ = 0, pProfit_ = 0;
 };

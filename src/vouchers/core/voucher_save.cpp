@@ -79,7 +79,9 @@ RuleResult postLineAllocation(VoucherModule& m, const MultiColumnLine& l, const 
 
 bool deleteVoucher(rt::TableSession& s, const std::string& path, const std::string& password, const VoucherKey& k) {
     if (!s.open(path, password)) return false;
-    return s.deleteWhere([&k](const rt::Row& r) { return isKey(r, k); }) >= 0 && s.pack();
+    // The voucher's lines, found through the store's key on 年, 月 and 号.
+    return s.removePassing(accounting::voucherLineNarrowing(s, k.year, k.month, k.number),
+                           [&k](const rt::Row& r) { return isKey(r, k); }) >= 0;
 }
 
 }  // namespace

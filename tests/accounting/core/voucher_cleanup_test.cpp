@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "accounting/core/tables.h"
+#include "runtime/data/file_ops.h"
 #include "support/data_root_test.h"
 #include "support/table_fixture.h"
 
@@ -50,11 +55,11 @@ protected:
         session.closeAll();
         return r;
     }
-    // "月/号" of every line left, in table order.
-    std::vector<std::string> left() {
+    // "年/月/号" of every line left, in table order.
+    std::vector<std::string> left(const std::string& path = store()) {
         std::vector<std::string> out;
-        for (const auto& row : testsupport::tableRecords(store(), kPw))
-            out.push_back(row.at(kMonth) + "/" + row.at(kVoucherNumber));
+        for (const auto& row : testsupport::tableRecords(path, kPw))
+            out.push_back(row.at(kYear) + "/" + row.at(kMonth) + "/" + row.at(kVoucherNumber));
         return out;
     }
     rt::TableSession session;
@@ -67,12 +72,12 @@ TEST_F(VoucherCleanupTest, ByAccountTakesWholeVouchersFoundByEitherAccountFieldA
     ASSERT_TRUE(remove(which, false).ok);
     EXPECT_EQ(left().size(), 5u);  // the batch was rolled back
     ASSERT_TRUE(remove(which).ok);
-    EXPECT_EQ(left(), (std::vector<std::string>{"5/2", "5/3"}));
+    EXPECT_EQ(left(), (std::vector<std::string>{"2025/5/2", "2025/5/3"}));
 
     which.firstLevel = "应付账款";
     which.detail = "乙";
     ASSERT_TRUE(remove(which).ok);
-    EXPECT_EQ(left(), std::vector<std::string>{"5/2"});
+    EXPECT_EQ(left(), std::vector<std::string>{"2025/5/2"});
 }
 
 TEST_F(VoucherCleanupTest, ByPeriodTakesTheLinesOfTheDaysAndAllEmptiesTheStore) {
@@ -81,10 +86,86 @@ TEST_F(VoucherCleanupTest, ByPeriodTakesTheLinesOfTheDaysAndAllEmptiesTheStore) 
     which.from = {2025, 5, 2, 0, 0, 0};
     which.to = {2025, 6, 1, 0, 0, 0};
     ASSERT_TRUE(remove(which).ok);
-    EXPECT_EQ(left(), (std::vector<std::string>{"5/1", "5/1"}));
+    EXPECT_EQ(left(), (std::vector<std::string>{"2025/5/1", "2025/5/1"}));
     which.kind = VoucherLineCleanup::Kind::All;
     ASSERT_TRUE(remove(which).ok);
     EXPECT_TRUE(left().empty());
+}
+
+// A store of four years, changed by each writer that removes lines: each takes exactly the lines
+// that a test of every line would take, and finds them through the store's keys without stepping
+// through the whole store.
+TEST_F(VoucherCleanupTest, EveryRemovalTakesWhatATestOfEachLineTakesAndReadsNoWholeStore) {
+    for (int year = 2023; year <= 2026; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int n = 1; n <= 3; ++n) {
+                VoucherLine l = lineOf(month, n * 9, n, n == 2 ? "现金" : "银行存款", n == 3 ? "现金" : "银行存款");
+                l.year = year;
+                l.sourceTag = n == 1 ? "门店" : "";
+                l.systemMade = n == 1 || month % 2 == 0;
+                ASSERT_TRUE(appendVoucherLine(session, store(), kPw, l));
+            }
+    session.closeAll();
+    const auto dayOf = [](const rt::Row& row) {
+        return row.integer(kYear) * 10000 + row.integer(kMonth) * 100 + row.integer(kDay);
+    };
+    const auto period = [](rt::DateTime from, rt::DateTime to) {
+        VoucherLineCleanup which;
+        which.kind = VoucherLineCleanup::Kind::ByPeriod;
+        which.from = from;
+        which.to = to;
+        return which;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> change;
+        std::function<bool(const rt::Row&)> goes;
+    };
+    const std::vector<Case> cases = {
+        {"a period over two years", [&] { return remove(period({2024, 3, 10, 0, 0, 0}, {2025, 2, 9, 0, 0, 0})).ok; },
+         [&](const rt::Row& r) { return dayOf(r) >= 20240310 && dayOf(r) <= 20250209; }},
+        {"a period in one month", [&] { return remove(period({2025, 5, 2, 0, 0, 0}, {2025, 5, 20, 0, 0, 0})).ok; },
+         [&](const rt::Row& r) { return dayOf(r) >= 20250502 && dayOf(r) <= 20250520; }},
+        {"a period that ends before it begins",
+         [&] { return remove(period({2025, 5, 2, 0, 0, 0}, {2025, 4, 20, 0, 0, 0})).ok; },
+         [](const rt::Row&) { return false; }},
+        {"an account's vouchers",
+         [&] {
+             VoucherLineCleanup which;
+             which.kind = VoucherLineCleanup::Kind::ByAccount;
+             which.firstLevel = "现金";
+             return remove(which).ok;
+         },
+         // Numbers 2 and 3 hold a 现金 line in every month; number 1 only in 2025's May and June.
+         [](const rt::Row& r) {
+             return r.integer(kVoucherNumber) >= 2 ||
+                    (r.integer(kYear) == 2025 && (r.integer(kMonth) == 5 || r.integer(kMonth) == 6));
+         }},
+        {"a salary voucher",
+         [&] {
+             const bool ok = removeSourceVoucher(session, store(), kPw, 2025, 6, "门店");
+             session.closeAll();
+             return ok;
+         },
+         [](const rt::Row& r) {
+             return r.integer(kYear) == 2025 && r.integer(kMonth) == 6 && r.text(kSourceTag) == "门店" &&
+                    r.logical(kSystemMade);
+         }},
+    };
+    const std::string reference = std::string(kAccountingFolder) + "\\before.edb";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(rt::copyTableFiles(store(), reference));
+        ASSERT_TRUE(session.open(reference, kPw));
+        ASSERT_GE(session.deleteWhere(c.goes), 0);
+        ASSERT_TRUE(session.pack());
+        session.closeAll();
+        const std::vector<std::string> expected = left(reference);
+        const long long steps = rt::unindexedRemovalSteps();
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(rt::unindexedRemovalSteps(), steps);
+        EXPECT_EQ(left(), expected);
+    }
 }
 
 }  // namespace

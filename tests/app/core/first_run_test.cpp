@@ -119,16 +119,21 @@ TEST_F(FirstRunTest, AnyDataFileStopsSetupAndTheSampleWindowGetsTheFolders) {
 
     writeTemplates();
     app::DemoDataRequest seen;
-    int calls = 0;
+    int calls = 0, operatorsWhenSeeded = -1;
     app::setDemoDataLauncher([&](const app::DemoDataRequest& r) {
         seen = r;
         ++calls;
+        // The seeding runs while the administrator's password is still being hashed: the
+        // operator table, which waits for the hash, is not written yet.
+        rt::TableSession operators;
+        if (operators.open(app::operatorTablePath(), "")) operatorsWhenSeeded = operators.recordCount();
         return true;
     });
     std::string error;
     EXPECT_TRUE(app::firstRunSetup(ctx, &error)) << error;
     app::setDemoDataLauncher(nullptr);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(operatorsWhenSeeded, 0);
     EXPECT_EQ(seen.tablePassword, app::tablePassword(ctx));
     EXPECT_EQ(seen.goodsFolder, root.str() + "\\spk");
     EXPECT_EQ(seen.editionCode, 4);

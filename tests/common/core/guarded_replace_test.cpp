@@ -79,6 +79,23 @@ TEST_F(GuardedReplaceTest, AFinishedJobIsLeftAsItEnded) {
     EXPECT_EQ(data(), after);
 }
 
+// A job that changes no data marks only the work folder it makes: a kill leaves the folder, which
+// the start removes without a word, the data as it was.
+TEST_F(GuardedReplaceTest, AJobWithoutACaptionOnlyLosesItsWorkFolderSilently) {
+    const auto before = data();
+    const std::string marker = common::replacementMarker("manual_backup");
+    ASSERT_TRUE(common::markReplacementBegun(marker, "", {{"out\\bf", "", true, false}}));
+    put("out/bf/spk/a.edb", "a staged copy");
+    put("out/main.zb", "the archive beside it");
+    EXPECT_TRUE(common::putBackUnfinishedJobs().empty());
+    EXPECT_FALSE(rt::exists("out\\bf"));
+    EXPECT_TRUE(rt::exists("out\\main.zb"));
+    EXPECT_FALSE(rt::exists(marker));
+    auto after = data();
+    after.erase("out/main.zb");
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(GuardedReplaceTest, AMarkWithoutItsCopiesIsRefusedOrKeptAndReported) {
     std::vector<common::GuardedItem> uncopied = items;
     uncopied[1].kept = "keep\\missing.ini";

@@ -308,6 +308,12 @@ TEST_F(FileOpsTest, StrayTemporaryFilesGoAndEverythingElseStays) {
         {"spk/.spkc.edb.tmpAb3xZ9", true},         // a copy or a file write
         {"hsk/001/.pz.edb.tmp4242_7", true},       // a table's own temporary copy
         {"zdbf/restore/khk/.t0.edb.tmp0Q9wE1", true},
+        {"zdbf/.main1.zb.tmpAb3xZ9.k2m9q0", true},  // libzip's beside an archive's
+        {"zdbf/.main1.zb.tmpAb3xZ9.k2m9q", false},  // not six characters after the dot
+        {"zdbf/.main1.zb.tmpAb3xZ9.k2m-q0", false},
+        {"zdbf/.main1.zb.tmpAb3xZ.k2m9q0", false},
+        {"zdbf/.main1.zb.tmp4242_7.k2m9q0", false}, // a table's temporary copy is never zipped
+        {"zdbf/main1.zb.tmpAb3xZ9.k2m9q0", false},
         {"spk/spkc.edb", false},
         {"spk/.spkc.edb.tmp", false},              // nothing after the mark
         {"spk/.spkc.edb.tmpAb3x", false},          // not six characters
@@ -319,9 +325,34 @@ TEST_F(FileOpsTest, StrayTemporaryFilesGoAndEverythingElseStays) {
         {"spk/.x.tmpAb-xZ9", false},
     };
     for (const auto& c : cases) put(dir.path() / c.name, c.name);
-    EXPECT_EQ(rt::removeStrayTempFiles(dir.str()), 3);
+    EXPECT_EQ(rt::removeStrayTempFiles(dir.str()), 4);
     for (const auto& c : cases) EXPECT_EQ(fs::exists(dir.path() / c.name), !c.stray) << c.name;
     EXPECT_EQ(rt::removeStrayTempFiles(dir.str()), 0);
+}
+
+// A backup folder the user chose lies outside the data: the backup clears there only the
+// temporary files of its own archive, and nothing beside them.
+TEST_F(FileOpsTest, TheStrayTemporaryFilesOfOneFileGoAndNothingElse) {
+    const struct {
+        const char* name;
+        bool stray;
+    } cases[] = {
+        {".main.zb.tmpAb3xZ9", true},
+        {".main.zb.tmpAb3xZ9.k2m9q0", true},
+        {"main.zb", false},
+        {".main.zb.tmp4242_7", false},       // not a file's
+        {".main.zb.tmpAb3xZ9.k2m9q", false},
+        {".main1.zb.tmpAb3xZ9", false},      // another file's
+        {".other.zb.tmpAb3xZ9.k2m9q0", false},
+        {"sub/.main.zb.tmpAb3xZ9", false},   // not beside it
+        {"photos.zip", false},
+    };
+    for (const auto& c : cases) put(dir.path() / c.name, c.name);
+    fs::create_directories(dir.path() / ".main.zb.tmpQQQQQQ");  // a folder is never a temporary file
+    EXPECT_EQ(rt::removeStrayTempFilesOf(dir.str() + "\\main.zb"), 2);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir.path() / c.name), !c.stray) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir.path() / ".main.zb.tmpQQQQQQ"));
+    EXPECT_EQ(rt::removeStrayTempFilesOf(dir.str() + "\\main.zb"), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,86 @@ const std::vector<rt::FieldDef>& keyedFields() {
 }
 
 const std::vector<std::string> kBoth = {"key_0_1_2", "key_0_1_3"};
+
+// Thirty records of four years with odd stored values, at both ends of the file and between: of
+// 年 (f1), of 月 (f2) and of the text (f4).
+void oddValuedFile(const std::string& path) {
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.createTable(path, keyedFields()));
+        ASSERT_TRUE(s.open(path, ""));
+        for (int n = 1; n <= 30; ++n) ASSERT_TRUE(s.append({2023 + n % 4, 1 + n % 12, n, n % 3 ? "a" : "b"}));
+    }
+    const std::vector<std::pair<int, std::string>> odd = {
+        {1, "NULL"},         {2, "'2025'"},      {3, "' 2025'"},     {5, "'2025.7'"},   {8, "X'32303235'"},
+        {9, "2025.0000001"}, {11, "2025.9"},     {12, "2026.0"},     {14, "2024.9999999"}, {15, "-0.5"},
+        {17, "0.7"},         {18, "5000000000"}, {20, "-2025.5"},    {21, "2147483647"}, {23, "-1"},
+        {25, "''"},          {27, "'abc'"},      {30, "0"}};
+    for (const auto& [rid, value] : odd)
+        testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=" + value + " WHERE \"__rid\"=" + std::to_string(rid));
+    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9);"
+                                   "UPDATE \"data\" SET \"f2\"='7' WHERE \"__rid\"=22;"
+                                   "UPDATE \"data\" SET \"f2\"=7.9 WHERE \"__rid\"=10;"
+                                   "UPDATE \"data\" SET \"f2\"=NULL WHERE \"__rid\"=29;"
+                                   "UPDATE \"data\" SET \"f2\"=-0.4 WHERE \"__rid\"=16;"
+                                   "UPDATE \"data\" SET \"f4\"=X'61' WHERE \"__rid\"=6;"
+                                   "UPDATE \"data\" SET \"f4\"=NULL WHERE \"__rid\" IN (10,26);"
+                                   "UPDATE \"data\" SET \"f4\"=7 WHERE \"__rid\" IN (7,19);"
+                                   "UPDATE \"data\" SET \"f4\"=7.5 WHERE \"__rid\"=13");
+}
+
+StoredTest numberIs(const char* field, double n) {
+    StoredTest t;
+    t.kind = StoredTest::Kind::NumberIs;
+    t.field = field;
+    t.number = n;
+    return t;
+}
+
+// Tests of every kind a key can narrow, and some it cannot, over the odd values.
+std::vector<std::vector<StoredTest>> oddCases() {
+    StoredTest textA;
+    textA.kind = StoredTest::Kind::TextIs;
+    textA.field = "A";
+    textA.text = "a";
+    std::vector<std::vector<StoredTest>> cases;
+    for (double n : {2025.0, 2024.0, 2026.0, 2023.0, 0.0, -1.0, -2025.0, 2147483647.0, -2147483648.0, 2025.00000001,
+                     2025.5, 1e10})
+        cases.push_back({numberIs("Y", n)});
+    cases.push_back({numberIs("Y", 2025), numberIs("M", 12)});
+    cases.push_back({textA, numberIs("Y", 2025)});
+    StoredTest upToJune;
+    upToJune.kind = StoredTest::Kind::NumberAtMost;
+    upToJune.field = "M";
+    upToJune.number = 6;
+    cases.push_back({numberIs("Y", 2025), upToJune, textA});
+    cases.push_back({numberIs("Y", 0), upToJune});
+    StoredTest noText = textA;
+    noText.text.clear();
+    cases.push_back({numberIs("Y", 2025), noText});
+
+    // A number kept in a text field reads as its text.
+    for (const char* text : {"7", "7.5", "7.0"}) {
+        StoredTest number = textA;
+        number.text = text;
+        cases.push_back({number});
+        cases.push_back({numberIs("Y", 2024), number});
+        cases.push_back({numberIs("Y", 2026), number});
+    }
+
+    for (double n : {0.0, -1.0, -2025.0, 2023.0}) {
+        cases.push_back({numberIs("Y", n), textA});
+        cases.push_back({noText, numberIs("Y", n)});
+    }
+
+    for (double month : {6.0, 7.0, 12.0, 0.0, -1.0}) {
+        cases.push_back({numberIs("Y", 2025), numberIs("M", month)});
+        cases.push_back({numberIs("M", month), numberIs("Y", 0)});
+    }
+    cases.push_back({numberIs("Y", 2024), numberIs("M", 7), numberIs("NO", 22)});
+    cases.push_back({numberIs("Y", 2026), numberIs("M", 7.5)});
+    return cases;
+}
 
 class KeyIndexes : public ::testing::Test {
 protected:
@@ -170,25 +251,7 @@ TEST_F(KeyIndexes, TheHighestWithinKeysUsesTheDeclaredIndex) {
 // as the walk of the same file without the index.
 TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
     const std::string path = dir.file(kName);
-    {
-        rt::TableSession s;
-        ASSERT_TRUE(s.createTable(path, keyedFields()));
-        ASSERT_TRUE(s.open(path, ""));
-        for (int n = 1; n <= 30; ++n) ASSERT_TRUE(s.append({2023 + n % 4, 1 + n % 12, n, n % 3 ? "a" : "b"}));
-    }
-    // The odd values, at both ends of the file and between.
-    const std::vector<std::pair<int, std::string>> odd = {
-        {1, "NULL"},         {2, "'2025'"},      {3, "' 2025'"},     {5, "'2025.7'"},   {8, "X'32303235'"},
-        {9, "2025.0000001"}, {11, "2025.9"},     {12, "2026.0"},     {14, "2024.9999999"}, {15, "-0.5"},
-        {17, "0.7"},         {18, "5000000000"}, {20, "-2025.5"},    {21, "2147483647"}, {23, "-1"},
-        {25, "''"},          {27, "'abc'"},      {30, "0"}};
-    for (const auto& [rid, value] : odd)
-        testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=" + value + " WHERE \"__rid\"=" + std::to_string(rid));
-    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\" IN (4,9);"
-                                   "UPDATE \"data\" SET \"f4\"=X'61' WHERE \"__rid\"=6;"
-                                   "UPDATE \"data\" SET \"f4\"=NULL WHERE \"__rid\" IN (10,26);"
-                                   "UPDATE \"data\" SET \"f4\"=7 WHERE \"__rid\" IN (7,19);"
-                                   "UPDATE \"data\" SET \"f4\"=7.5 WHERE \"__rid\"=13");
+    oddValuedFile(path);
 
     auto numbers = [&](const std::vector<StoredTest>& tests) {
         std::vector<int> out;
@@ -208,47 +271,7 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         });
         return out;
     };
-    auto numberIs = [](const char* field, double n) {
-        StoredTest t;
-        t.kind = StoredTest::Kind::NumberIs;
-        t.field = field;
-        t.number = n;
-        return t;
-    };
-    StoredTest textA;
-    textA.kind = StoredTest::Kind::TextIs;
-    textA.field = "A";
-    textA.text = "a";
-    std::vector<std::vector<StoredTest>> cases;
-    for (double n : {2025.0, 2024.0, 2026.0, 2023.0, 0.0, -1.0, -2025.0, 2147483647.0, -2147483648.0, 2025.00000001,
-                     2025.5, 1e10})
-        cases.push_back({numberIs("Y", n)});
-    cases.push_back({numberIs("Y", 2025), numberIs("M", 12)});
-    cases.push_back({textA, numberIs("Y", 2025)});
-    StoredTest upToJune;
-    upToJune.kind = StoredTest::Kind::NumberAtMost;
-    upToJune.field = "M";
-    upToJune.number = 6;
-    cases.push_back({numberIs("Y", 2025), upToJune, textA});
-    cases.push_back({numberIs("Y", 0), upToJune});
-    StoredTest noText = textA;
-    noText.text.clear();
-    cases.push_back({numberIs("Y", 2025), noText});
-
-    // A number kept in a text field reads as its text.
-    for (const char* text : {"7", "7.5", "7.0"}) {
-        StoredTest number = textA;
-        number.text = text;
-        cases.push_back({number});
-        cases.push_back({numberIs("Y", 2024), number});
-        cases.push_back({numberIs("Y", 2026), number});
-    }
-
-    for (double n : {0.0, -1.0, -2025.0, 2023.0}) {
-        cases.push_back({numberIs("Y", n), textA});
-        cases.push_back({noText, numberIs("Y", n)});
-    }
-
+    const std::vector<std::vector<StoredTest>> cases = oddCases();
     std::vector<std::vector<int>> withIndex;
     for (const auto& tests : cases) {
         SCOPED_TRACE(tests.front().field + " " + std::to_string(tests.front().number));
@@ -265,6 +288,53 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
     rt::declareKeyIndexes(kName, {});
     testsupport::rawTableSql(path, "DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"");
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(numbers(cases[i]), withIndex[i]) << i;
+}
+
+// A removal with the same tests, narrowed by the same keys, takes exactly the records that
+// deleteWhere of the passing records and a pack take, whatever the stored values look like, and
+// steps through no table without an index when a key can narrow it.
+TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWholeTable) {
+    const auto left = [](const std::string& path) {
+        return testsupport::rawTableTexts(path, "SELECT \"__rid\" FROM \"data\" ORDER BY \"__rid\"");
+    };
+    rt::createFolder(dir.file("odd"));
+    const std::string original = dir.file("odd") + "\\" + kName;
+    oddValuedFile(original);
+    const std::vector<std::vector<StoredTest>> cases = oddCases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::vector<StoredTest>& tests = cases[i];
+        SCOPED_TRACE(i);
+        const auto passes = [&](const rt::Row& row) {
+            return std::all_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.passes(row); });
+        };
+        const std::string folder = dir.file("case" + std::to_string(i));
+        rt::createFolder(folder);
+        const std::string marked = folder + "\\" + kName, removed = folder + "\\copy\\" + kName;
+        rt::createFolder(folder + "\\copy");
+        ASSERT_TRUE(rt::copyTableFiles(original, marked));
+        ASSERT_TRUE(rt::copyTableFiles(original, removed));
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(marked, ""));
+        const int expected = s.deleteWhere(passes);
+        ASSERT_TRUE(s.pack());
+        ASSERT_TRUE(s.open(removed, ""));
+        const long long steps = rt::unindexedRemovalSteps();
+        // Every other record passes the routine: what goes passes both.
+        int odd = 0;
+        EXPECT_EQ(s.removePassing(tests, [&](const rt::Row&) { return ++odd % 2 == 1; }), (expected + 1) / 2);
+        EXPECT_EQ(odd, expected);
+        EXPECT_EQ(s.removePassing(tests), expected / 2);
+        s.closeAll();
+        EXPECT_EQ(left(removed), left(marked));
+        const bool narrows = std::any_of(tests.begin(), tests.end(), [](const StoredTest& t) {
+            return t.field == "Y" && t.kind == StoredTest::Kind::NumberIs && std::fabs(t.number) < 2147483647.0 &&
+                   std::fabs(t.number - std::round(t.number)) <= 1e-7;
+        });
+        if (narrows)
+            EXPECT_EQ(rt::unindexedRemovalSteps(), steps);
+        else
+            EXPECT_GT(rt::unindexedRemovalSteps(), steps);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
+#include "support/raw_table_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -63,6 +64,44 @@ TEST_F(AllKinds, MissingTrailingValuesTakeTheEmptyValueOfTheirKind) {
     EXPECT_FALSE(db.append({"a", 1, 2, 3, "2024-01-01", true, "m", Value(rt::Bytes{"b"}), "one too many"}));
     EXPECT_NE(db.lastError(), "");
     EXPECT_EQ(db.recordCount(), 1);
+}
+
+// The typed reads by position give what get() gives, field by field, for values of every kind
+// and for stored values of another kind than their field's, in a walk of the session over some
+// fields, in one over all of them and in a reading's walk.
+TEST_F(AllKinds, ReadsByPositionGiveWhatGetGives) {
+    ASSERT_TRUE(db.append({"甲乙", 2, 3.5, 1.25f, DateTime{2025, 5, 6, 0, 0, 0}, true, "长的备注", rt::Bytes{"ab"}}));
+    ASSERT_TRUE(db.append({}));
+    ASSERT_TRUE(db.append({"x", -7, -0.5, 0.0f, DateTime{}, false, "", rt::Bytes{}}));
+    db.closeAll();
+    // Stored values of other kinds, as another program may leave them.
+    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=12.5,\"f2\"='9',\"f3\"='4.25',\"f6\"='1',"
+                                   "\"f7\"=3 WHERE \"__rid\"=3;"
+                                   "UPDATE \"data\" SET \"f2\"=5000000000,\"f3\"=NULL,\"f1\"=X'6162' WHERE \"__rid\"=2");
+    std::vector<std::string> names;
+    for (const auto& f : kAllKinds) names.push_back(f.name);
+    int rows = 0;
+    const auto same = [&](const Row& row) {
+        ++rows;
+        for (int pos = 1; pos <= static_cast<int>(kAllKinds.size()); ++pos) {
+            SCOPED_TRACE(std::to_string(rows) + " " + kAllKinds[pos - 1].name);
+            const Value v = row.get(pos);
+            EXPECT_EQ(std::string(row.textAt(pos)), v.text());
+            EXPECT_EQ(row.numberAt(pos), v.number());
+            EXPECT_EQ(row.logicalAt(pos), v.logical());
+        }
+        EXPECT_EQ(row.textAt(0), "");
+        EXPECT_EQ(row.numberAt(99), 0);
+        return false;
+    };
+    ASSERT_TRUE(db.open(path, ""));
+    EXPECT_EQ(db.countWhereReading(names, same), 0);
+    EXPECT_EQ(db.countWhere(same), 0);
+    db.closeAll();
+    rt::TableReading reading(path, "");
+    ASSERT_TRUE(reading.ok()) << reading.error();
+    EXPECT_TRUE(reading.walk({}, [&](const Row& row) { same(row); }));
+    EXPECT_EQ(rows, 9);
 }
 
 TEST_F(AllKinds, WritesConvertIntoTheFieldKind) {

@@ -1,5 +1,6 @@
 // Sheets on real output: PDF page sizes and text order, and the painted lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -241,6 +242,36 @@ TEST(PrintSinkText, SheetGoesToATextFileOfTabSeparatedRows) {
     QString all = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(all.contains("--- page 1\na\tc\n\t\n")) << all.toStdString();
     EXPECT_FALSE(all.contains("hidden"));
+}
+
+// The text prints and the sheet templates are the owner's alone as the PDF prints are, under the
+// usual umask, new or written over a file others could read.
+TEST(PrintSinkText, TextPrintsAndSheetTemplatesAreTheOwnersAlone) {
+    const mode_t was = ::umask(022);
+    testsupport::TempDir dir;
+    ReportSheet s;
+    s.setSize(1, 1);
+    s.setText(1, 1, "甲");
+    {
+        QFile readable(QString::fromStdString(dir.file("over.txt")));
+        ASSERT_TRUE(readable.open(QIODevice::WriteOnly));
+        readable.write("readable by all");
+    }
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(dir.file("over.txt")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther));
+    EXPECT_TRUE(rt::TextSink(dir.file("sheet.txt")).printSheet(s, 1, "t"));
+    EXPECT_TRUE(rt::TextSink(dir.file("over.txt")).printSheet(s, 1, "t"));
+    auto receipt = rt::TextSink(dir.file("receipt.txt")).openReceipt("小票", rt::ReceiptPaper{});
+    ASSERT_NE(receipt, nullptr);
+    receipt->text(0, 0, "甲", rt::ReceiptFont{});
+    EXPECT_TRUE(receipt->finish());
+    EXPECT_TRUE(s.save(dir.file("template.json")));
+    ::umask(was);
+    for (const char* name : {"sheet.txt", "over.txt", "receipt.txt", "template.json"})
+        EXPECT_EQ(QFileInfo(QString::fromStdString(dir.file(name))).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser)
+            << name;
 }
 
 // One file per job: the job name made safe for a file name, the time, and a counter while a name

@@ -1,0 +1,190 @@
+// The changes that take lines out of the voucher store, in a store of one year and in one of ten
+// years of the same lines each: a month's salary voucher (removeSourceVoucher), one voucher's
+// lines by 年, 月 and 号 (what replacing or deleting a voucher removes) and a day's cleanup by
+// period (removeVoucherLines). Before each removal, outside the timing, the lines it takes are
+// appended again. Beside each the raw SQLite floor on the same store: the same lines appended,
+// then the same DELETE in one commit, planned on the store's key on (年, 月, 号), which the
+// bench checks with EXPLAIN QUERY PLAN before it runs.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "accounting/accounting.h"
+#include "bench_books.h"
+#include "bench_raw.h"
+#include "bench_shop.h"
+#include "runtime/data/file_ops.h"
+
+namespace {
+
+using benchshop::kPassword;
+
+// Lines of each year: 10,000, or 1,000 in a smoke run.
+int linesPerYear() { return static_cast<int>(benchprogram::smokeSized(10'000, 1'000)); }
+constexpr int kLastYear = 2026;
+constexpr int kMonth = 6;
+constexpr const char* kSet = "门店";
+constexpr int kVoucher = 9999;
+constexpr int kCleanupDay = 29;  // no sample line falls on it
+constexpr int kCleanupLines = 20;
+
+std::string storeOf(int years) { return accounting::voucherLineTable().pathIn("hsk" + std::to_string(years)); }
+
+void makeShop() {
+    for (int years : {1, 10}) {
+        rt::createFolder("hsk" + std::to_string(years));
+        rt::TableSession s;
+        benchshop::makeTable(s, storeOf(years), accounting::voucherLineTable().fields);
+        rt::TableBatch batch = s.batch();
+        const int lines = linesPerYear(), perMonth = lines / 12;
+        for (int year = kLastYear - years + 1; year <= kLastYear; ++year)
+            for (int i = 0; i < lines; ++i)
+                s.append(common::RecordCodec<accounting::VoucherLine>::values(
+                    benchbooks::sampleVoucherLine(i, perMonth, year)));
+        batch.commit();
+        s.closeAll();
+    }
+}
+
+enum class Change { SalaryVoucher, Voucher, Cleanup };
+
+// The lines a removal takes, appended again before it.
+std::vector<accounting::VoucherLine> linesOf(Change change) {
+    std::vector<accounting::VoucherLine> out;
+    const int count = change == Change::Cleanup ? kCleanupLines : change == Change::Voucher ? 4 : 2;
+    for (int i = 0; i < count; ++i) {
+        accounting::VoucherLine l = benchbooks::sampleVoucherLine(i, 1, kLastYear);
+        l.month = kMonth;
+        l.lineNo = i + 1;
+        if (change == Change::SalaryVoucher) {
+            l.number = kVoucher - 1;
+            l.sourceTag = kSet;
+            l.systemMade = true;
+        } else if (change == Change::Voucher) {
+            l.number = kVoucher;
+        } else {
+            l.number = kVoucher + 1 + i;
+            l.day = kCleanupDay;
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+void BM_Removal(benchmark::State& state, Change change) {
+    const std::string store = storeOf(static_cast<int>(state.range(0)));
+    const std::vector<accounting::VoucherLine> lines = linesOf(change);
+    // Every writer works on the store its save holds open, as the floor works on its connection.
+    rt::TableSession s;
+    if (!s.open(store, kPassword)) state.SkipWithError("the store does not open");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const accounting::VoucherLine& l : lines) accounting::appendVoucherLine(s, store, kPassword, l);
+        state.ResumeTiming();
+        bool ok = false;
+        if (change == Change::SalaryVoucher) {
+            ok = accounting::removeSourceVoucher(s, store, kPassword, kLastYear, kMonth, kSet);
+        } else if (change == Change::Voucher) {
+            // What a replaced or deleted voucher's save removes.
+            ok = s.select(store) &&
+                 s.removePassing(accounting::voucherLineNarrowing(s, kLastYear, kMonth, kVoucher), [](const rt::Row& r) {
+                     return r.integer(accounting::kYear) == kLastYear && r.integer(accounting::kMonth) == kMonth &&
+                            r.integer(accounting::kVoucherNumber) == kVoucher;
+                 }) == static_cast<int>(lines.size());
+        } else {
+            accounting::VoucherLineCleanup which;
+            which.kind = accounting::VoucherLineCleanup::Kind::ByPeriod;
+            which.from = which.to = {kLastYear, kMonth, kCleanupDay, 0, 0, 0};
+            ok = s.select(store);
+            rt::TableBatch batch = s.batch();
+            ok = ok && accounting::removeVoucherLines(batch, s, which).ok && batch.commit();
+        }
+        if (!ok) state.SkipWithError("the removal failed");
+    }
+    s.closeAll();
+}
+
+// The raw floor's DELETE, on the store's own columns.
+std::string floorDelete(Change change, const std::map<std::string, std::string>& column) {
+    const std::string yearMonth = column.at(accounting::kYear) + "=" + std::to_string(kLastYear) + " AND " +
+                                  column.at(accounting::kMonth) + "=" + std::to_string(kMonth);
+    if (change == Change::SalaryVoucher)
+        return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kSourceTag) + "='" + kSet +
+               "' AND " + column.at(accounting::kSystemMade) + "<>0";
+    if (change == Change::Voucher)
+        return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kVoucherNumber) + "=" +
+               std::to_string(kVoucher);
+    return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kDay) + "=" +
+           std::to_string(kCleanupDay);
+}
+
+void BM_RawSqliteFloor(benchmark::State& state, Change change) {
+    const std::string store = storeOf(static_cast<int>(state.range(0)));
+    const std::vector<accounting::VoucherLine> lines = linesOf(change);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::nativePath(store).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const auto column = benchraw::fieldColumns(db);
+    const std::string remove = floorDelete(change, column);
+    // The plan the floor stands for: a search of the month through the key, never a scan.
+    {
+        const std::string steps = benchraw::queryPlan(db, remove);
+        state.SetLabel(steps);
+        if (steps.find("SEARCH") == std::string::npos || steps.find("INDEX key_") == std::string::npos) {
+            state.SkipWithError(("the floor is not planned on the key: " + steps).c_str());
+            sqlite3_close_v2(db);
+            return;
+        }
+    }
+    const std::string insert = "INSERT INTO \"data\"(" + column.at(accounting::kYear) + "," +
+                               column.at(accounting::kMonth) + "," + column.at(accounting::kDay) + "," +
+                               column.at(accounting::kVoucherNumber) + "," + column.at(accounting::kVoucherLineNo) +
+                               "," + column.at(accounting::kSourceTag) + "," + column.at(accounting::kSystemMade) +
+                               ") VALUES(?,?,?,?,?,?,?)";
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(db, insert.c_str(), -1, &ins, nullptr);
+        for (const accounting::VoucherLine& l : lines) {
+            sqlite3_bind_int(ins, 1, l.year);
+            sqlite3_bind_int(ins, 2, l.month);
+            sqlite3_bind_int(ins, 3, l.day);
+            sqlite3_bind_int(ins, 4, l.number);
+            sqlite3_bind_int(ins, 5, l.lineNo);
+            sqlite3_bind_text(ins, 6, l.sourceTag.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(ins, 7, l.systemMade ? 1 : 0);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
+        if (sqlite3_changes(db) != static_cast<int>(lines.size())) state.SkipWithError("the floor removed other lines");
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+    }
+    sqlite3_close_v2(db);
+}
+
+BENCHMARK_CAPTURE(BM_Removal, SalaryVoucher, Change::SalaryVoucher)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_RawSqliteFloor, SalaryVoucher, Change::SalaryVoucher)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Removal, Voucher, Change::Voucher)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_RawSqliteFloor, Voucher, Change::Voucher)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Removal, CleanupByPeriod, Change::Cleanup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_RawSqliteFloor, CleanupByPeriod, Change::Cleanup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    return benchshop::runInScratchShop("bench_voucher_removals", makeShop, [] {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
+}

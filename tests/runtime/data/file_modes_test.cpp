@@ -1,0 +1,99 @@
+// Every file the program writes holds the shop's data, and the data folder is protected by file
+// modes alone: each kind is created readable and writable by its owner only, under the usual
+// umask, and a file written over one that others could read is the owner's alone afterwards.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/ini_file.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
+#include "runtime/data/zip_archive.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(rt::nativePath(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+}
+
+// Others may read what the process creates, unless the program says otherwise.
+class UsualUmask {
+public:
+    UsualUmask() : was_(::umask(022)) {}
+    ~UsualUmask() { ::umask(was_); }
+    UsualUmask(const UsualUmask&) = delete;
+    UsualUmask& operator=(const UsualUmask&) = delete;
+
+private:
+    mode_t was_;
+};
+
+void putReadableByAll(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+}
+
+TEST(FileModes, EveryKindOfFileAJobWritesIsItsOwnersAlone) {
+    const UsualUmask umask;
+    testsupport::TempDir dir;
+    rt::setScratchFolders({dir.file("lsk")});
+    const std::vector<rt::FieldDef> fields = {{"名称", rt::FieldKind::Text, 10}, {"备注", rt::FieldKind::Memo}};
+    const std::string table = dir.file("spk/t.edb");
+    ASSERT_TRUE(rt::createFolder(dir.file("spk")) && rt::createFolder(dir.file("lsk")));
+    putReadableByAll(dir.file("ys/template.edb"), "a template file installed readable by all");
+    putReadableByAll(dir.file("spk/old.ini"), "[a]\r\nk=v\r\n");
+
+    rt::TableSession session;
+    const struct {
+        const char* kind;
+        std::string file;
+        std::function<bool()> write;
+    } cases[] = {
+        {"table", table, [&] { return session.createTable(table, fields); }},
+        {"its memo file", dir.file("spk/t.edt"), [] { return true; }},
+        {"its index file", dir.file("spk/t名称.enx"),
+         [&] { return session.open(table, "") && session.createIndex(dir.file("spk/t名称.enx"), "名称"); }},
+        {"work table", dir.file("lsk/w.edb"), [&] { return session.createTable(dir.file("lsk/w.edb"), fields); }},
+        {"copy of a table", dir.file("spk/copy.edb"), [&] { return rt::copyTableFiles(table, dir.file("spk/copy.edb")); }},
+        {"copy of a reading", dir.file("lsk/read.edb"),
+         [&] {
+             session.closeAll();
+             rt::TableReading reading(table, "");
+             return reading.copyTo(dir.file("lsk/read.edb"));
+         }},
+        {"copy of a file readable by all", dir.file("spk/from_template.edb"),
+         [&] { return rt::copyFile(dir.file("ys/template.edb"), dir.file("spk/from_template.edb")); }},
+        {"copy over a file readable by all", dir.file("spk/old.ini"),
+         [&] { return rt::copyFile(dir.file("ys/template.edb"), dir.file("spk/old.ini")); }},
+        {"settings", dir.file("spk/new.ini"), [&] { return rt::IniFile::write(dir.file("spk/new.ini"), "a", "k", "v"); }},
+        {"log", dir.file("log.txt"), [&] { return rt::appendText(dir.file("log.txt"), "a line"); }},
+        {"archive", dir.file("out/main.zb"),
+         [&] { return rt::createFolder(dir.file("out")) && rt::ZipArchive::compressFolder(dir.file("spk"), dir.file("out/main.zb")) == 1; }},
+        {"unpacked archive", dir.file("restore/t.edb"),
+         [&] { return rt::ZipArchive::extract(dir.file("out/main.zb"), dir.file("restore")) == 1; }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.write()) << c.kind << ": " << session.lastError();
+        EXPECT_EQ(modeOf(c.file), 0600u) << c.kind << " " << c.file;
+    }
+    session.closeAll();
+    // A file put over one that only its owner could read keeps that.
+    ASSERT_EQ(::chmod(rt::nativePath(dir.file("spk/new.ini")).c_str(), 0400), 0);
+    ASSERT_TRUE(rt::writeAll(dir.file("spk/new.ini"), "[a]\r\nk=w\r\n"));
+    EXPECT_EQ(modeOf(dir.file("spk/new.ini")), 0400u);
+    rt::setScratchFolders({});
+}
+
+}  // namespace
