@@ -25,13 +25,14 @@ std::vector<PresetRow> readRows(const std::string& path, const char* key) {
 
 std::string presetFileText() {
     // The first-level accounts the postings of the other modules name, with the initials of
-    // their pinyin as shortcuts; the details are those the postings of the cost account use.
+    // their pinyin as shortcuts; the details are those the postings name: of the cost account,
+    // the freight collected for the carrier and the customers' order deposits.
     return "[配置]\r\n"
            "一级=现金,真,xj/银行存款,真,yhck/应收账款,真,yszk/其他应收款,真,qtysk/存货,真,ch/"
            "营业成本,真,yycb/管理费用,真,glfy/应付账款,假,yfzk/其他应付款,假,qtyfk/储值金,假,czj/"
            "营业收入,假,yysr/营业外收入,假,yywsr\r\n"
            "明细=营业成本,原材料,真/营业成本,运费,真/营业成本,积分,真/营业成本,免单,真/"
-           "其他应付款,代收运费,假\r\n";
+           "其他应付款,代收运费,假/其他应付款,定金,假\r\n";
 }
 
 std::string presetFilePath() { return rt::dataRoot() + "\\" + kPresetFile; }

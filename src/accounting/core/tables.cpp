@@ -3,6 +3,7 @@
 #include "accounting/core/account_files.h"
 #include "accounting/core/chart_presets.h"
 #include "common/core/template_tables.h"
+#include "runtime/data/file_ops.h"
 
 namespace accounting {
 
@@ -193,6 +194,50 @@ std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int 
         tests.push_back(std::move(t));
     }
     return tests;
+}
+
+std::optional<std::vector<VoucherLine>> documentVoucherLines(const std::string& storePath, const std::string& password,
+                                                             int year, const std::string& firstLevel,
+                                                             const std::string& sourceDocNo, std::string* error) {
+    std::vector<VoucherLine> lines;
+    if (!rt::exists(storePath)) return lines;
+    rt::TableReading reading(storePath, password);
+    if (!reading.ok()) {
+        if (error) *error = reading.error();
+        return std::nullopt;
+    }
+    // SQLite runs the tests on the fields the store has in the kind they test; the year leads, so
+    // the index hands over only the year's lines of the account. Every line is tested again as it
+    // is read, which also covers a field of another kind.
+    std::vector<rt::StoredTest> tests;
+    auto test = [&](rt::StoredTest::Kind kind, const char* field, const std::string& text, double number) {
+        for (const rt::FieldDef& f : reading.fields()) {
+            const bool isNumber = f.kind == K::Int32 || f.kind == K::Double;
+            const bool isText = f.kind == K::Text || f.kind == K::Memo;
+            if (f.name == field && (kind == rt::StoredTest::Kind::NumberIs ? isNumber : isText)) {
+                rt::StoredTest t;
+                t.kind = kind;
+                t.field = field;
+                t.text = text;
+                t.number = number;
+                tests.push_back(std::move(t));
+            }
+        }
+    };
+    test(rt::StoredTest::Kind::NumberIs, kYear, {}, year);
+    test(rt::StoredTest::Kind::TextIs, kFirstLevel, firstLevel, 0);
+    test(rt::StoredTest::Kind::TextIs, kSourceDocNo, sourceDocNo, 0);
+    std::optional<VoucherLineReader> reader;
+    const bool walked = reading.walk(tests, [&](const rt::Row& row) {
+        if (!reader) reader.emplace(row);
+        VoucherLine l = reader->read(row);
+        if (l.year == year && l.firstLevel == firstLevel && l.sourceDocNo == sourceDocNo) lines.push_back(std::move(l));
+    });
+    if (!walked) {
+        if (error) *error = reading.error();
+        return std::nullopt;
+    }
+    return lines;
 }
 
 bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath, const std::string& password,

@@ -198,6 +198,15 @@ std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int 
 bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath, const std::string& password,
                          int year, int month, const std::string& sourceTag, std::string* error = nullptr);
 
+// The lines of one year on one first-level account that one document wrote (单据编号 its number),
+// in store order, from the store as it was last committed. SQLite picks them out through the
+// store's index on (年, 总账科目, 月), so the other years and accounts are not read. A store that
+// is not there has none. nullopt, with *error, when the store cannot be read.
+std::optional<std::vector<VoucherLine>> documentVoucherLines(const std::string& storePath, const std::string& password,
+                                                             int year, const std::string& firstLevel,
+                                                             const std::string& sourceDocNo,
+                                                             std::string* error = nullptr);
+
 // ---- Balance tables bb.edb and mxbb.edb -------------------------------------------------------------------
 // Both end in a 日 field that only the preparation of sample data fills.
 const common::TableDef& accountBalanceTable();

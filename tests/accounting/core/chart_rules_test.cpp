@@ -29,7 +29,7 @@ TEST_F(ChartRulesTest, FreshChartFromThePresetsListsTwelveAccountsInFileOrder) {
     EXPECT_EQ(accounts.front().shortcut, "xj");
     EXPECT_EQ(accounts.back().direction, "假");
     EXPECT_EQ(detailNamesOf(module(), "营业成本"), (std::vector<std::string>{"原材料", "运费", "积分", "免单"}));
-    EXPECT_EQ(detailNamesOf(module(), "其他应付款"), std::vector<std::string>{"代收运费"});
+    EXPECT_EQ(detailNamesOf(module(), "其他应付款"), (std::vector<std::string>{"代收运费", "定金"}));
     EXPECT_EQ(module().state.builtIn.firstLevel.size(), 12u);
 }
 

@@ -74,7 +74,7 @@ TEST(AccountingTables, AFreshDataFolderGetsThePresetsAndItsChartFromThem) {
     EXPECT_EQ(all[7].name, "应付账款");
     EXPECT_EQ(all[7].direction, "假");
     common::TableStore<DetailAccount> details(s, detailAccountTable().programPath(), kPassword);
-    EXPECT_EQ(details.list().size(), 5u);
+    EXPECT_EQ(details.list().size(), 6u);
 }
 
 class VoucherStoreTest : public AccountingFixture {};

@@ -200,6 +200,11 @@ protected:
         for (const auto& [warehouse, opening] : openingValue_)
             EXPECT_EQ(stockValue(warehouse) - opening, (moved[{"存货", warehouseName(warehouse)}]))
                 << "存货 of " << warehouseName(warehouse);
+        // The deposits' accounts hold what the waiting orders' executions booked, no more, no less.
+        Fen received = 0, paid = 0;
+        for (const auto& [number, fen] : waiting_) (fen < 0 ? received : paid) += fen;
+        EXPECT_EQ(received, (moved[{"其他应付款", "定金"}])) << "其他应付款 定金";
+        EXPECT_EQ(paid, (moved[{"其他应收款", kSupplier}])) << "其他应收款 " << kSupplier;
         EXPECT_EQ(common::toFen(customer("K001").credit), (moved[{"应收账款", kWholesaler}])) << kWholesaler;
         EXPECT_EQ(common::toFen(customer("K002").credit), (moved[{"应收账款", kCardHolder}])) << kCardHolder;
         EXPECT_EQ(common::toFen(customer("K002").cardBalance), -(moved[{"储值金", kCardHolder}])) << kCardHolder;
@@ -222,11 +227,13 @@ protected:
             d.group = d.type == bills::kStockIn ? 3 : 2;
         }
         if (d.deposit != 0) ++depositsSettled_;
+        if (d.deposit != 0 && waiting_.erase(d.number) == 0) ++unbookedSettled_;
         postBill(d);
     }
 
     std::mt19937 random_;
-    int depositsSettled_ = 0;
+    int depositsSettled_ = 0, unbookedSettled_ = 0, depositOrders_ = 0;
+    std::map<std::string, Fen> waiting_;  // the booked deposits of the executed orders, debit less credit
     std::map<StockCell, double> stock_;
     std::map<std::string, Fen> openingValue_;
     std::vector<std::string> posted_;
@@ -274,8 +281,16 @@ TEST_F(BillsHoldToTheBooks, EveryBillOfARandomRunKeepsTheBooksStockAndPartnersIn
             d.deposit = below(3) == 0 ? 0 : below(2) ? d.subtotal : below(static_cast<int>(d.subtotal) + 1);
             d.orderDeposit = d.deposit;
             what += " executes " + number + " deposit " + common::fenText(d.deposit);
-            ASSERT_NO_FATAL_FAILURE(holdOrder(d));
-            ASSERT_EQ(storeState(d, bills::HeldBillState::OrderRunning), "") << what;
+            // Every third order with a deposit is one a version before deposits were booked executed:
+            // its deposit row stands with nothing in the books until it is settled.
+            if (d.deposit != 0 && ++depositOrders_ % 3 == 0) {
+                what += " (unbooked)";
+                ASSERT_NO_FATAL_FAILURE(executeUnbooked(d));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(holdOrder(d));
+                ASSERT_EQ(storeState(d, bills::HeldBillState::OrderRunning), "") << what;
+                waiting_[d.number] = kind == bills::kCustomerOrder ? -d.deposit : d.deposit;
+            }
             if (kind == bills::kPurchaseOrder) {
                 ASSERT_EQ(storeState(d, bills::HeldBillState::AwaitingAcceptance), "") << what;
                 if (below(2)) {
@@ -303,6 +318,7 @@ TEST_F(BillsHoldToTheBooks, EveryBillOfARandomRunKeepsTheBooksStockAndPartnersIn
     }
     // The run walks the deposit's road often enough to matter.
     EXPECT_GE(depositsSettled_, 5);
+    EXPECT_GE(unbookedSettled_, 1);
 }
 
 }  // namespace

@@ -162,5 +162,57 @@ TEST_F(OrderDepositBooks, AChangedDepositAndADeletedOrderBookTheDifference) {
     }
 }
 
+// A data folder from before deposits were booked keeps executed orders whose deposit rows have no
+// voucher. What such an order does next reverses or takes off only what the books hold: a delete
+// gives nothing back, a changed deposit books the whole new amount, and a settlement first books
+// the deposit it is about to take off. The account the deposit waits on never goes below nothing
+// and the cash always agrees with the reconciliation rows.
+TEST_F(OrderDepositBooks, AnOrderExecutedBeforeDepositsWereBookedKeepsTheBooksRight) {
+    enum class Next { Deleted, DepositChanged, SettledInCash, SettledOnAccount };
+    int n = 0;
+    for (int type : {bills::kCustomerOrder, bills::kPurchaseOrder})
+        for (Next next : {Next::Deleted, Next::DepositChanged, Next::SettledInCash, Next::SettledOnAccount}) {
+            const bool sales = type == bills::kCustomerOrder;
+            const std::string number = (sales ? "XD2603" : "CD2603") + std::to_string(40 + n++);
+            SCOPED_TRACE(number + " next " + std::to_string(static_cast<int>(next)));
+            const Fen deposit = sales ? 300 : 1500;  // of a bill of 8 or 40
+            BillDocument d = order(type, number, kMonth, 5, 1, deposit);
+            executeUnbooked(d);
+            if (HasFatalFailure()) return;
+            const std::string account = sales ? "其他应付款" : "其他应收款";
+            const Fen side = sales ? -1 : 1;  // the deposit's side of the waiting account
+            ASSERT_EQ(movedOn(number, "现金"), 0) << "an old order has nothing in the books";
+
+            bills::BillModule m;
+            fillModule(m, groupOf(type));
+            m.state.currentBillType = type;
+            switch (next) {
+            case Next::Deleted:
+                ASSERT_TRUE(bills::deleteBill(m, number).ok);
+                break;
+            case Next::DepositChanged:
+                d.deposit = deposit * 2 / 3;
+                ASSERT_TRUE(bills::updateDepositRecord(m, number, bills::heldBillHeaderOf(d), true).ok);
+                break;
+            case Next::SettledInCash:
+            case Next::SettledOnAccount:
+                settleOrder(d, kMonth, 20, next == Next::SettledInCash ? Pay::Cash : Pay::Account);
+                if (HasFatalFailure()) return;
+                break;
+            }
+            m.session.closeAll();
+            expectBooksBalance(kYear, kMonth, "after the next step");
+            const Fen waiting = next == Next::DepositChanged ? d.deposit : 0;
+            EXPECT_EQ(movedOn(number, account), side * waiting) << "what waits on the deposit's account";
+            EXPECT_EQ(movedOn(number, "现金"), reconciledCash(type, number)) << "cash against the reconciliation rows";
+            if (next == Next::SettledInCash || next == Next::SettledOnAccount) {
+                // The rows' deposit and what the checkout took in or paid out: the rest of the bill
+                // in cash, nothing on account.
+                const Fen paid = next == Next::SettledInCash ? (sales ? 800 : 4000) - deposit : 0;
+                EXPECT_EQ(movedOn(number, "现金"), sales ? deposit + paid : -(deposit + paid));
+            }
+        }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -377,8 +377,8 @@ protected:
     static bills::BillGroup groupOf(int type) {
         return type <= 4 ? bills::BillGroup::Sales : type <= 7 ? bills::BillGroup::Purchases : bills::BillGroup::Warehouse;
     }
-    // The held record the bill window keeps of an order while it is entered.
-    void holdOrder(const BillDocument& order) {
+    // The held record the bill window keeps of an order while it is entered (or in `state`).
+    void holdOrder(const BillDocument& order, bills::HeldBillState state = bills::HeldBillState::InEntry) {
         bills::BillModule m;
         fillModule(m, groupOf(order.type));
         const bills::HeldBillHeader h = bills::heldBillHeaderOf(order);
@@ -390,10 +390,24 @@ protected:
         r.party = h.party;
         r.expiry = h.expiry;
         r.deposit = h.deposit;
+        r.state = static_cast<int>(state);
         common::TableStore<bills::HeldBillRecord> held(m.session, m.state.heldBillTablePath, pw());
         ASSERT_TRUE(held.append(r)) << held.lastError();
         m.session.closeAll();
     }
+    // 执行订货 as a version before deposits were booked did it: the held order executed and its
+    // deposit row written, with no voucher.
+    void executeUnbooked(const BillDocument& d) {
+        ASSERT_NO_FATAL_FAILURE(holdOrder(d, bills::HeldBillState::OrderRunning));
+        bills::BillModule m;
+        fillModule(m, groupOf(d.type));
+        common::TableStore<common::ReconciliationRecord> rows(
+            m.session, d.type == bills::kCustomerOrder ? m.context.salesReconcilePath : m.context.purchaseReconcilePath,
+            pw());
+        ASSERT_TRUE(rows.append(bills::depositRow(d.number, bills::heldBillHeaderOf(d)))) << rows.lastError();
+        m.session.closeAll();
+    }
+
     // 执行订货 of a held order, or a workflow step of a held bill, through the rule the window
     // calls: the refusals first, then the stored state with an executed order's deposit row and
     // its voucher. "" when stored, else the message shown.

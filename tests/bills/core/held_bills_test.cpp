@@ -5,6 +5,7 @@
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/posting/deposit_voucher.h"
 #include "bills_fixture.h"
 
 namespace billstest {
@@ -153,6 +154,13 @@ TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
     ASSERT_TRUE(deposits.append(bills::depositRow("XD260315t1", h)));
     ASSERT_TRUE(deposits.append(bills::depositRow("XD260315t2", h)));
 
+    // The first order's 30 was booked at its execution; the second was executed before deposits
+    // were booked, so its row stands with nothing in the books.
+    ASSERT_TRUE(bills::posting::bookDepositTo(m.session, m.context.billAcctFolder, password_,
+                                              {bills::kCustomerOrder, "XD260315t1", "甲店", 3000, day_, "张三", {2026}})
+                    .ok);
+    m.session.closeAll();
+
     auto r = bills::deleteBill(m, "XD260315t1");
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.message(), "处理成功");
@@ -165,7 +173,13 @@ TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
     EXPECT_EQ(rows[0].payee, "张三");
     // The deleted order's 30 goes back out of the books with its row; the other order's stays.
     using Line = testsupport::BookedLine;
-    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 0, 30}, {"其他应付款", "定金", 30, 0}}));
+    const std::vector<Line> booked{{"现金", "", 30, 0}, {"其他应付款", "定金", 0, 30},
+                                   {"现金", "", 0, 30}, {"其他应付款", "定金", 30, 0}};
+    EXPECT_EQ(bookedLines(), booked);
+    // Deleting the order whose deposit was never booked gives nothing back.
+    ASSERT_TRUE(bills::deleteBill(m, "XD260315t2").ok);
+    EXPECT_TRUE(deposits.list().empty());
+    EXPECT_EQ(bookedLines(), booked);
 }
 
 // A purchase order's deposit went out of the cash: deleting the order brings it back.
@@ -175,12 +189,70 @@ TEST_F(HeldBillsTest, DeletingAPurchaseOrderBringsItsDepositBack) {
     addHeld("cgk", "CD260315t1");
     auto h = header("甲厂");
     h.deposit = 5;
+    // Executed in the year before: the books of that year are read for what it booked.
+    h.date = {2025, 12, 20};
     common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.purchaseReconcilePath, password_);
     ASSERT_TRUE(deposits.append(bills::depositRow("CD260315t1", h)));
+    ASSERT_TRUE(bills::posting::bookDepositTo(m.session, m.context.billAcctFolder, password_,
+                                              {bills::kPurchaseOrder, "CD260315t1", "甲厂", 500, h.date, "张三", {2025}})
+                    .ok);
+    m.session.closeAll();
     ASSERT_TRUE(bills::deleteBill(m, "CD260315t1").ok);
     using Line = testsupport::BookedLine;
-    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 5, 0}, {"其他应收款", "甲厂", 0, 5}}));
+    EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 0, 5}, {"其他应收款", "甲厂", 5, 0},
+                                                {"现金", "", 5, 0}, {"其他应收款", "甲厂", 0, 5}}));
     EXPECT_TRUE(deposits.list().empty());
+}
+
+// What an order has booked of its deposit is what its own deposit vouchers hold, in every year
+// asked for: not the lines its settlement or a hand writes under its number, nor another order's.
+TEST_F(HeldBillsTest, WhatAnOrderBookedIsReadFromItsOwnDepositVouchersAlone) {
+    namespace posting = bills::posting;
+    auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
+    makeBooks();
+    const std::string acct = m.context.billAcctFolder;
+    auto bookTo = [&](const std::string& number, common::Fen amount, rt::DateTime date, std::vector<int> years) {
+        return posting::bookDepositTo(m.session, acct, password_,
+                                      {bills::kCustomerOrder, number, "甲店", amount, date, "张三", years})
+            .ok;
+    };
+    // 30 received in the year before and 10 of it given back this year; another order's 50.
+    ASSERT_TRUE(bookTo("XD1", 3000, {2025, 12, 20}, {2025}));
+    ASSERT_TRUE(bookTo("XD1", 2000, day_, {2025, 2026}));
+    ASSERT_TRUE(bookTo("XD2", 5000, day_, {2026}));
+    // Under XD1 on the deposit's account besides: a settlement's line, which carries the bill's
+    // remark, and a line made by hand.
+    accounting::VoucherLine settled;
+    settled.year = 2026;
+    settled.month = 3;
+    settled.day = 16;
+    settled.number = 9;
+    settled.summary = "余款现结";
+    settled.firstLevel = settled.posted = "其他应付款";
+    settled.detail = "定金";
+    settled.debit = 20;
+    settled.sourceDocNo = "XD1";
+    settled.systemMade = true;
+    accounting::VoucherLine byHand = settled;
+    byHand.summary = "收到订金，甲店，XD1";
+    byHand.debit = 0;
+    byHand.credit = 5;
+    byHand.systemMade = false;
+    const std::string store = posting::depositVoucherStore(acct);
+    for (const auto& l : {settled, byHand}) ASSERT_TRUE(accounting::appendVoucherLine(m.session, store, password_, l));
+    m.session.closeAll();
+
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2025, 2026}), 2000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2026}), -1000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD2", {2025, 2026}), 5000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD3", {2025, 2026}), 0);
+    // A target the books already hold writes nothing.
+    const size_t before = bookedLines().size();
+    ASSERT_TRUE(bookTo("XD1", 2000, day_, {2025, 2026}));
+    EXPECT_EQ(bookedLines().size(), before);
+
+    EXPECT_EQ(posting::depositYears({2026, 0, 2024}), (std::vector<int>{2024, 2025, 2026}));
+    EXPECT_TRUE(posting::depositYears({0, -1}).empty());
 }
 
 TEST_F(HeldBillsTest, FailedDeleteKeepsTheDepositRows) {

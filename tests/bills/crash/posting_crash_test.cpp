@@ -35,13 +35,17 @@ constexpr int kPointsPerBill = 7;
 
 std::string number(int i) { return "LS260310t" + std::to_string(i); }
 
-// Bill i sells one G1 at a cost of 10 to K001, on account.
+// Bill i sells one G1 at a cost of 10 to K001, on account. Bill 2 settles an order executed
+// before deposits were booked: 2 of it was paid as a deposit that is not in the books, so the
+// posting books it first, in the same transaction, and takes it off again.
+constexpr int kDepositBill = 2;
 PostingBill saleBill(int i) {
     PostingBill b = postingtest::bill(kRetail, {postingtest::plainLine("G1", "1", "10", "12")});
     b.number = b.heldNumber = number(i);
     b.subtotal = "12";
     b.stockCost = "10";
     b.amounts = {.due = 1200, .credit = 1200};
+    if (i == kDepositBill) b.amounts = {.due = 1200, .credit = 1000, .deposit = 200};
     return b;
 }
 
@@ -119,11 +123,15 @@ int checkAllOrNothing(const std::string& root) {
     };
     EXPECT_EQ(count(bills::keptLinePath(bills::kSalesDocFolder, "bjbf")), k);
     EXPECT_EQ(count(common::moneyInReconcileTable().programPath()), k);
-    EXPECT_EQ(count(accounting::voucherLineTable().programPath()), 4 * k);  // 应收账款, 营业收入 and two cost lines
+    // 应收账款, 营业收入 and two cost lines; the deposit bill's line off 其他应付款 and the two of
+    // the deposit booked first.
+    const bool depositPosted = k >= kDepositBill;
+    EXPECT_EQ(count(accounting::voucherLineTable().programPath()), 4 * k + (depositPosted ? 3 : 0));
     EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G1", "K401数量"), std::to_string(100 - k));
     EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G1", goods::kGoodsTotalAmount), std::to_string(1000 - 10 * k));
     const std::string customers = partners::customerTable().programPath();
-    EXPECT_EQ(rt::textToNumber(t.field(customers, partners::kCustomerCode, "K001", partners::kCustomerCredit)), 12.0 * k);
+    EXPECT_EQ(rt::textToNumber(t.field(customers, partners::kCustomerCode, "K001", partners::kCustomerCredit)),
+              12.0 * k - (depositPosted ? 2 : 0));
     EXPECT_EQ(t.field(customers, partners::kCustomerCode, "K001", partners::kCustomerLastBill), k ? number(k) : "");
     std::vector<std::string> held;
     EXPECT_TRUE(r.open(bills::heldBillTable().programPath(), kPassword));

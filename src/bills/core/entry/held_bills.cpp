@@ -209,13 +209,22 @@ bool inOneTransaction(BillModule& m, const std::vector<std::string>& members, co
 
 namespace {
 
-// What a later change of an executed order's deposit books: the difference to what its rows
-// booked, on the day it is made.
-posting::DepositBooking depositChange(const BillModule& m, const std::string& number, const std::string& party,
-                                      common::Fen change) {
+// The years of the deposit rows an order has.
+std::vector<int> rowYears(const std::vector<common::ReconciliationRecord>& rows) {
+    std::vector<int> years;
+    for (const auto& r : rows) years.push_back(r.date.year);
+    return years;
+}
+
+// What a later change of an executed order's deposit books: the difference to what its vouchers
+// booked, on the day it is made. The years looked in run from the order's deposit rows (`years`)
+// to today's.
+posting::DepositTarget depositTarget(const BillModule& m, const std::string& number, const std::string& party,
+                                     common::Fen amount, std::vector<int> years) {
     const rt::DateTime now = rt::today();
-    return {m.state.currentBillType, number, party, change, {now.year, now.month, now.day, 0, 0, 0},
-            m.context.billOperator};
+    years.push_back(now.year);
+    return {m.state.currentBillType, number, party, amount, {now.year, now.month, now.day, 0, 0, 0},
+            m.context.billOperator, posting::depositYears(years)};
 }
 
 }  // namespace
@@ -243,11 +252,13 @@ RuleResult updateDepositRecord(BillModule& module, const std::string& number, co
     }
     const common::ReconciliationRecord row = depositRow(number, header);
     const bool ok = inOneTransaction(module, {reconcilePath, posting::depositVoucherStore(acct)}, [&] {
-        const common::Fen before = posting::bookedDeposit(store.list(ofBill));
+        std::vector<int> years = rowYears(store.list(ofBill));
+        if (!store.lastError().empty()) return false;
+        years.push_back(row.date.year);
         const bool written = found > 0 ? store.replaceWhere(ofBill, row) >= 0 : store.append(row);
         return written &&
-               posting::bookDepositChange(module.session, acct, pw,
-                                          depositChange(module, number, header.party, common::toFen(row.cash) - before))
+               posting::bookDepositTo(module.session, acct, pw,
+                                      depositTarget(module, number, header.party, common::toFen(row.cash), years))
                    .ok;
     });
     module.state.billOperationOk = ok ? 1 : 0;
@@ -263,28 +274,34 @@ RuleResult deleteBill(BillModule& module, const std::string& number) {
     const bool withDeposit = order && rt::exists(reconcilePath);
     module.state.billOperationOk = 0;
     const RuleResult failed = RuleResult::failure(kProcessFailedMessage, NoticeIcon::Error);
-    // The deposit its rows booked goes back out of the books with them.
+    // What the order's vouchers booked of its deposit goes back out of the books with its rows. An
+    // order executed before deposits were booked has rows and nothing in the books: nothing goes.
     std::vector<common::ReconciliationRecord> depositRows;
     if (withDeposit) {
         common::TableStore<common::ReconciliationRecord> rows(s, reconcilePath, pw);
         depositRows = rows.list([&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; });
         if (!rows.lastError().empty()) return failed;
     }
-    const common::Fen booked = posting::bookedDeposit(depositRows);
+    const std::string party = depositRows.empty() ? std::string() : depositRows.front().partner;
     const std::string& acct = module.context.billAcctFolder;
-    if (booked != 0)
+    const posting::DepositTarget nothing = depositTarget(module, number, party, 0, rowYears(depositRows));
+    // Read here to know whether the books are written at all; read again inside the transaction,
+    // where no other writer can change them, for the amount booked.
+    std::optional<common::Fen> booked = 0;
+    if (order) booked = posting::depositOnBooks(acct, pw, module.state.currentBillType, number, nothing.years);
+    if (!booked) return failed;
+    if (*booked != 0)
         if (const RuleResult ready = posting::prepareDepositBooking(s, acct, pw, module.state.currentBillType); !ready)
             return ready;
 
     const std::string voucherStore = posting::depositVoucherStore(acct);
     std::vector<std::string> members{heldPath};
     if (withDeposit) members.push_back(reconcilePath);
-    if (booked != 0) members.push_back(voucherStore);
+    if (*booked != 0) members.push_back(voucherStore);
     const bool ok = inOneTransaction(module, members, [&] {
         auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
-        const std::string party = depositRows.empty() ? std::string() : depositRows.front().partner;
-        return (!withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack())) &&
-               posting::bookDepositChange(s, acct, pw, depositChange(module, number, party, -booked)).ok &&
+        return (*booked == 0 || posting::bookDepositTo(s, acct, pw, nothing).ok) &&
+               (!withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack())) &&
                s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 && s.pack();
     });
     if (!ok) return failed;

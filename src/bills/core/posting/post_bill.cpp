@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/posting/kept_bill.h"
 #include "bills/core/posting/partner_posting.h"
 #include "bills/core/posting/stock_posting.h"
@@ -100,6 +101,24 @@ common::RuleResult stepFailure(const common::RuleResult& step, const char* messa
         if (!n.text.empty()) r.notices.push_back(n);
     r.notices.push_back({message, {}, common::NoticeIcon::None});
     return r;
+}
+
+// The deposit an order's settlement takes off the account it waits on must be there: an order
+// executed before deposits were booked has its deposit rows and nothing in the books, so what is
+// missing is booked first, on the settlement's day, in the settlement's transaction. The years
+// looked in run from the held order's own date (its execution) to the settlement's and today's.
+common::RuleResult bookMissingDeposit(rt::TableSession& session, const PostingPlaces& places,
+                                      const PostingFiles& files, const PostingBill& bill) {
+    const std::string& number = bill.heldNumber.empty() ? bill.number : bill.heldNumber;
+    std::vector<int> years{bill.date.year, rt::today().year};
+    if (!session.open(files.held, places.password) || !session.setIndex(stemOf(kHeldNumberIndex)))
+        return common::RuleResult::failure(session.lastError());
+    if (session.seek(rt::Value(number))) years.push_back(session.read(kHeldDate).date().year);
+    else if (!session.lastError().empty()) return common::RuleResult::failure(session.lastError());
+    const int orderType = bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder;
+    return bookDepositTo(session, places.accountingFolder, places.password,
+                         {orderType, number, bill.party, bill.amounts.deposit, bill.date, places.operatorName,
+                          depositYears(years)});
 }
 
 }  // namespace
@@ -239,6 +258,10 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         // The store stays open for the number and every line, instead of being opened and closed
         // again for each of them.
         if (ok && !session.open(files.vouchers, pw)) fail(common::RuleResult::failure(session.lastError()), kVoucherFailed);
+        if (ok && bill.amounts.deposit != 0) {
+            const common::RuleResult r = bookMissingDeposit(session, places, files, bill);
+            if (!r.ok) fail(r, kVoucherFailed);
+        }
         if (ok) {
             std::optional<int> number =
                 accounting::nextVoucherNumber(session, files.vouchers, pw, bill.date.year, bill.date.month);

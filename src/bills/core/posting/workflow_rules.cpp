@@ -89,11 +89,18 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
             const bool written = !before.empty() ? rows.replaceWhere(ofBill, *change.depositRow) >= 1
                                                  : rows.lastError().empty() && rows.append(*change.depositRow);
             if (!written) return false;
-            const posting::DepositBooking booking{
-                change.orderType, change.number, change.depositRow->partner,
-                common::toFen(change.depositRow->cash) - posting::bookedDeposit(before), change.depositRow->date,
-                module.context.billOperator};
-            if (!posting::bookDepositChange(s, acct, pw, booking).ok) return false;
+            // What the order's vouchers booked before (an earlier execution's) is counted; the
+            // years run from its rows' to today's.
+            std::vector<int> years{change.depositRow->date.year, rt::today().year};
+            for (const auto& r : before) years.push_back(r.date.year);
+            const posting::DepositTarget target{change.orderType,
+                                                change.number,
+                                                change.depositRow->partner,
+                                                common::toFen(change.depositRow->cash),
+                                                change.depositRow->date,
+                                                module.context.billOperator,
+                                                posting::depositYears(years)};
+            if (!posting::bookDepositTo(s, acct, pw, target).ok) return false;
         }
         stored = std::move(record);
         return true;
