@@ -1,5 +1,6 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -218,9 +219,7 @@ struct LedgerLines::Source {
             if (k == key) return kept;
         std::vector<rt::StoredTest> tests = storedTests(reading, Pick{{{kFirstLevel, account}}});
         // The months after it add nothing; the index leaves them out with the other accounts.
-        for (const rt::FieldDef& f : reading.fields())
-            if (f.name == kMonth && numberKind(f.kind))
-                tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, month));
+        addMonthAtMost(reading, month, tests);
         // Only what a first-level ledger shows of a line is read, and the fields its tests name.
         enum At { kY = 1, kM, kD, kN, kS, kA, kDr, kCr };
         const std::vector<std::string> fields = {kYear, kMonth, kDay, kVoucherNumber, kVoucherSummary, kFirstLevel,
@@ -266,6 +265,70 @@ struct LedgerLines::Source {
         return out;
     }
 
+    // ofDetailUpTo over the store, in one consistent reading, of only the fields the detail
+    // ledger reads; the detail account's key finds its lines, and SQLite leaves out the months
+    // after the one asked for.
+    SharedLines readDetailUpTo(const std::string& posted, const std::string& detail, int month) {
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return failed(reading.error());
+        error.clear();
+        follow(reading.stamp());
+        const Pick pick{{{kPostedAccount, posted}, {kDetail, detail}}};
+        const std::string key = pick.key() + kMonth + std::string(1, '\0') + std::to_string(month);
+        if (SharedLines found = accounts.find(key)) return found;
+        std::vector<rt::StoredTest> tests = storedTests(reading, pick);
+        addMonthAtMost(reading, month, tests);
+        // The fields read, at positions 1.. in this order; a store without 栏目 or 余额 (an older
+        // one) reads them empty, as a whole line read from it does.
+        std::vector<std::string> fields;
+        const std::vector<rt::FieldDef> has = reading.fields();
+        const auto at = [&](const char* name, bool always) {
+            const bool there = always || std::any_of(has.begin(), has.end(), [&](const rt::FieldDef& f) { return f.name == name; });
+            if (!there) return 0;
+            fields.emplace_back(name);
+            return static_cast<int>(fields.size());
+        };
+        const int yAt = at(kYear, true), mAt = at(kMonth, true), dAt = at(kDay, true), nAt = at(kVoucherNumber, true),
+                  pAt = at(kPostedAccount, true), detailAt = at(kDetail, true), sAt = at(kVoucherSummary, true),
+                  drAt = at(kDebit, true), crAt = at(kCredit, true), kindAt = at(kColumnKind, false),
+                  balanceAt = at(kBalance, false);
+        std::vector<VoucherLine> lines;
+        const bool walked = reading.walk(
+            tests,
+            [&](const rt::Row& row) {
+                const rt::Value y = row.get(yAt);
+                if (!sameNumber(y.number(), year)) return;
+                const int m = row.get(mAt).integer();
+                if (m > month || row.textAt(pAt) != posted || row.textAt(detailAt) != detail) return;
+                VoucherLine l;
+                l.year = y.integer();
+                l.month = m;
+                l.day = row.get(dAt).integer();
+                l.number = row.get(nAt).integer();
+                l.columnKind = row.textAt(kindAt);
+                l.summary = row.textAt(sAt);
+                l.posted = posted;
+                l.detail = detail;
+                l.debit = row.numberAt(drAt);
+                l.credit = row.numberAt(crAt);
+                l.balance = row.numberAt(balanceAt);
+                lines.push_back(std::move(l));
+            },
+            fields);
+        if (!walked) return failed(reading.error());
+        error.clear();
+        auto out = std::make_shared<const std::vector<VoucherLine>>(std::move(lines));
+        accounts.keep(key, out);
+        return out;
+    }
+
+    // The test that leaves the months after `month` to SQLite, where 月 is a number field.
+    static void addMonthAtMost(const rt::TableReading& reading, int month, std::vector<rt::StoredTest>& tests) {
+        for (const rt::FieldDef& f : reading.fields())
+            if (f.name == kMonth && numberKind(f.kind))
+                tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, month));
+    }
+
     std::shared_ptr<const AccountMonth> failedMonth(const std::string& why) {
         failed(why);
         return std::make_shared<const AccountMonth>();
@@ -307,6 +370,24 @@ LedgerLines LedgerLines::ofFirstLevel(const std::string& name) const { return of
 LedgerLines LedgerLines::ofPosted(const std::string& name) const { return of(Pick{{{kPostedAccount, name}}}); }
 LedgerLines LedgerLines::ofDetail(const std::string& posted, const std::string& detail) const {
     return of(Pick{{{kPostedAccount, posted}, {kDetail, detail}}});
+}
+
+LedgerLines LedgerLines::ofDetailUpTo(const std::string& posted, const std::string& detail, int month) const {
+    auto from = [&](const std::vector<VoucherLine>& lines) {
+        std::vector<VoucherLine> out;
+        for (const VoucherLine& l : lines)
+            if (l.month <= month && l.posted == posted && l.detail == detail) out.push_back(l);
+        return std::make_shared<const std::vector<VoucherLine>>(std::move(out));
+    };
+    LedgerLines out;
+    if (lines_) {
+        out.lines_ = from(*lines_);
+        return out;
+    }
+    if (!source_) return out;
+    std::lock_guard<std::mutex> hold(source_->lock);
+    out.lines_ = source_->all ? from(*source_->all) : source_->readDetailUpTo(posted, detail, month);
+    return out;
 }
 
 LedgerLines LedgerLines::of(const Pick& pick) const {
@@ -443,6 +524,16 @@ LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingConte
     LedgerBooks books = yearBooks(session, ctx, year, err);
     if (books.loaded) books.loaded = openingRows(session, ctx, year, books.openingGeneral, err);
     if (!books.loaded) books.openingGeneral.clear();
+    if (error) *error = err;
+    return books;
+}
+
+LedgerBooks loadDetailLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
+                                  std::string* error) {
+    std::string err;
+    LedgerBooks books = yearBooks(session, ctx, year, err);
+    if (books.loaded) books.loaded = openingRows(session, ctx, year, books.openingDetail, err);
+    if (!books.loaded) books.openingDetail.clear();
     if (error) *error = err;
     return books;
 }
