@@ -959,13 +959,18 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
 // range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
 // index. Where other tests are on fields of the same index, they pick the record ids from the
 // index alone and the walk fetches only those; otherwise the walk reads the records between the
-// lowest and the highest id the ranges hold. A key whose second field a text test names is
+// lowest and the highest id the ranges hold, unless the others among those outnumber them (records
+// entered out of order), when it fetches the ids the ranges hold. A key whose second field a text test names is
 // preferred, then one whose second field another whole-number test names: the records stored
 // with the number itself are then found by that text or number as well (for a text in four
 // searches: the text, and the numbers, byte strings and NULLs, whose bytes may still be the
 // text; for a number in the searches of its own range and of the texts). The tests themselves
 // still decide every record. 0 when no test can narrow the walk, 1 with the term, 2 with the term
 // when the second field narrows it too, -1 with `why` when a search fails.
+// How many records between the first and the last a key's search finds that a walk reads straight
+// through beyond the ones it finds, before it fetches those alone.
+constexpr long long kStraightReadSlack = 64;
+
 int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
                  std::vector<Bind>& termBinds, std::string& why, const std::string& schema = "main") {
     std::vector<std::vector<int>> keys;
@@ -1083,7 +1088,8 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         if (!testTerms(meta, onIndex, filter, filterBinds, why))
             return -1;
         termBinds.clear();
-        if (!onIndex.empty()) {
+        // The record ids the index's searches give, which the walk then fetches one by one.
+        const auto byIds = [&] {
             term = " AND \"__rid\" IN (";
             for (size_t r = 0; r < ranges.size(); ++r) {
                 // Searched by the text, only the first search finds more than a stored oddity
@@ -1095,11 +1101,14 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                 if (filtered) termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
             }
             term += ")";
+        };
+        if (!onIndex.empty()) {
+            byIds();
             return seek || seekNumber ? 2 : 1;
         }
-        long long lo = 1, hi = 0;
+        long long lo = 1, hi = 0, found = 0;
         for (const auto& [where, binds] : ranges) {
-            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\") " + from + where, why);
+            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + where, why);
             if (!st)
                 return -1;
             StmtUse use(st);
@@ -1111,6 +1120,7 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
                 continue;
             const long long first = sqlite3_column_int64(st, 0), last = sqlite3_column_int64(st, 1);
+            found += sqlite3_column_int64(st, 2);
             if (lo > hi) {
                 lo = first;
                 hi = last;
@@ -1118,6 +1128,14 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                 lo = std::min(lo, first);
                 hi = std::max(hi, last);
             }
+        }
+        // Records entered in order lie together, and reading straight through the ids between the
+        // first and the last costs less than fetching each. Records entered out of order (a year
+        // typed in among the next one's, years entered in turn) leave others between them: where
+        // those would be more than the records themselves, the walk fetches the records alone.
+        if (hi - lo + 1 > 2 * found + kStraightReadSlack) {
+            byIds();
+            return 1;
         }
         term = " AND \"__rid\" BETWEEN ? AND ?";
         termBinds = {lo, hi};

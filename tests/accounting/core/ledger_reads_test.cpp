@@ -372,6 +372,30 @@ TEST_F(IndexedStoreReads, TheDetailLedgerOfAMonthShowsWhatTheWholeDetailAccountS
     EXPECT_EQ(texts(detailBooks.openingDetail), texts(books.openingDetail));
 }
 
+// Years entered out of order (an adjustment typed among the next year's lines, years entered in
+// turn line by line) leave other years' lines between a year's first and last: every reader gives
+// what it gives over the same lines entered year by year.
+TEST_F(IndexedStoreReads, YearsEnteredInTurnGiveWhatYearsEnteredInOrderGive) {
+    const std::vector<std::string> inOrder = everyReading();
+    // The same lines, each year's in its order, renumbered so that the years take turns line by
+    // line; a line's year is what it reads as.
+    std::string columns;
+    for (const std::string& c : testsupport::rawTableTexts(ctx_.voucherStorePath, "SELECT name FROM pragma_table_info('data')"))
+        if (c != "__rid") columns += ",\"" + c + "\"";
+    columns.erase(0, 1);
+    testsupport::rawTableSql(ctx_.voucherStorePath,
+                "CREATE TEMP TABLE turns AS SELECT *, row_number() OVER (PARTITION BY round(CAST(\"f1\" AS REAL)) "
+                "ORDER BY \"__rid\") AS turn FROM \"data\";"
+                "DELETE FROM \"data\";"
+                "INSERT INTO \"data\"(" + columns + ") SELECT " + columns + " FROM turns ORDER BY turn, \"__rid\";");
+    ASSERT_EQ(testsupport::rawTableTexts(ctx_.voucherStorePath,
+                                         "SELECT (SELECT max(\"__rid\") FROM \"data\" WHERE \"f1\"=2024) > "
+                                         "(SELECT min(\"__rid\") + 200 FROM \"data\" WHERE \"f1\"=2026)"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(everyReading(), inOrder);
+    expectSameLedgers(storeBooks(), wholeYear());
+}
+
 // A data folder made before the index: its store opens, gets the index at its first reading and
 // gives the same books.
 TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
