@@ -558,6 +558,8 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
     rt::TableReading reading(ctx.voucherStorePath, ctx.tablePassword());
     if (storeReadable(reading, ctx.voucherStorePath, kWalkFields, err)) {
         // The year's lines alone, and of them the fields the sums read, at the positions of the list.
+        // The texts go into the same line each time, so a line costs no new string once the
+        // longest names have been seen.
         VoucherLine l;
         const bool walked = reading.walk(
             yearTests(reading, year),
@@ -566,12 +568,12 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
                 if (!sameNumber(y.number(), year)) return;
                 l.year = y.integer();
                 l.month = row.get(2).integer();
-                l.firstLevel = row.get(3).text();
-                l.posted = row.get(4).text();
-                l.detail = row.get(5).text();
-                l.debit = row.get(6).number();
-                l.credit = row.get(7).number();
-                l.direction = row.get(8).text();
+                l.firstLevel.assign(row.textAt(3));
+                l.posted.assign(row.textAt(4));
+                l.detail.assign(row.textAt(5));
+                l.debit = row.numberAt(6);
+                l.credit = row.numberAt(7);
+                l.direction.assign(row.textAt(8));
                 take(l);
             },
             std::vector<std::string>(std::begin(kWalkFields), std::end(kWalkFields)));
