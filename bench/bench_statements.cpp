@@ -4,8 +4,9 @@
 // the floor of the same sums read by SQL straight from the table files, opened each time as the
 // computation opens them, and the computation alone on books already in memory. Beside the
 // one-year store of 100,000 lines, the balance sheet of its year in a store that keeps ten years of
-// 100,000 lines each, the year asked for the last of them, once entered year by year and once with
-// the years entered in turn, line by line (each year's lines then lie among all the others).
+// 100,000 lines each, the year asked for the last of them, entered year by year, and with the
+// years entered in turn, a thousand lines at a time and line by line (each year's lines then lie
+// among all the others).
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 //
 //   bench_statements [--benchmark_filter=...]
@@ -60,16 +61,17 @@ std::vector<std::string> accountNames(const std::string& iniPath) {
 }
 
 // One data root per size of the year and number of years kept (the year of the statements last),
-// the years entered one after the other or, `inTurn`, line by line in turn; made on first use.
-const Books& booksOf(int lines, int years = 1, bool inTurn = false) {
+// the years entered one after the other or, with `turn` lines, in turn that many lines at a time;
+// made on first use.
+const Books& booksOf(int lines, int years = 1, int turn = 0) {
     static std::map<long long, Books> made;
-    const long long key = (lines * 100LL + years) * 2 + inTurn;
+    const long long key = (lines * 100LL + years) * 10'000 + turn;
     auto found = made.find(key);
     if (found != made.end()) return found->second;
     Books& b = made[key];
     {
         b.dir = std::filesystem::temp_directory_path() / ("bench_statements_" + std::to_string(::getpid()) + "_" +
-                                                          std::to_string(lines) + "x" + std::to_string(years) + (inTurn ? "t" : ""));
+                                                          std::to_string(lines) + "x" + std::to_string(years) + "t" + std::to_string(turn));
         std::filesystem::create_directories(b.dir);
         rt::setDataRoot(b.dir.string());
         rt::createFolder(accounting::kAccountingFolder);
@@ -104,10 +106,11 @@ const Books& booksOf(int lines, int years = 1, bool inTurn = false) {
         {
             rt::TableBatch batch = s.batch();
             for (int k = 0; k < lines * years; ++k) {
-                const int i = inTurn ? k / years : k % lines;
+                // Of a store entered in turn: the k-th line is line i of its year.
+                const int i = turn ? k / (turn * years) * turn + k % turn : k % lines;
                 const int a = i % kAccounts;
                 accounting::VoucherLine l;
-                l.year = kYear - years + 1 + (inTurn ? k % years : k / lines);
+                l.year = kYear - years + 1 + (turn ? k / turn % years : k / lines);
                 l.month = 1 + (i / kAccounts) % 12;
                 l.day = 1 + i % 28;
                 l.number = i / 4;
@@ -132,8 +135,8 @@ const Books& booksOf(int lines, int years = 1, bool inTurn = false) {
 // The lines of the year a case reads: its size, a thousand at most in a smoke run.
 int linesOf(const benchmark::State& state) { return static_cast<int>(benchprogram::smokeSized(state.range(0), 1'000)); }
 
-const Books& books(const benchmark::State& state, int years = 1, bool inTurn = false) {
-    return booksOf(linesOf(state), years, inTurn);
+const Books& books(const benchmark::State& state, int years = 1, int turn = 0) {
+    return booksOf(linesOf(state), years, turn);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -166,16 +169,16 @@ accounting::StatementInput inputOf(const Books& books, accounting::StatementKind
     return in;
 }
 
-void checkBooks(benchmark::State& state, const accounting::StatementInput& in, int years, bool inTurn) {
+void checkBooks(benchmark::State& state, const accounting::StatementInput& in, int years, int turn) {
     rt::TableSession session;
     accounting::StatementBooks read;
-    if (!accounting::loadStatementBooks(session, books(state, years, inTurn).ctx, in, read))
+    if (!accounting::loadStatementBooks(session, books(state, years, turn).ctx, in, read))
         state.SkipWithError("books not readable");
-    checkBooksRead(state, read, books(state, years, inTurn).names);
+    checkBooksRead(state, read, books(state, years, turn).names);
 }
 
-void computeWhole(benchmark::State& state, accounting::StatementKind kind, int years = 1, bool inTurn = false) {
-    const Books& store = books(state, years, inTurn);
+void computeWhole(benchmark::State& state, accounting::StatementKind kind, int years = 1, int turn = 0) {
+    const Books& store = books(state, years, turn);
     const accounting::StatementInput in = inputOf(store, kind);
     rt::TableSession session;
     size_t filled = 0;
@@ -190,7 +193,7 @@ void computeWhole(benchmark::State& state, accounting::StatementKind kind, int y
             for (const auto& cell : c.cells) filled += !cell.empty();
         benchmark::DoNotOptimize(filled);
     }
-    checkBooks(state, in, years, inTurn);
+    checkBooks(state, in, years, turn);
     state.counters["cells"] = static_cast<double>(filled);
 }
 
@@ -201,9 +204,13 @@ void BM_BalanceSheetTenYears(benchmark::State& state) {
 }
 BENCHMARK(BM_BalanceSheetTenYears)->Arg(100'000)->Unit(benchmark::kMillisecond);
 void BM_BalanceSheetTenYearsInTurn(benchmark::State& state) {
-    computeWhole(state, accounting::StatementKind::BalanceSheet, 10, true);
+    computeWhole(state, accounting::StatementKind::BalanceSheet, 10, 1);
 }
 BENCHMARK(BM_BalanceSheetTenYearsInTurn)->Arg(100'000)->Unit(benchmark::kMillisecond);
+void BM_BalanceSheetTenYearsInTurnByThousands(benchmark::State& state) {
+    computeWhole(state, accounting::StatementKind::BalanceSheet, 10, 1000);
+}
+BENCHMARK(BM_BalanceSheetTenYearsInTurnByThousands)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_IncomeStatementDecember(benchmark::State& state) { computeWhole(state, accounting::StatementKind::Income); }
 BENCHMARK(BM_IncomeStatementDecember)->Apply(sizes);
@@ -334,6 +341,8 @@ int main(int argc, char** argv) {
           {10'000, 100'000, 1'000'000}},
          // The ten-year store beside the store of its year alone.
          {{{"balance sheet, 10 years", "BM_BalanceSheetTenYears", "BM_BalanceSheetDecember"},
-           {"balance sheet, 10 years entered in turn", "BM_BalanceSheetTenYearsInTurn", "BM_BalanceSheetDecember"}},
+           {"balance sheet, 10 years in turn by 1000 lines", "BM_BalanceSheetTenYearsInTurnByThousands",
+            "BM_BalanceSheetDecember"},
+           {"balance sheet, 10 years in turn line by line", "BM_BalanceSheetTenYearsInTurn", "BM_BalanceSheetDecember"}},
           {100'000}}});
 }

@@ -377,23 +377,27 @@ TEST_F(IndexedStoreReads, TheDetailLedgerOfAMonthShowsWhatTheWholeDetailAccountS
 // what it gives over the same lines entered year by year.
 TEST_F(IndexedStoreReads, YearsEnteredInTurnGiveWhatYearsEnteredInOrderGive) {
     const std::vector<std::string> inOrder = everyReading();
-    // The same lines, each year's in its order, renumbered so that the years take turns line by
-    // line; a line's year is what it reads as.
     std::string columns;
     for (const std::string& c : testsupport::rawTableTexts(ctx_.voucherStorePath, "SELECT name FROM pragma_table_info('data')"))
         if (c != "__rid") columns += ",\"" + c + "\"";
     columns.erase(0, 1);
-    testsupport::rawTableSql(ctx_.voucherStorePath,
-                "CREATE TEMP TABLE turns AS SELECT *, row_number() OVER (PARTITION BY round(CAST(\"f1\" AS REAL)) "
-                "ORDER BY \"__rid\") AS turn FROM \"data\";"
-                "DELETE FROM \"data\";"
-                "INSERT INTO \"data\"(" + columns + ") SELECT " + columns + " FROM turns ORDER BY turn, \"__rid\";");
-    ASSERT_EQ(testsupport::rawTableTexts(ctx_.voucherStorePath,
-                                         "SELECT (SELECT max(\"__rid\") FROM \"data\" WHERE \"f1\"=2024) > "
-                                         "(SELECT min(\"__rid\") + 200 FROM \"data\" WHERE \"f1\"=2026)"),
-              std::vector<std::string>{"1"});
-    EXPECT_EQ(everyReading(), inOrder);
-    expectSameLedgers(storeBooks(), wholeYear());
+    // The same lines, each year's in its order, renumbered so that the years take turns, 40 lines
+    // at a time (runs of a year with others between), then line by line; a line's year is what
+    // it reads as.
+    for (int turn : {40, 1}) {
+        SCOPED_TRACE(turn);
+        testsupport::rawTableSql(ctx_.voucherStorePath,
+                    "CREATE TEMP TABLE turns AS SELECT *, (row_number() OVER (PARTITION BY round(CAST(\"f1\" AS REAL)) "
+                    "ORDER BY \"__rid\") - 1) / " + std::to_string(turn) + " AS turn FROM \"data\";"
+                    "DELETE FROM \"data\";"
+                    "INSERT INTO \"data\"(" + columns + ") SELECT " + columns + " FROM turns ORDER BY turn, \"__rid\";");
+        ASSERT_EQ(testsupport::rawTableTexts(ctx_.voucherStorePath,
+                                             "SELECT (SELECT max(\"__rid\") FROM \"data\" WHERE \"f1\"=2024) > "
+                                             "(SELECT min(\"__rid\") + 100 FROM \"data\" WHERE \"f1\"=2026)"),
+                  std::vector<std::string>{"1"});
+        EXPECT_EQ(everyReading(), inOrder);
+        expectSameLedgers(storeBooks(), wholeYear());
+    }
 }
 
 // A data folder made before the index: its store opens, gets the index at its first reading and

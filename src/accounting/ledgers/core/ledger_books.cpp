@@ -134,11 +134,14 @@ struct KeptLedgerAccounts {
     }
 };
 
-// The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目.
+// The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目; and for the
+// detail ledger of one month, the month its lines go up to.
 struct LedgerLines::Pick {
     std::vector<std::pair<const char*, std::string>> names;
+    std::optional<int> upToMonth;
 
     bool takes(const VoucherLine& l) const {
+        if (upToMonth && l.month > *upToMonth) return false;
         for (const auto& [field, name] : names) {
             const std::string& has = field == kFirstLevel ? l.firstLevel : field == kPostedAccount ? l.posted : l.detail;
             if (has != name) return false;
@@ -148,6 +151,7 @@ struct LedgerLines::Pick {
     std::string key() const {
         std::string k;
         for (const auto& [field, name] : names) k += std::string(field) + '\0' + name + '\0';
+        if (upToMonth) k += std::string(kMonth) + '\0' + std::to_string(*upToMonth);
         return k;
     }
 };
@@ -268,13 +272,15 @@ struct LedgerLines::Source {
     // ofDetailUpTo over the store, in one consistent reading, of only the fields the detail
     // ledger reads; the detail account's key finds its lines, and SQLite leaves out the months
     // after the one asked for.
-    SharedLines readDetailUpTo(const std::string& posted, const std::string& detail, int month) {
+    SharedLines readDetailUpTo(const Pick& pick) {
+        const std::string& posted = pick.names[0].second;
+        const std::string& detail = pick.names[1].second;
+        const int month = *pick.upToMonth;
         rt::TableReading reading(path, password);
         if (!reading.ok()) return failed(reading.error());
         error.clear();
         follow(reading.stamp());
-        const Pick pick{{{kPostedAccount, posted}, {kDetail, detail}}};
-        const std::string key = pick.key() + kMonth + std::string(1, '\0') + std::to_string(month);
+        const std::string key = pick.key();
         if (SharedLines found = accounts.find(key)) return found;
         std::vector<rt::StoredTest> tests = storedTests(reading, pick);
         addMonthAtMost(reading, month, tests);
@@ -373,21 +379,7 @@ LedgerLines LedgerLines::ofDetail(const std::string& posted, const std::string& 
 }
 
 LedgerLines LedgerLines::ofDetailUpTo(const std::string& posted, const std::string& detail, int month) const {
-    auto from = [&](const std::vector<VoucherLine>& lines) {
-        std::vector<VoucherLine> out;
-        for (const VoucherLine& l : lines)
-            if (l.month <= month && l.posted == posted && l.detail == detail) out.push_back(l);
-        return std::make_shared<const std::vector<VoucherLine>>(std::move(out));
-    };
-    LedgerLines out;
-    if (lines_) {
-        out.lines_ = from(*lines_);
-        return out;
-    }
-    if (!source_) return out;
-    std::lock_guard<std::mutex> hold(source_->lock);
-    out.lines_ = source_->all ? from(*source_->all) : source_->readDetailUpTo(posted, detail, month);
-    return out;
+    return of(Pick{{{kPostedAccount, posted}, {kDetail, detail}}, month});
 }
 
 LedgerLines LedgerLines::of(const Pick& pick) const {
@@ -409,7 +401,7 @@ LedgerLines LedgerLines::of(const Pick& pick) const {
         out.lines_ = from(*source_->all);
         return out;
     }
-    out.lines_ = source_->read(pick, &source_->accounts);
+    out.lines_ = pick.upToMonth ? source_->readDetailUpTo(pick) : source_->read(pick, &source_->accounts);
     return out;
 }
 
