@@ -258,9 +258,9 @@ void openDetailLedgerAfterAChange(benchmark::State& state, int years) {
     size_t rows = 0;
     for (auto _ : state) {
         changeTheStore(state, session, ctx);
-        const accounting::LedgerBooks books = accounting::loadLedgerBooks(session, ctx, kYear);
-        const accounting::DetailLedger ledger =
-            accounting::buildDetailLedger(books.lines.ofDetail(q.account, q.detail), books.openingDetail, q);
+        const accounting::LedgerBooks books = accounting::loadDetailLedgerBooks(session, ctx, kYear);
+        const accounting::DetailLedger ledger = accounting::buildDetailLedger(
+            books.lines.ofDetailUpTo(q.account, q.detail, q.month), books.openingDetail, q);
         const std::vector<accounting::LedgerGridRow> grid = accounting::detailLedgerRows(ledger);
         rows = ledger.lines.size();
         if (grid.size() != rows + 3) state.SkipWithError("the grid's rows are not the ledger's");

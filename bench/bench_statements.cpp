@@ -4,7 +4,9 @@
 // the floor of the same sums read by SQL straight from the table files, opened each time as the
 // computation opens them, and the computation alone on books already in memory. Beside the
 // one-year store of 100,000 lines, the balance sheet of its year in a store that keeps ten years of
-// 100,000 lines each, the year asked for the last of them.
+// 100,000 lines each, the year asked for the last of them, entered year by year, and with the
+// years entered in turn, a thousand lines at a time and line by line (each year's lines then lie
+// among all the others).
 // Repetitions come from --benchmark_repetitions; the summary gives medians.
 //
 //   bench_statements [--benchmark_filter=...]
@@ -59,16 +61,17 @@ std::vector<std::string> accountNames(const std::string& iniPath) {
 }
 
 // One data root per size of the year and number of years kept (the year of the statements last),
+// the years entered one after the other or, with `turn` lines, in turn that many lines at a time;
 // made on first use.
-const Books& booksOf(int lines, int years = 1) {
-    static std::map<int, Books> made;
-    const int key = lines * 100 + years;
+const Books& booksOf(int lines, int years = 1, int turn = 0) {
+    static std::map<long long, Books> made;
+    const long long key = (lines * 100LL + years) * 10'000 + turn;
     auto found = made.find(key);
     if (found != made.end()) return found->second;
     Books& b = made[key];
     {
         b.dir = std::filesystem::temp_directory_path() / ("bench_statements_" + std::to_string(::getpid()) + "_" +
-                                                          std::to_string(lines) + "x" + std::to_string(years));
+                                                          std::to_string(lines) + "x" + std::to_string(years) + "t" + std::to_string(turn));
         std::filesystem::create_directories(b.dir);
         rt::setDataRoot(b.dir.string());
         rt::createFolder(accounting::kAccountingFolder);
@@ -103,10 +106,11 @@ const Books& booksOf(int lines, int years = 1) {
         {
             rt::TableBatch batch = s.batch();
             for (int k = 0; k < lines * years; ++k) {
-                const int i = k % lines;
+                // Of a store entered in turn: the k-th line is line i of its year.
+                const int i = turn ? k / (turn * years) * turn + k % turn : k % lines;
                 const int a = i % kAccounts;
                 accounting::VoucherLine l;
-                l.year = kYear - years + 1 + k / lines;
+                l.year = kYear - years + 1 + (turn ? k / turn % years : k / lines);
                 l.month = 1 + (i / kAccounts) % 12;
                 l.day = 1 + i % 28;
                 l.number = i / 4;
@@ -131,8 +135,8 @@ const Books& booksOf(int lines, int years = 1) {
 // The lines of the year a case reads: its size, a thousand at most in a smoke run.
 int linesOf(const benchmark::State& state) { return static_cast<int>(benchprogram::smokeSized(state.range(0), 1'000)); }
 
-const Books& books(const benchmark::State& state, int years = 1) {
-    return booksOf(linesOf(state), years);
+const Books& books(const benchmark::State& state, int years = 1, int turn = 0) {
+    return booksOf(linesOf(state), years, turn);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -165,21 +169,22 @@ accounting::StatementInput inputOf(const Books& books, accounting::StatementKind
     return in;
 }
 
-void checkBooks(benchmark::State& state, const accounting::StatementInput& in, int years) {
+void checkBooks(benchmark::State& state, const accounting::StatementInput& in, int years, int turn) {
     rt::TableSession session;
     accounting::StatementBooks read;
-    if (!accounting::loadStatementBooks(session, books(state, years).ctx, in, read))
+    if (!accounting::loadStatementBooks(session, books(state, years, turn).ctx, in, read))
         state.SkipWithError("books not readable");
-    checkBooksRead(state, read, books(state, years).names);
+    checkBooksRead(state, read, books(state, years, turn).names);
 }
 
-void computeWhole(benchmark::State& state, accounting::StatementKind kind, int years = 1) {
-    const accounting::StatementInput in = inputOf(books(state, years), kind);
+void computeWhole(benchmark::State& state, accounting::StatementKind kind, int years = 1, int turn = 0) {
+    const Books& store = books(state, years, turn);
+    const accounting::StatementInput in = inputOf(store, kind);
     rt::TableSession session;
     size_t filled = 0;
     for (auto _ : state) {
         accounting::StatementValues values;
-        if (!accounting::computeStatement(session, books(state, years).ctx, in, &values).ok) {
+        if (!accounting::computeStatement(session, store.ctx, in, &values).ok) {
             state.SkipWithError("computation refused");
             return;
         }
@@ -188,7 +193,7 @@ void computeWhole(benchmark::State& state, accounting::StatementKind kind, int y
             for (const auto& cell : c.cells) filled += !cell.empty();
         benchmark::DoNotOptimize(filled);
     }
-    checkBooks(state, in, years);
+    checkBooks(state, in, years, turn);
     state.counters["cells"] = static_cast<double>(filled);
 }
 
@@ -198,6 +203,14 @@ void BM_BalanceSheetTenYears(benchmark::State& state) {
     computeWhole(state, accounting::StatementKind::BalanceSheet, 10);
 }
 BENCHMARK(BM_BalanceSheetTenYears)->Arg(100'000)->Unit(benchmark::kMillisecond);
+void BM_BalanceSheetTenYearsInTurn(benchmark::State& state) {
+    computeWhole(state, accounting::StatementKind::BalanceSheet, 10, 1);
+}
+BENCHMARK(BM_BalanceSheetTenYearsInTurn)->Arg(100'000)->Unit(benchmark::kMillisecond);
+void BM_BalanceSheetTenYearsInTurnByThousands(benchmark::State& state) {
+    computeWhole(state, accounting::StatementKind::BalanceSheet, 10, 1000);
+}
+BENCHMARK(BM_BalanceSheetTenYearsInTurnByThousands)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_IncomeStatementDecember(benchmark::State& state) { computeWhole(state, accounting::StatementKind::Income); }
 BENCHMARK(BM_IncomeStatementDecember)->Apply(sizes);
@@ -231,6 +244,7 @@ void BM_RawSqliteStatementFloor(benchmark::State& state) {
                                   accounting::detailBalanceTable().pathIn(ctx.acctFolder)};
     int rows = 0;
     double moved = 0;
+    std::string plan;
     for (auto _ : state) {
         sqlite3* db[3] = {};
         std::map<std::string, std::string> col[3];
@@ -245,8 +259,20 @@ void BM_RawSqliteStatementFloor(benchmark::State& state) {
         auto& g = col[1];
         auto& d = col[2];
         const std::string lines = "SELECT " + v["总账科目"] + "," + v["明细科目"] + "," + v["月"] + "," + v["借方金额"] + "," +
-                                  v["贷方金额"] + " FROM \"data\" WHERE " + v["年"] + "=?1 AND " + v["月"] +
+                                  v["贷方金额"] + " FROM \"data\" WHERE +" + v["年"] + "=?1 AND +" + v["月"] +
                                   "<=?2 AND \"__del\"=0 ORDER BY \"__rid\"";
+        // The plan the floor stands for: one scan of the store in store order, as the year's walk
+        // reads a store that keeps that year alone. Left to SQLite, the year's term goes through
+        // the (年, 月, 号) index and a sort, which costs more than the scan.
+        if (plan.empty()) {
+            plan = benchraw::queryPlan(db[0], lines);
+            state.SetLabel(plan);
+            if (plan.find("SCAN") == std::string::npos || plan.find("INDEX") != std::string::npos ||
+                plan.find("B-TREE") != std::string::npos) {
+                state.SkipWithError(("the floor is not one scan in store order: " + plan).c_str());
+                break;
+            }
+        }
         const std::string openGeneral = "SELECT " + g["总账科目"] + "," + g["借方金额"] + "," + g["贷方金额"] + "," + g["方向"] +
                                         " FROM \"data\" WHERE " + g["年"] + "=?1 AND " + g["月"] + "=12 AND \"__del\"=0";
         const std::string openDetail = "SELECT " + d["总账科目"] + "," + d["明细科目"] + "," + d["借方金额"] + "," +
@@ -314,5 +340,9 @@ int main(int argc, char** argv) {
            {"income statement", "BM_IncomeStatementDecember", "BM_RawSqliteStatementFloor"}},
           {10'000, 100'000, 1'000'000}},
          // The ten-year store beside the store of its year alone.
-         {{{"balance sheet, 10 years", "BM_BalanceSheetTenYears", "BM_BalanceSheetDecember"}}, {100'000}}});
+         {{{"balance sheet, 10 years", "BM_BalanceSheetTenYears", "BM_BalanceSheetDecember"},
+           {"balance sheet, 10 years in turn by 1000 lines", "BM_BalanceSheetTenYearsInTurnByThousands",
+            "BM_BalanceSheetDecember"},
+           {"balance sheet, 10 years in turn line by line", "BM_BalanceSheetTenYearsInTurn", "BM_BalanceSheetDecember"}},
+          {100'000}}});
 }

@@ -959,15 +959,23 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
 // range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
 // index. Where other tests are on fields of the same index, they pick the record ids from the
 // index alone and the walk fetches only those; otherwise the walk reads the records between the
-// lowest and the highest id the ranges hold. A key whose second field a text test names is
+// lowest and the highest id the ranges hold. Where the others among those outnumber them (records
+// entered out of order) and `runs` is given, it gets the runs of ids the ranges hold, for the walk
+// to read each with the term bound to its first and last id (no runs: the one range of the term).
+// A key whose second field a text test names is
 // preferred, then one whose second field another whole-number test names: the records stored
 // with the number itself are then found by that text or number as well (for a text in four
 // searches: the text, and the numbers, byte strings and NULLs, whose bytes may still be the
 // text; for a number in the searches of its own range and of the texts). The tests themselves
 // still decide every record. 0 when no test can narrow the walk, 1 with the term, 2 with the term
 // when the second field narrows it too, -1 with `why` when a search fails.
+// The longest gap between two such runs that a walk reads through: starting a run costs a search
+// from the root of the table, about as much as reading this many records and turning them away.
+constexpr long long kSteppedGap = 32;
+
 int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
-                 std::vector<Bind>& termBinds, std::string& why, const std::string& schema = "main") {
+                 std::vector<Bind>& termBinds, std::string& why, const std::string& schema = "main",
+                 std::vector<std::pair<long long, long long>>* runs = nullptr) {
     std::vector<std::vector<int>> keys;
     if (!keyIndexesIn(conn, schema, keys, why))
         return -1;
@@ -1083,7 +1091,8 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         if (!testTerms(meta, onIndex, filter, filterBinds, why))
             return -1;
         termBinds.clear();
-        if (!onIndex.empty()) {
+        // The record ids the index's searches give, which the walk then fetches one by one.
+        const auto byIds = [&] {
             term = " AND \"__rid\" IN (";
             for (size_t r = 0; r < ranges.size(); ++r) {
                 // Searched by the text, only the first search finds more than a stored oddity
@@ -1095,11 +1104,16 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                 if (filtered) termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
             }
             term += ")";
+        };
+        if (!onIndex.empty()) {
+            byIds();
             return seek || seekNumber ? 2 : 1;
         }
-        long long lo = 1, hi = 0;
+        if (runs)
+            runs->clear();
+        long long lo = 1, hi = 0, found = 0;
         for (const auto& [where, binds] : ranges) {
-            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\") " + from + where, why);
+            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + where, why);
             if (!st)
                 return -1;
             StmtUse use(st);
@@ -1111,6 +1125,7 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
                 continue;
             const long long first = sqlite3_column_int64(st, 0), last = sqlite3_column_int64(st, 1);
+            found += sqlite3_column_int64(st, 2);
             if (lo > hi) {
                 lo = first;
                 hi = last;
@@ -1121,6 +1136,39 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         }
         term = " AND \"__rid\" BETWEEN ? AND ?";
         termBinds = {lo, hi};
+        // Records entered in order lie together, and reading straight through the ids between the
+        // first and the last costs least. Records entered out of order (a year typed in among the
+        // next one's, years entered in turn) leave others between them: where those outnumber the
+        // records themselves, the walk reads the runs of ids the records lie in, one after the
+        // other, and steps over a gap only where reading through it would cost more than the step.
+        if (runs && hi - lo + 1 > 2 * found) {
+            std::vector<long long> ids;
+            ids.reserve(static_cast<size_t>(found));
+            for (const auto& [where, binds] : ranges) {
+                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where, why);
+                if (!st)
+                    return -1;
+                StmtUse use(st);
+                bindAll(st, binds);
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                    ids.push_back(sqlite3_column_int64(st, 0));
+                if (rc != SQLITE_DONE) {
+                    why = conn.errorText();
+                    return -1;
+                }
+            }
+            std::sort(ids.begin(), ids.end());
+            runs->clear();
+            for (long long id : ids) {
+                if (!runs->empty() && id - runs->back().second <= kSteppedGap + 1)
+                    runs->back().second = id;
+                else
+                    runs->push_back({id, id});
+            }
+            if (runs->size() < 2)
+                runs->clear();
+        }
         return 1;
     }
     return 0;
@@ -1708,7 +1756,8 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
     std::string narrowing;
     std::vector<Bind> narrowingBinds;
-    const int narrowed = ok ? keyNarrowing(conn, s_->meta, tests, narrowing, narrowingBinds, err) : -1;
+    std::vector<std::pair<long long, long long>> runs;
+    const int narrowed = ok ? keyNarrowing(conn, s_->meta, tests, narrowing, narrowingBinds, err, "main", &runs) : -1;
     ok = narrowed >= 0;
     // A walk over the file or a year of it reads it faster through a memory map (the reading's
     // lock keeps any commit from cutting the map short meanwhile). A walk that an index narrows
@@ -1728,14 +1777,22 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
         sqlite3_stmt* st = conn.prepare(sql, err);
         ok = st != nullptr;
         if (ok) {
-            StmtUse use(st);
-            bindAll(st, binds);
-            int rc = SQLITE_ROW, n = 0;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                take(rowMeta.row(st, ++n));
+            int rc = SQLITE_DONE, n = 0;
+            // The runs in id order, so the records come in table order; the run's ends are the
+            // last two values the statement binds.
+            for (size_t r = 0; rc == SQLITE_DONE && r < std::max<size_t>(runs.size(), 1); ++r) {
+                StmtUse use(st);
+                if (!runs.empty()) {
+                    binds[binds.size() - 2] = runs[r].first;
+                    binds[binds.size() - 1] = runs[r].second;
+                }
+                bindAll(st, binds);
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                    take(rowMeta.row(st, ++n));
+                if (rc != SQLITE_DONE)
+                    err = conn.errorText();
+            }
             ok = rc == SQLITE_DONE;
-            if (!ok)
-                err = conn.errorText();
         }
     }
     if (!ok) {

@@ -193,8 +193,9 @@ private:
 // the file lacks is left out. An index changes no record, order or result, only what a read of a
 // few records costs: a reading's walk whose test of a whole number (StoredTest::NumberIs on an
 // Int32 field) is on the first field of one of them reads only the records between the first and
-// the last that can pass, and highestWhereEqual uses the one on its keys and field. The call
-// replaces what was declared for the name (in any letter case); an empty list declares none.
+// the last that can pass (where others outnumber them there, only the runs of ids they lie in),
+// and highestWhereEqual uses the one on its keys and field. The call replaces what was declared
+// for the name (in any letter case); an empty list declares none.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
 // How many steps the removals of this process (TableSession::removePassing) took through a table
 // without an index: what tells a removal that read the whole table from one its tests narrowed.

@@ -137,6 +137,8 @@ protected:
                               shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
                     EXPECT_EQ(shown(buildDetailLedger(store.lines.ofPosted(a), store.openingDetail, q)),
                               shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
+                    EXPECT_EQ(shown(buildDetailLedger(store.lines.ofDetailUpTo(a, detail, month), store.openingDetail, q)),
+                              shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
                 }
                 EXPECT_EQ(multiColumnGridTexts(buildMultiColumnLedger(columns, store.lines.ofPosted(a), 2025, month, a, true)),
                           multiColumnGridTexts(buildMultiColumnLedger(columns, whole.lines, 2025, month, a, true)));
@@ -173,6 +175,8 @@ TEST_F(LedgerReadsTest, ABuildAfterAChangeShowsTheStoreAsItIsNow) {
                       shown(buildFirstLevelLedger(whole, "现金", kDebitSide, month)));
             DetailLedgerQuery q{2025, month, "现金", "乙", kDebitSide};
             EXPECT_EQ(shown(buildDetailLedger(books.lines.ofDetail("现金", "乙"), books.openingDetail, q)),
+                      shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
+            EXPECT_EQ(shown(buildDetailLedger(books.lines.ofDetailUpTo("现金", "乙", month), books.openingDetail, q)),
                       shown(buildDetailLedger(whole.lines, whole.openingDetail, q)));
         }
     };
@@ -293,6 +297,7 @@ protected:
                 DetailLedgerQuery q{2025, month, a, "甲", kDebitSide};
                 put(shown(buildDetailLedger(books.lines.ofDetail(a, "甲"), books.openingDetail, q)));
                 put(shown(buildDetailLedger(books.lines.ofPosted(a), books.openingDetail, q)));
+                put(shown(buildDetailLedger(books.lines.ofDetailUpTo(a, "甲", month), books.openingDetail, q)));
             }
         for (TrialBalanceKind kind : {TrialBalanceKind::Month, TrialBalanceKind::YearActual, TrialBalanceKind::YearToDate})
             for (const auto& row : buildTrialBalance(storeBooks(), kind, "2025", "12").rows) put(row);
@@ -329,6 +334,70 @@ TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
     rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
     EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
     EXPECT_EQ(indexed, plain);
+}
+
+// The detail ledger of a month reads only the months up to it and only the fields it shows; its
+// rows are those of the detail account's lines read whole, also where those fields hold what the
+// program never writes.
+TEST_F(IndexedStoreReads, TheDetailLedgerOfAMonthShowsWhatTheWholeDetailAccountShows) {
+    testsupport::rawTableSql(ctx_.voucherStorePath,
+                "UPDATE \"data\" SET \"f6\"=CAST('真' AS BLOB) WHERE \"__rid\" % 11=0;"
+                "UPDATE \"data\" SET \"f6\"=NULL, \"f7\"=NULL WHERE \"__rid\" % 13=0;"
+                "UPDATE \"data\" SET \"f7\"=42, \"f21\"='7.25' WHERE \"__rid\" % 17=0;"
+                "UPDATE \"data\" SET \"f3\"='9', \"f4\"=3.75, \"f11\"='12.5' WHERE \"__rid\" % 19=0;"
+                "UPDATE \"data\" SET \"f2\"=4.5 WHERE \"__rid\" % 23=0;"
+                "UPDATE \"data\" SET \"f21\"=NULL, \"f12\"=NULL WHERE \"__rid\" % 29=0;");
+    const LedgerBooks books = storeBooks();
+    for (const std::string a : {"现金", "现金 ", "现", "应收账款", "", "5"})
+        for (const char* detail : {"甲", "乙", ""})
+            for (int month = 0; month <= 13; ++month) {
+                SCOPED_TRACE(a + " " + detail + " " + std::to_string(month));
+                DetailLedgerQuery q{2025, month, a, detail, kDebitSide};
+                EXPECT_EQ(shown(buildDetailLedger(books.lines.ofDetailUpTo(a, detail, month), books.openingDetail, q)),
+                          shown(buildDetailLedger(books.lines.ofDetail(a, detail), books.openingDetail, q)));
+            }
+    // Its books are the year's lines and the detail balances, as every ledger's books give them.
+    rt::TableSession session;
+    std::string error;
+    const LedgerBooks detailBooks = loadDetailLedgerBooks(session, ctx_, 2025, &error);
+    ASSERT_TRUE(detailBooks.loaded) << error;
+    EXPECT_TRUE(detailBooks.openingGeneral.empty());
+    const auto texts = [](const std::vector<DetailBalanceRow>& rows) {
+        std::vector<std::string> out;
+        for (const DetailBalanceRow& r : rows)
+            for (const rt::Value& v : common::RecordCodec<DetailBalanceRow>::values(r)) out.push_back(v.text());
+        return out;
+    };
+    ASSERT_FALSE(books.openingDetail.empty());
+    EXPECT_EQ(texts(detailBooks.openingDetail), texts(books.openingDetail));
+}
+
+// Years entered out of order (an adjustment typed among the next year's lines, years entered in
+// turn line by line) leave other years' lines between a year's first and last: every reader gives
+// what it gives over the same lines entered year by year.
+TEST_F(IndexedStoreReads, YearsEnteredInTurnGiveWhatYearsEnteredInOrderGive) {
+    const std::vector<std::string> inOrder = everyReading();
+    std::string columns;
+    for (const std::string& c : testsupport::rawTableTexts(ctx_.voucherStorePath, "SELECT name FROM pragma_table_info('data')"))
+        if (c != "__rid") columns += ",\"" + c + "\"";
+    columns.erase(0, 1);
+    // The same lines, each year's in its order, renumbered so that the years take turns, 40 lines
+    // at a time (runs of a year with others between), then line by line; a line's year is what
+    // it reads as.
+    for (int turn : {40, 1}) {
+        SCOPED_TRACE(turn);
+        testsupport::rawTableSql(ctx_.voucherStorePath,
+                    "CREATE TEMP TABLE turns AS SELECT *, (row_number() OVER (PARTITION BY round(CAST(\"f1\" AS REAL)) "
+                    "ORDER BY \"__rid\") - 1) / " + std::to_string(turn) + " AS turn FROM \"data\";"
+                    "DELETE FROM \"data\";"
+                    "INSERT INTO \"data\"(" + columns + ") SELECT " + columns + " FROM turns ORDER BY turn, \"__rid\";");
+        ASSERT_EQ(testsupport::rawTableTexts(ctx_.voucherStorePath,
+                                             "SELECT (SELECT max(\"__rid\") FROM \"data\" WHERE \"f1\"=2024) > "
+                                             "(SELECT min(\"__rid\") + 100 FROM \"data\" WHERE \"f1\"=2026)"),
+                  std::vector<std::string>{"1"});
+        EXPECT_EQ(everyReading(), inOrder);
+        expectSameLedgers(storeBooks(), wholeYear());
+    }
 }
 
 // A data folder made before the index: its store opens, gets the index at its first reading and

@@ -166,7 +166,8 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedVoucherStore) {
 
 // A balance table that is there but cannot be read is no year opening on nothing: each ledger
 // that reads it says which file is damaged, and the table is left as it is. The first-level
-// ledger reads only the general balances, so a damaged detail balance table does not stop it.
+// ledger reads only the general balances, and the detail and multi-column ledgers only the detail
+// ones, so a damaged table a ledger never shows does not stop it.
 TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTableItReads) {
     addDetail("应收账款", "甲公司");
     addLine("应收账款", "甲公司", 1, 100, 0);
@@ -174,12 +175,12 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTableItReads) {
     add(accounting::DetailBalanceRow{thisYear() - 1, 12, "应收账款", "甲公司", 50, 0, 50, accounting::kDebitSide, 0});
     struct Open {
         std::function<std::unique_ptr<QWidget>()> window;
-        bool readsDetailBalances;
+        const common::TableDef* reads;
     };
     const std::vector<Open> opens = {
-        {[&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); }, false},
-        {[&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); }, true},
-        {[&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); }, true},
+        {[&] { return std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_); }, &accounting::accountBalanceTable()},
+        {[&] { return std::make_unique<SecondLevelLedgerWindow>(ctx_); }, &accounting::detailBalanceTable()},
+        {[&] { return std::make_unique<MultiColumnLedgerWindow>(ctx_); }, &accounting::detailBalanceTable()},
     };
     for (const common::TableDef* table : {&accounting::accountBalanceTable(), &accounting::detailBalanceTable()})
         for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
@@ -189,7 +190,7 @@ TEST_F(DetailLedgerWindowsTest, EveryLedgerNamesADamagedBalanceTableItReads) {
             for (size_t i = 0; i < opens.size(); ++i) {
                 rt::DialogScript script;
                 const std::unique_ptr<QWidget> w = opens[i].window();
-                const bool reads = table == &accounting::accountBalanceTable() || opens[i].readsDetailBalances;
+                const bool reads = table == opens[i].reads;
                 EXPECT_EQ(script.shownTexts(),
                           reads ? std::vector<std::string>{common::damagedTableMessage(file)} : std::vector<std::string>{})
                     << i;

@@ -1,5 +1,6 @@
 #include "accounting/ledgers/core/ledger_books.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -133,11 +134,14 @@ struct KeptLedgerAccounts {
     }
 };
 
-// The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目.
+// The names the lines of one ledger have: 总账科目, 核算科目 or 核算科目 and 明细科目; and for the
+// detail ledger of one month, the month its lines go up to.
 struct LedgerLines::Pick {
     std::vector<std::pair<const char*, std::string>> names;
+    std::optional<int> upToMonth;
 
     bool takes(const VoucherLine& l) const {
+        if (upToMonth && l.month > *upToMonth) return false;
         for (const auto& [field, name] : names) {
             const std::string& has = field == kFirstLevel ? l.firstLevel : field == kPostedAccount ? l.posted : l.detail;
             if (has != name) return false;
@@ -147,6 +151,7 @@ struct LedgerLines::Pick {
     std::string key() const {
         std::string k;
         for (const auto& [field, name] : names) k += std::string(field) + '\0' + name + '\0';
+        if (upToMonth) k += std::string(kMonth) + '\0' + std::to_string(*upToMonth);
         return k;
     }
 };
@@ -218,9 +223,7 @@ struct LedgerLines::Source {
             if (k == key) return kept;
         std::vector<rt::StoredTest> tests = storedTests(reading, Pick{{{kFirstLevel, account}}});
         // The months after it add nothing; the index leaves them out with the other accounts.
-        for (const rt::FieldDef& f : reading.fields())
-            if (f.name == kMonth && numberKind(f.kind))
-                tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, month));
+        addMonthAtMost(reading, month, tests);
         // Only what a first-level ledger shows of a line is read, and the fields its tests name.
         enum At { kY = 1, kM, kD, kN, kS, kA, kDr, kCr };
         const std::vector<std::string> fields = {kYear, kMonth, kDay, kVoucherNumber, kVoucherSummary, kFirstLevel,
@@ -266,6 +269,72 @@ struct LedgerLines::Source {
         return out;
     }
 
+    // ofDetailUpTo over the store, in one consistent reading, of only the fields the detail
+    // ledger reads; the detail account's key finds its lines, and SQLite leaves out the months
+    // after the one asked for.
+    SharedLines readDetailUpTo(const Pick& pick) {
+        const std::string& posted = pick.names[0].second;
+        const std::string& detail = pick.names[1].second;
+        const int month = *pick.upToMonth;
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return failed(reading.error());
+        error.clear();
+        follow(reading.stamp());
+        const std::string key = pick.key();
+        if (SharedLines found = accounts.find(key)) return found;
+        std::vector<rt::StoredTest> tests = storedTests(reading, pick);
+        addMonthAtMost(reading, month, tests);
+        // The fields read, at positions 1.. in this order; a store without 栏目 or 余额 (an older
+        // one) reads them empty, as a whole line read from it does.
+        std::vector<std::string> fields;
+        const std::vector<rt::FieldDef> has = reading.fields();
+        const auto at = [&](const char* name, bool always) {
+            const bool there = always || std::any_of(has.begin(), has.end(), [&](const rt::FieldDef& f) { return f.name == name; });
+            if (!there) return 0;
+            fields.emplace_back(name);
+            return static_cast<int>(fields.size());
+        };
+        const int yAt = at(kYear, true), mAt = at(kMonth, true), dAt = at(kDay, true), nAt = at(kVoucherNumber, true),
+                  pAt = at(kPostedAccount, true), detailAt = at(kDetail, true), sAt = at(kVoucherSummary, true),
+                  drAt = at(kDebit, true), crAt = at(kCredit, true), kindAt = at(kColumnKind, false),
+                  balanceAt = at(kBalance, false);
+        std::vector<VoucherLine> lines;
+        const bool walked = reading.walk(
+            tests,
+            [&](const rt::Row& row) {
+                const rt::Value y = row.get(yAt);
+                if (!sameNumber(y.number(), year)) return;
+                const int m = row.get(mAt).integer();
+                if (m > month || row.textAt(pAt) != posted || row.textAt(detailAt) != detail) return;
+                VoucherLine l;
+                l.year = y.integer();
+                l.month = m;
+                l.day = row.get(dAt).integer();
+                l.number = row.get(nAt).integer();
+                l.columnKind = row.textAt(kindAt);
+                l.summary = row.textAt(sAt);
+                l.posted = posted;
+                l.detail = detail;
+                l.debit = row.numberAt(drAt);
+                l.credit = row.numberAt(crAt);
+                l.balance = row.numberAt(balanceAt);
+                lines.push_back(std::move(l));
+            },
+            fields);
+        if (!walked) return failed(reading.error());
+        error.clear();
+        auto out = std::make_shared<const std::vector<VoucherLine>>(std::move(lines));
+        accounts.keep(key, out);
+        return out;
+    }
+
+    // The test that leaves the months after `month` to SQLite, where 月 is a number field.
+    static void addMonthAtMost(const rt::TableReading& reading, int month, std::vector<rt::StoredTest>& tests) {
+        for (const rt::FieldDef& f : reading.fields())
+            if (f.name == kMonth && numberKind(f.kind))
+                tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, month));
+    }
+
     std::shared_ptr<const AccountMonth> failedMonth(const std::string& why) {
         failed(why);
         return std::make_shared<const AccountMonth>();
@@ -309,6 +378,10 @@ LedgerLines LedgerLines::ofDetail(const std::string& posted, const std::string& 
     return of(Pick{{{kPostedAccount, posted}, {kDetail, detail}}});
 }
 
+LedgerLines LedgerLines::ofDetailUpTo(const std::string& posted, const std::string& detail, int month) const {
+    return of(Pick{{{kPostedAccount, posted}, {kDetail, detail}}, month});
+}
+
 LedgerLines LedgerLines::of(const Pick& pick) const {
     auto from = [&](const std::vector<VoucherLine>& lines) {
         std::vector<VoucherLine> out;
@@ -328,7 +401,7 @@ LedgerLines LedgerLines::of(const Pick& pick) const {
         out.lines_ = from(*source_->all);
         return out;
     }
-    out.lines_ = source_->read(pick, &source_->accounts);
+    out.lines_ = pick.upToMonth ? source_->readDetailUpTo(pick) : source_->read(pick, &source_->accounts);
     return out;
 }
 
@@ -447,6 +520,16 @@ LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingConte
     return books;
 }
 
+LedgerBooks loadDetailLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
+                                  std::string* error) {
+    std::string err;
+    LedgerBooks books = yearBooks(session, ctx, year, err);
+    if (books.loaded) books.loaded = openingRows(session, ctx, year, books.openingDetail, err);
+    if (!books.loaded) books.openingDetail.clear();
+    if (error) *error = err;
+    return books;
+}
+
 bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books,
                          std::string* error) {
     std::string err;
@@ -467,6 +550,8 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
     rt::TableReading reading(ctx.voucherStorePath, ctx.tablePassword());
     if (storeReadable(reading, ctx.voucherStorePath, kWalkFields, err)) {
         // The year's lines alone, and of them the fields the sums read, at the positions of the list.
+        // The texts go into the same line each time, so a line costs no new string once the
+        // longest names have been seen.
         VoucherLine l;
         const bool walked = reading.walk(
             yearTests(reading, year),
@@ -475,12 +560,12 @@ bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, 
                 if (!sameNumber(y.number(), year)) return;
                 l.year = y.integer();
                 l.month = row.get(2).integer();
-                l.firstLevel = row.get(3).text();
-                l.posted = row.get(4).text();
-                l.detail = row.get(5).text();
-                l.debit = row.get(6).number();
-                l.credit = row.get(7).number();
-                l.direction = row.get(8).text();
+                l.firstLevel.assign(row.textAt(3));
+                l.posted.assign(row.textAt(4));
+                l.detail.assign(row.textAt(5));
+                l.debit = row.numberAt(6);
+                l.credit = row.numberAt(7);
+                l.direction.assign(row.textAt(8));
                 take(l);
             },
             std::vector<std::string>(std::begin(kWalkFields), std::end(kWalkFields)));

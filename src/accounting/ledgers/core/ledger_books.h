@@ -42,6 +42,10 @@ public:
     LedgerLines ofPosted(const std::string& name) const;
     // The lines whose 核算科目 is the account and whose 明细科目 is the detail account.
     LedgerLines ofDetail(const std::string& posted, const std::string& detail) const;
+    // What the detail ledger of one month reads: the lines of ofDetail whose 月, as a whole number,
+    // is at most the month, in store order. A line read from the store for it holds only what the
+    // ledger reads of it: 年, 月, 日, 号, 栏目, 摘要, 核算科目, 明细科目, 借方, 贷方 and 余额.
+    LedgerLines ofDetailUpTo(const std::string& posted, const std::string& detail, int month) const;
     // What the ledger of one first-level account for one month reads: the lines of the year
     // whose 总账科目 is the account and whose 年, as a whole number, is the year, of the month in
     // store order, and the debit and credit of those of the earlier months, summed in store order.
@@ -112,6 +116,12 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
 // stays empty and a detail balance table, which the ledger never shows, cannot stop it.
 LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
                                 std::string* error = nullptr);
+
+// The books a detail ledger or a multi-column ledger is built from: the year's lines and the
+// detail opening balances (mxbb.edb); the general balances, which neither shows, are not read,
+// so openingGeneral stays empty.
+LedgerBooks loadDetailLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
+                                  std::string* error = nullptr);
 
 // Hands each of the year's voucher lines to `take`, in store order, with only the fields the
 // period sums read: 年, 月, 总账科目, 核算科目, 明细科目, 借方金额, 贷方金额 and 方向. Nothing is kept,

@@ -209,7 +209,7 @@ void SecondLevelLedgerWindow::buildDetailLedger() {
     q.detail = detailList_->current() >= 0 ? detailList_->itemText(detailList_->current()) : std::string();
     q.direction = selectedDirection_;
     const DetailLedger ledger =
-        accounting::buildDetailLedger(books_.lines.ofDetail(q.account, q.detail), books_.openingDetail, q);
+        accounting::buildDetailLedger(books_.lines.ofDetailUpTo(q.account, q.detail, q.month), books_.openingDetail, q);
     // The store is read as the ledger is built: one that can no longer be read shows an empty ledger
     // and says why.
     if (!books_.lines.error().empty()) rt::messageBox(books_.lines.error());

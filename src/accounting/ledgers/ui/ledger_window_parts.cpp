@@ -51,7 +51,7 @@ QLabel* makeLedgerTitle(QWidget* window, const char* name, const char* text) {
 std::string loadLedgerYear(const AccountingContext& ctx, const QLineEdit* yearBox, LedgerBooks* books) {
     std::string error;
     rt::TableSession session;
-    *books = loadLedgerBooks(session, ctx, boxNumber(yearBox), &error);
+    *books = loadDetailLedgerBooks(session, ctx, boxNumber(yearBox), &error);
     if (!books->loaded) rt::messageBox(error);
     return boxText(yearBox);
 }

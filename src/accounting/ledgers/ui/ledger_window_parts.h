@@ -39,8 +39,9 @@ void colourReferenceBox(QLineEdit* box);
 // The ledger's heading label: centred, large and bold.
 QLabel* makeLedgerTitle(QWidget* window, const char* name, const char* text);
 
-// Reads the year of the box into books (a message when the store cannot be read) and returns the
-// box's text as the loaded year.
+// Reads the year of the box into books, with the detail opening balances the detail and
+// multi-column ledgers read (a message when the store cannot be read), and returns the box's text
+// as the loaded year.
 std::string loadLedgerYear(const AccountingContext& ctx, const QLineEdit* yearBox, LedgerBooks* books);
 
 // The report request of a ledger grid: print settings in the unit's dycc.ini, portrait, the

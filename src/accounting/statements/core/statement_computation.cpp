@@ -42,7 +42,11 @@ void StatementGroups::addGeneral(const std::string& account, double debit, doubl
 }
 void StatementGroups::addDetail(const std::string& account, const std::string& detail, double debit, double credit,
                                 const std::string& direction) {
-    addTo(detail_, pairKey(account, detail), debit, credit, direction);
+    // One key made in the same buffer each time: a year's walk adds a detail line per line.
+    thread_local std::string key;
+    key.assign(account).push_back('\0');
+    key.append(detail);
+    addTo(detail_, key, debit, credit, direction);
 }
 const StatementGroupSum* StatementGroups::general(const std::string& account) const { return findIn(general_, account); }
 const StatementGroupSum* StatementGroups::detail(const std::string& account, const std::string& detail) const {
@@ -54,26 +58,26 @@ namespace {
 enum class MonthSpan { None, Month, UpToMonth };
 
 // Puts one line into the period tables it belongs to: the first-level tables take it by its
-// 总账科目, the detail tables by its 核算科目 and 明细科目.
+// 总账科目, the detail tables by its 核算科目 and 明细科目 (as detailRowOf reads a line). The
+// accumulated table is the year to date once every line is in (see addOpening).
 void addLine(StatementBooks& b, const VoucherLine& l) {
     if (l.month > b.month) return;
     const bool month = l.month == b.month;
     if (!l.firstLevel.empty()) {
         if (month) b.thisMonth.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
         b.yearToDate.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
-        b.accumulated.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
     }
     if (!l.detail.empty()) {
-        const DetailBalanceRow r = detailRowOf(l);
-        if (month) b.thisMonth.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
-        b.yearToDate.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
-        b.accumulated.addDetail(r.firstLevel, r.detail, r.debit, r.credit, r.direction);
+        if (month) b.thisMonth.addDetail(l.posted, l.detail, l.debit, l.credit, l.direction);
+        b.yearToDate.addDetail(l.posted, l.detail, l.debit, l.credit, l.direction);
     }
 }
 
-// The opening rows come after the lines in the accumulated table, so a group that has lines
-// takes its direction from its first line.
+// The accumulated table is the lines of the year to date, then the opening rows, so a group that
+// has lines takes its direction from its first line; the lines' sums are the year to date's, in
+// the same order.
 void addOpening(StatementBooks& b, const LedgerBooks& books) {
+    b.accumulated = b.yearToDate;
     for (const AccountBalanceRow& r : books.openingGeneral)
         for (StatementGroups* t : {&b.opening, &b.accumulated}) t->addGeneral(r.firstLevel, r.debit, r.credit, r.direction);
     for (const DetailBalanceRow& r : books.openingDetail)
