@@ -192,6 +192,12 @@ DialogAnswer DialogScript::answer(DialogRecord record, const DialogAnswer& negat
 
 namespace {
 
+// Where a box was placed before it was mapped: the place it is kept at once the window manager
+// has framed it.
+constexpr const char* kPlacedAt = "rtPlacedAt";
+
+void notePlaced(QWidget& box) { box.setProperty(kPlacedAt, box.geometry()); }
+
 // A Yes/No box has no way out but its buttons: Esc and the close button do nothing.
 class ButtonsOnlyBox : public QMessageBox {
 public:
@@ -235,8 +241,10 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         keepTitleWidth();
-        if (centreWhenShown)
+        if (centreWhenShown) {
             placeCentredOn(this, owner);
+            notePlaced(*this);
+        }
     }
     bool event(QEvent* e) override {
         const bool handled = QMessageBox::event(e);
@@ -296,9 +304,12 @@ QWidget* dialogParent() {
     QWidget* active = QApplication::activeWindow();
     while (active && active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
         active = active->parentWidget() ? active->parentWidget()->window() : nullptr;
-    if (active)
+    // A box that has just closed, or a window on its way out, may still count as active until the
+    // window manager activates the next one: it is no window the user works in.
+    if (active && active->isVisible())
         return active;
-    return QApplication::activeModalWidget();
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
 }
 
 DialogRecord::Rect recordRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
@@ -308,7 +319,8 @@ DialogRecord::Rect recordRect(const QRect& r) { return {r.x(), r.y(), r.width(),
 // again then.
 void placeBox(QWidget& box, QWidget* owner) {
     placeCentredOn(&box, owner);
-    QTimer::singleShot(0, &box, [&box] { keepFrameInsideScreen(&box); });
+    notePlaced(box);
+    QTimer::singleShot(0, &box, [&box] { keepPlacedFrameInsideScreen(&box, box.property(kPlacedAt).toRect()); });
 }
 
 // What the user would have seen of where a box opens, for a script.

@@ -184,11 +184,12 @@ void Window::setStartPosition(int mode) { startPosition_ = mode; }
 
 // A window opens centred on its owner (given, or the window it was made in) or, without one or
 // when so asked, on the screen; a window placed by its own code or left to the system keeps that.
-void Window::placeAtStart() {
+// Says whether it placed the window.
+bool Window::placeAtStart() {
     placed_ = true;
     // A maximised window takes the screen's free area; moving it would give that up.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
+        return false;
     QWidget* owner = owner_;
     if (!owner && parentWidget())
         owner = parentWidget()->window();
@@ -199,6 +200,7 @@ void Window::placeAtStart() {
         placeCentredOn(this, owner);
     else if (mode == 2)
         placeCentredOn(this, nullptr);
+    return mode == 1 || mode == 2;
 }
 
 void Window::setZOrder(int mode) {
@@ -282,13 +284,23 @@ void Window::showEvent(QShowEvent* event) {
     if (isWindow() && !event->spontaneous() && !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
         !testAttribute(Qt::WA_ShowWithoutActivating))
         noteWindowOpening(this);
+    // Whether the window's inside was placed here; a position its code gave with move() is where
+    // its frame goes, which the platform settles only as the window is mapped.
+    const QRect before = geometry();
+    bool placedHere = false;
     if (!placed_ && isWindow() && !event->spontaneous())
-        placeAtStart();
+        placedHere = placeAtStart();
     keepFrameInsideScreen(this);
+    placedHere = placedHere || geometry() != before;
     // The window manager's frame is known only once the window is mapped.
     QPointer<Window> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->isVisible())
+    const QRect placed = geometry();
+    QTimer::singleShot(0, this, [self, placed, placedHere] {
+        if (!self || !self->isVisible())
+            return;
+        if (placedHere)
+            keepPlacedFrameInsideScreen(self, placed);
+        else
             keepFrameInsideScreen(self);
     });
 }
@@ -366,6 +378,17 @@ void keepFrameInsideScreen(QWidget* w) {
     if (!w || !w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     placeFrame(w, frameAsPlaced(w), freeAreaOf(w));
+}
+
+void keepPlacedFrameInsideScreen(QWidget* w, const QRect& placed) {
+    if (!w || !w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    if (!w->testAttribute(Qt::WA_Moved)) {
+        keepFrameInsideScreen(w);
+        return;
+    }
+    const QRect inside(placed.topLeft(), w->size());
+    placeFrame(w, inside.marginsAdded(frameMarginsAsPlaced(w)), freeAreaOf(w));
 }
 
 QWidget* findTopLevelByTitle(const std::string& title) {

@@ -67,7 +67,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void placeAtStart();
+    bool placeAtStart();
     bool placed_ = false;
     void announceCreated();
     bool createdAnnounced_ = false;
@@ -97,6 +97,13 @@ void placeCentredOn(QWidget* window, const QWidget* owner);
 // Moves, and cuts if need be, a top-level window so that its frame lies wholly inside the free area
 // of its screen. A maximised window is left alone.
 void keepFrameInsideScreen(QWidget* window);
+// Once a window placed before it was shown is mapped and framed: puts it back where it was placed
+// (its inside at placed), its real frame then moved in wholly inside the free area of the screen.
+// While the window manager frames a window it may report it for a moment where its new frame
+// stands before that is moved into place (the screen's corner): read then, the window's position
+// says nothing of where it is going, so the place it was given is the one kept. A window placed by
+// nobody (the window manager chose its place) is kept inside from where it stands.
+void keepPlacedFrameInsideScreen(QWidget* window, const QRect& placed);
 
 // The program window shown last, while the window manager has not activated it yet and the user
 // has pressed no key or mouse button since: the window he is about to work in. nullptr otherwise.

@@ -14,6 +14,7 @@
 
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/test_mode.h"
 #include "runtime/ui/window.h"
 #include "support/captured_failures.h"
@@ -385,6 +386,88 @@ TEST(DialogPlace, ABoxOpensCentredOnItsOwnerAndWhollyOnTheScreen) {
             EXPECT_LE(std::abs(shownOff.x()), 4) << "shown at " << shown.x() << "," << shown.y();
         }
     }
+}
+
+// While the window manager frames a box or a window it has just mapped, it may report it for a
+// moment at the screen's corner, where the new frame stands before it is moved into place. The
+// check made once the frame is known keeps the place the program gave: read from that report, it
+// would move the box to the corner, its title bar off the screen, on its first showing.
+TEST(DialogPlace, AWindowReportedAtTheCornerWhileBeingFramedStaysWhereItWasPlaced) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect cornerReport(area.left() + 1, area.top() + 22, 0, 0);
+    QWidget owner;
+    owner.setWindowTitle("商品明细");
+    owner.setGeometry(area.left() + 200, area.top() + 150, 600, 400);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    const QPoint ownerCentre = rt::frameAsPlaced(&owner).center();
+
+    // A real box, outside script mode.
+    rt::setTestMode(false);
+    QRect placed, kept;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        placed = dialog->geometry();
+        dialog->move(cornerReport.topLeft());   // the window manager's passing report
+        QTimer::singleShot(0, [&, dialog] {
+            kept = dialog->geometry();
+            dialog->accept();
+        });
+    });
+    rt::messageBox(rt::kNotANumberMessage, "", rt::kIconWarning);
+    rt::setTestMode(true);
+    ASSERT_FALSE(placed.isEmpty());
+    EXPECT_LE((rt::frameAsPlaced(&owner).center() - placed.center()).manhattanLength(), 40);
+    EXPECT_EQ(kept.topLeft(), placed.topLeft()) << "kept at " << kept.x() << "," << kept.y();
+
+    // A program window centred on its owner as it opens.
+    rt::Window opened(&owner);
+    opened.setCaption("颜色尺码");
+    opened.resize(300, 200);
+    opened.showWindow();
+    const QRect windowPlaced = opened.geometry();
+    EXPECT_LE((rt::frameAsPlaced(&opened).center() - ownerCentre).manhattanLength(), 2);
+    opened.move(cornerReport.topLeft());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened.geometry().topLeft(), windowPlaced.topLeft());
+
+    // A window nothing placed is still kept inside the screen from where it stands.
+    QWidget unplaced;
+    unplaced.resize(200, 100);
+    unplaced.show();
+    unplaced.setAttribute(Qt::WA_Moved, false);
+    rt::keepPlacedFrameInsideScreen(&unplaced, QRect(area.center(), QSize(200, 100)));
+    EXPECT_TRUE(area.contains(rt::frameAsPlaced(&unplaced)));
+    EXPECT_NE(unplaced.geometry().topLeft(), area.center());
+}
+
+// A box that has just closed, or a window hidden on its way out, may count as active a moment
+// longer: a box raised then (a refused cell's "请输入数字" right after a warning) belongs to the
+// modal window the user works in, and is centred on it, not on the screen.
+TEST(DialogPlace, ABoxRaisedAsAnotherClosesBelongsToTheModalWindowBehindIt) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget modal;
+    modal.setWindowTitle("商品明细");
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.setGeometry(area.left() + 300, area.top() + 200, 500, 300);
+    modal.show();
+    QWidget closing(&modal, Qt::Dialog);
+    closing.setWindowTitle("警告");
+    closing.setGeometry(area.left() + 10, area.top() + 40, 200, 80);
+    closing.show();
+    QApplication::setActiveWindow(&closing);
+    closing.hide();
+    // Under a window manager the closed box counts as active until the next window is activated.
+    QApplication::setActiveWindow(&closing);
+    ASSERT_EQ(QApplication::activeWindow(), &closing);
+    rt::DialogScript script;
+    rt::messageBox(rt::kNotANumberMessage, "", rt::kIconWarning);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].ownerTitle, "商品明细");
+    const auto& f = script.shown()[0].frame;
+    EXPECT_LE((QRect(f.x, f.y, f.width, f.height).center() - rt::frameAsPlaced(&modal).center()).manhattanLength(), 1);
 }
 
 // A strip that never takes the keyboard is no window a box belongs to: the window under it is.
