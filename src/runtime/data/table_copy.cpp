@@ -1258,27 +1258,65 @@ bool passingRecords(SessionState& s, OpenTable& t, const std::vector<StoredTest>
     if (!testTerms(t.meta, tests, where, binds, why) || (byDay && !addStoredFunctions(*t.conn, why)) ||
         keyNarrowing(*t.conn, t.meta, tests, term, termBinds, why, t.schema) < 0)
         return false;
-    binds.insert(binds.end(), termBinds.begin(), termBinds.end());
     // Without a routine the record ids alone tell what passes; with fields, only those are read.
     TableMeta read;
     std::string columns = "\"__rid\"";
-    for (const std::string& name : fields) {
-        const int pos = t.meta.find(name);
-        if (pos < 0) {
-            why = "字段“" + name + "”不存在";
-            return false;
-        }
-        read.fields.push_back(t.meta.fields[pos]);
-        columns += "," + columnName(pos);
-    }
-    read.rebuildNames();
     const bool narrow = cond && !fields.empty();
-    const std::string select = cond && fields.empty() ? t.selectText() : "SELECT " + columns + " FROM " + t.table();
-    sqlite3_stmt* st = t.conn->prepare(select + " WHERE \"__del\"=0" + where + term + " ORDER BY \"__rid\"", why);
+    if (narrow) {
+        for (const std::string& name : fields) {
+            const int pos = t.meta.find(name);
+            if (pos < 0) {
+                why = "字段“" + name + "”不存在";
+                return false;
+            }
+            read.fields.push_back(t.meta.fields[pos]);
+            columns += "," + columnName(pos);
+        }
+        read.rebuildNames();
+    } else if (cond) {
+        for (size_t i = 0; i < t.meta.fields.size(); ++i)
+            columns += "," + columnName(static_cast<int>(i));
+    }
+    const std::string live = " WHERE \"__del\"=0" + where;
+    std::string sql = "SELECT " + columns + " FROM " + t.table() + live + term + " ORDER BY \"__rid\"";
+    std::vector<Bind> all = binds;
+    all.insert(all.end(), termBinds.begin(), termBinds.end());
+    // A narrowing that picks the record ids from searches of a key is run as those searches
+    // themselves, each testing the records it finds: SQLite reads each record once and builds no
+    // list of ids first. The searches find no record twice, so the routine sees each once. Every
+    // value is bound, so each search's own "?" are its binds, in order.
+    const std::string idsIn = " AND \"__rid\" IN (", search = "SELECT \"__rid\" FROM ", apart = " UNION ALL ";
+    if (term.rfind(idsIn + search, 0) == 0 && term.back() == ')') {
+        const std::string inner = term.substr(idsIn.size(), term.size() - idsIn.size() - 1);
+        std::string searches;
+        std::vector<Bind> searchBinds;
+        size_t at = 0, used = 0;
+        bool whole = true;
+        while (whole && at < inner.size()) {
+            const size_t end = std::min(inner.find(apart, at), inner.size());
+            const std::string part = inner.substr(at, end - at);
+            whole = part.rfind(search, 0) == 0;
+            const size_t own = static_cast<size_t>(std::count(part.begin(), part.end(), '?'));
+            whole = whole && used + own <= termBinds.size();
+            if (!whole)
+                break;
+            searches += (searches.empty() ? "SELECT " : apart + "SELECT ") + columns + " FROM " +
+                        part.substr(search.size()) + " AND \"__del\"=0" + where;
+            searchBinds.insert(searchBinds.end(), termBinds.begin() + used, termBinds.begin() + used + own);
+            searchBinds.insert(searchBinds.end(), binds.begin(), binds.end());
+            used += own;
+            at = end == inner.size() ? end : end + apart.size();
+        }
+        if (whole && used == termBinds.size() && !searches.empty()) {
+            sql = searches + " ORDER BY \"__rid\"";
+            all = std::move(searchBinds);
+        }
+    }
+    sqlite3_stmt* st = t.conn->prepare(sql, why);
     if (!st)
         return false;
     StmtUse use(st);
-    bindAll(st, binds);
+    bindAll(st, all);
     RoutineScope routine(s);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
