@@ -122,6 +122,15 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
            std::to_string(kCleanupDay);
 }
 
+// The floor's timed work, a routine of its own so that an instruction count (callgrind
+// --toggle-collect) can take it alone: the lines removed, -1 when the commit fails.
+[[gnu::noinline]] int removeInOneCommit(sqlite3* db, const std::string& remove) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
+    const int removed = sqlite3_changes(db);
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? removed : -1;
+}
+
 void BM_RawSqliteFloor(benchmark::State& state, Change change) {
     const std::string store = storeOf(static_cast<int>(state.range(0)));
     const std::vector<accounting::VoucherLine> lines = linesOf(change);
@@ -163,10 +172,9 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
-        if (sqlite3_changes(db) != static_cast<int>(lines.size())) state.SkipWithError("the floor removed other lines");
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+        const int removed = removeInOneCommit(db, remove);
+        if (removed == -1) state.SkipWithError("commit failed");
+        if (removed != static_cast<int>(lines.size())) state.SkipWithError("the floor removed other lines");
     }
     sqlite3_close_v2(db);
 }

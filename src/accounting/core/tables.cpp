@@ -185,14 +185,7 @@ std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int 
     numberIs(kYear, year);
     if (month) numberIs(kMonth, *month);
     if (number) numberIs(kVoucherNumber, *number);
-    if (sourceTag && session.hasField(kSourceTag) && (session.fieldKind(kSourceTag) == rt::FieldKind::Text ||
-                                                      session.fieldKind(kSourceTag) == rt::FieldKind::Memo)) {
-        rt::StoredTest t;
-        t.kind = rt::StoredTest::Kind::TextIs;
-        t.field = kSourceTag;
-        t.text = *sourceTag;
-        tests.push_back(std::move(t));
-    }
+    if (sourceTag) narrowByText(session, tests, kSourceTag, *sourceTag);
     return tests;
 }
 
@@ -238,6 +231,18 @@ std::optional<std::vector<VoucherLine>> documentVoucherLines(const std::string& 
         return std::nullopt;
     }
     return lines;
+}
+
+void narrowByText(rt::TableSession& session, std::vector<rt::StoredTest>& tests, const char* field,
+                  const std::string& text) {
+    if (!session.hasField(field) ||
+        (session.fieldKind(field) != rt::FieldKind::Text && session.fieldKind(field) != rt::FieldKind::Memo))
+        return;
+    rt::StoredTest t;
+    t.kind = rt::StoredTest::Kind::TextIs;
+    t.field = field;
+    t.text = text;
+    tests.push_back(std::move(t));
 }
 
 bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath, const std::string& password,

@@ -192,6 +192,10 @@ bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, 
 std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int year, std::optional<int> month = {},
                                                  std::optional<int> number = {},
                                                  const std::optional<std::string>& sourceTag = {});
+// Adds to `tests` the test that a text field of the voucher store holds `text` byte for byte, where
+// the store keeps the field as a text (an older store may not; the routine then decides alone).
+void narrowByText(rt::TableSession& session, std::vector<rt::StoredTest>& tests, const char* field,
+                  const std::string& text);
 // Removes the system-made lines of that 年 and 月 that carry that 工资结构 from the store held
 // open (or opened) in the session, and packs it; a hand-made line with the same tag stays.
 // Runs inside the caller's transaction. False, with the session's error in *error, on failure.

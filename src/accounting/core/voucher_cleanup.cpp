@@ -14,7 +14,7 @@
 namespace accounting {
 
 namespace {
-// A period over more years than this is removed in one pass over the store.
+// A period over more years than this is removed year by year of those the store holds.
 constexpr int kYearsOneByOne = 100;
 }  // namespace
 
@@ -25,19 +25,51 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
     if (!batch.active()) return failed();
     if (which.kind == Kind::All) return session.empty() ? common::RuleResult::success() : failed();
 
-    // The vouchers that hold a line of the account, by 年, 月 and 号.
+    const auto isInt = [&](const char* f) { return session.hasField(f) && session.fieldKind(f) == rt::FieldKind::Int32; };
+    // The vouchers that hold a line of the account, by 年, 月 and 号: each year's lines of the
+    // account found through the store's keys on (年, 总账科目, 月) and (年, 核算科目, 明细科目).
     std::set<std::tuple<int, int, int>> chosen;
     const auto keyOf = [](const rt::Row& row) {
         return std::tuple{row.integer(kYear), row.integer(kMonth), row.integer(kVoucherNumber)};
     };
     if (which.kind == Kind::ByAccount) {
-        session.countWhere([&](const rt::Row& row) {
+        const auto holds = [&](const rt::Row& row) {
             const bool account = row.text(kFirstLevel) == which.firstLevel || row.text(kPostedAccount) == which.firstLevel;
             if (account && (which.detail.empty() || row.text(kDetail) == which.detail)) chosen.insert(keyOf(row));
             return false;
-        });
+        };
+        // Only the fields the test reads (those the store has: a missing one reads as "" or 0).
+        std::vector<std::string> read;
+        for (const char* f : {kYear, kMonth, kVoucherNumber, kFirstLevel, kPostedAccount, kDetail})
+            if (session.hasField(f)) read.push_back(f);
+        std::vector<int> years;
+        const int indexed = isInt(kYear) ? session.keyNumbers(kYear, years) : 0;
+        if (indexed < 0) return failed();
+        if (indexed == 0) {
+            if (session.countPassing({}, read, holds) < 0) return failed();
+        }
+        for (int year : years) {
+            std::vector<rt::StoredTest> byFirstLevel = voucherLineNarrowing(session, year);
+            std::vector<rt::StoredTest> byPosted = byFirstLevel;
+            narrowByText(session, byFirstLevel, kFirstLevel, which.firstLevel);
+            narrowByText(session, byPosted, kPostedAccount, which.firstLevel);
+            if (!which.detail.empty()) {
+                narrowByText(session, byFirstLevel, kDetail, which.detail);
+                narrowByText(session, byPosted, kDetail, which.detail);
+            }
+            if (session.countPassing(byFirstLevel, read, holds) < 0 || session.countPassing(byPosted, read, holds) < 0)
+                return failed();
+        }
     }
-    const auto lineDate = [&](const rt::Row& row) {
+    // A line's day is its 年, 月 and 日 as the store's whole numbers hold them, a day no calendar
+    // has in no period; a store that keeps one of them as another kind has it read as a date text.
+    const bool numbered = isInt(kYear) && isInt(kMonth) && isInt(kDay);
+    const auto lineDate = [&](const rt::Row& row) -> std::optional<rt::DateTime> {
+        if (numbered) {
+            const int y = row.integer(kYear), m = row.integer(kMonth), d = row.integer(kDay);
+            if (!rt::isValidDate(y, m, d)) return std::nullopt;
+            return rt::DateTime{y, m, d, 0, 0, 0};
+        }
         return rt::parseDate(row.text(kYear) + "年" + row.text(kMonth) + "月" + row.text(kDay) + "日");
     };
     const auto goes = [&](const rt::Row& row) {
@@ -55,11 +87,34 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
         const bool oneMonth = which.from.year == which.to.year && which.from.month == which.to.month;
         for (int year = which.from.year; year <= which.to.year; ++year)
             parts.push_back({year, oneMonth ? std::optional<int>(which.from.month) : std::nullopt});
-    } else if (which.from.year <= which.to.year) {
-        return session.removePassing({}, goes) < 0 ? failed() : common::RuleResult::success();
     }
-    for (const auto& [year, month] : parts)
-        if (session.removePassing(voucherLineNarrowing(session, year, month), goes) < 0) return failed();
+    // The routine reads the key or the day alone.
+    std::vector<std::string> decides;
+    for (const char* f : {kYear, kMonth, which.kind == Kind::ByAccount ? kVoucherNumber : kDay})
+        if (session.hasField(f)) decides.push_back(f);
+    if (parts.empty() && which.kind == Kind::ByPeriod && which.from.year <= which.to.year) {
+        // A period of more years than a store holds: the years the store has within it.
+        std::vector<int> years;
+        const int indexed = isInt(kYear) ? session.keyNumbers(kYear, years) : 0;
+        if (indexed < 0) return failed();
+        if (indexed == 0)
+            return session.removePassing({}, goes, decides) < 0 ? failed() : common::RuleResult::success();
+        for (int year : years)
+            if (year >= which.from.year && year <= which.to.year) parts.push_back({year, std::nullopt});
+    }
+    const bool oneDay = which.kind == Kind::ByPeriod && rt::sameDay(which.from, which.to) && isInt(kDay);
+    for (const auto& [year, month] : parts) {
+        std::vector<rt::StoredTest> tests = voucherLineNarrowing(session, year, month);
+        if (oneDay) {
+            // SQLite leaves out the month's other days before the routine sees them.
+            rt::StoredTest t;
+            t.kind = rt::StoredTest::Kind::NumberIs;
+            t.field = kDay;
+            t.number = which.from.day;
+            tests.push_back(std::move(t));
+        }
+        if (session.removePassing(tests, goes, decides) < 0) return failed();
+    }
     return common::RuleResult::success();
 }
 

@@ -1290,42 +1290,122 @@ long long removalScanSteps = 0;
 
 long long unindexedRemovalSteps() { return removalScanSteps; }
 
-int TableSession::removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond) {
+namespace {
+
+// The ids of the live records of `t` that pass every test and, when given, `cond`, in table
+// order: the tests run on the stored values, narrowed through the file's key indexes. With
+// `fields`, the Row `cond` gets holds those alone (see TableSession::countPassing). False with
+// `why` on failure.
+bool passingRecords(SessionState& s, OpenTable& t, const std::vector<StoredTest>& tests,
+                    const std::vector<std::string>& fields, const ConditionRoutine& cond, std::vector<RowId>& hits,
+                    std::string& why) {
+    std::string where, term;
+    std::vector<Bind> binds, termBinds;
+    const bool byDay = std::any_of(tests.begin(), tests.end(),
+                                   [](const StoredTest& test) { return test.kind == StoredTest::Kind::DayBetween; });
+    if (!testTerms(t.meta, tests, where, binds, why) || (byDay && !addStoredFunctions(*t.conn, why)) ||
+        keyNarrowing(*t.conn, t.meta, tests, term, termBinds, why, t.schema) < 0)
+        return false;
+    // Without a routine the record ids alone tell what passes; with fields, only those are read.
+    TableMeta read;
+    std::string columns = "\"__rid\"";
+    const bool narrow = cond && !fields.empty();
+    if (narrow) {
+        for (const std::string& name : fields) {
+            const int pos = t.meta.find(name);
+            if (pos < 0) {
+                why = "字段“" + name + "”不存在";
+                return false;
+            }
+            read.fields.push_back(t.meta.fields[pos]);
+            columns += "," + columnName(pos);
+        }
+        read.rebuildNames();
+    } else if (cond) {
+        for (size_t i = 0; i < t.meta.fields.size(); ++i)
+            columns += "," + columnName(static_cast<int>(i));
+    }
+    const std::string live = " WHERE \"__del\"=0" + where;
+    std::string sql = "SELECT " + columns + " FROM " + t.table() + live + term + " ORDER BY \"__rid\"";
+    std::vector<Bind> all = binds;
+    all.insert(all.end(), termBinds.begin(), termBinds.end());
+    // A narrowing that picks the record ids from searches of a key is run as those searches
+    // themselves, each testing the records it finds: SQLite reads each record once and builds no
+    // list of ids first. The searches find no record twice, so the routine sees each once. Every
+    // value is bound, so each search's own "?" are its binds, in order.
+    const std::string idsIn = " AND \"__rid\" IN (", search = "SELECT \"__rid\" FROM ", apart = " UNION ALL ";
+    if (term.rfind(idsIn + search, 0) == 0 && term.back() == ')') {
+        const std::string inner = term.substr(idsIn.size(), term.size() - idsIn.size() - 1);
+        std::string searches;
+        std::vector<Bind> searchBinds;
+        size_t at = 0, used = 0;
+        bool whole = true;
+        while (whole && at < inner.size()) {
+            const size_t end = std::min(inner.find(apart, at), inner.size());
+            const std::string part = inner.substr(at, end - at);
+            whole = part.rfind(search, 0) == 0;
+            const size_t own = static_cast<size_t>(std::count(part.begin(), part.end(), '?'));
+            whole = whole && used + own <= termBinds.size();
+            if (!whole)
+                break;
+            searches += (searches.empty() ? "SELECT " : apart + "SELECT ") + columns + " FROM " +
+                        part.substr(search.size()) + " AND \"__del\"=0" + where;
+            searchBinds.insert(searchBinds.end(), termBinds.begin() + used, termBinds.begin() + used + own);
+            searchBinds.insert(searchBinds.end(), binds.begin(), binds.end());
+            used += own;
+            at = end == inner.size() ? end : end + apart.size();
+        }
+        if (whole && used == termBinds.size() && !searches.empty()) {
+            sql = searches + " ORDER BY \"__rid\"";
+            all = std::move(searchBinds);
+        }
+    }
+    sqlite3_stmt* st = t.conn->prepare(sql, why);
+    if (!st)
+        return false;
+    StmtUse use(st);
+    bindAll(st, all);
+    RoutineScope routine(s);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (!cond || cond(narrow ? read.row(st, 0) : t.meta.row(st, 0)))
+            hits.push_back(sqlite3_column_int64(st, 0));
+    removalScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+    if (rc != SQLITE_DONE) {
+        why = t.conn->errorText();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int TableSession::countPassing(const std::vector<StoredTest>& tests, const std::vector<std::string>& fields,
+                               const ConditionRoutine& cond) {
+    Call c(*s_, "统计记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::vector<RowId> hits;
+    std::string why;
+    if (!passingRecords(*s_, *t, tests, fields, cond, hits, why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    return static_cast<int>(hits.size());
+}
+
+int TableSession::removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond,
+                                const std::vector<std::string>& fields) {
     Call c(*s_, "删除记录");
     OpenTable* t = c.tableToWrite();
     if (!t)
         return -1;
-    std::string where, term, why;
-    std::vector<Bind> binds, termBinds;
-    const bool byDay = std::any_of(tests.begin(), tests.end(),
-                                   [](const StoredTest& test) { return test.kind == StoredTest::Kind::DayBetween; });
-    if (!testTerms(t->meta, tests, where, binds, why) || (byDay && !addStoredFunctions(*t->conn, why)) ||
-        keyNarrowing(*t->conn, t->meta, tests, term, termBinds, why, t->schema) < 0) {
+    std::string why;
+    std::vector<RowId> hits;
+    if (!passingRecords(*s_, *t, tests, fields, cond, hits, why)) {
         c.fail(t, why);
         return -1;
-    }
-    binds.insert(binds.end(), termBinds.begin(), termBinds.end());
-    std::vector<RowId> hits;
-    {
-        // Without a routine the record ids alone tell what goes.
-        const std::string select = cond ? t->selectText() : "SELECT \"__rid\" FROM " + t->table();
-        sqlite3_stmt* st = t->conn->prepare(select + " WHERE \"__del\"=0" + where + term + " ORDER BY \"__rid\"", why);
-        if (!st) {
-            c.fail(t, why);
-            return -1;
-        }
-        StmtUse use(st);
-        bindAll(st, binds);
-        RoutineScope routine(*s_);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            if (!cond || cond(t->meta.row(st, 0)))
-                hits.push_back(sqlite3_column_int64(st, 0));
-        removalScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
-        if (rc != SQLITE_DONE) {
-            c.fail(t, t->conn->errorText());
-            return -1;
-        }
     }
     if (hits.empty())
         return 0;

@@ -197,8 +197,9 @@ private:
 // and highestWhereEqual uses the one on its keys and field. The call replaces what was declared
 // for the name (in any letter case); an empty list declares none.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
-// How many steps the removals of this process (TableSession::removePassing) took through a table
-// without an index: what tells a removal that read the whole table from one its tests narrowed.
+// How many steps the removals and counts of this process (TableSession::removePassing and
+// countPassing) took through a table without an index: what tells a pass that read the whole
+// table from one its tests narrowed.
 long long unindexedRemovalSteps();
 std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName);
 
@@ -334,9 +335,11 @@ public:
     // values, narrowed through the file's key indexes as TableReading::walk is) and, when given,
     // `cond` as well (its Row's recordNumber() is 0): what deleteWhere of those records followed
     // by pack() removes, at the cost of the records the tests reach rather than of the table, in
-    // one commit. Records marked deleted before are left to a pack. The count removed, -1 on
-    // error.
-    int removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond = {});
+    // one commit. Records marked deleted before are left to a pack. With `fields`, the Row `cond`
+    // gets holds those alone, as countWhereReading's, so a test of a few fields of a wide table
+    // decodes no others. The count removed, -1 on error.
+    int removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond = {},
+                      const std::vector<std::string>& fields = {});
     bool empty();
 
     // ---- Queries that never move the cursor -------------------------------------------------
@@ -345,6 +348,16 @@ public:
     // positions 1.. in list order, so a pass over a few fields of a wide table decodes no others.
     // -1 for an unknown name.
     int countWhereReading(const std::vector<std::string>& fields, const ConditionRoutine& cond);
+    // The live records that pass every test and, when given, `cond`, counted as removePassing
+    // finds them: through the file's key indexes, reading only `fields` when listed (all when
+    // empty). -1 on error.
+    int countPassing(const std::vector<StoredTest>& tests, const std::vector<std::string>& fields,
+                     const ConditionRoutine& cond);
+    // The whole numbers the Int32 field `field` reads as in the table's records, each once and in
+    // increasing order, taken from a key index that begins with the field (one search per number)
+    // without reading the records; they may include numbers only records marked deleted hold.
+    // 1 with them in `out`, 0 when no key index begins with the field, -1 on error.
+    int keyNumbers(const std::string& field, std::vector<int>& out);
     double sumWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
     Extreme maxWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});
     Extreme minWhere(const ExpressionRoutine& e, const ConditionRoutine& cond = {});

@@ -4,6 +4,7 @@
 // instead of a walk.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -259,6 +260,74 @@ Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string,
         out.found = true;
     }
     return out;
+}
+
+int TableSession::keyNumbers(const std::string& field, std::vector<int>& out) {
+    Call c(*s_, "按键取值");
+    OpenTable* t = c.table();
+    out.clear();
+    if (!t) return -1;
+    const int pos = t->meta.find(field);
+    if (pos < 0 || t->meta.fields[pos].kind != FieldKind::Int32) {
+        c.fail(t, pos < 0 ? "字段“" + field + "”不存在" : "字段“" + field + "”不是整数字段");
+        return -1;
+    }
+    std::string why;
+    std::vector<std::vector<int>> keys;
+    if (!keyIndexesIn(*t->conn, t->schema, keys, why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    const auto key = std::find_if(keys.begin(), keys.end(), [&](const std::vector<int>& k) { return k[0] == pos; });
+    if (key == keys.end()) return 0;
+    const std::string col = columnName(pos);
+    const std::string from = "FROM " + t->table() + " INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
+    // An Int32 field reads a stored value as sqlite3_column_int64 does, held to the int range.
+    const auto readAs = [](sqlite3_stmt* st) {
+        const sqlite3_int64 x = sqlite3_column_int64(st, 0);
+        return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
+    };
+    const auto failed = [&] {
+        c.fail(t, t->conn->errorText());
+        return -1;
+    };
+    // The stored numbers, from the lowest up: after each, the first that reads as another whole
+    // number (above n for a negative n, from n + 1 on otherwise: the numbers read cut toward zero).
+    sqlite3_stmt* first = t->conn->prepare("SELECT " + col + " " + from + col + "<'' ORDER BY " + col + " LIMIT 1", why);
+    sqlite3_stmt* above = t->conn->prepare(
+        "SELECT " + col + " " + from + col + ">? AND " + col + "<'' ORDER BY " + col + " LIMIT 1", why);
+    sqlite3_stmt* from1 = t->conn->prepare(
+        "SELECT " + col + " " + from + col + ">=? AND " + col + "<'' ORDER BY " + col + " LIMIT 1", why);
+    // NULL reads as 0; a text or byte string (they sort above every number) as its leading number.
+    sqlite3_stmt* none = t->conn->prepare("SELECT 0 " + from + col + " IS NULL LIMIT 1", why);
+    sqlite3_stmt* texts = t->conn->prepare("SELECT " + col + " " + from + col + ">=''", why);
+    if (!first || !above || !from1 || !none || !texts) {
+        c.fail(t, why);
+        return -1;
+    }
+    sqlite3_stmt* next = first;
+    sqlite3_int64 bound = 0;
+    for (;;) {
+        StmtUse use(next);
+        if (next != first) sqlite3_bind_int64(next, 1, bound);
+        const int rc = sqlite3_step(next);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return failed();
+        const int n = readAs(next);
+        out.push_back(n);
+        if (n == INT_MAX) break;
+        next = n < 0 ? above : from1;
+        bound = n < 0 ? n : static_cast<sqlite3_int64>(n) + 1;
+    }
+    for (sqlite3_stmt* st : {none, texts}) {
+        StmtUse use(st);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.push_back(readAs(st));
+        if (rc != SQLITE_DONE) return failed();
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return 1;
 }
 
 }  // namespace rt

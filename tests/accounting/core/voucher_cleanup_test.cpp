@@ -103,9 +103,17 @@ TEST_F(VoucherCleanupTest, EveryRemovalTakesWhatATestOfEachLineTakesAndReadsNoWh
                 l.year = year;
                 l.sourceTag = n == 1 ? "门店" : "";
                 l.systemMade = n == 1 || month % 2 == 0;
+                if (n == 3 && month % 3 == 0) l.detail = "甲";
                 ASSERT_TRUE(appendVoucherLine(session, store(), kPw, l));
             }
+    // A line of a day no calendar has, which no period takes.
+    VoucherLine impossible = lineOf(2, 30, 7, "现金", "现金", "甲");
+    impossible.year = 2024;
+    ASSERT_TRUE(appendVoucherLine(session, store(), kPw, impossible));
     session.closeAll();
+    const auto validDay = [](const rt::Row& r) {
+        return rt::isValidDate(r.integer(kYear), r.integer(kMonth), r.integer(kDay));
+    };
     const auto dayOf = [](const rt::Row& row) {
         return row.integer(kYear) * 10000 + row.integer(kMonth) * 100 + row.integer(kDay);
     };
@@ -129,6 +137,25 @@ TEST_F(VoucherCleanupTest, EveryRemovalTakesWhatATestOfEachLineTakesAndReadsNoWh
         {"a period that ends before it begins",
          [&] { return remove(period({2025, 5, 2, 0, 0, 0}, {2025, 4, 20, 0, 0, 0})).ok; },
          [](const rt::Row&) { return false; }},
+        {"a day", [&] { return remove(period({2025, 5, 18, 0, 0, 0}, {2025, 5, 18, 0, 0, 0})).ok; },
+         [&](const rt::Row& r) { return dayOf(r) == 20250518; }},
+        {"a period around a day no calendar has",
+         [&] { return remove(period({2024, 2, 1, 0, 0, 0}, {2024, 3, 1, 0, 0, 0})).ok; },
+         [&](const rt::Row& r) { return dayOf(r) >= 20240201 && dayOf(r) <= 20240301 && validDay(r); }},
+        {"an account's detail's vouchers",
+         [&] {
+             VoucherLineCleanup which;
+             which.kind = VoucherLineCleanup::Kind::ByAccount;
+             which.firstLevel = "现金";
+             which.detail = "甲";
+             return remove(which).ok;
+         },
+         [](const rt::Row& r) {
+             return (r.integer(kVoucherNumber) == 3 && r.integer(kMonth) % 3 == 0) || r.integer(kVoucherNumber) == 7;
+         }},
+        {"a period of centuries",
+         [&] { return remove(period({2026, 11, 1, 0, 0, 0}, {2300, 12, 31, 0, 0, 0})).ok; },
+         [&](const rt::Row& r) { return dayOf(r) >= 20261101 && validDay(r); }},
         {"an account's vouchers",
          [&] {
              VoucherLineCleanup which;

@@ -319,6 +319,15 @@ TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWho
         ASSERT_TRUE(s.pack());
         ASSERT_TRUE(s.open(removed, ""));
         const long long steps = rt::unindexedRemovalSteps();
+        // Counted the same way first, reading two fields alone.
+        std::vector<int> counted;
+        EXPECT_EQ(s.countPassing(tests, {"NO", "Y"},
+                                 [&](const rt::Row& row) {
+                                     counted.push_back(static_cast<int>(row.numberAt(1)));
+                                     return !row.has("A") && row.integer("NO") == static_cast<int>(row.numberAt(1));
+                                 }),
+                  expected);
+        EXPECT_EQ(static_cast<int>(counted.size()), expected);
         // Every other record passes the routine: what goes passes both.
         int odd = 0;
         EXPECT_EQ(s.removePassing(tests, [&](const rt::Row&) { return ++odd % 2 == 1; }), (expected + 1) / 2);
@@ -335,6 +344,33 @@ TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWho
         else
             EXPECT_GT(rt::unindexedRemovalSteps(), steps);
     }
+}
+
+// The whole numbers a key's first field reads as come from the key alone, whatever the stored
+// values look like; a field no key begins with has none.
+TEST_F(KeyIndexes, TheNumbersOfAKeysFirstFieldAreWhatItsRecordsReadAs) {
+    const std::string path = dir.file(kName);
+    oddValuedFile(path);
+    rt::TableSession s;
+    ASSERT_TRUE(s.open(path, ""));
+    std::vector<int> read;
+    s.countWhere([&](const rt::Row& row) {
+        read.push_back(row.integer("Y"));
+        return false;
+    });
+    std::sort(read.begin(), read.end());
+    read.erase(std::unique(read.begin(), read.end()), read.end());
+    std::vector<int> numbers = {1};
+    EXPECT_EQ(s.keyNumbers("Y", numbers), 1);
+    EXPECT_EQ(numbers, read);
+    EXPECT_EQ(s.keyNumbers("M", numbers), 0);
+    EXPECT_TRUE(numbers.empty());
+    EXPECT_EQ(s.keyNumbers("A", numbers), -1);  // not a whole-number field
+    s.closeAll();
+    rt::declareKeyIndexes(kName, {});
+    testsupport::rawTableSql(path, "DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"");
+    ASSERT_TRUE(s.open(path, ""));
+    EXPECT_EQ(s.keyNumbers("Y", numbers), 0);
 }
 
 }  // namespace
