@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -935,8 +936,22 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
                 why = "字段“" + test.field + "”不是数字字段";
                 return false;
             }
-            sql += kind == FieldKind::Int32 ? " AND max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)<=?"
-                                            : " AND CAST(IFNULL(" + col + ",0) AS REAL)<=?";
+            if (kind == FieldKind::Int32) {
+                const std::string exact = "max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)<=?";
+                // As with NumberIs: a stored whole number is not above a whole number inside the
+                // int range exactly when it reads as one that is not, and so is a real that is not
+                // above it (cut toward zero it stays not above), so only the others are read the
+                // long way.
+                if (test.number == std::round(test.number) && test.number < 2147483647.0 &&
+                    test.number > -2147483648.0) {
+                    sql += " AND (" + col + "<=? OR (typeof(" + col + ")<>'integer' AND " + exact + "))";
+                    binds.emplace_back(test.number);
+                } else {
+                    sql += " AND " + exact;
+                }
+            } else {
+                sql += " AND CAST(IFNULL(" + col + ",0) AS REAL)<=?";
+            }
             binds.emplace_back(test.number);
             break;
         case StoredTest::Kind::DayBetween:
@@ -959,7 +974,8 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
 // range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
 // index. Where other tests are on fields of the same index, they pick the record ids from the
 // index alone and the walk fetches only those; otherwise the walk reads the records between the
-// lowest and the highest id the ranges hold. Where the others among those outnumber them (records
+// lowest and the highest id the ranges hold (of the records that pass a bound, NumberAtMost, on
+// a later field of the key). Where the others among those outnumber them (records
 // entered out of order) and `runs` is given, it gets the runs of ids the ranges hold, for the walk
 // to read each with the term bound to its first and last id (no runs: the one range of the term).
 // A key whose second field a text test names is
@@ -1079,17 +1095,29 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
 
         // The other tests that the index can answer: those on its later fields that need no
         // function of ours.
-        std::vector<StoredTest> onIndex;
+        // A bound on one of them (a year's months up to one) leaves the records in one run of
+        // the table as they are entered: it narrows the range of ids searched, not the ids.
+        std::vector<StoredTest> onIndex, bounds;
         for (size_t k = 0; k < tests.size(); ++k) {
             const int at = meta.find(tests[k].field);
-            if (k != lead && tests[k].kind != StoredTest::Kind::DayBetween &&
-                std::find(key->begin() + 1, key->end(), at) != key->end())
-                onIndex.push_back(tests[k]);
+            if (k == lead || tests[k].kind == StoredTest::Kind::DayBetween ||
+                std::find(key->begin() + 1, key->end(), at) == key->end())
+                continue;
+            (tests[k].kind == StoredTest::Kind::NumberAtMost ? bounds : onIndex).push_back(tests[k]);
         }
-        std::string filter;
-        std::vector<Bind> filterBinds;
-        if (!testTerms(meta, onIndex, filter, filterBinds, why))
+        std::string filter, bound;
+        std::vector<Bind> filterBinds, boundBinds;
+        if (!testTerms(meta, onIndex, filter, filterBinds, why) || !testTerms(meta, bounds, bound, boundBinds, why))
             return -1;
+        if (!onIndex.empty()) {
+            filter += bound;
+            filterBinds.insert(filterBinds.end(), boundBinds.begin(), boundBinds.end());
+        } else {
+            for (auto& [where, binds] : ranges) {
+                where += bound;
+                binds.insert(binds.end(), boundBinds.begin(), boundBinds.end());
+            }
+        }
         termBinds.clear();
         // The record ids the index's searches give, which the walk then fetches one by one.
         const auto byIds = [&] {
@@ -1289,6 +1317,13 @@ long long removalScanSteps = 0;
 }  // namespace
 
 long long unindexedRemovalSteps() { return removalScanSteps; }
+
+namespace {
+// Walks run on any thread that holds a reading.
+std::atomic<long long> walkedRecordCount{0};
+}  // namespace
+
+long long walkedRecords() { return walkedRecordCount.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -1848,6 +1883,8 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
         ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);
         s_->mapped = map;
     }
+    // A narrowing to one range of ids, whose ends are the last two values bound (see keyNarrowing).
+    const bool between = narrowing.rfind(" AND \"__rid\" BETWEEN", 0) == 0;
     where += narrowing;
     binds.insert(binds.end(), narrowingBinds.begin(), narrowingBinds.end());
     if (ok) {
@@ -1867,10 +1904,22 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
                     binds[binds.size() - 1] = runs[r].second;
                 }
                 bindAll(st, binds);
+                const int before = n;
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                     take(rowMeta.row(st, ++n));
                 if (rc != SQLITE_DONE)
                     err = conn.errorText();
+                // What it read: the ids of its range (its records and the deleted ones between),
+                // the records fetched one by one, or its steps through the whole table.
+                long long read = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+                if (!runs.empty())
+                    read += runs[r].second - runs[r].first + 1;
+                else if (between)
+                    read += std::max(0LL, std::get<long long>(binds[binds.size() - 1]) -
+                                              std::get<long long>(binds[binds.size() - 2]) + 1);
+                else if (narrowed > 0)
+                    read += n - before;
+                walkedRecordCount.fetch_add(read, std::memory_order_relaxed);
             }
             ok = rc == SQLITE_DONE;
         }
