@@ -1139,21 +1139,52 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         }
         if (runs)
             runs->clear();
+        // How many records the ranges hold first, which the index tells at a third of what their
+        // lowest and highest ids cost: where they fill half the table or more (a store of one
+        // year, or of its last few), the walk reads through the whole table, which costs least.
         long long lo = 1, hi = 0, found = 0;
-        for (const auto& [where, binds] : ranges) {
-            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + where, why);
+        const auto one = [&](const std::string& sql, const std::vector<Bind>& binds, auto&& read) {
+            sqlite3_stmt* st = conn.prepare(sql, why);
             if (!st)
-                return -1;
+                return false;
             StmtUse use(st);
             bindAll(st, binds);
             if (sqlite3_step(st) != SQLITE_ROW) {
                 why = conn.errorText();
-                return -1;
+                return false;
             }
-            if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+            read(st);
+            return true;
+        };
+        for (const auto& [where, binds] : ranges)
+            if (!one("SELECT count(*) " + from + where, binds,
+                     [&](sqlite3_stmt* st) { found += sqlite3_column_int64(st, 0); }))
+                return -1;
+        long long tableLo = 1, tableHi = 0;
+        const std::string table = quoteId(schema) + ".\"data\"";
+        if (found > 0 && !one("SELECT (SELECT min(\"__rid\") FROM " + table + "),(SELECT max(\"__rid\") FROM " + table + ")",
+                              {}, [&](sqlite3_stmt* st) {
+                                  tableLo = sqlite3_column_int64(st, 0);
+                                  tableHi = sqlite3_column_int64(st, 1);
+                              }))
+            return -1;
+        const bool wholeTable = found > 0 && 2 * found >= tableHi - tableLo + 1;
+        if (wholeTable) {
+            lo = tableLo;
+            hi = tableHi;
+        }
+        for (size_t r = 0; found > 0 && !wholeTable && r < ranges.size(); ++r) {
+            const auto& [where, binds] = ranges[r];
+            long long first = 1, last = 0;
+            if (!one("SELECT min(\"__rid\"),max(\"__rid\") " + from + where, binds, [&](sqlite3_stmt* st) {
+                    if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                        return;
+                    first = sqlite3_column_int64(st, 0);
+                    last = sqlite3_column_int64(st, 1);
+                }))
+                return -1;
+            if (first > last)
                 continue;
-            const long long first = sqlite3_column_int64(st, 0), last = sqlite3_column_int64(st, 1);
-            found += sqlite3_column_int64(st, 2);
             if (lo > hi) {
                 lo = first;
                 hi = last;
