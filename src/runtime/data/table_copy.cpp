@@ -1112,11 +1112,6 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         if (!onIndex.empty()) {
             filter += bound;
             filterBinds.insert(filterBinds.end(), boundBinds.begin(), boundBinds.end());
-        } else {
-            for (auto& [where, binds] : ranges) {
-                where += bound;
-                binds.insert(binds.end(), boundBinds.begin(), boundBinds.end());
-            }
         }
         termBinds.clear();
         // The record ids the index's searches give, which the walk then fetches one by one.
@@ -1139,9 +1134,11 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         }
         if (runs)
             runs->clear();
-        // How many records the ranges hold first, which the index tells at a third of what their
-        // lowest and highest ids cost: where they fill half the table or more (a store of one
-        // year, or of its last few), the walk reads through the whole table, which costs least.
+        // How many records the number's ranges hold first, which the index tells at a third of
+        // what their lowest and highest ids cost: where they fill half the table or more (a store
+        // of one year, or of its last few), the walk reads through the whole table, which costs
+        // least, and leaves any bound to its own tests. Otherwise the ids that pass the bound too
+        // give the range, and their count the runs.
         long long lo = 1, hi = 0, found = 0;
         const auto one = [&](const std::string& sql, const std::vector<Bind>& binds, auto&& read) {
             sqlite3_stmt* st = conn.prepare(sql, why);
@@ -1172,25 +1169,30 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         if (wholeTable) {
             lo = tableLo;
             hi = tableHi;
-        }
-        for (size_t r = 0; found > 0 && !wholeTable && r < ranges.size(); ++r) {
-            const auto& [where, binds] = ranges[r];
-            long long first = 1, last = 0;
-            if (!one("SELECT min(\"__rid\"),max(\"__rid\") " + from + where, binds, [&](sqlite3_stmt* st) {
-                    if (sqlite3_column_type(st, 0) == SQLITE_NULL)
-                        return;
-                    first = sqlite3_column_int64(st, 0);
-                    last = sqlite3_column_int64(st, 1);
-                }))
-                return -1;
-            if (first > last)
-                continue;
-            if (lo > hi) {
-                lo = first;
-                hi = last;
-            } else {
-                lo = std::min(lo, first);
-                hi = std::max(hi, last);
+        } else if (found > 0) {
+            found = 0;
+            for (const auto& [where, binds] : ranges) {
+                std::vector<Bind> all = binds;
+                all.insert(all.end(), boundBinds.begin(), boundBinds.end());
+                long long first = 1, last = 0;
+                if (!one("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + where + bound, all,
+                         [&](sqlite3_stmt* st) {
+                             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                                 return;
+                             first = sqlite3_column_int64(st, 0);
+                             last = sqlite3_column_int64(st, 1);
+                             found += sqlite3_column_int64(st, 2);
+                         }))
+                    return -1;
+                if (first > last)
+                    continue;
+                if (lo > hi) {
+                    lo = first;
+                    hi = last;
+                } else {
+                    lo = std::min(lo, first);
+                    hi = std::max(hi, last);
+                }
             }
         }
         term = " AND \"__rid\" BETWEEN ? AND ?";
@@ -1204,11 +1206,13 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             std::vector<long long> ids;
             ids.reserve(static_cast<size_t>(found));
             for (const auto& [where, binds] : ranges) {
-                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where, why);
+                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where + bound, why);
                 if (!st)
                     return -1;
                 StmtUse use(st);
-                bindAll(st, binds);
+                std::vector<Bind> all = binds;
+                all.insert(all.end(), boundBinds.begin(), boundBinds.end());
+                bindAll(st, all);
                 int rc;
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                     ids.push_back(sqlite3_column_int64(st, 0));

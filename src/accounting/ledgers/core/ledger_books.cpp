@@ -82,8 +82,15 @@ bool wholeNumberField(const rt::TableReading& reading, const char* name) {
     return false;
 }
 
-// A number read from a field as Value::integer() reads it: cut toward zero, held to the int range.
-int wholeOf(double number) { return rt::Value(number).integer(); }
+// A number read from a field as Value::integer() reads it: cut toward zero, held to the int range
+// (none for NaN).
+int wholeOf(double number) {
+    const double x = std::trunc(number);
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483647.0) return 2147483647;
+    if (x <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(x);
+}
 
 }  // namespace
 
