@@ -974,8 +974,9 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
 // range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
 // index. Where other tests are on fields of the same index, they pick the record ids from the
 // index alone and the walk fetches only those; otherwise the walk reads the records between the
-// lowest and the highest id the ranges hold (of the records that pass a bound, NumberAtMost, on
-// a later field of the key). Where the others among those outnumber them (records
+// lowest and the highest id the ranges hold, or through the whole table where its first and last
+// records pass and the records that can pass fill half of it. Where the others among those
+// outnumber them (records
 // entered out of order) and `runs` is given, it gets the runs of ids the ranges hold, for the walk
 // to read each with the term bound to its first and last id (no runs: the one range of the term).
 // A key whose second field a text test names is
@@ -1095,8 +1096,9 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
 
         // The other tests that the index can answer: those on its later fields that need no
         // function of ours.
-        // A bound on one of them (a year's months up to one) leaves the records in one run of
-        // the table as they are entered: it narrows the range of ids searched, not the ids.
+        // A bound on one of them (a year's months up to one) is left to the walk: the records it
+        // passes lie in one run of the table as they are entered, and picking their ids one by
+        // one costs more than reading through them.
         std::vector<StoredTest> onIndex, bounds;
         for (size_t k = 0; k < tests.size(); ++k) {
             const int at = meta.find(tests[k].field);
@@ -1134,12 +1136,6 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         }
         if (runs)
             runs->clear();
-        // How many records the number's ranges hold first, which the index tells at a third of
-        // what their lowest and highest ids cost: where they fill half the table or more (a store
-        // of one year, or of its last few), the walk reads through the whole table, which costs
-        // least, and leaves any bound to its own tests. Otherwise the ids that pass the bound too
-        // give the range, and their count the runs.
-        long long lo = 1, hi = 0, found = 0;
         const auto one = [&](const std::string& sql, const std::vector<Bind>& binds, auto&& read) {
             sqlite3_stmt* st = conn.prepare(sql, why);
             if (!st)
@@ -1153,36 +1149,54 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             read(st);
             return true;
         };
-        for (const auto& [where, binds] : ranges)
-            if (!one("SELECT count(*) " + from + where, binds,
-                     [&](sqlite3_stmt* st) { found += sqlite3_column_int64(st, 0); }))
-                return -1;
-        long long tableLo = 1, tableHi = 0;
+        long long lo = 1, hi = 0, found = 0;
+        // A table whose first and last records both pass the number's test (a store of one year,
+        // or of the year it is in) is read through whole where the records that can pass fill
+        // half of it or more: the count the index gives costs a third of their lowest and highest
+        // ids, and the walk reads the records between those anyway.
         const std::string table = quoteId(schema) + ".\"data\"";
-        if (found > 0 && !one("SELECT (SELECT min(\"__rid\") FROM " + table + "),(SELECT max(\"__rid\") FROM " + table + ")",
-                              {}, [&](sqlite3_stmt* st) {
-                                  tableLo = sqlite3_column_int64(st, 0);
-                                  tableHi = sqlite3_column_int64(st, 1);
-                              }))
+        const std::string firstId = "(SELECT min(\"__rid\") FROM " + table + ")",
+                          lastId = "(SELECT max(\"__rid\") FROM " + table + ")";
+        std::string endsTest;
+        std::vector<Bind> endsBinds;
+        if (!testTerms(meta, {test}, endsTest, endsBinds, why))
             return -1;
-        const bool wholeTable = found > 0 && 2 * found >= tableHi - tableLo + 1;
+        long long tableLo = 1, tableHi = 0, endsPassing = 0;
+        if (!one("SELECT " + firstId + "," + lastId + ",(SELECT count(*) FROM " + table + " WHERE \"__rid\" IN (" +
+                     firstId + "," + lastId + ")" + endsTest + ")",
+                 endsBinds, [&](sqlite3_stmt* st) {
+                     tableLo = sqlite3_column_int64(st, 0);
+                     tableHi = sqlite3_column_int64(st, 1);
+                     endsPassing = sqlite3_column_int64(st, 2);
+                 }))
+            return -1;
+        bool wholeTable = false;
+        if (tableLo <= tableHi && endsPassing == (tableLo == tableHi ? 1 : 2)) {
+            // Counted only as far as half the table: that many settle it.
+            const long long half = (tableHi - tableLo + 2) / 2;
+            for (size_t r = 0; r < ranges.size() && found < half; ++r) {
+                std::vector<Bind> binds = ranges[r].second;
+                binds.emplace_back(half - found);
+                if (!one("SELECT count(*) FROM (SELECT 1 " + from + ranges[r].first + " LIMIT ?)", binds,
+                         [&](sqlite3_stmt* st) { found += sqlite3_column_int64(st, 0); }))
+                    return -1;
+            }
+            wholeTable = found >= half;
+        }
         if (wholeTable) {
             lo = tableLo;
             hi = tableHi;
-        } else if (found > 0) {
+        } else {
             found = 0;
             for (const auto& [where, binds] : ranges) {
-                std::vector<Bind> all = binds;
-                all.insert(all.end(), boundBinds.begin(), boundBinds.end());
                 long long first = 1, last = 0;
-                if (!one("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + where + bound, all,
-                         [&](sqlite3_stmt* st) {
-                             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
-                                 return;
-                             first = sqlite3_column_int64(st, 0);
-                             last = sqlite3_column_int64(st, 1);
-                             found += sqlite3_column_int64(st, 2);
-                         }))
+                if (!one("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + where, binds, [&](sqlite3_stmt* st) {
+                        if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                            return;
+                        first = sqlite3_column_int64(st, 0);
+                        last = sqlite3_column_int64(st, 1);
+                        found += sqlite3_column_int64(st, 2);
+                    }))
                     return -1;
                 if (first > last)
                     continue;
@@ -1206,13 +1220,11 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             std::vector<long long> ids;
             ids.reserve(static_cast<size_t>(found));
             for (const auto& [where, binds] : ranges) {
-                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where + bound, why);
+                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where, why);
                 if (!st)
                     return -1;
                 StmtUse use(st);
-                std::vector<Bind> all = binds;
-                all.insert(all.end(), boundBinds.begin(), boundBinds.end());
-                bindAll(st, all);
+                bindAll(st, binds);
                 int rc;
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                     ids.push_back(sqlite3_column_int64(st, 0));
