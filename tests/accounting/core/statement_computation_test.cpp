@@ -53,13 +53,18 @@ protected:
     }
     void line(int month, const std::string& account, double debit, double credit, const std::string& direction,
               const std::string& detail = "", int year = 2025) {
+        lineOf(year, month, account, account, detail, debit, credit, direction);
+    }
+    // A line whose 总账科目 and 核算科目 are given apart.
+    void lineOf(int year, int month, const std::string& first, const std::string& posted, const std::string& detail,
+                double debit, double credit, const std::string& direction) {
         accounting::VoucherLine l;
         l.year = year;
         l.month = month;
         l.day = 1;
         l.number = ++number_;
-        l.firstLevel = account;
-        l.posted = account;
+        l.firstLevel = first;
+        l.posted = posted;
         l.detail = detail;
         l.debit = debit;
         l.credit = credit;
@@ -421,17 +426,7 @@ TEST_F(StatementComputationTest, MultiColumnAmountsFollowTheColumnsPeriod) {
 TEST_F(StatementComputationTest, TheBooksGroupTheLinesAsTheLinesReadOneByOneGroupThem) {
     auto put = [&](int year, int month, const std::string& first, const std::string& posted, const std::string& detail,
                    double debit, double credit, const char* direction) {
-        accounting::VoucherLine l;
-        l.year = year;
-        l.month = month;
-        l.number = ++number_;
-        l.firstLevel = first;
-        l.posted = posted;
-        l.detail = detail;
-        l.debit = debit;
-        l.credit = credit;
-        l.direction = direction;
-        add(l);
+        lineOf(year, month, first, posted, detail, debit, credit, direction);
     };
     using accounting::kCreditSide;
     using accounting::kDebitSide;
