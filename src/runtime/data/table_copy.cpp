@@ -1183,9 +1183,39 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             }
             wholeTable = found >= half;
         }
+        // The ids of the records that can pass, sorted, for a walk that can read them in runs:
+        // one pass over the index gives their range, their count and the runs, for less than
+        // their lowest id, highest id and count alone.
+        std::vector<long long> ids;
+        const auto collectIds = [&] {
+            for (const auto& [where, binds] : ranges) {
+                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where, why);
+                if (!st)
+                    return false;
+                StmtUse use(st);
+                bindAll(st, binds);
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                    ids.push_back(sqlite3_column_int64(st, 0));
+                if (rc != SQLITE_DONE) {
+                    why = conn.errorText();
+                    return false;
+                }
+            }
+            std::sort(ids.begin(), ids.end());
+            return true;
+        };
         if (wholeTable) {
             lo = tableLo;
             hi = tableHi;
+        } else if (runs) {
+            if (!collectIds())
+                return -1;
+            found = static_cast<long long>(ids.size());
+            if (!ids.empty()) {
+                lo = ids.front();
+                hi = ids.back();
+            }
         } else {
             found = 0;
             for (const auto& [where, binds] : ranges) {
@@ -1217,23 +1247,6 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         // records themselves, the walk reads the runs of ids the records lie in, one after the
         // other, and steps over a gap only where reading through it would cost more than the step.
         if (runs && hi - lo + 1 > 2 * found) {
-            std::vector<long long> ids;
-            ids.reserve(static_cast<size_t>(found));
-            for (const auto& [where, binds] : ranges) {
-                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where, why);
-                if (!st)
-                    return -1;
-                StmtUse use(st);
-                bindAll(st, binds);
-                int rc;
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                    ids.push_back(sqlite3_column_int64(st, 0));
-                if (rc != SQLITE_DONE) {
-                    why = conn.errorText();
-                    return -1;
-                }
-            }
-            std::sort(ids.begin(), ids.end());
             runs->clear();
             for (long long id : ids) {
                 if (!runs->empty() && id - runs->back().second <= kSteppedGap + 1)
