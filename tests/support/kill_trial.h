@@ -174,27 +174,25 @@ private:
         long delayUs;
     };
 
-    static bool put(int fd, const void* data, std::size_t size) {
-        const char* p = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t n = write(fd, p, size);
+    // All `size` bytes through io(done) (a read or a write from byte `done` on), which may move
+    // fewer at a time.
+    template <class Io>
+    static bool whole(const Io& io, std::size_t size) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = io(done);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
-            p += n;
-            size -= static_cast<std::size_t>(n);
+            done += static_cast<std::size_t>(n);
         }
         return true;
     }
+    static bool put(int fd, const void* data, std::size_t size) {
+        return whole([&](std::size_t done) { return write(fd, static_cast<const char*>(data) + done, size - done); },
+                     size);
+    }
     static bool get(int fd, void* data, std::size_t size) {
-        char* p = static_cast<char*>(data);
-        while (size > 0) {
-            const ssize_t n = read(fd, p, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            p += n;
-            size -= static_cast<std::size_t>(n);
-        }
-        return true;
+        return whole([&](std::size_t done) { return read(fd, static_cast<char*>(data) + done, size - done); }, size);
     }
 
     // Until the test closes its end: one trial per request.
