@@ -29,14 +29,16 @@ struct BatchTally {
 };
 
 // freshRoot(run) makes the folder of a run; run(root, point) runs the job there in a child killed
-// at the point (its wait status); check(root) looks at what it left. Stops at the first failure.
+// at the point (its wait status), from the batch's TrialServer; check(root) looks at what it left.
+// Stops at the first failure.
 inline BatchTally runBatch(const Batch& b, const std::function<std::string(int)>& freshRoot,
                            const std::function<int(const std::string&, KillPoint)>& run,
                            const std::function<void(const std::string&)>& check) {
     BatchTally t;
+    const TrialServer server(run);
     auto once = [&](KillPoint point, bool mustKill) {
         const std::string root = freshRoot(++t.runs);
-        const int status = run(root, point);
+        const int status = server(root, point);
         if (mustKill ? !killed(status) : !(killed(status) || finished(status))) {
             ADD_FAILURE() << "status " << status;
             return false;

@@ -7,13 +7,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <ctime>
 
 namespace killtrial {
@@ -105,5 +108,107 @@ inline long undisturbedMicroseconds(const Job& job, const Setup& setup = {}) {
     const int status = runInChild(job, {}, setup, &us);
     return finished(status) ? us : -1;
 }
+
+// Runs the trials of a batch from a process of their own, forked once when the batch starts.
+// Forking copies the page tables of the whole process and makes every page it writes afterwards
+// fault once: the test process grows over a batch (the sanitizer's quarantine keeps what it
+// freed), so forking each child from it costs more with every trial, while the server stays as
+// small as the test was when it started. run(root, point) is what a trial did in the test
+// process (runInChild and its kill); the server does the same and sends back the wait status.
+// run must not report test failures itself: the server's would be lost.
+class TrialServer {
+public:
+    using Run = std::function<int(const std::string& root, KillPoint point)>;
+
+    explicit TrialServer(const Run& run) {
+        int ask[2], answer[2];
+        if (pipe2(ask, O_CLOEXEC) != 0) return;
+        if (pipe2(answer, O_CLOEXEC) != 0) {
+            close(ask[0]);
+            close(ask[1]);
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Gone with the test, whatever ends it.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(ask[1]);
+            close(answer[0]);
+            serve(run, ask[0], answer[1]);
+        }
+        close(ask[0]);
+        close(answer[1]);
+        if (pid_ < 0) {
+            close(ask[1]);
+            close(answer[0]);
+            return;
+        }
+        ask_ = ask[1];
+        answer_ = answer[0];
+    }
+    ~TrialServer() {
+        if (ask_ >= 0) close(ask_);
+        if (answer_ >= 0) close(answer_);
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    TrialServer(const TrialServer&) = delete;
+    TrialServer& operator=(const TrialServer&) = delete;
+
+    // The wait status of the trial's child; -1 when the server could not run it.
+    int operator()(const std::string& root, KillPoint point) const {
+        const Request r{static_cast<std::uint32_t>(root.size()), point.killAt, point.delayUs};
+        int status = -1;
+        if (ask_ < 0 || !put(ask_, &r, sizeof r) || !put(ask_, root.data(), root.size()) ||
+            !get(answer_, &status, sizeof status))
+            return -1;
+        return status;
+    }
+
+private:
+    struct Request {
+        std::uint32_t rootSize;
+        int killAt;
+        long delayUs;
+    };
+
+    // All `size` bytes through io(done) (a read or a write from byte `done` on), which may move
+    // fewer at a time.
+    template <class Io>
+    static bool whole(const Io& io, std::size_t size) {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = io(done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    static bool put(int fd, const void* data, std::size_t size) {
+        return whole([&](std::size_t done) { return write(fd, static_cast<const char*>(data) + done, size - done); },
+                     size);
+    }
+    static bool get(int fd, void* data, std::size_t size) {
+        return whole([&](std::size_t done) { return read(fd, static_cast<char*>(data) + done, size - done); }, size);
+    }
+
+    // Until the test closes its end: one trial per request.
+    [[noreturn]] static void serve(const Run& run, int ask, int answer) {
+        Request r{};
+        while (get(ask, &r, sizeof r)) {
+            std::string root(r.rootSize, '\0');
+            if (!get(ask, root.data(), root.size())) break;
+            const int status = run(root, {r.killAt, r.delayUs});
+            if (!put(answer, &status, sizeof status)) break;
+        }
+        _exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int ask_ = -1, answer_ = -1;
+};
 
 }  // namespace killtrial

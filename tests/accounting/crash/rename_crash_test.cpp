@@ -8,7 +8,8 @@
 // next, and after every kill the ledger files, bbbj.ini, the tables and the voucher store all
 // name the account (or detail) as before or all as after, every table reads, nothing but cold journals is
 // left, and the folder takes the next rename. Batch 0 first kills one run at each of those points
-// of an undisturbed run in turn.
+// of an undisturbed run in turn; it flushes to disk as the program does, the later batches skip
+// the flushes (cheapflush).
 //
 // The trials are split into batches, each a test of its own. Set SHOPDESK_CRASH_SEED to repeat a
 // failed batch: its first seed is printed with the failure.
@@ -34,6 +35,7 @@
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
+#include "support/cheap_flushes.h"
 #include "support/crash_checks.h"
 #include "support/kill_batch.h"
 #include "support/kill_trial.h"
@@ -184,6 +186,8 @@ std::string newName(Job job) { return job == Job::FirstLevel ? kNew : kNewDetail
 
 class RenameCrash : public ::testing::TestWithParam<std::tuple<Job, int>> {
 protected:
+    // Batch 0 runs with real flushes, the later ones without (cheapflush).
+    cheapflush::SkippedFlushes flushes{std::get<1>(GetParam()) > 0};
     void SetUp() override {
         job = std::get<0>(GetParam());
         templ = dir.path() / "template";

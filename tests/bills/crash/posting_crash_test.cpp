@@ -2,7 +2,10 @@
 // of the posting's steps or after a random delay that may fall into a step or the commit.
 // After every kill each bill is posted wholly or not at all, and in order.
 //
-// Set SHOPDESK_CRASH_SEED to repeat a failed run: its seed is printed with the failure.
+// The runs are split into batches, each a test of its own, so that each stays short on a small,
+// busy machine; the first batch flushes to disk as the program does for users, the later ones
+// skip the flushes (cheapflush). Set SHOPDESK_CRASH_SEED to repeat a failed run: its seed is
+// printed with the failure.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,15 +16,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bills/core/posting/post_bill.h"
 #include "bills/core/posting_fixture.h"
 #include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
+#include "support/cheap_flushes.h"
+#include "support/kill_trial.h"
 #include "support/test_seed.h"
 
 namespace {
@@ -30,7 +36,9 @@ using namespace bills::posting;
 using postingtest::kPassword;
 
 constexpr int kBills = 3;
-constexpr int kRuns = 200;
+// Four batches of 50 runs make 200.
+constexpr int kBatches = 4;
+constexpr int kRunsPerBatch = 50;
 constexpr int kPointsPerBill = 7;
 
 std::string number(int i) { return "LS260310t" + std::to_string(i); }
@@ -57,45 +65,33 @@ void buildTemplate() {
     for (int i = 1; i <= kBills; ++i) t.addHeld(bills::kSalesDocFolder, number(i));
 }
 
-// The child: posts the bills in order, killing itself at probe `killAt` (0: never).
-[[noreturn]] void runChild(const std::string& root, int killAt, int readyFd) {
-    rt::setDataRoot(root);
-    rt::TableSession session;
-    int seen = 0;
-    const PostingProbe probe = [&](PostingPoint) {
-        if (++seen == killAt) kill(getpid(), SIGKILL);
-    };
-    char ready = 1;
-    if (write(readyFd, &ready, 1) != 1) _exit(3);
-    close(readyFd);
-    for (int i = 1; i <= kBills; ++i) {
-        if (!postBill(session, postingtest::places(bills::kSalesDocFolder), saleBill(i), probe).result.ok) _exit(2);
-        session.closeAll();
-    }
-    _exit(0);
+// The child's work: opens the data (the setup, before the timed kill's clock runs), then posts
+// the bills in order, each step of a posting a probe; the job's code is 0 when all were posted.
+struct ChildWork {
+    killtrial::Setup setup;
+    killtrial::Job job;
+};
+ChildWork postingAt(const std::string& root) {
+    auto session = std::make_shared<std::optional<rt::TableSession>>();
+    return {[root, session] {
+                rt::setDataRoot(root);
+                session->emplace();
+            },
+            [session](const killtrial::Probe& probe) {
+                const PostingProbe step = [&](PostingPoint) { probe(); };
+                for (int i = 1; i <= kBills; ++i) {
+                    if (!postBill(**session, postingtest::places(bills::kSalesDocFolder), saleBill(i), step).result.ok)
+                        return 2;
+                    (*session)->closeAll();
+                }
+                return 0;
+            }};
 }
 
-// Forks the child and kills it after `delayUs` (negative: lets it finish); the child's status.
-int postInChild(const std::string& root, int killAt, long delayUs) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        close(fds[0]);
-        runChild(root, killAt, fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    const bool started = read(fds[0], &ready, 1) == 1;
-    close(fds[0]);
-    if (started && delayUs >= 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-        kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+// Runs the child's work in a child killed at the point; the child's wait status.
+int postInChild(const std::string& root, killtrial::KillPoint point) {
+    const ChildWork w = postingAt(root);
+    return killtrial::runInChild(w.job, point, w.setup);
 }
 
 // Checks that the first K bills are posted wholly and the others not at all; returns K.
@@ -143,7 +139,13 @@ int checkAllOrNothing(const std::string& root) {
     return k;
 }
 
-TEST(PostingCrash, AKilledPostingLeavesEveryBillPostedWhollyOrNotAtAll) {
+class PostingCrash : public ::testing::TestWithParam<int> {
+protected:
+    // Batch 0 runs with real flushes, the later ones without (cheapflush).
+    cheapflush::SkippedFlushes flushes{GetParam() > 0};
+};
+
+TEST_P(PostingCrash, AKilledPostingLeavesEveryBillPostedWhollyOrNotAtAll) {
     testsupport::TempDir dir;
     const std::string templ = dir.file("template");
     std::filesystem::create_directories(templ);
@@ -162,27 +164,28 @@ TEST(PostingCrash, AKilledPostingLeavesEveryBillPostedWhollyOrNotAtAll) {
     // spread over the whole of it.
     const std::string first = freshRoot(0);
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = postInChild(first, 0, -1);
+    const int status = postInChild(first, {});
     const long childUs =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     ASSERT_EQ(checkAllOrNothing(first), kBills);
 
+    const int batch = GetParam();
     const unsigned base = testsupport::testSeed(20261215u, "SHOPDESK_CRASH_SEED");
     std::vector<int> posted(kBills + 1, 0);
-    for (int run = 1; run <= kRuns; ++run) {
+    const killtrial::TrialServer server(postInChild);
+    for (int run = batch * kRunsPerBatch + 1; run <= (batch + 1) * kRunsPerBatch; ++run) {
         const unsigned seed = base + static_cast<unsigned>(run);
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         const std::string root = freshRoot(run);
         // Half the runs stop at a step's end, half after a delay anywhere in the child's work.
-        int killAt = 0;
-        long delayUs = -1;
+        killtrial::KillPoint point;
         if (rng() % 2 == 0)
-            killAt = 1 + static_cast<int>(rng() % (kBills * kPointsPerBill));
+            point.killAt = 1 + static_cast<int>(rng() % (kBills * kPointsPerBill));
         else
-            delayUs = static_cast<long>(rng() % static_cast<unsigned long>(childUs + 1));
-        postInChild(root, killAt, delayUs);
+            point.delayUs = static_cast<long>(rng() % static_cast<unsigned long>(childUs + 1));
+        server(root, point);
         // Opening the folder again removes what a kill early in a commit left, and only that.
         rt::removeOrphanSuperJournals(root);
         for (const auto& e : std::filesystem::recursive_directory_iterator(root))
@@ -192,9 +195,12 @@ TEST(PostingCrash, AKilledPostingLeavesEveryBillPostedWhollyOrNotAtAll) {
         ++posted[k];
         std::filesystem::remove_all(root);
     }
-    std::cout << "[          ] child " << childUs << " us; bills posted when killed:";
+    std::cout << "[          ] batch " << batch << ": child " << childUs << " us; bills posted when killed:";
     for (int k = 0; k <= kBills; ++k) std::cout << " " << k << "×" << posted[k];
     std::cout << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Trials, PostingCrash, ::testing::Range(0, kBatches),
+                         [](const auto& info) { return "posting" + std::to_string(info.param); });
 
 }  // namespace

@@ -298,12 +298,14 @@ TEST_P(CleanupKillTrials, AKilledJobLeavesTheDataWhollyAsBeforeOrWhollyAsAfter) 
         "SHOPDESK_CRASH_SEED");
     int asBefore = 0, asAfter = 0, killed = 0;
     int run = 1;
+    const killtrial::TrialServer server(
+        [&](const std::string& root, killtrial::KillPoint point) { return killtrial::runInChild(jobAt(root), point); });
     for (; killed < kKillsPerBatch && run <= kMaxRunsPerBatch; ++run) {
         const unsigned seed = base + static_cast<unsigned>(run);
         SCOPED_TRACE("run " + std::to_string(run) + " of " + testsupport::seedTrace(base, "SHOPDESK_CRASH_SEED"));
         std::mt19937 rng(seed);
         const std::string root = freshRoot(run);
-        const int status = killtrial::runInChild(jobAt(root), killtrial::drawKillPoint(rng, probes, jobUs));
+        const int status = server(root, killtrial::drawKillPoint(rng, probes, jobUs));
         ASSERT_TRUE(killtrial::killed(status) || killtrial::finished(status)) << "status " << status;
         if (killtrial::killed(status)) ++killed;
         (check(root) ? asBefore : asAfter) += 1;
