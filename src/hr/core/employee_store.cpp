@@ -1,7 +1,10 @@
 #include "hr/core/employee_store.h"
 
+#include <unordered_map>
+
 #include "common/core/table_store.h"
 #include "hr/core/tables.h"
+#include "runtime/data/paths.h"
 
 namespace hr {
 
@@ -69,13 +72,18 @@ std::vector<std::pair<std::string, rt::Value>> knownValues(rt::TableSession& ses
 bool EmployeeStore::append(const Employee& employee, int* recordNumber) {
     common::TableUse use(session_, path_, password_, error_);
     if (!use) return false;
-    // One batch, so a record is never left half written.
-    rt::TableBatch batch = session_.batch();
-    if (!batch.active() || !session_.appendBlank()) return fail();
-    if (!session_.replace(knownValues(session_, employee), rt::TableSession::Unknown::Skip)) return fail();
-    const int n = session_.recordNumber();
-    if (!batch.commit()) return fail();
-    if (recordNumber) *recordNumber = n;
+    // The record is written whole with its values in one append. A field the employee leaves out
+    // gets an empty value, which stores the field's blank as a blank record holds; names match as
+    // the table matches them (ASCII letters in either case), and a field named twice keeps its
+    // last value.
+    std::unordered_map<std::string, size_t> position;
+    const std::vector<rt::FieldDef> defs = session_.fields();
+    for (size_t i = 0; i < defs.size(); ++i) position.emplace(rt::asciiLower(defs[i].name), i);
+    std::vector<rt::Value> values(defs.size());
+    for (const auto& [name, value] : employee.values)
+        if (const auto at = position.find(rt::asciiLower(name)); at != position.end()) values[at->second] = value;
+    if (!session_.append(values)) return fail();
+    if (recordNumber) *recordNumber = session_.recordNumber();
     return true;
 }
 
