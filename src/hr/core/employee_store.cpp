@@ -1,7 +1,5 @@
 #include "hr/core/employee_store.h"
 
-#include <unordered_map>
-
 #include "common/core/table_store.h"
 #include "hr/core/tables.h"
 #include "runtime/data/paths.h"
@@ -73,15 +71,22 @@ bool EmployeeStore::append(const Employee& employee, int* recordNumber) {
     common::TableUse use(session_, path_, password_, error_);
     if (!use) return false;
     // The record is written whole with its values in one append. A field the employee leaves out
-    // gets an empty value, which stores the field's blank as a blank record holds; names match as
-    // the table matches them (ASCII letters in either case), and a field named twice keeps its
-    // last value.
-    std::unordered_map<std::string, size_t> position;
+    // gets an empty value, which stores the field's blank as a blank record holds, and a field
+    // named twice keeps its last value.
+    // An employee read from the table holds its fields in table order, so each search starts
+    // after the field the last one found.
     const std::vector<rt::FieldDef> defs = session_.fields();
-    for (size_t i = 0; i < defs.size(); ++i) position.emplace(rt::asciiLower(defs[i].name), i);
     std::vector<rt::Value> values(defs.size());
+    size_t from = 0;
     for (const auto& [name, value] : employee.values)
-        if (const auto at = position.find(rt::asciiLower(name)); at != position.end()) values[at->second] = value;
+        for (size_t k = 0; k < defs.size(); ++k) {
+            const size_t i = (from + k) % defs.size();
+            if (rt::asciiEqualNoCase(defs[i].name, name)) {  // as the table matches names
+                values[i] = value;
+                from = i + 1;
+                break;
+            }
+        }
     if (!session_.append(values)) return fail();
     if (recordNumber) *recordNumber = session_.recordNumber();
     return true;
