@@ -125,8 +125,12 @@ bool writeOperatorTables(int catalogueCode, const std::string& tablePassword, st
                                           rt::Value(3), rt::Value(1)};
     std::vector<rt::Value> clerkValues = {rt::Value("营业员"), rt::Value(), rt::Value(), rt::Value(2),
                                           rt::Value(), rt::Value(1)};
-    if (!session.append(adminValues) || !session.append(clerkValues))
-        return failWith(error, "无法写入 " + tree + "：" + session.lastError());
+    {
+        // Both groups in one commit: a tree holding one of them is never written.
+        rt::TableBatch batch = session.batch();
+        if (!batch.active() || !session.append(adminValues) || !session.append(clerkValues) || !batch.commit())
+            return failWith(error, "无法写入 " + tree + "：" + session.lastError());
+    }
     session.close(tree);
 
     const std::string operators = operatorTablePath();
