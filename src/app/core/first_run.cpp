@@ -36,6 +36,33 @@ DemoDataLauncher& demoLauncher() {
     return launcher;
 }
 
+// A hash begun ahead of the set-up, and the password it hashes.
+struct EarlyHash {
+    std::string password;
+    std::future<std::string> hash;
+};
+
+EarlyHash& earlyHash() {
+    static EarlyHash early;
+    return early;
+}
+
+std::future<std::string> hashInBackground(const std::string& password) {
+    return std::async(std::launch::async, [password] { return hashOperatorPassword(password); });
+}
+
+// The hash of the initial password: the one begun ahead when it hashes the same password (the
+// setting may have changed since), else one begun now.
+std::future<std::string> takeAdminPasswordHash() {
+    const std::string initial = initialAdminPassword();
+    EarlyHash& early = earlyHash();
+    std::future<std::string> begun = std::move(early.hash);
+    const bool same = early.password == initial;
+    early.password.clear();
+    if (begun.valid() && same) return begun;
+    return hashInBackground(initial);
+}
+
 std::string underRoot(const std::string& relative) { return rt::dataRoot() + "\\" + relative; }
 
 bool failWith(std::string* error, const std::string& message) {
@@ -73,6 +100,13 @@ std::string templateFolder() {
 
 void setDemoDataLauncher(DemoDataLauncher launcher) { demoLauncher() = std::move(launcher); }
 
+void beginAdminPasswordHash() {
+    EarlyHash& early = earlyHash();
+    if (early.hash.valid()) return;
+    early.password = initialAdminPassword();
+    early.hash = hashInBackground(early.password);
+}
+
 namespace {
 
 // The operator tables, with the administrator's password hash from `adminHash`.
@@ -91,8 +125,12 @@ bool writeOperatorTables(int catalogueCode, const std::string& tablePassword, st
                                           rt::Value(3), rt::Value(1)};
     std::vector<rt::Value> clerkValues = {rt::Value("营业员"), rt::Value(), rt::Value(), rt::Value(2),
                                           rt::Value(), rt::Value(1)};
-    if (!session.append(adminValues) || !session.append(clerkValues))
-        return failWith(error, "无法写入 " + tree + "：" + session.lastError());
+    {
+        // Both groups in one commit: a tree holding one of them is never written.
+        rt::TableBatch batch = session.batch();
+        if (!batch.active() || !session.append(adminValues) || !session.append(clerkValues) || !batch.commit())
+            return failWith(error, "无法写入 " + tree + "：" + session.lastError());
+    }
     session.close(tree);
 
     const std::string operators = operatorTablePath();
@@ -134,11 +172,9 @@ bool firstRunSetup(const MainContext& ctx, std::string* error, std::string* warn
 
     if (!rt::writeAll(setupRunningPath(), "")) return failWith(error, "无法写入 " + setupRunningPath());
 
-    // The administrator's password hash is slow to work out on purpose; it is worked out while
-    // the templates are copied and the sample data seeded, and the operator tables are written
-    // once it is ready.
-    std::future<std::string> adminHash =
-        std::async(std::launch::async, [initial = initialAdminPassword()] { return hashOperatorPassword(initial); });
+    // Worked out on another thread while the templates are copied and the sample data seeded (and,
+    // when the start began it, while the windows were built); only the operator table waits for it.
+    std::future<std::string> adminHash = takeAdminPasswordHash();
 
     // The files below reach the disk in one flush at the end rather than one each: until the
     // marker is written after it, a cut-short set-up runs again whole.

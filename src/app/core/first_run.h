@@ -34,6 +34,13 @@ struct DemoDataRequest {
 using DemoDataLauncher = std::function<bool(const DemoDataRequest&)>;
 void setDemoDataLauncher(DemoDataLauncher launcher);  // nullptr: no sample data is seeded
 
+// The administrator's initial password hash is slow to work out on purpose, and it is the longest
+// single step of a first run. A start that will set the data root up begins it as soon as the data
+// root is known, on a thread of its own, so that it runs while the windows are built; the set-up
+// then takes it for the operator table. Call on the UI thread: it reads the installation's setting
+// of the initial password. Without a call the set-up works the hash out itself.
+void beginAdminPasswordHash();
+
 // The operator-group tree (管理员, 营业员) and the operator table holding the administrator "yyy"
 // with the initial administrator password and every right of the catalogue.
 bool createOperatorTables(int catalogueCode, const std::string& tablePassword, std::string* error);

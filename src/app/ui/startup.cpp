@@ -54,11 +54,6 @@ int startProgram(int argc, char** argv) {
     }
 
     rt::keepFreedMemory();
-    QApplication qtApp(argc, argv);
-    // A window whose caption is empty is titled with the application name: the edition, not the
-    // binary's file name. (A display name would instead be appended to every other title.)
-    QApplication::setApplicationName(QString::fromUtf8(kEditionTitle));
-    rt::installChineseTranslation();
     if (!options.dataRoot.empty()) {
         if (!rt::createFolder(options.dataRoot)) {
             std::fprintf(stderr, "shopdesk: cannot use data folder %s\n", options.dataRoot.c_str());
@@ -66,6 +61,14 @@ int startProgram(int argc, char** argv) {
         }
         rt::setDataRoot(options.dataRoot);
     }
+    // A first run waits mostly for the administrator's password hash: it starts before Qt does,
+    // and runs while the windows are built, the templates copied and the sample data seeded.
+    if (needsFirstRunSetup()) beginAdminPasswordHash();
+    QApplication qtApp(argc, argv);
+    // A window whose caption is empty is titled with the application name: the edition, not the
+    // binary's file name. (A display name would instead be appended to every other title.)
+    QApplication::setApplicationName(QString::fromUtf8(kEditionTitle));
+    rt::installChineseTranslation();
     // A multi-file commit killed early leaves a super-journal that no later open removes.
     rt::removeOrphanSuperJournals(rt::dataRoot());
     // The templates ship beside the program; a data folder given on the command line has none.

@@ -2,6 +2,7 @@
 
 #include "common/core/table_store.h"
 #include "hr/core/tables.h"
+#include "runtime/data/paths.h"
 
 namespace hr {
 
@@ -69,13 +70,25 @@ std::vector<std::pair<std::string, rt::Value>> knownValues(rt::TableSession& ses
 bool EmployeeStore::append(const Employee& employee, int* recordNumber) {
     common::TableUse use(session_, path_, password_, error_);
     if (!use) return false;
-    // One batch, so a record is never left half written.
-    rt::TableBatch batch = session_.batch();
-    if (!batch.active() || !session_.appendBlank()) return fail();
-    if (!session_.replace(knownValues(session_, employee), rt::TableSession::Unknown::Skip)) return fail();
-    const int n = session_.recordNumber();
-    if (!batch.commit()) return fail();
-    if (recordNumber) *recordNumber = n;
+    // The record is written whole with its values in one append. A field the employee leaves out
+    // gets an empty value, which stores the field's blank as a blank record holds, and a field
+    // named twice keeps its last value.
+    // An employee read from the table holds its fields in table order, so each search starts
+    // after the field the last one found.
+    const std::vector<rt::FieldDef> defs = session_.fields();
+    std::vector<rt::Value> values(defs.size());
+    size_t from = 0;
+    for (const auto& [name, value] : employee.values)
+        for (size_t k = 0; k < defs.size(); ++k) {
+            const size_t i = (from + k) % defs.size();
+            if (rt::asciiEqualNoCase(defs[i].name, name)) {  // as the table matches names
+                values[i] = value;
+                from = i + 1;
+                break;
+            }
+        }
+    if (!session_.append(values)) return fail();
+    if (recordNumber) *recordNumber = session_.recordNumber();
     return true;
 }
 

@@ -29,7 +29,9 @@ bool DemoDataWindow::seed(const DemoDataPlaces& places, const std::string& passw
     const QPointer<DemoDataWindow> self(this);
     running_ = true;
     {
-        WorkProgress progress(bar_, {});
+        // The seeding reports each record it writes, a few thousand in a fraction of a second:
+        // the bar moves a twentieth of its width at a time.
+        WorkProgress progress(bar_, {}, {}, kDemoBarStep);
         DemoDataRun run;
         run.random = [](int low, int high) { return rt::randomInt(low, high); };
         run.progress = [&progress](int done, int total) { progress.step(done, total); };

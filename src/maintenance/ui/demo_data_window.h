@@ -11,6 +11,9 @@ class QProgressBar;
 
 namespace maintenance {
 
+// The share of the run, in percent, the bar moves by at a time.
+inline constexpr int kDemoBarStep = 5;
+
 class DemoDataWindow : public rt::Window {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "maintenance/ui/work_progress.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
@@ -17,8 +19,10 @@ namespace {
 constexpr auto kRepaintEvery = std::chrono::milliseconds(100);
 }
 
-WorkProgress::WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled, std::function<void(int)> watcher)
-    : bar_(bar), watcher_(std::move(watcher)), lastPaint_(std::chrono::steady_clock::now()) {
+WorkProgress::WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled, std::function<void(int)> watcher,
+                           int shownStep)
+    : bar_(bar), watcher_(std::move(watcher)), shownStep_(std::clamp(shownStep, 1, 100)),
+      lastPaint_(std::chrono::steady_clock::now()) {
     for (QWidget* w : disabled) {
         if (!w || !w->isEnabled()) continue;
         w->setEnabled(false);
@@ -36,7 +40,8 @@ WorkProgress::~WorkProgress() { finish(); }
 
 void WorkProgress::step(int done, int total) {
     if (finished_) return;
-    const int value = total > 0 ? static_cast<int>(100LL * std::min(done, total) / total) : 0;
+    const int share = total > 0 ? static_cast<int>(100LL * std::min(done, total) / total) : 0;
+    const int value = share >= 100 ? 100 : share - share % shownStep_;
     const bool moved = bar_ && bar_->value() != value;
     if (moved) bar_->setValue(value);
     const auto now = std::chrono::steady_clock::now();

@@ -20,12 +20,17 @@ namespace maintenance {
 class WorkProgress {
 public:
     // The watcher, when given, is told the bar's value after every step, once it was repainted.
-    WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled, std::function<void(int percent)> watcher = {});
+    // shownStep: the bar moves in whole steps of that many percent (and to 100 when done), for a
+    // run that reports thousands of quick steps, where a repaint for each percent would cost more
+    // than anyone can see.
+    WorkProgress(QProgressBar* bar, std::vector<QWidget*> disabled, std::function<void(int percent)> watcher = {},
+                 int shownStep = 1);
     ~WorkProgress();
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
 
-    // done of total steps; repaints when the bar moved, and at least every 100 ms otherwise.
+    // done of total steps; repaints when the bar moved, and at least every 100 ms otherwise, so
+    // the window never freezes.
     void step(int done, int total);
     // The share done, 0 to 100, with the same repaints.
     void percent(int value) { step(value, 100); }
@@ -40,6 +45,7 @@ private:
     QPointer<QProgressBar> bar_;
     std::vector<QPointer<QWidget>> disabled_;
     std::function<void(int)> watcher_;
+    int shownStep_ = 1;
     std::chrono::steady_clock::time_point lastPaint_;
     bool finished_ = false;
 };

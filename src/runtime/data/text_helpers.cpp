@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/uset.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace rt {
 namespace {
@@ -66,23 +68,45 @@ std::string fromUtf16(const std::u16string& s) {
 
 // GBK width of every BMP code point, built once from the converter itself so that the
 // byte arithmetic always agrees with what toGbk writes (U+20AC, for one, is a single byte).
+// The characters the converter can write (those it maps both ways, and the private-use ones it
+// may write through a one-way mapping) go through one conversion, as GBK keeps no state from
+// one character to the next; the offsets tell which character each byte came from. Any other
+// character keeps the width of the substitute toGbk writes for it, 2, as does one that the
+// conversion skips. (One conversion per character cost a first table write about 45 million
+// instructions; converting the characters it cannot write at all costs most of the rest.)
 const std::array<uint8_t, 0x10000>& gbkWidths() {
     static const std::array<uint8_t, 0x10000> widths = [] {
         std::array<uint8_t, 0x10000> w{};
+        for (uint32_t cp = 0; cp < 0x10000; ++cp) w[cp] = cp < 0x80 ? 1 : 2;
         UErrorCode status = U_ZERO_ERROR;
         ConverterPtr conv(ucnv_open("windows-936", &status));
         if (U_SUCCESS(status))
-            ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        for (uint32_t cp = 0; cp < 0x10000; ++cp) {
-            w[cp] = cp < 0x80 ? 1 : 2;
-            if (cp < 0x80 || (cp >= 0xD800 && cp <= 0xDFFF) || U_FAILURE(status)) continue;
-            UChar in = static_cast<UChar>(cp);
-            char out[8];
+            ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        std::unique_ptr<USet, decltype(&uset_close)> writable(uset_openEmpty(), &uset_close);
+        if (U_SUCCESS(status)) ucnv_getUnicodeSet(conv.get(), writable.get(), UCNV_ROUNDTRIP_SET, &status);
+        if (U_FAILURE(status)) return w;
+        uset_addRange(writable.get(), 0xE000, 0xF8FF);
+        std::vector<UChar> chars;
+        const int32_t ranges = uset_getItemCount(writable.get());
+        for (int32_t i = 0; i < ranges; ++i) {
+            UChar32 first = 0, last = 0;
             UErrorCode st = U_ZERO_ERROR;
-            ucnv_reset(conv.get());
-            int32_t n = ucnv_fromUChars(conv.get(), out, sizeof out, &in, 1, &st);
-            if (U_SUCCESS(st) && n >= 1 && n <= 2) w[cp] = static_cast<uint8_t>(n);
+            if (uset_getItem(writable.get(), i, &first, &last, nullptr, 0, &st) != 0) continue;  // a string
+            for (UChar32 cp = std::max<UChar32>(first, 0x80); cp <= std::min<UChar32>(last, 0xFFFF); ++cp)
+                if (cp < 0xD800 || cp > 0xDFFF) chars.push_back(static_cast<UChar>(cp));
         }
+        std::vector<char> bytes(chars.size() * 4 + 4);
+        std::vector<int32_t> offsets(bytes.size());
+        const UChar* source = chars.data();
+        char* target = bytes.data();
+        ucnv_fromUnicode(conv.get(), &target, bytes.data() + bytes.size(), &source, chars.data() + chars.size(),
+                         offsets.data(), true, &status);
+        if (U_FAILURE(status)) return w;
+        std::vector<uint8_t> written(chars.size(), 0);
+        for (ptrdiff_t i = 0; i < target - bytes.data(); ++i)
+            if (offsets[i] >= 0 && static_cast<size_t>(offsets[i]) < written.size()) ++written[offsets[i]];
+        for (size_t i = 0; i < chars.size(); ++i)
+            if (written[i] >= 1 && written[i] <= 2) w[chars[i]] = written[i];
         return w;
     }();
     return widths;

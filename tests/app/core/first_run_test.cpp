@@ -12,6 +12,7 @@
 #include "common/core/template_tables.h"
 #include "common/core/tree_table.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
 #include "maintenance/maintenance.h"
@@ -73,6 +74,39 @@ TEST_F(FirstRunTest, BuildsTheDataFoldersAndTheAdministrator) {
     ASSERT_TRUE(s.open(at("lykt/ztfl.edb"), app::tablePassword(ctx)));
     EXPECT_EQ(s.recordCount(), 2);
     s.closeAll();
+}
+
+// The start begins the administrator's hash before the set-up runs; the set-up takes it only
+// when it hashes the password the setting names by then, so the administrator always gets the
+// installation's initial password.
+TEST_F(FirstRunTest, TheAdministratorGetsTheInitialPasswordOfTheSetUpWhateverHashWasBegun) {
+    writeTemplates();
+    struct Case {
+        bool begunAhead;
+        const char* settingAtBegin;
+        const char* settingAtSetUp;
+    } cases[] = {{false, nullptr, "4711"}, {true, "4711", "4711"}, {true, "4711", "5822"}, {true, nullptr, "5822"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.begunAhead ? "begun ahead with " : "not begun, ") +
+                     (c.settingAtBegin ? c.settingAtBegin : "the default") + " then " + c.settingAtSetUp);
+        testsupport::TempDir other;
+        rt::setDataRoot(other.str());
+        const auto setInitialPassword = [](const char* password) {
+            if (password) ASSERT_TRUE(rt::IniFile::write(app::kSecuritySettingsFile, "管理员", "初始密码", password));
+        };
+        setInitialPassword(c.settingAtBegin);
+        if (c.begunAhead) app::beginAdminPasswordHash();
+        setInitialPassword(c.settingAtSetUp);
+        ASSERT_EQ(app::initialAdminPassword(), c.settingAtSetUp);
+        std::string error;
+        ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
+        const auto groups = app::listOperatorGroups({app::operatorTablePath(), app::tablePassword(ctx)});
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_TRUE(app::checkOperatorPassword(groups[0], 0, c.settingAtSetUp));
+        if (c.settingAtBegin && std::string(c.settingAtBegin) != c.settingAtSetUp)
+            EXPECT_FALSE(app::checkOperatorPassword(groups[0], 0, c.settingAtBegin));
+    }
+    rt::setDataRoot(root.str());
 }
 
 // A set-up cut short after copying the templates must run again, though the goods table it copied

@@ -55,5 +55,79 @@ TEST_F(EmployeeStoreTest, WritesByFieldNameIgnoringFieldsTheTableLacks) {
     EXPECT_EQ(all[0].values.size(), 34u);
 }
 
+// A new employee is appended with its values at once. The table it leaves must be the one a blank
+// record rewritten by name left: the same fields, values, kinds and order, over odd records (a
+// text wider than its field, numbers and dates given as text, a blank date, a name in other
+// case, a field the table lacks, a field named twice, an employee with no values at all).
+TEST_F(EmployeeStoreTest, AppendStoresWhatABlankRecordRewrittenByNameStored) {
+    const std::vector<rt::FieldDef> fields = {{"档案编号", rt::FieldKind::Text, 10}, {"姓名", rt::FieldKind::Text, 4},
+                                              {"Code", rt::FieldKind::Text, 6},     {"工资", rt::FieldKind::Double, 0},
+                                              {"人数", rt::FieldKind::Int32, 0},    {"在职", rt::FieldKind::Logical, 0},
+                                              {"生日", rt::FieldKind::DateTime, 0}, {"简历", rt::FieldKind::Memo, 0},
+                                              {"比例", rt::FieldKind::Single, 0}};
+    using Values = std::vector<std::pair<std::string, rt::Value>>;
+    const std::vector<Values> cases = {
+        {{"档案编号", rt::Value("1")}, {"姓名", rt::Value("欧阳小明")}, {"工资", rt::Value("1234.5")}},
+        {{"姓名", rt::Value("张三丰")}, {"生日", rt::Value("2001-02-03")}, {"人数", rt::Value("7")}},
+        {{"生日", rt::Value("   ")}, {"在职", rt::Value(true)}, {"比例", rt::Value(0.1f)}},
+        {{"CODE", rt::Value("abcdefgh")}, {"血型", rt::Value("A")}, {"简历", rt::Value(std::string(300, 'x'))}},
+        {{"档案编号", rt::Value("9")}, {"档案编号", rt::Value("10")}, {"工资", rt::Value(-0.25)}},
+        {},
+        {{"生日", rt::Value(rt::DateTime{1999, 12, 31})}, {"在职", rt::Value(false)}, {"code", rt::Value("z")}},
+    };
+    const std::string oldRoad = ctx.hrDataFolder + "\\old.edb", newRoad = ctx.hrDataFolder + "\\new.edb";
+    for (const std::string& path : {oldRoad, newRoad}) ASSERT_TRUE(db.createTable(path, fields)) << db.lastError();
+
+    ASSERT_TRUE(db.open(oldRoad, ""));
+    for (const Values& values : cases) {
+        ASSERT_TRUE(db.appendBlank()) << db.lastError();
+        ASSERT_TRUE(db.replace(values, rt::TableSession::Unknown::Skip)) << db.lastError();
+    }
+    db.closeAll();
+    hr::EmployeeStore store(db, newRoad, "");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        hr::Employee e;
+        e.values = cases[i];
+        int record = 0;
+        ASSERT_TRUE(store.append(e, &record)) << store.lastError();
+        EXPECT_EQ(record, static_cast<int>(i) + 1);
+    }
+
+    auto stored = [&](const std::string& path) {
+        std::vector<std::vector<rt::Value>> rows;
+        EXPECT_TRUE(db.open(path, ""));
+        EXPECT_EQ(db.fields().size(), fields.size());
+        for (bool more = db.first(); more && !db.isPastEnd(); more = db.next()) {
+            rows.emplace_back();
+            for (int pos = 1; pos <= db.fieldCount(); ++pos) rows.back().push_back(db.read(pos));
+        }
+        db.closeAll();
+        return rows;
+    };
+    const auto expected = stored(oldRoad), got = stored(newRoad);
+    ASSERT_EQ(expected.size(), cases.size());
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t f = 0; f < fields.size(); ++f)
+            EXPECT_EQ(got[r][f], expected[r][f]) << "record " << r + 1 << ", " << fields[f].name << ": "
+                                                 << got[r][f].text() << " / " << expected[r][f].text();
+    // The odd values took the field's shape, not the caller's.
+    EXPECT_EQ(got[0][1].text(), "欧阳");
+    EXPECT_EQ(got[3][2].text(), "abcdef");
+    EXPECT_EQ(got[4][0].text(), "10");
+}
+
+// A value the field can't hold fails the append and leaves no record behind.
+TEST_F(EmployeeStoreTest, AnAppendThatCannotStoreAValueAddsNothing) {
+    ASSERT_TRUE(db.createTable(ctx.hrDataFolder + "\\one.edb", {{"姓名", rt::FieldKind::Text, 8}, {"生日", rt::FieldKind::DateTime, 0}}));
+    hr::EmployeeStore store(db, ctx.hrDataFolder + "\\one.edb", "");
+    hr::Employee e;
+    e.set("姓名", "甲");
+    e.set("生日", "不是日期");
+    EXPECT_FALSE(store.append(e));
+    EXPECT_FALSE(store.lastError().empty());
+    EXPECT_EQ(store.count(), 0);
+}
+
 }  // namespace
 }  // namespace hrtest

@@ -18,7 +18,9 @@
 #include "maintenance/core/demo_tables.h"
 #include "common/core/data_folders.h"
 #include "maintenance/ui/cleanup_window.h"
+#include "maintenance/ui/demo_data_window.h"
 #include "maintenance/ui/repair_window.h"
+#include "maintenance/ui/work_progress.h"
 #include "partners/partners.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/ui/controls.h"
@@ -210,6 +212,53 @@ TEST_F(MaintenanceWindows, VoucherCleanupByAccountOffersTheChart) {
     drive::click(drive::find<QPushButton>(&window, "按钮2"));
     EXPECT_EQ(script.shownTexts().back(), kDeleted);
     EXPECT_EQ(testsupport::tableRecords(store, kPw).size(), 1u);
+}
+
+// A bar that follows a run of many quick steps moves, and repaints, only in its whole steps, in
+// order, and its last paint shows the end of the run.
+TEST(WorkProgressBar, MovesAndRepaintsOnlyInItsShownSteps) {
+    struct Case {
+        int shownStep, steps;
+        std::vector<int> expected;  // the values the bar takes after 0, in order
+    };
+    std::vector<int> everyPercent, everyFifth;
+    for (int v = 1; v <= 100; ++v) everyPercent.push_back(v);
+    for (int v = 5; v <= 100; v += 5) everyFifth.push_back(v);
+    const std::vector<Case> cases = {
+        {1, 997, everyPercent}, {kDemoBarStep, 997, everyFifth}, {30, 4003, {30, 60, 90, 100}}, {30, 2, {30, 100}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.shownStep) + " over " + std::to_string(c.steps));
+        QWidget window;
+        window.resize(200, 38);
+        auto* bar = new QProgressBar(&window);
+        bar->setGeometry(8, 9, 184, 20);
+        window.show();
+        std::vector<int> values, painted;
+        QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+        struct PaintLog : QObject {
+            QProgressBar* bar;
+            std::vector<int>* painted;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) painted->push_back(bar->value());
+                return false;
+            }
+        } log;
+        log.bar = bar;
+        log.painted = &painted;
+        {
+            WorkProgress progress(bar, {}, {}, c.shownStep);
+            values.clear();
+            bar->installEventFilter(&log);
+            for (int done = 1; done <= c.steps; ++done) progress.step(done, c.steps);
+        }
+        const std::vector<int>& expected = c.expected;
+        EXPECT_EQ(values, expected);
+        // One paint for each value at most (and none between), and the last shows 100.
+        ASSERT_FALSE(painted.empty());
+        EXPECT_LE(painted.size(), expected.size() + 1);
+        EXPECT_EQ(painted.back(), 100);
+        EXPECT_TRUE(std::is_sorted(painted.begin(), painted.end()));
+    }
 }
 
 }  // namespace

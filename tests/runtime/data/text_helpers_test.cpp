@@ -32,6 +32,30 @@ TEST(TextGbk, LengthCountsGbkBytes) {
     for (const auto& c : cases) EXPECT_EQ(rt::gbkLength(c.text), c.bytes) << c.text;
 }
 
+// The widths the byte arithmetic uses are worked out for the whole plane at once; each must be
+// what converting that one character writes, for every character. One GBK cannot hold counts 2,
+// the width of the substitute, also where the conversion drops it (the invisible formatting
+// characters, which write nothing).
+TEST(TextGbk, EveryCharacterCountsWhatItsConversionWrites) {
+    int differ = 0;
+    std::string firstDiffering;
+    for (char32_t cp = 1; cp < 0x10000; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string utf8;
+        if (cp < 0x80) {
+            utf8 = {static_cast<char>(cp)};
+        } else if (cp < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (cp & 0x3F))};
+        }
+        const int written = static_cast<int>(rt::toGbk(utf8).size());
+        if (rt::gbkLength(utf8) != (written == 0 ? 2 : written) && differ++ == 0) firstDiffering = utf8;
+    }
+    EXPECT_EQ(differ, 0) << "first at " << firstDiffering;
+}
+
 TEST(TextGbk, LeftAndMidCutOnCharacterBoundaries) {
     const struct { const char* text; int bytes; const char* left; } lefts[] = {
         {"张三李四王五", 10, "张三李四王"},
