@@ -1016,9 +1016,13 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
     // The searches, after `prefix` (those of the key's fields before this one, with what they bind
     // and decide), of the stored values of `col` that an Int32 field reads as n: the number's own
     // range of numbers, whose records pass test `t` too, NULL for 0, and every text and byte string
-    // (which sort above every number). `apart`: all but the number itself, whose records the next
-    // field's searches find.
-    const auto numberRanges = [](const KeySearch& prefix, const std::string& col, long long n, size_t t, bool apart) {
+    // (which sort above every number), unless `texts` is false. `apart`: all but the number itself,
+    // whose records the next field's searches find; with `next`, the next field of the key, the
+    // numbers above a positive n are searched together with the records of n whose next field is
+    // at or above `from` ('' for its texts, x'' for its byte strings), which lie just before them
+    // in the key, so the next field's search of those is left out.
+    const auto numberRanges = [](const KeySearch& prefix, const std::string& col, long long n, size_t t, bool apart,
+                                 bool texts = true, const std::string& next = {}, const char* from = "''") {
         std::vector<KeySearch> out;
         const auto add = [&](const std::string& where, std::vector<Bind> more, bool decides) {
             KeySearch s = prefix;
@@ -1029,7 +1033,9 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             out.push_back(std::move(s));
         };
         const std::string between = col + ">? AND " + col + "<?";
-        if (apart && n == 0) {
+        if (apart && n > 0 && !next.empty()) {
+            add("(" + col + "," + next + ")>=(?," + from + ") AND " + col + "<?", {n, n + 1}, false);
+        } else if (apart && n == 0) {
             add(between, {-1LL, 0LL}, false);
             add(between, {0LL, 1LL}, false);
         } else if (apart) {
@@ -1043,7 +1049,8 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         }
         if (n == 0)
             add(col + " IS NULL", {}, false);
-        add(col + ">=''", {}, false);
+        if (texts)
+            add(col + ">=''", {}, false);
         return out;
     };
     constexpr size_t kNone = static_cast<size_t>(-1);
@@ -1113,8 +1120,10 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                 text.decided[seekText] = 1;
                 ranges.push_back(std::move(text));
                 // None stored reads as "", which only an empty text is.
+                // The byte strings of a positive number are searched with the numbers above it.
                 for (const char* odd : {"<''", ">=x''", " IS NULL"}) {
-                    if (std::string_view(odd) == " IS NULL" && !tests[seekText].text.empty())
+                    if ((std::string_view(odd) == " IS NULL" && !tests[seekText].text.empty()) ||
+                        (std::string_view(odd) == ">=x''" && n > 0))
                         continue;
                     KeySearch s = at;
                     s.where += by + odd;
@@ -1125,12 +1134,13 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                 within.where += by + "=? AND ";
                 within.binds.emplace_back(second);
                 within.decided[seekSecond] = 1;
-                append(numberRanges(within, columnName((*key)[2]), third, seekThird, false));
-                append(numberRanges(at, by, second, seekSecond, true));
+                const std::string last = columnName((*key)[2]);
+                append(numberRanges(within, last, third, seekThird, false, second <= 0));
+                append(numberRanges(at, by, second, seekSecond, true, n <= 0, last));
             } else {
-                append(numberRanges(at, by, second, seekSecond, false));
+                append(numberRanges(at, by, second, seekSecond, false, n <= 0));
             }
-            append(numberRanges(none, col, n, lead, true));
+            append(numberRanges(none, col, n, lead, true, true, by, seekText != kNone ? "x''" : "''"));
         } else {
             append(numberRanges(none, col, n, lead, false));
         }
@@ -1399,16 +1409,20 @@ bool passingRecords(SessionState& s, OpenTable& t, const std::vector<StoredTest>
     // The tests a search leaves undecided, those the index answers first, then whether the record
     // is live: SQLite runs them in this order, so most records a search finds are turned down
     // before their mark is read, and those the index turns down are not fetched at all.
-    const auto undecided = [&](const KeySearch* by, std::string& sql, std::vector<Bind>& binds) {
-        std::vector<StoredTest> open, later;
-        for (size_t i = 0; i < tests.size(); ++i)
-            if (!by || !by->decided[i])
-                (by && searches.onIndex[i] ? open : later).push_back(tests[i]);
-        open.insert(open.end(), later.begin(), later.end());
-        if (!testTerms(t.meta, open, sql, binds, why))
+    // Each test's term is made once, for all the searches.
+    std::vector<std::string> termOf(tests.size());
+    std::vector<std::vector<Bind>> bindsOf(tests.size());
+    for (size_t i = 0; i < tests.size(); ++i)
+        if (!testTerms(t.meta, {tests[i]}, termOf[i], bindsOf[i], why))
             return false;
+    const auto undecided = [&](const KeySearch* by, std::string& sql, std::vector<Bind>& binds) {
+        for (const bool first : {true, false})
+            for (size_t i = 0; i < tests.size(); ++i)
+                if ((!by || !by->decided[i]) && (by && searches.onIndex[i]) == first) {
+                    sql += termOf[i];
+                    binds.insert(binds.end(), bindsOf[i].begin(), bindsOf[i].end());
+                }
         sql += " AND \"__del\"=0";
-        return true;
     };
     std::string sql;
     std::vector<Bind> all;
@@ -1416,20 +1430,22 @@ bool passingRecords(SessionState& s, OpenTable& t, const std::vector<StoredTest>
         // A narrowing that picks the record ids from searches of a key is run as those searches
         // themselves, each testing the records it finds: SQLite reads each record once and builds
         // no list of ids first. The searches find no record twice, so the routine sees each once.
-        for (const KeySearch& search : searches.searches) {
-            sql += (sql.empty() ? "SELECT " : " UNION ALL SELECT ") + columns + " " + searches.from + search.where;
+        // What they find is put in table order once (the + keeps SQLite from sorting each search's
+        // records apart and merging them).
+        sql = "SELECT * FROM (";
+        for (size_t i = 0; i < searches.searches.size(); ++i) {
+            const KeySearch& search = searches.searches[i];
+            sql += (i ? " UNION ALL SELECT " : "SELECT ") + columns + " " + searches.from + search.where;
             all.insert(all.end(), search.binds.begin(), search.binds.end());
-            if (!undecided(&search, sql, all))
-                return false;
+            undecided(&search, sql, all);
         }
+        sql += ") ORDER BY +\"__rid\"";
     } else {
         std::string where;
-        if (!undecided(nullptr, where, all))
-            return false;
-        sql = "SELECT " + columns + " FROM " + t.table() + " WHERE " + where.substr(5) + term;
+        undecided(nullptr, where, all);
+        sql = "SELECT " + columns + " FROM " + t.table() + " WHERE " + where.substr(5) + term + " ORDER BY \"__rid\"";
         all.insert(all.end(), termBinds.begin(), termBinds.end());
     }
-    sql += " ORDER BY \"__rid\"";
     sqlite3_stmt* st = t.conn->prepare(sql, why);
     if (!st)
         return false;
