@@ -17,10 +17,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounting/core/accounting_context.h"
@@ -236,8 +238,10 @@ void BM_IncomeStatementComputeOnly(benchmark::State& state) { computeOnly(state,
 BENCHMARK(BM_IncomeStatementComputeOnly)->Apply(sizes);
 
 // The floor: the year's first-level and detail sums up to the month (and of the month alone)
-// from one walk of the voucher store, and last year's December rows of both balance tables, the
-// three files opened for each computation as the computation opens them.
+// from one walk of the voucher store, reading the fields the computation reads (月, 总账科目,
+// 核算科目, 明细科目, 借方金额, 贷方金额 and 方向) and grouping as it groups, and last year's December
+// rows of both balance tables, the three files opened for each computation as the computation
+// opens them.
 void BM_RawSqliteStatementFloor(benchmark::State& state) {
     const accounting::AccountingContext& ctx = books(state).ctx;
     const std::string paths[3] = {ctx.voucherStorePath, accounting::accountBalanceTable().pathIn(ctx.acctFolder),
@@ -258,9 +262,9 @@ void BM_RawSqliteStatementFloor(benchmark::State& state) {
         auto& v = col[0];
         auto& g = col[1];
         auto& d = col[2];
-        const std::string lines = "SELECT " + v["总账科目"] + "," + v["明细科目"] + "," + v["月"] + "," + v["借方金额"] + "," +
-                                  v["贷方金额"] + " FROM \"data\" WHERE +" + v["年"] + "=?1 AND +" + v["月"] +
-                                  "<=?2 AND \"__del\"=0 ORDER BY \"__rid\"";
+        const std::string lines = "SELECT " + v["月"] + "," + v["总账科目"] + "," + v["核算科目"] + "," + v["明细科目"] + "," +
+                                  v["借方金额"] + "," + v["贷方金额"] + "," + v["方向"] + " FROM \"data\" WHERE +" + v["年"] +
+                                  "=?1 AND +" + v["月"] + "<=?2 AND \"__del\"=0 ORDER BY \"__rid\"";
         // The plan the floor stands for: one scan of the store in store order, as the year's walk
         // reads a store that keeps that year alone. Left to SQLite, the year's term goes through
         // the (年, 月, 号) index and a sort, which costs more than the scan.
@@ -276,8 +280,8 @@ void BM_RawSqliteStatementFloor(benchmark::State& state) {
         const std::string openGeneral = "SELECT " + g["总账科目"] + "," + g["借方金额"] + "," + g["贷方金额"] + "," + g["方向"] +
                                         " FROM \"data\" WHERE " + g["年"] + "=?1 AND " + g["月"] + "=12 AND \"__del\"=0";
         const std::string openDetail = "SELECT " + d["总账科目"] + "," + d["明细科目"] + "," + d["借方金额"] + "," +
-                                       d["贷方金额"] + " FROM \"data\" WHERE " + d["年"] + "=?1 AND " + d["月"] +
-                                       "=12 AND \"__del\"=0";
+                                       d["贷方金额"] + "," + d["方向"] + " FROM \"data\" WHERE " + d["年"] + "=?1 AND " +
+                                       d["月"] + "=12 AND \"__del\"=0";
         sqlite3_stmt* st[3] = {};
         if (sqlite3_prepare_v2(db[0], lines.c_str(), -1, &st[0], nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db[1], openGeneral.c_str(), -1, &st[1], nullptr) != SQLITE_OK ||
@@ -289,27 +293,47 @@ void BM_RawSqliteStatementFloor(benchmark::State& state) {
         sqlite3_bind_int(st[0], 2, kMonth);
         sqlite3_bind_int(st[1], 1, kYear - 1);
         sqlite3_bind_int(st[2], 1, kYear - 1);
-        // The lines summed per account and per account and detail account, for the year to the
-        // month and for the month alone, in one walk in store order.
+        // The lines summed per account (where the line names one) and per account and detail
+        // account (where it names a detail), for the year to the month and for the month alone,
+        // in one walk in store order, each group looked up by the line's bytes and taking its
+        // direction from its first line of the span.
         struct Sums {
             double debit = 0, credit = 0, monthDebit = 0, monthCredit = 0;
+            std::string direction, monthDirection;
+            bool inMonth = false;
         };
-        std::unordered_map<std::string, Sums> general, detailed;
+        std::unordered_map<std::string, Sums, rt::TextHash, std::equal_to<>> general, detailed;
+        std::string key;
         auto text = [](sqlite3_stmt* q, int c) {
             const unsigned char* t = sqlite3_column_text(q, c);
-            return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(q, c)) : std::string();
+            return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(q, c)) : std::string_view();
+        };
+        auto add = [&](auto& groups, std::string_view name, double debit, double credit, bool month) {
+            auto it = groups.find(name);
+            if (it == groups.end()) {
+                it = groups.emplace(std::string(name), Sums{}).first;
+                it->second.direction = text(st[0], 6);
+            }
+            Sums& sums = it->second;
+            sums.debit += debit;
+            sums.credit += credit;
+            if (!month) return;
+            if (!sums.inMonth) {
+                sums.inMonth = true;
+                sums.monthDirection = text(st[0], 6);
+            }
+            sums.monthDebit += debit;
+            sums.monthCredit += credit;
         };
         while (st[0] && sqlite3_step(st[0]) == SQLITE_ROW) {
-            const std::string account = text(st[0], 0);
-            const double debit = sqlite3_column_double(st[0], 3), credit = sqlite3_column_double(st[0], 4);
-            const bool month = sqlite3_column_int(st[0], 2) == kMonth;
-            for (Sums* sums : {&general[account], &detailed[account + '\0' + text(st[0], 1)]}) {
-                sums->debit += debit;
-                sums->credit += credit;
-                if (month) {
-                    sums->monthDebit += debit;
-                    sums->monthCredit += credit;
-                }
+            const bool month = sqlite3_column_int(st[0], 0) == kMonth;
+            const std::string_view account = text(st[0], 1), detailName = text(st[0], 3);
+            const double debit = sqlite3_column_double(st[0], 4), credit = sqlite3_column_double(st[0], 5);
+            if (!account.empty()) add(general, account, debit, credit, month);
+            if (!detailName.empty()) {
+                key.assign(text(st[0], 2)).push_back('\0');
+                key.append(detailName);
+                add(detailed, key, debit, credit, month);
             }
             moved += debit + credit;
         }

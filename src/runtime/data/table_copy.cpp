@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -936,8 +937,22 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
                 why = "字段“" + test.field + "”不是数字字段";
                 return false;
             }
-            sql += kind == FieldKind::Int32 ? " AND max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)<=?"
-                                            : " AND CAST(IFNULL(" + col + ",0) AS REAL)<=?";
+            if (kind == FieldKind::Int32) {
+                const std::string exact = "max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)<=?";
+                // As with NumberIs: a stored whole number is not above a whole number inside the
+                // int range exactly when it reads as one that is not, and so is a real that is not
+                // above it (cut toward zero it stays not above), so only the others are read the
+                // long way.
+                if (test.number == std::round(test.number) && test.number < 2147483647.0 &&
+                    test.number > -2147483648.0) {
+                    sql += " AND (" + col + "<=? OR (typeof(" + col + ")<>'integer' AND " + exact + "))";
+                    binds.emplace_back(test.number);
+                } else {
+                    sql += " AND " + exact;
+                }
+            } else {
+                sql += " AND CAST(IFNULL(" + col + ",0) AS REAL)<=?";
+            }
             binds.emplace_back(test.number);
             break;
         case StoredTest::Kind::DayBetween:
@@ -978,8 +993,9 @@ struct KeySearches {
 // range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
 // index. Where other tests are on fields of the same index, they pick the record ids from the
 // index alone and the walk fetches only those (with `searches`, those searches are handed out
-// instead of a term); otherwise the walk reads the records between the
-// lowest and the highest id the ranges hold. Where the others among those outnumber them (records
+// instead of a term); otherwise the walk reads the records between the lowest and the highest id
+// the ranges hold, or through the whole table where its first and last records pass and the
+// records that can pass fill half of it. Where the others among those outnumber them (records
 // entered out of order) and `runs` is given, it gets the runs of ids the ranges hold, for the walk
 // to read each with the term bound to its first and last id (no runs: the one range of the term).
 // A key whose second field a text test names is
@@ -1149,13 +1165,19 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
 
         // The other tests that the index can answer: those on its later fields that need no
         // function of ours.
+        // A bound on one of them (a year's months up to one) is left to the walk: the records it
+        // passes lie in one run of the table as they are entered, and picking their ids one by
+        // one costs more than reading through them. Where other tests pick the ids, the bound is
+        // tested on the index with them.
         std::vector<char> onIndex(tests.size(), 0);
         bool anyOnIndex = false;
         for (size_t k = 0; k < tests.size(); ++k) {
             const int at = meta.find(tests[k].field);
-            if (k != lead && tests[k].kind != StoredTest::Kind::DayBetween &&
-                std::find(key->begin() + 1, key->end(), at) != key->end())
-                anyOnIndex = onIndex[k] = 1;
+            if (k == lead || tests[k].kind == StoredTest::Kind::DayBetween ||
+                std::find(key->begin() + 1, key->end(), at) == key->end())
+                continue;
+            onIndex[k] = 1;
+            anyOnIndex = anyOnIndex || tests[k].kind != StoredTest::Kind::NumberAtMost;
         }
         termBinds.clear();
         if (anyOnIndex && searches) {
@@ -1190,27 +1212,108 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         }
         if (runs)
             runs->clear();
-        long long lo = 1, hi = 0, found = 0;
-        for (const KeySearch& range : ranges) {
-            sqlite3_stmt* st = conn.prepare("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + range.where, why);
+        const auto one = [&](const std::string& sql, const std::vector<Bind>& binds, auto&& read) {
+            sqlite3_stmt* st = conn.prepare(sql, why);
             if (!st)
-                return -1;
+                return false;
             StmtUse use(st);
-            bindAll(st, range.binds);
+            bindAll(st, binds);
             if (sqlite3_step(st) != SQLITE_ROW) {
                 why = conn.errorText();
-                return -1;
+                return false;
             }
-            if (sqlite3_column_type(st, 0) == SQLITE_NULL)
-                continue;
-            const long long first = sqlite3_column_int64(st, 0), last = sqlite3_column_int64(st, 1);
-            found += sqlite3_column_int64(st, 2);
-            if (lo > hi) {
-                lo = first;
-                hi = last;
-            } else {
-                lo = std::min(lo, first);
-                hi = std::max(hi, last);
+            read(st);
+            return true;
+        };
+        long long lo = 1, hi = 0, found = 0;
+        // A table whose first and last records both pass the number's test (a store of one year,
+        // or of the year it is in) is read through whole where the records that can pass fill
+        // half of it or more: the count the index gives costs a third of their lowest and highest
+        // ids, and the walk reads the records between those anyway.
+        const std::string table = quoteId(schema) + ".\"data\"";
+        const std::string firstId = "(SELECT min(\"__rid\") FROM " + table + ")",
+                          lastId = "(SELECT max(\"__rid\") FROM " + table + ")";
+        std::string endsTest;
+        std::vector<Bind> endsBinds;
+        if (!testTerms(meta, {tests[lead]}, endsTest, endsBinds, why))
+            return -1;
+        long long tableLo = 1, tableHi = 0, endsPassing = 0;
+        if (!one("SELECT " + firstId + "," + lastId + ",(SELECT count(*) FROM " + table + " WHERE \"__rid\" IN (" +
+                     firstId + "," + lastId + ")" + endsTest + ")",
+                 endsBinds, [&](sqlite3_stmt* st) {
+                     tableLo = sqlite3_column_int64(st, 0);
+                     tableHi = sqlite3_column_int64(st, 1);
+                     endsPassing = sqlite3_column_int64(st, 2);
+                 }))
+            return -1;
+        bool wholeTable = false;
+        if (tableLo <= tableHi && endsPassing == (tableLo == tableHi ? 1 : 2)) {
+            // Counted only as far as half the table: that many settle it.
+            const long long half = (tableHi - tableLo + 2) / 2;
+            for (size_t r = 0; r < ranges.size() && found < half; ++r) {
+                std::vector<Bind> binds = ranges[r].binds;
+                binds.emplace_back(half - found);
+                if (!one("SELECT count(*) FROM (SELECT 1 " + from + ranges[r].where + " LIMIT ?)", binds,
+                         [&](sqlite3_stmt* st) { found += sqlite3_column_int64(st, 0); }))
+                    return -1;
+            }
+            wholeTable = found >= half;
+        }
+        // The ids of the records that can pass, sorted, for a walk that can read them in runs:
+        // one pass over the index gives their range, their count and the runs, for less than
+        // their lowest id, highest id and count alone.
+        std::vector<long long> ids;
+        const auto collectIds = [&] {
+            for (const KeySearch& range : ranges) {
+                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + range.where, why);
+                if (!st)
+                    return false;
+                StmtUse use(st);
+                bindAll(st, range.binds);
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                    ids.push_back(sqlite3_column_int64(st, 0));
+                if (rc != SQLITE_DONE) {
+                    why = conn.errorText();
+                    return false;
+                }
+            }
+            std::sort(ids.begin(), ids.end());
+            return true;
+        };
+        if (wholeTable) {
+            lo = tableLo;
+            hi = tableHi;
+        } else if (runs) {
+            if (!collectIds())
+                return -1;
+            found = static_cast<long long>(ids.size());
+            if (!ids.empty()) {
+                lo = ids.front();
+                hi = ids.back();
+            }
+        } else {
+            found = 0;
+            for (const KeySearch& range : ranges) {
+                long long first = 1, last = 0;
+                if (!one("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + range.where, range.binds,
+                         [&](sqlite3_stmt* st) {
+                             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                                 return;
+                             first = sqlite3_column_int64(st, 0);
+                             last = sqlite3_column_int64(st, 1);
+                             found += sqlite3_column_int64(st, 2);
+                         }))
+                    return -1;
+                if (first > last)
+                    continue;
+                if (lo > hi) {
+                    lo = first;
+                    hi = last;
+                } else {
+                    lo = std::min(lo, first);
+                    hi = std::max(hi, last);
+                }
             }
         }
         term = " AND \"__rid\" BETWEEN ? AND ?";
@@ -1221,23 +1324,6 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         // records themselves, the walk reads the runs of ids the records lie in, one after the
         // other, and steps over a gap only where reading through it would cost more than the step.
         if (runs && hi - lo + 1 > 2 * found) {
-            std::vector<long long> ids;
-            ids.reserve(static_cast<size_t>(found));
-            for (const KeySearch& range : ranges) {
-                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + range.where, why);
-                if (!st)
-                    return -1;
-                StmtUse use(st);
-                bindAll(st, range.binds);
-                int rc;
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                    ids.push_back(sqlite3_column_int64(st, 0));
-                if (rc != SQLITE_DONE) {
-                    why = conn.errorText();
-                    return -1;
-                }
-            }
-            std::sort(ids.begin(), ids.end());
             runs->clear();
             for (long long id : ids) {
                 if (!runs->empty() && id - runs->back().second <= kSteppedGap + 1)
@@ -1368,6 +1454,13 @@ long long removalScanSteps = 0;
 }  // namespace
 
 long long unindexedRemovalSteps() { return removalScanSteps; }
+
+namespace {
+// Walks run on any thread that holds a reading.
+std::atomic<long long> walkedRecordCount{0};
+}  // namespace
+
+long long walkedRecords() { return walkedRecordCount.load(std::memory_order_relaxed); }
 
 namespace {
 
@@ -1948,6 +2041,8 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
         ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);
         s_->mapped = map;
     }
+    // A narrowing to one range of ids, whose ends are the last two values bound (see keyNarrowing).
+    const bool between = narrowing.rfind(" AND \"__rid\" BETWEEN", 0) == 0;
     where += narrowing;
     binds.insert(binds.end(), narrowingBinds.begin(), narrowingBinds.end());
     if (ok) {
@@ -1967,10 +2062,22 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
                     binds[binds.size() - 1] = runs[r].second;
                 }
                 bindAll(st, binds);
+                const int before = n;
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                     take(rowMeta.row(st, ++n));
                 if (rc != SQLITE_DONE)
                     err = conn.errorText();
+                // What it read: the ids of its range (its records and the deleted ones between),
+                // the records fetched one by one, or its steps through the whole table.
+                long long read = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+                if (!runs.empty())
+                    read += runs[r].second - runs[r].first + 1;
+                else if (between)
+                    read += std::max(0LL, std::get<long long>(binds[binds.size() - 1]) -
+                                              std::get<long long>(binds[binds.size() - 2]) + 1);
+                else if (narrowed > 0)
+                    read += n - before;
+                walkedRecordCount.fetch_add(read, std::memory_order_relaxed);
             }
             ok = rc == SQLITE_DONE;
         }

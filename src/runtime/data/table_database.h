@@ -201,6 +201,11 @@ void declareKeyIndexes(const std::string& fileName, const std::vector<std::vecto
 // countPassing) took through a table without an index: what tells a pass that read the whole
 // table from one its tests narrowed.
 long long unindexedRemovalSteps();
+// How many records the walks of this process (TableReading::walk) read through: the ids of every
+// range of ids a walk reads (its records and the deleted ones between), the records a walk
+// narrowed to a list of ids fetched, and the steps of a walk through the whole table. What tells
+// a walk that read a year of a store from one that read all of it.
+long long walkedRecords();
 std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName);
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed

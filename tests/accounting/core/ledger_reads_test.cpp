@@ -413,6 +413,76 @@ TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     EXPECT_EQ(everyReading(), before);
 }
 
+// A year's readers in a store that keeps ten years read about that year's lines, not the store:
+// the records their walks read through, as the table layer counts them, stay within twice the
+// year's lines, whether the years were entered one after the other or in turn, 40 lines at a time
+// (runs of the year with the others between). Every reader of the year takes it from the key.
+class TenYearStoreReads : public accountingtest::AccountingFixture {
+protected:
+    static constexpr int kLinesAYear = 120;  // 10 a month
+    static constexpr int kYear = 2020;       // among the others: 2016 to 2025
+
+    void write(int turn) {
+        rt::TableSession edit;
+        ASSERT_TRUE(edit.open(ctx_.voucherStorePath, accountingtest::kPassword));
+        ASSERT_GE(edit.deleteWhere([](const rt::Row&) { return true; }), 0);
+        ASSERT_TRUE(edit.pack());
+        rt::TableBatch batch = edit.batch();
+        const int years = 10, all = years * kLinesAYear;
+        for (int k = 0; k < all; ++k) {
+            // The k-th line entered is line i of its year.
+            const int year = turn ? k / turn % years : k / kLinesAYear;
+            const int i = turn ? k / (turn * years) * turn + k % turn : k % kLinesAYear;
+            const std::string account = i % 3 ? "现金" : "应收账款";
+            ASSERT_TRUE(edit.append(common::RecordCodec<VoucherLine>::values(voucherLine(
+                2016 + year, 1 + i / 10, i, account, account, i % 2 ? "甲" : "", i % 2 ? 1.5 : 0, i % 2 ? 0 : 2.5))));
+        }
+        ASSERT_TRUE(batch.commit());
+    }
+
+    // What one reading read through.
+    template <class Reading>
+    long long readBy(const Reading& reading) {
+        const long long before = rt::walkedRecords();
+        reading();
+        return rt::walkedRecords() - before;
+    }
+};
+
+TEST_F(TenYearStoreReads, AYearsReadersReadAboutItsLinesAlone) {
+    ASSERT_TRUE(createDefaultStatementTemplate(folder()));
+    for (int turn : {0, 40}) {
+        SCOPED_TRACE(turn);
+        write(turn);
+        std::vector<std::pair<std::string, long long>> read;
+        for (StatementKind kind : {StatementKind::BalanceSheet, StatementKind::Income})
+            for (int month : {6, 12})
+                read.emplace_back("statement " + std::to_string(month), readBy([&] {
+                                      const auto t = readStatementTemplate(statementTemplatePath(folder()), kind);
+                                      rt::TableSession session;
+                                      StatementValues values;
+                                      EXPECT_TRUE(computeStatement(session, ctx_,
+                                                                   {kind, kYear, month, t.rowCount, t.left.formulas, t.right.formulas},
+                                                                   &values)
+                                                      .ok);
+                                  }));
+        rt::TableSession session;
+        std::string error;
+        const LedgerBooks books = loadLedgerBooks(session, ctx_, kYear, &error);
+        ASSERT_TRUE(books.loaded) << error;
+        read.emplace_back("first-level month", readBy([&] {
+                              EXPECT_FALSE(books.lines.firstLevelMonth("现金", kYear, 6).lines.empty());
+                          }));
+        read.emplace_back("detail to a month", readBy([&] { EXPECT_FALSE(books.lines.ofDetailUpTo("现金", "甲", 6).empty()); }));
+        read.emplace_back("one account", readBy([&] { EXPECT_FALSE(books.lines.ofPosted("应收账款").empty()); }));
+        read.emplace_back("the whole year", readBy([&] { EXPECT_EQ(books.lines.all().size(), size_t{kLinesAYear}); }));
+        for (const auto& [reader, records] : read) {
+            EXPECT_GT(records, 0) << reader;
+            EXPECT_LE(records, 2 * kLinesAYear) << reader;
+        }
+    }
+}
+
 }  // namespace
 
 // A balance table (bb.edb, mxbb.edb) or a multi-column rows table that is there but cannot be read

@@ -15,6 +15,7 @@
 #include "accounting_fixture.h"
 #include "common/core/table_store.h"
 #include "runtime/data/text_helpers.h"
+#include "support/raw_table_file.h"
 
 namespace {
 
@@ -52,13 +53,18 @@ protected:
     }
     void line(int month, const std::string& account, double debit, double credit, const std::string& direction,
               const std::string& detail = "", int year = 2025) {
+        lineOf(year, month, account, account, detail, debit, credit, direction);
+    }
+    // A line whose 总账科目 and 核算科目 are given apart.
+    void lineOf(int year, int month, const std::string& first, const std::string& posted, const std::string& detail,
+                double debit, double credit, const std::string& direction) {
         accounting::VoucherLine l;
         l.year = year;
         l.month = month;
         l.day = 1;
         l.number = ++number_;
-        l.firstLevel = account;
-        l.posted = account;
+        l.firstLevel = first;
+        l.posted = posted;
         l.detail = detail;
         l.debit = debit;
         l.credit = credit;
@@ -409,6 +415,88 @@ TEST_F(StatementComputationTest, MultiColumnAmountsFollowTheColumnsPeriod) {
         const auto values = compute(in);
         EXPECT_EQ(cells(values, c.column)[1], c.expected) << accounting::statementTitle(c.kind) << " " << c.column;
     }
+}
+
+// The books of a period group the year's lines as the lines read one by one group them, line after
+// line into the month's and the year to date's tables, also where the road through the store could
+// differ: an account first seen in the month itself, a group whose first line of the month has
+// another direction than its first of the year, lines without an account, a detail or a posted
+// account, names whose pairs join to the same bytes, months after the period and before the
+// first, and stored 年, 月 and names that are no plain numbers and texts.
+TEST_F(StatementComputationTest, TheBooksGroupTheLinesAsTheLinesReadOneByOneGroupThem) {
+    auto put = [&](int year, int month, const std::string& first, const std::string& posted, const std::string& detail,
+                   double debit, double credit, const char* direction) {
+        lineOf(year, month, first, posted, detail, debit, credit, direction);
+    };
+    using accounting::kCreditSide;
+    using accounting::kDebitSide;
+    put(2025, 1, "银行存款", "银行存款", "工行", 10, 0, kDebitSide);
+    put(2025, 6, "银行存款", "银行存款", "工行", 0, 4, kCreditSide);
+    put(2025, 12, "银行存款", "银行存款", "工行", 0.1, 0.2, kCreditSide);
+    put(2025, 12, "现金", "现金", "", 3, 1, kCreditSide);  // first seen in December
+    put(2025, 12, "现金", "现金", "", 7, 0, kDebitSide);
+    put(2025, 3, "", "应收账款", "甲", 5, 0, kDebitSide);  // a continuation line
+    put(2025, 3, "应收账款", "", "甲", 2, 0, kCreditSide); // a detail without a posted account
+    put(2025, 4, "a", "a", "bc", 1, 0, kDebitSide);         // pairs whose bytes join alike
+    put(2025, 4, "ab", "ab", "c", 0, 1, kCreditSide);
+    put(2025, 13, "现金", "现金", "", 100, 0, kDebitSide);  // no month of the year
+    put(2025, 0, "现金", "现金", "", 0.5, 0, kDebitSide);
+    put(2025, -1, "现金", "现金", "", 0.25, 0, kDebitSide);
+    put(2024, 12, "现金", "现金", "", 1000, 0, kDebitSide);
+    put(2026, 1, "现金", "现金", "", 2000, 0, kDebitSide);
+    for (int i = 0; i < 6; ++i) put(2025, 6 + i, "存货", "存货", i % 2 ? "主仓库" : "", 1 + i, 0, kDebitSide);
+    const std::string store = ctx_.voucherStorePath;
+    testsupport::rawTableSql(store, "UPDATE \"data\" SET \"f1\"='2025' WHERE \"__rid\"=13;"
+                                    "UPDATE \"data\" SET \"f2\"='12' WHERE \"__rid\"=16;"
+                                    "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\"=17;"
+                                    "UPDATE \"data\" SET \"f2\"=NULL WHERE \"__rid\"=18;"
+                                    "UPDATE \"data\" SET \"f1\"=2025.0000001, \"f2\"=6.9 WHERE \"__rid\"=19;"
+                                    "UPDATE \"data\" SET \"f8\"=CAST('存货' AS BLOB) WHERE \"__rid\"=20;"
+                                    "UPDATE \"data\" SET \"f13\"=NULL WHERE \"__rid\"=14;");
+
+    rt::TableSession session;
+    std::string error;
+    const std::vector<accounting::VoucherLine> lines = accounting::readYearLines(session, ctx_, 2025, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    auto same = [](const accounting::StatementGroupSum* a, const accounting::StatementGroupSum* b) {
+        if (!a || !b) return a == b;
+        return a->debit == b->debit && a->credit == b->credit && a->direction == b->direction;
+    };
+    for (int month : {1, 3, 6, 11, 12}) {
+        SCOPED_TRACE(month);
+        accounting::StatementBooks books;
+        ASSERT_TRUE(accounting::loadStatementBooks(session, ctx_, input(StatementKind::BalanceSheet, 2025, month), books,
+                                                   &error))
+            << error;
+        accounting::StatementGroups thisMonth, yearToDate;
+        for (const accounting::VoucherLine& l : lines) {
+            if (l.month > month) continue;
+            for (accounting::StatementGroups* t : {&yearToDate, &thisMonth}) {
+                if (t == &thisMonth && l.month != month) continue;
+                if (!l.firstLevel.empty()) t->addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+                if (!l.detail.empty()) t->addDetail(l.posted, l.detail, l.debit, l.credit, l.direction);
+            }
+        }
+        int groups = 0;
+        for (const accounting::VoucherLine& l : lines) {
+            SCOPED_TRACE(l.firstLevel + "/" + l.posted + "/" + l.detail);
+            EXPECT_TRUE(same(books.yearToDate.general(l.firstLevel), yearToDate.general(l.firstLevel)));
+            EXPECT_TRUE(same(books.thisMonth.general(l.firstLevel), thisMonth.general(l.firstLevel)));
+            EXPECT_TRUE(same(books.yearToDate.detail(l.posted, l.detail), yearToDate.detail(l.posted, l.detail)));
+            EXPECT_TRUE(same(books.thisMonth.detail(l.posted, l.detail), thisMonth.detail(l.posted, l.detail)));
+            groups += yearToDate.general(l.firstLevel) != nullptr;
+        }
+        EXPECT_GT(groups, 0);
+    }
+    // December: the account first seen in it takes its direction from its first line there, the
+    // bank its credit of December for the month and its debit of January for the year.
+    accounting::StatementBooks december;
+    ASSERT_TRUE(accounting::loadStatementBooks(session, ctx_, input(StatementKind::BalanceSheet, 2025, 12), december, &error));
+    ASSERT_TRUE(december.thisMonth.general("现金"));
+    EXPECT_EQ(december.thisMonth.general("现金")->direction, kCreditSide);
+    EXPECT_EQ(december.thisMonth.general("银行存款")->direction, kCreditSide);
+    EXPECT_EQ(december.yearToDate.general("银行存款")->direction, kDebitSide);
+    EXPECT_DOUBLE_EQ(december.yearToDate.general("现金")->debit, 3 + 7 + 0.5 + 0.25 + 1000);
 }
 
 TEST_F(StatementComputationTest, EdgeMonthsOfThePeriod) {

@@ -130,6 +130,28 @@ std::vector<std::vector<StoredTest>> oddCases() {
     return cases;
 }
 
+// The NO of each record a walk with the tests hands out, in table order.
+std::vector<int> walkedNumbers(const std::string& path, const std::vector<StoredTest>& tests) {
+    std::vector<int> out;
+    rt::TableReading reading(path, "");
+    EXPECT_TRUE(reading.ok()) << reading.error();
+    EXPECT_TRUE(reading.walk(tests, [&](const rt::Row& row) { out.push_back(row.integer("NO")); }));
+    return out;
+}
+
+// The NO of each record that passes every test as the program reads the record, in table order.
+std::vector<int> passingNumbers(const std::string& path, const std::vector<StoredTest>& tests) {
+    std::vector<int> out;
+    rt::TableSession s;
+    EXPECT_TRUE(s.open(path, ""));
+    s.countWhere([&](const rt::Row& row) {
+        if (std::all_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.passes(row); }))
+            out.push_back(row.integer("NO"));
+        return false;
+    });
+    return out;
+}
+
 class KeyIndexes : public ::testing::Test {
 protected:
     void SetUp() override { declare(); }
@@ -272,24 +294,8 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
     const std::string path = dir.file(kName);
     oddValuedFile(path);
 
-    auto numbers = [&](const std::vector<StoredTest>& tests) {
-        std::vector<int> out;
-        rt::TableReading reading(path, "");
-        EXPECT_TRUE(reading.ok()) << reading.error();
-        EXPECT_TRUE(reading.walk(tests, [&](const rt::Row& row) { out.push_back(row.integer("NO")); }));
-        return out;
-    };
-    auto passing = [&](const std::vector<StoredTest>& tests) {
-        std::vector<int> out;
-        rt::TableSession s;
-        EXPECT_TRUE(s.open(path, ""));
-        s.countWhere([&](const rt::Row& row) {
-            if (std::all_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.passes(row); }))
-                out.push_back(row.integer("NO"));
-            return false;
-        });
-        return out;
-    };
+    auto numbers = [&](const std::vector<StoredTest>& tests) { return walkedNumbers(path, tests); };
+    auto passing = [&](const std::vector<StoredTest>& tests) { return passingNumbers(path, tests); };
     const std::vector<std::vector<StoredTest>> cases = oddCases();
     std::vector<std::vector<int>> withIndex;
     for (const auto& tests : cases) {
@@ -309,6 +315,38 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
     rt::declareKeyIndexes(kName, {});
     testsupport::rawTableSql(path, "DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"");
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(numbers(cases[i]), withIndex[i]) << i;
+}
+
+// A month bound (NumberAtMost on a whole-number field) passes what the record as read passes, with
+// a year's key narrowing the walk or with nothing narrowing it, whatever kind of value is stored:
+// whole numbers at and beyond the int range, reals just above a whole number, texts, bytes, NULL.
+TEST_F(KeyIndexes, AMonthBoundPassesWhatTheRecordsReadAs) {
+    const std::string path = dir.file(kName);
+    oddValuedFile(path);
+    testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f2\"=5000000000 WHERE \"__rid\"=2;"
+                                   "UPDATE \"data\" SET \"f2\"=-5000000000 WHERE \"__rid\"=3;"
+                                   "UPDATE \"data\" SET \"f2\"='abc' WHERE \"__rid\"=5;"
+                                   "UPDATE \"data\" SET \"f2\"=X'36' WHERE \"__rid\"=6;"
+                                   "UPDATE \"data\" SET \"f2\"='' WHERE \"__rid\"=11;"
+                                   "UPDATE \"data\" SET \"f2\"=6.9999999 WHERE \"__rid\"=26;"
+                                   "UPDATE \"data\" SET \"f2\"=-6.5 WHERE \"__rid\"=24;"
+                                   "UPDATE \"data\" SET \"f2\"=2147483647 WHERE \"__rid\"=28");
+    int some = 0;
+    for (double bound : {6.0, 7.0, 12.0, 0.0, -1.0, -6.0, -7.0, 6.5, -6.5, 2147483646.0, 2147483647.0, -2147483647.0,
+                         -2147483648.0, 1e10, -1e10}) {
+        StoredTest atMost;
+        atMost.kind = StoredTest::Kind::NumberAtMost;
+        atMost.field = "M";
+        atMost.number = bound;
+        for (const std::vector<StoredTest>& tests :
+             {std::vector<StoredTest>{atMost}, {numberIs("Y", 2025), atMost}, {atMost, numberIs("Y", 0)}}) {
+            SCOPED_TRACE(std::to_string(bound) + " " + std::to_string(tests.size()));
+            const std::vector<int> got = walkedNumbers(path, tests);
+            EXPECT_EQ(got, passingNumbers(path, tests));
+            some += !got.empty();
+        }
+    }
+    EXPECT_GT(some, 20);
 }
 
 // A removal with the same tests, narrowed by the same keys, takes exactly the records that

@@ -74,6 +74,24 @@ std::vector<rt::StoredTest> yearTests(const rt::TableReading& reading, int year)
     return {};
 }
 
+// True when the table's field of that name keeps whole numbers (Int32): a test SQLite runs on it
+// reads each stored value as Row::get(...).integer() does.
+bool wholeNumberField(const rt::TableReading& reading, const char* name) {
+    for (const rt::FieldDef& f : reading.fields())
+        if (f.name == name) return f.kind == rt::FieldKind::Int32;
+    return false;
+}
+
+// A number read from a field as Value::integer() reads it: cut toward zero, held to the int range
+// (none for NaN).
+int wholeOf(double number) {
+    const double x = std::trunc(number);
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483647.0) return 2147483647;
+    if (x <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(x);
+}
+
 }  // namespace
 
 std::vector<VoucherLine> readYearLines(rt::TableSession& session, const AccountingContext& ctx, int year,
@@ -543,32 +561,32 @@ bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx
     return read;
 }
 
-bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,
-                       const std::function<void(const VoucherLine&)>& take, std::string* error) {
+bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year, int lastMonth,
+                       const std::function<void(const YearMovement&)>& take, std::string* error) {
     (void)session;
     std::string err;
     rt::TableReading reading(ctx.voucherStorePath, ctx.tablePassword());
     if (storeReadable(reading, ctx.voucherStorePath, kWalkFields, err)) {
-        // The year's lines alone, and of them the fields the sums read, at the positions of the list.
-        // The texts go into the same line each time, so a line costs no new string once the
-        // longest names have been seen.
-        VoucherLine l;
+        // SQLite turns away the other years, where 年 is a number field, and the months after the
+        // last, where 月 is a whole-number field, reading each stored value as a Row reads it; only
+        // what it cannot test is tested here. The fields read are 月 and the sums' fields, at the
+        // positions YearMovement reads them at, then 年 where the year is tested here.
+        std::vector<rt::StoredTest> tests = yearTests(reading, year);
+        const bool yearTested = !tests.empty();
+        const bool monthTested = wholeNumberField(reading, kMonth);
+        if (monthTested) tests.push_back(storedTest(rt::StoredTest::Kind::NumberAtMost, kMonth, {}, lastMonth));
+        std::vector<std::string> fields = {kMonth, kFirstLevel, kPostedAccount, kDetail, kDebit, kCredit, kDirection};
+        if (!yearTested) fields.emplace_back(kYear);
+        const int yearAt = static_cast<int>(fields.size());
         const bool walked = reading.walk(
-            yearTests(reading, year),
+            tests,
             [&](const rt::Row& row) {
-                const rt::Value y = row.get(1);
-                if (!sameNumber(y.number(), year)) return;
-                l.year = y.integer();
-                l.month = row.get(2).integer();
-                l.firstLevel.assign(row.textAt(3));
-                l.posted.assign(row.textAt(4));
-                l.detail.assign(row.textAt(5));
-                l.debit = row.numberAt(6);
-                l.credit = row.numberAt(7);
-                l.direction.assign(row.textAt(8));
-                take(l);
+                if (!yearTested && !sameNumber(row.numberAt(yearAt), year)) return;
+                const int month = wholeOf(row.numberAt(1));
+                if (!monthTested && month > lastMonth) return;
+                take(YearMovement(row, month));
             },
-            std::vector<std::string>(std::begin(kWalkFields), std::end(kWalkFields)));
+            fields);
         if (!walked) err = storeError(ctx.voucherStorePath, reading.error(), false);
     }
     if (error) *error = err;

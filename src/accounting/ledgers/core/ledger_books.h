@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "accounting/core/accounting_context.h"
@@ -123,12 +124,36 @@ LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingConte
 LedgerBooks loadDetailLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
                                   std::string* error = nullptr);
 
-// Hands each of the year's voucher lines to `take`, in store order, with only the fields the
-// period sums read: 年, 月, 总账科目, 核算科目, 明细科目, 借方金额, 贷方金额 and 方向. Nothing is kept,
-// so a year of books costs one walk of the year's part of the store, in one consistent reading.
-// False (and *error set) when the store cannot be read.
-bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year,
-                       const std::function<void(const VoucherLine&)>& take, std::string* error = nullptr);
+// One voucher line as the year's walk of the period sums hands it over. Each field is read from
+// the store when asked for, as the line's record holds it (a text as its bytes, good until `take`
+// returns), so a sum pays only for what it reads: the detail's 核算科目 where there is a detail,
+// the 方向 of a group's first line.
+class YearMovement {
+public:
+    int month() const { return month_; }
+    std::string_view firstLevel() const { return row_.textAt(2); }  // 总账科目
+    std::string_view posted() const { return row_.textAt(3); }      // 核算科目
+    std::string_view detail() const { return row_.textAt(4); }      // 明细科目
+    double debit() const { return row_.numberAt(5); }
+    double credit() const { return row_.numberAt(6); }
+    std::string_view direction() const { return row_.textAt(7); }
+
+private:
+    friend bool walkYearMovements(rt::TableSession&, const AccountingContext&, int, int,
+                                  const std::function<void(const YearMovement&)>&, std::string*);
+    YearMovement(const rt::Row& row, int month) : row_(row), month_(month) {}
+    const rt::Row& row_;
+    int month_;
+};
+
+// Hands each of the year's voucher lines whose 月, as a whole number, is at most `lastMonth` to
+// `take`, in store order, with only the fields the period sums read: 月, 总账科目, 核算科目, 明细科目,
+// 借方金额, 贷方金额 and 方向. Nothing is kept, so a year of books costs one walk of the year's part
+// of the store, in one consistent reading; the year and the months after the last are turned away
+// by SQLite, on the stored numbers, where 年 and 月 are whole-number fields. False (and *error
+// set) when the store cannot be read.
+bool walkYearMovements(rt::TableSession& session, const AccountingContext& ctx, int year, int lastMonth,
+                       const std::function<void(const YearMovement&)>& take, std::string* error = nullptr);
 
 // The opening balances of the year (the rows of December of the year before) into
 // books.openingGeneral and books.openingDetail; a missing balance table gives none. False (none,

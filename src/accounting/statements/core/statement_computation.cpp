@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -48,6 +49,10 @@ void StatementGroups::addDetail(const std::string& account, const std::string& d
     key.append(detail);
     addTo(detail_, key, debit, credit, direction);
 }
+void StatementGroups::putGeneral(const std::string& account, StatementGroupSum sum) {
+    general_[account] = std::move(sum);
+}
+void StatementGroups::putDetailKey(const std::string& key, StatementGroupSum sum) { detail_[key] = std::move(sum); }
 const StatementGroupSum* StatementGroups::general(const std::string& account) const { return findIn(general_, account); }
 const StatementGroupSum* StatementGroups::detail(const std::string& account, const std::string& detail) const {
     return findIn(detail_, pairKey(account, detail));
@@ -57,21 +62,66 @@ namespace {
 
 enum class MonthSpan { None, Month, UpToMonth };
 
-// Puts one line into the period tables it belongs to: the first-level tables take it by its
-// 总账科目, the detail tables by its 核算科目 and 明细科目 (as detailRowOf reads a line). The
-// accumulated table is the year to date once every line is in (see addOpening).
-void addLine(StatementBooks& b, const VoucherLine& l) {
-    if (l.month > b.month) return;
-    const bool month = l.month == b.month;
-    if (!l.firstLevel.empty()) {
-        if (month) b.thisMonth.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
-        b.yearToDate.addGeneral(l.firstLevel, l.debit, l.credit, l.direction);
+// The year's lines of months 1 to M summed in one pass, into the month's and the year to date's
+// groups at once: the first-level groups by 总账科目, the detail groups by 核算科目 and 明细科目 (as
+// detailRowOf reads a line). A line costs one look-up by its bytes per kind of group it belongs
+// to, and no string; a group's sums are added in store order and it takes its direction from its
+// first line of the span, as adding the lines one table at a time gives them.
+class MovementSums {
+public:
+    void add(const YearMovement& l, int month) {
+        const std::string_view first = l.firstLevel(), detail = l.detail();
+        const bool inMonth = l.month() == month;
+        if (!first.empty()) addTo(general_, first, l, inMonth);
+        if (detail.empty()) return;
+        key_.assign(l.posted()).push_back('\0');
+        key_.append(detail);
+        addTo(detail_, key_, l, inMonth);
     }
-    if (!l.detail.empty()) {
-        if (month) b.thisMonth.addDetail(l.posted, l.detail, l.debit, l.credit, l.direction);
-        b.yearToDate.addDetail(l.posted, l.detail, l.debit, l.credit, l.direction);
+
+    // The groups into the month's table and the year to date's.
+    void putInto(StatementBooks& b) {
+        for (auto& [key, g] : general_.at) {
+            b.yearToDate.putGeneral(key, g.span);
+            if (g.inMonth) b.thisMonth.putGeneral(key, std::move(g.month));
+        }
+        for (auto& [key, g] : detail_.at) {
+            b.yearToDate.putDetailKey(key, g.span);
+            if (g.inMonth) b.thisMonth.putDetailKey(key, std::move(g.month));
+        }
     }
-}
+
+private:
+    struct Group {
+        StatementGroupSum span, month;
+        bool inMonth = false;
+    };
+    struct Groups {
+        std::unordered_map<std::string, Group, rt::TextHash, std::equal_to<>> at;
+    };
+
+    static void addTo(Groups& groups, std::string_view key, const YearMovement& l, bool inMonth) {
+        auto found = groups.at.find(key);
+        if (found == groups.at.end()) {
+            found = groups.at.emplace(std::string(key), Group{}).first;
+            found->second.span.direction.assign(l.direction());
+        }
+        Group& g = found->second;
+        const double debit = l.debit(), credit = l.credit();
+        g.span.debit += debit;
+        g.span.credit += credit;
+        if (!inMonth) return;
+        if (!g.inMonth) {
+            g.inMonth = true;
+            g.month.direction.assign(l.direction());
+        }
+        g.month.debit += debit;
+        g.month.credit += credit;
+    }
+
+    Groups general_, detail_;
+    std::string key_;  // the detail key of the line, in the same buffer each time
+};
 
 // The accumulated table is the lines of the year to date, then the opening rows, so a group that
 // has lines takes its direction from its first line; the lines' sums are the year to date's, in
@@ -279,8 +329,11 @@ bool loadStatementBooks(rt::TableSession& session, const AccountingContext& ctx,
     out = {};
     out.year = input.year;
     out.month = input.month;
-    if (!walkYearMovements(session, ctx, input.year, [&out](const VoucherLine& l) { addLine(out, l); }, error))
+    MovementSums sums;
+    const int month = input.month;
+    if (!walkYearMovements(session, ctx, input.year, month, [&](const YearMovement& l) { sums.add(l, month); }, error))
         return false;
+    sums.putInto(out);
     LedgerBooks opening;
     if (!readOpeningBalances(session, ctx, input.year, opening, error)) return false;
     addOpening(out, opening);

@@ -88,6 +88,10 @@ public:
     void addGeneral(const std::string& account, double debit, double credit, const std::string& direction);
     void addDetail(const std::string& account, const std::string& detail, double debit, double credit,
                    const std::string& direction);
+    // A group whose sums are made: a detail group by its key, the 核算科目, a NUL and the 明细科目
+    // (no name read from a table holds NUL, so two pairs never share a key).
+    void putGeneral(const std::string& account, StatementGroupSum sum);
+    void putDetailKey(const std::string& key, StatementGroupSum sum);
     const StatementGroupSum* general(const std::string& account) const;
     const StatementGroupSum* detail(const std::string& account, const std::string& detail) const;
 
