@@ -1,10 +1,13 @@
 // The changes that take lines out of the voucher store, in a store of one year and in one of ten
 // years of the same lines each: a month's salary voucher (removeSourceVoucher), one voucher's
-// lines by 年, 月 and 号 (what replacing or deleting a voucher removes) and a day's cleanup by
-// period (removeVoucherLines). Before each removal, outside the timing, the lines it takes are
-// appended again. Beside each the raw SQLite floor on the same store: the same lines appended,
-// then the same DELETE in one commit, planned on the store's key on (年, 月, 号), which the
-// bench checks with EXPLAIN QUERY PLAN before it runs.
+// lines by 年, 月 and 号 (what replacing or deleting a voucher removes), a day's cleanup by
+// period and the cleanup by account of the vouchers that hold a line of one account
+// (removeVoucherLines). Before each removal, outside the timing, the lines it takes are appended
+// again. Beside each the raw SQLite floor on the same store: the same lines appended, then the
+// same DELETE in one commit, planned on the store's keys, which the bench checks with EXPLAIN
+// QUERY PLAN before it runs. The account's floor finds the years through the key on 年 one
+// search each, as the program does, then the account's lines of each year through the keys on
+// (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -31,6 +34,7 @@ constexpr const char* kSet = "门店";
 constexpr int kVoucher = 9999;
 constexpr int kCleanupDay = 29;  // no sample line falls on it
 constexpr int kCleanupLines = 20;
+constexpr const char* kCleanedAccount = "应收账款";  // no sample line has it
 
 std::string storeOf(int years) { return accounting::voucherLineTable().pathIn("hsk" + std::to_string(years)); }
 
@@ -50,11 +54,27 @@ void makeShop() {
     }
 }
 
-enum class Change { SalaryVoucher, Voucher, Cleanup };
+enum class Change { SalaryVoucher, Voucher, Cleanup, CleanupByAccount };
 
 // The lines a removal takes, appended again before it.
 std::vector<accounting::VoucherLine> linesOf(Change change) {
     std::vector<accounting::VoucherLine> out;
+    if (change == Change::CleanupByAccount) {
+        // Three vouchers of two lines, each with a line of the account: as 总账科目 and 核算科目,
+        // or as 核算科目 alone under an empty 总账科目.
+        for (int i = 0; i < 6; ++i) {
+            accounting::VoucherLine l = benchbooks::sampleVoucherLine(i, 1, kLastYear);
+            l.month = kMonth;
+            l.number = kVoucher + 10 + i / 2;
+            l.lineNo = 1 + i % 2;
+            if (i % 2 == 0) {
+                l.firstLevel = i == 4 ? "" : kCleanedAccount;
+                l.posted = kCleanedAccount;
+            }
+            out.push_back(l);
+        }
+        return out;
+    }
     const int count = change == Change::Cleanup ? kCleanupLines : change == Change::Voucher ? 4 : 2;
     for (int i = 0; i < count; ++i) {
         accounting::VoucherLine l = benchbooks::sampleVoucherLine(i, 1, kLastYear);
@@ -91,14 +111,22 @@ void BM_Removal(benchmark::State& state, Change change) {
         } else if (change == Change::Voucher) {
             // What a replaced or deleted voucher's save removes.
             ok = s.select(store) &&
-                 s.removePassing(accounting::voucherLineNarrowing(s, kLastYear, kMonth, kVoucher), [](const rt::Row& r) {
-                     return r.integer(accounting::kYear) == kLastYear && r.integer(accounting::kMonth) == kMonth &&
-                            r.integer(accounting::kVoucherNumber) == kVoucher;
-                 }) == static_cast<int>(lines.size());
+                 s.removePassing(
+                     accounting::voucherLineNarrowing(s, kLastYear, kMonth, kVoucher),
+                     [](const rt::Row& r) {
+                         return r.integer(accounting::kYear) == kLastYear && r.integer(accounting::kMonth) == kMonth &&
+                                r.integer(accounting::kVoucherNumber) == kVoucher;
+                     },
+                     {accounting::kYear, accounting::kMonth, accounting::kVoucherNumber}) == static_cast<int>(lines.size());
         } else {
             accounting::VoucherLineCleanup which;
-            which.kind = accounting::VoucherLineCleanup::Kind::ByPeriod;
-            which.from = which.to = {kLastYear, kMonth, kCleanupDay, 0, 0, 0};
+            if (change == Change::CleanupByAccount) {
+                which.kind = accounting::VoucherLineCleanup::Kind::ByAccount;
+                which.firstLevel = kCleanedAccount;
+            } else {
+                which.kind = accounting::VoucherLineCleanup::Kind::ByPeriod;
+                which.from = which.to = {kLastYear, kMonth, kCleanupDay, 0, 0, 0};
+            }
             ok = s.select(store);
             rt::TableBatch batch = s.batch();
             ok = ok && accounting::removeVoucherLines(batch, s, which).ok && batch.commit();
@@ -118,6 +146,18 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
     if (change == Change::Voucher)
         return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kVoucherNumber) + "=" +
                std::to_string(kVoucher);
+    if (change == Change::CleanupByAccount) {
+        const std::string y = column.at(accounting::kYear), m = column.at(accounting::kMonth),
+                          n = column.at(accounting::kVoucherNumber);
+        const std::string account = std::string("='") + kCleanedAccount + "'";
+        return "WITH RECURSIVE years(y) AS (SELECT min(" + y + ") FROM \"data\" UNION ALL SELECT (SELECT min(" + y +
+               ") FROM \"data\" WHERE " + y + ">years.y) FROM years WHERE years.y IS NOT NULL), held(y,m,n) AS (SELECT " +
+               y + "," + m + "," + n + " FROM \"data\" WHERE " + y + " IN years AND " + column.at(accounting::kFirstLevel) +
+               account + " UNION SELECT " + y + "," + m + "," + n + " FROM \"data\" WHERE " + y + " IN years AND " +
+               column.at(accounting::kPostedAccount) + account +
+               ") DELETE FROM \"data\" WHERE \"__rid\" IN (SELECT d.\"__rid\" FROM held JOIN \"data\" d ON d." + y +
+               "=held.y AND d." + m + "=held.m AND d." + n + "=held.n)";
+    }
     return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kDay) + "=" +
            std::to_string(kCleanupDay);
 }
@@ -142,7 +182,9 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
     {
         const std::string steps = benchraw::queryPlan(db, remove);
         state.SetLabel(steps);
-        if (steps.find("SEARCH") == std::string::npos || steps.find("INDEX key_") == std::string::npos) {
+        if (steps.find("SEARCH") == std::string::npos || steps.find("INDEX key_") == std::string::npos ||
+            steps.find("SCAN data") != std::string::npos || steps.find("SCAN d;") != std::string::npos ||
+            steps.find("SCAN d ") != std::string::npos) {
             state.SkipWithError(("the floor is not planned on the key: " + steps).c_str());
             sqlite3_close_v2(db);
             return;
@@ -152,7 +194,8 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
                                column.at(accounting::kMonth) + "," + column.at(accounting::kDay) + "," +
                                column.at(accounting::kVoucherNumber) + "," + column.at(accounting::kVoucherLineNo) +
                                "," + column.at(accounting::kSourceTag) + "," + column.at(accounting::kSystemMade) +
-                               ") VALUES(?,?,?,?,?,?,?)";
+                               "," + column.at(accounting::kFirstLevel) + "," + column.at(accounting::kPostedAccount) +
+                               ") VALUES(?,?,?,?,?,?,?,?,?)";
     for (auto _ : state) {
         state.PauseTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -166,6 +209,8 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
             sqlite3_bind_int(ins, 5, l.lineNo);
             sqlite3_bind_text(ins, 6, l.sourceTag.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(ins, 7, l.systemMade ? 1 : 0);
+            sqlite3_bind_text(ins, 8, l.firstLevel.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 9, l.posted.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(ins);
             sqlite3_reset(ins);
         }
@@ -185,6 +230,8 @@ BENCHMARK_CAPTURE(BM_Removal, Voucher, Change::Voucher)->Arg(1)->Arg(10)->Unit(b
 BENCHMARK_CAPTURE(BM_RawSqliteFloor, Voucher, Change::Voucher)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_Removal, CleanupByPeriod, Change::Cleanup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(BM_RawSqliteFloor, CleanupByPeriod, Change::Cleanup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_Removal, CleanupByAccount, Change::CleanupByAccount)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_RawSqliteFloor, CleanupByAccount, Change::CleanupByAccount)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -233,6 +233,13 @@ std::optional<std::vector<VoucherLine>> documentVoucherLines(const std::string& 
     return lines;
 }
 
+std::vector<std::string> storedFields(rt::TableSession& session, std::initializer_list<const char*> names) {
+    std::vector<std::string> out;
+    for (const char* name : names)
+        if (session.hasField(name)) out.push_back(name);
+    return out;
+}
+
 void narrowByText(rt::TableSession& session, std::vector<rt::StoredTest>& tests, const char* field,
                   const std::string& text) {
     if (!session.hasField(field) ||
@@ -254,8 +261,10 @@ bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath
             return row.integer(kYear) == year && row.integer(kMonth) == month && row.text(kSourceTag) == sourceTag &&
                    row.logical(kSystemMade);
         };
-        // The month's lines of the source, found through the store's key on 年 and 月.
-        if (use && session.removePassing(voucherLineNarrowing(session, year, month, {}, sourceTag), isSourceLine) >= 0)
+        // The month's lines of the source, found through the store's key on 年 and 月; the routine
+        // reads the four fields it tests alone.
+        if (use && session.removePassing(voucherLineNarrowing(session, year, month, {}, sourceTag), isSourceLine,
+                                         storedFields(session, {kYear, kMonth, kSourceTag, kSystemMade})) >= 0)
             return true;
         if (why.empty()) why = session.lastError();
     }

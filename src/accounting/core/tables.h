@@ -8,6 +8,7 @@
 // A definition's folder is the default unit's; code that works on another unit places the file
 // with TableDef::pathIn(unitFolder).
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -192,6 +193,9 @@ bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, 
 std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int year, std::optional<int> month = {},
                                                  std::optional<int> number = {},
                                                  const std::optional<std::string>& sourceTag = {});
+// Those of the listed fields that the store open and current in the session has, in list order:
+// what a routine that reads them alone is given (one the store lacks reads as "" or 0 either way).
+std::vector<std::string> storedFields(rt::TableSession& session, std::initializer_list<const char*> names);
 // Adds to `tests` the test that a text field of the voucher store holds `text` byte for byte, where
 // the store keeps the field as a text (an older store may not; the routine then decides alone).
 void narrowByText(rt::TableSession& session, std::vector<rt::StoredTest>& tests, const char* field,

@@ -16,6 +16,9 @@ namespace accounting {
 namespace {
 // A period over more years than this is removed year by year of those the store holds.
 constexpr int kYearsOneByOne = 100;
+// A month with no more chosen vouchers than this has each found through the key on 年, 月 and 号,
+// which costs a few searches each, rather than all the month's lines read and turned away.
+constexpr size_t kVouchersOneByOne = 8;
 }  // namespace
 
 common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSession& session,
@@ -39,9 +42,8 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
             return false;
         };
         // Only the fields the test reads (those the store has: a missing one reads as "" or 0).
-        std::vector<std::string> read;
-        for (const char* f : {kYear, kMonth, kVoucherNumber, kFirstLevel, kPostedAccount, kDetail})
-            if (session.hasField(f)) read.push_back(f);
+        const std::vector<std::string> read =
+            storedFields(session, {kYear, kMonth, kVoucherNumber, kFirstLevel, kPostedAccount, kDetail});
         std::vector<int> years;
         const int indexed = isInt(kYear) ? session.keyNumbers(kYear, years) : 0;
         if (indexed < 0) return failed();
@@ -78,20 +80,29 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
         return d && common::onDayBetween(*d, which.from, which.to);
     };
     // Each year's (or month's) lines are found through the store's key on 年 and 月, the chosen
-    // vouchers' by their months; a period of more years than a store holds is one pass.
-    std::vector<std::pair<int, std::optional<int>>> parts;
+    // vouchers' by their months, or by their numbers where a month holds few of them; a period of
+    // more years than a store holds is one pass.
+    std::vector<std::tuple<int, std::optional<int>, std::optional<int>>> parts;
     if (which.kind == Kind::ByAccount) {
-        for (const auto& [year, month, number] : chosen)
-            if (parts.empty() || parts.back() != std::pair{year, std::optional<int>(month)}) parts.push_back({year, month});
+        for (auto at = chosen.begin(); at != chosen.end();) {
+            const int year = std::get<0>(*at), month = std::get<1>(*at);
+            auto end = at;
+            size_t inMonth = 0;
+            for (; end != chosen.end() && std::get<0>(*end) == year && std::get<1>(*end) == month; ++end) ++inMonth;
+            if (inMonth > kVouchersOneByOne || !isInt(kVoucherNumber))
+                parts.push_back({year, month, std::nullopt});
+            else
+                for (; at != end; ++at) parts.push_back({year, month, std::get<2>(*at)});
+            at = end;
+        }
     } else if (which.from.year <= which.to.year && which.to.year - which.from.year < kYearsOneByOne) {
         const bool oneMonth = which.from.year == which.to.year && which.from.month == which.to.month;
         for (int year = which.from.year; year <= which.to.year; ++year)
-            parts.push_back({year, oneMonth ? std::optional<int>(which.from.month) : std::nullopt});
+            parts.push_back({year, oneMonth ? std::optional<int>(which.from.month) : std::nullopt, std::nullopt});
     }
     // The routine reads the key or the day alone.
-    std::vector<std::string> decides;
-    for (const char* f : {kYear, kMonth, which.kind == Kind::ByAccount ? kVoucherNumber : kDay})
-        if (session.hasField(f)) decides.push_back(f);
+    const std::vector<std::string> decides =
+        storedFields(session, {kYear, kMonth, which.kind == Kind::ByAccount ? kVoucherNumber : kDay});
     if (parts.empty() && which.kind == Kind::ByPeriod && which.from.year <= which.to.year) {
         // A period of more years than a store holds: the years the store has within it.
         std::vector<int> years;
@@ -100,11 +111,11 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
         if (indexed == 0)
             return session.removePassing({}, goes, decides) < 0 ? failed() : common::RuleResult::success();
         for (int year : years)
-            if (year >= which.from.year && year <= which.to.year) parts.push_back({year, std::nullopt});
+            if (year >= which.from.year && year <= which.to.year) parts.push_back({year, std::nullopt, std::nullopt});
     }
     const bool oneDay = which.kind == Kind::ByPeriod && rt::sameDay(which.from, which.to) && isInt(kDay);
-    for (const auto& [year, month] : parts) {
-        std::vector<rt::StoredTest> tests = voucherLineNarrowing(session, year, month);
+    for (const auto& [year, month, number] : parts) {
+        std::vector<rt::StoredTest> tests = voucherLineNarrowing(session, year, month, number);
         if (oneDay) {
             // SQLite leaves out the month's other days before the routine sees them.
             rt::StoredTest t;

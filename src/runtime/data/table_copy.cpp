@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 
@@ -887,13 +888,10 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
                 why = "字段“" + test.field + "”不是文字字段";
                 return false;
             }
-            // A stored text is the text when their bytes are equal; only a value of another kind
-            // is turned into its bytes first. SQLite orders every number below every text and
-            // every blob above it, so two comparisons tell a value that is no text (or NULL)
-            // without the cost of a function call on every record the first test turns down.
-            sql += " AND (" + col + "=? OR ((" + col + " IS NULL OR " + col + "<'' OR " + col +
-                   ">=x'') AND CAST(IFNULL(" + col + ",'') AS BLOB)=?))";
-            binds.emplace_back(BoundText{test.text});
+            // A stored value is the text when the bytes it reads as are the text's: a text its own,
+            // a value of another kind its text, which one cast gives either of them at the cost of
+            // one comparison. None stored reads as "", so only an empty text needs to read it so.
+            sql += test.text.empty() ? " AND CAST(IFNULL(" + col + ",'') AS BLOB)=?" : " AND CAST(" + col + " AS BLOB)=?";
             binds.emplace_back(test.text);
             break;
         case StoredTest::Kind::PathAtOrBelow: {
@@ -915,7 +913,9 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
             }
             // Read as Row reads it: an Int32 field cut toward zero and held to the int range. A
             // stored whole number inside that range passes when it is the number, so only a value
-            // of another kind is read the long way.
+            // that is no whole number is read the long way: one that differs from itself cast to
+            // a whole number (the + keeps the cast from making a stored text a number before they
+            // are compared), or none stored, which reads as 0.
             const std::string exact =
                 kind == FieldKind::Int32
                     ? "abs(max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)-?)<=1e-7"
@@ -923,7 +923,8 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
             const double whole = std::round(test.number);
             if (kind == FieldKind::Int32 && std::fabs(test.number - whole) <= 1e-7 && whole < 2147483647.0 &&
                 whole > -2147483648.0) {
-                sql += " AND (" + col + "=? OR (typeof(" + col + ")<>'integer' AND " + exact + "))";
+                sql += " AND (" + col + "=? OR (" + (whole == 0 ? col + " IS NULL OR " : std::string()) + col +
+                       "<>+CAST(" + col + " AS INTEGER)) AND " + exact + ")";
                 binds.emplace_back(static_cast<long long>(whole));
             } else {
                 sql += " AND " + exact;
@@ -968,31 +969,51 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
     return true;
 }
 
+// One search of a key index that narrows a walk or a removal: its terms on the index's fields,
+// what they bind, and per test whether every record the search finds passes it (a test the search
+// decides need not run again on what it finds).
+struct KeySearch {
+    std::string where;
+    std::vector<Bind> binds;
+    std::vector<char> decided;
+};
+
+// The searches of a narrowing, for a removal to run as its own walk: what goes before each
+// search's terms ("FROM … INDEXED BY … WHERE "), and per test whether it is on a later field of
+// the key, so that it can be answered from the index before the record is fetched.
+struct KeySearches {
+    std::string from;
+    std::vector<KeySearch> searches;
+    std::vector<char> onIndex;
+};
+
 // What narrows a walk with these tests to the records that can pass, when one of them tests an
 // Int32 field for a whole number and a key index of the file (in `schema` of the connection)
 // begins with that field: a term for the walk's WHERE and what it binds. Only the number's own
 // range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
 // index. Where other tests are on fields of the same index, they pick the record ids from the
-// index alone and the walk fetches only those; otherwise the walk reads the records between the
-// lowest and the highest id the ranges hold, or through the whole table where its first and last
-// records pass and the records that can pass fill half of it. Where the others among those
-// outnumber them (records
+// index alone and the walk fetches only those (with `searches`, those searches are handed out
+// instead of a term); otherwise the walk reads the records between the lowest and the highest id
+// the ranges hold, or through the whole table where its first and last records pass and the
+// records that can pass fill half of it. Where the others among those outnumber them (records
 // entered out of order) and `runs` is given, it gets the runs of ids the ranges hold, for the walk
 // to read each with the term bound to its first and last id (no runs: the one range of the term).
 // A key whose second field a text test names is
-// preferred, then one whose second field another whole-number test names: the records stored
-// with the number itself are then found by that text or number as well (for a text in four
-// searches: the text, and the numbers, byte strings and NULLs, whose bytes may still be the
-// text; for a number in the searches of its own range and of the texts). The tests themselves
-// still decide every record. 0 when no test can narrow the walk, 1 with the term, 2 with the term
-// when the second field narrows it too, -1 with `why` when a search fails.
+// preferred, then one whose second field another whole-number test names (of those, one whose
+// third field a third names too): the records stored with the number itself are then found by
+// that text or number as well (for a text in four searches: the text, and the numbers, byte
+// strings and NULLs, whose bytes may still be the text; for a number in the searches of its own
+// range and of the texts, within the second field's number for the third's). The tests still
+// decide every record, but for those a search decides. 0 when no test can narrow the walk, 1
+// with the term, 2 with the term when a later field narrows it too, -1 with `why` when a search
+// fails.
 // The longest gap between two such runs that a walk reads through: starting a run costs a search
 // from the root of the table, about as much as reading this many records and turning them away.
 constexpr long long kSteppedGap = 32;
 
 int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
                  std::vector<Bind>& termBinds, std::string& why, const std::string& schema = "main",
-                 std::vector<std::pair<long long, long long>>* runs = nullptr) {
+                 std::vector<std::pair<long long, long long>>* runs = nullptr, KeySearches* searches = nullptr) {
     std::vector<std::vector<int>> keys;
     if (!keyIndexesIn(conn, schema, keys, why))
         return -1;
@@ -1008,88 +1029,136 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         n = static_cast<long long>(whole);
         return true;
     };
-    // The ranges of stored values of `col` that an Int32 field reads as n, with `prefix` before
-    // each: the number's own range of numbers, NULL for 0, and every text and byte string (which
-    // sort above every number).
-    const auto numberRanges = [](const std::string& prefix, const std::string& col, long long n,
-                                 const std::vector<Bind>& before) {
-        std::vector<std::pair<std::string, std::vector<Bind>>> out;
-        const auto with = [&](std::vector<Bind> more) {
-            std::vector<Bind> b = before;
-            b.insert(b.end(), more.begin(), more.end());
-            return b;
+    // The searches, after `prefix` (those of the key's fields before this one, with what they bind
+    // and decide), of the stored values of `col` that an Int32 field reads as n: the number's own
+    // range of numbers, whose records pass test `t` too, NULL for 0, and every text and byte string
+    // (which sort above every number), unless `texts` is false. `apart`: all but the number itself,
+    // whose records the next field's searches find; with `next`, the next field of the key, the
+    // numbers above a positive n are searched together with the records of n whose next field is
+    // at or above `from` ('' for its texts, x'' for its byte strings), which lie just before them
+    // in the key, so the next field's search of those is left out.
+    const auto numberRanges = [](const KeySearch& prefix, const std::string& col, long long n, size_t t, bool apart,
+                                 bool texts = true, const std::string& next = {}, const char* from = "''") {
+        std::vector<KeySearch> out;
+        const auto add = [&](const std::string& where, std::vector<Bind> more, bool decides) {
+            KeySearch s = prefix;
+            s.where += where;
+            s.binds.insert(s.binds.end(), more.begin(), more.end());
+            if (decides)
+                s.decided[t] = 1;
+            out.push_back(std::move(s));
         };
-        if (n > 0)
-            out.push_back({prefix + col + ">=? AND " + col + "<?", with({n, n + 1})});
-        else if (n < 0)
-            out.push_back({prefix + col + ">? AND " + col + "<=?", with({n - 1, n})});
-        else {
-            out.push_back({prefix + col + ">? AND " + col + "<?", with({-1LL, 1LL})});
-            out.push_back({prefix + col + " IS NULL", with({})});
+        const std::string between = col + ">? AND " + col + "<?";
+        if (apart && n > 0 && !next.empty()) {
+            add("(" + col + "," + next + ")>=(?," + from + ") AND " + col + "<?", {n, n + 1}, false);
+        } else if (apart && n == 0) {
+            add(between, {-1LL, 0LL}, false);
+            add(between, {0LL, 1LL}, false);
+        } else if (apart) {
+            add(between, {n > 0 ? n : n - 1, n > 0 ? n + 1 : n}, false);
+        } else if (n > 0) {
+            add(col + ">=? AND " + col + "<?", {n, n + 1}, true);
+        } else if (n < 0) {
+            add(col + ">? AND " + col + "<=?", {n - 1, n}, true);
+        } else {
+            add(between, {-1LL, 1LL}, true);
         }
-        out.push_back({prefix + col + ">=''", with({})});
+        if (n == 0)
+            add(col + " IS NULL", {}, false);
+        if (texts)
+            add(col + ">=''", {}, false);
         return out;
     };
+    constexpr size_t kNone = static_cast<size_t>(-1);
     for (size_t lead = 0; lead < tests.size(); ++lead) {
-        const StoredTest& test = tests[lead];
-        const int pos = meta.find(test.field);
+        const int pos = meta.find(tests[lead].field);
         long long n = 0;
-        if (!wholeNumber(test, n))
+        if (!wholeNumber(tests[lead], n))
             continue;
         // Of the keys that begin with the field, the first whose second field a text test names,
-        // else the first whose second field a whole-number test names, else the first.
-        auto key = keys.end();
-        const StoredTest* seek = nullptr;
-        const StoredTest* seekNumber = nullptr;
-        auto numberKey = keys.end();
-        long long second = 0;
-        for (auto k = keys.begin(); k != keys.end() && !seek; ++k) {
+        // else the first whose second field a whole-number test names (the first whose third
+        // field one names too, if any), else the first.
+        auto key = keys.end(), numberKey = keys.end();
+        size_t seekText = kNone, seekSecond = kNone, seekThird = kNone;
+        long long second = 0, third = 0;
+        for (auto k = keys.begin(); k != keys.end() && seekText == kNone; ++k) {
             if ((*k)[0] != pos) continue;
             if (key == keys.end()) key = k;
-            for (size_t t = 0; k->size() > 1 && t < tests.size() && !seek; ++t) {
+            for (size_t t = 0; k->size() > 1 && t < tests.size() && seekText == kNone; ++t) {
                 const int at = meta.find(tests[t].field);
+                long long m = 0;
                 if (t == lead || at != (*k)[1]) continue;
                 if (tests[t].kind == StoredTest::Kind::TextIs &&
                     (meta.fields[at].kind == FieldKind::Text || meta.fields[at].kind == FieldKind::Memo)) {
                     key = k;
-                    seek = &tests[t];
-                } else if (!seekNumber && wholeNumber(tests[t], second)) {
-                    numberKey = k;
-                    seekNumber = &tests[t];
+                    seekText = t;
+                } else if ((seekSecond == kNone || seekThird == kNone) && wholeNumber(tests[t], m)) {
+                    size_t also = kNone;
+                    long long o = 0;
+                    for (size_t u = 0; k->size() > 2 && u < tests.size() && also == kNone; ++u)
+                        if (u != lead && u != t && meta.find(tests[u].field) == (*k)[2] && wholeNumber(tests[u], o))
+                            also = u;
+                    if (seekSecond == kNone || also != kNone) {
+                        numberKey = k;
+                        seekSecond = t;
+                        second = m;
+                        seekThird = also;
+                        third = o;
+                    }
                 }
             }
         }
-        if (!seek && seekNumber)
+        if (seekText == kNone && seekSecond != kNone)
             key = numberKey;
         else
-            seekNumber = nullptr;
+            seekSecond = seekThird = kNone;
         if (key == keys.end())
             continue;
         const std::string col = columnName(pos);
-        std::vector<std::pair<std::string, std::vector<Bind>>> ranges;
-        if (seek || seekNumber) {
-            // The number itself (stored whole or as a whole real) with the searches of the second
-            // field's test, then the numbers between it and the next that read as it.
+        KeySearch none;
+        none.decided.assign(tests.size(), 0);
+        std::vector<KeySearch> ranges;
+        const auto append = [&ranges](std::vector<KeySearch> more) {
+            ranges.insert(ranges.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        };
+        if (seekText != kNone || seekSecond != kNone) {
+            // The number itself (stored whole or as a whole real) with the searches of the later
+            // fields' tests, then the numbers between it and the next that read as it.
             const std::string by = columnName((*key)[1]);
-            if (seek) {
-                ranges.push_back({col + "=? AND " + by + "=?", {n, BoundText{seek->text}}});
-                for (const char* odd : {"<''", ">=x''", " IS NULL"})
-                    ranges.push_back({col + "=? AND " + by + odd, {n}});
+            KeySearch at = none;
+            at.where = col + "=? AND ";
+            at.binds = {n};
+            at.decided[lead] = 1;
+            if (seekText != kNone) {
+                KeySearch text = at;
+                text.where += by + "=?";
+                text.binds.emplace_back(BoundText{tests[seekText].text});
+                text.decided[seekText] = 1;
+                ranges.push_back(std::move(text));
+                // None stored reads as "", which only an empty text is.
+                // The byte strings of a positive number are searched with the numbers above it.
+                for (const char* odd : {"<''", ">=x''", " IS NULL"}) {
+                    if ((std::string_view(odd) == " IS NULL" && !tests[seekText].text.empty()) ||
+                        (std::string_view(odd) == ">=x''" && n > 0))
+                        continue;
+                    KeySearch s = at;
+                    s.where += by + odd;
+                    ranges.push_back(std::move(s));
+                }
+            } else if (seekThird != kNone) {
+                KeySearch within = at;
+                within.where += by + "=? AND ";
+                within.binds.emplace_back(second);
+                within.decided[seekSecond] = 1;
+                const std::string last = columnName((*key)[2]);
+                append(numberRanges(within, last, third, seekThird, false, second <= 0));
+                append(numberRanges(at, by, second, seekSecond, true, n <= 0, last));
             } else {
-                ranges = numberRanges(col + "=? AND ", by, second, {n});
+                append(numberRanges(at, by, second, seekSecond, false, n <= 0));
             }
-            if (n > 0)
-                ranges.push_back({col + ">? AND " + col + "<?", {n, n + 1}});
-            else if (n < 0)
-                ranges.push_back({col + ">? AND " + col + "<?", {n - 1, n}});
-            else {
-                ranges.push_back({col + ">? AND " + col + "<?", {-1LL, 0LL}});
-                ranges.push_back({col + ">? AND " + col + "<?", {0LL, 1LL}});
-                ranges.push_back({col + " IS NULL", {}});
-            }
-            ranges.push_back({col + ">=''", {}});
+            append(numberRanges(none, col, n, lead, true, true, by, seekText != kNone ? "x''" : "''"));
         } else {
-            ranges = numberRanges("", col, n, {});
+            append(numberRanges(none, col, n, lead, false));
         }
         const std::string from =
             "FROM " + quoteId(schema) + ".\"data\" INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
@@ -1098,41 +1167,48 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         // function of ours.
         // A bound on one of them (a year's months up to one) is left to the walk: the records it
         // passes lie in one run of the table as they are entered, and picking their ids one by
-        // one costs more than reading through them.
-        std::vector<StoredTest> onIndex, bounds;
+        // one costs more than reading through them. Where other tests pick the ids, the bound is
+        // tested on the index with them.
+        std::vector<char> onIndex(tests.size(), 0);
+        bool anyOnIndex = false;
         for (size_t k = 0; k < tests.size(); ++k) {
             const int at = meta.find(tests[k].field);
             if (k == lead || tests[k].kind == StoredTest::Kind::DayBetween ||
                 std::find(key->begin() + 1, key->end(), at) == key->end())
                 continue;
-            (tests[k].kind == StoredTest::Kind::NumberAtMost ? bounds : onIndex).push_back(tests[k]);
-        }
-        std::string filter, bound;
-        std::vector<Bind> filterBinds, boundBinds;
-        if (!testTerms(meta, onIndex, filter, filterBinds, why) || !testTerms(meta, bounds, bound, boundBinds, why))
-            return -1;
-        if (!onIndex.empty()) {
-            filter += bound;
-            filterBinds.insert(filterBinds.end(), boundBinds.begin(), boundBinds.end());
+            onIndex[k] = 1;
+            anyOnIndex = anyOnIndex || tests[k].kind != StoredTest::Kind::NumberAtMost;
         }
         termBinds.clear();
+        if (anyOnIndex && searches) {
+            searches->from = from;
+            searches->searches = std::move(ranges);
+            searches->onIndex = std::move(onIndex);
+            return seekText != kNone || seekSecond != kNone ? 2 : 1;
+        }
         // The record ids the index's searches give, which the walk then fetches one by one.
-        const auto byIds = [&] {
+        if (anyOnIndex) {
             term = " AND \"__rid\" IN (";
             for (size_t r = 0; r < ranges.size(); ++r) {
                 // Searched by the text, only the first search finds more than a stored oddity
                 // now and then: the others leave the tests to the walk, and cost less to prepare.
-                const bool filtered = !seek || r == 0;  // a number's searches all take the filter
-                term += (r ? " UNION ALL SELECT \"__rid\" " : "SELECT \"__rid\" ") + from + ranges[r].first +
-                        (filtered ? filter : std::string());
-                termBinds.insert(termBinds.end(), ranges[r].second.begin(), ranges[r].second.end());
-                if (filtered) termBinds.insert(termBinds.end(), filterBinds.begin(), filterBinds.end());
+                // A number's searches all take the filter of what they leave undecided.
+                std::string filter;
+                if (seekText == kNone || r == 0) {
+                    std::vector<StoredTest> open;
+                    for (size_t k = 0; k < tests.size(); ++k)
+                        if (onIndex[k] && !ranges[r].decided[k])
+                            open.push_back(tests[k]);
+                    std::vector<Bind> filterBinds;
+                    if (!testTerms(meta, open, filter, filterBinds, why))
+                        return -1;
+                    ranges[r].binds.insert(ranges[r].binds.end(), filterBinds.begin(), filterBinds.end());
+                }
+                term += (r ? " UNION ALL SELECT \"__rid\" " : "SELECT \"__rid\" ") + from + ranges[r].where + filter;
+                termBinds.insert(termBinds.end(), ranges[r].binds.begin(), ranges[r].binds.end());
             }
             term += ")";
-        };
-        if (!onIndex.empty()) {
-            byIds();
-            return seek || seekNumber ? 2 : 1;
+            return seekText != kNone || seekSecond != kNone ? 2 : 1;
         }
         if (runs)
             runs->clear();
@@ -1159,7 +1235,7 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
                           lastId = "(SELECT max(\"__rid\") FROM " + table + ")";
         std::string endsTest;
         std::vector<Bind> endsBinds;
-        if (!testTerms(meta, {test}, endsTest, endsBinds, why))
+        if (!testTerms(meta, {tests[lead]}, endsTest, endsBinds, why))
             return -1;
         long long tableLo = 1, tableHi = 0, endsPassing = 0;
         if (!one("SELECT " + firstId + "," + lastId + ",(SELECT count(*) FROM " + table + " WHERE \"__rid\" IN (" +
@@ -1175,9 +1251,9 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             // Counted only as far as half the table: that many settle it.
             const long long half = (tableHi - tableLo + 2) / 2;
             for (size_t r = 0; r < ranges.size() && found < half; ++r) {
-                std::vector<Bind> binds = ranges[r].second;
+                std::vector<Bind> binds = ranges[r].binds;
                 binds.emplace_back(half - found);
-                if (!one("SELECT count(*) FROM (SELECT 1 " + from + ranges[r].first + " LIMIT ?)", binds,
+                if (!one("SELECT count(*) FROM (SELECT 1 " + from + ranges[r].where + " LIMIT ?)", binds,
                          [&](sqlite3_stmt* st) { found += sqlite3_column_int64(st, 0); }))
                     return -1;
             }
@@ -1188,12 +1264,12 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         // their lowest id, highest id and count alone.
         std::vector<long long> ids;
         const auto collectIds = [&] {
-            for (const auto& [where, binds] : ranges) {
-                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + where, why);
+            for (const KeySearch& range : ranges) {
+                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + range.where, why);
                 if (!st)
                     return false;
                 StmtUse use(st);
-                bindAll(st, binds);
+                bindAll(st, range.binds);
                 int rc;
                 while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                     ids.push_back(sqlite3_column_int64(st, 0));
@@ -1218,15 +1294,16 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             }
         } else {
             found = 0;
-            for (const auto& [where, binds] : ranges) {
+            for (const KeySearch& range : ranges) {
                 long long first = 1, last = 0;
-                if (!one("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + where, binds, [&](sqlite3_stmt* st) {
-                        if (sqlite3_column_type(st, 0) == SQLITE_NULL)
-                            return;
-                        first = sqlite3_column_int64(st, 0);
-                        last = sqlite3_column_int64(st, 1);
-                        found += sqlite3_column_int64(st, 2);
-                    }))
+                if (!one("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + range.where, range.binds,
+                         [&](sqlite3_stmt* st) {
+                             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
+                                 return;
+                             first = sqlite3_column_int64(st, 0);
+                             last = sqlite3_column_int64(st, 1);
+                             found += sqlite3_column_int64(st, 2);
+                         }))
                     return -1;
                 if (first > last)
                     continue;
@@ -1394,12 +1471,14 @@ namespace {
 bool passingRecords(SessionState& s, OpenTable& t, const std::vector<StoredTest>& tests,
                     const std::vector<std::string>& fields, const ConditionRoutine& cond, std::vector<RowId>& hits,
                     std::string& why) {
-    std::string where, term;
-    std::vector<Bind> binds, termBinds;
+    std::string term;
+    std::vector<Bind> termBinds;
+    std::vector<std::pair<long long, long long>> runs;
+    KeySearches searches;
     const bool byDay = std::any_of(tests.begin(), tests.end(),
                                    [](const StoredTest& test) { return test.kind == StoredTest::Kind::DayBetween; });
-    if (!testTerms(t.meta, tests, where, binds, why) || (byDay && !addStoredFunctions(*t.conn, why)) ||
-        keyNarrowing(*t.conn, t.meta, tests, term, termBinds, why, t.schema) < 0)
+    if ((byDay && !addStoredFunctions(*t.conn, why)) ||
+        keyNarrowing(*t.conn, t.meta, tests, term, termBinds, why, t.schema, &runs, &searches) < 0)
         return false;
     // Without a routine the record ids alone tell what passes; with fields, only those are read.
     TableMeta read;
@@ -1420,52 +1499,65 @@ bool passingRecords(SessionState& s, OpenTable& t, const std::vector<StoredTest>
         for (size_t i = 0; i < t.meta.fields.size(); ++i)
             columns += "," + columnName(static_cast<int>(i));
     }
-    const std::string live = " WHERE \"__del\"=0" + where;
-    std::string sql = "SELECT " + columns + " FROM " + t.table() + live + term + " ORDER BY \"__rid\"";
-    std::vector<Bind> all = binds;
-    all.insert(all.end(), termBinds.begin(), termBinds.end());
-    // A narrowing that picks the record ids from searches of a key is run as those searches
-    // themselves, each testing the records it finds: SQLite reads each record once and builds no
-    // list of ids first. The searches find no record twice, so the routine sees each once. Every
-    // value is bound, so each search's own "?" are its binds, in order.
-    const std::string idsIn = " AND \"__rid\" IN (", search = "SELECT \"__rid\" FROM ", apart = " UNION ALL ";
-    if (term.rfind(idsIn + search, 0) == 0 && term.back() == ')') {
-        const std::string inner = term.substr(idsIn.size(), term.size() - idsIn.size() - 1);
-        std::string searches;
-        std::vector<Bind> searchBinds;
-        size_t at = 0, used = 0;
-        bool whole = true;
-        while (whole && at < inner.size()) {
-            const size_t end = std::min(inner.find(apart, at), inner.size());
-            const std::string part = inner.substr(at, end - at);
-            whole = part.rfind(search, 0) == 0;
-            const size_t own = static_cast<size_t>(std::count(part.begin(), part.end(), '?'));
-            whole = whole && used + own <= termBinds.size();
-            if (!whole)
-                break;
-            searches += (searches.empty() ? "SELECT " : apart + "SELECT ") + columns + " FROM " +
-                        part.substr(search.size()) + " AND \"__del\"=0" + where;
-            searchBinds.insert(searchBinds.end(), termBinds.begin() + used, termBinds.begin() + used + own);
-            searchBinds.insert(searchBinds.end(), binds.begin(), binds.end());
-            used += own;
-            at = end == inner.size() ? end : end + apart.size();
+    // The tests a search leaves undecided, those the index answers first, then whether the record
+    // is live: SQLite runs them in this order, so most records a search finds are turned down
+    // before their mark is read, and those the index turns down are not fetched at all.
+    // Each test's term is made once, for all the searches.
+    std::vector<std::string> termOf(tests.size());
+    std::vector<std::vector<Bind>> bindsOf(tests.size());
+    for (size_t i = 0; i < tests.size(); ++i)
+        if (!testTerms(t.meta, {tests[i]}, termOf[i], bindsOf[i], why))
+            return false;
+    const auto undecided = [&](const KeySearch* by, std::string& sql, std::vector<Bind>& binds) {
+        for (const bool first : {true, false})
+            for (size_t i = 0; i < tests.size(); ++i)
+                if ((!by || !by->decided[i]) && (by && searches.onIndex[i]) == first) {
+                    sql += termOf[i];
+                    binds.insert(binds.end(), bindsOf[i].begin(), bindsOf[i].end());
+                }
+        sql += " AND \"__del\"=0";
+    };
+    std::string sql;
+    std::vector<Bind> all;
+    if (!searches.searches.empty()) {
+        // A narrowing that picks the record ids from searches of a key is run as those searches
+        // themselves, each testing the records it finds: SQLite reads each record once and builds
+        // no list of ids first. The searches find no record twice, so the routine sees each once.
+        // What they find is put in table order once (the + keeps SQLite from sorting each search's
+        // records apart and merging them).
+        sql = "SELECT * FROM (";
+        for (size_t i = 0; i < searches.searches.size(); ++i) {
+            const KeySearch& search = searches.searches[i];
+            sql += (i ? " UNION ALL SELECT " : "SELECT ") + columns + " " + searches.from + search.where;
+            all.insert(all.end(), search.binds.begin(), search.binds.end());
+            undecided(&search, sql, all);
         }
-        if (whole && used == termBinds.size() && !searches.empty()) {
-            sql = searches + " ORDER BY \"__rid\"";
-            all = std::move(searchBinds);
-        }
+        sql += ") ORDER BY +\"__rid\"";
+    } else {
+        std::string where;
+        undecided(nullptr, where, all);
+        sql = "SELECT " + columns + " FROM " + t.table() + " WHERE " + where.substr(5) + term + " ORDER BY \"__rid\"";
+        all.insert(all.end(), termBinds.begin(), termBinds.end());
     }
     sqlite3_stmt* st = t.conn->prepare(sql, why);
     if (!st)
         return false;
-    StmtUse use(st);
-    bindAll(st, all);
     RoutineScope routine(s);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        if (!cond || cond(narrow ? read.row(st, 0) : t.meta.row(st, 0)))
-            hits.push_back(sqlite3_column_int64(st, 0));
-    removalScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+    int rc = SQLITE_DONE;
+    // The runs in id order, so the records come in table order; the run's ends are the last two
+    // values the statement binds.
+    for (size_t r = 0; rc == SQLITE_DONE && r < std::max<size_t>(runs.size(), 1); ++r) {
+        StmtUse use(st);
+        if (!runs.empty()) {
+            all[all.size() - 2] = runs[r].first;
+            all[all.size() - 1] = runs[r].second;
+        }
+        bindAll(st, all);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (!cond || cond(narrow ? read.row(st, 0) : t.meta.row(st, 0)))
+                hits.push_back(sqlite3_column_int64(st, 0));
+        removalScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    }
     if (rc != SQLITE_DONE) {
         why = t.conn->errorText();
         return false;
@@ -1506,12 +1598,18 @@ int TableSession::removePassing(const std::vector<StoredTest>& tests, const Cond
         return 0;
     {
         // Marked and removed in one step: a kill leaves the table as it was or without them all.
+        // Ids that follow each other without a gap leave no other record between them, so each
+        // such run goes in one statement.
         WriteScope w(*t->conn, why);
-        sqlite3_stmt* st = w.ok() ? t->conn->prepare("DELETE FROM " + t->table() + " WHERE \"__rid\"=?", why) : nullptr;
+        sqlite3_stmt* st = w.ok() ? t->conn->prepare("DELETE FROM " + t->table() + " WHERE \"__rid\" BETWEEN ? AND ?", why)
+                                  : nullptr;
         bool ok = st != nullptr;
-        for (size_t i = 0; ok && i < hits.size(); ++i) {
+        for (size_t i = 0, end = 0; ok && i < hits.size(); i = end) {
+            for (end = i + 1; end < hits.size() && hits[end] == hits[end - 1] + 1;)
+                ++end;
             StmtUse use(st);
             sqlite3_bind_int64(st, 1, hits[i]);
+            sqlite3_bind_int64(st, 2, hits[end - 1]);
             ok = sqlite3_step(st) == SQLITE_DONE;
             if (!ok)
                 why = t->conn->errorText();

@@ -22,9 +22,15 @@ bool isKey(const rt::Row& r, const VoucherKey& k) {
            rt::numEq(r.number(accounting::kVoucherNumber), k.number);
 }
 
+// The lines under the key found through the table's key on 年, 月 and 号 where it has one, so a
+// store of many years is not read through for each voucher saved.
 bool voucherExists(VoucherModule& m, const std::string& path, const VoucherKey& k) {
-    common::TableStore<accounting::VoucherLine> table(m.session, path, m.password);
-    return table.count([&k](const rt::Row& r) { return isKey(r, k); }) > 0;
+    std::string error;
+    common::TableUse use(m.session, path, m.password, error);
+    return use && m.session.countPassing(accounting::voucherLineNarrowing(m.session, k.year, k.month, k.number),
+                                         accounting::storedFields(m.session, {accounting::kYear, accounting::kMonth,
+                                                                              accounting::kVoucherNumber}),
+                                         [&k](const rt::Row& r) { return isKey(r, k); }) > 0;
 }
 
 struct MultiColumnLine {
@@ -79,9 +85,12 @@ RuleResult postLineAllocation(VoucherModule& m, const MultiColumnLine& l, const 
 
 bool deleteVoucher(rt::TableSession& s, const std::string& path, const std::string& password, const VoucherKey& k) {
     if (!s.open(path, password)) return false;
-    // The voucher's lines, found through the store's key on 年, 月 and 号.
+    // The voucher's lines, found through the store's key on 年, 月 and 号; the routine reads those
+    // three alone.
     return s.removePassing(accounting::voucherLineNarrowing(s, k.year, k.month, k.number),
-                           [&k](const rt::Row& r) { return isKey(r, k); }) >= 0;
+                           [&k](const rt::Row& r) { return isKey(r, k); },
+                           accounting::storedFields(s, {accounting::kYear, accounting::kMonth,
+                                                        accounting::kVoucherNumber})) >= 0;
 }
 
 }  // namespace

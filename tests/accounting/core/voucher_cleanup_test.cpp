@@ -106,6 +106,12 @@ TEST_F(VoucherCleanupTest, EveryRemovalTakesWhatATestOfEachLineTakesAndReadsNoWh
                 if (n == 3 && month % 3 == 0) l.detail = "甲";
                 ASSERT_TRUE(appendVoucherLine(session, store(), kPw, l));
             }
+    // A month with more vouchers of 现金 than are removed one by one.
+    for (int n = 10; n <= 20; ++n) {
+        VoucherLine l = lineOf(7, 5, n, "现金", "现金");
+        l.year = 2030;
+        ASSERT_TRUE(appendVoucherLine(session, store(), kPw, l));
+    }
     // A line of a day no calendar has, which no period takes.
     VoucherLine impossible = lineOf(2, 30, 7, "现金", "现金", "甲");
     impossible.year = 2024;
@@ -163,7 +169,8 @@ TEST_F(VoucherCleanupTest, EveryRemovalTakesWhatATestOfEachLineTakesAndReadsNoWh
              which.firstLevel = "现金";
              return remove(which).ok;
          },
-         // Numbers 2 and 3 hold a 现金 line in every month; number 1 only in 2025's May and June.
+         // Numbers 2 and 3 hold a 现金 line in every month, 10 to 20 in 2030; number 1 only in 2025's May
+         // and June.
          [](const rt::Row& r) {
              return r.integer(kVoucherNumber) >= 2 ||
                     (r.integer(kYear) == 2025 && (r.integer(kMonth) == 5 || r.integer(kMonth) == 6));

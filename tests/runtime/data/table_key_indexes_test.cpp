@@ -32,7 +32,7 @@ const std::vector<rt::FieldDef>& keyedFields() {
 const std::vector<std::string> kBoth = {"key_0_1_2", "key_0_1_3"};
 
 // Thirty records of four years with odd stored values, at both ends of the file and between: of
-// 年 (f1), of 月 (f2) and of the text (f4).
+// 年 (f1), of 月 (f2), of 号 (f3) and of the text (f4).
 void oddValuedFile(const std::string& path) {
     {
         rt::TableSession s;
@@ -55,7 +55,14 @@ void oddValuedFile(const std::string& path) {
                                    "UPDATE \"data\" SET \"f4\"=X'61' WHERE \"__rid\"=6;"
                                    "UPDATE \"data\" SET \"f4\"=NULL WHERE \"__rid\" IN (10,26);"
                                    "UPDATE \"data\" SET \"f4\"=7 WHERE \"__rid\" IN (7,19);"
-                                   "UPDATE \"data\" SET \"f4\"=7.5 WHERE \"__rid\"=13");
+                                   "UPDATE \"data\" SET \"f4\"=7.5 WHERE \"__rid\"=13;"
+                                   // Four records of one 年 and 月 whose 号 reads as 19, three of
+                                   // them stored otherwise; none stored and a small real read as 0.
+                                   "UPDATE \"data\" SET \"f3\"='19' WHERE \"__rid\"=7;"
+                                   "UPDATE \"data\" SET \"f1\"=2026,\"f2\"=8,\"f3\"=19.5 WHERE \"__rid\"=24;"
+                                   "UPDATE \"data\" SET \"f1\"=2026,\"f2\"=8.0,\"f3\"=X'3139' WHERE \"__rid\"=28;"
+                                   "UPDATE \"data\" SET \"f3\"=NULL WHERE \"__rid\"=13;"
+                                   "UPDATE \"data\" SET \"f3\"=-0.4 WHERE \"__rid\"=29");
 }
 
 StoredTest numberIs(const char* field, double n) {
@@ -108,6 +115,18 @@ std::vector<std::vector<StoredTest>> oddCases() {
     }
     cases.push_back({numberIs("Y", 2024), numberIs("M", 7), numberIs("NO", 22)});
     cases.push_back({numberIs("Y", 2026), numberIs("M", 7.5)});
+    // All three fields of a key searched, in any order of the tests, with a fourth test beside.
+    for (double no : {19.0, 20.0, 0.0, -1.0, 19.5}) {
+        cases.push_back({numberIs("Y", 2026), numberIs("M", 8), numberIs("NO", no)});
+        cases.push_back({numberIs("NO", no), numberIs("M", 8), numberIs("Y", 2026)});
+    }
+    cases.push_back({numberIs("Y", 2024), numberIs("M", 2), numberIs("NO", 0)});
+    cases.push_back({numberIs("Y", 2024), numberIs("M", 0), numberIs("NO", 0)});
+    cases.push_back({numberIs("Y", 2026), numberIs("M", 8), numberIs("NO", 19), upToJune});
+    StoredTest seven = textA;
+    seven.text = "7";
+    cases.push_back({numberIs("Y", 2026), numberIs("M", 8), numberIs("NO", 19), seven});
+    cases.push_back({numberIs("Y", 2025), numberIs("M", 12), numberIs("NO", 9)});
     return cases;
 }
 
@@ -285,6 +304,8 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         EXPECT_EQ(withIndex.back(), passing(tests));
     }
     EXPECT_EQ(withIndex[0], (std::vector<int>{2, 3, 5, 6, 8, 9, 10, 11, 22, 26}));
+    // A 号 stored as a text, a real and bytes is found by the search of all three fields.
+    EXPECT_EQ(numbers({numberIs("Y", 2026), numberIs("M", 8), numberIs("NO", 19)}), (std::vector<int>{19, 19, 19, 19}));
     // A key whose second field is the text's: the records of the number itself are searched by
     // the text too, and still every one that passes is found.
     testsupport::rawTableSql(path, "CREATE INDEX \"key_0_3\" ON \"data\"(\"f1\",\"f4\")");

@@ -220,6 +220,31 @@ TEST_F(Saving, ModifyReplacesTheLoadedVoucher) {
     EXPECT_EQ(save(generated, SaveMode::Modify).result.message(), kGeneratedVoucherMessage);
 }
 
+// A save asks the store whether the number is taken, and a replacing save removes the old lines,
+// through the store's key on 年, 月 and 号: neither steps through the store's other years. Only the
+// month's and the year's work tables, which carry no key, are read through.
+TEST_F(Saving, ASaveFindsAndReplacesTheVoucherThroughTheStoresKey) {
+    for (int year = 2016; year < 2026; ++year)
+        for (int n = 1; n <= 20; ++n) addLine(line(year, 3, n, 1, "现金", 1, 0));
+    const long long storeLines = static_cast<long long>(linesOf(storePath()).size());
+    const auto workLines = [&] {
+        return static_cast<long long>(linesOf(module_.monthTablePath()).size() + linesOf(module_.yearTablePath()).size());
+    };
+    VoucherRows rows{usedRow("现金", "10", "", 1), usedRow("银行存款", "", "10", 2)};
+    long long steps = rt::unindexedRemovalSteps();
+    ASSERT_TRUE(save(rows).written);
+    EXPECT_LE(rt::unindexedRemovalSteps() - steps, 2 * workLines());
+    ASSERT_EQ(loadVoucherLines(module_, "7").size(), 2u);
+    rows = {usedRow("现金", "12", "", 1), usedRow("银行存款", "", "12", 2)};
+    steps = rt::unindexedRemovalSteps();
+    ASSERT_TRUE(save(rows, SaveMode::Modify).written);
+    EXPECT_LE(rt::unindexedRemovalSteps() - steps, 2 * workLines());
+    EXPECT_LT(2 * workLines(), storeLines);
+    int seven = 0;
+    for (const auto& l : linesOf(storePath())) seven += l.number == 7 && l.year == 2026 && std::max(l.debit, l.credit) == 12;
+    EXPECT_EQ(seven, 2);
+}
+
 TEST_F(Saving, AllocationHandOffChecksTheLineFirst) {
     addColumns("制造费用", {"甲"});
     std::filesystem::remove(rt::nativePath(accounting::ledgerTemplatePath(acctFolder(), "制造费用")));
