@@ -1017,10 +1017,15 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
     std::vector<std::vector<int>> keys;
     if (!keyIndexesIn(conn, schema, keys, why))
         return -1;
+    // Each test's field by position, found once: the choice of a key looks at them many times.
+    std::vector<int> fieldOf(tests.size());
+    for (size_t i = 0; i < tests.size(); ++i)
+        fieldOf[i] = meta.find(tests[i].field);
     // A whole number within the int range, as an Int32 field reads: the ends of the range stand
     // for every number beyond them, so those are left to the walk.
-    const auto wholeNumber = [&](const StoredTest& t, long long& n) {
-        const int at = meta.find(t.field);
+    const auto wholeNumber = [&](size_t i, long long& n) {
+        const StoredTest& t = tests[i];
+        const int at = fieldOf[i];
         if (t.kind != StoredTest::Kind::NumberIs || at < 0 || meta.fields[at].kind != FieldKind::Int32)
             return false;
         const double whole = std::round(t.number);
@@ -1071,9 +1076,9 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
     };
     constexpr size_t kNone = static_cast<size_t>(-1);
     for (size_t lead = 0; lead < tests.size(); ++lead) {
-        const int pos = meta.find(tests[lead].field);
+        const int pos = fieldOf[lead];
         long long n = 0;
-        if (!wholeNumber(tests[lead], n))
+        if (!wholeNumber(lead, n))
             continue;
         // Of the keys that begin with the field, the first whose second field a text test names,
         // else the first whose second field a whole-number test names (the first whose third
@@ -1085,18 +1090,18 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
             if ((*k)[0] != pos) continue;
             if (key == keys.end()) key = k;
             for (size_t t = 0; k->size() > 1 && t < tests.size() && seekText == kNone; ++t) {
-                const int at = meta.find(tests[t].field);
+                const int at = fieldOf[t];
                 long long m = 0;
                 if (t == lead || at != (*k)[1]) continue;
                 if (tests[t].kind == StoredTest::Kind::TextIs &&
                     (meta.fields[at].kind == FieldKind::Text || meta.fields[at].kind == FieldKind::Memo)) {
                     key = k;
                     seekText = t;
-                } else if ((seekSecond == kNone || seekThird == kNone) && wholeNumber(tests[t], m)) {
+                } else if ((seekSecond == kNone || seekThird == kNone) && wholeNumber(t, m)) {
                     size_t also = kNone;
                     long long o = 0;
                     for (size_t u = 0; k->size() > 2 && u < tests.size() && also == kNone; ++u)
-                        if (u != lead && u != t && meta.find(tests[u].field) == (*k)[2] && wholeNumber(tests[u], o))
+                        if (u != lead && u != t && fieldOf[u] == (*k)[2] && wholeNumber(u, o))
                             also = u;
                     if (seekSecond == kNone || also != kNone) {
                         numberKey = k;
@@ -1172,7 +1177,7 @@ int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest
         std::vector<char> onIndex(tests.size(), 0);
         bool anyOnIndex = false;
         for (size_t k = 0; k < tests.size(); ++k) {
-            const int at = meta.find(tests[k].field);
+            const int at = fieldOf[k];
             if (k == lead || tests[k].kind == StoredTest::Kind::DayBetween ||
                 std::find(key->begin() + 1, key->end(), at) == key->end())
                 continue;

@@ -60,9 +60,21 @@ public:
     // How many statements prepare() keeps compiled.
     size_t keptStatements() const { return stmts_.size(); }
 
+    // The key indexes keyIndexesIn last listed for a schema of this connection, with the file it
+    // had attached and that file's schema version then: SQLite changes the version with every
+    // change of the file's structure (an index made or dropped, a rebuild), so while both are the
+    // same the list holds, as the compiled statements above do.
+    struct KeyIndexList {
+        std::string file;
+        long long version = -1;
+        std::vector<std::vector<int>> keys;
+    };
+    KeyIndexList& keyIndexList(const std::string& schema) { return keyLists_[schema]; }
+
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
+    std::unordered_map<std::string, KeyIndexList> keyLists_;
 };
 
 // Resets a statement when the scope ends, whatever path leaves it.

@@ -89,6 +89,29 @@ std::string keyIndexName(const std::vector<int>& columns) {
 
 bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector<int>>& out, std::string& why) {
     out.clear();
+    // A removal or a walk asks for the list every time, and most often the file's structure has
+    // not changed since: its schema version is one word of its header, where the list reads the
+    // whole schema table. The version is read first, so a change between the two reads leaves a
+    // list newer than its version, which the next call lists again.
+    sqlite3_stmt* v = conn.prepare("PRAGMA " + quoteId(schema) + ".schema_version", why);
+    if (!v) return false;
+    long long version = -1;
+    {
+        StmtUse use(v);
+        if (sqlite3_step(v) != SQLITE_ROW) {
+            why = conn.errorText();
+            return false;
+        }
+        version = sqlite3_column_int64(v, 0);
+    }
+    const char* attached = sqlite3_db_filename(conn.db(), schema.c_str());
+    const std::string file = attached ? attached : "";
+    Conn::KeyIndexList& kept = conn.keyIndexList(schema);
+    if (kept.version == version && kept.file == file) {
+        out = kept.keys;
+        return true;
+    }
+    kept.version = -1;
     sqlite3_stmt* st = conn.prepare(
         "SELECT name FROM " + quoteId(schema) + ".sqlite_master WHERE type='index' AND substr(name,1,4)='key_'", why);
     if (!st) return false;
@@ -115,6 +138,9 @@ bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector
         why = conn.errorText();
         return false;
     }
+    kept.file = file;
+    kept.version = version;
+    kept.keys = out;
     return true;
 }
 

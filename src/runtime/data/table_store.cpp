@@ -65,6 +65,7 @@ void Conn::close() {
     for (auto& [sql, s] : stmts_)
         sqlite3_finalize(s);
     stmts_.clear();
+    keyLists_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;

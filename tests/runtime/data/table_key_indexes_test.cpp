@@ -405,6 +405,47 @@ TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWho
     }
 }
 
+// A store kept open while another connection drops its keys and makes one again: each removal
+// goes by the keys the file holds at that moment, never by a list of them from before the change.
+TEST_F(KeyIndexes, ARemovalGoesByTheKeysTheFileHoldsAfterAnotherConnectionChangesThem) {
+    const std::string path = dir.file(kName);
+    rt::TableSession s;
+    ASSERT_TRUE(s.createTable(path, keyedFields()));
+    ASSERT_TRUE(s.open(path, ""));
+    for (const std::vector<Value>& r : std::vector<std::vector<Value>>{
+             {2025, 1, 1, "a"}, {2025, 1, 2, "b"}, {2025, 2, 1, "c"}, {2026, 1, 1, "d"}, {2026, 1, 2, "e"}})
+        ASSERT_TRUE(s.append(r));
+    ASSERT_EQ(testsupport::rawTableIndexes(path), kBoth);
+    const auto voucher = [](int y, int m, int no) {
+        return std::vector<StoredTest>{numberIs("Y", y), numberIs("M", m), numberIs("NO", no)};
+    };
+    struct Step {
+        const char* change;  // SQL another connection runs first, "" for none
+        std::vector<StoredTest> tests;
+        bool keyed;  // whether the file then holds a key the removal can search
+    };
+    const std::vector<Step> steps = {
+        {"", voucher(2025, 1, 1), true},
+        {"DROP INDEX \"key_0_1_2\"; DROP INDEX \"key_0_1_3\"", voucher(2025, 1, 2), false},
+        {"", voucher(2025, 2, 1), false},
+        {"CREATE INDEX \"key_0_1_2\" ON \"data\"(\"f1\",\"f2\",\"f3\")", voucher(2026, 1, 1), true},
+    };
+    rt::declareKeyIndexes(kName, {});  // nothing makes the dropped keys again behind the test's back
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (*steps[i].change) testsupport::rawTableSql(path, steps[i].change);
+        const long long before = rt::unindexedRemovalSteps();
+        EXPECT_EQ(s.removePassing(steps[i].tests), 1) << s.lastError();
+        if (steps[i].keyed)
+            EXPECT_EQ(rt::unindexedRemovalSteps(), before);
+        else
+            EXPECT_GT(rt::unindexedRemovalSteps(), before);
+    }
+    s.closeAll();
+    EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT \"f4\" FROM \"data\" ORDER BY \"__rid\""),
+              (std::vector<std::string>{"e"}));
+}
+
 // The whole numbers a key's first field reads as come from the key alone, whatever the stored
 // values look like; a field no key begins with has none.
 TEST_F(KeyIndexes, TheNumbersOfAKeysFirstFieldAreWhatItsRecordsReadAs) {
