@@ -34,6 +34,10 @@ void installWorkPump() {
                          }});
 }
 
+// What a start takes from the heap up to its first windows, with room to spare: the main window's
+// and the login's pictures and buffers, the fonts, the sample data's copies.
+constexpr std::size_t kStartHeapBytes = 24 * 1024 * 1024;
+
 }  // namespace
 
 int startProgram(int argc, char** argv) {
@@ -54,6 +58,7 @@ int startProgram(int argc, char** argv) {
     }
 
     rt::keepFreedMemory();
+    rt::growHeapInLargePages(kStartHeapBytes);
     if (!options.dataRoot.empty()) {
         if (!rt::createFolder(options.dataRoot)) {
             std::fprintf(stderr, "shopdesk: cannot use data folder %s\n", options.dataRoot.c_str());
