@@ -13,6 +13,19 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
+// Whether the address sanitizer serves this process's heap (GCC and Clang say so differently).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedHeap = true;
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+
 // What the system does with large pages: "always", "madvise" or "never" ("" when it cannot say).
 std::string largePageMode() {
     std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
@@ -46,9 +59,7 @@ TEST(ProcessMemory, HeapGrownInLargePagesIsKeptForTheNextBlocks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string mode = largePageMode();
     if (mode.empty() || mode == "never") GTEST_SKIP() << "this system has no transparent large pages";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's heap is its own";
-#endif
+    if (kSanitizedHeap) GTEST_SKIP() << "the address sanitizer's heap is its own";
     EXPECT_EXIT(
         {
             rt::keepFreedMemory();
