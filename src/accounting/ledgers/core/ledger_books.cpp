@@ -529,23 +529,29 @@ LedgerBooks loadLedgerBooks(rt::TableSession& session, const AccountingContext& 
     return books;
 }
 
-LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
+namespace {
+
+// The books of the year with the opening balances of one balance table only.
+template <class Record>
+LedgerBooks booksWithOpening(rt::TableSession& session, const AccountingContext& ctx, int year,
+                             std::vector<Record> LedgerBooks::*opening, std::string* error) {
     std::string err;
     LedgerBooks books = yearBooks(session, ctx, year, err);
-    if (books.loaded) books.loaded = openingRows(session, ctx, year, books.openingGeneral, err);
-    if (!books.loaded) books.openingGeneral.clear();
+    if (books.loaded) books.loaded = openingRows(session, ctx, year, books.*opening, err);
+    if (!books.loaded) (books.*opening).clear();
     if (error) *error = err;
     return books;
 }
 
+}  // namespace
+
+LedgerBooks loadFirstLevelBooks(rt::TableSession& session, const AccountingContext& ctx, int year, std::string* error) {
+    return booksWithOpening(session, ctx, year, &LedgerBooks::openingGeneral, error);
+}
+
 LedgerBooks loadDetailLedgerBooks(rt::TableSession& session, const AccountingContext& ctx, int year,
                                   std::string* error) {
-    std::string err;
-    LedgerBooks books = yearBooks(session, ctx, year, err);
-    if (books.loaded) books.loaded = openingRows(session, ctx, year, books.openingDetail, err);
-    if (!books.loaded) books.openingDetail.clear();
-    if (error) *error = err;
-    return books;
+    return booksWithOpening(session, ctx, year, &LedgerBooks::openingDetail, error);
 }
 
 bool readOpeningBalances(rt::TableSession& session, const AccountingContext& ctx, int year, LedgerBooks& books,
