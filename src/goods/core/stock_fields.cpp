@@ -212,21 +212,14 @@ std::string sumOfStockMatrices(const std::vector<std::string>& texts, StockShape
     const size_t rows = static_cast<size_t>(std::max(shape.rows, 0));
     const size_t columns = static_cast<size_t>(std::max(shape.columns, 0));
     std::vector<std::vector<double>> sums(rows, std::vector<double>(columns, 0.0));
-    std::vector<std::vector<bool>> written(rows, std::vector<bool>(columns, false));
     for (const std::string& text : texts) {
         const common::TextGrid cells = stockCellsOf(text, shape);
         for (size_t r = 0; r < rows; ++r)
-            for (size_t c = 0; c < columns; ++c) {
-                sums[r][c] += figureOf(cells[r][c]);
-                if (!cells[r][c].empty()) written[r][c] = true;
-            }
+            for (size_t c = 0; c < columns; ++c) sums[r][c] += figureOf(cells[r][c]);
     }
-    // A cell no warehouse writes anything in (a size its colour does not have) stays empty in the
-    // total too, as it is in the warehouses' matrices.
     common::TextGrid cells(rows, std::vector<std::string>(columns));
     for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < columns; ++c)
-            if (written[r][c]) cells[r][c] = rt::numberText(sums[r][c]);
+        for (size_t c = 0; c < columns; ++c) cells[r][c] = rt::numberText(sums[r][c]);
     return stockMatrixText(cells, shape);
 }
 
@@ -303,6 +296,7 @@ StockWrite setWarehouseStock(StockRecordFields& record, const std::vector<StockF
     const StockFieldPair& here = warehouses[target];
     if (!record.has(here.quantity) || !record.has(here.amount)) return StockWrite::MissingField;
     const StockKeeping k = stockKeepingOf(record.text(kGoodsFlags), record.text(kGoodsHeader));
+    const common::TextGrid labels = stockCellsOf(record.text(kGoodsContent), k.shape);
     PendingTexts texts(record);
 
     // One field of the warehouse and its total: a matrix total is the sum of the warehouses'
@@ -315,7 +309,13 @@ StockWrite setWarehouseStock(StockRecordFields& record, const std::vector<StockF
             std::vector<std::string> all;
             for (const StockFieldPair& w : warehouses)
                 if (record.has(w.*field)) all.push_back(texts.current(w.*field));
-            texts.put(total, sumOfStockMatrices(all, k.shape));
+            // A cell that is no combination of the goods (蓝 without M) holds no figure in the
+            // total either, as the sheet leaves it empty in the warehouse.
+            common::TextGrid sums = stockCellsOf(sumOfStockMatrices(all, k.shape), k.shape);
+            for (int r = 0; r < k.shape.rows; ++r)
+                for (int c = 0; c < k.shape.columns; ++c)
+                    if (labels[r][c].empty()) sums[r][c].clear();
+            texts.put(total, stockMatrixText(sums, k.shape));
         } else {
             // A figure saved as it stood leaves its total as written.
             const double moved = figureOf(plain) - figureOf(texts.current(name));

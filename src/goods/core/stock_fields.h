@@ -60,8 +60,7 @@ std::optional<std::string> addToStockCell(const std::string& text, StockShape sh
 // A plain figure with delta added.
 std::string addToPlainStock(const std::string& text, double delta);
 
-// The cell-by-cell sum of matrices (the warehouses' matrices of one field), with its sums. A cell
-// that is empty in every one of them stays empty.
+// The cell-by-cell sum of matrices (the warehouses' matrices of one field), with its sums.
 std::string sumOfStockMatrices(const std::vector<std::string>& texts, StockShape shape);
 
 // ---- Writing a goods record ----------------------------------------------------------------
@@ -134,7 +133,8 @@ struct WarehouseFigures {
 
 // Sets warehouse `target` (an index into `warehouses`, every warehouse of the goods table) to the
 // figures and the totals with it: a total kept per cell becomes the sum of every warehouse's
-// matrix, a plain total moves by what the warehouse's figure moved.
+// matrix (empty in a cell whose label in 内容 is empty: the goods has no such combination), a
+// plain total moves by what the warehouse's figure moved.
 StockWrite setWarehouseStock(StockRecordFields& record, const std::vector<StockFieldPair>& warehouses, size_t target,
                              const WarehouseFigures& figures);
 

@@ -144,11 +144,12 @@ TEST(RepairGoodsRecord, AnAmountMatrixKeepsTheGoodsTotalInItsClosingRow) {
         const char* what;
         const char* header;
         std::string amount, totalAmount;
-        std::string repaired;
+        std::string repaired, total;  // the warehouse's matrix and 合计金额, the sum of the warehouses
     } cases[] = {
-        {"a plain amount once 金额 is ticked", "红!蓝&S", "40", "40", "40!40&!0&40!40"},
-        {"a closing row left at 0", "红!蓝&S", "40!40&!0&!0", "40!40&!0&!0", "40!40&!0&40!40"},
-        {"a closing row of stale sums", "红!蓝&S!M", "10!5!99&!20!0&1!1!1", "1", "10!5!15&!20!20&10!25!35"},
+        {"a plain amount once 金额 is ticked", "红!蓝&S", "40", "40", "40!40&!0&40!40", "40!40&0!0&40!40"},
+        {"a closing row left at 0", "红!蓝&S", "40!40&!0&!0", "40!40&!0&!0", "40!40&!0&40!40", "40!40&0!0&40!40"},
+        {"a closing row of stale sums", "红!蓝&S!M", "10!5!99&!20!0&1!1!1", "1", "10!5!15&!20!20&10!25!35",
+         "10!5!15&0!20!20&10!25!35"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,7 +157,7 @@ TEST(RepairGoodsRecord, AnAmountMatrixKeepsTheGoodsTotalInItsClosingRow) {
         g.totalAmount = c.totalAmount;
         const auto lines = repairGoodsRecord(g);
         EXPECT_EQ(g.stock[0].amount, c.repaired);
-        EXPECT_EQ(g.totalAmount, c.repaired);  // the one warehouse's matrix is the goods' total
+        EXPECT_EQ(g.totalAmount, c.total);
         EXPECT_NE(std::find(lines.begin(), lines.end(), fieldChangedLine("合计金额", "1001", "衬衫")), lines.end());
         // Once repaired, a second run finds the figures right.
         EXPECT_TRUE(repairGoodsRecord(g).empty());

@@ -62,7 +62,7 @@ TEST(SumWarehouseMatrices, AddsTheWarehousesCellByCell) {
     // 4, 3 and 1 of the first combination in three warehouses; the second warehouse's text is short.
     const Texts warehouses = {"4!1!5&4!1!5", "3&3!0!3", "1!2!3&1!2!3"};
     EXPECT_EQ(stock::sumWarehouseMatrices(warehouses, 1, 2), "8!3!11&8!3!11");
-    EXPECT_EQ(stock::sumWarehouseMatrices({}, 1, 1), "!0&0!0");  // zero sums of no figure
+    EXPECT_EQ(stock::sumWarehouseMatrices({}, 1, 1), "0!0&0!0");
     EXPECT_EQ(stock::sumWarehouseMatrices({"", "x!y"}, 1, 1), "0!0&0!0");
 }
 

@@ -88,7 +88,8 @@ TEST_F(StockSheetSaveTest, WritesTheSevenFieldsIntoBothTables) {
         SCOPED_TRACE(path);
         const Fields g = goodsRecord(path, "B07");
         EXPECT_EQ(g.at("K401数量"), "4!1!!5&0!2!6!8&4!3!6!13");
-        EXPECT_EQ(g.at(goods::kGoodsTotalQuantity), "4!1!!5&0!2!6!8&4!3!6!13");
+        // The total is the sum of the warehouses: 红/L, left empty in 总仓, counts as 0.
+        EXPECT_EQ(g.at(goods::kGoodsTotalQuantity), "4!1!0!5&0!2!6!8&4!3!6!13");
         EXPECT_EQ(g.at("K401金额"), "30");
         EXPECT_EQ(g.at(goods::kGoodsTotalAmount), "30");
         EXPECT_EQ(g.at(goods::kGoodsPrice), "99");
