@@ -268,6 +268,7 @@ int CheckoutWindow::paymentIndexOf(const QObject* f) const {
 void CheckoutWindow::overlayEntryBox(int index) {
     activeField_ = index;
     balancingField_ = balancingFieldOf(index);
+    beginTypedEntry(split_, index);
     entryBox_->setGeometry(field(index)->geometry());
     settingEntryText_ = true;
     entryBox_->setText(field(index)->text());
@@ -297,7 +298,9 @@ void CheckoutWindow::applyTypedAmount() {
     if (!fen) return;
     const TypedAmount typed = checkout::applyTypedAmount(split_, activeField_, *fen);
     if (typed.refused) {
-        // The field goes back to what it held; the cash over what is due belongs in 收现 as change.
+        // The split is back where the typing began, every field of it; the cash over what is due
+        // belongs in 收现 as change.
+        showPaymentValues();
         rt::messageBox(checkout::kDepositKeptMessage, "", rt::kIconWarning);
         settingEntryText_ = true;
         entryBox_->setText(field(activeField_)->text());

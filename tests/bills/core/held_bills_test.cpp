@@ -439,6 +439,8 @@ TEST_F(CheckoutEntryTest, ALineWithoutAQuantityIsRefusedWithTheCursorOnItsQuanti
         {"", "", nullptr, true}, {"0", "0", nullptr, true}, {"1.2.", "0", "0", true}, {"1.2.", "", "", true},
         // A unit whose factor was lost: 2 shown, none of the goods to move.
         {"2", "60", "", true}, {"2", "60", "0", true}, {"2", "60", "24", false},
+        // A negative line would take the goods back and pay the money out, as a return does.
+        {"-1", "-5", nullptr, true}, {"2", "60", "-24", true}, {"-2", "60", "24", true},
     };
     for (const auto& c : cases) {
         auto req = request("CG");

@@ -17,6 +17,9 @@ std::string checkoutCellOf(const std::vector<std::string>& line, int column) {
 
 bool present(const std::string& number) { return std::fabs(rt::textToNumber(number)) > 1e-7; }
 
+// A quantity a line may move: a number above 0 (an empty text or one that is no number reads 0).
+bool positive(const std::string& number) { return rt::textToNumber(number) > 1e-7; }
+
 }  // namespace
 
 std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines) {
@@ -34,8 +37,9 @@ std::optional<FaultyLine> firstFaultyLine(const std::vector<std::vector<std::str
     const std::size_t end = incomplete ? static_cast<std::size_t>(*incomplete) : lines.size();
     for (std::size_t i = 0; i < end; ++i)
         // The stock moves by the base quantity (数量 × 换算): a line with none of either (0, empty
-        // or no number) would post its amount with no goods, or a zero sale.
-        if (!present(checkoutCellOf(lines[i], kColQuantity)) || !present(checkoutCellOf(lines[i], kColBaseQuantity)))
+        // or no number) would post its amount with no goods, or a zero sale; a negative one would
+        // move the goods and the money the other way.
+        if (!positive(checkoutCellOf(lines[i], kColQuantity)) || !positive(checkoutCellOf(lines[i], kColBaseQuantity)))
             return FaultyLine{static_cast<int>(i), kColQuantity};
     if (incomplete) return FaultyLine{*incomplete, kColGoodsName};
     return std::nullopt;

@@ -27,9 +27,11 @@ std::optional<common::RuleResult> depositOverTotalRefusal(common::Fen deposit, c
 std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines);
 
 // The first line checkout refuses, and the cell the cursor goes to: an incomplete line (above) on
-// its 商品名称, or a line whose 数量 or 基本数量 is 0, empty or no number on its 数量. Such a line
-// moves no goods: with an amount it would move the stock's value and so the unit cost of every
-// later sale, without one it posts a zero sale. nullopt when every line may go.
+// its 商品名称, or a line whose 数量 or 基本数量 is 0, negative, empty or no number on its 数量.
+// A line of no quantity moves no goods: with an amount it would move the stock's value and so the
+// unit cost of every later sale, without one it posts a zero sale. A negative one would turn the
+// bill's own direction round (a sale taking goods in, a purchase paying out), which the return
+// types are there for. nullopt when every line may go.
 struct FaultyLine {
     int index = 0;
     int column = 0;
