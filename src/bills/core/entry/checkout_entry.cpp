@@ -4,7 +4,10 @@
 
 #include "bills/core/detail/detail_editing.h"
 #include "bills/core/entry/bill_lines.h"
+#include "bills/core/entry/bill_numbering.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/posting/module_posting.h"
+#include "bills/core/posting/posting_bill.h"
 #include "runtime/data/text_helpers.h"
 
 namespace bills {
@@ -48,6 +51,53 @@ std::optional<FaultyLine> firstFaultyLine(const std::vector<std::vector<std::str
 std::optional<common::RuleResult> depositOverTotalRefusal(common::Fen deposit, common::Fen total) {
     if (deposit <= total) return std::nullopt;
     return common::RuleResult::failure(kDepositOverTotalMessage, common::NoticeIcon::Warning);
+}
+
+namespace {
+
+// The tables the posting of the bill would write: its year's kept bills and the held bills.
+posting::PostingFiles postingFilesOf(const BillModule& module, const BillDocument& bill) {
+    return posting::postingFiles(postingPlacesOf(module), posting::postingBillOf(bill));
+}
+
+std::optional<bool> heldCopyThere(BillModule& module, const BillDocument& bill) {
+    if (bill.heldNumber.empty()) return false;
+    return billNumberTaken(module.session, {postingFilesOf(module, bill).held}, module.context.billDbPassword,
+                           bill.heldNumber);
+}
+
+}  // namespace
+
+OpenedBill openedBillOf(BillModule& module, const BillDocument& bill) {
+    // A held table that cannot be read now only spares the bill the check for its deletion.
+    return {bill, heldCopyThere(module, bill).value_or(false)};
+}
+
+std::optional<common::RuleResult> openedBillRefusal(BillModule& module, const OpenedBill& opened,
+                                                    const BillDocument& now) {
+    const BillDocument& bill = opened.document;
+    auto unreadable = [&module] {
+        const std::string why = module.session.lastError();
+        return common::RuleResult::failure(why.empty() ? std::string(kHeldSaveFailedMessage) : why);
+    };
+    if (!bill.number.empty()) {
+        const auto kept = billNumberTaken(module.session, {postingFilesOf(module, bill).keptHeader},
+                                          module.context.billDbPassword, bill.number);
+        if (!kept) return unreadable();
+        if (*kept) return common::RuleResult::failure(kBillPostedSinceMessage, common::NoticeIcon::Warning);
+    }
+    // An order's deposit rows and bookings go with its held copy: settled without it, the deposit
+    // would be taken off an account that no longer holds it.
+    if (opened.held) {
+        const auto held = heldCopyThere(module, bill);
+        if (!held) return unreadable();
+        if (!*held) return common::RuleResult::failure(kBillDeletedSinceMessage, common::NoticeIcon::Warning);
+    }
+    // What the checkout itself wrote into the document (its amounts and note) is no change.
+    BillDocument was = bill, is = now;
+    was.checkout = is.checkout = CheckoutAmounts{};
+    if (was == is) return std::nullopt;
+    return common::RuleResult::failure(kBillChangedSinceMessage, common::NoticeIcon::Warning);
 }
 
 int executedBillType(int billType) {
