@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/app_runtime.h"
 
 namespace rt {
@@ -415,6 +416,28 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 // ---- SpinEdit ----------------------------------------------------------------------------
 
 SpinEdit::SpinEdit(QWidget* parent, int minimum, int maximum) : QSpinBox(parent) { setRange(minimum, maximum); }
+
+namespace {
+// One character for one, so the cursor keeps its place.
+QString asciiNumberQString(const QString& text) {
+    return QString::fromStdString(asciiNumberChars(text.toStdString()));
+}
+}  // namespace
+
+QValidator::State SpinEdit::validate(QString& input, int& pos) const {
+    input = asciiNumberQString(input);
+    return QSpinBox::validate(input, pos);
+}
+
+int SpinEdit::valueFromText(const QString& text) const { return QSpinBox::valueFromText(asciiNumberQString(text)); }
+
+TypedNumberValidator::TypedNumberValidator(const QRegularExpression& pattern, QObject* parent)
+    : QRegularExpressionValidator(pattern, parent) {}
+
+QValidator::State TypedNumberValidator::validate(QString& input, int& pos) const {
+    input = asciiNumberQString(input);
+    return QRegularExpressionValidator::validate(input, pos);
+}
 
 // ---- PopupMenu ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -165,10 +166,23 @@ private:
     bool stretch_ = true;
 };
 
+// A whole number typed in an input method's full-width forms is taken as its ASCII one.
 class SpinEdit : public QSpinBox {
     Q_OBJECT
 public:
     explicit SpinEdit(QWidget* parent = nullptr, int minimum = 0, int maximum = 999999);
+    QValidator::State validate(QString& input, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+};
+
+// A box's pattern over what the user types, with the full-width digits, signs and point of an
+// input method turned to ASCII as they are typed (rt::asciiNumberChars): the box then holds the
+// number every reader takes.
+class TypedNumberValidator : public QRegularExpressionValidator {
+    Q_OBJECT
+public:
+    TypedNumberValidator(const QRegularExpression& pattern, QObject* parent);
+    State validate(QString& input, int& pos) const override;
 };
 
 // A popup menu that never blocks: showAt pops it up and returns; a choice raises chosenItem.

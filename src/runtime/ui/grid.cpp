@@ -604,11 +604,14 @@ bool Grid::editRefused() const {
     return editor && refusesText(editor);
 }
 
+bool Grid::cellTakesNumbers(int row, int col) const {
+    return CellKind(model_->kindCode(row, col)) == CellKind::Numeric || columnNumbersOnly(col);
+}
+
 bool Grid::refusesText(QWidget* editor) const {
     if (!editing_.isValid())
         return false;
-    if (CellKind(model_->kindCode(editing_.row(), editing_.column())) != CellKind::Numeric &&
-        !columnNumbersOnly(editing_.column()))
+    if (!cellTakesNumbers(editing_.row(), editing_.column()))
         return false;
     const QLineEdit* line = editorLine(editor);
     if (!line)

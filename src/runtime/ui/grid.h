@@ -342,6 +342,8 @@ private:
     void toggleCheck(int row, int col);
     void clearCursorCellByUser();
     bool refusesText(QWidget* editor) const;
+    // A numeric cell, or one of a column whose typed text must be a number.
+    bool cellTakesNumbers(int row, int col) const;
     void tellRefusal();
 
     GridModel* model_ = nullptr;
