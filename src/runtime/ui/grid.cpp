@@ -667,8 +667,10 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     if (!was.isValid())
         return;
     int r = was.row(), c = was.column();
-    if (model_->text(r, c) != editStartText_)
+    if (model_->text(r, c) != editStartText_) {
+        typedInto_ = true;
         emit cellEdited(r, c);
+    }
     emit editEnded(r, c);
 }
 
@@ -774,6 +776,7 @@ void Grid::clearCursorCellByUser() {
     if (cancel || !model_->inside(r, c))
         return;
     setText(r, c, "");
+    typedInto_ = true;
     emit cellEdited(r, c);
     emit editEnded(r, c);
 }

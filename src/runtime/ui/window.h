@@ -49,6 +49,11 @@ public:
     void setZOrder(int mode);
     void setStayOnTop(bool on);  // best effort: window managers may ignore it
 
+    // True while the window shows something the user typed into it: an edit box or text box whose
+    // text the user changed, a grid cell the user edited. Escape closes a window run modally (a
+    // dialog) only when this is false, so a stray key never throws typed input away.
+    virtual bool holdsTypedInput() const;
+
 signals:
     void created();
     void resized(int width, int height);
@@ -62,6 +67,7 @@ protected:
     virtual bool queryClose() { return true; }
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
