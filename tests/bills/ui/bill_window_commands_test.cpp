@@ -214,6 +214,7 @@ TEST_F(BillWindowCommands, EveryToolbarCommandIsReachedByItsLetter) {
         const auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(bar.actionAt(c.button)));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text().toStdString(), bar.caption(c.button) + "(" + c.letter + ")");
+        EXPECT_TRUE(button->isVisible()) << "the bar holds every button with its letter";
     }
     bar.setCaption(BillWindow::kMainAction, "结账");
     EXPECT_EQ(bar.caption(BillWindow::kMainAction), "结账");
