@@ -60,11 +60,12 @@ int startProgram(int argc, char** argv) {
     rt::keepFreedMemory();
     rt::growHeapInLargePages(kStartHeapBytes);
     if (!options.dataRoot.empty()) {
-        if (!rt::createFolder(options.dataRoot)) {
+        // Set first: a relative folder is taken from the working folder, and made where it is used.
+        rt::setDataRoot(options.dataRoot);
+        if (!rt::createFolder(rt::dataRoot())) {
             std::fprintf(stderr, "shopdesk: cannot use data folder %s\n", options.dataRoot.c_str());
             return 2;
         }
-        rt::setDataRoot(options.dataRoot);
     }
     // A first run waits mostly for the administrator's password hash: it starts before Qt does,
     // and runs while the windows are built, the templates copied and the sample data seeded.

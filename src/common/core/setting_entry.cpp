@@ -18,7 +18,7 @@ std::string badEntryMessage(const std::string& label) {
 
 std::optional<std::string> wholeNumberRefusal(const std::string& label, const std::string& text, int least,
                                               bool emptyAllowed) {
-    const std::string t = trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty()) {
         if (emptyAllowed) return std::nullopt;
         return badEntryMessage(label);
@@ -37,7 +37,7 @@ namespace {
 // gives 0 for anything that is not a plain decimal: so such a text is refused, not stored).
 std::optional<std::string> numberRefusal(const std::string& label, const std::string& text, double least, double most,
                                          bool emptyAllowed) {
-    const std::string t = trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty()) {
         if (emptyAllowed) return std::nullopt;
         return badEntryMessage(label);
@@ -59,9 +59,16 @@ std::optional<std::string> ratioRefusal(const std::string& label, const std::str
     return numberRefusal(label, text, 0, most, emptyAllowed);
 }
 
+std::optional<std::string> percentChangeRefusal(const std::string& label, const std::string& text) {
+    const std::string t = rt::plainNumberText(text);
+    if (t.empty()) return std::nullopt;
+    if (!rt::isPlainNumber(t) || !(rt::textToNumber(t) > -100)) return badEntryMessage(label);
+    return std::nullopt;
+}
+
 std::optional<std::string> monthRefusal(const std::string& label, const std::string& text) {
     if (auto refusal = wholeNumberRefusal(label, text, 1)) return refusal;
-    if (std::stoi(trimSpaces(text)) > 12) return badEntryMessage(label);
+    if (std::stoi(rt::plainNumberText(text)) > 12) return badEntryMessage(label);
     return std::nullopt;
 }
 

@@ -36,6 +36,10 @@ std::optional<std::string> amountRefusal(const std::string& label, const std::st
 std::optional<std::string> ratioRefusal(const std::string& label, const std::string& text, double most = kNoUpperBound,
                                         bool emptyAllowed = false);
 
+// A percentage a size is changed by (the size times 1 + p / 100): a plain decimal above -100, so
+// that every size it scales stays above 0. An empty box passes: it changes nothing.
+std::optional<std::string> percentChangeRefusal(const std::string& label, const std::string& text);
+
 // A month: a whole number from 1 to 12.
 std::optional<std::string> monthRefusal(const std::string& label, const std::string& text);
 

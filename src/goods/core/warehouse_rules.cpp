@@ -26,7 +26,7 @@ CodeProposal nextFreeWarehouseCode(GoodsModule& module) {
 }
 
 std::optional<int> parseWarehouseCode(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty() || t.size() > 3) return std::nullopt;
     for (char ch : t)
         if (ch < '0' || ch > '9') return std::nullopt;

@@ -9,6 +9,7 @@
 #include "common/core/tree_table.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/data/text_helpers.h"
 
 namespace hr {
 
@@ -61,7 +62,7 @@ bool writeFieldDesign(const FieldDesign& design, const std::string& settingsPath
 }
 
 int designedTextWidth(const TableField& field) {
-    const double length = std::atof(field.length.c_str());
+    const double length = std::atof(rt::plainNumberText(field.length).c_str());
     const double whole = std::trunc(length);
     if (!(whole >= 1)) return 1;
     return whole > 254 ? 254 : static_cast<int>(whole);

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/data/file_ops.h"
+
 namespace rt {
 
 namespace {
@@ -75,8 +77,7 @@ std::string dataRoot() {
 
 std::string settingsFolder() {
     std::string folder = nativePath("system");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    createNativeFolders(folder);
     return folder + "/";
 }
 

@@ -36,9 +36,16 @@ constexpr int kDesignHeight = 700;
 constexpr int kFooterRowHeight = 22;   // the grid's own row height
 constexpr int kBannerHeight = 56;
 
-// Toolbar captions in button order; "" marks a separator.
-const char* const kToolbarCaptions[] = {"执行预定", "执行结账", "", "商品明细", "账单打印", "小票打印",
-                                        "",         "修改",     "删除", "",      "单据设置", "帮助"};
+// Toolbar buttons in order, each with the letter Alt takes to it from the keyboard (Tab never
+// reaches the bar past the grids); "" marks a separator. The letters belong to the commands, so
+// they stay when a bill type recaptions buttons 0, 1 and 8.
+struct ToolbarCommand {
+    const char* caption;
+    char letter;
+};
+const ToolbarCommand kToolbarCommands[] = {
+    {"执行预定", 'Y'}, {"执行结账", 'J'}, {"", 0}, {"商品明细", 'M'}, {"账单打印", 'B'}, {"小票打印", 'P'},
+    {"", 0},           {"修改", 'X'},     {"删除", 'D'}, {"", 0},     {"单据设置", 'S'}, {"帮助", 'H'}};
 
 QPushButton* pickerButton(QWidget* parent, const char* name) {
     return rt::makeControl<QPushButton>(parent, name, {0, 0, 22, 22}, "…");
@@ -132,9 +139,12 @@ void BillWindow::buildControls() {
     });
 
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "单据工具条", {kDesignWidth - 640, kBannerHeight / 2, 640, 28});
-    for (const char* caption : kToolbarCaptions) {
-        if (*caption) toolbar_->addButton(caption);
-        else toolbar_->addSeparatorItem();
+    for (const ToolbarCommand& b : kToolbarCommands) {
+        if (!*b.caption) {
+            toolbar_->addSeparatorItem();
+            continue;
+        }
+        toolbar_->setShortcutLetter(toolbar_->addButton(b.caption), b.letter);
     }
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int b) { onBillToolbar(b); });
     connect(toolbar_, &rt::ToolBar::buttonRightClicked, this,

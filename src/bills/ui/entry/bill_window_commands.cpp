@@ -1,4 +1,6 @@
 // The bill window's commands (toolbar, menus, hotkeys, grid events) and its layout.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCursor>
 #include <QFontMetrics>
@@ -166,6 +168,8 @@ void BillWindow::onBillWindowResized() {
     const int W = width(), H = height();
     const int B = banner_->height();
     banner_->setGeometry(0, 0, W, B);
+    // As wide as its buttons with their letters need, so none is hidden behind the bar's extension.
+    toolbar_->resize(std::max(toolbar_->width(), toolbar_->sizeHint().width()), toolbar_->height());
     toolbar_->move(W - toolbar_->width(), B / 2);
     tabs_->setGeometry(0, B, W - 2, tabs_->height());
     splitter_->setGeometry(0, B + 126, W, splitter_->height());
