@@ -308,6 +308,27 @@ TEST_F(VoucherWindowTest, APickOverAChangedVoucherAsksFirst) {
     }
 }
 
+// The window's own close lets a changed voucher go without a question; the lock and the exit, which
+// close every window, still ask about it.
+TEST_F(VoucherWindowTest, ItsOwnCloseLetsAChangedVoucherGoWithoutAQuestion) {
+    addLine(line(2026, 3, 3, 1, "现金", 8, 0));
+    addLine(line(2026, 3, 3, 2, "银行存款", 0, 8));
+    open();
+    window_->show();
+    rt::ListBox* months = find<rt::ListBox>("电子月列表框");
+    months->setCurrent(2);
+    emit months->chosen(2);
+    numbers()->setCurrent(0);
+    emit numbers()->chosen(0);
+    ASSERT_EQ(boxText("电子号框"), "3");
+    ASSERT_EQ(grid()->text(2, kColDebit), "8");
+    grid()->setText(2, kColDebit, "80");
+    ASSERT_TRUE(window_->holdsUnsavedInput());
+    rt::DialogScript script;
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(script.shown().empty()) << script.shownTexts().front();
+}
+
 TEST_F(VoucherWindowTest, SaveChecksBalanceMakerAndNumbersAgainstTheStore) {
     open();
     window_->runCommand(VoucherCommand::New);
