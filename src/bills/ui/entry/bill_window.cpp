@@ -583,6 +583,15 @@ void BillWindow::loadDiscountList() { bills::loadDiscountList(module_); }
 
 void BillWindow::onBillTypePick() {
     BillModuleState& s = module_.state;
+    // A type picked starts a new bill.
+    if (!mayShowAnotherBill()) {
+        int shown = -1;
+        for (int i = 0; i < typeList_->count() && shown < 0; ++i)
+            if (typeList_->itemText(i) == headerGrid_->text(0, 1)) shown = i;
+        typeList_->setCurrent(shown);
+        typeList_->hide();
+        return;
+    }
     toolbar_->setCaption(kGoodsDetail, "商品明细");
     resetBillForm();
     s.billContentText.clear();
@@ -731,9 +740,27 @@ bool BillWindow::refuseSeparatorTyped(rt::Grid& grid, int row, int col) {
     return true;
 }
 
-void BillWindow::noteLinesAtRest() { linesAtRest_ = lineRows(*lineGrid_); }
+void BillWindow::noteLinesAtRest() {
+    linesAtRest_ = lineRows(*lineGrid_);
+    headerAtRest_ = heldHeaderTexts();
+}
 
-bool BillWindow::holdsUnsavedInput() const { return lineGrid_->rowCount() > 1 && lineRows(*lineGrid_) != linesAtRest_; }
+std::vector<std::string> BillWindow::heldHeaderTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& [r, c] : {std::pair{0, 1}, {0, 5}, {1, 1}, {1, 3}, {1, 5}, {2, 1}, {2, 3}})
+        texts.push_back(headerGrid_->text(r, c));
+    texts.push_back(partyPanel_->text(0, 1));   // the party's code
+    for (const auto& [r, c] : {std::pair{0, 5}, {1, 1}, {1, 3}, {3, 1}}) texts.push_back(footerGrid_->text(r, c));
+    return texts;
+}
+
+bool BillWindow::holdsUnsavedInput() const {
+    return lineGrid_->rowCount() > 1 && (lineRows(*lineGrid_) != linesAtRest_ || heldHeaderTexts() != headerAtRest_);
+}
+
+bool BillWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
+
+bool BillWindow::mayShowAnotherBill() { return common::unsavedInputMayGo(*this, "打开其他单据"); }
 
 std::vector<std::vector<std::string>> BillWindow::lineRows(rt::Grid& grid) const {
     std::vector<std::vector<std::string>> rows;

@@ -301,6 +301,7 @@ void BillWindow::onHeldTablePick(HeldTable table) {
     const bool orders = table == HeldTable::InPeriod || table == HeldTable::Expired;
     // The acceptance tables need a row; the order tables reset the window even without one.
     if (!hasRow && !orders) return;
+    if (!mayShowAnotherBill()) return;
     resetBillForm();
     s.heldBillLoaded = true;
     if (hasRow) {
