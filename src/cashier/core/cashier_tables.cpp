@@ -9,35 +9,41 @@ namespace {
 
 const std::vector<rt::FieldDef>& reconcileFields() { return common::moneyInReconcileTable().fields; }
 
+// The archives keep the rows of the reconciliation tables as they were.
+common::TableDef archiveTable(const char* file) {
+    const common::TableDef& rows = common::moneyInReconcileTable();
+    return {common::kReconcileFolder, file, rows.fields, {}, rows.texts};
+}
+
 }  // namespace
 
 const common::TableDef& cashInArchiveTable() {
-    static const common::TableDef def{common::kReconcileFolder, "cjdzd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable(archiveTable("cjdzd.edb"));
     return def;
 }
 
 const common::TableDef& cashOutArchiveTable() {
-    static const common::TableDef def{common::kReconcileFolder, "cxdzd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable(archiveTable("cxdzd.edb"));
     return def;
 }
 
 const common::TableDef& shiftWorkTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsjbb.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsjbb.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyIncomeTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsskd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsskd.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyPaymentTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsfkd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsfkd.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyAllTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lshbk.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lshbk.edb", reconcileFields()});
     return def;
 }
 
@@ -78,5 +84,11 @@ bool ensureCashierTables(rt::TableSession& session, const std::vector<std::strin
     }
     return true;
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kCashierTablesDefined = (cashInArchiveTable(), cashOutArchiveTable(), true);
+}  // namespace
 
 }  // namespace cashier

@@ -88,10 +88,35 @@ std::optional<std::string> separatorIn(const std::string& text, std::string_view
 
 std::string shownSeparator(const std::string& s) {
     if (s == "\r" || s == "\n") return "换行";
+    if (s == "\t") return "制表符";
+    if (s.size() == 1 && static_cast<unsigned char>(s[0]) < 0x20) return "控制字符";
     return "“" + s + "”";
 }
 
+size_t utf8Length(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 }  // namespace
+
+std::optional<std::string> heldCharacterRefusal(const std::string& label, const std::string& text,
+                                                std::string_view separators, bool controlsAllowed) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = std::min(utf8Length(lead), text.size() - i);
+        const std::string_view one(text.data() + i, n);
+        const bool control = lead < 0x20 && !controlsAllowed;
+        bool separator = false;
+        for (size_t j = 0; !separator && j < separators.size();) {
+            const size_t m = utf8Length(static_cast<unsigned char>(separators[j]));
+            separator = separators.substr(j, m) == one;
+            j += m;
+        }
+        if (control || separator) return badEntryMessage(label) + "不能含" + shownSeparator(std::string(one));
+        i += n;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> listItemRefusal(const std::string& label, const std::string& text,
                                            std::string_view separators, bool emptyAllowed) {

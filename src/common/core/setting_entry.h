@@ -49,6 +49,13 @@ std::optional<std::string> monthRefusal(const std::string& label, const std::str
 std::optional<std::string> listItemRefusal(const std::string& label, const std::string& text,
                                            std::string_view separators, bool emptyAllowed = false);
 
+// The refusal of a text to be stored that holds a character it may not: the first, in text
+// order, that is a control character below U+0020 (unless controlsAllowed) or one of `separators`
+// (each one UTF-8 character). "填写有误：<label>不能含“&”", or "…不能含换行" for a line break,
+// "…不能含制表符" for a tab and "…不能含控制字符" for the others, which cannot be shown.
+std::optional<std::string> heldCharacterRefusal(const std::string& label, const std::string& text,
+                                                std::string_view separators, bool controlsAllowed = false);
+
 // The names of one list, each a list item as above and none twice (blanks around a name count as
 // none): the position of the first name refused and its message; a repeat gives
 // "填写有误：<label>“<name>”重复" at its second place. With emptyAllowed an empty name (a blank row)

@@ -82,22 +82,40 @@ std::vector<rt::FieldDef> recordFields(const FieldDesign& design) {
 }
 
 const common::TableDef& rosterTable() {
-    static const common::TableDef def{kHrFolder, "hmc.edb", recordFields(defaultFieldDesign())};
+    static const common::TableDef def = common::defineTable([] {
+        const FieldDesign design = defaultFieldDesign();
+        // An account set lists its employees' names and file numbers joined by "!", and a bill
+        // names its handler in its header and lines. The department is a path of the department
+        // tree's titles; the clauses are notes of several lines.
+        std::vector<common::TextRule> texts{
+            {kEmployeeFileNumber, common::TextUse::Value, "!"},
+            {kStaffName, common::TextUse::Value, std::string("!") + common::kBillTextSeparators},
+            {kDepartment, common::TextUse::Joined},
+            {kPhoto, common::TextUse::Joined}};
+        for (const std::string& c : design.clauses) texts.push_back({c, common::TextUse::Note});
+        return common::TableDef{kHrFolder, "hmc.edb", recordFields(design), {}, std::move(texts)};
+    }());
     return def;
 }
 
 const common::TableDef& handlerTable() {
-    static const common::TableDef def{kHrFolder, "jsyg.edb", {{kStaffName, K::Text, kStaffNameWidth}}};
+    static const common::TableDef def =
+        common::defineTable({kHrFolder,
+                             "jsyg.edb",
+                             {{kStaffName, K::Text, kStaffNameWidth}},
+                             {},
+                             {{kStaffName, common::TextUse::Value, common::kBillTextSeparators}}});
     return def;
 }
 
 const common::TableDef& departmentTable() {
-    static const common::TableDef def{kHrFolder, "rsbm.edb", common::treeRowFields()};
+    static const common::TableDef def = common::defineTable(
+        {kHrFolder, "rsbm.edb", common::treeRowFields(), {}, {{common::kTreeTitle, common::TextUse::Value, "\\"}}});
     return def;
 }
 
 const common::TableDef& optionTreeTable() {
-    static const common::TableDef def{kHrFolder, "rssz.edb", common::treeRowFields()};
+    static const common::TableDef def = common::defineTable({kHrFolder, "rssz.edb", common::treeRowFields()});
     return def;
 }
 
@@ -117,5 +135,12 @@ common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& ses
                               const std::vector<std::vector<rt::Value>>& rows, const std::function<void()>& appended) {
     return common::appendRowsInBatch(batch, session, rows, appended);
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kHrTablesDefined =
+    (rosterTable(), handlerTable(), departmentTable(), optionTreeTable(), true);
+}  // namespace
 
 }  // namespace hr

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "bills/core/bill_document.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
@@ -143,6 +144,61 @@ TEST_F(HeldBillsTest, UpdateWritesHeaderAndLinesAndRefusesATakenNumber) {
     ASSERT_TRUE(bills::updateHeldBill(m, cells, h, "x").ok);
     EXPECT_EQ(cells.held, "XD3");
     EXPECT_EQ(held()[0].number, "XD3");
+}
+
+// The held bill's header and lines are joined at "$" and "￥": whatever road a value took into the
+// bill (typed, picked, loaded), its writers refuse it under the label the window shows, and the
+// held bill stays as it was.
+TEST_F(HeldBillsTest, AValueTheBillTextsCannotKeepIsRefusedByEveryWriter) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kWholesale);
+    BillNumberCells cells;
+    bills::BillDocument plain;
+    plain.type = bills::kWholesale;
+    plain.date = day_;
+    plain.party.name = "甲店";
+    ASSERT_TRUE(bills::saveHeaderAsHeldBill(m, cells, bills::heldBillHeaderOf(plain), "PF", date_).ok);
+    const auto before = held();
+    ASSERT_EQ(before.size(), 1u);
+
+    struct Case {
+        const char* what;
+        std::function<void(bills::BillDocument&)> set;
+        std::string message;
+    } cases[] = {
+        {"person", [](bills::BillDocument& b) { b.handler = "张$三"; }, "填写有误：提成人不能含“$”"},
+        {"party", [](bills::BillDocument& b) { b.party.name = "乙$店"; }, "填写有误：客户名称不能含“$”"},
+        {"party code", [](bills::BillDocument& b) { b.party.code = "K$1"; }, "填写有误：单位编号不能含“$”"},
+        {"warehouse", [](bills::BillDocument& b) { b.warehouse = "总\t仓"; }, "填写有误：出货仓库不能含制表符"},
+        {"remark", [](bills::BillDocument& b) { b.remark = "第一\n第二"; }, "填写有误：备注不能含换行"},
+        {"associate", [](bills::BillDocument& b) { b.associate = "王￥五"; }, "填写有误：业务附加不能含“￥”"},
+        {"line",
+         [](bills::BillDocument& b) {
+             b.lines.assign(1, bills::BillLine(bills::kBillLineColumnCount));
+             b.lines[0][bills::kColGoodsName] = "茶$杯";
+         },
+         "填写有误：商品名称不能含“$”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bills::BillDocument bill = plain;
+        c.set(bill);
+        const bills::HeldBillHeader h = bills::heldBillHeaderOf(bill);
+        BillNumberCells current = cells;
+        EXPECT_EQ(bills::updateHeldBill(m, current, h, bill.contentText()).message(), c.message);
+        BillNumberCells fresh;
+        EXPECT_EQ(bills::saveHeaderAsHeldBill(m, fresh, h, "PF", date_).message(), c.message);
+        EXPECT_EQ(m.state.billOperationOk, 0);
+        const auto after = held();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].header, before[0].header);
+        EXPECT_EQ(after[0].content, before[0].content);
+    }
+    // A line's details may hold lines of their own.
+    bills::BillDocument detailed = plain;
+    detailed.lines.assign(1, bills::BillLine(bills::kBillLineColumnCount));
+    detailed.lines[0][bills::kColAllDetails] = "第一行\n第二行";
+    BillNumberCells current = cells;
+    EXPECT_TRUE(bills::updateHeldBill(m, current, bills::heldBillHeaderOf(detailed), detailed.contentText()).ok);
 }
 
 TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {

@@ -8,6 +8,7 @@
 #include "bills/core/entry/document_types.h"
 #include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/tables.h"
+#include "common/core/setting_entry.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 
@@ -21,7 +22,29 @@ HeldBillHeader heldBillHeaderOf(const BillDocument& bill) {
     h.deposit = common::fenToYuan(bill.deposit);
     h.headerText = billHeaderToText(billHeaderTextOf(bill));
     h.maker = bill.maker;
+    h.textRefusal = billDocumentTextRefusal(bill);
     return h;
+}
+
+std::optional<std::string> billDocumentTextRefusal(const BillDocument& bill) {
+    const BillTypeLayout layout = billTypeLayout(bill.type, false);
+    const std::pair<std::string, const std::string*> header[] = {
+        {layout.partyLabel, &bill.party.name},
+        {kPartyCodeLabel, &bill.party.code},
+        {layout.warehouseLabel, &bill.warehouse},
+        {layout.staffLabel, &bill.handler},
+        {"制单人", &bill.maker},
+        {"备注", &bill.remark},
+        {"修改折扣", &bill.discount},
+        {"业务附加", &bill.associate},
+    };
+    for (const auto& [label, value] : header)
+        if (auto refusal = billTextRefusal(label, *value)) return refusal;
+    const std::vector<std::string>& titles = billLineColumnTitles();
+    for (const BillLine& line : bill.lines)
+        for (size_t c = 0; c < line.size() && c < titles.size(); ++c)
+            if (auto refusal = billTextRefusal(titles[c], line[c], true)) return refusal;
+    return std::nullopt;
 }
 
 namespace {
@@ -102,6 +125,10 @@ RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const st
 
 RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
                                 const std::string& typeCode, const BillDateTexts& date) {
+    if (header.textRefusal) {
+        module.state.billOperationOk = 0;
+        return common::refusalResult(*header.textRefusal);
+    }
     const HeldNumberPlan plan = planHeldBillNumber(
         module.state.autoBillNumber, cells.held, cells.shown, typeCode,
         [&] { return newBillNumber(module, typeCode, date, header.date); },
@@ -151,6 +178,10 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
 
 RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
                           const std::string& contentText) {
+    if (header.textRefusal) {
+        module.state.billOperationOk = 0;
+        return common::refusalResult(*header.textRefusal);
+    }
     module.state.billContentText = contentText;
     module.state.billOperationOk = 0;
     const std::string newNumber = cells.shown.empty() ? cells.held : cells.shown;

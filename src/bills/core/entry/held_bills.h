@@ -34,6 +34,10 @@ struct BillDateTexts {
     std::string year, month, day;
 };
 
+// The first value of the bill's header or lines that billTextRefusal refuses, under the label its
+// window shows: the held bill's header and line texts are joined from them with nothing escaped.
+std::optional<std::string> billDocumentTextRefusal(const BillDocument& bill);
+
 // What a held-bill write takes from the window.
 struct HeldBillHeader {
     rt::DateTime date;        // 基本表 (0, 5)
@@ -42,6 +46,8 @@ struct HeldBillHeader {
     double deposit = 0;       // 定金金额框: orders only
     std::string headerText;   // the header text 基本
     std::string maker;        // 窗底表 (1, 5), written into the deposit row
+    // Why the texts above may not be held (billDocumentTextRefusal): every write refuses them.
+    std::optional<std::string> textRefusal;
 };
 
 // The header values a held-bill write takes of the bill document.

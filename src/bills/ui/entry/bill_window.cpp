@@ -734,8 +734,12 @@ void BillWindow::showStamp(rt::PictureBox* box, const std::string& word) {
 }
 
 bool BillWindow::refuseSeparatorTyped(rt::Grid& grid, int row, int col) {
-    if (!holdsTextSeparator(grid.text(row, col))) return false;
-    rt::messageBox(kSeparatorRefusal, "", rt::kIconWarning);
+    // The header and footer put each label left of its value; the lines title their columns.
+    const bool line = &grid == lineGrid_;
+    const std::string label = line ? grid.text(0, col) : col > 0 ? grid.text(row, col - 1) : std::string();
+    const auto refusal = billTextRefusal(label, grid.text(row, col), line);
+    if (!refusal) return false;
+    rt::messageBox(*refusal, "", rt::kIconWarning);
     grid.setText(row, col, editStartText_);
     return true;
 }

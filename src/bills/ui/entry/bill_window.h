@@ -302,6 +302,10 @@ private:
     // Refuses a typed "$" or "￥" in a cell of the header, footer or lines: the bill texts have
     // no escaping. True when the cell was refused and restored.
     bool refuseSeparatorTyped(rt::Grid& grid, int row, int col);
+    // Refuses a picked value the bill's texts could not hold (billTextRefusal), as a typed one is
+    // refused, under the label of the cell it was picked for. True when it was refused and shown;
+    // the caller then leaves the cell as it was.
+    bool refusePicked(const std::string& label, const std::string& value);
 
     BillModule& module_;
     bool startedUp_ = false;

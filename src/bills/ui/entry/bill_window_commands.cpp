@@ -14,6 +14,8 @@
 #include "bills/core/entry/document_types.h"
 #include "bills/ui/entry/bill_window.h"
 #include "common/core/manual.h"
+#include "common/core/setting_entry.h"
+#include "common/ui/show_result.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -53,6 +55,11 @@ void BillWindow::onBillToolbar(int button) {
         recomputeAllBillLines();
         computeBillTotals();
         if (!modifiedDepositAllowed()) break;
+        // A value the held bill's texts cannot keep is refused once, before anything is written.
+        if (const auto refusal = heldBillHeader().textRefusal) {
+            common::showResult(common::refusalResult(*refusal));
+            break;
+        }
         updateHeldBill();
         updateDepositRecord();
         rt::messageBox(s.billOperationOk == 1 ? "修改成功" : "数据库操作失败", "", rt::kIconInformation);
