@@ -177,8 +177,6 @@ std::optional<common::Fen> depositOnBooks(const std::string& acctFolder, const s
 common::RuleResult prepareDepositBooking(rt::TableSession& session, const std::string& acctFolder,
                                          const std::string& password, int orderType) {
     if (!takesDeposit(orderType)) return common::RuleResult::failure(kDepositOrderTypeMessage, common::NoticeIcon::Warning);
-    if (auto refusal = depositChartRefusal(session, acctFolder, password, orderType))
-        return common::RuleResult::failure(*refusal, common::NoticeIcon::Warning);
     if (!accounting::prepareVoucherNumbers(session, depositVoucherStore(acctFolder), password))
         return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
     return common::RuleResult::success();

@@ -79,8 +79,9 @@ std::optional<common::Fen> depositOnBooks(const std::string& acctFolder, const s
                                           const std::string& number, const std::vector<int>& years,
                                           std::string* error = nullptr);
 
-// Before the transaction: the chart check and the voucher numbers' index, which the transaction
-// may not build. The caller opens the store with its other members. The refusal on failure.
+// Before the transaction: the voucher numbers' index, which the transaction may not build (the
+// chart is checked apart, depositChartRefusal). The caller opens the store with its other
+// members. The refusal on failure.
 common::RuleResult prepareDepositBooking(rt::TableSession& session, const std::string& acctFolder,
                                          const std::string& password, int orderType);
 

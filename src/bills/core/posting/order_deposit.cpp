@@ -113,7 +113,9 @@ OrderDepositPlan planOrderDeposit(rt::TableSession& session, const DepositPlaces
     plan.booksDeposit = !posting::depositVoucherLines(targetOf(plan), *held, 1).empty();
     plan.writesRows = !rows->empty() || (change.after && change.after->amount != 0 && change.rowMayBeAdded);
     if (plan.booksDeposit) {
-        if (auto refusal = posting::depositChartRefusal(session, places.acctFolder, places.password, change.orderType))
+        if (auto refusal = change.chartChecked ? posting::depositChartRefusal(session, places.acctFolder,
+                                                                             places.password, change.orderType)
+                                               : std::nullopt)
             return stop(RuleResult::failure(*refusal, NoticeIcon::Warning), true);
         const RuleResult ready =
             posting::prepareDepositBooking(session, places.acctFolder, places.password, change.orderType);

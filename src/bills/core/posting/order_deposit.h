@@ -58,6 +58,10 @@ struct OrderDepositChange {
     // A change that finds no deposit row may add one (a settlement rewrites a row but adds none:
     // the settlement's own row records the money of the bill).
     bool rowMayBeAdded = true;
+    // The chart must list 现金 and the deposit's account before anything is booked. A settlement
+    // books on whatever the chart is, as its own lines do: an order already executed is not kept
+    // from being settled by a chart changed since.
+    bool chartChecked = true;
     rt::DateTime heldDate;  // the held bill's date before the change
     rt::DateTime bookedOn;  // the date of the voucher of the difference
 };

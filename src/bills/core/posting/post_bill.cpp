@@ -153,6 +153,7 @@ OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlac
     c.executed = true;
     c.after = OrderDeposit{bill.number, bill.party, bill.amounts.deposit, std::nullopt, std::nullopt};
     c.rowMayBeAdded = false;
+    c.chartChecked = false;
     c.heldDate = held ? held->date : bill.date;
     c.bookedOn = bill.date;
     return planOrderDeposit(session, {files.reconciliation, places.accountingFolder, places.password,
