@@ -347,8 +347,7 @@ void BasicStockWindow::saveBasicStock() {
         for (int r = kFirstGoodsRow; r < kFirstGoodsRow + n; ++r) {
             const rt::Grid& g = *grid_;
             rows.push_back({g.text(r, kBasicCode), g.text(r, kBasicQuantity), g.text(r, kBasicAmount),
-                            g.text(r, kBasicTotalQuantity), g.text(r, kBasicTotalAmount), g.text(r, kBasicPrice),
-                            g.text(r, kBasicPicture)});
+                            g.text(r, kBasicPrice), g.text(r, kBasicPicture)});
         }
     }
     const common::RuleResult result = stock::saveBasicStock(module_, listed_, chosenPair(), rows);

@@ -13,6 +13,7 @@
 
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/entry/held_bills.h"
 #include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/posting/kept_bill.h"
 #include "bills/core/posting/order_deposit.h"
@@ -21,6 +22,7 @@
 #include "bills/core/posting/voucher_posting.h"
 #include "bills/core/tables.h"
 #include "common/core/reconciliation.h"
+#include "common/core/text_items.h"
 #include "common/core/year_letters.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
@@ -236,6 +238,14 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     const bool withPartner = !files.partner.empty();
     const std::string& pw = places.password;
 
+    if (common::trimSpaces(bill.number).empty()) {
+        out.result = common::RuleResult::failure(kCheckoutNumberMessage, common::NoticeIcon::Question);
+        return out;
+    }
+    if (bill.lines.empty()) {
+        out.result = common::RuleResult::failure(kNoBillLinesMessage, common::NoticeIcon::Question);
+        return out;
+    }
     // The number is matched in the kept tables and the remark is the summary of every voucher
     // line: a value cut to its field would no longer be the bill's.
     auto refusal = common::widthRefusal(kKeptNumber, bill.number, kBillNumberWidth);
