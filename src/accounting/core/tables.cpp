@@ -198,6 +198,18 @@ bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, 
     return false;
 }
 
+bool ensureDetailAccount(rt::TableSession& session, const std::string& chartPath, const std::string& password,
+                         const DetailAccount& account, std::string* error) {
+    common::TableStore<DetailAccount> chart(session, chartPath, password);
+    const int listed = chart.count([&](const rt::Row& row) {
+        return row.text(kFirstLevel) == account.firstLevel && row.text(kDetail) == account.name;
+    });
+    if (listed > 0) return true;
+    if (listed == 0 && chart.append(account)) return true;
+    if (error) *error = chart.lastError();
+    return false;
+}
+
 std::vector<rt::StoredTest> voucherLineNarrowing(rt::TableSession& session, int year, std::optional<int> month,
                                                  std::optional<int> number, const std::optional<std::string>& sourceTag) {
     std::vector<rt::StoredTest> tests;

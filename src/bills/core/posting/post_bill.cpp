@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/document_types.h"
 #include "bills/core/entry/held_bills.h"
 #include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/posting/kept_bill.h"
+#include "bills/core/posting/order_deposit.h"
 #include "bills/core/posting/partner_posting.h"
 #include "bills/core/posting/stock_posting.h"
 #include "bills/core/posting/voucher_posting.h"
@@ -105,22 +108,59 @@ common::RuleResult stepFailure(const common::RuleResult& step, const char* messa
     return r;
 }
 
-// The deposit an order's settlement takes off the account it waits on must be there: an order
-// executed before deposits were booked has its deposit rows and nothing in the books, so what is
-// missing is booked first, on the settlement's day, in the settlement's transaction. The years
-// looked in run from the held order's own date (its execution) to the settlement's and today's.
-common::RuleResult bookMissingDeposit(rt::TableSession& session, const PostingPlaces& places,
-                                      const PostingFiles& files, const PostingBill& bill) {
+// The held copy of the bill as a settlement reads it: none when the bill was never held.
+struct HeldCopy {
+    rt::DateTime date;
+    int state = 0;
+    std::string number;
+};
+std::optional<HeldCopy> heldCopyOf(rt::TableSession& session, const PostingFiles& files, const std::string& password,
+                                   const std::string& number, std::string& error) {
+    const bool wasOpen = session.isOpen(files.held);
+    std::optional<HeldCopy> copy;
+    if (!session.open(files.held, password) || !session.setIndex(stemOf(kHeldNumberIndex))) {
+        error = session.lastError();
+    } else if (session.seek(rt::Value(number))) {
+        copy = HeldCopy{session.read(kHeldDate).date(), session.read(kHeldState).integer(), number};
+    } else {
+        error = session.lastError();
+    }
+    if (!wasOpen) session.close(files.held);
+    return copy;
+}
+
+// The deposit an order's settlement takes off the account it waits on must stand there, under the
+// bill's number and party: what the checkout counted, which may be less than the order held (a
+// deposit cleared before 结账 gives the rest back) and, for an order executed before deposits
+// were booked, more than the books hold. So the settlement first brings the order's deposit row
+// and its books to the counted deposit, in its own transaction; its own voucher then takes it off.
+OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlaces& places, const PostingFiles& files,
+                                    const PostingBill& bill) {
+    OrderDepositPlan none;
+    if (files.reconciliation.empty()) return none;
     const std::string& number = bill.heldNumber.empty() ? bill.number : bill.heldNumber;
-    std::vector<int> years{bill.date.year, rt::today().year};
-    if (!session.open(files.held, places.password) || !session.setIndex(stemOf(kHeldNumberIndex)))
-        return common::RuleResult::failure(session.lastError());
-    if (session.seek(rt::Value(number))) years.push_back(session.read(kHeldDate).date().year);
-    else if (!session.lastError().empty()) return common::RuleResult::failure(session.lastError());
-    const int orderType = bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder;
-    return bookDepositTo(session, places.accountingFolder, places.password,
-                         {orderType, number, bill.party, bill.amounts.deposit, bill.date, places.operatorName,
-                          depositYears(years)});
+    std::string error;
+    const std::optional<HeldCopy> held = heldCopyOf(session, files, places.password, number, error);
+    if (!held && !error.empty()) {
+        none.result = common::RuleResult::failure(error);
+        return none;
+    }
+    static const std::vector<DocumentTypeCode> types = buildDocumentTypeTable();
+    const bool executedOrder = held && held->state != 0 && isOrderType(billTypeOfNumber(types, number));
+    if (bill.amounts.deposit == 0 && !executedOrder) return none;
+    OrderDepositChange c;
+    c.orderType = bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder;
+    c.numberBefore = number;
+    c.partyBefore = bill.party;
+    c.executed = true;
+    c.after = OrderDeposit{bill.number, bill.party, bill.amounts.deposit, std::nullopt, std::nullopt};
+    c.rowMayBeAdded = false;
+    c.chartChecked = false;
+    c.heldDate = held ? held->date : bill.date;
+    c.bookedOn = bill.date;
+    return planOrderDeposit(session, {files.reconciliation, places.accountingFolder, places.password,
+                                      places.operatorName},
+                            c);
 }
 
 }  // namespace
@@ -224,6 +264,12 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         return out;
     }
 
+    const OrderDepositPlan deposit = planSettledDeposit(session, places, files, bill);
+    if (!deposit.result) {
+        out.result = stepFailure(deposit.result, kVoucherFailed);
+        return out;
+    }
+
     // No copies are taken under bak\: the transaction is the undo of a failed posting, and
     // copies of whole files would cost more the bigger the books grow.
     pass(PostingPoint::TablesPrepared);
@@ -232,6 +278,8 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     if (withPartner) members = {files.partner, files.reconciliation};
     for (const auto* p : {&files.goods, &files.vouchers, &files.held, &files.keptHeader, &files.keptLines})
         members.push_back(*p);
+    for (const std::string& f : deposit.files)
+        if (std::find(members.begin(), members.end(), f) == members.end()) members.push_back(f);
 
     auto closeMembers = [&] {
         for (const auto& m : members) session.close(m);
@@ -251,7 +299,12 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
             ok = false;
         };
 
-        if (withPartner) {
+        // Before the settlement's own reconciliation row, which carries the same number.
+        if (ok) {
+            const common::RuleResult r = carryOrderDeposit(session, deposit);
+            if (!r.ok) fail(r, kVoucherFailed);
+        }
+        if (ok && withPartner) {
             common::RuleResult r = postPartnerAccount(tx, session, files.partner, pw, stemOf(files.partnerIndex), bill);
             if (!r.ok) fail(r, kPartnerFailed);
             if (ok) {
@@ -268,10 +321,6 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         // The store stays open for the number and every line, instead of being opened and closed
         // again for each of them.
         if (ok && !session.open(files.vouchers, pw)) fail(common::RuleResult::failure(session.lastError()), kVoucherFailed);
-        if (ok && bill.amounts.deposit != 0) {
-            const common::RuleResult r = bookMissingDeposit(session, places, files, bill);
-            if (!r.ok) fail(r, kVoucherFailed);
-        }
         if (ok) {
             std::optional<int> number =
                 accounting::nextVoucherNumber(session, files.vouchers, pw, bill.date.year, bill.date.month);

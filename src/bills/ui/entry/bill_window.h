@@ -232,9 +232,8 @@ public:
     bool appendHeldBill(const std::string& number);
     int heldBillExists(const std::string& number);
     bool renumberHeldBill(const std::string& number);
+    // Writes the held bill; an executed order's deposit row and its books follow in the same write.
     void updateHeldBill();
-    // False, with the message shown, when the deposit row and its voucher could not be written.
-    bool updateDepositRecord();
     // 修改 of an order: false, with the message shown, for a deposit above the bill or, once the
     // order is executed, one the chart cannot book.
     bool modifiedDepositAllowed();

@@ -60,8 +60,8 @@ void BillWindow::onBillToolbar(int button) {
             common::showResult(common::refusalResult(*refusal));
             break;
         }
+        // An executed order's deposit row and its books follow in the held bill's own write.
         updateHeldBill();
-        updateDepositRecord();
         rt::messageBox(s.billOperationOk == 1 ? "修改成功" : "数据库操作失败", "", rt::kIconInformation);
         break;
     case kDelete:
