@@ -40,7 +40,37 @@ int usage() {
 
 bool smokeRun = false;
 
+// The runs of this process that stopped with an error, each as "name: message".
+std::vector<std::string>& failedRuns() {
+    static std::vector<std::string> failed;
+    return failed;
+}
+
+// Hands every run on to the reporter the file chose, noting those that stopped with an error.
+class NotingReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit NotingReporter(benchmark::BenchmarkReporter& shown) : shown_(shown) {
+        SetOutputStream(&shown.GetOutputStream());
+        SetErrorStream(&shown.GetErrorStream());
+    }
+    bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.error_occurred) failedRuns().push_back(r.benchmark_name() + ": " + r.error_message);
+        shown_.ReportRuns(runs);
+    }
+    void Finalize() override { shown_.Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter& shown_;
+};
+
 }  // namespace
+
+size_t benchmark::RunCheckedBenchmarks(BenchmarkReporter* display, BenchmarkReporter* file) {
+    NotingReporter noting(display ? *display : *CreateDefaultDisplayReporter());
+    return RunSpecifiedBenchmarks(&noting, file);
+}
 
 bool benchprogram::smoke() { return smokeRun; }
 
@@ -88,5 +118,10 @@ int main(int argc, char** argv) {
         }
     }
     registry().asides.clear();
-    return registry().mains.at(part)(argc, argv);
+    const int status = registry().mains.at(part)(argc, argv);
+    if (status != 0 || failedRuns().empty())
+        return status;
+    for (const std::string& f : failedRuns())
+        std::fprintf(stderr, "failed: %s\n", f.c_str());
+    return 1;
 }
