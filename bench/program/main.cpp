@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -87,9 +88,13 @@ int main(int argc, char** argv) {
     // allocated: a floor that opens a connection per repetition took 1.5 ms after a large shop
     // had been built and 4.4 ms in a fresh process, most of it page faults. Fixed thresholds keep
     // the heap it grew, the same for every case and every order.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_TOP_PAD, 64 << 20);
+    // A part that measures the heap itself starts its processes with this set, to find the
+    // library's own settings there.
+    if (!std::getenv("SHOPDESK_BENCH_OWN_HEAP")) {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 64 << 20);
+    }
     // Called through a link named after a part, the program is that part; otherwise the part is
     // the first argument, which the part's main then sees as its program name.
     std::string part = baseName(argv[0]);
