@@ -146,11 +146,7 @@ common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow)
     return m;
 }
 
-std::string userDataFolderName(const common::ModuleContext& ctx) {
-    const std::string& f = ctx.userDataFolder;
-    const std::size_t cut = f.find_last_of("\\/");
-    return cut == std::string::npos ? f : f.substr(cut + 1);
-}
+std::string userDataFolderName(const common::ModuleContext& ctx) { return rt::fileNameOf(ctx.userDataFolder); }
 
 AccountingContext accountingContextOf(const common::ModuleContext& ctx, AccountingRights rights) {
     AccountingContext a;

@@ -2,6 +2,7 @@
 
 #include "common/core/template_tables.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace cashier {
 
@@ -65,10 +66,8 @@ HistoryPaths historyPaths() {
 }
 
 bool ensureFolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    if (cut == std::string::npos) return true;
-    const std::string folder = path.substr(0, cut);
-    return rt::isFolder(folder) || rt::createFolder(folder);
+    const std::string folder = rt::folderOf(path);
+    return folder.empty() || rt::isFolder(folder) || rt::createFolder(folder);
 }
 
 bool ensureCashierTables(rt::TableSession& session, const std::vector<std::string>& paths,

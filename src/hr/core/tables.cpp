@@ -9,6 +9,7 @@
 #include "common/core/tree_table.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 
 namespace hr {
@@ -120,10 +121,8 @@ const common::TableDef& optionTreeTable() {
 }
 
 void ensureFolderOf(const std::string& tablePath) {
-    const size_t cut = tablePath.find_last_of("\\/");
-    if (cut == std::string::npos) return;
-    const std::string folder = tablePath.substr(0, cut);
-    if (!rt::isFolder(folder)) rt::createFolder(folder);
+    const std::string folder = rt::folderOf(tablePath);
+    if (!folder.empty() && !rt::isFolder(folder)) rt::createFolder(folder);
 }
 
 void addTemplateTables() {

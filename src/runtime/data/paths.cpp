@@ -132,6 +132,25 @@ std::string nativePath(const std::string& programPath) {
     return out.empty() ? "/" : out;
 }
 
+std::string folderOf(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+std::string fileNameOf(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string fileStemOf(std::string_view path) {
+    const std::string name = fileNameOf(path);
+    return name.substr(0, name.find('.'));
+}
+
+std::string pathIn(const std::string& folder, const std::string& file) {
+    return folder.empty() ? file : folder + "\\" + file;
+}
+
 std::string asciiLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "runtime/data/paths.h"
 #include "runtime/data/table_internal.h"
 
 namespace rt {
@@ -24,8 +25,7 @@ TextCheckDeclarations& textCheckDeclarations() {
 
 // The file name of a program or native path, ASCII letters folded to lower case.
 std::string textCheckFileName(const std::string& pathOrName) {
-    const size_t slash = pathOrName.find_last_of("\\/");
-    std::string name = slash == std::string::npos ? pathOrName : pathOrName.substr(slash + 1);
+    std::string name = fileNameOf(pathOrName);
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return name;

@@ -33,32 +33,12 @@ namespace bills::posting {
 
 namespace {
 
-std::string in(const std::string& folder, const std::string& file) {
-    return folder.empty() ? file : folder + "\\" + file;
-}
-
-std::string stemOf(const std::string& file) {
-    const size_t slash = file.find_last_of('\\');
-    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    return name.substr(0, name.find('.'));
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string fileOf(const std::string& path) {
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Makes the index file on `field` of the table exist and be known to it.
 bool ensureIndex(rt::TableSession& session, const std::string& table, const std::string& password,
                  const std::string& enx, const std::string& field, std::string& error) {
     const bool wasOpen = session.isOpen(table);
     bool ok = session.open(table, password, {enx});
-    if (ok && !session.setIndex(stemOf(enx))) ok = session.createIndex(enx, field);
+    if (ok && !session.setIndex(rt::fileStemOf(enx))) ok = session.createIndex(enx, field);
     if (!ok) error = session.lastError();
     if (!wasOpen) session.close(table);
     return ok;
@@ -118,7 +98,7 @@ std::optional<HeldCopy> heldCopyOf(rt::TableSession& session, const PostingFiles
                                    const std::string& number, std::string& error) {
     const bool wasOpen = session.isOpen(files.held);
     std::optional<HeldCopy> copy;
-    if (!session.open(files.held, password) || !session.setIndex(stemOf(kHeldNumberIndex))) {
+    if (!session.open(files.held, password) || !session.setIndex(rt::fileStemOf(kHeldNumberIndex))) {
         error = session.lastError();
     } else if (session.seek(rt::Value(number))) {
         copy = HeldCopy{session.read(kHeldDate).date(), session.read(kHeldState).integer(), number};
@@ -170,15 +150,15 @@ PostingFiles postingFiles(const PostingPlaces& places, const PostingBill& bill) 
     if (movesPartnerMoney(bill.type)) {
         const bool customer = bill.group == kSalesGroup;
         const std::string& folder = customer ? places.customerFolder : places.supplierFolder;
-        f.partner = in(folder, customer ? partners::customerTable().file : partners::supplierTable().file);
-        f.partnerIndex = in(folder, partners::kCustomerCodeIndex);
-        f.reconciliation = in(places.reconciliationFolder, reconcilesAsMoneyIn(bill.type)
+        f.partner = rt::pathIn(folder, customer ? partners::customerTable().file : partners::supplierTable().file);
+        f.partnerIndex = rt::pathIn(folder, partners::kCustomerCodeIndex);
+        f.reconciliation = rt::pathIn(places.reconciliationFolder, reconcilesAsMoneyIn(bill.type)
                                                                ? common::moneyInReconcileTable().file
                                                                : common::moneyOutReconcileTable().file);
     }
-    f.goods = in(places.goodsFolder, goods::goodsTable().file);
-    f.vouchers = in(places.accountingFolder, accounting::voucherLineTable().file);
-    f.held = in(places.billFolder, kHeldBillFile);
+    f.goods = rt::pathIn(places.goodsFolder, goods::goodsTable().file);
+    f.vouchers = rt::pathIn(places.accountingFolder, accounting::voucherLineTable().file);
+    f.held = rt::pathIn(places.billFolder, kHeldBillFile);
     const std::string letters = common::yearToLetters(bill.date.year);
     f.keptHeader = keptHeaderPath(places.billFolder, letters);
     f.keptLines = keptLinePath(places.billFolder, letters);
@@ -186,13 +166,13 @@ PostingFiles postingFiles(const PostingPlaces& places, const PostingBill& bill) 
 }
 
 std::vector<PostingIndex> postingIndexes(const PostingFiles& files) {
-    const std::string keptFolder = folderOf(files.keptHeader);
-    const std::string letters = fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
-                                                                      std::string(kKeptHeaderFile).size());
+    const std::string keptFolder = rt::folderOf(files.keptHeader);
+    const std::string keptFile = rt::fileNameOf(files.keptHeader);
+    const std::string letters = keptFile.substr(0, keptFile.size() - std::string(kKeptHeaderFile).size());
     std::vector<PostingIndex> out = {
-        {files.goods, in(folderOf(files.goods), kGoodsCodeIndex), goods::kGoodsCode},
-        {files.keptHeader, in(keptFolder, letters + kKeptNumberIndexSuffix), kKeptNumber},
-        {files.held, in(folderOf(files.held), kHeldNumberIndex), kHeldNumber},
+        {files.goods, rt::pathIn(rt::folderOf(files.goods), kGoodsCodeIndex), goods::kGoodsCode},
+        {files.keptHeader, rt::pathIn(keptFolder, letters + kKeptNumberIndexSuffix), kKeptNumber},
+        {files.held, rt::pathIn(rt::folderOf(files.held), kHeldNumberIndex), kHeldNumber},
     };
     if (!files.partner.empty()) out.push_back({files.partner, files.partnerIndex, partners::kCustomerCode});
     return out;
@@ -201,9 +181,9 @@ std::vector<PostingIndex> postingIndexes(const PostingFiles& files) {
 bool preparePostingTables(rt::TableSession& session, const PostingFiles& files, const std::string& password,
                           std::string* error) {
     std::string why;
-    const std::string keptFolder = folderOf(files.keptHeader);
-    const std::string letters = fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
-                                                                      std::string(kKeptHeaderFile).size());
+    const std::string keptFolder = rt::folderOf(files.keptHeader);
+    const std::string keptFile = rt::fileNameOf(files.keptHeader);
+    const std::string letters = keptFile.substr(0, keptFile.size() - std::string(kKeptHeaderFile).size());
     // The year's kept-bill tables are made when the year's first bill is posted; every index the
     // posting seeks through is made when its table is first seen, not on every posting.
     bool ok = preparedFiles().has(files.keptHeader) && preparedFiles().has(files.keptLines);
@@ -305,7 +285,7 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
             if (!r.ok) fail(r, kVoucherFailed);
         }
         if (ok && withPartner) {
-            common::RuleResult r = postPartnerAccount(tx, session, files.partner, pw, stemOf(files.partnerIndex), bill);
+            common::RuleResult r = postPartnerAccount(tx, session, files.partner, pw, rt::fileStemOf(files.partnerIndex), bill);
             if (!r.ok) fail(r, kPartnerFailed);
             if (ok) {
                 r = addReconciliationRecord(session, files.reconciliation, pw, bill);
@@ -336,10 +316,11 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         }
         if (ok) {
             KeptBillTables kept{files.keptHeader, files.keptLines, files.held,
-                                stemOf(fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
-                                                                         std::string(kKeptHeaderFile).size()) +
-                                       kKeptNumberIndexSuffix),
-                                stemOf(kHeldNumberIndex)};
+                                rt::fileStemOf(rt::fileNameOf(files.keptHeader)
+                                                   .substr(0, rt::fileNameOf(files.keptHeader).size() -
+                                                                  std::string(kKeptHeaderFile).size()) +
+                                               kKeptNumberIndexSuffix),
+                                rt::fileStemOf(kHeldNumberIndex)};
             common::RuleResult r = keepBill(session, kept, pw, bill);
             if (!r.ok) fail(r, kKeepFailed);
             else pass(PostingPoint::BillKept);
