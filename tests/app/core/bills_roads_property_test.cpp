@@ -256,8 +256,11 @@ protected:
             }
         }
     }
-    checkout::CheckoutSplit randomSplit(const BillDocument& d) {
+    // A few random amounts typed into random fields. With `wholeIntoCash` the cashier first types
+    // the whole bill amount into 现收, which a deposit refuses at its last key.
+    checkout::CheckoutSplit randomSplit(const BillDocument& d, bool wholeIntoCash = false) {
         checkout::CheckoutSplit split = checkout::openCheckoutSplit(checkout::checkoutInputsOf(d, below(2) ? 300 : 0));
+        if (wholeIntoCash) typeAmount(split, checkout::kCash, split.total);
         static const int kFields[] = {checkout::kPoints, checkout::kCard, checkout::kCredit, checkout::kGift,
                                       checkout::kCash, checkout::kCash};
         for (int n = below(4); n > 0; --n)
@@ -281,10 +284,10 @@ protected:
         bills::OpenedBill opened;
         checkout::CheckoutSplit split;
     };
-    OpenCheckout openCheckout(const BillDocument& d) {
+    OpenCheckout openCheckout(const BillDocument& d, bool wholeIntoCash = false) {
         bills::BillModule m;
         fillModule(m, groupOf(d.type));
-        OpenCheckout c{bills::openedBillOf(m, d), randomSplit(d)};
+        OpenCheckout c{bills::openedBillOf(m, d), randomSplit(d, wholeIntoCash)};
         m.session.closeAll();
         return c;
     }
@@ -323,9 +326,9 @@ protected:
 
     // Settled through one checkout (or, for the types that take no payment, posted at once), with
     // the money and the stock it moves put into the model.
-    void settleAndPost(const BillDocument& d) {
+    void settleAndPost(const BillDocument& d, bool wholeIntoCash = false) {
         if (bills::checkoutRouteFor(d.type) == bills::CheckoutRoute::Window) {
-            const OpenCheckout c = openCheckout(d);
+            const OpenCheckout c = openCheckout(d, wholeIntoCash);
             if (HasFailure()) return;
             std::string refusal;
             const auto posted = settleCheckout(c, d, &refusal);
@@ -437,7 +440,7 @@ protected:
     // An order of random lines for a random party, due on the 28th (期内) or the 1st (过期), with a
     // deposit of none, all or part of it; executed unless asked to wait in entry. A number a
     // deleted order had is given again.
-    void newOrder(bool executed) {
+    void newOrder(bool executed, bool withDeposit = false) {
         const int type = below(2) ? bills::kCustomerOrder : bills::kPurchaseOrder;
         std::string number = nextNumber(type == bills::kCustomerOrder ? "XD" : "CD");
         for (auto it = freedNumbers_.begin(); it != freedNumbers_.end(); ++it)
@@ -448,8 +451,15 @@ protected:
                 break;
             }
         BillDocument d = randomBill(type, number);
+        if (withDeposit && d.subtotal < 2000) {
+            d.lines.push_back(billLine({kShirt, 1, 1, 2, type == bills::kCustomerOrder ? 60.0 : 40.0, 40}));
+            totalUp(d);
+        }
         d.expiry = {kYear, kMonth, below(2) ? 1 : 28, 0, 0, 0};
-        d.deposit = below(3) == 0 ? 0 : below(2) ? d.subtotal : below(static_cast<int>(d.subtotal / 100) + 1) * 100;
+        d.deposit = below(3) == 0 && !withDeposit ? 0
+                    : below(2)                    ? d.subtotal
+                                                  : below(static_cast<int>(d.subtotal / 100) + 1) * 100;
+        if (withDeposit) d.deposit = std::max<Fen>(100, d.subtotal / 200 * 100);
         d.orderDeposit = d.deposit;
         trace_ += " order " + number + " deposit " + common::fenText(d.deposit);
         ASSERT_NO_FATAL_FAILURE(holdOrder(d));
@@ -477,7 +487,7 @@ protected:
     // Picked from 期内 or 过期 and settled: a customer order as the wholesale it becomes, a purchase
     // order as the purchase or, accepted by the warehouse, the stock-in. The deposit counted is the
     // held one, a lower one or none (cleared in 窗底表): the rest goes back.
-    void settleOrder(const WaitingOrder& o) {
+    void settleOrder(const WaitingOrder& o, bool countedWhole = false) {
         BillDocument d = o.d;
         const int orderType = d.type;
         d.date = {kYear, today_.month, today_.day, 0, 0, 0};
@@ -488,7 +498,7 @@ protected:
             d.type = below(2) ? bills::kStockIn : bills::executedBillType(orderType);
             d.group = d.type == bills::kStockIn ? 3 : 2;
         }
-        const int counted = below(3);
+        const int counted = countedWhole ? 0 : below(3);
         if (counted == 1) d.deposit = 0;
         if (counted == 2) d.deposit = d.deposit / 2;
         trace_ += " settles " + o.d.number + " counting " + common::fenText(d.deposit) + " of " +
@@ -496,7 +506,7 @@ protected:
         // What the order holds in the books comes to what is counted, which the settlement takes off.
         depositMoves(orderType, o.executed ? o.d.deposit : 0, d.deposit);
         forget(o);
-        ASSERT_NO_FATAL_FAILURE(settleAndPost(d));
+        ASSERT_NO_FATAL_FAILURE(settleAndPost(d, d.deposit > 0));
     }
 
     // ---- the goods editor ---------------------------------------------------------------------------
@@ -761,7 +771,25 @@ protected:
             freedNumbers_.push_back(o.d.heldNumber);
             break;
         }
-        case Road::Settled: ASSERT_NO_FATAL_FAILURE(settleOrder(pickOrder(below(5) != 0))); break;
+        case Road::Settled: {
+            // The first settlement takes an executed order with a deposit (a new one when none
+            // waits) and counts it whole: the road on which 现收 refuses the whole bill amount.
+            if (!depositSettled_) {
+                depositSettled_ = true;
+                auto held = [](const WaitingOrder& o) {
+                    return o.executed && o.d.deposit > 0 && o.d.subtotal - o.d.deposit >= 1000;
+                };
+                auto it = std::find_if(orders_.begin(), orders_.end(), held);
+                if (it == orders_.end()) {
+                    ASSERT_NO_FATAL_FAILURE(newOrder(true, true));
+                    it = orders_.end() - 1;
+                }
+                ASSERT_NO_FATAL_FAILURE(settleOrder(*it, true));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(settleOrder(pickOrder(below(5) != 0)));
+            }
+            break;
+        }
         case Road::SecondCheckout: {
             // F7 twice before the fix opened two checkouts on one bill: the second settles it, the
             // first then finds it posted and writes nothing.
@@ -822,32 +850,35 @@ protected:
         }
         case Road::FaultyLine: {
             // A line of quantity 0 or −1 goes no further than the checkout's door, whose message
-            // and cursor name the line's 数量.
+            // and cursor name the line's 数量, whatever deposit the bill carries.
             BillDocument d = randomBill(below(2) ? bills::kWholesale : bills::kPurchase, nextNumber("B"));
-            BillLine bad = d.lines.back();
-            const double quantity = below(2) ? 0 : -1;
-            bad[bills::kColQuantity] = bad[bills::kColBaseQuantity] = rt::numberText(quantity);
-            bad[bills::kColAmount] = rt::numberText(quantity * num(bad[bills::kColUnitPrice]));
-            d.lines.push_back(bad);
-            totalUp(d);
-            trace_ += " " + d.number + " with a line of " + bad[bills::kColQuantity];
-            bills::BillModule m;
-            openModule(m, d);
-            m.state.autoBillNumber = false;
-            bills::BillNumberCells cells{"", d.number};
-            bills::CheckoutRequest request;
-            request.typeName = "单据";
-            request.typeCode = "B";
-            request.lines = d.lines;
-            request.billDate = d.date;
-            request.dateTexts = {"2026", std::to_string(d.date.month), std::to_string(d.date.day)};
-            request.total = d.subtotal;
-            const bills::CheckoutStart start = bills::startCheckout(m, cells, request);
-            m.session.closeAll();
-            EXPECT_EQ(start.route, bills::CheckoutRoute::None);
-            EXPECT_EQ(start.result.message(), bills::kIncompleteLineMessage);
-            EXPECT_EQ(start.incompleteLine, static_cast<int>(d.lines.size()) - 1);
-            EXPECT_EQ(start.incompleteColumn, bills::kColQuantity);
+            trace_ += " " + d.number + " with a line of 0, then of -1";
+            for (const double quantity : {0.0, -1.0}) {
+                SCOPED_TRACE(quantity);
+                BillDocument faulty = d;
+                BillLine bad = d.lines.back();
+                bad[bills::kColQuantity] = bad[bills::kColBaseQuantity] = rt::numberText(quantity);
+                bad[bills::kColAmount] = rt::numberText(quantity * num(bad[bills::kColUnitPrice]));
+                faulty.lines.push_back(bad);
+                totalUp(faulty);
+                bills::BillModule m;
+                openModule(m, faulty);
+                m.state.autoBillNumber = false;
+                bills::BillNumberCells cells{"", faulty.number};
+                bills::CheckoutRequest request;
+                request.typeName = "单据";
+                request.typeCode = "B";
+                request.lines = faulty.lines;
+                request.billDate = faulty.date;
+                request.dateTexts = {"2026", std::to_string(faulty.date.month), std::to_string(faulty.date.day)};
+                request.total = faulty.subtotal;
+                const bills::CheckoutStart start = bills::startCheckout(m, cells, request);
+                m.session.closeAll();
+                EXPECT_EQ(start.route, bills::CheckoutRoute::None);
+                EXPECT_EQ(start.result.message(), bills::kIncompleteLineMessage);
+                EXPECT_EQ(start.incompleteLine, static_cast<int>(faulty.lines.size()) - 1);
+                EXPECT_EQ(start.incompleteColumn, bills::kColQuantity);
+            }
             break;
         }
         case Road::HandOver: {
@@ -927,6 +958,7 @@ protected:
     std::vector<WaitingOrder> orders_;
     std::vector<std::string> posted_, retired_, freedNumbers_;
     int numbers_ = 0;
+    bool depositSettled_ = false;
     std::string trace_;
     std::vector<std::string> history_;  // the steps taken, for the message of a failure
 
