@@ -81,6 +81,7 @@ struct TeeColour {
 struct WaitingOrder {
     BillDocument d;
     bool executed = false;
+    bool handedOver = false;  // a shift hand-over took its deposit rows since it was executed
 };
 
 class BillRoadsKeepOneTruth : public ShopBooksFixture, public ::testing::WithParamInterface<unsigned> {
@@ -612,11 +613,12 @@ protected:
         s_.closeAll();
         return rows;
     }
-    std::set<std::string> heldNumbers() {
-        std::set<std::string> out;
+    // The held bills by number, with their dates.
+    std::map<std::string, rt::DateTime> heldBills() {
+        std::map<std::string, rt::DateTime> out;
         for (const std::string& folder : {ctx.salesDocFolder, ctx.purchaseDocFolder}) {
             common::TableStore<bills::HeldBillRecord> held(s_, folder + "\\" + bills::kHeldBillFile, pw());
-            for (const auto& r : held.list()) out.insert(r.number);
+            for (const auto& r : held.list()) out[r.number] = r.date;
             s_.closeAll();
         }
         return out;
@@ -658,27 +660,40 @@ protected:
         const cashier::CashierPaths paths = cashier::cashierPaths();
         Fen counted = 0;
         std::map<std::string, Fen> underNumber;  // the deposit rows' money by number, on the order's side
+        std::map<std::string, std::vector<rt::DateTime>> liveDates;  // the dates of its live deposit rows
         for (const auto& [path, side] : {std::pair{paths.cashInTable, 1}, std::pair{paths.cashInArchive, 1},
                                          std::pair{paths.cashOutTable, -1}, std::pair{paths.cashOutArchive, -1}})
             for (const auto& r : cashierRows(path)) {
                 if (!cashier::isOwnRow(r)) continue;
                 counted += side * common::toFen(r.cash);
                 const bool purchaseOrder = r.docNo.rfind("CD", 0) == 0;
-                if (r.receivable == 0 && (purchaseOrder || r.docNo.rfind("XD", 0) == 0))
-                    underNumber[r.docNo] += (purchaseOrder ? -side : side) * common::toFen(r.cash);
+                if (r.receivable != 0 || !(purchaseOrder || r.docNo.rfind("XD", 0) == 0)) continue;
+                const int orderSide = purchaseOrder ? -side : side;
+                underNumber[r.docNo] += orderSide * common::toFen(r.cash);
+                if (orderSide > 0 && (path == paths.cashInTable || path == paths.cashOutTable))
+                    liveDates[r.docNo].push_back(r.date);
             }
         EXPECT_EQ(counted, cash_) << "the cashier tables' cash";
         // Each order's deposit rows come to what it holds (nothing before it is executed), the
         // numbers no order holds any more to nothing.
+        // An order's one deposit row, while no hand-over took it, carries the held bill's date:
+        // the one shown when it was executed. (After a hand-over the live rows carry the days
+        // the money moved since.)
+        const std::map<std::string, rt::DateTime> held = heldBills();
         std::set<std::string> holding;
         for (const WaitingOrder& o : orders_) {
-            holding.insert(o.d.heldNumber);
-            EXPECT_EQ(underNumber[o.d.heldNumber], o.executed ? o.d.deposit : 0) << "deposit rows of " << o.d.heldNumber;
+            const std::string& number = o.d.heldNumber;
+            holding.insert(number);
+            EXPECT_EQ(underNumber[number], o.executed ? o.d.deposit : 0) << "deposit rows of " << number;
+            if (liveDates[number].size() == 1 && !o.handedOver && held.count(number)) {
+                const rt::DateTime& h = held.at(number);
+                EXPECT_EQ(liveDates[number].front(), (rt::DateTime{h.year, h.month, h.day, 0, 0, 0}))
+                    << "the deposit row of " << number << " and its held bill";
+            }
         }
         for (const std::string& number : retired_)
             if (!holding.count(number)) EXPECT_EQ(underNumber[number], 0) << "deposit rows of " << number;
 
-        const std::set<std::string> held = heldNumbers();
         for (const std::string& number : posted_) EXPECT_FALSE(held.count(number)) << number << " posted and still held";
     }
 
@@ -898,6 +913,7 @@ protected:
             const auto r = cashier::writeHandover(s_, paths, pw(), entry, today_);
             s_.closeAll();
             ASSERT_TRUE(r.ok) << r.message();
+            for (WaitingOrder& o : orders_) o.handedOver = o.handedOver || o.executed;
             break;
         }
         case Road::FinanceDocument: {
