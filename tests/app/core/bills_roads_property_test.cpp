@@ -427,6 +427,11 @@ protected:
     // with the difference.
     void depositMoves(int orderType, Fen was, Fen now) { cash_ += sideOf(orderType) * (now - was); }
 
+    // An order due before today is listed in 过期, the others in 期内.
+    bool expired(const BillDocument& d) const {
+        return std::tuple(d.expiry.month, d.expiry.day) < std::tuple(today_.month, today_.day);
+    }
+
     WaitingOrder& pickOrder(bool executed) {
         std::vector<size_t> at;
         for (size_t i = 0; i < orders_.size(); ++i)
@@ -769,7 +774,7 @@ protected:
             o.d.deposit = was == 0 ? o.d.subtotal : below(3) == 0 ? 0 : below(static_cast<int>(o.d.subtotal / 100) + 1) * 100;
             o.d.orderDeposit = o.d.deposit;
             trace_ += " " + o.d.number + " deposit " + common::fenText(was) + " to " + common::fenText(o.d.deposit) +
-                      (o.d.expiry.day == 1 ? " (过期)" : " (期内)");
+                      (expired(o.d) ? " (过期)" : " (期内)");
             const auto r = modify(o.d, o.d.heldNumber);
             ASSERT_TRUE(r.ok) << r.message();
             if (o.executed) depositMoves(o.d.type, was, o.d.deposit);
