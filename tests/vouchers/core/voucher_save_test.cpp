@@ -186,25 +186,7 @@ TEST_F(Saving, AModifyAcrossARenameOfItsAccountIsRefusedUntilTheAccountIsPickedA
     VoucherRows rows{usedRow("广告费", "100", "", 1), usedRow("管理费用", "", "100", 2)};
     ASSERT_TRUE(save(rows).written);
 
-    // The rename, as it leaves the chart and the store.
-    const auto renamed = [](std::string& name) {
-        if (name == "广告费") name = "宣传费";
-    };
-    std::vector<accounting::FirstLevelAccount> chart;
-    for (auto a : common::TableStore<accounting::FirstLevelAccount>(fx_, module_.chartPath(), kPassword).list()) {
-        renamed(a.name);
-        chart.push_back(a);
-    }
-    std::vector<accounting::VoucherLine> lines;
-    for (auto l : linesOf(storePath())) {
-        renamed(l.firstLevel);
-        renamed(l.posted);
-        lines.push_back(l);
-    }
-    makeTable(module_.chartPath(), accounting::firstLevelAccountTable().fields);
-    for (const auto& a : chart) add(module_.chartPath(), a);
-    makeTable(storePath(), accounting::voucherLineTable().fields);
-    for (const auto& l : lines) addLine(l);
+    renameAccountInBooks("广告费", "宣传费");
 
     rows[0].cell(kColSummary) = "宣传";
     const std::string before = everything();
