@@ -210,6 +210,13 @@ void Window::setZOrder(int mode) {
         lower();
 }
 
+void Window::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void Window::setStayOnTop(bool on) {
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);

@@ -48,6 +48,9 @@ public:
     // 1 to the top, 2 to the bottom, 4 leaves the order alone.
     void setZOrder(int mode);
     void setStayOnTop(bool on);  // best effort: window managers may ignore it
+    // Brings a shown window in front of the others and gives it the keyboard, restored first when
+    // it was minimised.
+    void bringToFront();
 
 signals:
     void created();

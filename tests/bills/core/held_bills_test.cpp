@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
@@ -439,6 +441,8 @@ TEST_F(CheckoutEntryTest, ALineWithoutAQuantityIsRefusedWithTheCursorOnItsQuanti
         {"", "", nullptr, true}, {"0", "0", nullptr, true}, {"1.2.", "0", "0", true}, {"1.2.", "", "", true},
         // A unit whose factor was lost: 2 shown, none of the goods to move.
         {"2", "60", "", true}, {"2", "60", "0", true}, {"2", "60", "24", false},
+        // A negative line would take the goods back and pay the money out, as a return does.
+        {"-1", "-5", nullptr, true}, {"2", "60", "-24", true}, {"-2", "60", "24", true},
     };
     for (const auto& c : cases) {
         auto req = request("CG");
@@ -458,6 +462,99 @@ TEST_F(CheckoutEntryTest, ALineWithoutAQuantityIsRefusedWithTheCursorOnItsQuanti
     const auto first = bills::firstFaultyLine({incomplete, line("", "15")});
     EXPECT_EQ(first->index, 0);
     EXPECT_EQ(first->column, bills::kColGoodsName);
+}
+
+// A line of −1 makes the bill's total negative, below any deposit: the line is what is wrong, and
+// the cursor waits on its quantity, whether or not a deposit was typed. A deposit over a bill of
+// complete lines still gets its own message.
+TEST_F(CheckoutEntryTest, ANegativeLineIsNamedBeforeTheDepositIsWeighedAgainstTheTotal) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kWholesale);
+    addHeld("xsk", "PF260315t3");
+    const struct {
+        const char* name;
+        const char* quantity;
+        common::Fen total, deposit;
+        std::string message;
+        int column;
+    } cases[] = {
+        {"−1 and no deposit", "-1", -12000, 0, bills::kIncompleteLineMessage, bills::kColQuantity},
+        {"−1 and a deposit", "-1", -12000, 1000, bills::kIncompleteLineMessage, bills::kColQuantity},
+        {"a deposit over the bill", "1", 12000, 13000, bills::kDepositOverTotalMessage, 0},
+    };
+    for (const auto& c : cases) {
+        BillNumberCells cells{"PF260315t3", "PF260315t3"};
+        auto req = request("PF");
+        req.lines[0][bills::kColQuantity] = req.lines[0][bills::kColBaseQuantity] = c.quantity;
+        req.total = c.total;
+        req.deposit = c.deposit;
+        const auto out = bills::startCheckout(m, cells, req);
+        EXPECT_FALSE(out.result.ok) << c.name;
+        EXPECT_EQ(out.result.message(), c.message) << c.name;
+        EXPECT_EQ(out.route, bills::CheckoutRoute::None) << c.name;
+        EXPECT_EQ(out.incompleteLine.has_value(), c.column != 0) << c.name;
+        if (out.incompleteLine) EXPECT_EQ(out.incompleteColumn, c.column) << c.name;
+    }
+}
+
+// A checkout settles the bill it was opened for: whatever the window holds at settling must still
+// be that bill, neither posted, deleted nor changed since.
+TEST_F(CheckoutEntryTest, TheCheckoutSettlesOnlyTheBillItWasOpenedFor) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kWholesale);
+    addHeld("xsk", "PF260315t5");
+    bills::BillDocument bill;
+    bill.type = bills::kWholesale;
+    bill.group = 1;
+    bill.number = bill.heldNumber = "PF260315t5";
+    bill.date = day_;
+    bill.party.name = "默认";
+    bill.lines = {completeLine()};
+    bill.subtotal = 12000;
+    const bills::OpenedBill opened = bills::openedBillOf(m, bill);
+    ASSERT_TRUE(opened.held);
+    // A bill whose held copy was never written is no deleted one.
+    bills::BillDocument unheld = bill;
+    unheld.heldNumber = unheld.number = "PF260315t9";
+    EXPECT_FALSE(bills::openedBillOf(m, unheld).held);
+    EXPECT_EQ(bills::openedBillRefusal(m, bills::openedBillOf(m, unheld), unheld), std::nullopt);
+    const struct {
+        const char* name;
+        std::function<void(bills::BillDocument&)> change;
+        std::string message;  // "" for a bill that may be settled
+    } cases[] = {
+        {"as opened", [](bills::BillDocument&) {}, ""},
+        {"the checkout's own amounts and note", [](bills::BillDocument& d) {
+             d.checkout.receivable = d.checkout.cash = 12000;
+             d.checkout.reconcileNote = "上次单据号：";
+         }, ""},
+        {"a line's quantity", [](bills::BillDocument& d) { d.lines[0][bills::kColQuantity] = "2"; },
+         bills::kBillChangedSinceMessage},
+        {"a line more", [](bills::BillDocument& d) { d.lines.push_back(completeLine()); }, bills::kBillChangedSinceMessage},
+        {"the party", [](bills::BillDocument& d) { d.party.name = "乙商行"; }, bills::kBillChangedSinceMessage},
+        {"the deposit", [](bills::BillDocument& d) { d.deposit = 1000; }, bills::kBillChangedSinceMessage},
+        {"the number", [](bills::BillDocument& d) { d.number = "PF260315t6"; }, bills::kBillChangedSinceMessage},
+        {"the next bill, its held copy still there", [](bills::BillDocument& d) { d = bills::BillDocument{}; },
+         bills::kBillChangedSinceMessage},
+    };
+    for (const auto& c : cases) {
+        bills::BillDocument now = bill;
+        c.change(now);
+        const auto refusal = bills::openedBillRefusal(m, opened, now);
+        EXPECT_EQ(refusal ? refusal->message() : "", c.message) << c.name;
+        if (refusal) EXPECT_FALSE(refusal->ok) << c.name;
+    }
+    // Deleted: the held copy is gone, whether the window still shows the bill or the next one.
+    ASSERT_TRUE(bills::deleteBill(m, "PF260315t5").ok);
+    for (const bills::BillDocument& now : {bill, bills::BillDocument{}}) {
+        auto deleted = bills::openedBillRefusal(m, opened, now);
+        EXPECT_EQ(deleted ? deleted->message() : "", bills::kBillDeletedSinceMessage);
+    }
+    // Posted: its number is among the year's kept bills, whatever the window holds.
+    addKept("PF260315t5");
+    for (const bills::BillDocument& now : {bill, bills::BillDocument{}}) {
+        auto posted = bills::openedBillRefusal(m, opened, now);
+        EXPECT_EQ(posted ? posted->message() : "", bills::kBillPostedSinceMessage);
+    }
+    m.session.closeAll();
 }
 
 TEST_F(CheckoutEntryTest, OrdersAreExecutedAndKeepTheirNumber) {

@@ -320,6 +320,36 @@ TEST_F(BillWindowPickers, TransferIsPostedAtOnce) {
     EXPECT_EQ(checkouts, 0);
 }
 
+// A bill has one checkout: 结账 or F7 while it is open brings it to the front without numbering the
+// bill again or asking for another; once it is closed the next 结账 opens a new one.
+TEST_F(BillWindowPickers, CheckoutAskedForAgainWhileOpenIsTheSameCheckout) {
+    int opened = 0;
+    bills::billModuleSlots().openCheckout = [&](bills::BillWindow& bill) {
+        ++opened;
+        auto* w = new rt::Window(&bills::billWindowWidget(bill));
+        w->setWindowFlag(Qt::Window, true);
+        w->setCaption("结账");
+        w->loadWindow(&bills::billWindowWidget(bill), false);
+    };
+    open(bills::BillGroup::Sales);
+    addLine();
+    window_->startCheckout();
+    ASSERT_EQ(opened, 1);
+    // A number typed over meanwhile stays: the open checkout's bill is not numbered again.
+    grid("基本表").setText(0, 3, "PF0001");
+    window_->startCheckout();
+    window_->onBillHotkey(module_.state.hotkeyIds[6]);  // F7
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(grid("基本表").text(0, 3), "PF0001");
+    auto* checkout = dynamic_cast<rt::Window*>(rt::findTopLevelByTitle("结账"));
+    ASSERT_NE(checkout, nullptr);
+    checkout->hideWindow();
+    window_->startCheckout();
+    EXPECT_EQ(opened, 2);
+    EXPECT_NE(grid("基本表").text(0, 3), "PF0001");
+    delete checkout;
+}
+
 TEST_F(BillWindowPickers, OrderClosedUnsettledAtCheckoutIsAnOrderAgain) {
     open(bills::BillGroup::Sales);
     rt::ListBox& types = list("单据类型框");

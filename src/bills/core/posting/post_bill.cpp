@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/held_bills.h"
 #include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/posting/kept_bill.h"
 #include "bills/core/posting/partner_posting.h"
@@ -18,6 +19,7 @@
 #include "bills/core/posting/voucher_posting.h"
 #include "bills/core/tables.h"
 #include "common/core/reconciliation.h"
+#include "common/core/text_items.h"
 #include "common/core/year_letters.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
@@ -196,6 +198,14 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     const bool withPartner = !files.partner.empty();
     const std::string& pw = places.password;
 
+    if (common::trimSpaces(bill.number).empty()) {
+        out.result = common::RuleResult::failure(kCheckoutNumberMessage, common::NoticeIcon::Question);
+        return out;
+    }
+    if (bill.lines.empty()) {
+        out.result = common::RuleResult::failure(kNoBillLinesMessage, common::NoticeIcon::Question);
+        return out;
+    }
     // The number is matched in the kept tables and the remark is the summary of every voucher
     // line: a value cut to its field would no longer be the bill's.
     auto refusal = common::widthRefusal(kKeptNumber, bill.number, kBillNumberWidth);

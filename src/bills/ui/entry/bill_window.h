@@ -303,6 +303,7 @@ private:
     std::vector<std::pair<std::string, std::string>> parties_;  // (name, code) as listed
     std::string editStartText_;  // the text a header or footer cell had when its edit began
     std::vector<std::vector<std::string>> linesAtRest_;
+    QPointer<rt::Window> checkout_;  // the checkout open over this bill, if any
 
     // Controls, by the names tests find them with.
     rt::PictureBox* banner_ = nullptr;           // 欢迎图片框

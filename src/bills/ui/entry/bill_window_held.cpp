@@ -62,6 +62,12 @@ std::string typeCodeOf(const BillModuleState& s) {
 HeldBillHeader BillWindow::heldBillHeader() { return heldBillHeaderOf(document()); }
 
 void BillWindow::startCheckout() {
+    // A bill has one checkout: 结账 and F7 (which works while the toolbar is off) bring the open one
+    // to the front instead of numbering the bill again under it.
+    if (checkout_ && checkout_->isVisible()) {
+        checkout_->bringToFront();
+        return;
+    }
     // 结账 and F7 do nothing while a posting runs.
     if (postingRunning()) return;
     BillModuleState& s = module_.state;
@@ -91,21 +97,22 @@ void BillWindow::startCheckout() {
     if (start.route != CheckoutRoute::Window) return;
     const QList<rt::Window*> before = findChildren<rt::Window*>();
     billModuleSlots().openCheckout(*this);
-    if (start.typeBefore == s.currentBillType) return;
+    for (rt::Window* w : findChildren<rt::Window*>()) {
+        if (before.contains(w) || w->caption() != "结账") continue;
+        checkout_ = w;
+        break;
+    }
+    if (!checkout_ || start.typeBefore == s.currentBillType) return;
     // An order closed unsettled is an order again: the executed type belongs to its posting only.
     // A posted bill leaves the window reset, its number gone from the header.
     const std::string number = cells.shown;
-    for (rt::Window* w : findChildren<rt::Window*>()) {
-        if (before.contains(w) || w->caption() != "结账") continue;
-        const int ordered = start.typeBefore, executed = s.currentBillType;
-        QPointer<BillWindow> self(this);
-        new CloseWatch(w, [self, ordered, executed, number] {
-            if (!self) return;
-            BillModuleState& st = self->module().state;
-            if (st.currentBillType == executed && self->headerGrid_->text(0, 3) == number) st.currentBillType = ordered;
-        });
-        break;
-    }
+    const int ordered = start.typeBefore, executed = s.currentBillType;
+    QPointer<BillWindow> self(this);
+    new CloseWatch(checkout_, [self, ordered, executed, number] {
+        if (!self) return;
+        BillModuleState& st = self->module().state;
+        if (st.currentBillType == executed && self->headerGrid_->text(0, 3) == number) st.currentBillType = ordered;
+    });
 }
 
 bool BillWindow::checkBillLines() {
