@@ -70,6 +70,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void becomeTopLevel();
     bool placeAtStart();
     bool placed_ = false;
     void announceCreated();
