@@ -8,6 +8,8 @@
 // QUERY PLAN before it runs. The account's floor finds the years through the key on 年 one
 // search each, as the program does, then the account's lines of each year through the keys on
 // (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号).
+// After each removal, program's and floor's alike, outside the timing, the lines it was to take
+// must be gone and every other line still there.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -95,9 +97,44 @@ std::vector<accounting::VoucherLine> linesOf(Change change) {
     return out;
 }
 
+// What the store holds after a removal, counted outside the timing on a connection of its own: a
+// message when the removal left a line it was to take (every one of them is numbered from
+// kVoucher - 1 up in the month, which no sample line is) or took another (the store holds fewer
+// lines than before they were appended); empty when it took exactly those.
+class StoreCheck {
+public:
+    explicit StoreCheck(const std::string& store, int years)
+        : before_(static_cast<long long>(linesPerYear()) * years) {
+        sqlite3_open_v2(rt::nativePath(store).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        const auto column = benchraw::fieldColumns(db_);
+        if (column.count(accounting::kVoucherNumber) == 0) return;
+        all_ = "SELECT count(*) FROM \"data\" WHERE \"__del\"=0";
+        left_ = all_ + " AND " + column.at(accounting::kYear) + "=" + std::to_string(kLastYear) + " AND " +
+                column.at(accounting::kMonth) + "=" + std::to_string(kMonth) + " AND " +
+                column.at(accounting::kVoucherNumber) + ">=" + std::to_string(kVoucher - 1);
+    }
+    ~StoreCheck() { sqlite3_close_v2(db_); }
+    StoreCheck(const StoreCheck&) = delete;
+    StoreCheck& operator=(const StoreCheck&) = delete;
+
+    std::string fault() const {
+        if (all_.empty()) return "the store's fields cannot be read";
+        const long long left = benchraw::countOf(db_, left_), all = benchraw::countOf(db_, all_);
+        if (left != 0) return std::to_string(left) + " of the lines to remove are left";
+        if (all != before_) return "the store holds " + std::to_string(all) + " lines, not " + std::to_string(before_);
+        return {};
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    long long before_;
+    std::string all_, left_;
+};
+
 void BM_Removal(benchmark::State& state, Change change) {
     const std::string store = storeOf(static_cast<int>(state.range(0)));
     const std::vector<accounting::VoucherLine> lines = linesOf(change);
+    const StoreCheck check(store, static_cast<int>(state.range(0)));
     // Every writer works on the store its save holds open, as the floor works on its connection.
     rt::TableSession s;
     if (!s.open(store, kPassword)) state.SkipWithError("the store does not open");
@@ -131,7 +168,17 @@ void BM_Removal(benchmark::State& state, Change change) {
             rt::TableBatch batch = s.batch();
             ok = ok && accounting::removeVoucherLines(batch, s, which).ok && batch.commit();
         }
-        if (!ok) state.SkipWithError("the removal failed");
+        if (!ok) {
+            state.SkipWithError("the removal failed");
+            break;
+        }
+        state.PauseTiming();
+        const std::string fault = check.fault();
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+        state.ResumeTiming();
     }
     s.closeAll();
 }
@@ -174,6 +221,7 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
 void BM_RawSqliteFloor(benchmark::State& state, Change change) {
     const std::string store = storeOf(static_cast<int>(state.range(0)));
     const std::vector<accounting::VoucherLine> lines = linesOf(change);
+    const StoreCheck check(store, static_cast<int>(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open_v2(rt::nativePath(store).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const auto column = benchraw::fieldColumns(db);
@@ -218,8 +266,17 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         const int removed = removeInOneCommit(db, remove);
-        if (removed == -1) state.SkipWithError("commit failed");
-        if (removed != static_cast<int>(lines.size())) state.SkipWithError("the floor removed other lines");
+        if (removed != static_cast<int>(lines.size())) {
+            state.SkipWithError(removed == -1 ? "commit failed" : "the floor removed other lines");
+            break;
+        }
+        state.PauseTiming();
+        const std::string fault = check.fault();
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+        state.ResumeTiming();
     }
     sqlite3_close_v2(db);
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/template_tables.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace cashier {
 
@@ -9,35 +10,41 @@ namespace {
 
 const std::vector<rt::FieldDef>& reconcileFields() { return common::moneyInReconcileTable().fields; }
 
+// The archives keep the rows of the reconciliation tables as they were.
+common::TableDef archiveTable(const char* file) {
+    const common::TableDef& rows = common::moneyInReconcileTable();
+    return {common::kReconcileFolder, file, rows.fields, {}, rows.texts};
+}
+
 }  // namespace
 
 const common::TableDef& cashInArchiveTable() {
-    static const common::TableDef def{common::kReconcileFolder, "cjdzd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable(archiveTable("cjdzd.edb"));
     return def;
 }
 
 const common::TableDef& cashOutArchiveTable() {
-    static const common::TableDef def{common::kReconcileFolder, "cxdzd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable(archiveTable("cxdzd.edb"));
     return def;
 }
 
 const common::TableDef& shiftWorkTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsjbb.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsjbb.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyIncomeTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsskd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsskd.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyPaymentTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsfkd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsfkd.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyAllTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lshbk.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lshbk.edb", reconcileFields()});
     return def;
 }
 
@@ -59,10 +66,8 @@ HistoryPaths historyPaths() {
 }
 
 bool ensureFolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    if (cut == std::string::npos) return true;
-    const std::string folder = path.substr(0, cut);
-    return rt::isFolder(folder) || rt::createFolder(folder);
+    const std::string folder = rt::folderOf(path);
+    return folder.empty() || rt::isFolder(folder) || rt::createFolder(folder);
 }
 
 bool ensureCashierTables(rt::TableSession& session, const std::vector<std::string>& paths,
@@ -78,5 +83,11 @@ bool ensureCashierTables(rt::TableSession& session, const std::vector<std::strin
     }
     return true;
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kCashierTablesDefined = (cashInArchiveTable(), cashOutArchiveTable(), true);
+}  // namespace
 
 }  // namespace cashier

@@ -176,7 +176,7 @@ std::optional<Fen> cashChange(Fen tendered, Fen cashPart) {
 }
 
 std::optional<CurrencyRatio> parseCurrencyRatio(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     CurrencyRatio ratio{0, 1};
     bool digits = false, point = false;
     for (char c : t) {

@@ -126,7 +126,9 @@ void CheckoutWindow::buildControls() {
                        static_cast<QWidget*>(changeBox_)})
         w->setFont(big);
     tenderBox_->raise();
-    auto* decimal = new QRegularExpressionValidator(QRegularExpression(R"(-?\d{0,13}(\.\d{0,2})?)"), this);
+    // ASCII digits only: the pattern's "\d" would also let through digits of other scripts that
+    // no reader takes, while the full-width ones are turned to ASCII as they are typed.
+    auto* decimal = new rt::TypedNumberValidator(QRegularExpression(R"(-?[0-9]{0,13}(\.[0-9]{0,2})?)"), this);
     tenderBox_->setValidator(decimal);
     receivedBox_->setValidator(decimal);
 

@@ -45,9 +45,11 @@ std::optional<ListEntryRefusal> tooWideTreeTitle(const std::vector<common::TreeR
 
 // Replaces every row of the table with `rows` in one batch, then writes the same entries to the
 // hand-off file lsk\ggfl.dat. A title wider than the title field is refused before anything is
-// written: a cut title would no longer match the paths other tables keep.
+// written: a cut title would no longer match the paths other tables keep. A title the table's
+// text check refuses is refused with its words; any other failure says `failedMessage`.
 common::RuleResult storeTreeRows(const TreeTableAccess& access, const std::vector<common::TreeRowRecord>& rows,
-                                 const std::string& handOffFile = kTreeHandOffFile);
+                                 const std::string& handOffFile = kTreeHandOffFile,
+                                 const std::string& failedMessage = "保存失败");
 
 // Inside a transaction the caller holds over the table (and the tables that follow the tree):
 // makes the table current, removes its rows and appends `rows`. False on the first failure.

@@ -106,8 +106,10 @@ common::RuleResult saveOptionLists(const OptionTables& t, const std::vector<comm
     const common::RuleResult checked = checkOptionTitles(rows);
     if (!checked) return checked;
     const std::vector<common::TreeRowRecord> flagged = common::withPositionFlags(rows);
-    if (!common::storeTreeRows({t.optionTreePath, t.password}, flagged))
-        return common::RuleResult::failure(kOptionSaveFailed, common::NoticeIcon::Error);
+    if (const common::RuleResult stored =
+            common::storeTreeRows({t.optionTreePath, t.password}, flagged, common::kTreeHandOffFile, kOptionSaveFailed);
+        !stored)
+        return stored;
     const std::vector<OptionList> lists = optionLists(flagged);
     if (lists.empty()) return common::RuleResult::success();
     std::vector<rt::IniKey> keys;

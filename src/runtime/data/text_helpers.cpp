@@ -485,16 +485,33 @@ std::string numberText(float x) {
     return std::string(buf, res.ptr);
 }
 
-bool isPlainNumber(std::string_view text) {
-    const std::string_view s = trimBlanks(text);
-    // Plain decimals only: nothing this program writes has an exponent, and a typed "1e309" or
-    // "1e30" would otherwise read as 0 or as a number no field can hold.
-    return isDecimalNumber(s) && s.find_first_of("eE") == std::string_view::npos;
+namespace {
+
+bool hasNonAscii(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-double textToNumber(std::string_view text) {
-    std::string_view s = trimBlanks(text);
-    if (!isPlainNumber(s)) return 0;
+// The ASCII character a typed number's character stands for, 0 for none.
+char asciiNumberChar(UChar32 cp) {
+    if (cp >= 0xFF10 && cp <= 0xFF19) return static_cast<char>('0' + (cp - 0xFF10));
+    switch (cp) {
+    case 0xFF0B: return '+';
+    case 0xFF0D: return '-';
+    case 0xFF0E:
+    case 0x3002: return '.';   // the point of a Chinese input method's own punctuation
+    case 0x3000: return ' ';
+    default: return 0;
+    }
+}
+
+bool isPlainDecimal(std::string_view trimmed) {
+    // Plain decimals only: nothing this program writes has an exponent, and a typed "1e309" or
+    // "1e30" would otherwise read as 0 or as a number no field can hold.
+    return isDecimalNumber(trimmed) && trimmed.find_first_of("eE") == std::string_view::npos;
+}
+
+double plainDecimalValue(std::string_view s) {
+    if (!isPlainDecimal(s)) return 0;
     bool negative = false;
     if (s.front() == '+' || s.front() == '-') {
         negative = s.front() == '-';
@@ -504,6 +521,38 @@ double textToNumber(std::string_view text) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v) || v == 0) return 0;
     return negative ? -v : v;
+}
+
+}  // namespace
+
+std::string asciiNumberChars(std::string_view utf8) {
+    if (!hasNonAscii(utf8)) return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](size_t begin, size_t end, UChar32 cp) {
+        if (const char ascii = asciiNumberChar(cp)) out += ascii;
+        else out.append(utf8.data() + begin, end - begin);
+        return true;
+    });
+    return out;
+}
+
+std::string plainNumberText(std::string_view utf8) {
+    const std::string ascii = asciiNumberChars(trimBlanks(utf8));
+    return std::string(trimBlanks(ascii));
+}
+
+bool isPlainNumber(std::string_view text) {
+    const std::string_view s = trimBlanks(text);
+    // Most numbers are typed and stored in ASCII: those need no copy.
+    if (!hasNonAscii(s)) return isPlainDecimal(s);
+    return isPlainDecimal(plainNumberText(s));
+}
+
+double textToNumber(std::string_view text) {
+    const std::string_view s = trimBlanks(text);
+    if (!hasNonAscii(s)) return plainDecimalValue(s);
+    return plainDecimalValue(plainNumberText(s));
 }
 
 std::string moneyText(double x) {

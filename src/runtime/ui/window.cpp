@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "runtime/ui/app_runtime.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/test_mode.h"
 
 namespace rt {
@@ -241,6 +246,32 @@ void Window::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+bool Window::holdsTypedInput() const {
+    // Only this window's own controls: a window it owns answers for itself.
+    const auto own = [this](const QWidget* w) { return w->window() == this; };
+    for (const QLineEdit* box : findChildren<QLineEdit*>())
+        if (own(box) && !box->isReadOnly() && box->isModified()) return true;
+    for (const QTextEdit* box : findChildren<QTextEdit*>())
+        if (own(box) && !box->isReadOnly() && box->document()->isModified()) return true;
+    for (const QPlainTextEdit* box : findChildren<QPlainTextEdit*>())
+        if (own(box) && !box->isReadOnly() && box->document()->isModified()) return true;
+    for (const Grid* grid : findChildren<Grid*>())
+        if (own(grid) && grid->typedInto()) return true;
+    return false;
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches the window when no control took it (an open cell editor or list takes it
+    // first): a dialog with nothing typed into it closes, as a message box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isModalRunning() &&
+        !holdsTypedInput()) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Window::resizeEvent(QResizeEvent* event) {

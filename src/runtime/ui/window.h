@@ -52,6 +52,11 @@ public:
     // it was minimised.
     void bringToFront();
 
+    // True while the window shows something the user typed into it: an edit box or text box whose
+    // text the user changed, a grid cell the user edited. Escape closes a window run modally (a
+    // dialog) only when this is false, so a stray key never throws typed input away.
+    virtual bool holdsTypedInput() const;
+
 signals:
     void created();
     void resized(int width, int height);
@@ -65,6 +70,7 @@ protected:
     virtual bool queryClose() { return true; }
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

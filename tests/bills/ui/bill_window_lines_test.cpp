@@ -59,7 +59,7 @@ TEST_F(BillWindowLines, TypedSeparatorsAreRefusedAndTheCellRestored) {
     footer.setText(3, 1, "备注$一");
     rt::DialogScript script;
     window_->onFooterEditEnded(3, 1);
-    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{bills::kSeparatorRefusal});
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"填写有误：备注不能含“$”"});
     EXPECT_EQ(footer.text(3, 1), "");
     grid("基本表").setText(1, 3, "王￥");
     window_->onHeaderEditEnded(1, 3);

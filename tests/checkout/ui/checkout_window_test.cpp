@@ -16,6 +16,7 @@
 #include "accounting/accounting.h"
 #include "bills/bills_windows.h"
 #include "checkout/checkout_windows.h"
+#include "common/ui/unsaved_input.h"
 #include "checkout/ui/checkout_window.h"
 #include "common/core/ini_keys.h"
 #include "common/core/reconciliation.h"
@@ -131,6 +132,8 @@ protected:
             ran = true;
             while (QWidget* left = rt::findTopLevelByTitle("结账")) left->close();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The bill entered goes with the window: let go, as after the exit's question.
+            const common::UnsavedInputLetGo letGo;
             w->close();
         });
         bills::openBillModule(testsupport::billShopContext(), group, false, kTypes[static_cast<int>(group)]);

@@ -278,7 +278,7 @@ TEST(TextNumbers, NumberTextOfFloatReadsBackAsTheSameFloat) {
 TEST(TextNumbers, TextToNumberNeedsTheWholeTextToBeANumber) {
     const struct { const char* text; double value; } cases[] = {
         {"A0111", 0}, {"12abc", 0}, {"", 0}, {" 1", 1}, {"1.", 1}, {".5", 0.5},
-        {"１２", 0},                 // full-width digits
+        {"１２", 12},                // full-width digits, as an input method types them
         {"1,234.50", 0},             // money text is not a number
         {"  -3.25\t", -3.25}, {"+7", 7},
         {"1e3", 0}, {"2.5E-1", 0}, {"1e309", 0}, {"1E30", 0},  // no exponents: only plain decimals
@@ -288,6 +288,46 @@ TEST(TextNumbers, TextToNumberNeedsTheWholeTextToBeANumber) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::textToNumber(c.text), c.value) << c.text;
     EXPECT_FALSE(std::signbit(rt::textToNumber("-0")));
+}
+
+// What a Chinese input method types for a number reads as the ASCII number; what is no number in
+// ASCII stays none in full width.
+TEST(TextNumbers, FullWidthFormsReadAsTheirAsciiNumber) {
+    const struct {
+        const char* typed;
+        const char* plain;  // plainNumberText
+        bool number;
+        double value;
+    } cases[] = {
+        {"123", "123", true, 123},
+        {"１２３", "123", true, 123},
+        {"０", "0", true, 0},
+        {"１２.５", "12.5", true, 12.5},            // mixed
+        {"１２．５０", "12.50", true, 12.5},        // full-width point
+        {"３。５", "3.5", true, 3.5},               // the ideographic full stop of Chinese punctuation
+        {"－５", "-5", true, -5},
+        {"＋７", "+7", true, 7},
+        {"-８", "-8", true, -8},
+        {"　１２　", "12", true, 12},              // ideographic spaces around it
+        {" \t９ ", "9", true, 9},
+        {"１２ａ", "12ａ", false, 0},              // a full-width letter stays a letter
+        {"１，２３４", "1，234", false, 0},         // no group commas, in either width
+        {"１ｅ３", "1ｅ3", false, 0},
+        {"１　２", "1 2", false, 0},
+        {"－", "-", false, 0},
+        {"．", ".", false, 0},
+        {"一二三", "一二三", false, 0},             // numerals in words are no typed number
+        {"", "", false, 0},
+        {"　", "", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(rt::plainNumberText(c.typed), c.plain);
+        EXPECT_EQ(rt::isPlainNumber(c.typed), c.number);
+        EXPECT_DOUBLE_EQ(rt::textToNumber(c.typed), c.value);
+    }
+    // Character for character, blanks kept: a cursor's place in a box stays where it was.
+    EXPECT_EQ(rt::asciiNumberChars("　１２．５ 件"), " 12.5 件");
 }
 
 TEST(TextNumbers, MoneyTextGroupsAndNeverShowsMinusZero) {

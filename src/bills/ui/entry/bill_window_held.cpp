@@ -210,30 +210,12 @@ void BillWindow::updateHeldBill() {
 }
 
 bool BillWindow::modifiedDepositAllowed() {
-    const int type = module_.state.currentBillType;
-    if (!isOrderType(type)) return true;
-    const std::string number = currentHeldBox_->text().toStdString();
-    bool executed = false;
-    for (rt::Grid* g : {inPeriodGrid_, expiredGrid_})
-        for (int r = 1; r < g->rowCount(); ++r) executed = executed || g->text(r, 1) == number;
     const BillDocument& d = document();
-    const common::Fen total = d.subtotal + d.freight.value_or(0);
-    // An executed order books its new deposit at once, so the chart must take it; the held bill is
-    // not written when it cannot, or it would settle a deposit the books never took in.
-    auto refusal = executed ? orderExecutionRefusal(module_, type, d.deposit, total)
-                            : depositOverTotalRefusal(d.deposit, total);
+    const auto refusal = heldBillModifyRefusal(module_, currentHeldBox_->text().toStdString(), d.deposit,
+                                               d.subtotal + d.freight.value_or(0));
     if (!refusal) return true;
     common::showResult(*refusal);
     return false;
-}
-
-bool BillWindow::updateDepositRecord() {
-    const std::string number = currentHeldBox_->text().toStdString();
-    bool listed = false;
-    for (int r = 1; r < inPeriodGrid_->rowCount(); ++r) listed = listed || inPeriodGrid_->text(r, 1) == number;
-    const common::RuleResult result = bills::updateDepositRecord(module_, number, heldBillHeader(), listed);
-    if (!result) common::showResult(result);
-    return result.ok;
 }
 
 void BillWindow::deleteDepositRecord() {
