@@ -30,7 +30,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "accounting/accounting.h"
@@ -437,6 +436,12 @@ DayFigures dayInChild(Heap heap) {
 }
 
 void BM_DayOfUse(benchmark::State& state, Heap heap) {
+    // The other heaps are only figures to compare with, and under the sanitizer there are none.
+    if (kSanitizedHeap && heap != Heap::Program) {
+        for (auto _ : state) {
+        }
+        return;
+    }
     DayFigures f;
     for (auto _ : state) f = dayInChild(heap);
     if (!f.ran) {
@@ -462,15 +467,9 @@ void BM_DayOfUse(benchmark::State& state, Heap heap) {
                                 .c_str());
 }
 BENCHMARK_CAPTURE(BM_DayOfUse, Program, Heap::Program)->Unit(benchmark::kMillisecond)->Iterations(1);
-// The other heaps are only figures to compare with, and under the sanitizer there are none.
-[[maybe_unused]] const bool kComparedHeaps = [] {
-    if (kSanitizedHeap) return false;
-    for (const auto& [name, heap] : {std::pair{"BM_DayOfUse/Library", Heap::Library},
-                                     std::pair{"BM_DayOfUse/KeptFreed", Heap::KeptFreed},
-                                     std::pair{"BM_DayOfUse/LibraryGivenBack", Heap::LibraryGivenBack}})
-        benchmark::RegisterBenchmark(name, BM_DayOfUse, heap)->Unit(benchmark::kMillisecond)->Iterations(1);
-    return true;
-}();
+BENCHMARK_CAPTURE(BM_DayOfUse, Library, Heap::Library)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_DayOfUse, KeptFreed, Heap::KeptFreed)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_DayOfUse, LibraryGivenBack, Heap::LibraryGivenBack)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
