@@ -13,6 +13,7 @@
 // processor time and the pages it touched afresh (a fault each). The rows check: as the program
 // sets it up, the day leaves no more than 16 MiB resident.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -65,6 +66,12 @@ constexpr int kDetails = 4;
 constexpr double kMiB = 1024.0 * 1024.0;
 // What a closed window may leave resident.
 constexpr double kLeftAllowedMiB = 16;
+
+// Whether the address sanitizer serves this process's heap. Its allocator keeps freed memory in
+// quarantine and gives nothing back to the system, so what a day leaves resident there says
+// nothing of the program's heap: the day still runs, unchecked. Asked of the running process, as
+// this file may be built plainly and linked with sanitized libraries, whose runtime then serves it.
+const bool kSanitizedHeap = ::dlsym(RTLD_DEFAULT, "__asan_init") != nullptr;
 
 // The shop of the day: 100,000 lines of each, 2,000 in a smoke run. Before it, the same day over a
 // shop of a few lines of each, so that what stays resident of any first opening (the code, the
@@ -429,6 +436,12 @@ DayFigures dayInChild(Heap heap) {
 }
 
 void BM_DayOfUse(benchmark::State& state, Heap heap) {
+    // The other heaps are only figures to compare with, and under the sanitizer there are none.
+    if (kSanitizedHeap && heap != Heap::Program) {
+        for (auto _ : state) {
+        }
+        return;
+    }
     DayFigures f;
     for (auto _ : state) f = dayInChild(heap);
     if (!f.ran) {
@@ -448,7 +461,7 @@ void BM_DayOfUse(benchmark::State& state, Heap heap) {
     state.counters["day_ms"] = f.dayMs;
     state.counters["day_cpu_ms"] = f.cpuMs;
     state.counters["day_page_faults"] = static_cast<double>(f.faults);
-    if (heap == Heap::Program && f.after.all - f.before.all > kLeftAllowedMiB)
+    if (heap == Heap::Program && !kSanitizedHeap && f.after.all - f.before.all > kLeftAllowedMiB)
         state.SkipWithError(("the closed windows left " + std::to_string(f.after.all - f.before.all) +
                              " MiB resident, more than " + std::to_string(kLeftAllowedMiB) + " MiB")
                                 .c_str());

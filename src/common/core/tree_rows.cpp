@@ -25,9 +25,15 @@ std::vector<common::TreeRowRecord> withPositionFlags(std::vector<common::TreeRow
     return rows;
 }
 
+std::optional<ListEntryRefusal> tooWideTreeTitle(const std::vector<common::TreeRowRecord>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (auto refusal = common::widthRefusal(common::kTreeTitle, rows[i].title, common::kTreeTitleWidth))
+            return ListEntryRefusal{i, *refusal};
+    return std::nullopt;
+}
+
 std::optional<std::string> treeTitleRefusal(const std::vector<common::TreeRowRecord>& rows) {
-    for (const auto& r : rows)
-        if (auto refusal = common::widthRefusal(common::kTreeTitle, r.title, common::kTreeTitleWidth)) return refusal;
+    if (auto refused = tooWideTreeTitle(rows)) return refused->message;
     return std::nullopt;
 }
 

@@ -11,7 +11,8 @@ namespace rt {
 
 // ---- GBK byte arithmetic (ICU windows-936) --------------------------------------------
 // Field widths and byte positions are counted in GBK bytes although all text is UTF-8.
-// A character that GBK cannot hold counts 2, the width of the "？" toGbk writes for it.
+// A character that GBK cannot hold counts 2, the width of the "？" toGbk writes for it; one that
+// toGbk drops (the soft hyphen and the other default-ignorable characters) counts 0.
 int gbkLength(std::string_view utf8);
 // The first `bytes` GBK bytes, cut on a character boundary: a character that does not fit
 // whole is dropped.

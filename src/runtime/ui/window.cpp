@@ -77,8 +77,7 @@ void Window::loadWindow(QWidget* owner, bool modal) {
     owner_ = owner ? owner->window() : nullptr;
     if (owner_ == this)
         owner_ = nullptr;
-    if (!isWindow())
-        setWindowFlag(Qt::Window, true);
+    becomeTopLevel();
     announceCreated();
     placeAtStart();
 
@@ -156,12 +155,24 @@ void Window::loadWindow(QWidget* owner, bool modal) {
 }
 
 void Window::showWindow() {
-    // A window made with its owner as parent would otherwise show inside it, with no title bar
-    // for its caption.
-    if (!isWindow())
-        setWindowFlag(Qt::Window, true);
+    becomeTopLevel();
     announceCreated();
     show();
+}
+
+// A window made with its owner as parent would otherwise show inside it, with no title bar for its
+// caption. Made a window of its own, it opens in a new native window, which knows nothing of the
+// state asked for while it was a child (maximised, as most windows ask in their constructor): the
+// state is asked for again.
+void Window::becomeTopLevel() {
+    if (isWindow())
+        return;
+    const Qt::WindowStates asked = windowState();
+    setWindowFlag(Qt::Window, true);
+    if (asked == Qt::WindowNoState)
+        return;
+    setWindowState(Qt::WindowNoState);
+    setWindowState(asked);
 }
 
 void Window::hideWindow() { hide(); }

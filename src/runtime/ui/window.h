@@ -76,6 +76,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void becomeTopLevel();
     bool placeAtStart();
     bool placed_ = false;
     void announceCreated();

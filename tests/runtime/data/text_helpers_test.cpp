@@ -28,14 +28,14 @@ TEST(TextGbk, LengthCountsGbkBytes) {
         {"😀", 2},       // outside GBK: counts 2
         {"\xFF", 2},     // a broken UTF-8 byte is one unknown character
         {"ＡＢ", 4},     // full-width letters are double-byte in GBK
+        {"张\u00AD三\u200B", 4},  // a soft hyphen and a zero-width space: the conversion drops them
     };
     for (const auto& c : cases) EXPECT_EQ(rt::gbkLength(c.text), c.bytes) << c.text;
 }
 
 // The widths the byte arithmetic uses are worked out for the whole plane at once; each must be
-// what converting that one character writes, for every character. One GBK cannot hold counts 2,
-// the width of the substitute, also where the conversion drops it (the invisible formatting
-// characters, which write nothing).
+// what converting that one character writes, for every character: 2 for the substitute of one
+// GBK cannot hold, nothing for the invisible formatting characters the conversion drops.
 TEST(TextGbk, EveryCharacterCountsWhatItsConversionWrites) {
     int differ = 0;
     std::string firstDiffering;
@@ -51,7 +51,7 @@ TEST(TextGbk, EveryCharacterCountsWhatItsConversionWrites) {
                     static_cast<char>(0x80 | (cp & 0x3F))};
         }
         const int written = static_cast<int>(rt::toGbk(utf8).size());
-        if (rt::gbkLength(utf8) != (written == 0 ? 2 : written) && differ++ == 0) firstDiffering = utf8;
+        if (rt::gbkLength(utf8) != written && differ++ == 0) firstDiffering = utf8;
     }
     EXPECT_EQ(differ, 0) << "first at " << firstDiffering;
 }
@@ -65,6 +65,7 @@ TEST(TextGbk, LeftAndMidCutOnCharacterBoundaries) {
         {"abc", 10, "abc"},
         {"abc", 0, ""},
         {"abc", -1, ""},
+        {"张\u00AD三", 4, "张\u00AD三"},  // the soft hyphen takes no byte of the four
     };
     for (const auto& c : lefts) EXPECT_EQ(rt::gbkLeft(c.text, c.bytes), c.left) << c.text << " " << c.bytes;
 

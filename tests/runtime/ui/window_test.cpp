@@ -323,6 +323,29 @@ TEST(WindowRunTime, ACaptionIsTheTitleOfTheShownWindow) {
     }
 }
 
+// A window asked to open maximised before it is shown (as most windows ask in their constructor)
+// opens maximised on the screen however it is shown, also when it was made with its owner as
+// parent and so becomes a window of its own only as it opens.
+TEST(WindowRunTime, AWindowMaximisedBeforeItOpensOpensMaximised) {
+    rt::Window owner;
+    owner.showWindow();
+    for (const bool ownerAsParent : {false, true})
+        for (const bool load : {false, true}) {
+            SCOPED_TRACE(std::string(load ? "loadWindow" : "showWindow") + (ownerAsParent ? ", owner as parent" : ""));
+            auto* w = new rt::Window(ownerAsParent ? &owner : nullptr);
+            w->resize(300, 200);
+            w->maximise();
+            if (load)
+                w->loadWindow(&owner, false);
+            else
+                w->showWindow();
+            ASSERT_NE(w->windowHandle(), nullptr);
+            EXPECT_TRUE(w->windowHandle()->windowStates() & Qt::WindowMaximized);
+            EXPECT_TRUE(w->isMaximized());
+            delete w;
+        }
+}
+
 TEST(WindowRunTime, FindLooksControlsUpByNameAndType) {
     QuantityWindow w;
     EXPECT_EQ(rt::find<QLineEdit>(&w, "数量"), w.box);

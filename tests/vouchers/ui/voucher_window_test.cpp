@@ -415,6 +415,47 @@ TEST_F(VoucherWindowTest, ModifyRefusesGeneratedAndTakenNumbersAndReplacesTheSho
     EXPECT_EQ(debitOf, (std::map<int, double>{{4, 5}, {5, 60}, {6, 7}}));
 }
 
+// The window stays open while 会计设置 changes the chart: an account added there is offered at the
+// next pick, and a voucher that still holds a renamed account's old name is refused on 修改, so the
+// store keeps the new name.
+TEST_F(VoucherWindowTest, TheAccountListAndTheSaveFollowTheChartAsItIsNow) {
+    open();
+    rt::DialogScript script;
+    window_->runCommand(VoucherCommand::New);
+    addAccount("广告费", "ggf", "真");
+    addLineByShortcut("gg", "100", "");
+    addLineByShortcut("yh", "", "100");
+    ASSERT_EQ(grid()->text(2, kColAccount), "广告费");
+    window_->runCommand(VoucherCommand::Save);
+    ASSERT_EQ(script.shownTexts().back(), kSavedMessage);
+    const std::string number = boxText("电子号框");
+
+    renameAccountInBooks("广告费", "宣传费");
+    grid()->setText(2, kColSummary, "宣传");
+    const auto before = linesOf(storePath());
+    window_->runCommand(VoucherCommand::Modify);
+    EXPECT_EQ(script.shownTexts().back(), accountNotInChartMessage("广告费"));
+    std::vector<std::string> accounts;
+    for (const auto& l : linesOf(storePath()))
+        if (std::to_string(l.number) == number) accounts.push_back(l.firstLevel + "/" + l.posted + "/" + l.summary);
+    EXPECT_EQ(accounts, (std::vector<std::string>{"宣传费/宣传费/", "银行存款/银行存款/"}));
+    EXPECT_EQ(linesOf(storePath()).size(), before.size());
+
+    // Picked again, the account is offered under its new name and the voucher saves with it.
+    grid()->setCursor(2, kColAccount);
+    window_->editVoucherCell();
+    find<QLineEdit>("跟随框")->setText("gg");
+    find<rt::ListBox>("科目列表框")->setCurrent(0);
+    window_->pickFromAccountList();
+    ASSERT_EQ(grid()->text(2, kColAccount), "宣传费");
+    window_->runCommand(VoucherCommand::Modify);
+    EXPECT_EQ(script.shownTexts().back(), kSavedMessage);
+    accounts.clear();
+    for (const auto& l : linesOf(storePath()))
+        if (std::to_string(l.number) == number) accounts.push_back(l.firstLevel + "/" + l.posted + "/" + l.summary);
+    EXPECT_EQ(accounts, (std::vector<std::string>{"宣传费/宣传费/宣传", "银行存款/银行存款/"}));
+}
+
 TEST_F(VoucherWindowTest, AllocationGoesThroughTheDialogAndReachesTheLedgerOnSave) {
     open();
     window_->runCommand(VoucherCommand::New);
