@@ -10,23 +10,12 @@ namespace {
 
 const std::vector<rt::FieldDef>& reconcileFields() { return common::moneyInReconcileTable().fields; }
 
-// The archives keep the rows of the reconciliation tables as they were.
-common::TableDef archiveTable(const char* file) {
-    const common::TableDef& rows = common::moneyInReconcileTable();
-    return {common::kReconcileFolder, file, rows.fields, {}, rows.texts};
-}
-
 }  // namespace
 
-const common::TableDef& cashInArchiveTable() {
-    static const common::TableDef def = common::defineTable(archiveTable("cjdzd.edb"));
-    return def;
-}
+// The archives are common's: an order's deposit rows are counted over them too.
+const common::TableDef& cashInArchiveTable() { return common::moneyInArchiveTable(); }
 
-const common::TableDef& cashOutArchiveTable() {
-    static const common::TableDef def = common::defineTable(archiveTable("cxdzd.edb"));
-    return def;
-}
+const common::TableDef& cashOutArchiveTable() { return common::moneyOutArchiveTable(); }
 
 const common::TableDef& shiftWorkTable() {
     static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsjbb.edb", reconcileFields()});

@@ -37,10 +37,21 @@ const TableDef& moneyOutReconcileTable() {
     return def;
 }
 
+const TableDef& moneyInArchiveTable() {
+    static const TableDef def = defineTable({kReconcileFolder, "cjdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    return def;
+}
+
+const TableDef& moneyOutArchiveTable() {
+    static const TableDef def = defineTable({kReconcileFolder, "cxdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    return def;
+}
+
 namespace {
 // Every table of the area is defined as the program starts, so what its texts refuse is declared
 // before any file of it is written, whoever writes one first (some writers know a file by its path).
-[[maybe_unused]] const bool kReconcileTablesDefined = (moneyInReconcileTable(), moneyOutReconcileTable(), true);
+[[maybe_unused]] const bool kReconcileTablesDefined =
+    (moneyInReconcileTable(), moneyOutReconcileTable(), moneyInArchiveTable(), moneyOutArchiveTable(), true);
 }  // namespace
 
 }  // namespace common

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cashier/cashier.h"
 #include "common/core/year_letters.h"
 #include "shop_books_fixture.h"
 #include "support/cheap_flushes.h"
@@ -152,6 +153,27 @@ protected:
         EXPECT_EQ(rows[0].partner, partyOf(d));
         EXPECT_EQ(common::toFen(rows[0].cash), deposit);
     }
+    // The cash the cashier tables count, over the live tables and the archives of the hand-overs:
+    // every cashier's own rows, money in less money out.
+    Fen cashierCash() {
+        const cashier::CashierPaths paths = cashier::cashierPaths();
+        Fen sum = 0;
+        for (const auto& [path, side] : {std::pair{paths.cashInTable, 1}, std::pair{paths.cashInArchive, 1},
+                                         std::pair{paths.cashOutTable, -1}, std::pair{paths.cashOutArchive, -1}})
+            for (const auto& r : cashier::readCashierRows(s_, path, pw()))
+                if (cashier::isOwnRow(r)) sum += side * common::toFen(r.cash);
+        s_.closeAll();
+        return sum;
+    }
+    // 张三 hands the shift over to 李出纳: his rows go to the archives.
+    void handOver() {
+        cashier::HandoverEntry entry;
+        entry.handing = kOperator;
+        entry.successor = kSuccessor;
+        const auto r = cashier::writeHandover(s_, cashier::cashierPaths(), pw(), entry, today_);
+        s_.closeAll();
+        ASSERT_TRUE(r.ok) << r.message();
+    }
     std::vector<bills::HeldBillRecord> heldRecords(const BillDocument& d) {
         bills::BillModule m;
         openModule(m, d);
@@ -257,6 +279,78 @@ TEST_F(OrderDepositRoads, TheDepositFollowsTheOrderOnEveryRoadUntilItIsSettledOr
                 }
                 expectBooksBalance(kYear, kMonth, "at the end");
             }
+}
+
+// The deposit rows are the cashiers' cash, and a shift hand-over takes them into the archives as
+// they were. Whatever road the order takes after it (or when it was settled straight from entry,
+// with no row yet), the cashier tables count, over the live tables and the archives, the cash that
+// changed hands, as the books' 现金 does: a deposit raised counts the rise, one lowered, cleared
+// at the checkout or given back with the deletion counts the money going back, a renumbering or
+// another party counts nothing.
+TEST_F(OrderDepositRoads, AfterAHandOverTheCashiersCountTheDepositMoneyThatChangedHands) {
+    struct Case {
+        const char* what;
+        Road road;
+        End end;
+        bool executed = true;
+    };
+    const Case cases[] = {
+        {"untouched", Road::Untouched, End::Settled},
+        {"untouched", Road::Untouched, End::Deleted},
+        {"deposit raised on 修改", Road::DepositChanged, End::Settled},
+        {"deposit raised on 修改", Road::DepositChanged, End::Deleted},
+        {"deposit cleared on 修改", Road::DepositTypedOnModify, End::Settled},
+        {"renumbered on 修改", Road::Renumbered, End::Settled},
+        {"renumbered on 修改", Road::Renumbered, End::Deleted},
+        {"party changed", Road::PartyChanged, End::Settled},
+        {"party changed", Road::PartyChanged, End::Deleted},
+        {"cleared before 结账", Road::Cleared, End::Settled},
+        {"lowered before 结账", Road::Lowered, End::Settled},
+        {"settled straight from entry", Road::Untouched, End::Settled, false},
+    };
+    int n = 0;
+    for (int type : {bills::kCustomerOrder, bills::kPurchaseOrder})
+        for (const Case& c : cases) {
+            const std::string number = std::string(type == bills::kCustomerOrder ? "XD" : "CD") + "2603t" +
+                                       std::to_string(50 + n++);
+            SCOPED_TRACE(number + ": " + c.what + (c.end == End::Settled ? ", settled" : ", deleted"));
+            BillDocument d = order(type, number, 300);
+            const Fen cashBefore = moved("现金", "");
+            const Fen countedBefore = cashierCash();
+            if (c.executed) {
+                ASSERT_NO_FATAL_FAILURE(execute(d));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(holdOrder(d));
+            }
+            ASSERT_NO_FATAL_FAILURE(handOver());
+            std::vector<std::string> numbers{number};
+            switch (c.road) {
+            case Road::DepositChanged:
+            case Road::DepositTypedOnModify:
+                d.deposit = c.road == Road::DepositChanged ? 500 : 0;
+                d.orderDeposit = d.deposit;
+                ASSERT_TRUE(modify(d, d.heldNumber).ok);
+                break;
+            case Road::Renumbered:
+                ASSERT_TRUE(modify(d, number + "9").ok);
+                numbers.push_back(d.heldNumber);
+                break;
+            case Road::PartyChanged:
+                takeParty(d, true);
+                ASSERT_TRUE(modify(d, d.heldNumber).ok);
+                break;
+            default: break;
+            }
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(cashierCash() - countedBefore, moved("现金", "") - cashBefore) << "after the road";
+            if (c.road == Road::Cleared) d.deposit = 0;
+            if (c.road == Road::Lowered) d.deposit = 100;
+            if (c.end == End::Settled) ASSERT_NO_FATAL_FAILURE(settleOrder(d));
+            else ASSERT_TRUE(remove(d).ok);
+            EXPECT_EQ(cashierCash() - countedBefore, moved("现金", "") - cashBefore) << "at the end";
+            EXPECT_EQ(moved("现金", "") - cashBefore, c.end == End::Settled ? side(d) * d.subtotal : 0);
+            expectBooksBalance(kYear, kMonth, "at the end");
+        }
 }
 
 // A purchase order's supplier is listed under 其他应收款 once its deposit is booked, so the

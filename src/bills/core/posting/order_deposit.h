@@ -32,8 +32,16 @@ struct DepositPlaces {
     std::string acctFolder;     // the unit whose voucher store books it
     std::string password;       // the tables' password
     std::string operatorName;   // the maker of its vouchers
+    // The deposit rows are the cashiers' cash too. A shift hand-over moves them into the archive of
+    // their table, where they stay as they were; what the order's money did after that is written
+    // as rows of its own: more deposit in reconcilePath, deposit given back in the table of the
+    // other direction (counterPath, with its archive counterArchivePath).
+    std::string archivePath, counterPath, counterArchivePath;
 };
 DepositPlaces depositPlacesOf(const BillModule& module, int orderType);
+// The places of an order type's deposit, its tables in the reconciliation folder.
+DepositPlaces depositPlacesIn(const std::string& reconcileFolder, int orderType, const std::string& acctFolder,
+                              const std::string& password, const std::string& operatorName);
 
 // What an order holds after a change.
 struct OrderDeposit {
@@ -55,9 +63,6 @@ struct OrderDepositChange {
     // belongs to an earlier order of that number.
     bool firstExecution = false;
     std::optional<OrderDeposit> after;  // none: the order is deleted, its row goes and its deposit is given back
-    // A change that finds no deposit row may add one (a settlement rewrites a row but adds none:
-    // the settlement's own row records the money of the bill).
-    bool rowMayBeAdded = true;
     // The chart must list 现金 and the deposit's account before anything is booked. A settlement
     // books on whatever the chart is, as its own lines do: an order already executed is not kept
     // from being settled by a chart changed since.
@@ -76,6 +81,11 @@ struct OrderDepositPlan {
     OrderDepositChange change;
     std::vector<int> years;
     bool writesRows = false, booksDeposit = false;
+    // The order's rows that a hand-over archived (deposit rows with their cash, rows of deposit
+    // given back with theirs negated), under its numbers before and after the change. With any of
+    // them, or a row of deposit given back, the rows are written as what the money did since.
+    std::vector<common::ReconciliationRecord> handedOver;
+    bool countsSinceHandOver = false;
 };
 
 // Reads the order's deposit rows and what the books hold for it, and refuses: a type other than
@@ -87,8 +97,12 @@ OrderDepositPlan planOrderDeposit(rt::TableSession& session, const DepositPlaces
 
 // Inside the transaction over the plan's files: rewrites the order's deposit row (the first one;
 // a second row of one deposit would count it twice, so any other goes), adds one when the order
-// has none and holds a deposit, removes them for a deleted order, and books the difference. A
-// failure carries the table error; then the caller rolls back.
+// has none and holds a deposit, removes them for a deleted order, and books the difference. Once a
+// hand-over archived some of the order's rows, the rows it left stay as they are, and the live rows
+// come to what the order holds less what those count, on each number and party: a deposit row for
+// money taken in since, a row in the other direction's table for money given back (so a 修改, a
+// settlement or a deletion after the hand-over counts, for the cashiers, only the cash that changed
+// hands then). A failure carries the table error; then the caller rolls back.
 common::RuleResult carryOrderDeposit(rt::TableSession& session, const OrderDepositPlan& plan);
 
 }  // namespace bills

@@ -114,6 +114,8 @@ std::optional<HeldCopy> heldCopyOf(rt::TableSession& session, const PostingFiles
 // deposit cleared before 结账 gives the rest back) and, for an order executed before deposits
 // were booked, more than the books hold. So the settlement first brings the order's deposit row
 // and its books to the counted deposit, in its own transaction; its own voucher then takes it off.
+// An order settled straight from entry has no row yet: it gets one, or the cashiers would count
+// only the rest of the bill where the books take in the deposit too.
 OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlaces& places, const PostingFiles& files,
                                     const PostingBill& bill) {
     OrderDepositPlan none;
@@ -134,13 +136,14 @@ OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlac
     c.partyBefore = bill.party;
     c.executed = true;
     c.after = OrderDeposit{bill.number, bill.party, bill.amounts.deposit, std::nullopt, std::nullopt};
-    c.rowMayBeAdded = false;
     c.chartChecked = false;
     c.heldDate = held ? held->date : bill.date;
     c.bookedOn = bill.date;
-    return planOrderDeposit(session, {files.reconciliation, places.accountingFolder, places.password,
-                                      places.operatorName},
-                            c);
+    DepositPlaces at =
+        depositPlacesIn(places.reconciliationFolder, c.orderType, places.accountingFolder, places.password,
+                        places.operatorName);
+    at.reconcilePath = files.reconciliation;
+    return planOrderDeposit(session, at, c);
 }
 
 }  // namespace
