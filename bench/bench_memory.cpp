@@ -38,6 +38,7 @@
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "app/core/process_memory.h"
 #include "app/ui/startup.h"
+#include "bench_books.h"
 #include "bench_shop.h"
 #include "bills/bills.h"
 #include "common/core/module_context.h"
@@ -177,19 +178,8 @@ void makeBooks(int lines) {
     });
     fill(accounting::voucherLineTable(), [&] {
         for (int i = 0; i < lines; ++i) {
-            accounting::VoucherLine l;
-            l.year = kYear;
-            l.month = 1 + i % 12;
-            l.day = 1 + i % 28;
-            l.number = i / 4;
-            l.lineNo = i % 4 + 1;
-            l.firstLevel = l.posted = "科目" + std::to_string(i % kAccounts);
-            l.detail = "明细" + std::to_string((i / kAccounts) % kDetails);
-            l.summary = "摘要";
-            l.debit = i % 2 ? 10.5 : 0;
-            l.credit = i % 2 ? 0 : 10.5;
-            l.direction = "真";
-            s.append(common::RecordCodec<accounting::VoucherLine>::values(l));
+            s.append(common::RecordCodec<accounting::VoucherLine>::values(
+                benchbooks::spreadVoucherLine(i, kAccounts, kDetails, kYear)));
         }
     });
 }
