@@ -8,6 +8,10 @@
 // the deposit kept, lowered or cleared; a deleted order's number is given to the next order. A
 // checkout is settled after its bill was posted by a second checkout, changed or deleted beside
 // it; a line of no or a negative quantity is put to the checkout; the cashier hands the shift over.
+// The first time an order road comes, it takes an order on which the road moves money or a row: a
+// supplier's deposit moved to the other supplier, a deposit typed from none on an executed order
+// listed in 过期, an order with a deposit executed, renumbered on 修改, or renumbered in the detail
+// under another date, and beside the first settlement one whose deposit is cleared before 结账.
 //
 // After every step: every voucher balances, and the trial balance and the balance sheet; each
 // stock cell holds its opening plus the lines that moved it, with its sums; each detail of
@@ -82,6 +86,14 @@ struct WaitingOrder {
     BillDocument d;
     bool executed = false;
     bool handedOver = false;  // a shift hand-over took its deposit rows since it was executed
+};
+
+// What a road that needs a particular order asks of a new one; left unset, the run draws it.
+struct OrderWish {
+    std::optional<int> type;
+    bool withDeposit = false;  // a deposit of about half, on a bill amount of two digits at least
+    bool noDeposit = false;
+    bool expired = false;  // due on the 1st, so listed in 过期
 };
 
 class BillRoadsKeepOneTruth : public ShopBooksFixture, public ::testing::WithParamInterface<unsigned> {
@@ -443,11 +455,24 @@ protected:
         return orders_[at[static_cast<size_t>(below(static_cast<int>(at.size())))]];
     }
 
+    // The first waiting order that fits, or a new one made to the wish (executed unless asked
+    // to wait in entry).
+    template <typename Fits>
+    WaitingOrder* orderWhere(Fits fits, const OrderWish& wish, bool executed = true) {
+        auto it = std::find_if(orders_.begin(), orders_.end(), fits);
+        if (it != orders_.end()) return &*it;
+        newOrder(executed, wish);
+        if (HasFatalFailure()) return nullptr;
+        return &orders_.back();
+    }
+
     // An order of random lines for a random party, due on the 28th (期内) or the 1st (过期), with a
     // deposit of none, all or part of it; executed unless asked to wait in entry. A number a
     // deleted order had is given again.
-    void newOrder(bool executed, bool withDeposit = false) {
-        const int type = below(2) ? bills::kCustomerOrder : bills::kPurchaseOrder;
+    void newOrder(bool executed, const OrderWish& wish = {}) {
+        const bool withDeposit = wish.withDeposit;
+        const int drawn = below(2) ? bills::kCustomerOrder : bills::kPurchaseOrder;
+        const int type = wish.type.value_or(drawn);
         std::string number = nextNumber(type == bills::kCustomerOrder ? "XD" : "CD");
         for (auto it = freedNumbers_.begin(); it != freedNumbers_.end(); ++it)
             if (it->rfind(type == bills::kCustomerOrder ? "XD" : "CD", 0) == 0) {
@@ -461,11 +486,12 @@ protected:
             d.lines.push_back(billLine({kShirt, 1, 1, 2, type == bills::kCustomerOrder ? 60.0 : 40.0, 40}));
             totalUp(d);
         }
-        d.expiry = {kYear, kMonth, below(2) ? 1 : 28, 0, 0, 0};
+        d.expiry = {kYear, kMonth, below(2) || wish.expired ? 1 : 28, 0, 0, 0};
         d.deposit = below(3) == 0 && !withDeposit ? 0
                     : below(2)                    ? d.subtotal
                                                   : below(static_cast<int>(d.subtotal / 100) + 1) * 100;
         if (withDeposit) d.deposit = std::max<Fen>(100, d.subtotal / 200 * 100);
+        if (wish.noDeposit) d.deposit = 0;
         d.orderDeposit = d.deposit;
         trace_ += " order " + number + " deposit " + common::fenText(d.deposit);
         ASSERT_NO_FATAL_FAILURE(holdOrder(d));
@@ -493,7 +519,8 @@ protected:
     // Picked from 期内 or 过期 and settled: a customer order as the wholesale it becomes, a purchase
     // order as the purchase or, accepted by the warehouse, the stock-in. The deposit counted is the
     // held one, a lower one or none (cleared in 窗底表): the rest goes back.
-    void settleOrder(const WaitingOrder& o, bool countedWhole = false) {
+    enum class Counting { Drawn, Whole, Cleared };
+    void settleOrder(const WaitingOrder& o, Counting counting = Counting::Drawn) {
         BillDocument d = o.d;
         const int orderType = d.type;
         d.date = {kYear, today_.month, today_.day, 0, 0, 0};
@@ -504,7 +531,7 @@ protected:
             d.type = below(2) ? bills::kStockIn : bills::executedBillType(orderType);
             d.group = d.type == bills::kStockIn ? 3 : 2;
         }
-        const int counted = countedWhole ? 0 : below(3);
+        const int counted = counting == Counting::Whole ? 0 : counting == Counting::Cleared ? 1 : below(3);
         if (counted == 1) d.deposit = 0;
         if (counted == 2) d.deposit = d.deposit / 2;
         trace_ += " settles " + o.d.number + " counting " + common::fenText(d.deposit) + " of " +
@@ -730,7 +757,14 @@ protected:
         }
         case Road::NewOrder: ASSERT_NO_FATAL_FAILURE(newOrder(below(4) != 0)); break;
         case Road::ExecuteHeld: {
-            WaitingOrder& o = pickOrder(false);
+            // The first time, an order with a deposit, whose row then shows the date it takes.
+            WaitingOrder* first = nullptr;
+            if (!takenBefore(road)) {
+                first = orderWhere([](const WaitingOrder& w) { return !w.executed && w.d.deposit > 0; },
+                                   {.withDeposit = true}, false);
+                if (!first) return;
+            }
+            WaitingOrder& o = first ? *first : pickOrder(false);
             rt::DateTime shown = o.d.date;
             shown.day = shown.day > 1 ? shown.day - 1 : 2;
             trace_ += " executes " + o.d.number + " shown on the " + std::to_string(shown.day) + "th";
@@ -738,7 +772,18 @@ protected:
             break;
         }
         case Road::PartyChanged: {
-            WaitingOrder& o = pickOrder(below(4) != 0);
+            // The first time, a supplier's deposit moves: the one party change whose booking
+            // changes detail (a customer's deposit waits on 定金 whoever the customer).
+            WaitingOrder* first = nullptr;
+            if (!takenBefore(road)) {
+                first = orderWhere(
+                    [](const WaitingOrder& w) {
+                        return w.executed && w.d.type == bills::kPurchaseOrder && w.d.deposit > 0;
+                    },
+                    {.type = bills::kPurchaseOrder, .withDeposit = true});
+                if (!first) return;
+            }
+            WaitingOrder& o = first ? *first : pickOrder(below(4) != 0);
             switchParty(o.d);
             trace_ += " " + o.d.number + " to " + o.d.party.name;
             const auto r = modify(o.d, o.d.heldNumber);
@@ -747,9 +792,22 @@ protected:
         }
         case Road::Renumbered:
         case Road::RenumberedInDetail: {
-            WaitingOrder& o = pickOrder(below(4) != 0);
+            // The first time, an executed order with a deposit, which has a booking and a row to
+            // take along (and, in the detail, the date it is saved under).
+            WaitingOrder* first = nullptr;
+            if (!takenBefore(road)) {
+                first = orderWhere([](const WaitingOrder& w) { return w.executed && w.d.deposit > 0; },
+                                   {.withDeposit = true});
+                if (!first) return;
+            }
+            WaitingOrder& o = first ? *first : pickOrder(below(4) != 0);
             const std::string before = o.d.heldNumber;
             const std::string number = nextNumber(o.d.type == bills::kCustomerOrder ? "XD" : "CD");
+            // The detail's save takes the header as it shows, 开单日期 changed with the number.
+            if (road == Road::RenumberedInDetail && (first || below(2))) {
+                o.d.date.day = o.d.date.day > 1 ? o.d.date.day - 1 : 2;
+                trace_ += " dated the " + std::to_string(o.d.date.day) + "th,";
+            }
             trace_ += " " + before + " renumbered " + number + (road == Road::Renumbered ? " on 修改" : " in the detail");
             const auto r = road == Road::Renumbered ? modify(o.d, number) : renumberInDetail(o.d, number);
             ASSERT_TRUE(r.ok) << r.message();
@@ -769,7 +827,14 @@ protected:
             break;
         }
         case Road::DepositChanged: {
-            WaitingOrder& o = pickOrder(below(4) != 0);
+            // The first time, a deposit typed from none on an executed order listed in 过期.
+            WaitingOrder* first = nullptr;
+            if (!takenBefore(road)) {
+                first = orderWhere([&](const WaitingOrder& w) { return w.executed && w.d.deposit == 0 && expired(w.d); },
+                                   {.noDeposit = true, .expired = true});
+                if (!first) return;
+            }
+            WaitingOrder& o = first ? *first : pickOrder(below(4) != 0);
             const Fen was = o.d.deposit;
             o.d.deposit = was == 0 ? o.d.subtotal : below(3) == 0 ? 0 : below(static_cast<int>(o.d.subtotal / 100) + 1) * 100;
             o.d.orderDeposit = o.d.deposit;
@@ -801,10 +866,16 @@ protected:
                 };
                 auto it = std::find_if(orders_.begin(), orders_.end(), held);
                 if (it == orders_.end()) {
-                    ASSERT_NO_FATAL_FAILURE(newOrder(true, true));
+                    ASSERT_NO_FATAL_FAILURE(newOrder(true, {.withDeposit = true}));
                     it = orders_.end() - 1;
                 }
-                ASSERT_NO_FATAL_FAILURE(settleOrder(*it, true));
+                ASSERT_NO_FATAL_FAILURE(settleOrder(*it, Counting::Whole));
+                // And one whose deposit is cleared in 窗底表 before 结账: all of it goes back.
+                trace_ += ";";
+                WaitingOrder* cleared =
+                    orderWhere([](const WaitingOrder& w) { return w.executed && w.d.deposit > 0; }, {.withDeposit = true});
+                if (!cleared) return;
+                ASSERT_NO_FATAL_FAILURE(settleOrder(*cleared, Counting::Cleared));
             } else {
                 ASSERT_NO_FATAL_FAILURE(settleOrder(pickOrder(below(5) != 0)));
             }
@@ -980,6 +1051,9 @@ protected:
     std::vector<std::string> posted_, retired_, freedNumbers_;
     int numbers_ = 0;
     bool depositSettled_ = false;
+    std::set<Road> taken_;  // the roads taken so far
+    // Whether the road was taken before, marking it taken.
+    bool takenBefore(Road road) { return !taken_.insert(road).second; }
     std::string trace_;
     std::vector<std::string> history_;  // the steps taken, for the message of a failure
 
