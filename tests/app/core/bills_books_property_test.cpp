@@ -28,8 +28,6 @@ using namespace shop;
 
 constexpr int kSteps = 36;
 
-// A stock cell: goods, warehouse code, matrix row and column (1, 1 for plain goods).
-using StockCell = std::tuple<std::string, std::string, int, int>;
 
 class BillsHoldToTheBooks : public ShopBooksFixture {
 protected:
@@ -138,27 +136,7 @@ protected:
         post(d, groupOf(d.type));
         if (HasFatalFailure()) return;
         posted_.push_back(d.number);
-        for (const BillLine& l : d.lines) {
-            const StockCell at{l[bills::kColGoodsCode], d.warehouseCode, std::stoi(l[bills::kColMatrixRow]),
-                               std::stoi(l[bills::kColMatrixCol])};
-            StockCell to = at;
-            std::get<1>(to) = d.targetWarehouseCode;
-            const double q = num(l[bills::kColBaseQuantity]);
-            switch (d.type) {
-            case bills::kRetail:
-            case bills::kWholesale:
-            case bills::kStockInReturn:
-            case bills::kLoss: stock_[at] -= q; break;
-            case bills::kCustomerReturn:
-            case bills::kPurchase:
-            case bills::kStockIn: stock_[at] += q; break;
-            case bills::kTransfer:
-                stock_[at] -= q;
-                stock_[to] += q;
-                break;
-            case bills::kOverflow: stock_[to] += q; break;
-            }
-        }
+        moveStock(stock_, d);
     }
 
     // ---- what the tables hold -------------------------------------------------------------------

@@ -32,7 +32,6 @@
 
 #include "cashier/cashier.h"
 #include "common/core/text_items.h"
-#include "common/core/year_letters.h"
 #include "shop_books_fixture.h"
 #include "support/cheap_flushes.h"
 #include "support/test_seed.h"
@@ -48,8 +47,6 @@ constexpr const char* kTee = "G3";
 constexpr const char* kTeeFlags = "2|0|0|0|0|0|0|0";
 constexpr int kSteps = 40;
 
-// A stock cell: goods, warehouse code, matrix row and column (1, 1 for plain goods).
-using StockCell = std::tuple<std::string, std::string, int, int>;
 
 // The roads a step can take. Every run takes each of them at least once.
 enum class Road {
@@ -369,64 +366,11 @@ protected:
         case bills::kStockIn: cash_ -= cash; break;
         default: break;
         }
-        for (const BillLine& l : d.lines) {
-            const StockCell at{l[bills::kColGoodsCode], d.warehouseCode, std::stoi(l[bills::kColMatrixRow]),
-                               std::stoi(l[bills::kColMatrixCol])};
-            StockCell to = at;
-            std::get<1>(to) = d.targetWarehouseCode;
-            const double q = num(l[bills::kColBaseQuantity]);
-            switch (d.type) {
-            case bills::kRetail:
-            case bills::kWholesale:
-            case bills::kStockInReturn:
-            case bills::kLoss: stock_[at] -= q; break;
-            case bills::kCustomerReturn:
-            case bills::kPurchase:
-            case bills::kStockIn: stock_[at] += q; break;
-            case bills::kTransfer:
-                stock_[at] -= q;
-                stock_[to] += q;
-                break;
-            case bills::kOverflow: stock_[to] += q; break;
-            }
-        }
+        moveStock(stock_, d);
     }
 
     // ---- orders through the rules the bill window calls ----------------------------------------------
 
-    void openModule(bills::BillModule& m, const BillDocument& d) {
-        fillModule(m, groupOf(d.type));
-        m.state.billYearLetters = common::yearToLetters(std::to_string(kYear));
-        m.state.keptHeaderTable = bills::keptHeaderPath(m.state.billDocFolder, m.state.billYearLetters);
-        m.state.currentBillType = d.type;
-    }
-    // 修改 with the document as the window shows it, the number cell holding `number`: refused as
-    // 修改 refuses it first, else written.
-    common::RuleResult modify(BillDocument& d, const std::string& number) {
-        bills::BillModule m;
-        openModule(m, d);
-        if (auto refusal = bills::heldBillModifyRefusal(m, d.heldNumber, d.deposit, d.subtotal)) {
-            m.session.closeAll();
-            return *refusal;
-        }
-        bills::BillNumberCells cells{d.heldNumber, number};
-        const common::RuleResult r = bills::updateHeldBill(m, cells, bills::heldBillHeaderOf(d), d.contentText());
-        m.session.closeAll();
-        if (r) d.number = d.heldNumber = cells.held;
-        return r;
-    }
-    common::RuleResult renumberInDetail(BillDocument& d, const std::string& number) {
-        bills::BillModule m;
-        openModule(m, d);
-        m.state.autoBillNumber = false;
-        bills::BillNumberCells cells{d.heldNumber, number};
-        const common::RuleResult r = bills::saveHeaderAsHeldBill(m, cells, bills::heldBillHeaderOf(d),
-                                                                 d.type == bills::kCustomerOrder ? "XD" : "CD",
-                                                                 {"2026", "03", "05"});
-        m.session.closeAll();
-        if (r) d.number = d.heldNumber = cells.held;
-        return r;
-    }
     common::RuleResult remove(const BillDocument& d) {
         bills::BillModule m;
         openModule(m, d);

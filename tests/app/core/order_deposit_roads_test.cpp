@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "cashier/cashier.h"
-#include "common/core/year_letters.h"
 #include "shop_books_fixture.h"
 #include "support/cheap_flushes.h"
 
@@ -67,38 +66,9 @@ protected:
     }
     std::string partyOf(const BillDocument& d) const { return d.party.name; }
 
-    // The bill module of the order's group, as the window holds it over the order.
-    void openModule(bills::BillModule& m, const BillDocument& d) {
-        fillModule(m, groupOf(d.type));
-        m.state.billYearLetters = common::yearToLetters(std::to_string(kYear));
-        m.state.keptHeaderTable = bills::keptHeaderPath(m.state.billDocFolder, m.state.billYearLetters);
-        m.state.currentBillType = d.type;
-    }
     void execute(const BillDocument& d) {
         ASSERT_NO_FATAL_FAILURE(holdOrder(d));
         ASSERT_EQ(storeState(d, bills::HeldBillState::OrderRunning), "");
-    }
-    // 修改 with the document as the window shows it, the number cell holding `number`.
-    common::RuleResult modify(BillDocument& d, const std::string& number) {
-        bills::BillModule m;
-        openModule(m, d);
-        bills::BillNumberCells cells{d.heldNumber, number};
-        const common::RuleResult r = bills::updateHeldBill(m, cells, bills::heldBillHeaderOf(d), d.contentText());
-        m.session.closeAll();
-        if (r) d.number = d.heldNumber = cells.held;
-        return r;
-    }
-    // A number typed over in the header, then 商品明细 (hand numbering): the held bill is renamed.
-    common::RuleResult renumberInDetail(BillDocument& d, const std::string& number) {
-        bills::BillModule m;
-        openModule(m, d);
-        m.state.autoBillNumber = false;
-        bills::BillNumberCells cells{d.heldNumber, number};
-        const common::RuleResult r = bills::saveHeaderAsHeldBill(m, cells, bills::heldBillHeaderOf(d),
-                                                                 sales(d) ? "XD" : "CD", {"2026", "03", "05"});
-        m.session.closeAll();
-        if (r) d.number = d.heldNumber = cells.held;
-        return r;
     }
     common::RuleResult remove(const BillDocument& d) {
         bills::BillModule m;

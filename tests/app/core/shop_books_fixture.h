@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "common/core/matrix_text.h"
 #include "common/core/money.h"
 #include "common/core/table_store.h"
+#include "common/core/year_letters.h"
 #include "first_run_fixture.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
@@ -52,6 +54,9 @@ constexpr const char* kMatrixFlags = "1|1|0|0|0|0|0|0";
 constexpr const char* kPlainFlags = "0|0|0|0|0|0|0|0";
 
 // A figure as the tables and grids show it, thousands separators and all.
+// A stock cell: goods, warehouse code, matrix row and column (1, 1 for plain goods).
+using StockCell = std::tuple<std::string, std::string, int, int>;
+
 inline double num(std::string text) {
     std::erase(text, ',');
     return rt::textToNumber(text);
@@ -124,6 +129,32 @@ inline BillLine billLine(const LineSpec& s) {
 }
 
 // A data folder as first-run setup makes it from the template folder of every area.
+// Moves `stock` by the lines of the posted bill `d`, each by its base quantity, as its type
+// moves stock.
+inline void moveStock(std::map<StockCell, double>& stock, const BillDocument& d) {
+    for (const BillLine& l : d.lines) {
+        const StockCell at{l[bills::kColGoodsCode], d.warehouseCode, std::stoi(l[bills::kColMatrixRow]),
+                           std::stoi(l[bills::kColMatrixCol])};
+        StockCell to = at;
+        std::get<1>(to) = d.targetWarehouseCode;
+        const double q = num(l[bills::kColBaseQuantity]);
+        switch (d.type) {
+        case bills::kRetail:
+        case bills::kWholesale:
+        case bills::kStockInReturn:
+        case bills::kLoss: stock[at] -= q; break;
+        case bills::kCustomerReturn:
+        case bills::kPurchase:
+        case bills::kStockIn: stock[at] += q; break;
+        case bills::kTransfer:
+            stock[at] -= q;
+            stock[to] += q;
+            break;
+        case bills::kOverflow: stock[to] += q; break;
+        }
+    }
+}
+
 class ShopBooksFixture : public FirstRunFixture {
 protected:
     void SetUp() override {
@@ -376,6 +407,42 @@ protected:
 
     static bills::BillGroup groupOf(int type) {
         return type <= 4 ? bills::BillGroup::Sales : type <= 7 ? bills::BillGroup::Purchases : bills::BillGroup::Warehouse;
+    }
+    // The bill module of the order's group, as the window holds it over the order.
+    void openModule(bills::BillModule& m, const BillDocument& d) {
+        fillModule(m, groupOf(d.type));
+        m.state.billYearLetters = common::yearToLetters(std::to_string(kYear));
+        m.state.keptHeaderTable = bills::keptHeaderPath(m.state.billDocFolder, m.state.billYearLetters);
+        m.state.currentBillType = d.type;
+    }
+    // 修改 with the document as the window shows it, the number cell holding `number`: refused as
+    // 修改 refuses it first, else written.
+    common::RuleResult modify(BillDocument& d, const std::string& number) {
+        bills::BillModule m;
+        openModule(m, d);
+        if (auto refusal = bills::heldBillModifyRefusal(m, d.heldNumber, d.deposit, d.subtotal)) {
+            m.session.closeAll();
+            return *refusal;
+        }
+        bills::BillNumberCells cells{d.heldNumber, number};
+        const common::RuleResult r = bills::updateHeldBill(m, cells, bills::heldBillHeaderOf(d), d.contentText());
+        m.session.closeAll();
+        if (r) d.number = d.heldNumber = cells.held;
+        return r;
+    }
+    // A number typed over in the header, then 商品明细 (hand numbering) on `date`: the held bill is
+    // renamed.
+    common::RuleResult renumberInDetail(BillDocument& d, const std::string& number,
+                                        const bills::BillDateTexts& date = {"2026", "03", "05"}) {
+        bills::BillModule m;
+        openModule(m, d);
+        m.state.autoBillNumber = false;
+        bills::BillNumberCells cells{d.heldNumber, number};
+        const common::RuleResult r = bills::saveHeaderAsHeldBill(m, cells, bills::heldBillHeaderOf(d),
+                                                                 d.type == bills::kCustomerOrder ? "XD" : "CD", date);
+        m.session.closeAll();
+        if (r) d.number = d.heldNumber = cells.held;
+        return r;
     }
     // The held record the bill window keeps of an order while it is entered (or in `state`).
     void holdOrder(const BillDocument& order, bills::HeldBillState state = bills::HeldBillState::InEntry) {
