@@ -28,7 +28,6 @@ using namespace shop;
 
 constexpr int kSteps = 36;
 
-
 class BillsHoldToTheBooks : public ShopBooksFixture {
 protected:
     // What reaches the disk is no concern of these books; a flush would only make every posting

@@ -47,7 +47,6 @@ constexpr const char* kTee = "G3";
 constexpr const char* kTeeFlags = "2|0|0|0|0|0|0|0";
 constexpr int kSteps = 40;
 
-
 // The roads a step can take. Every run takes each of them at least once.
 enum class Road {
     Sale,                 // 零售 or 批发, sometimes held first
