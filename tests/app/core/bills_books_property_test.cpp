@@ -92,20 +92,6 @@ protected:
         return d;
     }
 
-    // The customer panel: 王五商行 on credit, 李四 with a card and points (10 points pay 1 元,
-    // every 元 spent earns one).
-    void partyOf(BillDocument& d, const std::string& code) {
-        customerParty(d, code, code == "K001");
-        if (code != "K002") return;
-        d.party.pointsAllowed = true;
-        d.party.pointsFrom = {kYear, 1, 1, 0, 0, 0};
-        d.party.pointsTo = {kYear, 12, 31, 0, 0, 0};
-        d.party.pointsPaidYuan = 1;
-        d.party.pointsPaid = 10;
-        d.party.pointsPerYuan = 1;
-        d.party.pointsEarned = 1;
-        d.party.pointsValue = common::toFen(customer(code).points / 10);
-    }
 
     // The checkout as the cashier works it: a few random amounts typed into random fields (each
     // rebalancing the others, some refused or cut), then the split handed to the posting.

@@ -99,15 +99,8 @@ protected:
     void SetUp() override {
         ShopBooksFixture::SetUp();
         if (HasFatalFailure()) return;
-        const std::string suppliers = partners::supplierTable().pathIn(ctx.supplierFolder);
-        ASSERT_TRUE(s_.open(suppliers, pw())) << s_.lastError();
-        ASSERT_TRUE(s_.appendBlank());
-        ASSERT_TRUE(s_.replace({{partners::kCustomerCode, rt::Value("G002")},
-                                {partners::kCustomerName, rt::Value(kOtherSupplier)},
-                                {partners::kCustomerShortcut, rt::Value("yc")},
-                                {partners::kCustomerCredit, rt::Value("0")}}))
-            << s_.lastError();
-        s_.closeAll();
+        addSupplier("G002", kOtherSupplier, "yc");
+        if (HasFatalFailure()) return;
         // The T恤 as the goods editor makes it with 数量 ticked: 表头 counts two size positions,
         // 蓝 lists one; no stock yet, its amount one plain figure.
         addGoods({{goods::kGoodsCode, kTee},
@@ -227,20 +220,6 @@ protected:
         d.party = {};
         d.party.name = first ? kSupplier : kOtherSupplier;
         d.party.code = first ? "G001" : "G002";
-    }
-    // The customer panel: 王五商行 on credit, 李四 with a card and points (10 points pay 1 元).
-    void partyOf(BillDocument& d, const std::string code) {
-        d.party = {};
-        customerParty(d, code, code == "K001");
-        if (code != "K002") return;
-        d.party.pointsAllowed = true;
-        d.party.pointsFrom = {kYear, 1, 1, 0, 0, 0};
-        d.party.pointsTo = {kYear, 12, 31, 0, 0, 0};
-        d.party.pointsPaidYuan = 1;
-        d.party.pointsPaid = 10;
-        d.party.pointsPerYuan = 1;
-        d.party.pointsEarned = 1;
-        d.party.pointsValue = common::toFen(customer(code).points / 10);
     }
     // The party panel reloaded after the other party was chosen.
     void switchParty(BillDocument& d) {

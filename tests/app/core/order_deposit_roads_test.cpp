@@ -29,14 +29,8 @@ protected:
     void SetUp() override {
         ShopBooksFixture::SetUp();
         if (HasFatalFailure()) return;
-        const std::string suppliers = partners::supplierTable().pathIn(ctx.supplierFolder);
-        ASSERT_TRUE(s_.open(suppliers, pw())) << s_.lastError();
-        ASSERT_TRUE(s_.appendBlank());
-        ASSERT_TRUE(s_.replace({{partners::kCustomerCode, rt::Value("G002")},
-                                {partners::kCustomerName, rt::Value(kOtherSupplier)},
-                                {partners::kCustomerCredit, rt::Value("0")}}))
-            << s_.lastError();
-        s_.closeAll();
+        addSupplier("G002", kOtherSupplier, "");
+        if (HasFatalFailure()) return;
     }
 
     static bool sales(int type) { return type == bills::kCustomerOrder; }

@@ -251,12 +251,16 @@ protected:
         common::TableStore<partners::CustomerRecord> store(s_, customers, pw());
         ASSERT_TRUE(store.append(wholesaler)) << store.lastError();
         ASSERT_TRUE(store.append(holder)) << store.lastError();
+        addSupplier("G001", kSupplier, "jc");
+    }
+    // A supplier as the supplier editor adds it, owed nothing.
+    void addSupplier(const std::string& code, const std::string& name, const std::string& shortcut) {
         const std::string suppliers = partners::supplierTable().pathIn(ctx.supplierFolder);
         ASSERT_TRUE(s_.open(suppliers, pw())) << s_.lastError();
         ASSERT_TRUE(s_.appendBlank());
-        ASSERT_TRUE(s_.replace({{partners::kCustomerCode, rt::Value("G001")},
-                                {partners::kCustomerName, rt::Value(kSupplier)},
-                                {partners::kCustomerShortcut, rt::Value("jc")},
+        ASSERT_TRUE(s_.replace({{partners::kCustomerCode, rt::Value(code)},
+                                {partners::kCustomerName, rt::Value(name)},
+                                {partners::kCustomerShortcut, rt::Value(shortcut)},
                                 {partners::kCustomerCredit, rt::Value("0")}}))
             << s_.lastError();
         s_.closeAll();
@@ -314,6 +318,21 @@ protected:
         d.party.hungAmount = common::toFen(c.credit);
         d.party.creditAllowed = credit;
         d.party.creditLimit = credit ? 100000 : 0;
+    }
+    // The customer panel: 王五商行 on credit, 李四 with a card and points (10 points pay 1 元,
+    // every 元 spent earns one). `code` is taken by value: a caller may pass the party's own.
+    void partyOf(BillDocument& d, std::string code) {
+        d.party = {};
+        customerParty(d, code, code == "K001");
+        if (code != "K002") return;
+        d.party.pointsAllowed = true;
+        d.party.pointsFrom = {kYear, 1, 1, 0, 0, 0};
+        d.party.pointsTo = {kYear, 12, 31, 0, 0, 0};
+        d.party.pointsPaidYuan = 1;
+        d.party.pointsPaid = 10;
+        d.party.pointsPerYuan = 1;
+        d.party.pointsEarned = 1;
+        d.party.pointsValue = common::toFen(customer(code).points / 10);
     }
 
     // The checkout as its window runs it: the opening split, the amounts typed in order (each one
