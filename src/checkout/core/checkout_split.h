@@ -95,7 +95,7 @@ struct TypedAmount {
     Fen amount = 0;        // what the field took (the bound when cut)
 };
 
-inline constexpr const char* kDepositKeptMessage = "定金已收，不能冲减：输入金额超过定金以外的应付金额";
+inline constexpr const char* kDepositKeptMessage = "输入金额超过定金以外的金额：定金不能冲减";
 
 // Puts a typed amount into the field at `active` and rebalances: the difference goes to the
 // balancing field first, then through points, card, credit and gift in that order, and what none

@@ -312,7 +312,7 @@ TEST_F(CheckoutWindowTest, CashOverWhatIsDueAfterTheDepositIsRefused) {
                 rt::DialogScript script;
                 typeInto(w, "结账现收金额", "80");
                 EXPECT_EQ(script.shownTexts(),
-                          std::vector<std::string>{"定金已收，不能冲减：输入金额超过定金以外的应付金额"});
+                          std::vector<std::string>{"输入金额超过定金以外的金额：定金不能冲减"});
             }
             // The "8" before the refused key had moved the rest into the gift; that is undone too.
             EXPECT_EQ(text(w, "结账定金金额"), "30");
