@@ -5,6 +5,10 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
 
 #include "../core/commission_fixture.h"
 #include "grid_rows.h"
@@ -13,8 +17,10 @@
 #include "commission/ui/commission_person_window.h"
 #include "commission/ui/commission_scheme_window.h"
 #include "commission/ui/sales_total_commission_window.h"
+#include "commission/core/sales_tiers.h"
 #include "common/core/commission_scheme.h"
 #include "common/core/table_store.h"
+#include "common/ui/unsaved_input.h"
 #include "partners/partners.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/ini_file.h"
@@ -201,6 +207,108 @@ TEST_F(CommissionWindows, AFailedTierSaveSaysSoAndKeepsWhatWasTyped) {
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存失败！"}));
     EXPECT_EQ(records(commission::salesTierTable()), before);
     EXPECT_EQ(w.grid().text(w.grid().rowCount() - 1, 2), "0.5");
+}
+
+// Closing a commission window over a changed grid asks: 否 keeps the window with the change, 是
+// closes it and writes nothing; a window left as loaded, or saved since, closes without a question.
+TEST_F(CommissionWindows, ClosingOverAnUnsavedGridAsksFirst) {
+    roster({"张三", "李四"});
+    make(commission::commissionPersonTable());
+    add(commission::commissionPersonTable(), std::vector<commission::CommissionPersonRecord>{{"李四", "执行总额提成标准"}});
+    make(commission::salesTierTable());
+    ASSERT_TRUE(commission::saveSalesTiers(session, "tck", kPassword, {{0, 2000, 0.02}}).ok);
+    make(commission::addOnRatioTable());
+    make(commission::addOnLinkTable());
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnLinkTable().programPath(), kPassword,
+                                          {{"甲店", "李四", "固定比例"}}).ok);
+    commission::CommissionModule module(ctx);
+
+    struct Subject {
+        std::string caption;
+        std::function<std::unique_ptr<rt::Window>()> open;
+        std::function<void(rt::Window&)> change, save;
+        std::function<Rows()> stored;  // what the window's tables hold
+    };
+    const auto tierRows = [&] {
+        Rows rows;
+        for (const auto& t : commission::loadCommissionTiers(session, "tck", kPassword)) rows.push_back(commission::tierTexts(t));
+        return rows;
+    };
+    // Each tier subject types its own ratio: the first one's save stores its own.
+    const auto typeTier = [](rt::Window& w, bool handOver) {
+        rt::Grid& g = static_cast<commission::SalesTotalCommissionWindow&>(w).grid();
+        if (handOver) {
+            drive::typeIntoCell(&g, 1, 2, "0.05");
+            return;
+        }
+        // Still in the cell's editor when the window is closed.
+        g.setFocus();
+        g.setCursor(1, 2);
+        QTest::keyClicks(&g, "0");
+        QTest::keyClicks(QApplication::focusWidget(), ".07");
+    };
+    const Subject subjects[] = {
+        {"提成人管理", [&] { return std::make_unique<commission::CommissionPersonWindow>(module); },
+         [](rt::Window& w) {
+             auto& p = static_cast<commission::CommissionPersonWindow&>(w);
+             p.roster().setCurrent(0);
+             p.toolbar().click(0);
+         },
+         [](rt::Window& w) { static_cast<commission::CommissionPersonWindow&>(w).toolbar().click(2); },
+         [&] {
+             Rows rows;
+             for (const auto& p : commission::commissionPersons(session, "rsk", kPassword)) rows.push_back({p.name, p.standard});
+             return rows;
+         }},
+        {"按销售总额设置提成标准 (typed)", [&] { return std::make_unique<commission::SalesTotalCommissionWindow>(module); },
+         [&](rt::Window& w) { typeTier(w, true); },
+         [](rt::Window& w) { drive::click(&w, "保存"); }, tierRows},
+        {"按销售总额设置提成标准 (in the editor)", [&] { return std::make_unique<commission::SalesTotalCommissionWindow>(module); },
+         [&](rt::Window& w) { typeTier(w, false); },
+         [](rt::Window& w) { drive::click(&w, "保存"); }, tierRows},
+        {"业务附加管理", [&] { return std::make_unique<commission::BusinessAddOnWindow>(module); },
+         [](rt::Window& w) {
+             auto& a = static_cast<commission::BusinessAddOnWindow&>(w);
+             a.linkGrid().setText(1, 2, "分段比例");
+         },
+         [](rt::Window& w) { static_cast<commission::BusinessAddOnWindow&>(w).linkToolbar().click(2); },
+         [&] { return commission::loadTableRows(session, commission::addOnLinkTable().programPath(), kPassword); }},
+    };
+    struct Case {
+        const char* name;
+        bool changed, saved;
+        int answer;  // 0: no question
+        bool closes;
+    } cases[] = {
+        {"changed, 否", true, false, rt::kNo, false},
+        {"changed, 是", true, false, rt::kYes, true},
+        {"nothing changed", false, false, 0, true},
+        {"changed and saved", true, true, 0, true},  // last: it changes what the tables hold
+    };
+    for (const Subject& subject : subjects)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(subject.caption + ": " + c.name);
+            const Rows before = subject.stored();
+            std::unique_ptr<rt::Window> w = subject.open();
+            w->show();
+            ASSERT_TRUE(drive::waitForActive(w.get()));
+            if (c.changed) subject.change(*w);
+            if (c.saved) {
+                rt::DialogScript saving;
+                subject.save(*w);
+                ASSERT_EQ(saving.shownTexts().size(), 1u);
+            }
+            const Rows atClose = c.saved ? subject.stored() : before;
+            if (c.saved) EXPECT_NE(atClose, before);
+            rt::DialogScript script;
+            if (c.answer) script.answerMessage(c.answer, "以下窗口中有尚未保存的内容：\n" + w->caption() + "\n关闭后");
+            const bool closed = w->close();
+            EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
+            EXPECT_EQ(closed, c.closes);
+            EXPECT_EQ(w->isVisible(), !c.closes);
+            if (!closed) EXPECT_TRUE(dynamic_cast<common::UnsavedInput&>(*w).holdsUnsavedInput());
+            EXPECT_EQ(subject.stored(), atClose);
+        }
 }
 
 // A persons table that is there but cannot be read is said once when the window opens, and its
