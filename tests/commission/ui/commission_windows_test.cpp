@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 #include "../core/commission_fixture.h"
@@ -20,7 +19,6 @@
 #include "commission/core/sales_tiers.h"
 #include "common/core/commission_scheme.h"
 #include "common/core/table_store.h"
-#include "common/ui/unsaved_input.h"
 #include "partners/partners.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/ini_file.h"
@@ -31,6 +29,7 @@
 #include "runtime/ui/lists.h"
 #include "support/table_fixture.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace commissiontest {
 namespace {
@@ -209,8 +208,8 @@ TEST_F(CommissionWindows, AFailedTierSaveSaysSoAndKeepsWhatWasTyped) {
     EXPECT_EQ(w.grid().text(w.grid().rowCount() - 1, 2), "0.5");
 }
 
-// Closing a commission window over a changed grid asks: 否 keeps the window with the change, 是
-// closes it and writes nothing; a window left as loaded, or saved since, closes without a question.
+// Closing a commission window over a changed grid asks first; as loaded, or saved, it closes
+// without a question. A ratio still in its cell's editor counts as typed.
 TEST_F(CommissionWindows, ClosingOverAnUnsavedGridAsksFirst) {
     roster({"张三", "李四"});
     make(commission::commissionPersonTable());
@@ -223,92 +222,58 @@ TEST_F(CommissionWindows, ClosingOverAnUnsavedGridAsksFirst) {
                                           {{"甲店", "李四", "固定比例"}}).ok);
     commission::CommissionModule module(ctx);
 
-    struct Subject {
-        std::string caption;
-        std::function<std::unique_ptr<rt::Window>()> open;
-        std::function<void(rt::Window&)> change, save;
-        std::function<Rows()> stored;  // what the window's tables hold
-    };
-    const auto tierRows = [&] {
+    using Persons = commission::CommissionPersonWindow;
+    using Tiers = commission::SalesTotalCommissionWindow;
+    using AddOns = commission::BusinessAddOnWindow;
+    const auto tiersStored = [&] {
         Rows rows;
         for (const auto& t : commission::loadCommissionTiers(session, "tck", kPassword)) rows.push_back(commission::tierTexts(t));
-        return rows;
+        return testsupport::joinedRows(rows);
     };
-    // Each tier subject types its own ratio: the first one's save stores its own.
-    const auto typeTier = [](rt::Window& w, bool handOver) {
-        rt::Grid& g = static_cast<commission::SalesTotalCommissionWindow&>(w).grid();
-        if (handOver) {
-            drive::typeIntoCell(&g, 1, 2, "0.05");
-            return;
-        }
-        // Still in the cell's editor when the window is closed.
-        g.setFocus();
-        g.setCursor(1, 2);
-        QTest::keyClicks(&g, "0");
-        QTest::keyClicks(QApplication::focusWidget(), ".07");
+    const auto saveTiers = [](rt::Window& w) { drive::click(&w, "保存"); };
+    const auto tierShows = [](const char* ratio) {
+        return [ratio](rt::Window& w) { return static_cast<Tiers&>(w).grid().text(1, 2) == ratio; };
     };
-    const Subject subjects[] = {
-        {"提成人管理", [&] { return std::make_unique<commission::CommissionPersonWindow>(module); },
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"提成人管理", [&] { return std::make_unique<Persons>(module); },
          [](rt::Window& w) {
-             auto& p = static_cast<commission::CommissionPersonWindow&>(w);
+             auto& p = static_cast<Persons&>(w);
              p.roster().setCurrent(0);
              p.toolbar().click(0);
          },
-         [](rt::Window& w) { static_cast<commission::CommissionPersonWindow&>(w).toolbar().click(2); },
+         [](rt::Window& w) { static_cast<Persons&>(w).toolbar().click(2); },
          [&] {
              Rows rows;
              for (const auto& p : commission::commissionPersons(session, "rsk", kPassword)) rows.push_back({p.name, p.standard});
-             return rows;
-         }},
-        {"按销售总额设置提成标准 (typed)", [&] { return std::make_unique<commission::SalesTotalCommissionWindow>(module); },
-         [&](rt::Window& w) { typeTier(w, true); },
-         [](rt::Window& w) { drive::click(&w, "保存"); }, tierRows},
-        {"按销售总额设置提成标准 (in the editor)", [&] { return std::make_unique<commission::SalesTotalCommissionWindow>(module); },
-         [&](rt::Window& w) { typeTier(w, false); },
-         [](rt::Window& w) { drive::click(&w, "保存"); }, tierRows},
-        {"业务附加管理", [&] { return std::make_unique<commission::BusinessAddOnWindow>(module); },
-         [](rt::Window& w) {
-             auto& a = static_cast<commission::BusinessAddOnWindow&>(w);
-             a.linkGrid().setText(1, 2, "分段比例");
+             return testsupport::joinedRows(rows);
          },
-         [](rt::Window& w) { static_cast<commission::BusinessAddOnWindow&>(w).linkToolbar().click(2); },
-         [&] { return commission::loadTableRows(session, commission::addOnLinkTable().programPath(), kPassword); }},
+         [](rt::Window& w) { return static_cast<Persons&>(w).grid().rowCount() == 3; }},
+        {"tiers typed", [&] { return std::make_unique<Tiers>(module); },
+         [](rt::Window& w) {
+             ASSERT_TRUE(drive::waitForActive(&w));
+             drive::typeIntoCell(&static_cast<Tiers&>(w).grid(), 1, 2, "0.05");
+         },
+         saveTiers, tiersStored, tierShows("0.05")},
+        {"tiers still in the editor", [&] { return std::make_unique<Tiers>(module); },
+         [](rt::Window& w) {
+             ASSERT_TRUE(drive::waitForActive(&w));
+             rt::Grid& g = static_cast<Tiers&>(w).grid();
+             g.setFocus();
+             g.setCursor(1, 2);
+             QTest::keyClicks(&g, "0");
+             QTest::keyClicks(QApplication::focusWidget(), ".07");
+         },
+         saveTiers, tiersStored, tierShows("0.07")},
+        {"业务附加管理", [&] { return std::make_unique<AddOns>(module); },
+         [](rt::Window& w) { static_cast<AddOns&>(w).linkGrid().setText(1, 2, "分段比例"); },
+         [](rt::Window& w) { static_cast<AddOns&>(w).linkToolbar().click(2); },
+         [&] {
+             return testsupport::joinedRows(
+                 commission::loadTableRows(session, commission::addOnLinkTable().programPath(), kPassword));
+         },
+         [](rt::Window& w) { return static_cast<AddOns&>(w).linkGrid().text(1, 2) == "分段比例"; }},
     };
-    struct Case {
-        const char* name;
-        bool changed, saved;
-        int answer;  // 0: no question
-        bool closes;
-    } cases[] = {
-        {"changed, 否", true, false, rt::kNo, false},
-        {"changed, 是", true, false, rt::kYes, true},
-        {"nothing changed", false, false, 0, true},
-        {"changed and saved", true, true, 0, true},  // last: it changes what the tables hold
-    };
-    for (const Subject& subject : subjects)
-        for (const Case& c : cases) {
-            SCOPED_TRACE(subject.caption + ": " + c.name);
-            const Rows before = subject.stored();
-            std::unique_ptr<rt::Window> w = subject.open();
-            w->show();
-            ASSERT_TRUE(drive::waitForActive(w.get()));
-            if (c.changed) subject.change(*w);
-            if (c.saved) {
-                rt::DialogScript saving;
-                subject.save(*w);
-                ASSERT_EQ(saving.shownTexts().size(), 1u);
-            }
-            const Rows atClose = c.saved ? subject.stored() : before;
-            if (c.saved) EXPECT_NE(atClose, before);
-            rt::DialogScript script;
-            if (c.answer) script.answerMessage(c.answer, "以下窗口中有尚未保存的内容：\n" + w->caption() + "\n关闭后");
-            const bool closed = w->close();
-            EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
-            EXPECT_EQ(closed, c.closes);
-            EXPECT_EQ(w->isVisible(), !c.closes);
-            if (!closed) EXPECT_TRUE(dynamic_cast<common::UnsavedInput&>(*w).holdsUnsavedInput());
-            EXPECT_EQ(subject.stored(), atClose);
-        }
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 // A persons table that is there but cannot be read is said once when the window opens, and its

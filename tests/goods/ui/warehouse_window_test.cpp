@@ -10,6 +10,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace goodstest {
 namespace {
@@ -57,45 +58,26 @@ TEST_F(WarehouseWindowTest, NameBoxTakesThirtyGbkBytesAndAWiderNameIsRefusedOnce
     EXPECT_EQ(rt::find<rt::Grid>(window_.get(), "仓库表")->text(2, 1), whole);
 }
 
-// Closing over a typed, unsaved warehouse asks: 否 keeps the window and what was typed, 是 closes
-// with nothing written; boxes as the window filled them, or saved, close without a question.
+// Closing over a typed, unsaved warehouse asks first; boxes as the window filled them (a picked
+// row), or saved, close without a question.
 TEST_F(WarehouseWindowTest, ClosingOverTypedBoxesAsksFirst) {
-    struct Case {
-        const char* name;
-        bool typed, saved;
-        int answer;  // 0: no question
-        bool closes;
-    } cases[] = {
-        {"typed, 否", true, false, rt::kNo, false},
-        {"typed, 是", true, false, rt::kYes, true},
-        {"a row picked, nothing typed", false, false, 0, true},
-        {"typed and saved", true, true, 0, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        window_ = std::make_unique<goods::WarehouseWindow>(module());
-        window_->show();
-        rt::find<rt::Grid>(window_.get(), "仓库表")->setCursor(1, 0);
-        ASSERT_EQ(box("仓库名称框")->text().toStdString(), "总库");
-        const auto before = records(warehousePath());
-        if (c.typed) {
-            click("新建仓库");
-            drive::typeWithInputMethod(box("仓库名称框"), QString::fromUtf8("分库"));
-        }
-        if (c.saved) {
-            rt::DialogScript saving;
-            click("保存仓库");
-            ASSERT_EQ(warehouseCodes().size(), 2u);
-        }
-        const auto atClose = records(warehousePath());
-        rt::DialogScript script;
-        if (c.answer) script.answerMessage(c.answer, "以下窗口中有尚未保存的内容：\n" + window_->caption() + "\n关闭后");
-        EXPECT_EQ(window_->close(), c.closes);
-        EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
-        if (!c.closes) EXPECT_EQ(box("仓库名称框")->text().toStdString(), "分库");
-        EXPECT_EQ(records(warehousePath()), atClose);
-        if (!c.saved) EXPECT_EQ(atClose, before);
-    }
+    const auto name = [](rt::Window& w) { return rt::find<QLineEdit>(&w, "仓库名称框"); };
+    testsupport::expectCloseAsksOverUnsavedInput({
+        "增减仓库设置",
+        [&] {
+            auto w = std::make_unique<goods::WarehouseWindow>(module());
+            rt::find<rt::Grid>(w.get(), "仓库表")->setCursor(1, 0);
+            EXPECT_EQ(name(*w)->text().toStdString(), "总库");
+            return w;
+        },
+        [&](rt::Window& w) {
+            drive::click(rt::find<QPushButton>(&w, "新建仓库"), Qt::LeftButton);
+            drive::typeWithInputMethod(name(w), QString::fromUtf8("分库"));
+        },
+        [](rt::Window& w) { drive::click(rt::find<QPushButton>(&w, "保存仓库"), Qt::LeftButton); },
+        [&] { return testsupport::joinedRows(records(warehousePath())); },
+        [&](rt::Window& w) { return name(w)->text().toStdString() == "分库"; },
+    });
 }
 
 }  // namespace
