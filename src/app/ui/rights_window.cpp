@@ -60,7 +60,20 @@ RightsWindow::RightsWindow(RightsWindowContext& ctx, QWidget* parent) : rt::Wind
     connect(editGroups, &QPushButton::clicked, this, [this] { editGroupTree(); });
 
     onRightsWindowCreated();
+    atRest_ = groupTexts();
 }
+
+std::vector<std::string> RightsWindow::groupTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& row : common::gridCellTexts(*names_, 1)) texts.insert(texts.end(), row.begin(), row.end());
+    texts.push_back(std::to_string(names_->rowCount()));
+    for (int r = 1; r < rights_->rowCount(); ++r) texts.push_back(rights_->checked(r, 1) ? "1" : "0");
+    return texts;
+}
+
+bool RightsWindow::holdsUnsavedInput() const { return groupTexts() != atRest_; }
+
+bool RightsWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 OperatorTables RightsWindow::tables() const { return {ctx_.login.operatorTablePath, loginTablePassword(ctx_.login)}; }
 
@@ -147,6 +160,7 @@ void RightsWindow::showGroupRights(int cause, int item) {
             storedHashes_.push_back(j < rec->passwordHashes.size() ? rec->passwordHashes[j] : std::string());
         }
     }
+    atRest_ = groupTexts();
 }
 
 void RightsWindow::addOperatorRow() {
@@ -180,6 +194,7 @@ bool RightsWindow::saveRights() {
         // Passwords just typed are stored now; the cells go back to blank so none stays on screen.
         for (int r = 1; r < names_->rowCount(); ++r) names_->setText(r, 1, "");
         storedHashes_ = saved.storedHashes;
+        atRest_ = groupTexts();
     }
     return common::showResult(saved.result);
 }

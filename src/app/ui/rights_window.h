@@ -9,6 +9,7 @@
 #include "app/core/main_context.h"
 #include "app/core/operator_rules.h"
 #include "app/ui/login_window.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 namespace rt {
@@ -24,7 +25,7 @@ struct RightsWindowContext {
     int catalogueCode = kFullCatalogueCode;
 };
 
-class RightsWindow : public rt::Window {
+class RightsWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit RightsWindow(RightsWindowContext& ctx, QWidget* parent = nullptr);
@@ -39,11 +40,19 @@ public:
     void reloadGroupTree();
 
     const std::string& rightsGroupPath() const { return groupPath_; }
+    // The operators (a name, or a password typed) or the ticks differ from the group as shown or
+    // last saved.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
     void onRightsWindowCreated();
     bool isItemRow(int row) const;
     OperatorTables tables() const;
+    std::vector<std::string> groupTexts() const;
+    std::vector<std::string> atRest_;
 
     RightsWindowContext& ctx_;
     rt::Tree* tree_ = nullptr;

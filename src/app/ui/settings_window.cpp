@@ -234,7 +234,44 @@ void GeneralSettingsWindow::onGeneralSettingsCreated() {
     roundOff_->setText(q(read("金额控制", "抹尾限额", "10000000")));
     horizontal_->setText(q(ctx_.settingsLevel2TitleLayout));
     vertical_->setText(q(ctx_.settingsLevel1TitleLayout));
+    for (int g = 0; g < kGroups; ++g) noteAtRest(static_cast<Group>(g));
 }
+
+std::vector<std::string> GeneralSettingsWindow::groupTexts(Group group) const {
+    const auto tick = [](const QAbstractButton* b) { return std::string(b->isChecked() ? "1" : "0"); };
+    switch (group) {
+    case kWarehouseGroup:
+        return {tick(fixedSales_), salesName_->text(), salesCode_->text(), tick(fixedPurchase_), purchaseName_->text(),
+                purchaseCode_->text()};
+    case kDocumentGroup: {
+        std::vector<std::string> texts{tick(directStock_), tick(warehouseBills_), s(horizontal_->text()),
+                                       s(vertical_->text()), tick(numbering_)};
+        for (const rt::CheckedListBox* list : defaults_)
+            for (int i = 0; i < list->count(); ++i) texts.push_back(list->checked(i) ? "1" : "0");
+        return texts;
+    }
+    case kCurrencyGroup: {
+        std::vector<std::string> texts;
+        for (const auto& row : common::gridCellTexts(*currencies_, 1)) texts.insert(texts.end(), row.begin(), row.end());
+        texts.push_back(std::to_string(currencies_->rowCount()));
+        return texts;
+    }
+    case kPriceGroup: return {tick(price_[0]), tick(price_[1]), tick(price_[2])};
+    case kRoundOffGroup: return {s(roundOff_->text())};
+    case kGroups: break;
+    }
+    return {};
+}
+
+void GeneralSettingsWindow::noteAtRest(Group group) { atRest_[group] = groupTexts(group); }
+
+bool GeneralSettingsWindow::holdsUnsavedInput() const {
+    for (int g = 0; g < kGroups; ++g)
+        if (groupTexts(static_cast<Group>(g)) != atRest_[g]) return true;
+    return false;
+}
+
+bool GeneralSettingsWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 void GeneralSettingsWindow::report(bool ok, int flags) {
     if (ok) rt::messageBox(kSavedText, "提示", flags);
@@ -255,6 +292,7 @@ void GeneralSettingsWindow::saveWarehouseSettings() {
                                         {"采购用户", "是否固定仓库", yn(fixedPurchase_)},
                                         {"采购用户", "仓库名称", purchaseName_->text()},
                                         {"采购用户", "仓库编号", purchaseCode_->text()}});
+    if (ok) noteAtRest(kWarehouseGroup);
     report(ok, rt::kIconQuestion);
 }
 
@@ -289,6 +327,10 @@ void GeneralSettingsWindow::saveDocumentSettings() {
                                         {"默认形式", "仓储", checkedItemIndex(*defaults_[2])}});
     ctx_.settingsLevel2TitleLayout = s(horizontal_->text());
     ctx_.settingsLevel1TitleLayout = s(vertical_->text());
+    if (ok) {
+        noteAtRest(kDocumentGroup);
+        noteAtRest(kRoundOffGroup);
+    }
     report(ok, rt::kIconQuestion);
 }
 
@@ -305,6 +347,10 @@ void GeneralSettingsWindow::saveCurrencySettings() {
                                        {{"金额控制", "货币名称", names},
                                         {"金额控制", "货币比例", ratios},
                                         {"金额控制", "抹尾限额", s(roundOff_->text())}});
+    if (ok) {
+        noteAtRest(kCurrencyGroup);
+        noteAtRest(kRoundOffGroup);
+    }
     report(ok, rt::kButtonsYesNo + rt::kIconQuestion);
 }
 
@@ -313,8 +359,9 @@ void GeneralSettingsWindow::savePriceStrategy() {
     for (int i = 0; i < 3 && value.empty(); ++i)
         if (price_[i]->isChecked()) value = std::to_string(i + 1);
     if (value.empty()) return;
-    report(writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword, {{"价格控制", "价格策略", value}}),
-           rt::kIconQuestion);
+    const bool ok = writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword, {{"价格控制", "价格策略", value}});
+    if (ok) noteAtRest(kPriceGroup);
+    report(ok, rt::kIconQuestion);
 }
 
 void openGeneralSettings(MainContext& ctx, QWidget* owner) {

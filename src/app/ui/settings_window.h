@@ -7,6 +7,7 @@
 
 #include "app/core/main_context.h"
 #include "app/core/shop_settings.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QCheckBox;
@@ -31,7 +32,7 @@ struct SettingsContext {
     std::string iniPath() const;         // "<run>\\lykt.ini"
 };
 
-class GeneralSettingsWindow : public rt::Window {
+class GeneralSettingsWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit GeneralSettingsWindow(SettingsContext& ctx, QWidget* parent = nullptr);
@@ -42,12 +43,22 @@ public:
     bool roundOffLimitTaken();
     void saveCurrencySettings();
     void savePriceStrategy();
+    // A group of settings differs from what was loaded or that group's last save.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
     void onGeneralSettingsCreated();
     void loadWarehouseChoices();
     std::string read(const std::string& section, const std::string& key, const std::string& fallback);
     void report(bool ok, int flags);
+    // The groups each save writes; the round-off limit is written by two of them.
+    enum Group { kWarehouseGroup, kDocumentGroup, kCurrencyGroup, kPriceGroup, kRoundOffGroup, kGroups };
+    std::vector<std::string> groupTexts(Group group) const;
+    void noteAtRest(Group group);
+    std::vector<std::string> atRest_[kGroups];
 
     SettingsContext& ctx_;
     std::vector<WarehouseChoice> warehouses_;  // as the combo boxes list them

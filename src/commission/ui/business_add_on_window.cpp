@@ -30,16 +30,6 @@ enum RatioButton { kRatioAdd = 0, kRatioDelete = 1, kRatioSave = 2, kRatioPrint 
 enum LinkButton { kLinkAdd = 0, kLinkDelete = 1, kLinkSave = 2, kLinkPrint = 3, kLinkImport = 4 };
 const std::vector<std::string> kShareModes = {kFixedShareLabel, kTierShareLabel};
 
-TextRows gridRows(const rt::Grid& grid, int firstRow) {
-    TextRows rows;
-    for (int r = firstRow; r < grid.rowCount(); ++r) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < grid.colCount(); ++c) cells.push_back(grid.text(r, c));
-        rows.push_back(std::move(cells));
-    }
-    return rows;
-}
-
 }  // namespace
 
 BusinessAddOnWindow::BusinessAddOnWindow(CommissionModule& module, QWidget* parent)
@@ -83,6 +73,8 @@ BusinessAddOnWindow::BusinessAddOnWindow(CommissionModule& module, QWidget* pare
     persons_ = loadCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword, &personsError);
     loadLinks();
     loadRatios();
+    ratiosAtRest_ = common::gridCellTexts(*ratioGrid_, kFixedShareRow);
+    linksAtRest_ = common::gridCellTexts(*linkGrid_, 1);
     // Said once: the grid of a table that cannot be read stays as the window starts it, and its
     // 保存 is refused, so the table is neither shown as empty nor written over.
     const std::string& unread = !linksError_.empty() ? linksError_ : !ratiosError_.empty() ? ratiosError_ : personsError;
@@ -178,14 +170,16 @@ void BusinessAddOnWindow::deleteTierRow() {
 
 bool BusinessAddOnWindow::saveRatios() {
     if (!ratiosError_.empty()) return common::showResult(common::RuleResult::failure(ratiosError_, common::NoticeIcon::Error));
-    const TextRows rows = gridRows(*ratioGrid_, kFixedShareRow);
+    const TextRows rows = common::gridCellTexts(*ratioGrid_, kFixedShareRow);
     if (auto refused = addOnRatioRefusal(rows)) {
         common::refuseEntry(refused->message, *ratioGrid_, kFixedShareRow + refused->row, refused->column);
         return false;
     }
     const CommissionContext& c = module_.context;
-    return common::showResult(saveTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder),
-                                            c.commDbPassword, rows));
+    const common::RuleResult result =
+        saveTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder), c.commDbPassword, rows);
+    if (result.ok) ratiosAtRest_ = rows;
+    return common::showResult(result);
 }
 
 void BusinessAddOnWindow::addLinkRow() { linkGrid_->appendRow(); }
@@ -197,9 +191,19 @@ void BusinessAddOnWindow::deleteLinkRow() {
 bool BusinessAddOnWindow::saveLinks() {
     if (!linksError_.empty()) return common::showResult(common::RuleResult::failure(linksError_, common::NoticeIcon::Error));
     const CommissionContext& c = module_.context;
-    return common::showResult(saveTableRows(module_.session, addOnLinkTable().pathIn(c.commDataFolder),
-                                            c.commDbPassword, gridRows(*linkGrid_, 1)));
+    const TextRows rows = common::gridCellTexts(*linkGrid_, 1);
+    const common::RuleResult result =
+        saveTableRows(module_.session, addOnLinkTable().pathIn(c.commDataFolder), c.commDbPassword, rows);
+    if (result.ok) linksAtRest_ = rows;
+    return common::showResult(result);
 }
+
+bool BusinessAddOnWindow::holdsUnsavedInput() const {
+    return common::gridCellTexts(*ratioGrid_, kFixedShareRow) != ratiosAtRest_ ||
+           common::gridCellTexts(*linkGrid_, 1) != linksAtRest_;
+}
+
+bool BusinessAddOnWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 void BusinessAddOnWindow::importCandidates() {
     placeBatchPanel();

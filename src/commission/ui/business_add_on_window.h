@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commission/core/commission_module.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QFrame;
@@ -22,7 +23,7 @@ class ToolBar;
 
 namespace commission {
 
-class BusinessAddOnWindow : public rt::Window {
+class BusinessAddOnWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit BusinessAddOnWindow(CommissionModule& module, QWidget* parent = nullptr);
@@ -43,9 +44,12 @@ public:
     bool saveLinks();
     void importCandidates();
     void addTicked();
+    // Either grid differs from what was loaded or its own last save.
+    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
+    bool queryClose() override;
     void keyPressEvent(QKeyEvent* event) override;  // F1: the window's help
 
 private:
@@ -57,6 +61,7 @@ private:
 
     CommissionModule& module_;
     std::vector<std::string> persons_;
+    std::vector<std::vector<std::string>> ratiosAtRest_, linksAtRest_;
     // Why fcbl.edb or glyg.edb, there but unreadable, gave no rows: its 保存 is refused.
     std::string ratiosError_, linksError_;
     QGroupBox* ratioBox_ = nullptr;     // 编辑业务附加比例

@@ -61,6 +61,7 @@ CommissionPersonWindow::CommissionPersonWindow(CommissionModule& module, QWidget
     });
     onResized(width(), height());
     setStartPosition(2);
+    rowsAtRest_ = common::gridCellTexts(*grid_, 1);
 }
 
 void CommissionPersonWindow::addChosenName() {
@@ -93,8 +94,14 @@ bool CommissionPersonWindow::save() {
         return false;
     }
     const CommissionContext& c = module_.context;
-    return common::showResult(saveCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword, persons));
+    const common::RuleResult result = saveCommissionPersons(module_.session, c.commHrFolder, c.commDbPassword, persons);
+    if (result.ok) rowsAtRest_ = common::gridCellTexts(*grid_, 1);
+    return common::showResult(result);
 }
+
+bool CommissionPersonWindow::holdsUnsavedInput() const { return common::gridCellTexts(*grid_, 1) != rowsAtRest_; }
+
+bool CommissionPersonWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 void CommissionPersonWindow::onResized(int width, int height) {
     toolbar_->setGeometry(0, 0, width, kPersonToolbarHeight);

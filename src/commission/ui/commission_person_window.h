@@ -2,7 +2,11 @@
 // CommissionPersonWindow (提成人管理): the roster names on the left, the commission persons with
 // the standard each follows in the grid, saved as a whole.
 
+#include <string>
+#include <vector>
+
 #include "commission/core/commission_module.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QGroupBox;
@@ -16,7 +20,7 @@ class ToolBar;
 
 namespace commission {
 
-class CommissionPersonWindow : public rt::Window {
+class CommissionPersonWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit CommissionPersonWindow(CommissionModule& module, QWidget* parent = nullptr);
@@ -27,9 +31,12 @@ public:
     void addChosenName();
     void deleteRow();
     bool save();
+    // The grid differs from what was loaded or last saved.
+    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
+    bool queryClose() override;
 
 private:
     CommissionModule& module_;
@@ -38,6 +45,7 @@ private:
     rt::Grid* grid_ = nullptr;     // 提成人表
     rt::ToolBar* toolbar_ = nullptr;
     rt::StatusBar* status_ = nullptr;
+    std::vector<std::vector<std::string>> rowsAtRest_;
     std::string personsError_;  // why tcyg.edb, there but unreadable, gave no persons
 };
 

@@ -206,7 +206,7 @@ void GoodsRegionCommissionWindow::onCategorySelected(int cause) {
 }
 
 void GoodsRegionCommissionWindow::openCategory(int item) {
-    if (item < 0) return;
+    if (item < 0 || !common::unsavedInputMayGo(*this, "打开其他分类")) return;
     rt::WaitCursor wait;
     const std::string path = common::treeItemPath(*tree_, item);
     if (copyCategoryGoodsCommission(module_.session, tables_, path) < 0) {
@@ -217,6 +217,7 @@ void GoodsRegionCommissionWindow::openCategory(int item) {
 }
 
 void GoodsRegionCommissionWindow::openAllGoods() {
+    if (!common::unsavedInputMayGo(*this, "全部打开")) return;
     showRows(GoodsRegionView::AllGoods, {}, tables_.allGoodsWork);
     tree_->setCurrent(-1);
 }
@@ -248,7 +249,19 @@ void GoodsRegionCommissionWindow::showRows(GoodsRegionView view, const std::stri
         ++r;
     }
     shown_ = std::move(shown);
+    rowsAtRest_ = goodsRowTexts();
 }
+
+std::vector<std::vector<std::string>> GoodsRegionCommissionWindow::goodsRowTexts() const {
+    std::vector<std::vector<std::string>> rows = common::gridCellTexts(*grid_, kFirstGoodsRow);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].push_back(grid_->checked(kFirstGoodsRow + static_cast<int>(i), modeColumn()) ? "1" : "0");
+    return rows;
+}
+
+bool GoodsRegionCommissionWindow::holdsUnsavedInput() const { return shown_ && goodsRowTexts() != rowsAtRest_; }
+
+bool GoodsRegionCommissionWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 void GoodsRegionCommissionWindow::setRowEditable(int row, bool editable) {
     grid_->setReadOnly({row, 0, 1, modeColumn()}, !editable);
@@ -295,6 +308,7 @@ void GoodsRegionCommissionWindow::saveGrid() {
         for (int i = 0; i < n && i < static_cast<int>(saved.lists.size()); ++i)
             if (rows[static_cast<size_t>(i)].perParameter)
                 grid_->setText(kFirstGoodsRow + i, storedListColumn(), saved.lists[static_cast<size_t>(i)]);
+    if (saved.result.ok) rowsAtRest_ = goodsRowTexts();
     common::showResult(saved.result);
 }
 

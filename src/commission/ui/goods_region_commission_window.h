@@ -9,6 +9,7 @@
 
 #include "commission/core/commission_module.h"
 #include "commission/core/goods_region_rules.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QFrame;
@@ -30,7 +31,7 @@ void openGoodsRegionCommissionWindow(CommissionModule& module, QWidget* owner);
 // The toolbar's buttons by index.
 enum GoodsRegionToolbar : int { kRegionSave = 0, kRegionPrint = 1, kRegionOpenAll = 3, kRegionBatch = 4, kRegionExport = 5 };
 
-class GoodsRegionCommissionWindow : public rt::Window {
+class GoodsRegionCommissionWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     GoodsRegionCommissionWindow(CommissionModule& module, QWidget* parent = nullptr);
@@ -49,10 +50,14 @@ public:
     int firstRegionColumn() const { return 6; }
     int modeColumn() const { return regionCount() + 6; }
     int storedListColumn() const { return regionCount() + 7; }
+    // The goods rows differ from what was loaded or last saved (typed, filled by the batch or the
+    // per-parameter panel, or a changed mode tick).
+    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool queryClose() override;
 
 private:
     void buildControls();
@@ -80,6 +85,7 @@ private:
     void saveParameterRatios();
     void printParameterRatios();
     void closeParameterPanel();
+    std::vector<std::vector<std::string>> goodsRowTexts() const;
 
     CommissionModule& module_;
     GoodsRegionTables tables_;
@@ -93,6 +99,7 @@ private:
         std::vector<std::string> codes;  // the goods code of each row as loaded
     };
     std::optional<ShownView> shown_;
+    std::vector<std::vector<std::string>> rowsAtRest_;  // goodsRowTexts() as loaded or saved
 
     // The goods row and region cell the per-parameter panel was opened for.
     struct ParameterTarget {

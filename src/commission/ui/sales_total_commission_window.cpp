@@ -49,7 +49,12 @@ void SalesTotalCommissionWindow::loadTiers() {
     if (!error.empty()) rt::messageBox(error);
     grid_->setRowCount(static_cast<int>(tiers.size()) + 1);
     for (size_t i = 0; i < tiers.size(); ++i) grid_->setRowTexts(static_cast<int>(i) + 1, tierTexts(tiers[i]));
+    rowsAtRest_ = common::gridCellTexts(*grid_, 1);
 }
+
+bool SalesTotalCommissionWindow::holdsUnsavedInput() const { return common::gridCellTexts(*grid_, 1) != rowsAtRest_; }
+
+bool SalesTotalCommissionWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 void SalesTotalCommissionWindow::addRow() { grid_->appendRow(); }
 

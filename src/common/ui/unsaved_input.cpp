@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
 
 namespace common {
 
@@ -25,6 +26,22 @@ bool unsavedInputMayGo(const QWidget& window, const std::string& step) {
     // A window docked inside another is named by its own caption.
     const QString caption = window.windowTitle().isEmpty() ? window.window()->windowTitle() : window.windowTitle();
     return unsavedInputMayGo({caption.toStdString()}, step + "后，未保存的内容会丢失。", step, "提示");
+}
+
+bool unsavedInputMayClose(QWidget& window) {
+    if (g_letGoDepth > 0) return true;
+    if (!rt::commitCellEdits(&window)) return false;
+    return unsavedInputMayGo(window, "关闭");
+}
+
+std::vector<std::vector<std::string>> gridCellTexts(const rt::Grid& grid, int firstRow) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = firstRow; r < grid.rowCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < grid.colCount(); ++c) cells.push_back(grid.text(r, c));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
 }
 
 UnsavedInputLetGo::UnsavedInputLetGo() { ++g_letGoDepth; }

@@ -11,6 +11,10 @@
 
 class QWidget;
 
+namespace rt {
+class Grid;
+}  // namespace rt
+
 namespace common {
 
 class UnsavedInput {
@@ -33,6 +37,15 @@ bool unsavedInputMayGo(const std::vector<std::string>& captions, const std::stri
 // true when it holds none, when the person has already let it go (UnsavedInputLetGo), or when he
 // answers 是. On 否 the step is not taken and the input stays as it was.
 bool unsavedInputMayGo(const QWidget& window, const std::string& step);
+
+// The close of a window that edits in grids: an open cell edit is handed to its grid first, so
+// what was typed into it counts, then the window asks as above with "关闭". A cell that refuses its
+// edit (not a number) keeps the window open on it: the text is neither taken nor thrown away.
+bool unsavedInputMayClose(QWidget& window);
+
+// The texts of every cell of `grid` from `firstRow` down, row by row: what a grid window keeps
+// when it loads or saves, to tell later whether its grid still shows that.
+std::vector<std::vector<std::string>> gridCellTexts(const rt::Grid& grid, int firstRow);
 
 // While one lives, the person has let the unsaved input of every window go: the lock and the
 // program's end close the windows after their own question, and no window asks a second time.

@@ -67,7 +67,18 @@ WarehouseWindow::WarehouseWindow(GoodsModule& module, QWidget* parent) : rt::Win
     grid_->setColCount(3);
     fillWarehouseGrid();
     setColumnShares(0.28);
+    noteBoxesAtRest();
 }
+
+std::vector<std::string> WarehouseWindow::boxTexts() const {
+    return {codeBox_->text().toStdString(), nameBox_->text().toStdString(), keeperBox_->currentText().toStdString()};
+}
+
+void WarehouseWindow::noteBoxesAtRest() { boxesAtRest_ = boxTexts(); }
+
+bool WarehouseWindow::holdsUnsavedInput() const { return boxTexts() != boxesAtRest_; }
+
+bool WarehouseWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void WarehouseWindow::setColumnShares(double third) {
     const int w = grid_->width();
@@ -94,6 +105,7 @@ void WarehouseWindow::copyRowToBoxes(int row) {
     codeBox_->setText(QString::fromStdString(grid_->text(row, 0)));
     nameBox_->setText(QString::fromStdString(grid_->text(row, 1)));
     keeperBox_->setEditText(QString::fromStdString(grid_->text(row, 2)));
+    noteBoxesAtRest();
 }
 
 void WarehouseWindow::newWarehouse() {
@@ -102,6 +114,7 @@ void WarehouseWindow::newWarehouse() {
     const CodeProposal next = nextFreeWarehouseCode(module_);
     common::showResult(next.result);
     codeBox_->setText(QString::fromStdString(next.code));
+    noteBoxesAtRest();
 }
 
 void WarehouseWindow::saveWarehouse() {
@@ -118,6 +131,7 @@ void WarehouseWindow::saveWarehouse() {
     keeperBox_->setEditText(QString());
     fillWarehouseGrid();
     grid_->setCursor(grid_->rowCount() - 1, 0);
+    noteBoxesAtRest();
 }
 
 void WarehouseWindow::modifyWarehouse() {
@@ -130,6 +144,7 @@ void WarehouseWindow::modifyWarehouse() {
             renameWarehouse(module_, row, nameBox_->text().toStdString(), keeperBox_->currentText().toStdString()))) {
         grid_->setText(row, 1, nameBox_->text().toStdString());
         grid_->setText(row, 2, keeperBox_->currentText().toStdString());
+        noteBoxesAtRest();
     }
 }
 
@@ -139,6 +154,7 @@ void WarehouseWindow::deleteSelectedWarehouse() {
         codeBox_->clear();
         nameBox_->clear();
         keeperBox_->setEditText(QString());
+        noteBoxesAtRest();
     }
     fillWarehouseGrid();
 }

@@ -107,6 +107,23 @@ CustomerEditWindow::CustomerEditWindow(CustomerWindow& list, QWidget* parent) : 
         showLevelValues();
     }
     onResized(width(), height());
+    noteFormAtRest();
+}
+
+std::vector<std::string> CustomerEditWindow::formTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& row : common::gridCellTexts(*form_, 0)) texts.insert(texts.end(), row.begin(), row.end());
+    return texts;
+}
+
+void CustomerEditWindow::noteFormAtRest() { formAtRest_ = formTexts(); }
+
+bool CustomerEditWindow::holdsUnsavedInput() const { return formTexts() != formAtRest_; }
+
+bool CustomerEditWindow::queryClose() { return common::unsavedInputMayClose(*this); }
+
+bool CustomerEditWindow::mayLoadAnother() {
+    return rt::commitCellEdits(this) && common::unsavedInputMayGo(*this, "打开其他客户");
 }
 
 std::string CustomerEditWindow::cell(int field1) const {
@@ -206,6 +223,7 @@ void CustomerEditWindow::copyIntoListRow(int row, const CustomerRecord& customer
 void CustomerEditWindow::addCustomer() {
     const CustomerWrite w = partners::addCustomer(list_.module(), formValues());
     if (!common::showResult(w.result)) return;
+    noteFormAtRest();
     rt::Grid& g = list_.grid();
     const int row = g.appendRow();
     g.setCursor(row, 1);
@@ -217,7 +235,10 @@ void CustomerEditWindow::modifyCustomer() {
     const int row = g.cursorRow();
     if (row < 1) return;
     const CustomerWrite w = partners::modifyCustomer(list_.module(), g.text(row, 0), g.text(row, 1), formValues());
-    if (w.result.ok) copyIntoListRow(row, w.record, false);
+    if (w.result.ok) {
+        noteFormAtRest();
+        copyIntoListRow(row, w.record, false);
+    }
     common::showResult(w.result);
 }
 
@@ -231,10 +252,12 @@ void CustomerEditWindow::onToolbar(int index) {
             rt::messageBox("到顶了");
             return;
         }
+        if (!mayLoadAnother()) return;
         g.setCursor(row - 1, 0);
         loadCurrentCustomer();
         clearLevelValues();
         showLevelValues();
+        noteFormAtRest();
         return;
     }
     case CustomerEditButton::Next: {
@@ -246,10 +269,12 @@ void CustomerEditWindow::onToolbar(int index) {
             rt::messageBox("到底了");
             return;
         }
+        if (!mayLoadAnother()) return;
         g.setCursor(row + 1, 0);
         loadCurrentCustomer();
         clearLevelValues();
         showLevelValues();
+        noteFormAtRest();
         return;
     }
     case CustomerEditButton::NewCustomer:
@@ -264,6 +289,7 @@ void CustomerEditWindow::onToolbar(int index) {
             const auto [r, c] = cellOf(kCodeField);
             form_->setCursor(r, c);
         }
+        noteFormAtRest();
         return;
     case CustomerEditButton::Save:
         addCustomer();

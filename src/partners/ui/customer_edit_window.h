@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include <vector>
+
+#include "common/ui/unsaved_input.h"
 #include "partners/core/customer_rules.h"
 #include "runtime/ui/window.h"
 
@@ -28,7 +31,7 @@ inline constexpr const char* kHiddenPassword = "******";
 
 enum class CustomerEditButton : int { Previous = 0, Next = 1, NewCustomer = 3, Save = 4, Modify = 5 };
 
-class CustomerEditWindow : public rt::Window {
+class CustomerEditWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit CustomerEditWindow(CustomerWindow& list, QWidget* parent = nullptr);
@@ -43,8 +46,12 @@ public:
     rt::Grid& form() { return *form_; }
     rt::Grid& levelGrid() { return *levelGrid_; }
 
+    // The form differs from the customer loaded, the code proposed, or the last save or modify.
+    bool holdsUnsavedInput() const override;
+
 protected:
     void onResized(int width, int height) override;
+    bool queryClose() override;
 
 private:
     void loadCurrentCustomer();
@@ -55,6 +62,11 @@ private:
     void onFormCursor(int row, int col);
     void prepareDropDown(int row, int col);
     CustomerForm formValues() const;
+    std::vector<std::string> formTexts() const;
+    void noteFormAtRest();
+    // 上一条 and 下一条 load another customer over the form.
+    bool mayLoadAnother();
+    std::vector<std::string> formAtRest_;
     void copyIntoListRow(int row, const CustomerRecord& customer, bool newRow);
     std::string cell(int field1) const;
     void setCell(int field1, const std::string& text);

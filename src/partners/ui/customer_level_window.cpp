@@ -68,6 +68,7 @@ CustomerLevelWindow::CustomerLevelWindow(PartnersModule& module, QWidget* parent
         common::restoreColumnWidths(module_.state.customerSettingsPath(), kLevelWindowCaption, common::kColumnWidthKey,
                                     kLevelDefaultWidths, grid_->colCount());
     common::applyColumnWidths(*grid_, currentWidths_, defaultWidths_, false);
+    rowsAtRest_ = common::gridCellTexts(*grid_, 1);
 }
 
 void CustomerLevelWindow::buildLevelGridHeader() {
@@ -157,7 +158,12 @@ void CustomerLevelWindow::saveCustomerLevels() {
     // The table now holds these names: a later rename starts from them.
     loadedNames_.clear();
     for (const LevelGridRow& row : rows) loadedNames_.push_back(row.cells.empty() ? std::string() : row.cells[0]);
+    rowsAtRest_ = common::gridCellTexts(*grid_, 1);
 }
+
+bool CustomerLevelWindow::holdsUnsavedInput() const { return common::gridCellTexts(*grid_, 1) != rowsAtRest_; }
+
+bool CustomerLevelWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 CustomerLevelWindow::~CustomerLevelWindow() { saveWidthsOnce(); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 namespace rt {
@@ -23,7 +24,7 @@ inline constexpr const char* kLevelDefaultWidths = "60,60,60,60,60,60,60,60,60,9
 // The buttons of 工具条1 by their event index; the separators between them take the odd indexes.
 enum class LevelButton : int { Add = 0, Save = 2, Delete = 4, Print = 6, Settings = 8 };
 
-class CustomerLevelWindow : public rt::Window {
+class CustomerLevelWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit CustomerLevelWindow(PartnersModule& module, QWidget* parent = nullptr);
@@ -34,10 +35,13 @@ public:
     void onLevelToolbar(int index);
     void saveCustomerLevels();
     rt::Grid& grid() { return *grid_; }
+    // The grid differs from the levels loaded or last saved.
+    bool holdsUnsavedInput() const override;
     const std::vector<std::string>& currentWidths() const { return currentWidths_; }
 
 protected:
     void onDestroying() override;
+    bool queryClose() override;
 
 private:
     void buildLevelGridHeader();
@@ -51,6 +55,7 @@ private:
     rt::Grid* grid_ = nullptr;
     // The name each data row had when it came from the table ("" for rows added since), row 1 first.
     std::vector<std::string> loadedNames_;
+    std::vector<std::vector<std::string>> rowsAtRest_;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
     bool widthsSaved_ = false;

@@ -46,7 +46,18 @@ PointsRuleWindow::PointsRuleWindow(PartnersModule& module, QWidget* parent) : rt
         const double values[4] = {rule->sales, rule->earned, rule->paidMoney, rule->paidPoints};
         for (int i = 0; i < 4; ++i) boxes_[i]->setText(QString::fromStdString(rt::numberText(values[i])));
     }
+    boxesAtRest_ = boxTexts();
 }
+
+std::vector<std::string> PointsRuleWindow::boxTexts() const {
+    std::vector<std::string> texts;
+    for (const QLineEdit* box : boxes_) texts.push_back(box->text().toStdString());
+    return texts;
+}
+
+bool PointsRuleWindow::holdsUnsavedInput() const { return boxTexts() != boxesAtRest_; }
+
+bool PointsRuleWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void PointsRuleWindow::savePointsRule() {
     std::array<std::string, 4> texts;
@@ -55,7 +66,7 @@ void PointsRuleWindow::savePointsRule() {
         common::refuseEntry(refused->message, boxes_[refused->index]);
         return;
     }
-    common::showResult(partners::savePointsRule(module_, texts));
+    if (common::showResult(partners::savePointsRule(module_, texts))) boxesAtRest_ = boxTexts();
 }
 
 }  // namespace partners

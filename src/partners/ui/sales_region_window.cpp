@@ -41,13 +41,25 @@ SalesRegionWindow::SalesRegionWindow(PartnersModule& module, QWidget* parent) : 
         if (row < 1) return;
         codeBox_->setText(QString::fromStdString(grid_->text(row, 0)));
         nameBox_->setText(QString::fromStdString(grid_->text(row, 1)));
+        noteBoxesAtRest();
     });
 
     grid_->setFixedRows(1);
     grid_->setColCount(2);
     fillRegionGrid();
     setColumnShares();
+    noteBoxesAtRest();
 }
+
+std::vector<std::string> SalesRegionWindow::boxTexts() const {
+    return {codeBox_->text().toStdString(), nameBox_->text().toStdString()};
+}
+
+void SalesRegionWindow::noteBoxesAtRest() { boxesAtRest_ = boxTexts(); }
+
+bool SalesRegionWindow::holdsUnsavedInput() const { return boxTexts() != boxesAtRest_; }
+
+bool SalesRegionWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void SalesRegionWindow::fillRegionGrid() {
     grid_->setCursor(-1, -1);
@@ -73,6 +85,7 @@ void SalesRegionWindow::newRegion() {
     const common::CodeProposal next = nextFreeRegionCode(module_);
     common::showResult(next.result);
     codeBox_->setText(QString::fromStdString(next.code));
+    noteBoxesAtRest();
     nameBox_->setFocus(Qt::OtherFocusReason);
     preparing_ = false;
 }
@@ -95,6 +108,7 @@ void SalesRegionWindow::modifyRegion() {
     if (!common::showResult(modifySalesRegion(module_, grid_->text(row, 0), code, name))) return;
     grid_->setText(row, 0, code);
     grid_->setText(row, 1, name);
+    noteBoxesAtRest();
 }
 
 void SalesRegionWindow::deleteRegion() {
@@ -103,6 +117,7 @@ void SalesRegionWindow::deleteRegion() {
     grid_->deleteRow(row);
     nameBox_->clear();
     codeBox_->clear();
+    noteBoxesAtRest();
 }
 
 void SalesRegionWindow::onResized(int, int) {

@@ -1,6 +1,10 @@
 #pragma once
 // The sales regions: add, rename and delete, keeping the goods' commission lists in step.
 
+#include <string>
+#include <vector>
+
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -15,7 +19,7 @@ struct PartnersModule;
 
 inline constexpr const char* kSalesRegionCaption = "销售区域设置";
 
-class SalesRegionWindow : public rt::Window {
+class SalesRegionWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit SalesRegionWindow(PartnersModule& module, QWidget* parent = nullptr);
@@ -27,9 +31,13 @@ public:
     void deleteRegion();
     void fillRegionGrid();
 
+    // The two boxes differ from what the window last put in them.
+    bool holdsUnsavedInput() const override;
+
 protected:
     void onResized(int width, int height) override;
     void onDestroying() override;
+    bool queryClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -39,6 +47,9 @@ private:
     rt::Grid* grid_ = nullptr;
     QLineEdit* codeBox_ = nullptr;
     QLineEdit* nameBox_ = nullptr;
+    std::vector<std::string> boxesAtRest_;  // what the window last put in the two boxes
+    std::vector<std::string> boxTexts() const;
+    void noteBoxesAtRest();
     bool preparing_ = false;  // inside newRegion, whose own focus change must not start it again
 };
 

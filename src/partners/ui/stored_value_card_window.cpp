@@ -85,7 +85,20 @@ StoredValueCardWindow::StoredValueCardWindow(std::shared_ptr<PartnersModule> mod
     reloadCardList();
     fillHolders(customersWhere(*module_));
     onResized(width(), height());
+    noteBoxesAtRest();
 }
+
+std::vector<std::string> StoredValueCardWindow::boxTexts() const {
+    std::vector<std::string> texts;
+    for (const QLineEdit* b : {codeBox_, cardBox_, holderBox_, passwordBox_, balanceBox_}) texts.push_back(b->text().toStdString());
+    return texts;
+}
+
+void StoredValueCardWindow::noteBoxesAtRest() { boxesAtRest_ = boxTexts(); }
+
+bool StoredValueCardWindow::holdsUnsavedInput() const { return boxTexts() != boxesAtRest_; }
+
+bool StoredValueCardWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 StoredValueCardWindow::~StoredValueCardWindow() = default;
 
@@ -132,12 +145,14 @@ void StoredValueCardWindow::showCardRow() {
     // The list keeps no password, so the box starts empty for a change.
     passwordBox_->clear();
     balanceBox_->setText(QString::fromStdString(grid_->text(row, 4)));
+    noteBoxesAtRest();
 }
 
 void StoredValueCardWindow::startOpening() {
     for (QLineEdit* b : {codeBox_, cardBox_, holderBox_, passwordBox_, balanceBox_}) b->clear();
     showHolder("");
     setEditing(true);
+    noteBoxesAtRest();
 }
 
 void StoredValueCardWindow::pickHolder(int index) {
@@ -158,6 +173,7 @@ void StoredValueCardWindow::saveOpening() {
     const CardBooking b = openCard(*module_, o);
     if (!common::showResult(b.result)) return;
     passwordBox_->clear();
+    noteBoxesAtRest();
     appendCardRow({o.code, o.cardNumber, o.holder, kMaskedPassword, rt::numberText(b.balance)});
     if (rt::messageBox(kReceiptQuestion, "", rt::kButtonsOkCancel | rt::kIconQuestion) == rt::kOk)
         printCardReceipt(*printer_, openingReceiptLines(module_->state, rt::now(), o.holder, o.cardNumber,
@@ -195,6 +211,7 @@ void StoredValueCardWindow::onPasswordButton() {
     passwordButton_->setText(kChangePasswordCaption);
     passwordBox_->clear();
     passwordBox_->setEnabled(false);
+    noteBoxesAtRest();
     for (int row = 1; row < grid_->rowCount(); ++row)
         if (grid_->text(row, 0) == code) grid_->setText(row, 3, kMaskedPassword);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "partners/core/card_rules.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -30,7 +31,7 @@ inline constexpr const char* kSavePasswordCaption = "保存密码";
 // Prints the lines on the receipt printer: A5 upright, from (10, 10), one line below the other.
 void printCardReceipt(rt::PrinterControl& printer, const std::vector<ReceiptLine>& lines);
 
-class StoredValueCardWindow : public rt::Window {
+class StoredValueCardWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit StoredValueCardWindow(std::shared_ptr<PartnersModule> module, QWidget* parent = nullptr);
@@ -50,11 +51,18 @@ public:
     PartnersModule& module() { return *module_; }
     rt::Grid& grid() { return *grid_; }
     rt::PrinterControl& printer() { return *printer_; }
+    // The card boxes differ from what the window last put in them: a card being opened, or a new
+    // password, typed or picked and not yet saved.
+    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
+    bool queryClose() override;
 
 private:
+    std::vector<std::string> boxTexts() const;
+    void noteBoxesAtRest();
+    std::vector<std::string> boxesAtRest_;
     void fillHolders(const std::vector<CustomerRecord>& customers);
     void showHolder(const std::string& name);
     void appendCardRow(const CardRow& row);

@@ -72,7 +72,14 @@ AccountSetWindow::AccountSetWindow(PayrollContext ctx, std::function<void()> rel
     status_->setPartText(4, "应扣栏目：");
     status_->setPartText(6, "职工人数：");
 
-    connect(sets_, &rt::ListBox::chosen, this, [this](int i) { selectSet(i); });
+    connect(sets_, &rt::ListBox::chosen, this, [this](int i) {
+        // Choosing a set, even the one shown, reads it again over whatever was changed.
+        if (!common::unsavedInputMayGo(*this, "打开其他帐套")) {
+            sets_->setCurrent(shownIndex_);
+            return;
+        }
+        selectSet(i);
+    });
     connect(earnings_, &rt::ListBox::chosen, this,
             [this](int i) { earningBox_->setText(QString::fromStdString(earnings_->itemText(i))); });
     connect(deductions_, &rt::ListBox::chosen, this,
@@ -100,7 +107,25 @@ AccountSetWindow::AccountSetWindow(PayrollContext ctx, std::function<void()> rel
     } else {
         rt::messageBox(store.lastError(), "", rt::kIconError);
     }
+    noteAtRest();
 }
+
+std::vector<std::string> AccountSetWindow::shownTexts() const {
+    // Each list is led by its length, so no item can pass for one of the next list.
+    std::vector<std::string> texts;
+    const AccountSetEdit set = editedSet();
+    const std::vector<std::string> names = sets_->items();
+    for (const std::vector<std::string>* list : {&names, &set.members, &set.codes, &set.earnings, &set.deductions}) {
+        texts.push_back(std::to_string(list->size()));
+        texts.insert(texts.end(), list->begin(), list->end());
+    }
+    for (const std::string& s : {set.name, set.firstLevel, set.detail}) texts.push_back(s);
+    return texts;
+}
+
+void AccountSetWindow::noteAtRest() { atRest_ = shownTexts(); }
+
+bool AccountSetWindow::holdsUnsavedInput() const { return shownTexts() != atRest_; }
 
 AccountSetWindow::~AccountSetWindow() = default;
 
@@ -125,7 +150,11 @@ void AccountSetWindow::clearSetLists() {
 
 void AccountSetWindow::selectSet(int index) {
     clearSetLists();
-    if (index < 0) return;
+    shownIndex_ = index;
+    if (index < 0) {
+        noteAtRest();
+        return;
+    }
     const std::string name = sets_->itemText(index);
     PayrollSetStore store(session_, ctx_.setsPath(), ctx_.tablePassword);
     if (auto set = store.find(name)) {
@@ -140,6 +169,7 @@ void AccountSetWindow::selectSet(int index) {
     }
     showCounts();
     status_->setPartText(kNamePanel, name);
+    noteAtRest();
 }
 
 void AccountSetWindow::newSet() {
@@ -148,6 +178,7 @@ void AccountSetWindow::newSet() {
     if (!common::showResult(checkNewSetName(sets_->items(), answer.text))) return;
     const int at = sets_->add(answer.text);
     sets_->setCurrent(at);
+    shownIndex_ = at;
     clearSetLists();
     status_->setPartText(kNamePanel, answer.text);
 }
@@ -203,7 +234,10 @@ void AccountSetWindow::saveSet() {
         rt::messageBox(kNoSetToSaveMessage);
         return;
     }
-    if (common::showResult(saveAccountSet(ctx_, editedSet()))) setsChanged_ = true;
+    if (common::showResult(saveAccountSet(ctx_, editedSet()))) {
+        setsChanged_ = true;
+        noteAtRest();
+    }
 }
 
 void AccountSetWindow::deleteSet() {
@@ -217,7 +251,9 @@ void AccountSetWindow::deleteSet() {
     const bool withSheets = rt::messageBox(kDeleteSheetsQuestion, "", rt::kButtonsOkCancel | rt::kIconQuestion) == rt::kOk;
     if (!common::showResult(deleteAccountSet(ctx_, name, withSheets))) return;
     sets_->remove(at);
+    shownIndex_ = -1;
     clearSetLists();
+    noteAtRest();
     status_->setPartText(kNamePanel, "");
     if (reloadSets_) reloadSets_();
 }
@@ -229,6 +265,7 @@ void AccountSetWindow::reloadAfterSaves() {
 }
 
 bool AccountSetWindow::queryClose() {
+    if (!common::unsavedInputMayGo(*this, "关闭")) return false;
     reloadAfterSaves();
     return true;
 }

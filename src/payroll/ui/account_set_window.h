@@ -12,6 +12,7 @@
 #include "payroll/core/payroll_context.h"
 #include "payroll/core/account_sets.h"
 #include "payroll/core/tables.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/window.h"
 
@@ -27,7 +28,7 @@ namespace payroll {
 
 inline constexpr const char* kAccountSetCaption = "帐套设计";
 
-class AccountSetWindow : public rt::Window {
+class AccountSetWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     // reloadSets runs when the payroll window's set list must be read again from gzzt.edb.
@@ -44,6 +45,9 @@ public:
 
     // The set as the window holds it now.
     AccountSetEdit editedSet() const;
+    // The set list or the shown set differs from what was read or last saved: a new set not yet
+    // saved, or a changed member, column or account.
+    bool holdsUnsavedInput() const override;
     bool setsChanged() const { return setsChanged_; }
     // The payroll window calls this when it goes before this window does.
     void dropReload() { reloadSets_ = nullptr; }
@@ -59,6 +63,8 @@ private:
     void showCounts();
     // Once, however the window goes: the payroll window reads the sets a save changed.
     void reloadAfterSaves();
+    std::vector<std::string> shownTexts() const;
+    void noteAtRest();
 
     PayrollContext ctx_;
     std::function<void()> reloadSets_;
@@ -69,6 +75,8 @@ private:
     rt::ComboBox *firstLevel_ = nullptr, *detail_ = nullptr;
     rt::StatusBar* status_ = nullptr;
     bool setsChanged_ = false;
+    int shownIndex_ = -1;  // the item of 结构列表 whose set the lists show
+    std::vector<std::string> atRest_;
 };
 
 // Opens the window over the payroll window, not modal; it deletes itself when closed.

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+
+#include <QApplication>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "runtime/ui/window.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace {
@@ -237,6 +241,40 @@ TEST_F(RightsTest, RenamingAGroupInTheTreeEditorMovesItsOperators) {
     EXPECT_EQ(tree()->title(0), "店长");  // the rights window's tree was reloaded
     EXPECT_EQ(window->rightsGroupPath(), "店长");
     EXPECT_EQ(rc.ownGroup, "店长");
+}
+
+// Closing over a changed group asks first: a right unticked, or a password still in its cell's
+// editor; as shown, or saved, it closes without a question.
+TEST_F(RightsTest, ClosingOverAnUnsavedGroupAsksFirst) {
+    const auto stored = [&] {
+        std::string text;
+        for (const auto& r : operatorRecords())
+            text += r.group + testsupport::joinedRows(std::vector<std::vector<std::string>>{r.names, r.rightFlags, r.passwordHashes});
+        return text;
+    };
+    const auto grid = [](rt::Window& w, const char* name) { return rt::find<rt::Grid>(&w, name); };
+    const auto saveGroup = [](rt::Window& w) { drive::click(rt::find<QPushButton>(&w, "按钮7"), Qt::LeftButton); };
+    const auto openWindow = [&] { return std::unique_ptr<rt::Window>(new app::RightsWindow(rc)); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a right unticked", openWindow,
+         [&](rt::Window& w) {
+             rt::Grid* g = grid(w, "权限表");
+             for (int r = 1; r < g->rowCount(); ++r)
+                 if (g->text(r, 0) == "修改折扣") g->setChecked(r, 1, !g->checked(r, 1));
+         },
+         saveGroup, stored, {}},
+        {"a password in the editor", openWindow,
+         [&](rt::Window& w) {
+             ASSERT_TRUE(drive::waitForActive(&w));
+             rt::Grid* names = grid(w, "姓名表");
+             names->setFocus();
+             names->setCursor(1, 1);
+             QTest::keyClicks(names, "9");
+             QTest::keyClicks(QApplication::focusWidget(), "04");
+         },
+         saveGroup, stored, {}},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "support/ui_drive.h"
 #include "support/ui_test.h"
+#include "support/unsaved_close.h"
 
 namespace {
 
@@ -180,6 +181,49 @@ TEST_F(SettingsTest, AnEmptyCaptionKeepsTheStoredOneAndStillSavesTheRest) {
     EXPECT_EQ(click("其他设置按钮"), std::vector<std::string>{"完成"});
     EXPECT_EQ(ini("标题控制", "横向"), "尺码");
     EXPECT_EQ(ini("单据编号", "商品单据"), "假");
+}
+
+// Closing over a setting changed and not saved by its group's button asks first; as loaded, or
+// saved, it closes without a question. The round-off limit is saved by either of its two groups.
+TEST_F(SettingsTest, ClosingOverAnUnsavedSettingAsksFirst) {
+    using W = app::GeneralSettingsWindow;
+    const auto stored = [&] { return rt::readAll(sc.iniPath()).value_or(""); };
+    const auto press = [](const char* button) {
+        return [button](rt::Window& w) {
+            rt::DialogScript script;
+            if (std::string(button) == "其他设置按钮1") script.answerMessage(rt::kYes, "完成");  // it asks yes or no
+            drive::click(rt::find<QPushButton>(&w, button), Qt::LeftButton);
+        };
+    };
+    const auto roundOff = [](rt::Window& w) { return rt::find<QLineEdit>(&w, "抹尾框"); };
+    const auto typeRoundOff = [&](const char* limit) {
+        return [&, limit](rt::Window& w) {
+            roundOff(w)->clear();
+            drive::type(roundOff(w), limit);
+        };
+    };
+    const auto showsRoundOff = [&](const char* limit) {
+        return [&, limit](rt::Window& w) { return roundOff(w)->text() == limit; };
+    };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"the fixed warehouse", [&] { return std::make_unique<W>(sc); },
+         [](rt::Window& w) { rt::find<QCheckBox>(&w, "确定仓库选择框")->click(); }, press("零售设置按钮"), stored,
+         [](rt::Window& w) { return !rt::find<QCheckBox>(&w, "确定仓库选择框")->isChecked(); }},
+        {"a default document type", [&] { return std::make_unique<W>(sc); },
+         [](rt::Window& w) { rt::find<rt::CheckedListBox>(&w, "选择列表框1")->setChecked(1, false); },
+         press("其他设置按钮"), stored, {}},
+        {"the round-off limit, saved with the document settings", [&] { return std::make_unique<W>(sc); },
+         typeRoundOff("500"), press("其他设置按钮"), stored, showsRoundOff("500")},
+        {"the round-off limit, saved with the currencies", [&] { return std::make_unique<W>(sc); },
+         typeRoundOff("600"), press("其他设置按钮1"), stored, showsRoundOff("600")},
+        {"a currency ratio", [&] { return std::make_unique<W>(sc); },
+         [](rt::Window& w) { rt::find<rt::Grid>(&w, "货币表格")->setText(1, 1, "2"); }, press("其他设置按钮1"), stored,
+         [](rt::Window& w) { return rt::find<rt::Grid>(&w, "货币表格")->text(1, 1) == "2"; }},
+        {"the price strategy", [&] { return std::make_unique<W>(sc); },
+         [](rt::Window& w) { rt::find<QRadioButton>(&w, "单选框2")->click(); }, press("其他设置按钮2"), stored,
+         [](rt::Window& w) { return rt::find<QRadioButton>(&w, "单选框2")->isChecked(); }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@
 #include "common/core/kit_layout.h"
 #include "common/ui/busy_window.h"
 #include "common/ui/print_layout_window.h"
+#include "common/ui/unsaved_input.h"
 #include "goods/goods.h"
 #include "hr/hr_windows.h"
 #include "maintenance/maintenance_windows.h"
@@ -1849,6 +1850,8 @@ TEST_F(EveryWindow, ASettingItsReadersCannotUseIsRefusedWithItsFieldAndNothingIs
             EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message});
             EXPECT_EQ(changedFiles(before, dataRootBytes()), std::vector<std::string>{});
             EXPECT_EQ(c.typed(w), c.bad);
+            // The refused input is let go, as after the exit's question.
+            const common::UnsavedInputLetGo letGo;
             w->close();
         };
         const int hook = rt::onModalShown(c.windowClass, act);
@@ -1859,6 +1862,7 @@ TEST_F(EveryWindow, ASettingItsReadersCannotUseIsRefusedWithItsFieldAndNothingIs
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!acted && w->isVisible() && !open.count(w) && isWindowOf(w, c.windowClass)) act(w);
         EXPECT_TRUE(acted) << c.windowClass << " did not open";
+        const common::UnsavedInputLetGo letGo;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !open.count(w) && w != main_) w->close();
         QApplication::processEvents();

@@ -5,6 +5,9 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <memory>
 
 #include "../core/commission_fixture.h"
 #include "grid_rows.h"
@@ -13,6 +16,7 @@
 #include "commission/ui/commission_person_window.h"
 #include "commission/ui/commission_scheme_window.h"
 #include "commission/ui/sales_total_commission_window.h"
+#include "commission/core/sales_tiers.h"
 #include "common/core/commission_scheme.h"
 #include "common/core/table_store.h"
 #include "partners/partners.h"
@@ -25,6 +29,7 @@
 #include "runtime/ui/lists.h"
 #include "support/table_fixture.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace commissiontest {
 namespace {
@@ -201,6 +206,74 @@ TEST_F(CommissionWindows, AFailedTierSaveSaysSoAndKeepsWhatWasTyped) {
     EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"保存失败！"}));
     EXPECT_EQ(records(commission::salesTierTable()), before);
     EXPECT_EQ(w.grid().text(w.grid().rowCount() - 1, 2), "0.5");
+}
+
+// Closing a commission window over a changed grid asks first; as loaded, or saved, it closes
+// without a question. A ratio still in its cell's editor counts as typed.
+TEST_F(CommissionWindows, ClosingOverAnUnsavedGridAsksFirst) {
+    roster({"张三", "李四"});
+    make(commission::commissionPersonTable());
+    add(commission::commissionPersonTable(), std::vector<commission::CommissionPersonRecord>{{"李四", "执行总额提成标准"}});
+    make(commission::salesTierTable());
+    ASSERT_TRUE(commission::saveSalesTiers(session, "tck", kPassword, {{0, 2000, 0.02}}).ok);
+    make(commission::addOnRatioTable());
+    make(commission::addOnLinkTable());
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnLinkTable().programPath(), kPassword,
+                                          {{"甲店", "李四", "固定比例"}}).ok);
+    commission::CommissionModule module(ctx);
+
+    using Persons = commission::CommissionPersonWindow;
+    using Tiers = commission::SalesTotalCommissionWindow;
+    using AddOns = commission::BusinessAddOnWindow;
+    const auto tiersStored = [&] {
+        Rows rows;
+        for (const auto& t : commission::loadCommissionTiers(session, "tck", kPassword)) rows.push_back(commission::tierTexts(t));
+        return testsupport::joinedRows(rows);
+    };
+    const auto saveTiers = [](rt::Window& w) { drive::click(&w, "保存"); };
+    const auto tierShows = [](const char* ratio) {
+        return [ratio](rt::Window& w) { return static_cast<Tiers&>(w).grid().text(1, 2) == ratio; };
+    };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"提成人管理", [&] { return std::make_unique<Persons>(module); },
+         [](rt::Window& w) {
+             auto& p = static_cast<Persons&>(w);
+             p.roster().setCurrent(0);
+             p.toolbar().click(0);
+         },
+         [](rt::Window& w) { static_cast<Persons&>(w).toolbar().click(2); },
+         [&] {
+             Rows rows;
+             for (const auto& p : commission::commissionPersons(session, "rsk", kPassword)) rows.push_back({p.name, p.standard});
+             return testsupport::joinedRows(rows);
+         },
+         [](rt::Window& w) { return static_cast<Persons&>(w).grid().rowCount() == 3; }},
+        {"tiers typed", [&] { return std::make_unique<Tiers>(module); },
+         [](rt::Window& w) {
+             ASSERT_TRUE(drive::waitForActive(&w));
+             drive::typeIntoCell(&static_cast<Tiers&>(w).grid(), 1, 2, "0.05");
+         },
+         saveTiers, tiersStored, tierShows("0.05")},
+        {"tiers still in the editor", [&] { return std::make_unique<Tiers>(module); },
+         [](rt::Window& w) {
+             ASSERT_TRUE(drive::waitForActive(&w));
+             rt::Grid& g = static_cast<Tiers&>(w).grid();
+             g.setFocus();
+             g.setCursor(1, 2);
+             QTest::keyClicks(&g, "0");
+             QTest::keyClicks(QApplication::focusWidget(), ".07");
+         },
+         saveTiers, tiersStored, tierShows("0.07")},
+        {"业务附加管理", [&] { return std::make_unique<AddOns>(module); },
+         [](rt::Window& w) { static_cast<AddOns&>(w).linkGrid().setText(1, 2, "分段比例"); },
+         [](rt::Window& w) { static_cast<AddOns&>(w).linkToolbar().click(2); },
+         [&] {
+             return testsupport::joinedRows(
+                 commission::loadTableRows(session, commission::addOnLinkTable().programPath(), kPassword));
+         },
+         [](rt::Window& w) { return static_cast<AddOns&>(w).linkGrid().text(1, 2) == "分段比例"; }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 // A persons table that is there but cannot be read is said once when the window opens, and its

@@ -3,6 +3,8 @@
 // panel writing into the cell it was opened for.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFrame>
 #include <QPushButton>
 #include <memory>
@@ -150,6 +152,78 @@ TEST_F(GoodsRegionWindowTest, ASaveWritesTheViewTheGridShowsWhateverTheTreeSelec
     EXPECT_EQ(codes(tcb()), (std::vector<std::string>{"P1", "C1", "A1", "B2", "Z0"}));
     EXPECT_EQ(ratios(tcb()).at(2), "0.03/0.02");
     EXPECT_EQ(ratios(tcb()).at(0), "0.05/0.05");
+}
+
+// A close, 全部打开 or another category over changed goods rows asks first: 否 keeps the rows as
+// they were changed, 是 lets the step throw them away with nothing written; rows as loaded or
+// saved since go without a question.
+TEST_F(GoodsRegionWindowTest, ClosingOrReloadingOverChangedRowsAsksFirst) {
+    struct Step {
+        const char* name;
+        const char* asked;  // the step in the question
+        std::function<bool()> take;  // true when the window still shows 男装's rows afterwards
+    };
+    const Step steps[] = {
+        {"close", "关闭", [&] { return !window_->close(); }},
+        {"全部打开", "全部打开", [&] {
+             window_->toolbar()->click(commission::kRegionOpenAll);
+             return listedCodes().size() == 3;
+         }},
+        {"another category", "打开其他分类", [&] {
+             tree().setCurrent(3);
+             return listedCodes().size() == 3;
+         }},
+    };
+    struct Case {
+        const char* name;
+        int change;  // 0 none, 1 a typed ratio, 2 the mode tick
+        bool saved;
+        int answer;  // 0: no question
+        bool stays;
+    } cases[] = {
+        {"typed, 否", 1, false, rt::kNo, true},
+        {"ticked, 否", 2, false, rt::kNo, true},
+        {"typed, 是", 1, false, rt::kYes, false},
+        {"nothing changed", 0, false, 0, false},
+        {"typed and saved", 1, true, 0, false},
+    };
+    for (const Step& step : steps)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(step.name) + ": " + c.name);
+            const std::string stored = testsupport::fileBytes(tcb());
+            openWindow();
+            window_->show();
+            tree().setCurrent(0);
+            ASSERT_EQ(listedCodes(), (std::vector<std::string>{"A1", "B2", "Z0"}));
+            if (c.change == 1) type(rowOf("A1"), 6, "0.09");
+            if (c.change == 2) grid().setChecked(rowOf("B2"), 8, false);
+            if (c.saved) ASSERT_EQ(saveShows(), std::vector<std::string>{"保存成功！"});
+            const std::string atStep = testsupport::fileBytes(tcb());
+            rt::DialogScript script;
+            if (c.answer)
+                script.answerMessage(c.answer, std::string("以下窗口中有尚未保存的内容：\n按商品与区域制定提成比例\n") +
+                                                   step.asked + "后");
+            EXPECT_EQ(step.take(), c.stays);
+            EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
+            if (c.stays) {
+                EXPECT_TRUE(window_->holdsUnsavedInput());
+                if (c.change == 1) EXPECT_EQ(grid().text(rowOf("A1"), 6), "0.09");
+                if (c.change == 2) EXPECT_FALSE(grid().checked(rowOf("B2"), 8));
+            }
+            EXPECT_EQ(testsupport::fileBytes(tcb()), atStep);
+            if (!c.saved) EXPECT_EQ(atStep, stored);
+            window_.reset();
+            module_.reset();
+            // The saved case stored 0.09: put the table back for the next step.
+            if (c.saved) {
+                openWindow();
+                tree().setCurrent(0);
+                type(rowOf("A1"), 6, "0.01");
+                ASSERT_EQ(saveShows(), std::vector<std::string>{"保存成功！"});
+                window_.reset();
+                module_.reset();
+            }
+        }
 }
 
 TEST_F(GoodsRegionWindowTest, AFailedCategorySaveSaysSoAndLeavesTcbAsItWas) {

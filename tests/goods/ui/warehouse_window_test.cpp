@@ -10,6 +10,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace goodstest {
 namespace {
@@ -55,6 +56,28 @@ TEST_F(WarehouseWindowTest, NameBoxTakesThirtyGbkBytesAndAWiderNameIsRefusedOnce
     const std::string whole = QString::fromUtf8("库").repeated(15).toStdString();
     EXPECT_EQ(records(warehousePath()).at(1).at(goods::kWarehouseName), whole);
     EXPECT_EQ(rt::find<rt::Grid>(window_.get(), "仓库表")->text(2, 1), whole);
+}
+
+// Closing over a typed, unsaved warehouse asks first; boxes as the window filled them (a picked
+// row), or saved, close without a question.
+TEST_F(WarehouseWindowTest, ClosingOverTypedBoxesAsksFirst) {
+    const auto name = [](rt::Window& w) { return rt::find<QLineEdit>(&w, "仓库名称框"); };
+    testsupport::expectCloseAsksOverUnsavedInput({
+        "增减仓库设置",
+        [&] {
+            auto w = std::make_unique<goods::WarehouseWindow>(module());
+            rt::find<rt::Grid>(w.get(), "仓库表")->setCursor(1, 0);
+            EXPECT_EQ(name(*w)->text().toStdString(), "总库");
+            return w;
+        },
+        [&](rt::Window& w) {
+            drive::click(rt::find<QPushButton>(&w, "新建仓库"), Qt::LeftButton);
+            drive::typeWithInputMethod(name(w), QString::fromUtf8("分库"));
+        },
+        [](rt::Window& w) { drive::click(rt::find<QPushButton>(&w, "保存仓库"), Qt::LeftButton); },
+        [&] { return testsupport::joinedRows(records(warehousePath())); },
+        [&](rt::Window& w) { return name(w)->text().toStdString() == "分库"; },
+    });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "runtime/ui/print_sink.h"
 #include "runtime/ui/printer_control.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace partnerstest {
 namespace {
@@ -219,6 +220,30 @@ TEST_F(CardWindowsTest, TheCustomerWindowOpensTheCardWindowThroughItsSlot) {
     customers.onSetupToolbar(static_cast<int>(partners::CustomerSetupButton::Cards));
     rt::removeModalHook(hook);
     EXPECT_TRUE(ran);
+}
+
+// Closing over a card being opened, typed and not saved, asks first; a card shown from the list,
+// or opened since, closes without a question.
+TEST_F(CardWindowsTest, ClosingOverACardBeingOpenedAsksFirst) {
+    const auto cardBox = [](rt::Window& w) { return box(&w, "储值卡号框"); };
+    testsupport::expectCloseAsksOverUnsavedInput({
+        "储值卡",
+        [&] { return std::make_unique<partners::StoredValueCardWindow>(borrowed()); },
+        [&](rt::Window& w) {
+            click(&w, "按钮1");
+            static_cast<partners::StoredValueCardWindow&>(w).pickHolder(1);
+            drive::type(cardBox(w), "K2");
+            drive::type(box(&w, "密码框"), "secret");
+            drive::type(box(&w, "储值当前余额框"), "100");
+        },
+        [&](rt::Window& w) {
+            rt::DialogScript script;
+            script.answerMessage(rt::kCancel, "是否打印收据");
+            click(&w, "按钮3");
+        },
+        [&] { return testsupport::joinedRows(records(customerPath())); },
+        [&](rt::Window& w) { return cardBox(w)->text() == "K2"; },
+    });
 }
 
 }  // namespace

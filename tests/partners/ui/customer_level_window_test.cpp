@@ -11,8 +11,11 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -141,6 +144,39 @@ TEST_F(CustomerLevelWindowTest, ANumberCellTypedIntoNoNumberStopsTheSave) {
         QCoreApplication::processEvents();
         EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{rt::kNotANumberMessage, "保存成功"}));
         EXPECT_EQ(rows(levelPath())[0].at(static_cast<size_t>(c.column)), c.mended);
+    }
+}
+
+// Closing over a changed level grid asks first; as loaded, or saved, it closes without a question.
+// A discount still in its cell's editor counts as typed.
+TEST_F(CustomerLevelWindowTest, ClosingOverAChangedGridAsksFirst) {
+    window_.reset();
+    const auto discount = [](rt::Window& w) { return &static_cast<partners::CustomerLevelWindow&>(w).grid(); };
+    for (const bool inEditor : {false, true}) {
+        const char* typed = inEditor ? "0.75" : "0.85";
+        testsupport::expectCloseAsksOverUnsavedInput({
+            inEditor ? "still in the editor" : "typed",
+            [&] { return std::make_unique<partners::CustomerLevelWindow>(module()); },
+            [&](rt::Window& w) {
+                ASSERT_TRUE(drive::waitForActive(&w));
+                rt::Grid* g = discount(w);
+                if (!inEditor) {
+                    drive::typeIntoCell(g, 1, 3, typed);
+                    return;
+                }
+                g->setFocus();
+                g->setCursor(1, 3);
+                QTest::keyClicks(g, QString(typed).left(1));
+                QTest::keyClicks(QApplication::focusWidget(), QString(typed).mid(1));
+            },
+            [](rt::Window& w) {
+                // As a click on the toolbar does, the open edit is handed over before 保存 acts.
+                ASSERT_TRUE(rt::commitCellEdits(&w));
+                static_cast<partners::CustomerLevelWindow&>(w).onLevelToolbar(static_cast<int>(LevelButton::Save));
+            },
+            [&] { return testsupport::joinedRows(rows(levelPath())); },
+            [&](rt::Window& w) { return discount(w)->text(1, 3) == typed; },
+        });
     }
 }
 

@@ -375,6 +375,44 @@ TEST_F(CustomerWindowTest, QuickSearchListsShortcutHitsAndEnterGoesToTheFirst) {
     EXPECT_EQ(results.rowCount(), 1);
 }
 
+// The editor asks before a close, 上一条 or 下一条 drops a changed form: 否 keeps the customer shown
+// with the change, 是 lets the step go; a form as loaded, or modified since, goes without a question.
+TEST_F(CustomerWindowTest, TheEditorAsksBeforeACloseOrAStepDropsAChangedForm) {
+    addCustomer(customer("800001", "甲", "零售"));
+    addCustomer(customer("800003", "乙", "批发"));
+    open();
+    list().setCursor(1, 0);
+    const auto before = rows(customerPath());
+    withEditor(partners::CustomerButton::Modify, [&](partners::CustomerEditWindow& e) {
+        const auto asked = [&](int answer, const char* step, const std::function<void()>& act) {
+            rt::DialogScript script;
+            if (answer) script.answerMessage(answer, std::string("以下窗口中有尚未保存的内容：\n客户资料编辑\n") + step + "后");
+            act();
+            return script.shown().size();
+        };
+        const auto press = [&](partners::CustomerEditButton b) { return [&e, b] { e.onToolbar(static_cast<int>(b)); }; };
+        EXPECT_EQ(asked(0, "", press(partners::CustomerEditButton::Next)), 0u);  // nothing changed
+        EXPECT_EQ(cell(e, 2), "乙");
+        setCell(e, 3, "王");
+        EXPECT_EQ(asked(rt::kNo, "打开其他客户", press(partners::CustomerEditButton::Previous)), 1u);
+        EXPECT_EQ(list().cursorRow(), 2);
+        EXPECT_EQ(cell(e, 3), "王");
+        bool closed = true;
+        EXPECT_EQ(asked(rt::kNo, "关闭", [&] { closed = e.close(); }), 1u);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(asked(rt::kYes, "打开其他客户", press(partners::CustomerEditButton::Previous)), 1u);
+        EXPECT_EQ(list().cursorRow(), 1);
+        EXPECT_EQ(cell(e, 2), "甲");
+        EXPECT_EQ(rows(customerPath()), before);
+
+        setCell(e, 3, "李");
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "数据将被替换");
+        e.onToolbar(static_cast<int>(partners::CustomerEditButton::Modify));
+        EXPECT_EQ(records(customerPath()).at(0).at("联系人"), "李");
+    });  // the hook's close: no question after the modify
+}
+
 }  // namespace
 }  // namespace partnerstest
 

@@ -10,6 +10,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/make_control.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace partnerstest {
 namespace {
@@ -34,6 +35,22 @@ TEST_F(PointsRuleWindowTest, SavingTwiceKeepsOneRecordAndTheWindowShowsIt) {
     window = std::make_unique<partners::PointsRuleWindow>(module());
     EXPECT_EQ(rt::find<QLineEdit>(window.get(), "编辑框4")->text().toStdString(), "20");
     EXPECT_EQ(rt::find<QLineEdit>(window.get(), "编辑框1")->text().toStdString(), "100");
+}
+
+// Closing over a typed, unsaved rule asks first; as loaded, or saved, it closes without a question.
+TEST_F(PointsRuleWindowTest, ClosingOverATypedRuleAsksFirst) {
+    const auto box = [](rt::Window& w) { return rt::find<QLineEdit>(&w, "编辑框1"); };
+    testsupport::expectCloseAsksOverUnsavedInput({
+        "积分设置",
+        [&] { return std::make_unique<partners::PointsRuleWindow>(module()); },
+        [&](rt::Window& w) {
+            const char* typed[] = {"100", "1", "1", "10"};
+            for (int i = 0; i < 4; ++i) drive::type(rt::find<QLineEdit>(&w, "编辑框" + std::to_string(i + 1)), typed[i]);
+        },
+        [](rt::Window& w) { drive::click(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton); },
+        [&] { return testsupport::joinedRows(rows(partners::pointsRuleTable().programPath())); },
+        [&](rt::Window& w) { return box(w)->text() == "100"; },
+    });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace partnerstest {
 namespace {
@@ -102,6 +103,29 @@ TEST_F(SalesRegionWindowTest, ModifyRenamesTheRowAndWithoutARowAsksForOne) {
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"完成！"});
     EXPECT_EQ(grid()->text(1, 1), "东部");
     EXPECT_EQ(rows(regionPath()).at(0).at(1), "东部");
+}
+
+// Closing over a typed, unsaved region asks first; boxes as the window filled them (a picked row),
+// or saved, close without a question.
+TEST_F(SalesRegionWindowTest, ClosingOverTypedBoxesAsksFirst) {
+    addRegion(10001, "华东");
+    const auto name = [](rt::Window& w) { return rt::find<QLineEdit>(&w, "名称框"); };
+    testsupport::expectCloseAsksOverUnsavedInput({
+        "区域设置",
+        [&] {
+            auto w = std::make_unique<partners::SalesRegionWindow>(module());
+            rt::find<rt::Grid>(w.get(), "区域设置高级表")->setCursor(1, 0);
+            EXPECT_EQ(name(*w)->text().toStdString(), "华东");
+            return w;
+        },
+        [&](rt::Window& w) {
+            drive::click(rt::find<QPushButton>(&w, "按钮1"), Qt::LeftButton);
+            drive::typeWithInputMethod(name(w), QString::fromUtf8("西北"));
+        },
+        [](rt::Window& w) { drive::click(rt::find<QPushButton>(&w, "按钮2"), Qt::LeftButton); },
+        [&] { return testsupport::joinedRows(rows(regionPath())); },
+        [&](rt::Window& w) { return name(w)->text().toStdString() == "西北"; },
+    });
 }
 
 }  // namespace

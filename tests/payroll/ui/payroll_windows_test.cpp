@@ -25,6 +25,7 @@
 #include "runtime/ui/tree.h"
 #include "support/table_fixture.h"
 #include "support/ui_drive.h"
+#include "support/unsaved_close.h"
 
 namespace paytest {
 namespace {
@@ -392,6 +393,68 @@ TEST_F(PayrollWindows, ASetSavedWithEmptyAccountsTakesTheDefaultsAndItsMembersTh
     EXPECT_EQ(reloads, 0);
     w.close();
     EXPECT_EQ(reloads, 1);
+}
+
+// Closing the set window, or choosing a set, over a set changed and not saved asks first; as read,
+// or saved, it goes without a question. A new set listed and not saved is unsaved too.
+TEST_F(PayrollWindows, ClosingOrChoosingASetOverUnsavedChangesAsksFirst) {
+    addShopSet();
+    addSet("后勤", {"丁"}, {"底薪"}, {});
+    const auto stored = [&] {
+        std::string text;
+        for (const auto& set : storedSets())
+            text += set.name + ":" + testsupport::joinedRows(std::vector<Texts>{set.members, set.codes, set.earnings, set.deductions}) +
+                    set.firstLevel + "/" + set.detail + "\n";
+        return text;
+    };
+    const auto open = [&] {
+        auto w = std::make_unique<payroll::AccountSetWindow>(ctx, std::function<void()>{});
+        drive::find<rt::ListBox>(w.get(), "结构列表")->setCurrent(0);
+        w->selectSet(0);
+        return w;
+    };
+    const auto earnings = [](rt::Window& w) { return items(*drive::find<rt::ListBox>(&w, "应发列表")); };
+    const auto save = [](rt::Window& w) { drive::click(&w, "按钮5"); };
+    const auto addEarning = [&](const char* name) {
+        return [&, name](rt::Window& w) {
+            drive::type(drive::find<QLineEdit>(&w, "应发框"), name);
+            drive::click(&w, "添加发");
+            ASSERT_EQ(earnings(w).back(), name);
+        };
+    };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a column added", open, addEarning("jj"), save, stored,
+         [&](rt::Window& w) { return earnings(w).back() == "jj"; }},
+        {"a new set", open,
+         [](rt::Window& w) {
+             rt::DialogScript script;
+             script.answerInput("仓库", "填写帐套名称");
+             drive::click(&w, "按钮8");
+         },
+         save, stored, [](rt::Window& w) { return items(*drive::find<rt::ListBox>(&w, "结构列表")).back() == "仓库"; }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
+
+    // Choosing a set over a change: 否 keeps the set shown with the change, 是 reads the chosen one.
+    auto w = open();
+    w->show();
+    Texts changed = earnings(*w);
+    changed.push_back("kk");
+    addEarning("kk")(*w);
+    auto* sets = drive::find<rt::ListBox>(w.get(), "结构列表");
+    for (const int answer : {rt::kNo, rt::kYes}) {
+        rt::DialogScript script;
+        script.answerMessage(answer, "以下窗口中有尚未保存的内容：\n帐套设计\n打开其他帐套后");
+        sets->setCurrent(1);
+        emit sets->chosen(1);
+        EXPECT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(sets->current(), answer == rt::kNo ? 0 : 1);
+        EXPECT_EQ(earnings(*w), answer == rt::kNo ? changed : Texts{"底薪"});
+    }
+    rt::DialogScript none;
+    emit sets->chosen(1);  // nothing changed since it was read
+    EXPECT_TRUE(none.shown().empty());
+    EXPECT_TRUE(w->close());
 }
 
 TEST_F(PayrollWindows, ANewSetTakesTheDefaultAccountsNotThoseOfTheSetShownBefore) {
