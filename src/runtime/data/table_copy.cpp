@@ -48,23 +48,17 @@ bool folderExists(const std::string& native) {
     return parent.empty() || (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
-// A Standard file has SQLite's default page size, a Bulk one sixteen times that.
-constexpr int kStandardPageSize = 4096;
-constexpr int kBulkPageSize = 16 * kStandardPageSize;
-
 bool hasMemo(const TableMeta& meta) {
     return std::any_of(meta.fields.begin(), meta.fields.end(),
                        [](const FieldMeta& f) { return f.kind == FieldKind::Memo; });
 }
 
-// Builds a complete table file beside `dstNative` and moves it into place, so readers of the old
-// file never see half a table and a failure leaves the old file as it was. fill() inserts the
-// records through the given connection and insert statement.
-// With `source`, that file is attached to the new file's connection as "__src" before the fill, so
-// the fill can copy records inside SQLite.
-template <class Fill>
-bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& fill, std::string& why,
-                    const std::string* source = nullptr, FileLayout layout = FileLayout::Standard) {
+}  // namespace
+
+namespace detail {
+
+bool buildTableFile(const std::string& dstNative, const TableMeta& meta, const TableFill& fill, std::string& why,
+                    const std::string* source, FileLayout layout) {
     if (Registry::instance().busy(fileKey(dstNative))) {
         why = "文件正在事务或批量写入中使用，不能替换";
         return false;
@@ -120,6 +114,10 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, Fill&& 
     return true;
 }
 
+}  // namespace detail
+
+namespace {
+
 bool noRecords(Conn&, sqlite3_stmt*, std::string&) { return true; }
 
 // True when `native` already is the file buildTableFile would make of `meta` with no records: owner
@@ -137,7 +135,7 @@ bool builtAlready(const std::string& native, const TableMeta& meta) {
     Conn conn;
     TableMeta m;
     std::string why;
-    if (!conn.open(native, why) || !loadMeta(conn, "main", m, why) || !m.indexes.empty() ||
+    if (!conn.open(native, why) || !loadMeta(conn, "main", m, why) || m.layout != kTypedLayout || !m.indexes.empty() ||
         m.verifier != meta.verifier || (!meta.verifier.empty() && m.salt != meta.salt) ||
         m.fields.size() != meta.fields.size())
         return false;
@@ -145,10 +143,10 @@ bool builtAlready(const std::string& native, const TableMeta& meta) {
         if (m.fields[i].name != meta.fields[i].name || m.fields[i].kind != meta.fields[i].kind ||
             m.fields[i].width != meta.fields[i].width)
             return false;
-    // One row per query: the schema as a new file has it, its page size, its structure rows (one
-    // format row, one per field, salt and verifier) and no record at all, marked or not.
+    // One row per query: the schema as a new file has it, its page size, its structure rows (the
+    // format and layout rows, one per field, salt and verifier) and no record at all, marked or not.
     const std::string schema = std::string(kMetaTableSql) + "|" + dataTableSql(meta);
-    const std::string metaRows = std::to_string(1 + meta.fields.size() + (meta.verifier.empty() ? 0 : 2));
+    const std::string metaRows = std::to_string(2 + meta.fields.size() + (meta.verifier.empty() ? 0 : 2));
     const std::pair<const char*, std::string> checks[] = {
         {"SELECT group_concat(\"sql\",'|') FROM (SELECT \"sql\" FROM sqlite_master ORDER BY \"name\")", schema},
         {"PRAGMA page_size", std::to_string(kStandardPageSize)},
@@ -669,12 +667,12 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
     } else if (m) {
         conn = s_->tx->conn.get();
         schema = m->schema;
-        if (!loadMeta(*conn, schema, srcMeta, why)) {
+        if (!loadTypedMeta(*conn, schema, srcMeta, why)) {
             c.fail(native, why);
             return -1;
         }
     } else {
-        if (!privateConn.open(native, why) || !loadMeta(privateConn, "main", srcMeta, why)) {
+        if (!openTypedFile(privateConn, native, srcMeta, why)) {
             c.fail(native, why);
             return -1;
         }
@@ -1658,7 +1656,7 @@ int TableSession::appendPassing(const std::string& path, const std::vector<Store
         if (apart) {
             Conn source;
             TableMeta srcMeta;
-            if (!source.open(native, why) || !loadMeta(source, "main", srcMeta, why)) {
+            if (!openTypedFile(source, native, srcMeta, why)) {
                 c.fail(native, why);
                 return -1;
             }
@@ -1760,7 +1758,7 @@ int TableSession::buildFromPassing(const std::string& newPath, const std::vector
                      !(s_->tx && s_->tx->member(key));
             Conn source;
             TableMeta srcMeta;
-            inside = inside && source.open(src, why) && loadMeta(source, "main", srcMeta, why) &&
+            inside = inside && openTypedFile(source, src, srcMeta, why) &&
                      passwordMatches(srcMeta, password) && sameLayout(srcMeta, meta);
             for (size_t f = 0; inside && f < meta.fields.size(); ++f)
                 inside = srcMeta.find(meta.fields[f].name) == static_cast<int>(f);
@@ -1919,29 +1917,48 @@ TableReading::TableReading(const std::string& path, const std::string& password)
             idle.conn.reset();
         }
     }
-    bool known = s_->conn != nullptr;
-    if (!s_->conn) {
-        s_->conn = openReadingConn(native, err);
-        if (!s_->conn || !beginReading(*s_->conn, s_->schema, err)) {
-            s_->healthy = false;
-            error_ = err.empty() ? "无法读取" : err;
+    // A file of the untyped layout is converted first and then read as it is now.
+    for (bool converted = false;; converted = true) {
+        bool known = s_->conn != nullptr;
+        if (!s_->conn) {
+            s_->conn = openReadingConn(native, err);
+            if (!s_->conn || !beginReading(*s_->conn, s_->schema, err)) {
+                s_->healthy = false;
+                error_ = err.empty() ? "无法读取" : err;
+                return;
+            }
+            known = heldFileIdentity(native, *s_->conn, s_->identity);
+        }
+        // The structure as the last open of this very state of the file read it, or read now.
+        if (!known || !registry.cachedMeta(s_->key, s_->identity, s_->meta)) {
+            if (!loadMeta(*s_->conn, "main", s_->meta, err)) {
+                s_->healthy = false;
+                error_ = err.empty() ? "无法读取" : err;
+                return;
+            }
+            if (!known) {
+                s_->healthy = false;
+                error_ = "无法读取文件状态";
+                return;
+            }
+            if (s_->meta.layout == kTypedLayout)
+                registry.keepMeta(s_->key, s_->identity, s_->meta);
+        }
+        if (s_->meta.layout == kTypedLayout)
+            break;
+        std::string ignore;
+        s_->conn->exec("ROLLBACK", ignore);
+        s_->conn.reset();
+        s_->healthy = false;
+        if (converted) {
+            error_ = "文件的格式无法转换";
             return;
         }
-        known = heldFileIdentity(native, *s_->conn, s_->identity);
-    }
-    // The structure as the last open of this very state of the file read it, or read now.
-    if (!known || !registry.cachedMeta(s_->key, s_->identity, s_->meta)) {
-        if (!loadMeta(*s_->conn, "main", s_->meta, err)) {
-            s_->healthy = false;
-            error_ = err.empty() ? "无法读取" : err;
+        if (!convertTableFile(native, err)) {
+            error_ = err;
             return;
         }
-        if (!known) {
-            s_->healthy = false;
-            error_ = "无法读取文件状态";
-            return;
-        }
-        registry.keepMeta(s_->key, s_->identity, s_->meta);
+        s_->healthy = true;
     }
     s_->stamp = identityStamp(s_->identity);
     if (!passwordMatches(s_->meta, password)) {

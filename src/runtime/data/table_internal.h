@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,8 +113,16 @@ struct IndexMeta {
     std::string sqlName() const;
 };
 
+// The layout of a table file's record table. Files of layout 1 (made before the fields' kinds were
+// declared to SQLite) keep untyped columns, in which another program may have left any value: they
+// are converted to the present layout, each value turned into what its field's reader returns for
+// it, before anything reads their records (convertTableFile).
+inline constexpr int kUntypedLayout = 1;
+inline constexpr int kTypedLayout = 2;
+
 struct TableMeta {
     std::vector<FieldMeta> fields;
+    int layout = kTypedLayout;  // the "layout" row of the structure table; 1 when it has none
     // Found by a name's own bytes when it has no capital letter, so most lookups copy nothing.
     struct NameHash {
         using is_transparent = void;
@@ -134,8 +143,22 @@ struct TableMeta {
 };
 
 // Reads the structure of schema `schema` of `conn`. False with `why` for a file that is not a
-// table file or is damaged.
+// table file or is damaged. A file of the untyped layout is read too (meta.layout says so): only
+// convertTableFile may read its records.
 bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why);
+// loadMeta for a caller that goes on to read the records: a file of the untyped layout fails, for a
+// file that changed into one under an open connection (an outside tool rewrote it).
+bool loadTypedMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why);
+// Rewrites the table file at `native` in the typed layout when it has the untyped one: the records,
+// their marks and ids, the structure, the password and the named and declared indexes, each stored
+// value turned into what its field's reader returned for it. The new file is built beside the old
+// one and moved over it in one rename, under the old file's write lock, so the file is the old one
+// or the new one whatever kills the program; a file that cannot be read whole is left as it is.
+// True when the file now has the typed layout (converted now, or already); false with `why`.
+bool convertTableFile(const std::string& native, std::string& why);
+// Opens `conn` on the table file at `native` and reads its structure, converting the file first
+// when it has the untyped layout. False with `why` when it cannot be opened, read or converted.
+bool openTypedFile(Conn& conn, const std::string& native, TableMeta& meta, std::string& why);
 // Writes a complete new table file (structure, password verifier, indexes, no records).
 bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why);
 // The statements that make a new file's record table and structure table.
@@ -490,6 +513,19 @@ void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* me
 // With `front`, also finds the first live record (0 for none) under the same read lock.
 bool reopenTable(OpenTable& t, std::string& why, RowId* front = nullptr);
 void closeHandle(OpenTable& t);
+
+// A Standard file has SQLite's default page size, a Bulk one sixteen times that.
+inline constexpr int kStandardPageSize = 4096;
+inline constexpr int kBulkPageSize = 16 * kStandardPageSize;
+
+// Inserts the records of a new table file through its connection and insert statement.
+using TableFill = std::function<bool(Conn& out, sqlite3_stmt* insert, std::string& why)>;
+// Builds a complete table file beside `dstNative` and moves it into place, so readers of the old
+// file never see half a table and a failure leaves the old file as it was. With `source`, that
+// file is attached to the new file's connection as "__src" before the fill, so the fill can copy
+// records inside SQLite.
+bool buildTableFile(const std::string& dstNative, const TableMeta& meta, const TableFill& fill, std::string& why,
+                    const std::string* source = nullptr, FileLayout layout = FileLayout::Standard);
 
 // Moves a finished temp file over `targetNative`, closing and reopening tables on it. False when
 // the target is in a running transaction or batch.

@@ -170,6 +170,8 @@ void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* me
         if (!loadMeta(conn, "main", read, why)) return;
         meta = &read;
     }
+    // A file of the untyped layout gets them with its conversion, which builds it anew.
+    if (meta->layout != kTypedLayout) return;
     const std::vector<std::vector<int>> wanted = declaredKeyColumns(native, *meta);
     std::vector<std::vector<int>> missing;
     for (const auto& columns : wanted)

@@ -1629,7 +1629,7 @@ void keyCondition(const FieldMeta& f, const std::string& col, const Value& key, 
     case FieldKind::DateTime: {
         DateTime d = key.date();
         if (d.isNull()) {
-            where = col + " IS NULL";
+            where = col + "=''";
         } else {
             DateTime lo{d.year, d.month, d.day, 0, 0, 0}, hi{d.year, d.month, d.day, 23, 59, 59};
             where = col + " BETWEEN ? AND ?";

@@ -268,7 +268,8 @@ protected:
         add(DetailBalanceRow{2024, 12, "现金", "甲", 30, 5, 25, kDebitSide, 0});
         // Lines of 2024 and 2026 that read as 2025 (a text year, a real just above it) at both ends of
         // the store, a line of 2025 that reads as none, one just below it, and months that are no
-        // plain whole numbers.
+        // plain whole numbers, in a store made before the fields' kinds were declared.
+        testsupport::rawUntypedLayout(ctx_.voucherStorePath);
         testsupport::rawTableSql(ctx_.voucherStorePath,
                     "UPDATE \"data\" SET \"f1\"='2025' WHERE \"__rid\" IN (3,130);"
                     "UPDATE \"data\" SET \"f1\"=2025.0000001 WHERE \"__rid\"=352;"

@@ -40,6 +40,7 @@ void oddValuedFile(const std::string& path) {
         ASSERT_TRUE(s.open(path, ""));
         for (int n = 1; n <= 30; ++n) ASSERT_TRUE(s.append({2023 + n % 4, 1 + n % 12, n, n % 3 ? "a" : "b"}));
     }
+    testsupport::rawUntypedLayout(path);
     const std::vector<std::pair<int, std::string>> odd = {
         {1, "NULL"},         {2, "'2025'"},      {3, "' 2025'"},     {5, "'2025.7'"},   {8, "X'32303235'"},
         {9, "2025.0000001"}, {11, "2025.9"},     {12, "2026.0"},     {14, "2024.9999999"}, {15, "-0.5"},
