@@ -188,8 +188,6 @@ bool metaOfFields(const std::vector<FieldDef>& fields, TableMeta& meta, std::str
     return true;
 }
 
-// The SQL functions the copies inside SQLite read stored values with (defined below).
-bool addStoredFunctions(Conn& conn, std::string& why);
 
 bool stepInsert(Conn& out, sqlite3_stmt* ins, std::string& why) {
     int rc = sqlite3_step(ins);
@@ -381,8 +379,6 @@ int TableSession::sortTo(const std::string& newPath, const std::string& keyField
         // Every record in a text key's order: one statement inside SQLite, each key made once.
         int count = 0;
         auto fill = [&](Conn& out, sqlite3_stmt*, std::string& w) {
-            if (!addStoredFunctions(out, w))
-                return false;
             std::string cols, sources;
             for (size_t k = 0; k < picks.size(); ++k) {
                 cols += (k ? "," : "") + columnName(static_cast<int>(k));
@@ -787,561 +783,6 @@ namespace {
 // call and no copy into a page cache of the connection's own.
 constexpr long long kMappedBytes = 1LL << 28;
 
-long long dayKeyOf(const DateTime& d) { return d.year * 10000LL + d.month * 100LL + d.day; }
-
-// The calendar day of a stored date, read as decodeColumn reads it: none stored is day 0.
-void storedDayFunction(sqlite3_context* ctx, int, sqlite3_value** v) {
-    if (sqlite3_value_type(v[0]) == SQLITE_NULL) {
-        sqlite3_result_int64(ctx, 0);
-        return;
-    }
-    const unsigned char* t = sqlite3_value_text(v[0]);
-    sqlite3_result_int64(ctx, dayKeyOf(parseIsoDate(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v[0]))));
-}
-
-// The sort key of a stored text in the table collation, as sortKeyOf makes it.
-void storedSortKeyFunction(sqlite3_context* ctx, int, sqlite3_value** v) {
-    const unsigned char* t = sqlite3_value_text(v[0]);
-    if (!t) {
-        sqlite3_result_zeroblob(ctx, 0);
-        return;
-    }
-    const std::string key =
-        gbkSortKey(std::string_view(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v[0])));
-    sqlite3_result_blob(ctx, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-}
-
-bool addStoredFunctions(Conn& conn, std::string& why) {
-    constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
-    if (sqlite3_create_function(conn.db(), "rt_day", 1, kFlags, nullptr, storedDayFunction, nullptr, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_create_function(conn.db(), "rt_sortkey", 1, kFlags, nullptr, storedSortKeyFunction, nullptr,
-                                nullptr) != SQLITE_OK) {
-        why = conn.errorText();
-        return false;
-    }
-    return true;
-}
-
-// A text bound as a text, which SQLite compares with a stored text byte for byte; a plain
-// std::string is bound as bytes.
-struct BoundText {
-    std::string text;
-};
-
-// A value bound to a statement parameter.
-using Bind = std::variant<long long, double, std::string, BoundText>;
-
-void bindAll(sqlite3_stmt* st, const std::vector<Bind>& binds) {
-    for (size_t i = 0; i < binds.size(); ++i) {
-        const int at = static_cast<int>(i) + 1;
-        if (const auto* n = std::get_if<long long>(&binds[i]))
-            sqlite3_bind_int64(st, at, *n);
-        else if (const auto* x = std::get_if<double>(&binds[i]))
-            sqlite3_bind_double(st, at, *x);
-        else if (const auto* t = std::get_if<BoundText>(&binds[i]))
-            sqlite3_bind_text(st, at, t->text.data(), static_cast<int>(t->text.size()), SQLITE_STATIC);
-        else {
-            const std::string& s = std::get<std::string>(binds[i]);
-            sqlite3_bind_blob(st, at, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-        }
-    }
-}
-
-// The SQL terms of the tests over the columns of `meta`, each read as Row reads it, and the
-// values they bind. False for an unknown field or a test its field's kind cannot take.
-bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& sql,
-               std::vector<Bind>& binds, std::string& why) {
-    for (const StoredTest& test : tests) {
-        const int pos = meta.find(test.field);
-        if (pos < 0) {
-            why = "字段“" + test.field + "”不存在";
-            return false;
-        }
-        const FieldKind kind = meta.fields[pos].kind;
-        const std::string col = columnName(pos);
-        switch (test.kind) {
-        case StoredTest::Kind::TextBeginsWith:
-            if (kind != FieldKind::Text && kind != FieldKind::Memo) {
-                why = "字段“" + test.field + "”不是文字字段";
-                return false;
-            }
-            // Every text begins with nothing (and substr of an empty text would give no value).
-            if (test.text.empty())
-                break;
-            sql += " AND substr(CAST(IFNULL(" + col + ",'') AS BLOB),1,?)=?";
-            binds.emplace_back(static_cast<long long>(test.text.size()));
-            binds.emplace_back(test.text);
-            break;
-        case StoredTest::Kind::NumberIsNot:
-            if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
-                why = "字段“" + test.field + "”不是数字字段";
-                return false;
-            }
-            sql += " AND CAST(IFNULL(" + col + ",0) AS " + (kind == FieldKind::Int32 ? "INTEGER" : "REAL") + ")<>?";
-            binds.emplace_back(test.number);
-            break;
-        case StoredTest::Kind::TextIs:
-            if (kind != FieldKind::Text && kind != FieldKind::Memo) {
-                why = "字段“" + test.field + "”不是文字字段";
-                return false;
-            }
-            // A stored value is the text when the bytes it reads as are the text's: a text its own,
-            // a value of another kind its text, which one cast gives either of them at the cost of
-            // one comparison. None stored reads as "", so only an empty text needs to read it so.
-            sql += test.text.empty() ? " AND CAST(IFNULL(" + col + ",'') AS BLOB)=?" : " AND CAST(" + col + " AS BLOB)=?";
-            binds.emplace_back(test.text);
-            break;
-        case StoredTest::Kind::PathAtOrBelow: {
-            if (kind != FieldKind::Text && kind != FieldKind::Memo) {
-                why = "字段“" + test.field + "”不是文字字段";
-                return false;
-            }
-            const std::string bytes = "CAST(IFNULL(" + col + ",'') AS BLOB)";
-            sql += " AND (" + bytes + "=? OR substr(" + bytes + ",1,?)=?)";
-            binds.emplace_back(test.text);
-            binds.emplace_back(static_cast<long long>(test.text.size() + 1));
-            binds.emplace_back(test.text + "\\");
-            break;
-        }
-        case StoredTest::Kind::NumberIs: {
-            if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
-                why = "字段“" + test.field + "”不是数字字段";
-                return false;
-            }
-            // Read as Row reads it: an Int32 field cut toward zero and held to the int range. A
-            // stored whole number inside that range passes when it is the number, so only a value
-            // that is no whole number is read the long way: one that differs from itself cast to
-            // a whole number (the + keeps the cast from making a stored text a number before they
-            // are compared), or none stored, which reads as 0.
-            const std::string exact =
-                kind == FieldKind::Int32
-                    ? "abs(max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)-?)<=1e-7"
-                    : "abs(CAST(IFNULL(" + col + ",0) AS REAL)-?)<=1e-7";
-            const double whole = std::round(test.number);
-            if (kind == FieldKind::Int32 && std::fabs(test.number - whole) <= 1e-7 && whole < 2147483647.0 &&
-                whole > -2147483648.0) {
-                sql += " AND (" + col + "=? OR (" + (whole == 0 ? col + " IS NULL OR " : std::string()) + col +
-                       "<>+CAST(" + col + " AS INTEGER)) AND " + exact + ")";
-                binds.emplace_back(static_cast<long long>(whole));
-            } else {
-                sql += " AND " + exact;
-            }
-            binds.emplace_back(test.number);
-            break;
-        }
-        case StoredTest::Kind::NumberAtMost:
-            if (kind != FieldKind::Int32 && kind != FieldKind::Double) {
-                why = "字段“" + test.field + "”不是数字字段";
-                return false;
-            }
-            if (kind == FieldKind::Int32) {
-                const std::string exact = "max(min(CAST(IFNULL(" + col + ",0) AS INTEGER),2147483647),-2147483648)<=?";
-                // As with NumberIs: a stored whole number is not above a whole number inside the
-                // int range exactly when it reads as one that is not, and so is a real that is not
-                // above it (cut toward zero it stays not above), so only the others are read the
-                // long way.
-                if (test.number == std::round(test.number) && test.number < 2147483647.0 &&
-                    test.number > -2147483648.0) {
-                    sql += " AND (" + col + "<=? OR (typeof(" + col + ")<>'integer' AND " + exact + "))";
-                    binds.emplace_back(test.number);
-                } else {
-                    sql += " AND " + exact;
-                }
-            } else {
-                sql += " AND CAST(IFNULL(" + col + ",0) AS REAL)<=?";
-            }
-            binds.emplace_back(test.number);
-            break;
-        case StoredTest::Kind::DayBetween:
-            if (kind != FieldKind::DateTime) {
-                why = "字段“" + test.field + "”不是日期字段";
-                return false;
-            }
-            sql += " AND rt_day(" + col + ") BETWEEN ? AND ?";
-            binds.emplace_back(dayKeyOf(test.from));
-            binds.emplace_back(dayKeyOf(test.to));
-            break;
-        }
-    }
-    return true;
-}
-
-// One search of a key index that narrows a walk or a removal: its terms on the index's fields,
-// what they bind, and per test whether every record the search finds passes it (a test the search
-// decides need not run again on what it finds).
-struct KeySearch {
-    std::string where;
-    std::vector<Bind> binds;
-    std::vector<char> decided;
-};
-
-// The searches of a narrowing, for a removal to run as its own walk: what goes before each
-// search's terms ("FROM … INDEXED BY … WHERE "), and per test whether it is on a later field of
-// the key, so that it can be answered from the index before the record is fetched.
-struct KeySearches {
-    std::string from;
-    std::vector<KeySearch> searches;
-    std::vector<char> onIndex;
-};
-
-// What narrows a walk with these tests to the records that can pass, when one of them tests an
-// Int32 field for a whole number and a key index of the file (in `schema` of the connection)
-// begins with that field: a term for the walk's WHERE and what it binds. Only the number's own
-// range of stored numbers can pass, and any text, and NULL for 0; each range is one search of the
-// index. Where other tests are on fields of the same index, they pick the record ids from the
-// index alone and the walk fetches only those (with `searches`, those searches are handed out
-// instead of a term); otherwise the walk reads the records between the lowest and the highest id
-// the ranges hold, or through the whole table where its first and last records pass and the
-// records that can pass fill half of it. Where the others among those outnumber them (records
-// entered out of order) and `runs` is given, it gets the runs of ids the ranges hold, for the walk
-// to read each with the term bound to its first and last id (no runs: the one range of the term).
-// A key whose second field a text test names is
-// preferred, then one whose second field another whole-number test names (of those, one whose
-// third field a third names too): the records stored with the number itself are then found by
-// that text or number as well (for a text in four searches: the text, and the numbers, byte
-// strings and NULLs, whose bytes may still be the text; for a number in the searches of its own
-// range and of the texts, within the second field's number for the third's). The tests still
-// decide every record, but for those a search decides. 0 when no test can narrow the walk, 1
-// with the term, 2 with the term when a later field narrows it too, -1 with `why` when a search
-// fails.
-// The longest gap between two such runs that a walk reads through: starting a run costs a search
-// from the root of the table, about as much as reading this many records and turning them away.
-constexpr long long kSteppedGap = 32;
-
-int keyNarrowing(Conn& conn, const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& term,
-                 std::vector<Bind>& termBinds, std::string& why, const std::string& schema = "main",
-                 std::vector<std::pair<long long, long long>>* runs = nullptr, KeySearches* searches = nullptr) {
-    std::vector<std::vector<int>> keys;
-    if (!keyIndexesIn(conn, schema, keys, why))
-        return -1;
-    // Each test's field by position, found once: the choice of a key looks at them many times.
-    std::vector<int> fieldOf(tests.size());
-    for (size_t i = 0; i < tests.size(); ++i)
-        fieldOf[i] = meta.find(tests[i].field);
-    // A whole number within the int range, as an Int32 field reads: the ends of the range stand
-    // for every number beyond them, so those are left to the walk.
-    const auto wholeNumber = [&](size_t i, long long& n) {
-        const StoredTest& t = tests[i];
-        const int at = fieldOf[i];
-        if (t.kind != StoredTest::Kind::NumberIs || at < 0 || meta.fields[at].kind != FieldKind::Int32)
-            return false;
-        const double whole = std::round(t.number);
-        if (std::fabs(t.number - whole) > 1e-7 || whole >= 2147483647.0 || whole <= -2147483648.0)
-            return false;
-        n = static_cast<long long>(whole);
-        return true;
-    };
-    // The searches, after `prefix` (those of the key's fields before this one, with what they bind
-    // and decide), of the stored values of `col` that an Int32 field reads as n: the number's own
-    // range of numbers, whose records pass test `t` too, NULL for 0, and every text and byte string
-    // (which sort above every number), unless `texts` is false. `apart`: all but the number itself,
-    // whose records the next field's searches find; with `next`, the next field of the key, the
-    // numbers above a positive n are searched together with the records of n whose next field is
-    // at or above `from` ('' for its texts, x'' for its byte strings), which lie just before them
-    // in the key, so the next field's search of those is left out.
-    const auto numberRanges = [](const KeySearch& prefix, const std::string& col, long long n, size_t t, bool apart,
-                                 bool texts = true, const std::string& next = {}, const char* from = "''") {
-        std::vector<KeySearch> out;
-        const auto add = [&](const std::string& where, std::vector<Bind> more, bool decides) {
-            KeySearch s = prefix;
-            s.where += where;
-            s.binds.insert(s.binds.end(), more.begin(), more.end());
-            if (decides)
-                s.decided[t] = 1;
-            out.push_back(std::move(s));
-        };
-        const std::string between = col + ">? AND " + col + "<?";
-        if (apart && n > 0 && !next.empty()) {
-            add("(" + col + "," + next + ")>=(?," + from + ") AND " + col + "<?", {n, n + 1}, false);
-        } else if (apart && n == 0) {
-            add(between, {-1LL, 0LL}, false);
-            add(between, {0LL, 1LL}, false);
-        } else if (apart) {
-            add(between, {n > 0 ? n : n - 1, n > 0 ? n + 1 : n}, false);
-        } else if (n > 0) {
-            add(col + ">=? AND " + col + "<?", {n, n + 1}, true);
-        } else if (n < 0) {
-            add(col + ">? AND " + col + "<=?", {n - 1, n}, true);
-        } else {
-            add(between, {-1LL, 1LL}, true);
-        }
-        if (n == 0)
-            add(col + " IS NULL", {}, false);
-        if (texts)
-            add(col + ">=''", {}, false);
-        return out;
-    };
-    constexpr size_t kNone = static_cast<size_t>(-1);
-    for (size_t lead = 0; lead < tests.size(); ++lead) {
-        const int pos = fieldOf[lead];
-        long long n = 0;
-        if (!wholeNumber(lead, n))
-            continue;
-        // Of the keys that begin with the field, the first whose second field a text test names,
-        // else the first whose second field a whole-number test names (the first whose third
-        // field one names too, if any), else the first.
-        auto key = keys.end(), numberKey = keys.end();
-        size_t seekText = kNone, seekSecond = kNone, seekThird = kNone;
-        long long second = 0, third = 0;
-        for (auto k = keys.begin(); k != keys.end() && seekText == kNone; ++k) {
-            if ((*k)[0] != pos) continue;
-            if (key == keys.end()) key = k;
-            for (size_t t = 0; k->size() > 1 && t < tests.size() && seekText == kNone; ++t) {
-                const int at = fieldOf[t];
-                long long m = 0;
-                if (t == lead || at != (*k)[1]) continue;
-                if (tests[t].kind == StoredTest::Kind::TextIs &&
-                    (meta.fields[at].kind == FieldKind::Text || meta.fields[at].kind == FieldKind::Memo)) {
-                    key = k;
-                    seekText = t;
-                } else if ((seekSecond == kNone || seekThird == kNone) && wholeNumber(t, m)) {
-                    size_t also = kNone;
-                    long long o = 0;
-                    for (size_t u = 0; k->size() > 2 && u < tests.size() && also == kNone; ++u)
-                        if (u != lead && u != t && fieldOf[u] == (*k)[2] && wholeNumber(u, o))
-                            also = u;
-                    if (seekSecond == kNone || also != kNone) {
-                        numberKey = k;
-                        seekSecond = t;
-                        second = m;
-                        seekThird = also;
-                        third = o;
-                    }
-                }
-            }
-        }
-        if (seekText == kNone && seekSecond != kNone)
-            key = numberKey;
-        else
-            seekSecond = seekThird = kNone;
-        if (key == keys.end())
-            continue;
-        const std::string col = columnName(pos);
-        KeySearch none;
-        none.decided.assign(tests.size(), 0);
-        std::vector<KeySearch> ranges;
-        const auto append = [&ranges](std::vector<KeySearch> more) {
-            ranges.insert(ranges.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-        };
-        if (seekText != kNone || seekSecond != kNone) {
-            // The number itself (stored whole or as a whole real) with the searches of the later
-            // fields' tests, then the numbers between it and the next that read as it.
-            const std::string by = columnName((*key)[1]);
-            KeySearch at = none;
-            at.where = col + "=? AND ";
-            at.binds = {n};
-            at.decided[lead] = 1;
-            if (seekText != kNone) {
-                KeySearch text = at;
-                text.where += by + "=?";
-                text.binds.emplace_back(BoundText{tests[seekText].text});
-                text.decided[seekText] = 1;
-                ranges.push_back(std::move(text));
-                // None stored reads as "", which only an empty text is.
-                // The byte strings of a positive number are searched with the numbers above it.
-                for (const char* odd : {"<''", ">=x''", " IS NULL"}) {
-                    if ((std::string_view(odd) == " IS NULL" && !tests[seekText].text.empty()) ||
-                        (std::string_view(odd) == ">=x''" && n > 0))
-                        continue;
-                    KeySearch s = at;
-                    s.where += by + odd;
-                    ranges.push_back(std::move(s));
-                }
-            } else if (seekThird != kNone) {
-                KeySearch within = at;
-                within.where += by + "=? AND ";
-                within.binds.emplace_back(second);
-                within.decided[seekSecond] = 1;
-                const std::string last = columnName((*key)[2]);
-                append(numberRanges(within, last, third, seekThird, false, second <= 0));
-                append(numberRanges(at, by, second, seekSecond, true, n <= 0, last));
-            } else {
-                append(numberRanges(at, by, second, seekSecond, false, n <= 0));
-            }
-            append(numberRanges(none, col, n, lead, true, true, by, seekText != kNone ? "x''" : "''"));
-        } else {
-            append(numberRanges(none, col, n, lead, false));
-        }
-        const std::string from =
-            "FROM " + quoteId(schema) + ".\"data\" INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
-
-        // The other tests that the index can answer: those on its later fields that need no
-        // function of ours.
-        // A bound on one of them (a year's months up to one) is left to the walk: the records it
-        // passes lie in one run of the table as they are entered, and picking their ids one by
-        // one costs more than reading through them. Where other tests pick the ids, the bound is
-        // tested on the index with them.
-        std::vector<char> onIndex(tests.size(), 0);
-        bool anyOnIndex = false;
-        for (size_t k = 0; k < tests.size(); ++k) {
-            const int at = fieldOf[k];
-            if (k == lead || tests[k].kind == StoredTest::Kind::DayBetween ||
-                std::find(key->begin() + 1, key->end(), at) == key->end())
-                continue;
-            onIndex[k] = 1;
-            anyOnIndex = anyOnIndex || tests[k].kind != StoredTest::Kind::NumberAtMost;
-        }
-        termBinds.clear();
-        if (anyOnIndex && searches) {
-            searches->from = from;
-            searches->searches = std::move(ranges);
-            searches->onIndex = std::move(onIndex);
-            return seekText != kNone || seekSecond != kNone ? 2 : 1;
-        }
-        // The record ids the index's searches give, which the walk then fetches one by one.
-        if (anyOnIndex) {
-            term = " AND \"__rid\" IN (";
-            for (size_t r = 0; r < ranges.size(); ++r) {
-                // Searched by the text, only the first search finds more than a stored oddity
-                // now and then: the others leave the tests to the walk, and cost less to prepare.
-                // A number's searches all take the filter of what they leave undecided.
-                std::string filter;
-                if (seekText == kNone || r == 0) {
-                    std::vector<StoredTest> open;
-                    for (size_t k = 0; k < tests.size(); ++k)
-                        if (onIndex[k] && !ranges[r].decided[k])
-                            open.push_back(tests[k]);
-                    std::vector<Bind> filterBinds;
-                    if (!testTerms(meta, open, filter, filterBinds, why))
-                        return -1;
-                    ranges[r].binds.insert(ranges[r].binds.end(), filterBinds.begin(), filterBinds.end());
-                }
-                term += (r ? " UNION ALL SELECT \"__rid\" " : "SELECT \"__rid\" ") + from + ranges[r].where + filter;
-                termBinds.insert(termBinds.end(), ranges[r].binds.begin(), ranges[r].binds.end());
-            }
-            term += ")";
-            return seekText != kNone || seekSecond != kNone ? 2 : 1;
-        }
-        if (runs)
-            runs->clear();
-        const auto one = [&](const std::string& sql, const std::vector<Bind>& binds, auto&& read) {
-            sqlite3_stmt* st = conn.prepare(sql, why);
-            if (!st)
-                return false;
-            StmtUse use(st);
-            bindAll(st, binds);
-            if (sqlite3_step(st) != SQLITE_ROW) {
-                why = conn.errorText();
-                return false;
-            }
-            read(st);
-            return true;
-        };
-        long long lo = 1, hi = 0, found = 0;
-        // A table whose first and last records both pass the number's test (a store of one year,
-        // or of the year it is in) is read through whole where the records that can pass fill
-        // half of it or more: the count the index gives costs a third of their lowest and highest
-        // ids, and the walk reads the records between those anyway.
-        const std::string table = quoteId(schema) + ".\"data\"";
-        const std::string firstId = "(SELECT min(\"__rid\") FROM " + table + ")",
-                          lastId = "(SELECT max(\"__rid\") FROM " + table + ")";
-        std::string endsTest;
-        std::vector<Bind> endsBinds;
-        if (!testTerms(meta, {tests[lead]}, endsTest, endsBinds, why))
-            return -1;
-        long long tableLo = 1, tableHi = 0, endsPassing = 0;
-        if (!one("SELECT " + firstId + "," + lastId + ",(SELECT count(*) FROM " + table + " WHERE \"__rid\" IN (" +
-                     firstId + "," + lastId + ")" + endsTest + ")",
-                 endsBinds, [&](sqlite3_stmt* st) {
-                     tableLo = sqlite3_column_int64(st, 0);
-                     tableHi = sqlite3_column_int64(st, 1);
-                     endsPassing = sqlite3_column_int64(st, 2);
-                 }))
-            return -1;
-        bool wholeTable = false;
-        if (tableLo <= tableHi && endsPassing == (tableLo == tableHi ? 1 : 2)) {
-            // Counted only as far as half the table: that many settle it.
-            const long long half = (tableHi - tableLo + 2) / 2;
-            for (size_t r = 0; r < ranges.size() && found < half; ++r) {
-                std::vector<Bind> binds = ranges[r].binds;
-                binds.emplace_back(half - found);
-                if (!one("SELECT count(*) FROM (SELECT 1 " + from + ranges[r].where + " LIMIT ?)", binds,
-                         [&](sqlite3_stmt* st) { found += sqlite3_column_int64(st, 0); }))
-                    return -1;
-            }
-            wholeTable = found >= half;
-        }
-        // The ids of the records that can pass, sorted, for a walk that can read them in runs:
-        // one pass over the index gives their range, their count and the runs, for less than
-        // their lowest id, highest id and count alone.
-        std::vector<long long> ids;
-        const auto collectIds = [&] {
-            for (const KeySearch& range : ranges) {
-                sqlite3_stmt* st = conn.prepare("SELECT \"__rid\" " + from + range.where, why);
-                if (!st)
-                    return false;
-                StmtUse use(st);
-                bindAll(st, range.binds);
-                int rc;
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                    ids.push_back(sqlite3_column_int64(st, 0));
-                if (rc != SQLITE_DONE) {
-                    why = conn.errorText();
-                    return false;
-                }
-            }
-            std::sort(ids.begin(), ids.end());
-            return true;
-        };
-        if (wholeTable) {
-            lo = tableLo;
-            hi = tableHi;
-        } else if (runs) {
-            if (!collectIds())
-                return -1;
-            found = static_cast<long long>(ids.size());
-            if (!ids.empty()) {
-                lo = ids.front();
-                hi = ids.back();
-            }
-        } else {
-            found = 0;
-            for (const KeySearch& range : ranges) {
-                long long first = 1, last = 0;
-                if (!one("SELECT min(\"__rid\"),max(\"__rid\"),count(*) " + from + range.where, range.binds,
-                         [&](sqlite3_stmt* st) {
-                             if (sqlite3_column_type(st, 0) == SQLITE_NULL)
-                                 return;
-                             first = sqlite3_column_int64(st, 0);
-                             last = sqlite3_column_int64(st, 1);
-                             found += sqlite3_column_int64(st, 2);
-                         }))
-                    return -1;
-                if (first > last)
-                    continue;
-                if (lo > hi) {
-                    lo = first;
-                    hi = last;
-                } else {
-                    lo = std::min(lo, first);
-                    hi = std::max(hi, last);
-                }
-            }
-        }
-        term = " AND \"__rid\" BETWEEN ? AND ?";
-        termBinds = {lo, hi};
-        // Records entered in order lie together, and reading straight through the ids between the
-        // first and the last costs least. Records entered out of order (a year typed in among the
-        // next one's, years entered in turn) leave others between them: where those outnumber the
-        // records themselves, the walk reads the runs of ids the records lie in, one after the
-        // other, and steps over a gap only where reading through it would cost more than the step.
-        if (runs && hi - lo + 1 > 2 * found) {
-            runs->clear();
-            for (long long id : ids) {
-                if (!runs->empty() && id - runs->back().second <= kSteppedGap + 1)
-                    runs->back().second = id;
-                else
-                    runs->push_back({id, id});
-            }
-            if (runs->size() < 2)
-                runs->clear();
-        }
-        return 1;
-    }
-    return 0;
-}
-
 // The Double fields to negate, by position; false for an unknown name or a field of another kind.
 bool negatedPositions(const TableMeta& meta, const std::vector<std::string>& names, std::vector<int>& out,
                       std::string& why) {
@@ -1356,10 +797,10 @@ bool negatedPositions(const TableMeta& meta, const std::vector<std::string>& nam
     return true;
 }
 
-// A stored number negated as the program negates a read number and writes it back: the number
-// of the stored value (none: 0) times -1, which is exact and turns 0 into -0.
+// A stored number negated as the program negates a read number and writes it back: times -1,
+// which is exact.
 std::string negatedColumn(int pos, bool keepSmall) {
-    const std::string v = "CAST(IFNULL(" + columnName(pos) + ",0) AS REAL)";
+    const std::string v = columnName(pos);
     return keepSmall ? "CASE WHEN abs(" + v + ")>? THEN " + v + "*-1.0 ELSE " + v + " END" : v + "*-1.0";
 }
 
@@ -1395,8 +836,7 @@ int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta
                         std::string& why) {
     std::string sql;
     std::vector<Bind> pickBinds;
-    if (!passingInsert(srcMeta, "__src", tests, negated, keepWithin, sql, pickBinds, why) ||
-        !addStoredFunctions(*t.conn, why))
+    if (!passingInsert(srcMeta, "__src", tests, negated, keepWithin, sql, pickBinds, why))
         return -1;
     sqlite3* db = t.conn->db();
     if (!attachFile(*t.conn, native, "__src", why))
@@ -1409,6 +849,7 @@ int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta
         if (w.ok()) {
             sqlite3_stmt* ins = nullptr;
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ins, nullptr) == SQLITE_OK) {
+                notePlan(*t.conn, "__src", sql);
                 bindAll(ins, pickBinds);
                 if (sqlite3_step(ins) == SQLITE_DONE)
                     count = sqlite3_changes(db);
@@ -1432,140 +873,55 @@ int appendPassingInside(OpenTable& t, const std::string& native, const TableMeta
 
 }  // namespace
 
-bool StoredTest::passes(const Row& row) const {
-    const Value v = row.get(field);
-    switch (kind) {
-    case Kind::TextBeginsWith: {
-        const std::string s = v.text();
-        return s.size() >= text.size() && s.compare(0, text.size(), text) == 0;
+namespace {
+
+// The columns that hand `cond` a Row of `fields` (all the table's when empty), after the record
+// id, in `read` when the fields are listed; false with `why` for an unknown name.
+bool routineColumns(const TableMeta& meta, const std::vector<std::string>& fields, TableMeta& read,
+                    std::string& columns, std::string& why) {
+    if (fields.empty()) {
+        for (size_t i = 0; i < meta.fields.size(); ++i)
+            columns += "," + columnName(static_cast<int>(i));
+        return true;
     }
-    case Kind::NumberIsNot: return v.number() != number;
-    case Kind::TextIs: return v.text() == text;
-    case Kind::PathAtOrBelow: return isPathAtOrBelow(v.text(), text);
-    case Kind::NumberIs: return std::fabs(v.number() - number) <= 1e-7;
-    case Kind::NumberAtMost: return v.number() <= number;
-    case Kind::DayBetween: {
-        const long long day = dayKeyOf(v.date());
-        return day >= dayKeyOf(from) && day <= dayKeyOf(to);
+    for (const std::string& name : fields) {
+        const int pos = meta.find(name);
+        if (pos < 0) {
+            why = "字段“" + name + "”不存在";
+            return false;
+        }
+        read.fields.push_back(meta.fields[pos]);
+        columns += "," + columnName(pos);
     }
+    read.rebuildNames();
+    return true;
+}
+
+// Runs `st` to its end; false with `why`, or with what the routine threw thrown again.
+bool stepToEnd(Conn& conn, sqlite3_stmt* st, const RoutineCall* call, std::string& why,
+               const std::function<void(sqlite3_stmt*)>& row = {}) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (row)
+            row(st);
+    if (rc == SQLITE_DONE)
+        return true;
+    why = conn.errorText();
+    if (call && call->thrown) {
+        sqlite3_reset(st);
+        std::rethrow_exception(call->thrown);
     }
     return false;
 }
 
-namespace {
-long long removalScanSteps = 0;
-}  // namespace
-
-long long unindexedRemovalSteps() { return removalScanSteps; }
-
-namespace {
-// Walks run on any thread that holds a reading.
-std::atomic<long long> walkedRecordCount{0};
-}  // namespace
-
-long long walkedRecords() { return walkedRecordCount.load(std::memory_order_relaxed); }
-
-namespace {
-
-// The ids of the live records of `t` that pass every test and, when given, `cond`, in table
-// order: the tests run on the stored values, narrowed through the file's key indexes. With
-// `fields`, the Row `cond` gets holds those alone (see TableSession::countPassing). False with
-// `why` on failure.
-bool passingRecords(SessionState& s, OpenTable& t, const std::vector<StoredTest>& tests,
-                    const std::vector<std::string>& fields, const ConditionRoutine& cond, std::vector<RowId>& hits,
-                    std::string& why) {
-    std::string term;
-    std::vector<Bind> termBinds;
-    std::vector<std::pair<long long, long long>> runs;
-    KeySearches searches;
-    const bool byDay = std::any_of(tests.begin(), tests.end(),
-                                   [](const StoredTest& test) { return test.kind == StoredTest::Kind::DayBetween; });
-    if ((byDay && !addStoredFunctions(*t.conn, why)) ||
-        keyNarrowing(*t.conn, t.meta, tests, term, termBinds, why, t.schema, &runs, &searches) < 0)
-        return false;
-    // Without a routine the record ids alone tell what passes; with fields, only those are read.
-    TableMeta read;
-    std::string columns = "\"__rid\"";
-    const bool narrow = cond && !fields.empty();
-    if (narrow) {
-        for (const std::string& name : fields) {
-            const int pos = t.meta.find(name);
-            if (pos < 0) {
-                why = "字段“" + name + "”不存在";
-                return false;
-            }
-            read.fields.push_back(t.meta.fields[pos]);
-            columns += "," + columnName(pos);
-        }
-        read.rebuildNames();
-    } else if (cond) {
-        for (size_t i = 0; i < t.meta.fields.size(); ++i)
-            columns += "," + columnName(static_cast<int>(i));
+// Drops what the session keeps of the records SQLite removed.
+void forgetRemoved(OpenTable& t, const std::vector<RowId>& ids) {
+    for (RowId id : ids) {
+        if (t.rowsValid)
+            t.rows.remove(id);
+        t.ahead.forget(id);
     }
-    // The tests a search leaves undecided, those the index answers first, then whether the record
-    // is live: SQLite runs them in this order, so most records a search finds are turned down
-    // before their mark is read, and those the index turns down are not fetched at all.
-    // Each test's term is made once, for all the searches.
-    std::vector<std::string> termOf(tests.size());
-    std::vector<std::vector<Bind>> bindsOf(tests.size());
-    for (size_t i = 0; i < tests.size(); ++i)
-        if (!testTerms(t.meta, {tests[i]}, termOf[i], bindsOf[i], why))
-            return false;
-    const auto undecided = [&](const KeySearch* by, std::string& sql, std::vector<Bind>& binds) {
-        for (const bool first : {true, false})
-            for (size_t i = 0; i < tests.size(); ++i)
-                if ((!by || !by->decided[i]) && (by && searches.onIndex[i]) == first) {
-                    sql += termOf[i];
-                    binds.insert(binds.end(), bindsOf[i].begin(), bindsOf[i].end());
-                }
-        sql += " AND \"__del\"=0";
-    };
-    std::string sql;
-    std::vector<Bind> all;
-    if (!searches.searches.empty()) {
-        // A narrowing that picks the record ids from searches of a key is run as those searches
-        // themselves, each testing the records it finds: SQLite reads each record once and builds
-        // no list of ids first. The searches find no record twice, so the routine sees each once.
-        // What they find is put in table order once (the + keeps SQLite from sorting each search's
-        // records apart and merging them).
-        sql = "SELECT * FROM (";
-        for (size_t i = 0; i < searches.searches.size(); ++i) {
-            const KeySearch& search = searches.searches[i];
-            sql += (i ? " UNION ALL SELECT " : "SELECT ") + columns + " " + searches.from + search.where;
-            all.insert(all.end(), search.binds.begin(), search.binds.end());
-            undecided(&search, sql, all);
-        }
-        sql += ") ORDER BY +\"__rid\"";
-    } else {
-        std::string where;
-        undecided(nullptr, where, all);
-        sql = "SELECT " + columns + " FROM " + t.table() + " WHERE " + where.substr(5) + term + " ORDER BY \"__rid\"";
-        all.insert(all.end(), termBinds.begin(), termBinds.end());
-    }
-    sqlite3_stmt* st = t.conn->prepare(sql, why);
-    if (!st)
-        return false;
-    RoutineScope routine(s);
-    int rc = SQLITE_DONE;
-    // The runs in id order, so the records come in table order; the run's ends are the last two
-    // values the statement binds.
-    for (size_t r = 0; rc == SQLITE_DONE && r < std::max<size_t>(runs.size(), 1); ++r) {
-        StmtUse use(st);
-        if (!runs.empty()) {
-            all[all.size() - 2] = runs[r].first;
-            all[all.size() - 1] = runs[r].second;
-        }
-        bindAll(st, all);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            if (!cond || cond(narrow ? read.row(st, 0) : t.meta.row(st, 0)))
-                hits.push_back(sqlite3_column_int64(st, 0));
-        removalScanSteps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-    }
-    if (rc != SQLITE_DONE) {
-        why = t.conn->errorText();
-        return false;
-    }
-    return true;
+    t.cache.reset();
 }
 
 }  // namespace
@@ -1576,13 +932,44 @@ int TableSession::countPassing(const std::vector<StoredTest>& tests, const std::
     OpenTable* t = c.table();
     if (!t)
         return -1;
-    std::vector<RowId> hits;
-    std::string why;
-    if (!passingRecords(*s_, *t, tests, fields, cond, hits, why)) {
+    std::string where, why;
+    std::vector<Bind> binds;
+    TableMeta read;
+    std::string columns = "\"__rid\"";
+    if (!testTerms(t->meta, tests, where, binds, why) ||
+        (cond && !routineColumns(t->meta, fields, read, columns, why))) {
         c.fail(t, why);
         return -1;
     }
-    return static_cast<int>(hits.size());
+    // Without a routine SQLite counts them; with one, it hands them over in table order.
+    const std::string sql = cond ? "SELECT " + columns + " FROM " + t->table() + " WHERE \"__del\"=0" + where +
+                                       " ORDER BY \"__rid\""
+                                 : "SELECT count(*) FROM " + t->table() + " WHERE \"__del\"=0" + where;
+    sqlite3_stmt* st = t->conn->prepare(sql, why);
+    if (!st) {
+        c.fail(t, why);
+        return -1;
+    }
+    notePlan(*t->conn, t->schema, sql);
+    StmtUse use(st);
+    bindAll(st, binds);
+    const TableMeta& rowMeta = fields.empty() ? t->meta : read;
+    int count = 0;
+    bool ok;
+    {
+        RoutineScope routine(*s_);
+        ok = stepToEnd(*t->conn, st, nullptr, why, [&](sqlite3_stmt* row) {
+            if (!cond)
+                count = sqlite3_column_int(row, 0);
+            else if (cond(rowMeta.row(row, 0)))
+                ++count;
+        });
+    }
+    if (!ok) {
+        c.fail(t, why);
+        return -1;
+    }
+    return count;
 }
 
 int TableSession::removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond,
@@ -1591,44 +978,99 @@ int TableSession::removePassing(const std::vector<StoredTest>& tests, const Cond
     OpenTable* t = c.tableToWrite();
     if (!t)
         return -1;
-    std::string why;
-    std::vector<RowId> hits;
-    if (!passingRecords(*s_, *t, tests, fields, cond, hits, why)) {
+    std::string where, why;
+    std::vector<Bind> binds;
+    TableMeta read;
+    std::string columns;
+    if (!testTerms(t->meta, tests, where, binds, why) ||
+        (cond && !routineColumns(t->meta, fields, read, columns, why))) {
         c.fail(t, why);
         return -1;
     }
-    if (hits.empty())
-        return 0;
+    // One statement: SQLite finds the records through the tests, asks the routine about each it
+    // finds, and removes those it passes, all in one step, so a kill leaves the table as it was or
+    // without them all.
+    RoutineCall call{fields.empty() ? &t->meta : &read, &cond, nullptr};
+    if (cond) {
+        where += " AND rt_passes(?" + columns + ")";
+        binds.emplace_back(&call);
+    }
+    const std::string sql = "DELETE FROM " + t->table() + " WHERE \"__del\"=0" + where + " RETURNING \"__rid\"";
+    std::vector<RowId> removed;
     {
-        // Marked and removed in one step: a kill leaves the table as it was or without them all.
-        // Ids that follow each other without a gap leave no other record between them, so each
-        // such run goes in one statement.
         WriteScope w(*t->conn, why);
-        sqlite3_stmt* st = w.ok() ? t->conn->prepare("DELETE FROM " + t->table() + " WHERE \"__rid\" BETWEEN ? AND ?", why)
-                                  : nullptr;
+        sqlite3_stmt* st = w.ok() ? t->conn->prepare(sql, why) : nullptr;
         bool ok = st != nullptr;
-        for (size_t i = 0, end = 0; ok && i < hits.size(); i = end) {
-            for (end = i + 1; end < hits.size() && hits[end] == hits[end - 1] + 1;)
-                ++end;
+        if (ok) {
+            notePlan(*t->conn, t->schema, sql);
             StmtUse use(st);
-            sqlite3_bind_int64(st, 1, hits[i]);
-            sqlite3_bind_int64(st, 2, hits[end - 1]);
-            ok = sqlite3_step(st) == SQLITE_DONE;
-            if (!ok)
-                why = t->conn->errorText();
+            bindAll(st, binds);
+            RoutineScope routine(*s_);
+            ok = stepToEnd(*t->conn, st, &call, why,
+                           [&](sqlite3_stmt* row) { removed.push_back(sqlite3_column_int64(row, 0)); });
         }
         if (!ok || !w.commit(why)) {
             c.fail(t, why);
             return -1;
         }
     }
-    for (RowId id : hits) {
-        if (t->rowsValid)
-            t->rows.remove(id);
-        t->ahead.forget(id);
+    forgetRemoved(*t, removed);
+    return static_cast<int>(removed.size());
+}
+
+int TableSession::removeSharing(const std::vector<std::string>& keys,
+                                const std::vector<std::vector<StoredTest>>& anyOf) {
+    Call c(*s_, "删除记录");
+    OpenTable* t = c.tableToWrite();
+    if (!t)
+        return -1;
+    std::string why, keyColumns;
+    for (const std::string& name : keys) {
+        const int pos = t->meta.find(name);
+        if (pos < 0) {
+            c.fail(t, "字段“" + name + "”不存在");
+            return -1;
+        }
+        keyColumns += (keyColumns.empty() ? "" : ",") + columnName(pos);
     }
-    t->cache.reset();
-    return static_cast<int>(hits.size());
+    if (keys.empty() || anyOf.empty())
+        return 0;
+    // The keys of the records that pass one list, gathered once, and every live record with one
+    // of them: SQLite searches each list and the keys through the file's indexes.
+    std::string chosen;
+    std::vector<Bind> binds;
+    for (const std::vector<StoredTest>& tests : anyOf) {
+        std::string where;
+        if (!testTerms(t->meta, tests, where, binds, why)) {
+            c.fail(t, why);
+            return -1;
+        }
+        chosen += (chosen.empty() ? "SELECT " : " UNION SELECT ") + keyColumns + " FROM " + t->table() +
+                  " WHERE \"__del\"=0" + where;
+    }
+    // (The keys are read from the gathered ones as from a table: SQLite searches an index for the
+    // keys of a list only so, not straight from a compound query.)
+    const std::string sql = "DELETE FROM " + t->table() + " WHERE \"__del\"=0 AND (" + keyColumns +
+                            ") IN (SELECT * FROM (" + chosen + ")) RETURNING \"__rid\"";
+    std::vector<RowId> removed;
+    {
+        WriteScope w(*t->conn, why);
+        sqlite3_stmt* st = w.ok() ? t->conn->prepare(sql, why) : nullptr;
+        bool ok = st != nullptr;
+        if (ok) {
+            notePlan(*t->conn, t->schema, sql);
+            StmtUse use(st);
+            bindAll(st, binds);
+            ok = stepToEnd(*t->conn, st, nullptr, why,
+                           [&](sqlite3_stmt* row) { removed.push_back(sqlite3_column_int64(row, 0)); });
+        }
+        if (!ok || !w.commit(why)) {
+            c.fail(t, why);
+            return -1;
+        }
+    }
+    forgetRemoved(*t, removed);
+    return static_cast<int>(removed.size());
 }
 
 int TableSession::appendPassing(const std::string& path, const std::vector<StoredTest>& tests,
@@ -1783,7 +1225,7 @@ int TableSession::buildFromPassing(const std::string& newPath, const std::vector
             // fills: a statement that holds all its pages until it ends costs more in memory it
             // takes and gives back than in writes.
             Conn out;
-            bool ok = out.open(native, why) && addStoredFunctions(out, why);
+            bool ok = out.open(native, why);
             // A source is read through mapped memory rather than one read call per page, so the
             // parts after the first that read it find its pages at hand. Each statement holds the
             // source's read lock, so no commit can cut the file short while it is being read.
@@ -1801,6 +1243,7 @@ int TableSession::buildFromPassing(const std::string& newPath, const std::vector
                 sqlite3_stmt* ins = nullptr;
                 ok = ok && sqlite3_prepare_v2(out.db(), sql.c_str(), -1, &ins, nullptr) == SQLITE_OK;
                 if (ok) {
+                    notePlan(out, sourceSchema(sourceOf[i]), sql);
                     bindAll(ins, binds);
                     ok = sqlite3_step(ins) == SQLITE_DONE;
                 }
@@ -1857,7 +1300,7 @@ namespace {
 // declared key indexes made.
 std::unique_ptr<detail::Conn> openReadingConn(const std::string& native, std::string& err) {
     auto conn = std::make_unique<detail::Conn>();
-    if (!conn->open(native, err) || !addStoredFunctions(*conn, err))
+    if (!conn->open(native, err))
         return nullptr;
     detail::makeDeclaredKeys(*conn, native);
     return conn;
@@ -2049,24 +1492,12 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     }
     read.rebuildNames();
     const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
-    std::string narrowing;
-    std::vector<Bind> narrowingBinds;
-    std::vector<std::pair<long long, long long>> runs;
-    const int narrowed = ok ? keyNarrowing(conn, s_->meta, tests, narrowing, narrowingBinds, err, "main", &runs) : -1;
-    ok = narrowed >= 0;
-    // A walk over the file or a year of it reads it faster through a memory map (the reading's
-    // lock keeps any commit from cutting the map short meanwhile). A walk that an index narrows
-    // to one account reads a few pages here and there: after a commit has grown the file, mapping
-    // it anew and faulting each page in costs more than reading those pages.
-    const bool map = narrowed < 2;
-    if (ok && map != s_->mapped) {
-        ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);
-        s_->mapped = map;
+    // The reading's lock keeps any commit from cutting a memory map of the file short, so the
+    // walk reads its pages straight from the map.
+    if (ok && !s_->mapped) {
+        ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(kMappedBytes), err);
+        s_->mapped = ok;
     }
-    // A narrowing to one range of ids, whose ends are the last two values bound (see keyNarrowing).
-    const bool between = narrowing.rfind(" AND \"__rid\" BETWEEN", 0) == 0;
-    where += narrowing;
-    binds.insert(binds.end(), narrowingBinds.begin(), narrowingBinds.end());
     if (ok) {
         const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
                                                   : "SELECT " + columns + " FROM \"main\".\"data\"";
@@ -2074,34 +1505,15 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
         sqlite3_stmt* st = conn.prepare(sql, err);
         ok = st != nullptr;
         if (ok) {
-            int rc = SQLITE_DONE, n = 0;
-            // The runs in id order, so the records come in table order; the run's ends are the
-            // last two values the statement binds.
-            for (size_t r = 0; rc == SQLITE_DONE && r < std::max<size_t>(runs.size(), 1); ++r) {
-                StmtUse use(st);
-                if (!runs.empty()) {
-                    binds[binds.size() - 2] = runs[r].first;
-                    binds[binds.size() - 1] = runs[r].second;
-                }
-                bindAll(st, binds);
-                const int before = n;
-                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-                    take(rowMeta.row(st, ++n));
-                if (rc != SQLITE_DONE)
-                    err = conn.errorText();
-                // What it read: the ids of its range (its records and the deleted ones between),
-                // the records fetched one by one, or its steps through the whole table.
-                long long read = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-                if (!runs.empty())
-                    read += runs[r].second - runs[r].first + 1;
-                else if (between)
-                    read += std::max(0LL, std::get<long long>(binds[binds.size() - 1]) -
-                                              std::get<long long>(binds[binds.size() - 2]) + 1);
-                else if (narrowed > 0)
-                    read += n - before;
-                walkedRecordCount.fetch_add(read, std::memory_order_relaxed);
-            }
+            notePlan(conn, "main", sql);
+            StmtUse use(st);
+            bindAll(st, binds);
+            int rc, n = 0;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                take(rowMeta.row(st, ++n));
             ok = rc == SQLITE_DONE;
+            if (!ok)
+                err = conn.errorText();
         }
     }
     if (!ok) {

@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <exception>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "runtime/data/file_ops.h"
@@ -140,6 +142,8 @@ struct TableMeta {
     // an already decoded record.
     Row row(sqlite3_stmt* stmt, int recordNumber) const;
     Row row(const std::vector<Value>* values, int recordNumber) const;
+    // A Row over the arguments of an SQL function, one per field in order.
+    Row row(sqlite3_value** args, int recordNumber) const;
 };
 
 // Reads the structure of schema `schema` of `conn`. False with `why` for a file that is not a
@@ -188,9 +192,46 @@ bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why,
 Value emptyOf(FieldKind kind);
 void bindStored(sqlite3_stmt* s, int col, const Value& stored);  // `stored` must outlive the step
 Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind);
+// decodeColumn for a stored value handed to an SQL function.
+Value decodeValue(sqlite3_value* v, FieldKind kind);
 std::string isoDate(const DateTime& d);
 DateTime parseIsoDate(const char* text, int len);
 
+
+// ---- Tests SQLite runs on stored values (table_stored_tests.cpp) -----------------------------
+
+// A text bound as a text, which SQLite compares with a stored text byte for byte; a plain
+// std::string is bound as bytes.
+struct BoundText {
+    std::string text;
+};
+
+// The routine that an rt_passes(?, fields…) term calls, bound to its first parameter: it gets a
+// Row of `meta`'s fields, from the values the term passes after the routine. What it throws is
+// kept in `thrown`, and the statement fails.
+struct RoutineCall {
+    const TableMeta* meta = nullptr;
+    const ConditionRoutine* cond = nullptr;
+    std::exception_ptr thrown;
+};
+
+// A value bound to a statement parameter.
+using Bind = std::variant<long long, double, std::string, BoundText, RoutineCall*>;
+void bindAll(sqlite3_stmt* st, const std::vector<Bind>& binds);
+
+// The SQL terms (" AND …" each) of the tests over the columns of `meta`, each passing what
+// StoredTest::passes passes, and the values they bind. False with `why` for an unknown field or a
+// test its field's kind cannot take.
+bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& sql,
+               std::vector<Bind>& binds, std::string& why);
+
+// Gives a new connection the functions the table layer's statements call: rt_sortkey(text), the
+// sort key of a text in the table collation, and rt_passes (see RoutineCall).
+bool addTableFunctions(sqlite3* db);
+
+// Records what SQLite plans for `sql` on `conn`, which reads the records of the file attached as
+// `schema`, while recordQueryPlans is on.
+void notePlan(Conn& conn, const std::string& schema, const std::string& sql);
 
 // ---- Open tables ----------------------------------------------------------------------------
 

@@ -266,16 +266,16 @@ Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string,
             return out;
         }
     }
-    // The first live record from the top of the run: max() but for the records a pack has yet
-    // to remove. SQLite orders a NULL below every number, so a run of NULLs alone finds none.
-    sqlite3_stmt* st = t->conn->prepare("SELECT " + columnName(target) + " FROM " + t->table() + " INDEXED BY " +
-                                            name + " WHERE " + where + "\"__del\"=0 ORDER BY " + columnName(target) +
-                                            " DESC LIMIT 1",
-                                        why);
+    // The first live record from the top of the keys' run in the index: max() but for the records
+    // a pack has yet to remove.
+    const std::string sql = "SELECT " + columnName(target) + " FROM " + t->table() + " WHERE " + where +
+                            "\"__del\"=0 ORDER BY " + columnName(target) + " DESC LIMIT 1";
+    sqlite3_stmt* st = t->conn->prepare(sql, why);
     if (!st) {
         c.fail(t, why);
         return out;
     }
+    notePlan(*t->conn, t->schema, sql);
     StmtUse use(st);
     for (size_t k = 0; k < keys.size(); ++k) sqlite3_bind_int64(st, static_cast<int>(k) + 1, keys[k].second);
     const int rc = sqlite3_step(st);
@@ -308,53 +308,26 @@ int TableSession::keyNumbers(const std::string& field, std::vector<int>& out) {
     }
     const auto key = std::find_if(keys.begin(), keys.end(), [&](const std::vector<int>& k) { return k[0] == pos; });
     if (key == keys.end()) return 0;
+    // From the lowest number up, each the least above the one before: one search of the index
+    // per number, which SQLite makes of each min().
     const std::string col = columnName(pos);
-    const std::string from = "FROM " + t->table() + " INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
-    // An Int32 field reads a stored value as sqlite3_column_int64 does, held to the int range.
-    const auto readAs = [](sqlite3_stmt* st) {
-        const sqlite3_int64 x = sqlite3_column_int64(st, 0);
-        return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
-    };
-    const auto failed = [&] {
-        c.fail(t, t->conn->errorText());
-        return -1;
-    };
-    // The stored numbers, from the lowest up: after each, the first that reads as another whole
-    // number (above n for a negative n, from n + 1 on otherwise: the numbers read cut toward zero).
-    sqlite3_stmt* first = t->conn->prepare("SELECT " + col + " " + from + col + "<'' ORDER BY " + col + " LIMIT 1", why);
-    sqlite3_stmt* above = t->conn->prepare(
-        "SELECT " + col + " " + from + col + ">? AND " + col + "<'' ORDER BY " + col + " LIMIT 1", why);
-    sqlite3_stmt* from1 = t->conn->prepare(
-        "SELECT " + col + " " + from + col + ">=? AND " + col + "<'' ORDER BY " + col + " LIMIT 1", why);
-    // NULL reads as 0; a text or byte string (they sort above every number) as its leading number.
-    sqlite3_stmt* none = t->conn->prepare("SELECT 0 " + from + col + " IS NULL LIMIT 1", why);
-    sqlite3_stmt* texts = t->conn->prepare("SELECT " + col + " " + from + col + ">=''", why);
-    if (!first || !above || !from1 || !none || !texts) {
+    const std::string sql = "WITH RECURSIVE n(v) AS (SELECT min(" + col + ") FROM " + t->table() +
+                            " UNION ALL SELECT (SELECT min(" + col + ") FROM " + t->table() + " WHERE " + col +
+                            ">n.v) FROM n WHERE n.v IS NOT NULL) SELECT v FROM n WHERE v IS NOT NULL";
+    sqlite3_stmt* st = t->conn->prepare(sql, why);
+    if (!st) {
         c.fail(t, why);
         return -1;
     }
-    sqlite3_stmt* next = first;
-    sqlite3_int64 bound = 0;
-    for (;;) {
-        StmtUse use(next);
-        if (next != first) sqlite3_bind_int64(next, 1, bound);
-        const int rc = sqlite3_step(next);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return failed();
-        const int n = readAs(next);
-        out.push_back(n);
-        if (n == INT_MAX) break;
-        next = n < 0 ? above : from1;
-        bound = n < 0 ? n : static_cast<sqlite3_int64>(n) + 1;
+    notePlan(*t->conn, t->schema, sql);
+    StmtUse use(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out.push_back(sqlite3_column_int(st, 0));
+    if (rc != SQLITE_DONE) {
+        c.fail(t, t->conn->errorText());
+        return -1;
     }
-    for (sqlite3_stmt* st : {none, texts}) {
-        StmtUse use(st);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.push_back(readAs(st));
-        if (rc != SQLITE_DONE) return failed();
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
     return 1;
 }
 

@@ -23,6 +23,8 @@ Value Row::get(int pos1) const {
         return {};
     if (stmt_)
         return detail::decodeColumn(stmt_, pos1, meta_->fields[pos1 - 1].kind);
+    if (args_)
+        return detail::decodeValue(args_[pos1 - 1], meta_->fields[pos1 - 1].kind);
     if (values_)
         return (*values_)[pos1 - 1];
     return {};
@@ -35,6 +37,14 @@ std::string_view Row::textAt(int pos1) const {
             // The bytes decodeColumn would copy.
             const unsigned char* t = sqlite3_column_text(stmt_, pos1);
             return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, pos1))
+                     : std::string_view();
+        }
+    }
+    if (args_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size())) {
+        const FieldKind kind = meta_->fields[pos1 - 1].kind;
+        if (kind == FieldKind::Text || kind == FieldKind::Memo) {
+            const unsigned char* t = sqlite3_value_text(args_[pos1 - 1]);
+            return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_value_bytes(args_[pos1 - 1]))
                      : std::string_view();
         }
     }
@@ -55,6 +65,16 @@ double Row::numberAt(int pos1) const {
         default: break;
         }
     }
+    if (args_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size())) {
+        switch (meta_->fields[pos1 - 1].kind) {
+        case FieldKind::Double: return sqlite3_value_double(args_[pos1 - 1]);
+        case FieldKind::Int32: {
+            const sqlite3_int64 x = sqlite3_value_int64(args_[pos1 - 1]);
+            return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
+        }
+        default: break;
+        }
+    }
     return get(pos1).number();
 }
 
@@ -62,6 +82,9 @@ bool Row::logicalAt(int pos1) const {
     if (stmt_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size()) &&
         meta_->fields[pos1 - 1].kind == FieldKind::Logical)
         return sqlite3_column_int(stmt_, pos1) != 0;
+    if (args_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size()) &&
+        meta_->fields[pos1 - 1].kind == FieldKind::Logical)
+        return sqlite3_value_int(args_[pos1 - 1]) != 0;
     return get(pos1).logical();
 }
 
@@ -75,6 +98,14 @@ Row TableMeta::row(sqlite3_stmt* stmt, int recordNumber) const {
     Row r;
     r.meta_ = this;
     r.stmt_ = stmt;
+    r.recordNumber_ = recordNumber;
+    return r;
+}
+
+Row TableMeta::row(sqlite3_value** args, int recordNumber) const {
+    Row r;
+    r.meta_ = this;
+    r.args_ = args;
     r.recordNumber_ = recordNumber;
     return r;
 }

@@ -82,6 +82,11 @@ bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
+    if (!addTableFunctions(db_)) {
+        why = sqlite3_errmsg(db_);
+        close();
+        return false;
+    }
     // A double-quoted name that matches no column must fail, not turn into a string literal: a
     // file that lost a column would otherwise read the column's name as every record's value.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -708,6 +713,33 @@ Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind) {
     case FieldKind::ByteSet: {
         const void* b = sqlite3_column_blob(s, col);
         int n = sqlite3_column_bytes(s, col);
+        return Value(Bytes{b ? std::string(static_cast<const char*>(b), n) : std::string()});
+    }
+    }
+    return {};
+}
+
+Value decodeValue(sqlite3_value* v, FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo: {
+        const unsigned char* t = sqlite3_value_text(v);
+        return Value(t ? std::string(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : std::string());
+    }
+    case FieldKind::Double: return Value(sqlite3_value_double(v));
+    case FieldKind::Single: return Value(static_cast<float>(sqlite3_value_double(v)));
+    case FieldKind::Int32: {
+        const sqlite3_int64 x = sqlite3_value_int64(v);
+        return Value(static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x));
+    }
+    case FieldKind::Logical: return Value(sqlite3_value_int(v) != 0);
+    case FieldKind::DateTime: {
+        const unsigned char* t = sqlite3_value_text(v);
+        return Value(t ? parseIsoDate(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : DateTime{});
+    }
+    case FieldKind::ByteSet: {
+        const void* b = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
         return Value(Bytes{b ? std::string(static_cast<const char*>(b), n) : std::string()});
     }
     }

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "accounting/ledgers/core/detail_ledger.h"
@@ -20,6 +21,7 @@
 #include "accounting_fixture.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "support/query_plans.h"
 #include "support/raw_table_file.h"
 #include "support/table_fixture.h"
 
@@ -414,10 +416,10 @@ TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     EXPECT_EQ(everyReading(), before);
 }
 
-// A year's readers in a store that keeps ten years read about that year's lines, not the store:
-// the records their walks read through, as the table layer counts them, stay within twice the
-// year's lines, whether the years were entered one after the other or in turn, 40 lines at a time
-// (runs of the year with the others between). Every reader of the year takes it from the key.
+// A year's readers in a store that keeps ten years read that year's lines, not the store: every
+// statement their walks run on the store searches one of its keys by the year (and the account,
+// where they read one), whether the years were entered one after the other or in turn, 40 lines at
+// a time (runs of the year with the others between).
 class TenYearStoreReads : public accountingtest::AccountingFixture {
 protected:
     static constexpr int kLinesAYear = 120;  // 10 a month
@@ -441,12 +443,10 @@ protected:
         ASSERT_TRUE(batch.commit());
     }
 
-    // What one reading read through.
+    // What SQLite planned for the statements one reading ran on the store.
     template <class Reading>
-    long long readBy(const Reading& reading) {
-        const long long before = rt::walkedRecords();
-        reading();
-        return rt::walkedRecords() - before;
+    std::vector<rt::QueryPlan> readBy(const Reading& reading) {
+        return testsupport::queryPlansOf(reading, ctx_.voucherStorePath);
     }
 };
 
@@ -455,10 +455,11 @@ TEST_F(TenYearStoreReads, AYearsReadersReadAboutItsLinesAlone) {
     for (int turn : {0, 40}) {
         SCOPED_TRACE(turn);
         write(turn);
-        std::vector<std::pair<std::string, long long>> read;
+        // Each reader, the terms its searches begin with, and its plans.
+        std::vector<std::tuple<std::string, std::string, std::vector<rt::QueryPlan>>> read;
         for (StatementKind kind : {StatementKind::BalanceSheet, StatementKind::Income})
             for (int month : {6, 12})
-                read.emplace_back("statement " + std::to_string(month), readBy([&] {
+                read.emplace_back("statement " + std::to_string(month), "f1=?", readBy([&] {
                                       const auto t = readStatementTemplate(statementTemplatePath(folder()), kind);
                                       rt::TableSession session;
                                       StatementValues values;
@@ -471,16 +472,14 @@ TEST_F(TenYearStoreReads, AYearsReadersReadAboutItsLinesAlone) {
         std::string error;
         const LedgerBooks books = loadLedgerBooks(session, ctx_, kYear, &error);
         ASSERT_TRUE(books.loaded) << error;
-        read.emplace_back("first-level month", readBy([&] {
+        read.emplace_back("first-level month", "f1=? AND f8=?", readBy([&] {
                               EXPECT_FALSE(books.lines.firstLevelMonth("现金", kYear, 6).lines.empty());
                           }));
-        read.emplace_back("detail to a month", readBy([&] { EXPECT_FALSE(books.lines.ofDetailUpTo("现金", "甲", 6).empty()); }));
-        read.emplace_back("one account", readBy([&] { EXPECT_FALSE(books.lines.ofPosted("应收账款").empty()); }));
-        read.emplace_back("the whole year", readBy([&] { EXPECT_EQ(books.lines.all().size(), size_t{kLinesAYear}); }));
-        for (const auto& [reader, records] : read) {
-            EXPECT_GT(records, 0) << reader;
-            EXPECT_LE(records, 2 * kLinesAYear) << reader;
-        }
+        read.emplace_back("detail to a month", "f1=? AND f9=? AND f10=?", readBy([&] { EXPECT_FALSE(books.lines.ofDetailUpTo("现金", "甲", 6).empty()); }));
+        read.emplace_back("one account", "f1=? AND f9=?", readBy([&] { EXPECT_FALSE(books.lines.ofPosted("应收账款").empty()); }));
+        read.emplace_back("the whole year", "f1=?", readBy([&] { EXPECT_EQ(books.lines.all().size(), size_t{kLinesAYear}); }));
+        for (const auto& [reader, terms, plans] : read)
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", terms)) << reader << "\n" << testsupport::shownPlans(plans);
     }
 }
 
