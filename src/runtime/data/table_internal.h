@@ -567,6 +567,22 @@ using TableFill = std::function<bool(Conn& out, sqlite3_stmt* insert, std::strin
 // records inside SQLite.
 bool buildTableFile(const std::string& dstNative, const TableMeta& meta, const TableFill& fill, std::string& why,
                     const std::string* source = nullptr, FileLayout layout = FileLayout::Standard);
+// Attaches the table file (a native path) to the connection as `schema`.
+bool attachFile(Conn& conn, const std::string& native, const std::string& schema, std::string& why);
+// The structure of a new table with these fields; false with `why` for a name or kind it cannot have.
+bool metaOfFields(const std::vector<FieldDef>& fields, TableMeta& meta, std::string& why);
+// The fields of `meta` named in `names` (all when empty), by position in list order; false for an
+// unknown or repeated name.
+bool pickFields(const TableMeta& meta, const std::vector<std::string>& names, std::vector<int>& out,
+                std::string& why);
+// The structure of a table of the picked fields of `src`, in that order, with its password.
+TableMeta subsetMeta(const TableMeta& src, const std::vector<int>& picks);
+// Whether two tables hold their fields the same way: then a stored record of one is already what
+// the other would store, and is copied as it is.
+bool sameLayout(const TableMeta& a, const TableMeta& b);
+// How much of a file a copy or a reading maps into memory to read it: a page then costs no read
+// call and no copy into a page cache of the connection's own.
+inline constexpr long long kMappedBytes = 1LL << 28;
 
 // Moves a finished temp file over `targetNative`, closing and reopening tables on it. False when
 // the target is in a running transaction or batch.
@@ -576,7 +592,8 @@ std::string tempTablePath(const std::string& targetNative);
 bool writeMemoMarker(const std::string& edbNative);
 std::string memoMarkerPath(const std::string& edbNative);
 
-// Record-level helpers of the session (table_session.cpp).
+// Record-level helpers of the session (table_cursor.cpp, table_registry.cpp, table_session.cpp and
+// table_writes.cpp).
 bool validName(const std::string& name);  // a field name callers may use
 const std::vector<Value>* currentValues(OpenTable& t, std::string& why);  // every field
 const Value* currentValue(OpenTable& t, int field, std::string& why);      // one, through the read-ahead
@@ -670,6 +687,13 @@ private:
     bool light_ = false;
     bool ok_ = true;
 };
+
+// The 0-based position of a named field of the table; -1 once the failure is noted.
+int fieldNamed(Call& c, const OpenTable* t, const std::string& name);
+// The field at a 1-based position; nullptr once the failure is noted.
+const FieldMeta* fieldAt(Call& c, const OpenTable* t, int pos1);
+// Whether the cursor stands on a live record; false with `why` otherwise.
+bool needLiveRecord(OpenTable& t, std::string& why);
 
 class RoutineScope {
 public:
