@@ -106,7 +106,8 @@ const common::TableDef& partnerUnitTable() {
 }
 
 const common::TableDef& voucherLineTable() {
-    // The trial balances and statements read one year out of a store that keeps every year, a
+    // The trial balances and statements read one year out of a store that keeps every year, in
+    // store order (the key on 年 alone holds a year's lines in that order, so nothing is sorted), a
     // first-level ledger the year's lines of one account up to a month, a detail ledger the year's
     // lines of one detail account; the voucher numbers ask for the highest 号 of one month.
     static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
@@ -139,7 +140,8 @@ const common::TableDef& voucherLineTable() {
                                           {kSourceTag, K::Text, 40},
                                           {kSystemMade, K::Logical, 0},
                                       },
-                                      {{kYear, kFirstLevel, kMonth},
+                                      {{kYear},
+                                       {kYear, kFirstLevel, kMonth},
                                        {kYear, kMonth, kVoucherNumber},
                                        {kYear, kPostedAccount, kDetail}}});
     return def;

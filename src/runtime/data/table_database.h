@@ -201,10 +201,13 @@ private:
 // replaces what was declared for the name (in any letter case); an empty list declares none.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
 // What SQLite plans for one statement of the table layer: the table file whose records it reads
-// (a native path) and the lines EXPLAIN QUERY PLAN gives, joined by "\n".
+// (a native path) and the lines EXPLAIN QUERY PLAN gives, joined by "\n"; for a walk of a
+// TableReading, whether it read the file through a memory map (as it does when the plan reads
+// much of the table).
 struct QueryPlan {
     std::string file;
     std::string steps;
+    bool mapped = false;
 };
 // From `on` on, every statement that a walk, count, removal, copy of passing records or keyed
 // query of this process runs has its plan recorded, for a test to see which index a call

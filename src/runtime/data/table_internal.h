@@ -74,10 +74,20 @@ public:
     };
     KeyIndexList& keyIndexList(const std::string& schema) { return keyLists_[schema]; }
 
+    // Whether SQLite's plan for a statement reads much of its table (see planReadsMuch), as
+    // found the first time the statement ran on this connection with the file's structure (and
+    // so its key counts) at a version.
+    struct WideRead {
+        long long version = -1;
+        bool wide = false;
+    };
+    std::unordered_map<std::string, WideRead>& wideReads() { return wideReads_; }
+
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::unordered_map<std::string, KeyIndexList> keyLists_;
+    std::unordered_map<std::string, WideRead> wideReads_;
 };
 
 // Resets a statement when the scope ends, whatever path leaves it.
@@ -231,7 +241,11 @@ bool addTableFunctions(sqlite3* db);
 
 // Records what SQLite plans for `sql` on `conn`, which reads the records of the file attached as
 // `schema`, while recordQueryPlans is on.
-void notePlan(Conn& conn, const std::string& schema, const std::string& sql);
+void notePlan(Conn& conn, const std::string& schema, const std::string& sql, bool mapped = false);
+// True when the plan SQLite makes for `sql` reads much of the table: it scans the table, or
+// searches a key by one field's value (a year of the store, say) rather than by a few that pick
+// out a small part of it. `version`: the schema version of the file the connection reads.
+bool planReadsMuch(Conn& conn, const std::string& sql, long long version);
 
 // ---- Open tables ----------------------------------------------------------------------------
 
@@ -511,6 +525,7 @@ public:
     };
     IdleReading takeIdleReading(const std::string& key);
     void keepIdleReading(const std::string& key, IdleReading idle);
+    void dropIdleReading(const std::string& key);
 
     bool beforeReplace(const std::string& nativePath) override;
     void afterReplace(const std::string& nativePath) override;
@@ -527,7 +542,6 @@ private:
     };
     std::unordered_map<std::string, MetaSnapshot> metas_;
     std::vector<std::pair<std::string, IdleReading>> idle_;  // oldest first, one per file
-    void dropIdleReading(const std::string& key);
 };
 
 // The identity of the file open as "main" of `conn` (see Registry::FileIdentity); the caller
@@ -545,10 +559,18 @@ bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector
 // The columns of the key indexes declared for the file's name that `meta` has every field of.
 std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, const TableMeta& meta);
 // Makes the declared key indexes that the file open as "main" of `conn` lacks, in one transaction
-// of their own, and drops the older on-demand index a declared one stands in for. A file that is
-// in a transaction or batch of this process, or that another program holds, is left as it is (it
-// gets them at a later open). `meta`: the file's structure when the caller has it read.
-void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr);
+// of their own, and drops the older on-demand index a declared one stands in for; in the same
+// transaction SQLite counts the keys (ANALYZE) when the counts are missing or the table has
+// doubled or halved since they were taken. A file that is in a transaction or batch of this
+// process, or that another program holds, is left as it is (it gets them at a later open).
+// `meta`: the file's structure when the caller has it read; `recount`: count a table that holds
+// records whatever the counts say (after a pack, which may leave the highest id as it was).
+void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr,
+                      bool recount = false);
+// After a batch or a transaction that wrote the table of `key` ends, or a pack outside them: its
+// keys are counted again when it has doubled or halved, or with `recount` (makeDeclaredKeys). A
+// single write outside them leaves that to the next open of the file.
+void countKeysAfterWrite(SessionState& s, const std::string& key, bool recount = false);
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.
 // With `front`, also finds the first live record (0 for none) under the same read lock.

@@ -224,20 +224,23 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     }
     read.rebuildNames();
     const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
-    // The reading's lock keeps any commit from cutting a memory map of the file short, so the
-    // walk reads its pages straight from the map.
-    if (ok && !s_->mapped) {
-        ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(kMappedBytes), err);
-        s_->mapped = ok;
+    const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
+                                              : "SELECT " + columns + " FROM \"main\".\"data\"";
+    const std::string sql = select + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+    // A walk over much of the file (all of it, or a year of it) reads it faster through a memory
+    // map; the reading's lock keeps any commit from cutting the map short meanwhile. A walk that a
+    // key narrows to a few values reads a few pages here and there: after a commit has grown the
+    // file, mapping it anew and faulting each page in costs more than reading those pages.
+    const bool map = ok && planReadsMuch(conn, sql, s_->schema);
+    if (ok && map != s_->mapped) {
+        ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);
+        s_->mapped = map;
     }
     if (ok) {
-        const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
-                                                  : "SELECT " + columns + " FROM \"main\".\"data\"";
-        const std::string sql = select + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
         sqlite3_stmt* st = conn.prepare(sql, err);
         ok = st != nullptr;
         if (ok) {
-            notePlan(conn, "main", sql);
+            notePlan(conn, "main", sql, map);
             StmtUse use(st);
             bindAll(st, binds);
             int rc, n = 0;

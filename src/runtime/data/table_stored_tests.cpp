@@ -229,9 +229,6 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
             }
             break;
         case StoredTest::Kind::NumberAtMost:
-            // SQLite is told that a bound passes about every record (a month's bound passes most of
-            // a year's lines), so that it searches a key whose fields the other tests fix before
-            // one the bound would cut short.
             if (std::isnan(test.number)) {
                 sql += kNone;
             } else if (whole) {
@@ -239,11 +236,11 @@ bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std:
                 if (test.number < INT_MIN) {
                     sql += kNone;
                 } else if (test.number < INT_MAX) {
-                    sql += " AND likelihood(" + col + "<=?,1.0)";
+                    sql += " AND " + col + "<=?";
                     binds.emplace_back(static_cast<long long>(std::floor(test.number)));
                 }
             } else {
-                sql += " AND likelihood(" + col + "<=?,1.0)";
+                sql += " AND " + col + "<=?";
                 binds.emplace_back(test.number);
             }
             break;
@@ -312,10 +309,47 @@ bool addTableFunctions(sqlite3* db) {
                                    nullptr, nullptr) == SQLITE_OK;
 }
 
-void notePlan(Conn& conn, const std::string& schema, const std::string& sql) {
+namespace {
+
+// How many of the terms a SEARCH step of a plan lists (in the parentheses at its end, as
+// "f1=? AND f8=? AND f2<?") ask for one value.
+int equalTerms(const std::string& step) {
+    const size_t open = step.rfind(" (");
+    if (open == std::string::npos || step.back() != ')')
+        return 0;
+    int n = 0;
+    for (size_t at = step.find("=?", open); at != std::string::npos; at = step.find("=?", at + 2)) {
+        const char before = step[at - 1];
+        n += before != '<' && before != '>' && before != '!';
+    }
+    return n;
+}
+
+}  // namespace
+
+bool planReadsMuch(Conn& conn, const std::string& sql, long long version) {
+    auto& known = conn.wideReads();
+    if (const auto it = known.find(sql); it != known.end() && it->second.version == version)
+        return it->second.wide;
+    bool wide = false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn.db(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (!wide && sqlite3_step(st) == SQLITE_ROW)
+            if (const unsigned char* text = sqlite3_column_text(st, 3)) {
+                const std::string step(reinterpret_cast<const char*>(text));
+                wide = step.rfind("SCAN ", 0) == 0 ? step.find("CONSTANT ROW") == std::string::npos
+                                                   : step.rfind("SEARCH ", 0) == 0 && equalTerms(step) <= 1;
+            }
+    sqlite3_finalize(st);
+    known[sql] = {version, wide};
+    return wide;
+}
+
+void notePlan(Conn& conn, const std::string& schema, const std::string& sql, bool mapped) {
     if (!recordingPlans.load(std::memory_order_relaxed))
         return;
     QueryPlan plan;
+    plan.mapped = mapped;
     if (const char* file = sqlite3_db_filename(conn.db(), schema.c_str()))
         plan.file = file;
     sqlite3_stmt* st = nullptr;

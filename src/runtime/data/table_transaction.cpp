@@ -114,6 +114,10 @@ void finishTransaction(SessionState& s, bool rolledBack) {
             m.version = -1;
     }
     s.spareTx = std::move(s.tx);
+    // The commit may have doubled a file: SQLite counts its keys again (a member that has its own
+    // connection back does it now, the others as they get one).
+    for (const auto& key : keys)
+        countKeysAfterWrite(s, key);
 }
 
 }  // namespace
@@ -180,6 +184,9 @@ bool TableBatch::commit() {
             undoBatch(t, outermost_);
         return c.fail(&t, why.empty() ? "批量写入已中断" : why);
     }
+    // A batch may have doubled the table: SQLite counts its keys again before the next search.
+    if (t.batchDepth == 0)
+        countKeysAfterWrite(s, t.key);
     return true;
 }
 

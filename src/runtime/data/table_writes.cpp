@@ -330,6 +330,8 @@ bool TableSession::pack() {
     std::string why;
     if (!t->conn->exec("DELETE FROM " + t->table() + " WHERE \"__del\"<>0", why))
         return c.fail(t, why);
+    // What is left may be a small part of what SQLite counted.
+    countKeysAfterWrite(*s_, t->key, true);
     return true;
 }
 

@@ -243,7 +243,7 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
 // this test program that runs nothing else first.
 TEST(VoucherStoreKeys, AreDeclaredAsTheProgramStarts) {
     if (std::getenv("SHOPDESK_KEYS_CHILD")) {
-        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 3u);
+        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 4u);
         return;
     }
     char self[4096] = {};
@@ -327,12 +327,12 @@ protected:
 
 TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
     const std::vector<std::string> indexed = everyReading();
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 3);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
     expectSameLedgers(storeBooks(), wholeYear());
 
     // The same store as an older program left it: no index, and nothing declared to make one.
     rt::declareKeyIndexes(voucherLineTable().file, {});
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
     const std::vector<std::string> plain = everyReading();
     rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
     EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
@@ -407,12 +407,12 @@ TEST_F(IndexedStoreReads, YearsEnteredInTurnGiveWhatYearsEnteredInOrderGive) {
 // gives the same books.
 TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     const std::vector<std::string> before = everyReading();
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
     ASSERT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
     rt::TableSession session;
     std::string error;
     EXPECT_TRUE(loadLedgerBooks(session, ctx_, 2025, &error).loaded) << error;
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 3);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
     EXPECT_EQ(everyReading(), before);
 }
 
@@ -436,7 +436,10 @@ protected:
             // The k-th line entered is line i of its year.
             const int year = turn ? k / turn % years : k / kLinesAYear;
             const int i = turn ? k / (turn * years) * turn + k % turn : k % kLinesAYear;
-            const std::string account = i % 3 ? "现金" : "应收账款";
+            // Eleven accounts, as a store has many: an account's lines are a few of its year's.
+            static const char* const accounts[] = {"应收账款", "现金",   "银行存款", "应付账款", "主营业务收入", "管理费用",
+                                                   "现金",     "库存商品", "应交税费", "其他应收款", "销售费用", "财务费用"};
+            const std::string account = accounts[i % 12];
             ASSERT_TRUE(edit.append(common::RecordCodec<VoucherLine>::values(voucherLine(
                 2016 + year, 1 + i / 10, i, account, account, i % 2 ? "甲" : "", i % 2 ? 1.5 : 0, i % 2 ? 0 : 2.5))));
         }

@@ -84,19 +84,38 @@ TEST_F(VoucherCleanupTest, ByAccountTakesWholeVouchersFoundByEitherAccountFieldA
 
 // By account, the store's lines go in one statement, which SQLite plans through the store's keys:
 // the account's lines by (年, 总账科目) and (年, 核算科目, 明细科目), each year the store holds, and the
-// lines of their vouchers by (年, 月, 号). Before it, one question of the key gives those years.
+// lines of their vouchers by (年, 月, 号). Before it, one question of the key gives those years. The
+// store keeps ten years before 2025 of other accounts, so that each key narrows it to a few lines
+// (SQLite reads a store of a few lines whole).
 TEST_F(VoucherCleanupTest, ByAccountIsOneStatementThroughTheStoresKeys) {
+    {
+        ASSERT_TRUE(session.open(store(), kPw));
+        rt::TableBatch batch = session.batch();
+        const char* const others[] = {"银行存款", "现金", "应收账款", "主营业务收入", "管理费用", "其他应收款"};
+        for (int year = 2015; year < 2025; ++year)
+            for (int month = 1; month <= 12; ++month)
+                for (int n = 1; n <= 3; ++n) {
+                    VoucherLine l = lineOf(month, 1, n, others[(month + n) % 6], others[(month + n) % 6]);
+                    l.year = year;
+                    ASSERT_TRUE(session.append(common::RecordCodec<VoucherLine>::values(l)));
+                }
+        ASSERT_TRUE(batch.commit());
+        session.closeAll();
+    }
     VoucherLineCleanup which;
     which.kind = VoucherLineCleanup::Kind::ByAccount;
     which.firstLevel = "应付账款";
     which.detail = "甲";
     const auto plans = testsupport::queryPlansOf([&] { ASSERT_TRUE(remove(which).ok); }, store());
     ASSERT_EQ(plans.size(), 2u) << testsupport::shownPlans(plans);
-    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_1_3", "f1=? AND f2=? AND f4=?"));
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_1_3", "f1=? AND f2=?")) << testsupport::shownPlans(plans);
     EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_7_1", "f1=? AND f8=?"));
     EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_8_9", "f1=? AND f9=? AND f10=?"))
         << testsupport::shownPlans(plans);
-    EXPECT_EQ(left(), (std::vector<std::string>{"2025/5/1", "2025/5/1", "2025/5/3", "2025/6/1"}));
+    std::vector<std::string> left2025 = left();
+    std::erase_if(left2025, [](const std::string& l) { return l.rfind("2025/", 0) != 0; });
+    EXPECT_EQ(left2025, (std::vector<std::string>{"2025/5/1", "2025/5/1", "2025/5/3", "2025/6/1"}));
+    EXPECT_EQ(left().size(), 4u + 10 * 12 * 3);
 }
 
 // A store that keeps 号 as a number with a fraction, as another program may have made it: by

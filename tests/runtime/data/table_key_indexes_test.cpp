@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,77 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
     s.closeAll();
     EXPECT_EQ(testsupport::rawTableIndexes(dir.file("d") + "\\" + kName), kBoth);
     EXPECT_EQ(testsupport::rawTableIndexes(dir.file("e") + "\\" + kName), kBoth);
+}
+
+// SQLite plans a file's searches by counts of its keys, taken as the keys are made and again when
+// the file has doubled or halved since, after a batch or a transaction: a walk of one year in a
+// file that keeps that year alone reads the file in its order (no key, nothing sorted); in a file
+// of ten years, the next reading, on the connection kept from the last one or not, searches the
+// key on 年 alone, whose records of a year are in table order. Either reads much of the file,
+// through a memory map; a walk of one 年, 月 and 号 reads a few records, without one.
+TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
+    rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
+    const std::string path = dir.file(kName);
+    rt::TableSession s;
+    ASSERT_TRUE(s.createTable(path, keyedFields()));
+    ASSERT_TRUE(s.open(path, ""));
+    auto append = [&](int from, int to) {
+        for (int year = from; year <= to; ++year)
+            for (int n = 1; n <= 200; ++n) ASSERT_TRUE(s.append({year, 1 + n % 12, n, "a"}));
+    };
+    auto inBatch = [&](int from, int to) {
+        rt::TableBatch batch = s.batch();
+        append(from, to);
+        ASSERT_TRUE(batch.commit());
+    };
+    auto inTransaction = [&](int from, int to) {
+        rt::TableTransaction tx = s.transaction({path});
+        ASSERT_TRUE(tx.active()) << tx.lastError();
+        ASSERT_TRUE(s.open(path, ""));
+        append(from, to);
+        ASSERT_TRUE(tx.commit()) << tx.lastError();
+        ASSERT_TRUE(s.open(path, ""));
+    };
+    auto othersPacked = [&] {
+        ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("Y") != 2025; }), 1800);
+        ASSERT_TRUE(s.pack());
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        const char* counts;  // of the key on 年: records, records a year
+        bool searches;       // the walk of 2025 searches that key, or else reads the file
+    } steps[] = {
+        {"2025 in a batch", [&] { inBatch(2025, 2025); }, "200 200", false},
+        {"nine years more in a transaction", [&] { inTransaction(2016, 2024); }, "2000 200", true},
+        {"the nine years deleted and packed", othersPacked, "200 200", false},
+        {"nine years more in a batch", [&] { inBatch(2016, 2024); }, "2000 200", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT stat FROM sqlite_stat1 WHERE idx='key_0'"),
+                  std::vector<std::string>{step.counts});
+        const auto plans = testsupport::queryPlansOf([&] {
+            const std::vector<int> numbers = walkedNumbers(path, {numberIs("Y", 2025)});
+            EXPECT_EQ(numbers.size(), 200u);
+            EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+        });
+        ASSERT_EQ(plans.size(), 1u);
+        EXPECT_EQ(plans[0].steps.find("SEARCH main.data USING INDEX key_0 (f1=?)") != std::string::npos, step.searches)
+            << plans[0].steps;
+        EXPECT_EQ(testsupport::scansRecords(plans[0]), !step.searches) << plans[0].steps;
+        EXPECT_EQ(plans[0].steps.find("TEMP"), std::string::npos) << plans[0].steps;
+        EXPECT_TRUE(plans[0].mapped);
+
+        const auto narrow = testsupport::queryPlansOf([&] {
+            EXPECT_EQ(walkedNumbers(path, {numberIs("Y", 2025), numberIs("M", 8), numberIs("NO", 7)}),
+                      std::vector<int>{7});
+        });
+        ASSERT_EQ(narrow.size(), 1u);
+        EXPECT_TRUE(testsupport::everyPlanSearches(narrow, "key_0_1_2", "f1=? AND f2=? AND f3=?")) << narrow[0].steps;
+        EXPECT_FALSE(narrow[0].mapped);
+    }
 }
 
 // A file held in a transaction of this process is not changed by an open elsewhere; it gets the
