@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "accounting/accounting.h"
 
@@ -24,6 +25,24 @@ inline accounting::VoucherLine sampleVoucherLine(int i, int perMonth, int year) 
     l.credit = i % 2 ? 100 : 0;
     l.direction = "真";
     l.maker = "张三";
+    return l;
+}
+
+// Line i of a year of four-line vouchers spread over `accounts` accounts in turn, the months in
+// turn, and each account's lines over its `details` detail accounts in turn.
+inline accounting::VoucherLine spreadVoucherLine(int i, int accounts, int details, int year) {
+    accounting::VoucherLine l;
+    l.year = year;
+    l.month = 1 + i % 12;
+    l.day = 1 + i % 28;
+    l.number = i / 4;
+    l.lineNo = i % 4 + 1;
+    l.firstLevel = l.posted = "科目" + std::to_string(i % accounts);
+    l.detail = "明细" + std::to_string((i / accounts) % details);
+    l.summary = "摘要";
+    l.debit = i % 2 ? 10.5 : 0;
+    l.credit = i % 2 ? 0 : 10.5;
+    l.direction = "真";
     return l;
 }
 

@@ -18,6 +18,8 @@
 #include "bench_medians.h"
 #include "bench_raw.h"
 #include "bench_shop.h"
+#include "app/core/process_memory.h"
+#include "app/ui/startup.h"
 #include "common/core/table_def.h"
 #include "common/core/tree_table.h"
 #include "goods/core/goods_module_state.h"
@@ -26,7 +28,6 @@
 #include "goods/ui/goods_navigator_window.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
-#include "runtime/data/process_memory.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
@@ -315,15 +316,16 @@ BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Arg(1'000'000)->Unit(benchmark
 int main(int argc, char** argv) {
     // Test mode keeps any message box from waiting for an answer.
     qputenv("SHOPDESK_TEST_MODE", "1");
-    // As the program does at start: freed memory is kept for the next opening, and the work
-    // table the listing fills skips the disk flush.
-    rt::keepFreedMemory();
+    // As the program does at start: its heap set up, the memory the windows free given back as
+    // they close, and the work table the listing fills skips the disk flush.
+    app::setUpProcessMemory();
     rt::setScratchFolders({common::kWorkTableFolder});
     return benchshop::runInScratchShop(
         "bench_goods", [] { shopsRoot = rt::dataRoot(); },
         [&] {
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-            QApplication app(argc, argv);
+            QApplication qtApp(argc, argv);
+            app::giveBackMemoryAsWindowsClose();
             const char* floor = "BM_RawSqliteListCategoryWithWorkTable";
             return benchmedians::runBesideFloors(&argc, argv,
                                           {{"goods opening and listing", "BM_OpenModuleAndListCategory", floor},

@@ -28,6 +28,7 @@
 #include "accounting/ledgers/core/detail_ledger.h"
 #include "accounting/ledgers/core/first_level_ledger.h"
 #include "accounting/ledgers/core/ledger_books.h"
+#include "bench_books.h"
 #include "bench_medians.h"
 #include "bench_raw.h"
 #include "runtime/data/file_ops.h"
@@ -44,21 +45,7 @@ const std::string kDetailName = "明细1";
 
 // Line i of the year: the accounts in turn, the months in turn, and each account's lines over
 // its detail accounts in turn.
-accounting::VoucherLine lineOf(int i) {
-    accounting::VoucherLine l;
-    l.year = kYear;
-    l.month = 1 + i % 12;
-    l.day = 1 + i % 28;
-    l.number = i / 4;
-    l.lineNo = i % 4 + 1;
-    l.firstLevel = l.posted = "科目" + std::to_string(i % kAccounts);
-    l.detail = "明细" + std::to_string((i / kAccounts) % kDetails);
-    l.summary = "摘要";
-    l.debit = i % 2 ? 10.5 : 0;
-    l.credit = i % 2 ? 0 : 10.5;
-    l.direction = "真";
-    return l;
-}
+accounting::VoucherLine lineOf(int i) { return benchbooks::spreadVoucherLine(i, kAccounts, kDetails, kYear); }
 
 // How many of the year's lines pass the test, counted from the lines as they were written: what
 // every ledger and floor must show.

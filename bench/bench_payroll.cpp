@@ -2,7 +2,8 @@
 // both tables included: the sheet record replaced in gzjl.edb and the month's payroll voucher
 // rewritten in pz.edb in one transaction. Beside it the raw SQLite floor: the same two file copies,
 // then in one transaction over both files the record replaced, the set's lines of the month
-// deleted, the month's highest number read and two lines inserted.
+// deleted, the month's highest number read and two lines inserted. After each save, outside the
+// timing, the store must hold the month's two new lines of the set and every other line it held.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -24,6 +25,8 @@ constexpr int kEmployees = 500;
 constexpr int kYear = 2026;
 constexpr int kMonth = 6;
 constexpr const char* kSet = "门店";
+// A month's salary voucher: its debit and its credit line.
+constexpr long long kSalaryVoucherLines = 2;
 
 payroll::PayrollContext payrollContext() {
     payroll::PayrollContext ctx;
@@ -83,12 +86,68 @@ void makeShop() {
         payroll::saveSalarySheet(ctx, {kSet, std::to_string(kYear - 1), m}, sheet);
 }
 
+// The voucher store's live lines, and of them the month's lines of the set, counted on a
+// connection of its own outside the timing; -1 when they cannot be.
+struct StoreLines {
+    long long all = -1, voucher = -1;
+    long long others() const { return all - voucher; }
+};
+
+StoreLines storeLines() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(rt::nativePath(payrollContext().voucherStorePath()).c_str(), &db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const auto column = benchraw::fieldColumns(db);
+    StoreLines held;
+    if (column.count(accounting::kSourceTag)) {
+        const std::string all = "SELECT count(*) FROM \"data\" WHERE \"__del\"=0";
+        held.all = benchraw::countOf(db, all);
+        held.voucher = benchraw::countOf(db, all + " AND " + column.at(accounting::kYear) + "=" + std::to_string(kYear) +
+                                                 " AND " + column.at(accounting::kMonth) + "=" + std::to_string(kMonth) +
+                                                 " AND " + column.at(accounting::kSourceTag) + "='" + kSet + "'");
+    }
+    sqlite3_close_v2(db);
+    return held;
+}
+
+// A message when the month's salary voucher of the set is not its two new lines alone (an
+// earlier one's lines left, or none written) or when a line of the store's others went or came;
+// empty when all is as it should be.
+std::string storeFault(long long others) {
+    const StoreLines now = storeLines();
+    if (now.all < 0 || now.voucher < 0) return "the voucher store cannot be counted";
+    if (now.voucher != kSalaryVoucherLines)
+        return "the month's salary voucher has " + std::to_string(now.voucher) + " lines, not " +
+               std::to_string(kSalaryVoucherLines);
+    if (now.others() != others)
+        return "the store holds " + std::to_string(now.others()) + " other lines, not " + std::to_string(others);
+    return {};
+}
+
+// Checks the store outside the timing, after a save; false, with the run marked failed, when it
+// is wrong.
+bool storeStillRight(benchmark::State& state, long long others) {
+    state.PauseTiming();
+    const std::string fault = storeFault(others);
+    if (!fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return false;
+    }
+    state.ResumeTiming();
+    return true;
+}
+
 void BM_SaveSheetOf500IntoAStoreOf100000Lines(benchmark::State& state) {
     const payroll::PayrollContext ctx = payrollContext();
     const payroll::SalarySheet sheet = filledSheet();
+    const long long others = storeLines().others();
     for (auto _ : state) {
         const auto result = payroll::saveSalarySheet(ctx, {kSet, std::to_string(kYear), kMonth}, sheet);
-        if (!result) state.SkipWithError(result.message().c_str());
+        if (!result) {
+            state.SkipWithError(result.message().c_str());
+            break;
+        }
+        if (!storeStillRight(state, others)) break;
     }
 }
 BENCHMARK(BM_SaveSheetOf500IntoAStoreOf100000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -100,6 +159,7 @@ void BM_RawSqliteFloor(benchmark::State& state) {
     const std::string body = payroll::sheetBodyText(sheet);
     const std::string header = payroll::sheetHeaderText(sheet.names, sheet.titles);
     const std::string year = std::to_string(kYear), month = std::to_string(kMonth);
+    const long long others = storeLines().others();
     for (auto _ : state) {
         rt::copyTableFiles(ctx.voucherStorePath(), payroll::kVoucherCopy);
         rt::copyTableFiles(ctx.sheetsPath(), payroll::kSheetsCopy);
@@ -145,8 +205,11 @@ void BM_RawSqliteFloor(benchmark::State& state) {
 
         const std::string yearMonth = lineColumn.at(accounting::kYear) + "=" + year + " AND " +
                                       lineColumn.at(accounting::kMonth) + "=" + month;
+        // The set's lines the program made, as the save takes them: a line a user wrote with the
+        // set's name stays.
         const std::string remove = "DELETE FROM pz.\"data\" WHERE " + yearMonth + " AND " +
-                                   lineColumn.at(accounting::kSourceTag) + "='" + kSet + "'";
+                                   lineColumn.at(accounting::kSourceTag) + "='" + kSet + "' AND " +
+                                   lineColumn.at(accounting::kSystemMade) + "<>0";
         sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
         const std::string top = "SELECT max(" + lineColumn.at(accounting::kVoucherNumber) +
                                 ") FROM pz.\"data\" WHERE \"__del\"=0 AND " + yearMonth;
@@ -159,12 +222,19 @@ void BM_RawSqliteFloor(benchmark::State& state) {
                                        lineColumn.at(accounting::kMonth) + "," +
                                        lineColumn.at(accounting::kVoucherNumber) + "," +
                                        lineColumn.at(accounting::kVoucherLineNo) + "," +
-                                       lineColumn.at(accounting::kSourceTag) + ") VALUES(" + year + "," + month +
-                                       "," + std::to_string(number) + "," + std::to_string(line) + ",'" + kSet + "')";
+                                       lineColumn.at(accounting::kSourceTag) + "," +
+                                       lineColumn.at(accounting::kSystemMade) + ") VALUES(" + year + "," + month +
+                                       "," + std::to_string(number) + "," + std::to_string(line) + ",'" + kSet +
+                                       "',1)";
             sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr);
         }
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("commit failed");
+        const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close_v2(db);
+        if (!committed) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+        if (!storeStillRight(state, others)) break;
     }
 }
 BENCHMARK(BM_RawSqliteFloor)->Unit(benchmark::kMillisecond)->Iterations(10);

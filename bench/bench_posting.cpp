@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -192,6 +193,9 @@ Shop& shop(int voucherLines) {
     addHeld(*s, "LS260310t" + std::to_string(n));
     postBill(*s, places(), saleBill(n));
     sh.voucherRowsPerBill = rowCount(accounting::voucherLineTable().programPath()) - before;
+    // The shop's writes reach the disk now, not in the first commit measured: that commit's flush
+    // would wait for the store's hundreds of megabytes at 1,000,000 lines, whichever case it is.
+    ::sync();
     return sh;
 }
 

@@ -79,6 +79,16 @@ inline std::string queryPlan(sqlite3* db, const std::string& sql) {
     return steps;
 }
 
+// The number a one-value query such as "SELECT count(*) …" gives, -1 when it fails.
+inline long long countOf(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    long long n = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
 inline std::string allColumns(std::size_t n) {
     std::string cols;
     for (std::size_t i = 0; i < n; ++i) cols += (i ? ",\"f" : "\"f") + std::to_string(i + 1) + "\"";

@@ -5,9 +5,11 @@
 // (removeVoucherLines). Before each removal, outside the timing, the lines it takes are appended
 // again. Beside each the raw SQLite floor on the same store: the same lines appended, then the
 // same DELETE in one commit, planned on the store's keys, which the bench checks with EXPLAIN
-// QUERY PLAN before it runs. The account's floor finds the years through the key on 年 one
-// search each, as the program does, then the account's lines of each year through the keys on
-// (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号).
+// QUERY PLAN before it runs. The account's floor first asks the key on 年 for the store's years,
+// one search each, as the program does, then finds the account's lines of those years through the
+// keys on (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号).
+// After each removal, program's and floor's alike, outside the timing, the lines it was to take
+// must be gone and every other line still there.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -95,9 +97,44 @@ std::vector<accounting::VoucherLine> linesOf(Change change) {
     return out;
 }
 
+// What the store holds after a removal, counted outside the timing on a connection of its own: a
+// message when the removal left a line it was to take (every one of them is numbered from
+// kVoucher - 1 up in the month, which no sample line is) or took another (the store holds fewer
+// lines than before they were appended); empty when it took exactly those.
+class StoreCheck {
+public:
+    explicit StoreCheck(const std::string& store, int years)
+        : before_(static_cast<long long>(linesPerYear()) * years) {
+        sqlite3_open_v2(rt::nativePath(store).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        const auto column = benchraw::fieldColumns(db_);
+        if (column.count(accounting::kVoucherNumber) == 0) return;
+        all_ = "SELECT count(*) FROM \"data\" WHERE \"__del\"=0";
+        left_ = all_ + " AND " + column.at(accounting::kYear) + "=" + std::to_string(kLastYear) + " AND " +
+                column.at(accounting::kMonth) + "=" + std::to_string(kMonth) + " AND " +
+                column.at(accounting::kVoucherNumber) + ">=" + std::to_string(kVoucher - 1);
+    }
+    ~StoreCheck() { sqlite3_close_v2(db_); }
+    StoreCheck(const StoreCheck&) = delete;
+    StoreCheck& operator=(const StoreCheck&) = delete;
+
+    std::string fault() const {
+        if (all_.empty()) return "the store's fields cannot be read";
+        const long long left = benchraw::countOf(db_, left_), all = benchraw::countOf(db_, all_);
+        if (left != 0) return std::to_string(left) + " of the lines to remove are left";
+        if (all != before_) return "the store holds " + std::to_string(all) + " lines, not " + std::to_string(before_);
+        return {};
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    long long before_;
+    std::string all_, left_;
+};
+
 void BM_Removal(benchmark::State& state, Change change) {
     const std::string store = storeOf(static_cast<int>(state.range(0)));
     const std::vector<accounting::VoucherLine> lines = linesOf(change);
+    const StoreCheck check(store, static_cast<int>(state.range(0)));
     // Every writer works on the store its save holds open, as the floor works on its connection.
     rt::TableSession s;
     if (!s.open(store, kPassword)) state.SkipWithError("the store does not open");
@@ -131,13 +168,38 @@ void BM_Removal(benchmark::State& state, Change change) {
             rt::TableBatch batch = s.batch();
             ok = ok && accounting::removeVoucherLines(batch, s, which).ok && batch.commit();
         }
-        if (!ok) state.SkipWithError("the removal failed");
+        if (!ok) {
+            state.SkipWithError("the removal failed");
+            break;
+        }
+        state.PauseTiming();
+        const std::string fault = check.fault();
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+        state.ResumeTiming();
     }
     s.closeAll();
 }
 
+// The years the store holds, listed for a statement ("2016,2017"), found through the key on 年
+// one search each.
+std::string storeYears(sqlite3* db, const std::map<std::string, std::string>& column) {
+    const std::string y = column.at(accounting::kYear);
+    const std::string sql = "WITH RECURSIVE years(y) AS (SELECT min(" + y + ") FROM \"data\" UNION ALL SELECT (SELECT min(" +
+                            y + ") FROM \"data\" WHERE " + y + ">years.y) FROM years WHERE years.y IS NOT NULL) "
+                            "SELECT y FROM years WHERE y IS NOT NULL";
+    std::string out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) out += (out.empty() ? "" : ",") + std::to_string(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    return out.empty() ? "NULL" : out;
+}
+
 // The raw floor's DELETE, on the store's own columns.
-std::string floorDelete(Change change, const std::map<std::string, std::string>& column) {
+std::string floorDelete(sqlite3* db, Change change, const std::map<std::string, std::string>& column) {
     const std::string yearMonth = column.at(accounting::kYear) + "=" + std::to_string(kLastYear) + " AND " +
                                   column.at(accounting::kMonth) + "=" + std::to_string(kMonth);
     if (change == Change::SalaryVoucher)
@@ -150,11 +212,10 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
         const std::string y = column.at(accounting::kYear), m = column.at(accounting::kMonth),
                           n = column.at(accounting::kVoucherNumber);
         const std::string account = std::string("='") + kCleanedAccount + "'";
-        return "WITH RECURSIVE years(y) AS (SELECT min(" + y + ") FROM \"data\" UNION ALL SELECT (SELECT min(" + y +
-               ") FROM \"data\" WHERE " + y + ">years.y) FROM years WHERE years.y IS NOT NULL), held(y,m,n) AS (SELECT " +
-               y + "," + m + "," + n + " FROM \"data\" WHERE " + y + " IN years AND " + column.at(accounting::kFirstLevel) +
-               account + " UNION SELECT " + y + "," + m + "," + n + " FROM \"data\" WHERE " + y + " IN years AND " +
-               column.at(accounting::kPostedAccount) + account +
+        const std::string years = " IN (" + storeYears(db, column) + ")";
+        return "WITH held(y,m,n) AS (SELECT " + y + "," + m + "," + n + " FROM \"data\" WHERE " + y + years + " AND " +
+               column.at(accounting::kFirstLevel) + account + " UNION SELECT " + y + "," + m + "," + n +
+               " FROM \"data\" WHERE " + y + years + " AND " + column.at(accounting::kPostedAccount) + account +
                ") DELETE FROM \"data\" WHERE \"__rid\" IN (SELECT d.\"__rid\" FROM held JOIN \"data\" d ON d." + y +
                "=held.y AND d." + m + "=held.m AND d." + n + "=held.n)";
     }
@@ -164,7 +225,8 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
 
 // The floor's timed work, a routine of its own so that an instruction count (callgrind
 // --toggle-collect) can take it alone: the lines removed, -1 when the commit fails.
-[[gnu::noinline]] int removeInOneCommit(sqlite3* db, const std::string& remove) {
+[[gnu::noinline]] int removeInOneCommit(sqlite3* db, Change change, const std::map<std::string, std::string>& column) {
+    const std::string remove = floorDelete(db, change, column);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
     const int removed = sqlite3_changes(db);
@@ -174,10 +236,11 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
 void BM_RawSqliteFloor(benchmark::State& state, Change change) {
     const std::string store = storeOf(static_cast<int>(state.range(0)));
     const std::vector<accounting::VoucherLine> lines = linesOf(change);
+    const StoreCheck check(store, static_cast<int>(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open_v2(rt::nativePath(store).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const auto column = benchraw::fieldColumns(db);
-    const std::string remove = floorDelete(change, column);
+    const std::string remove = floorDelete(db, change, column);
     // The plan the floor stands for: a search of the month through the key, never a scan.
     {
         const std::string steps = benchraw::queryPlan(db, remove);
@@ -217,9 +280,18 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        const int removed = removeInOneCommit(db, remove);
-        if (removed == -1) state.SkipWithError("commit failed");
-        if (removed != static_cast<int>(lines.size())) state.SkipWithError("the floor removed other lines");
+        const int removed = removeInOneCommit(db, change, column);
+        if (removed != static_cast<int>(lines.size())) {
+            state.SkipWithError(removed == -1 ? "commit failed" : "the floor removed other lines");
+            break;
+        }
+        state.PauseTiming();
+        const std::string fault = check.fault();
+        if (!fault.empty()) {
+            state.SkipWithError(fault.c_str());
+            break;
+        }
+        state.ResumeTiming();
     }
     sqlite3_close_v2(db);
 }

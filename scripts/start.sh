@@ -8,5 +8,6 @@ data="${1:-$root/data}"
 
 "$root/scripts/setup-deps.sh"
 SHOPDESK_BUILD_DIR="$build" SHOPDESK_BUILD_TYPE=Release "$root/scripts/build.sh" --target shopdesk
-mkdir -p "$data"
+# The data folder is its owner's alone, as every folder the program makes under it.
+(umask 077 && mkdir -p "$data")
 exec "$build/src/app/shopdesk" --data "$data"

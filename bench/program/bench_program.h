@@ -27,6 +27,17 @@ struct Part {
 
 }  // namespace benchprogram
 
+namespace benchmark {
+
+// Takes the place of RunSpecifiedBenchmarks in the benchmark files and the headers they include
+// (bench/CMakeLists.txt): runs the picked benchmarks through `display` (the library's own console
+// reporter when none) and keeps every run that stopped with an error, a failed rows check among
+// them. The program then ends with status 1 after such a run whatever the file's main returns, so
+// no file can let a failed check pass as a success.
+size_t RunCheckedBenchmarks(BenchmarkReporter* display = nullptr, BenchmarkReporter* file = nullptr);
+
+}  // namespace benchmark
+
 namespace benchmark::internal {
 
 // Takes the place of the library's registration in the benchmark files: the benchmark is kept with

@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -40,7 +41,37 @@ int usage() {
 
 bool smokeRun = false;
 
+// The runs of this process that stopped with an error, each as "name: message".
+std::vector<std::string>& failedRuns() {
+    static std::vector<std::string> failed;
+    return failed;
+}
+
+// Hands every run on to the reporter the file chose, noting those that stopped with an error.
+class NotingReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit NotingReporter(benchmark::BenchmarkReporter& shown) : shown_(shown) {
+        SetOutputStream(&shown.GetOutputStream());
+        SetErrorStream(&shown.GetErrorStream());
+    }
+    bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.error_occurred) failedRuns().push_back(r.benchmark_name() + ": " + r.error_message);
+        shown_.ReportRuns(runs);
+    }
+    void Finalize() override { shown_.Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter& shown_;
+};
+
 }  // namespace
+
+size_t benchmark::RunCheckedBenchmarks(BenchmarkReporter* display, BenchmarkReporter* file) {
+    NotingReporter noting(display ? *display : *CreateDefaultDisplayReporter());
+    return RunSpecifiedBenchmarks(&noting, file);
+}
 
 bool benchprogram::smoke() { return smokeRun; }
 
@@ -57,9 +88,13 @@ int main(int argc, char** argv) {
     // allocated: a floor that opens a connection per repetition took 1.5 ms after a large shop
     // had been built and 4.4 ms in a fresh process, most of it page faults. Fixed thresholds keep
     // the heap it grew, the same for every case and every order.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_TOP_PAD, 64 << 20);
+    // A part that measures the heap itself starts its processes with this set, to find the
+    // library's own settings there.
+    if (!std::getenv("SHOPDESK_BENCH_OWN_HEAP")) {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_TOP_PAD, 64 << 20);
+    }
     // Called through a link named after a part, the program is that part; otherwise the part is
     // the first argument, which the part's main then sees as its program name.
     std::string part = baseName(argv[0]);
@@ -88,5 +123,10 @@ int main(int argc, char** argv) {
         }
     }
     registry().asides.clear();
-    return registry().mains.at(part)(argc, argv);
+    const int status = registry().mains.at(part)(argc, argv);
+    if (status != 0 || failedRuns().empty())
+        return status;
+    for (const std::string& f : failedRuns())
+        std::fprintf(stderr, "failed: %s\n", f.c_str());
+    return 1;
 }

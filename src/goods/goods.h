@@ -1,10 +1,11 @@
 #pragma once
 // The goods area's public core: what other areas' rules and stores may include. It registers the
 // goods tables for the template folder and gives other areas the definitions of the goods tables
-// they read (the goods table, warehouses), the module the goods windows run on, and the goods
-// listing and matrix routines the stock area shares, and the repair of the goods records that data
-// maintenance runs. Nothing here takes or returns a widget; the windows, their entry and their
-// slots are in goods/goods_windows.h.
+// they read (the goods table, warehouses), the module the goods windows run on, the goods listing
+// and matrix routines the stock area shares, the one rule by which every writer of a goods' stock
+// fields moves them (the posting, the stock sheets, the repair), and the repair of the goods
+// records that data maintenance runs. Nothing here takes or returns a widget; the windows, their
+// entry and their slots are in goods/goods_windows.h.
 
 #include "common/core/module_context.h"
 #include "goods/core/goods_matrix.h"
@@ -12,6 +13,7 @@
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_repair.h"
 #include "goods/core/goods_store.h"
+#include "goods/core/stock_fields.h"
 #include "goods/core/tables.h"
 
 namespace goods {

@@ -70,8 +70,8 @@ inline ::testing::AssertionResult makeTables(rt::TableSession& session,
 }
 
 // The books of the shop's accounting unit that an order's deposit is booked in: the chart with
-// `accounts` (其他应付款 on the credit side, the others on the debit side) and an empty voucher
-// store, in the unit folder of billShopContext.
+// `accounts` (其他应付款 on the credit side, the others on the debit side), an empty detail chart
+// and an empty voucher store, in the unit folder of billShopContext.
 inline ::testing::AssertionResult makeDepositBooks(rt::TableSession& session,
                                                    const std::vector<std::string>& accounts = {"现金", "其他应收款",
                                                                                                "其他应付款"},
@@ -80,7 +80,8 @@ inline ::testing::AssertionResult makeDepositBooks(rt::TableSession& session,
     rt::createFolder(folder);
     const common::TableDef chartDef = accounting::firstLevelAccountTable();
     const common::TableDef storeDef = accounting::voucherLineTable();
-    for (const common::TableDef* t : {&chartDef, &storeDef}) {
+    const common::TableDef detailDef = accounting::detailAccountTable();
+    for (const common::TableDef* t : {&chartDef, &storeDef, &detailDef}) {
         const std::string path = t->pathIn(folder);
         if (!session.createTable(path, t->fields) ||
             (!password.empty() && !(session.open(path, "") && session.setPassword(password))))

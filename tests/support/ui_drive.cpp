@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -47,6 +48,15 @@ void key(QWidget* control, char key, Qt::KeyboardModifiers modifiers) {
 
 void type(QWidget* control, const QString& text) {
     if (present(control, "type")) QTest::keyClicks(control, text);
+}
+
+void typeWithInputMethod(QWidget* control, const QString& text) {
+    if (!present(control, "type with an input method")) return;
+    for (const QChar c : text) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(control, &commit);
+    }
 }
 
 void typeIntoCell(rt::Grid* grid, int row, int col, const QString& text) {

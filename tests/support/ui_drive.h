@@ -39,6 +39,9 @@ void key(QWidget* control, char key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 
 // Types the text into the control one key at a time.
 void type(QWidget* control, const QString& text);
+// Types the text as an input method hands it over, one committed character at a time: how a
+// Chinese input method types full-width digits ("１２３"), which no key of type() gives.
+void typeWithInputMethod(QWidget* control, const QString& text);
 
 // Types the text into a cell of the grid as a user does: the cursor goes to the cell, the first
 // key opens the cell's editor, the other keys go where the keyboard then is, and Return hands the

@@ -12,8 +12,7 @@ std::string workFolder() { return rt::dataRoot() + "\\" + common::kWorkTableFold
 std::string workFile(const std::string& file) { return workFolder() + "\\" + file; }
 
 std::string leafIn(const std::string& folder, const std::string& path) {
-    const size_t cut = path.find_last_of("\\/");
-    return folder + "\\" + (cut == std::string::npos ? path : path.substr(cut + 1));
+    return folder + "\\" + rt::fileNameOf(path);
 }
 
 }  // namespace accounting

@@ -9,6 +9,7 @@
 #include "accounting/statements/core/statement_template.h"
 #include "common/core/guarded_replace.h"
 #include "common/core/guarded_tables.h"
+#include "common/core/setting_entry.h"
 #include "common/core/table_def.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -174,6 +175,9 @@ RuleResult checkFirstLevelInput(const FirstLevelInput& in) {
     if (!isValidFileNamePart(in.name)) return RuleResult::failure(kIllegalNameCharacters);
     if (auto why = common::widthRefusal(firstLevelAccountTable(), {{kFirstLevel, in.name}, {kShortcut, in.shortcut}}))
         return RuleResult::failure(*why);
+    // Said before a rename renames files and rewrites the tables that follow the name.
+    if (auto why = common::textRefusal(firstLevelAccountTable(), {{kFirstLevel, in.name}, {kShortcut, in.shortcut}}))
+        return common::refusalResult(*why);
     return RuleResult::success();
 }
 
@@ -348,6 +352,7 @@ RuleResult addDetailAccount(AccountingModule& module, const std::string& firstLe
     if (st.currentDirection.empty()) return RuleResult::failure("请选择资金类型");
     if (name.empty()) return RuleResult::failure("请填写明细科目名称");
     if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, name}})) return RuleResult::failure(*why);
+    if (auto why = common::textRefusal(detailAccountTable(), {{kDetail, name}})) return common::refusalResult(*why);
     auto store = module.store<DetailAccount>();
     const int taken = store.count(pairIs(kFirstLevel, firstLevel, name));
     if (taken < 0) return RuleResult::failure("添加失败");
@@ -393,6 +398,7 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     if (newName != oldName && holdsFormulaSeparator(newName)) return RuleResult::failure(kIllegalNameCharacters);
     if (isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
     if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, newName}})) return RuleResult::failure(*why);
+    if (auto why = common::textRefusal(detailAccountTable(), {{kDetail, newName}})) return common::refusalResult(*why);
     const bool renamed = newName != oldName;
     // A rename killed halfway goes back before anything is read.
     if (!common::putBackUnfinished(renameMarker())) return RuleResult::failure("修改失败", NoticeIcon::Error);

@@ -15,39 +15,54 @@ const rt::FieldDef kNameField{kFirstLevel, K::Text, kAccountNameWidth};
 const rt::FieldDef kDetailField{kDetail, K::Text, kAccountNameWidth};
 const rt::FieldDef kDirectionField{kDirection, K::Text, kDirectionWidth};
 
+using common::TextUse;
+
+// An account's name is entered in the chart; the tables that name an account copy it from there,
+// and the chart's rename rewrites those copies.
+constexpr const char* kAccountNameSeparators = "|";
+
 }  // namespace
 
 const common::TableDef& firstLevelAccountTable() {
-    static const common::TableDef def{kAccountingFolder,
-                                      "zzkm.edb",
-                                      {kNameField, kDirectionField, {kShortcut, K::Text, kShortcutWidth}}};
+    static const common::TableDef def =
+        common::defineTable({kAccountingFolder,
+                             "zzkm.edb",
+                             {kNameField, kDirectionField, {kShortcut, K::Text, kShortcutWidth}},
+                             {},
+                             {{kFirstLevel, TextUse::Value, kAccountNameSeparators}}});
     return def;
 }
 
 const common::TableDef& detailAccountTable() {
-    static const common::TableDef def{kAccountingFolder,
-                                      "slkm.edb",
-                                      {
-                                          {kDetailCode, K::Text, 20},
-                                          {kDetailNote, K::Text, 40},
-                                          kNameField,
-                                          kDetailField,
-                                          {kDetailAmount, K::Double, 0},
-                                          kDirectionField,
-                                      }};
+    static const common::TableDef def =
+        common::defineTable({kAccountingFolder,
+                             "slkm.edb",
+                             {
+                                 {kDetailCode, K::Text, 20},
+                                 {kDetailNote, K::Text, 40},
+                                 kNameField,
+                                 kDetailField,
+                                 {kDetailAmount, K::Double, 0},
+                                 kDirectionField,
+                             },
+                             {},
+                             {{kFirstLevel, TextUse::Copy}, {kDetail, TextUse::Value, kAccountNameSeparators}}});
     return def;
 }
 
 const common::TableDef& columnAccountTable() {
-    static const common::TableDef def{kAccountingFolder,
-                                      "dlkm.edb",
-                                      {
-                                          {kDetailCode, K::Text, 20},
-                                          {kDetailNote, K::Text, 40},
-                                          kNameField,
-                                          kDetailField,
-                                          kDirectionField,
-                                      }};
+    static const common::TableDef def =
+        common::defineTable({kAccountingFolder,
+                             "dlkm.edb",
+                             {
+                                 {kDetailCode, K::Text, 20},
+                                 {kDetailNote, K::Text, 40},
+                                 kNameField,
+                                 kDetailField,
+                                 kDirectionField,
+                             },
+                             {},
+                             {{kFirstLevel, TextUse::Copy}, {kDetail, TextUse::Value, kAccountNameSeparators}}});
     return def;
 }
 
@@ -86,22 +101,24 @@ std::string allocationWorkTablePath(const std::string& account) {
 }
 
 const common::TableDef& partnerUnitTable() {
-    static const common::TableDef def{kAccountingFolder,
-                                      "dwxx.edb",
-                                      {
-                                          kNameField,
-                                          {kUnitCodeField, K::Text, 20},
-                                          {kUnitNameField, K::Text, kAccountNameWidth},
-                                          {kUnitAddress, K::Text, 100},
-                                          {kUnitPhone, K::Text, 30},
-                                          {kContact, K::Text, 20},
-                                          {kContactPhone, K::Text, 30},
-                                          {kContactMobile, K::Text, 30},
-                                          {kBank1, K::Text, 60},
-                                          {kAccount1, K::Text, 40},
-                                          {kBank2, K::Text, 60},
-                                          {kAccount2, K::Text, 40},
-                                      }};
+    static const common::TableDef def = common::defineTable({kAccountingFolder,
+                                                             "dwxx.edb",
+                                                             {
+                                                                 kNameField,
+                                                                 {kUnitCodeField, K::Text, 20},
+                                                                 {kUnitNameField, K::Text, kAccountNameWidth},
+                                                                 {kUnitAddress, K::Text, 100},
+                                                                 {kUnitPhone, K::Text, 30},
+                                                                 {kContact, K::Text, 20},
+                                                                 {kContactPhone, K::Text, 30},
+                                                                 {kContactMobile, K::Text, 30},
+                                                                 {kBank1, K::Text, 60},
+                                                                 {kAccount1, K::Text, 40},
+                                                                 {kBank2, K::Text, 60},
+                                                                 {kAccount2, K::Text, 40},
+                                                             },
+                                                             {},
+                                                             {{kFirstLevel, TextUse::Copy}}});
     return def;
 }
 
@@ -110,40 +127,49 @@ const common::TableDef& voucherLineTable() {
     // store order (the key on 年 alone holds a year's lines in that order, so nothing is sorted), a
     // first-level ledger the year's lines of one account up to a month, a detail ledger the year's
     // lines of one detail account; the voucher numbers ask for the highest 号 of one month.
-    static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
-                                      kVoucherStoreFile,
-                                      {
-                                          {kYear, K::Int32, 0},
-                                          {kMonth, K::Int32, 0},
-                                          {kDay, K::Int32, 0},
-                                          {kVoucherNumber, K::Int32, 0},
-                                          {kVoucherLineNo, K::Int32, 0},
-                                          {kColumnKind, K::Text, kDirectionWidth},
-                                          {kVoucherSummary, K::Text, kSummaryWidth},
-                                          kNameField,
-                                          {kPostedAccount, K::Text, kAccountNameWidth},
-                                          kDetailField,
-                                          {kDebit, K::Double, 0},
-                                          {kCredit, K::Double, 0},
-                                          kDirectionField,
-                                          {kExtraAmount1, K::Double, 0},
-                                          {kExtraAmount2, K::Double, 0},
-                                          {kAttachments, K::Int32, 0},
-                                          {kChiefAccountant, K::Text, 20},
-                                          {kCashier, K::Text, 20},
-                                          {kReviewer, K::Text, 20},
-                                          {kMaker, K::Text, 20},
-                                          {kBalance, K::Double, 0},
-                                          // A memo: financial documents keep their whole text here.
-                                          {kReconcileNote, K::Memo, 0},
-                                          {kSourceDocNo, K::Text, 30},
-                                          {kSourceTag, K::Text, 40},
-                                          {kSystemMade, K::Logical, 0},
-                                      },
-                                      {{kYear},
-                                       {kYear, kFirstLevel, kMonth},
-                                       {kYear, kMonth, kVoucherNumber},
-                                       {kYear, kPostedAccount, kDetail}}});
+    static const common::TableDef def = common::withKeyIndexes(
+        {kAccountingFolder,
+         kVoucherStoreFile,
+         {
+             {kYear, K::Int32, 0},
+             {kMonth, K::Int32, 0},
+             {kDay, K::Int32, 0},
+             {kVoucherNumber, K::Int32, 0},
+             {kVoucherLineNo, K::Int32, 0},
+             {kColumnKind, K::Text, kDirectionWidth},
+             {kVoucherSummary, K::Text, kSummaryWidth},
+             kNameField,
+             {kPostedAccount, K::Text, kAccountNameWidth},
+             kDetailField,
+             {kDebit, K::Double, 0},
+             {kCredit, K::Double, 0},
+             kDirectionField,
+             {kExtraAmount1, K::Double, 0},
+             {kExtraAmount2, K::Double, 0},
+             {kAttachments, K::Int32, 0},
+             {kChiefAccountant, K::Text, 20},
+             {kCashier, K::Text, 20},
+             {kReviewer, K::Text, 20},
+             {kMaker, K::Text, 20},
+             {kBalance, K::Double, 0},
+             // A memo: financial documents keep their whole text here.
+             {kReconcileNote, K::Memo, 0},
+             {kSourceDocNo, K::Text, 30},
+             {kSourceTag, K::Text, 40},
+             {kSystemMade, K::Logical, 0},
+         },
+         {{kYear}, {kYear, kFirstLevel, kMonth}, {kYear, kMonth, kVoucherNumber}, {kYear, kPostedAccount, kDetail}},
+         // A line names the chart's accounts, its people and its
+         // source as they stood when it was made; its summary is typed.
+         {{kFirstLevel, TextUse::Copy},
+          {kPostedAccount, TextUse::Copy},
+          {kDetail, TextUse::Copy},
+          {kChiefAccountant, TextUse::Copy},
+          {kCashier, TextUse::Copy},
+          {kReviewer, TextUse::Copy},
+          {kMaker, TextUse::Copy},
+          {kSourceDocNo, TextUse::Copy},
+          {kSourceTag, TextUse::Copy}}});
     return def;
 }
 
@@ -170,6 +196,18 @@ bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, 
         if (why.empty()) why = session.lastError();
     }
     if (error) *error = why;
+    return false;
+}
+
+bool ensureDetailAccount(rt::TableSession& session, const std::string& chartPath, const std::string& password,
+                         const DetailAccount& account, std::string* error) {
+    common::TableStore<DetailAccount> chart(session, chartPath, password);
+    const int listed = chart.count([&](const rt::Row& row) {
+        return row.text(kFirstLevel) == account.firstLevel && row.text(kDetail) == account.name;
+    });
+    if (listed > 0) return true;
+    if (listed == 0 && chart.append(account)) return true;
+    if (error) *error = chart.lastError();
     return false;
 }
 
@@ -275,57 +313,63 @@ bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath
 }
 
 const common::TableDef& accountBalanceTable() {
-    static const common::TableDef def{kAccountingFolder,
-                                      "bb.edb",
-                                      {
-                                          {kYear, K::Int32, 0},
-                                          {kMonth, K::Int32, 0},
-                                          kNameField,
-                                          {kDebit, K::Double, 0},
-                                          {kCredit, K::Double, 0},
-                                          {kBalance, K::Double, 0},
-                                          kDirectionField,
-                                          {kDay, K::Int32, 0},
-                                      }};
+    static const common::TableDef def = common::defineTable({kAccountingFolder,
+                                                             "bb.edb",
+                                                             {
+                                                                 {kYear, K::Int32, 0},
+                                                                 {kMonth, K::Int32, 0},
+                                                                 kNameField,
+                                                                 {kDebit, K::Double, 0},
+                                                                 {kCredit, K::Double, 0},
+                                                                 {kBalance, K::Double, 0},
+                                                                 kDirectionField,
+                                                                 {kDay, K::Int32, 0},
+                                                             },
+                                                             {},
+                                                             {{kFirstLevel, TextUse::Copy}}});
     return def;
 }
 
 const common::TableDef& detailBalanceTable() {
-    static const common::TableDef def{kAccountingFolder,
-                                      "mxbb.edb",
-                                      {
-                                          {kYear, K::Int32, 0},
-                                          {kMonth, K::Int32, 0},
-                                          kNameField,
-                                          kDetailField,
-                                          {kDebit, K::Double, 0},
-                                          {kCredit, K::Double, 0},
-                                          {kBalance, K::Double, 0},
-                                          kDirectionField,
-                                          {kDay, K::Int32, 0},
-                                      }};
+    static const common::TableDef def = common::defineTable({kAccountingFolder,
+                                                             "mxbb.edb",
+                                                             {
+                                                                 {kYear, K::Int32, 0},
+                                                                 {kMonth, K::Int32, 0},
+                                                                 kNameField,
+                                                                 kDetailField,
+                                                                 {kDebit, K::Double, 0},
+                                                                 {kCredit, K::Double, 0},
+                                                                 {kBalance, K::Double, 0},
+                                                                 kDirectionField,
+                                                                 {kDay, K::Int32, 0},
+                                                             },
+                                                             {},
+                                                             {{kFirstLevel, TextUse::Copy}, {kDetail, TextUse::Copy}}});
     return def;
 }
 
 const common::TableDef& allocationSchemeTable() {
-    static const common::TableDef def{kAccountingFolder,
-                                      "fpfa.edb",
-                                      {
-                                          kNameField,
-                                          {kSchemeName, K::Text, 40},
-                                          kDetailField,
-                                          {kSchemeShare, K::Double, 0},
-                                      }};
+    static const common::TableDef def = common::defineTable({kAccountingFolder,
+                                                             "fpfa.edb",
+                                                             {
+                                                                 kNameField,
+                                                                 {kSchemeName, K::Text, 40},
+                                                                 kDetailField,
+                                                                 {kSchemeShare, K::Double, 0},
+                                                             },
+                                                             {},
+                                                             {{kFirstLevel, TextUse::Copy}, {kDetail, TextUse::Copy}}});
     return def;
 }
 
 const common::TableDef& unitListTable() {
-    static const common::TableDef def{kUnitListFolder,
-                                      "hsdw.edb",
-                                      {
-                                          {kUnitListName, K::Text, 40},
-                                          {kUnitListCode, K::Text, 10},
-                                      }};
+    static const common::TableDef def = common::defineTable({kUnitListFolder,
+                                                             "hsdw.edb",
+                                                             {
+                                                                 {kUnitListName, K::Text, 40},
+                                                                 {kUnitListCode, K::Text, 10},
+                                                             }});
     return def;
 }
 
@@ -336,6 +380,14 @@ void addTemplateTables() {
         common::addTemplateTable({t->programPath(), t->fields});
     common::addTemplateFile({kPresetFile, presetFileText()});
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kAccountingTablesDefined =
+    (firstLevelAccountTable(), detailAccountTable(), columnAccountTable(), partnerUnitTable(), voucherLineTable(),
+     accountBalanceTable(), detailBalanceTable(), allocationSchemeTable(), unitListTable(), true);
+}  // namespace
 
 }  // namespace accounting
 

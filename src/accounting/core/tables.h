@@ -185,6 +185,13 @@ private:
 // first. False, with the session's error in *error, when the append fails.
 bool appendVoucherLine(rt::TableSession& session, const std::string& storePath, const std::string& password,
                        const VoucherLine& line, std::string* error = nullptr);
+// Appends the detail account to the detail chart held open (or opened) in the session unless the
+// chart already lists that detail under that first-level account: what a posting that books on a
+// detail of its own (a supplier's deposit under 其他应收款) calls, so the account shows wherever
+// the chart's details are offered. Runs inside the caller's transaction. False, with the session's
+// error in *error, when the chart cannot be read or written.
+bool ensureDetailAccount(rt::TableSession& session, const std::string& chartPath, const std::string& password,
+                         const DetailAccount& account, std::string* error = nullptr);
 // The tests that narrow a change of the voucher store open and current in the session to the lines
 // of one 年 (and 月, and 号, when given) and, when given, one 工资结构: what
 // TableSession::removePassing searches through the store's key indexes, beside the routine that

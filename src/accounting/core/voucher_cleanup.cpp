@@ -10,6 +10,7 @@
 #include "common/core/dated_rows.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace accounting {
 
@@ -133,7 +134,7 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
 
 common::RuleResult copyVoucherStore(rt::TableSession& session, const std::string& copyPath) {
     if (rt::exists(copyPath)) rt::deleteFile(copyPath);
-    rt::createFolder(copyPath.substr(0, copyPath.find_last_of("\\/")));
+    rt::createFolder(rt::folderOf(copyPath));
     if (session.copyRecordsTo(copyPath) < 0)
         return common::RuleResult::failure(session.lastError(), common::NoticeIcon::Error);
     return common::RuleResult::success();

@@ -8,29 +8,40 @@
 namespace app {
 
 const common::TableDef& operatorTable() {
-    static const common::TableDef def{kUserDataFolderName,
-                                      "pswd.edb",
-                                      {
-                                          {kOpGroup, rt::FieldKind::Text, kOpGroupWidth},
-                                          {kOpNames, rt::FieldKind::Memo, 0},
-                                          {kOpPasswords, rt::FieldKind::Memo, 0},
-                                          {kOpRightNames, rt::FieldKind::Memo, 0},
-                                          {kOpRightFlags, rt::FieldKind::Memo, 0},
-                                          {kOpReserve, rt::FieldKind::ByteSet, 0},
-                                          {kOpUnit, rt::FieldKind::Memo, 0},
-                                      }};
+    static const common::TableDef def =
+        common::defineTable({kUserDataFolderName,
+                             "pswd.edb",
+                             {
+                                 {kOpGroup, rt::FieldKind::Text, kOpGroupWidth},
+                                 {kOpNames, rt::FieldKind::Memo, 0},
+                                 {kOpPasswords, rt::FieldKind::Memo, 0},
+                                 {kOpRightNames, rt::FieldKind::Memo, 0},
+                                 {kOpRightFlags, rt::FieldKind::Memo, 0},
+                                 {kOpReserve, rt::FieldKind::ByteSet, 0},
+                                 {kOpUnit, rt::FieldKind::Memo, 0},
+                             },
+                             {},
+                             // The group is a path of the group tree's titles; the lists
+                             // are joined by the operator rules, which check their items.
+                             {{kOpGroup, common::TextUse::Joined}}});
     return def;
 }
 
 const common::TableDef& groupTreeTable() {
-    static const common::TableDef def{kUserDataFolderName, "ztfl.edb", common::treeRowFields()};
+    static const common::TableDef def = common::defineTable({kUserDataFolderName,
+                                                             "ztfl.edb",
+                                                             common::treeRowFields(),
+                                                             {},
+                                                             // A group is kept by its path of titles joined by "\\",
+                                                             // and the login lists the part of it after its last "|".
+                                                             {{common::kTreeTitle, common::TextUse::Value, "\\|"}}});
     return def;
 }
 
 const common::TableDef& groupTreeTemplateTable() { return goods::publicParamTable(); }
 
 const common::TableDef& operatorBackupTable() {
-    static const common::TableDef def{"lsk", "lsqx.edb", operatorTable().fields};
+    static const common::TableDef def = common::defineTable({"lsk", "lsqx.edb", operatorTable().fields});
     return def;
 }
 
@@ -62,6 +73,12 @@ void addTemplateTables() {
     const common::TableDef& t = groupTreeTemplateTable();
     common::addTemplateTable({t.programPath(), t.fields, true});
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kAppTablesDefined = (operatorTable(), groupTreeTable(), true);
+}  // namespace
 
 }  // namespace app
 

@@ -211,7 +211,8 @@ common::RuleResult saveGroupTree(const OperatorTables& t, const std::string& gro
     std::vector<std::string> members = {groupTreePath};
     if (withOperators) members.push_back(t.operatorTablePath);
     rt::TableTransaction tx = s.transaction(members, t.password);
-    if (!tx.active() || !common::replaceTreeRows(s, groupTreePath, rows)) return failed;
+    if (!tx.active() || !common::replaceTreeRows(s, groupTreePath, rows))
+        return s.lastRefusal().empty() ? failed : common::refusalResult(s.lastRefusal());
     if (withOperators && (!s.select(t.operatorTablePath) || renameGroupRecords(s, renames) < 0)) return failed;
     if (!tx.commit()) return failed;
     s.closeAll();

@@ -52,4 +52,11 @@ std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePasswo
     return out;
 }
 
+std::string fixedWarehouseName(const std::vector<WarehouseChoice>& warehouses, const std::string& code,
+                               const std::string& storedName) {
+    for (const WarehouseChoice& w : warehouses)
+        if (w.code == code && !w.name.empty()) return w.name;
+    return storedName;
+}
+
 }  // namespace app

@@ -33,5 +33,10 @@ struct WarehouseChoice {
     std::string name, code;
 };
 std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePassword);
+// The name a fixed warehouse of the settings goes by: the name of the warehouse its code names, as
+// the bills take it (stock moves by the code), so a renamed warehouse or a settings file without
+// the name shows the warehouse's own name; the stored name only for a code no warehouse carries.
+std::string fixedWarehouseName(const std::vector<WarehouseChoice>& warehouses, const std::string& code,
+                               const std::string& storedName);
 
 }  // namespace app

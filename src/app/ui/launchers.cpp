@@ -146,11 +146,7 @@ common::ModuleContext moduleContext(const MainContext& ctx, QWidget* mainWindow)
     return m;
 }
 
-std::string userDataFolderName(const common::ModuleContext& ctx) {
-    const std::string& f = ctx.userDataFolder;
-    const std::size_t cut = f.find_last_of("\\/");
-    return cut == std::string::npos ? f : f.substr(cut + 1);
-}
+std::string userDataFolderName(const common::ModuleContext& ctx) { return rt::fileNameOf(ctx.userDataFolder); }
 
 AccountingContext accountingContextOf(const common::ModuleContext& ctx, AccountingRights rights) {
     AccountingContext a;
@@ -285,10 +281,15 @@ constexpr WindowsGoingAway kExitClosesWindows{"关闭程序", "提示"};
 bool unsavedInputMayGo(const QWidget* mainWindow, const WindowsGoingAway& going) {
     const std::vector<std::string> captions = windowsHoldingUnsavedInput(mainWindow);
     if (captions.empty()) return true;
-    std::string text = "以下窗口中有尚未保存的内容：";
-    for (const std::string& caption : captions) text += "\n" + caption;
-    text += std::string("\n") + going.action + "将关闭这些窗口，未保存的内容会丢失。是否" + going.action + "？";
-    return rt::messageBox(text, going.title, rt::kButtonsYesNo + rt::kIconQuestion) == rt::kYes;
+    return common::unsavedInputMayGo(captions, std::string(going.action) + "将关闭这些窗口，未保存的内容会丢失。",
+                                     going.action, going.title);
+}
+
+// The windows close after that one question: a window that asks before its own close over
+// unsaved input does not ask again.
+bool closeModuleWindowsLettingInputGo(QWidget* mainWindow) {
+    const common::UnsavedInputLetGo letGo;
+    return closeModuleWindows(mainWindow);
 }
 
 bool madeInside(const QWidget* w, const QWidget* holder) {
@@ -328,7 +329,7 @@ void lockAndRelogin(MainContext& ctx, QWidget* mainWindow,
     // a question, so the lock asks once over all that hold unsaved input before it closes any;
     // then each still goes through its own close, and one that stays open (busy, or asking for
     // itself and turned down) keeps the program unlocked.
-    if (!unsavedInputMayGo(mainWindow, kLockClosesWindows) || !closeModuleWindows(mainWindow)) return;
+    if (!unsavedInputMayGo(mainWindow, kLockClosesWindows) || !closeModuleWindowsLettingInputGo(mainWindow)) return;
     if (mainWindow) mainWindow->hide();
     ctx.rightFlags.clear();
     ctx.rightNames.clear();
@@ -351,7 +352,8 @@ bool confirmMainWindowClose(MainContext& ctx, QWidget* mainWindow) {
     // Several module windows are made without an owner and would outlive the main window, still
     // working as the operator who left. They go first, with the lock's one question over unsaved
     // input; one that stays open keeps the program running. The backup then copies what they saved.
-    if (!unsavedInputMayGo(mainWindow, kExitClosesWindows) || !closeModuleWindows(mainWindow)) return false;
+    if (!unsavedInputMayGo(mainWindow, kExitClosesWindows) || !closeModuleWindowsLettingInputGo(mainWindow))
+        return false;
     if (exitBackupWanted(shopSettingsPath(), settingsPassword(ctx)))
         launchers().backupOnExit(moduleContext(ctx, mainWindow), BackupKind::Exit);
     return true;

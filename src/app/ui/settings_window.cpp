@@ -187,7 +187,8 @@ std::string GeneralSettingsWindow::read(const std::string& section, const std::s
 
 void GeneralSettingsWindow::loadWarehouseChoices() {
     for (auto* c : {salesName_, salesCode_, purchaseName_, purchaseCode_}) c->clearItems();
-    for (const WarehouseChoice& w : listWarehouseChoices(ctx_.commDbPassword)) {
+    warehouses_ = listWarehouseChoices(ctx_.commDbPassword);
+    for (const WarehouseChoice& w : warehouses_) {
         salesName_->add(w.name);
         purchaseName_->add(w.name);
         salesCode_->add(w.code);
@@ -198,11 +199,11 @@ void GeneralSettingsWindow::loadWarehouseChoices() {
 void GeneralSettingsWindow::onGeneralSettingsCreated() {
     loadWarehouseChoices();
     fixedSales_->setChecked(read("零售用户", "是否固定仓库", "是") == "是");
-    salesName_->setText(read("零售用户", "仓库名称", "主仓库"));
     salesCode_->setText(read("零售用户", "仓库编号", "401"));
+    salesName_->setText(fixedWarehouseName(warehouses_, salesCode_->text(), read("零售用户", "仓库名称", "主仓库")));
     fixedPurchase_->setChecked(read("采购用户", "是否固定仓库", "是") == "是");
-    purchaseName_->setText(read("采购用户", "仓库名称", "主仓库"));
     purchaseCode_->setText(read("采购用户", "仓库编号", "401"));
+    purchaseName_->setText(fixedWarehouseName(warehouses_, purchaseCode_->text(), read("采购用户", "仓库名称", "主仓库")));
 
     directStock_->setChecked(read("采购控制", "直接入库", "是") == "是");
     warehouseBills_->setChecked(read("仓库控制", "直接开单", "是") == "是");

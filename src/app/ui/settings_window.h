@@ -50,6 +50,7 @@ private:
     void report(bool ok, int flags);
 
     SettingsContext& ctx_;
+    std::vector<WarehouseChoice> warehouses_;  // as the combo boxes list them
     QCheckBox* fixedSales_ = nullptr;
     rt::ComboBox* salesName_ = nullptr;
     rt::ComboBox* salesCode_ = nullptr;

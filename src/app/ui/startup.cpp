@@ -1,6 +1,8 @@
 #include "app/ui/startup.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "app/core/first_run.h"
 #include "app/core/main_context.h"
 #include "app/core/password_source.h"
+#include "app/core/process_memory.h"
 #include "app/ui/launchers.h"
 #include "app/ui/main_window_entry.h"
 #include "app/ui/module_wiring.h"
@@ -15,7 +18,6 @@
 #include "common/core/work_pump.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
-#include "runtime/data/process_memory.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
@@ -34,11 +36,42 @@ void installWorkPump() {
                          }});
 }
 
-// What a start takes from the heap up to its first windows, with room to spare: the main window's
-// and the login's pictures and buffers, the fonts, the sample data's copies.
-constexpr std::size_t kStartHeapBytes = 24 * 1024 * 1024;
+// Watches the windows close: once the event loop is back after one or several closed, what the
+// heap holds free goes back, once for all of them. A closed window's memory is freed when it is
+// deleted, which comes after its hiding, so its deletion asks again.
+class GiveBackOnClose : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Hide || type == QEvent::DeferredDelete) && !due_) {
+            const auto* w = qobject_cast<const QWidget*>(watched);
+            const Qt::WindowType kind = w ? w->windowType() : Qt::Widget;
+            if (w && w->isWindow() && kind != Qt::Popup && kind != Qt::ToolTip) {
+                due_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    due_ = false;
+                    giveBackFreeMemory();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool due_ = false;
+};
 
 }  // namespace
+
+void giveBackMemoryAsWindowsClose() {
+    static GiveBackOnClose* watch = nullptr;
+    if (watch || !qApp) return;
+    watch = new GiveBackOnClose(qApp);
+    qApp->installEventFilter(watch);
+}
 
 int startProgram(int argc, char** argv) {
     std::vector<std::string> args;
@@ -57,14 +90,14 @@ int startProgram(int argc, char** argv) {
         return 0;
     }
 
-    rt::keepFreedMemory();
-    rt::growHeapInLargePages(kStartHeapBytes);
+    setUpProcessMemory();
     if (!options.dataRoot.empty()) {
-        if (!rt::createFolder(options.dataRoot)) {
+        // Set first: a relative folder is taken from the working folder, and made where it is used.
+        rt::setDataRoot(options.dataRoot);
+        if (!rt::createFolder(rt::dataRoot())) {
             std::fprintf(stderr, "shopdesk: cannot use data folder %s\n", options.dataRoot.c_str());
             return 2;
         }
-        rt::setDataRoot(options.dataRoot);
     }
     // A first run waits mostly for the administrator's password hash: it starts before Qt does,
     // and runs while the windows are built, the templates copied and the sample data seeded.
@@ -74,6 +107,7 @@ int startProgram(int argc, char** argv) {
     // binary's file name. (A display name would instead be appended to every other title.)
     QApplication::setApplicationName(QString::fromUtf8(kEditionTitle));
     rt::installChineseTranslation();
+    giveBackMemoryAsWindowsClose();
     // A multi-file commit killed early leaves a super-journal that no later open removes.
     rt::removeOrphanSuperJournals(rt::dataRoot());
     // The templates ship beside the program; a data folder given on the command line has none.

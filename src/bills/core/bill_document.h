@@ -38,6 +38,8 @@ struct CheckoutAmounts {
     common::Fen gift = 0;        // 赠送金额
     common::Fen deposit = 0;     // 定金抵扣: the part an order's deposit, booked at its execution, pays
     std::string reconcileNote;   // the partner hint printed with the bill
+
+    friend bool operator==(const CheckoutAmounts&, const CheckoutAmounts&) = default;
 };
 
 // The party of the bill with what its account panel shows of it: the customer (or supplier, or
@@ -61,12 +63,16 @@ struct BillParty {
     double pointsPaidYuan = 0, pointsPaid = 0;   // 到元, 到分: pointsPaid points pay pointsPaidYuan
     std::string lastBillNumber;     // 上次单据框
     common::Fen hungAmount = 0;     // 已挂金额标签: the balance before this bill
+
+    friend bool operator==(const BillParty&, const BillParty&) = default;
 };
 
 // The payment amounts as the bill shows them before it is settled (应收金额 … 赠送金额): the
 // bill's receipt prints them as they stand, a blank one as blank.
 struct ShownPayment {
     std::string due, cash, credit, card, points, gift;
+
+    friend bool operator==(const ShownPayment&, const ShownPayment&) = default;
 };
 
 struct BillDocument {
@@ -109,6 +115,8 @@ struct BillDocument {
 
     // The line text 内容 of the lines.
     std::string contentText() const;
+
+    friend bool operator==(const BillDocument&, const BillDocument&) = default;
 };
 
 // The caption of the bill date, 基本表 (0, 4).

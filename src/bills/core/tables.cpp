@@ -1,6 +1,7 @@
 #include "bills/core/tables.h"
 
 #include "common/core/template_tables.h"
+#include "common/core/text_items.h"
 #include "runtime/data/file_ops.h"
 
 namespace bills {
@@ -8,6 +9,30 @@ namespace bills {
 namespace {
 
 using K = rt::FieldKind;
+using common::TextUse;
+
+// A held bill's number goes into its lines; the party is the one its header names, checked where
+// the partner is kept.
+const std::vector<common::TextRule>& heldBillTexts() {
+    static const std::vector<common::TextRule> rules{{kHeldNumber, TextUse::Value, common::kBillTextSeparators},
+                                                     {kHeldParty, TextUse::Copy}};
+    return rules;
+}
+
+// What a posted bill keeps is copied from the held bill, the goods and the partners as they
+// stood, so a bill entered before a value was refused still posts.
+std::vector<common::TextRule> copiedTexts(const std::vector<rt::FieldDef>& fields) {
+    std::vector<common::TextRule> rules;
+    for (const rt::FieldDef& f : fields)
+        if (f.kind == K::Text || f.kind == K::Memo)
+            rules.push_back({f.name, f.kind == K::Text ? TextUse::Copy : TextUse::Joined});
+    return rules;
+}
+
+common::TableDef keptTable(const char* file, std::vector<rt::FieldDef> fields) {
+    std::vector<common::TextRule> rules = copiedTexts(fields);
+    return {kSalesDocFolder, file, std::move(fields), {}, std::move(rules)};
+}
 
 std::vector<rt::FieldDef> heldBillFields() {
     return {
@@ -20,67 +45,67 @@ std::vector<rt::FieldDef> heldBillFields() {
 }  // namespace
 
 const common::TableDef& heldBillTable() {
-    static const common::TableDef def{kSalesDocFolder, kHeldBillFile, heldBillFields()};
+    static const common::TableDef def =
+        common::defineTable({kSalesDocFolder, kHeldBillFile, heldBillFields(), {}, heldBillTexts()});
     return def;
 }
 
 const common::TableDef& heldBillTableIn(const std::string& docFolderName) {
-    static const common::TableDef purchase{kPurchaseDocFolder, kHeldBillFile, heldBillFields()};
+    static const common::TableDef purchase =
+        common::defineTable({kPurchaseDocFolder, kHeldBillFile, heldBillFields(), {}, heldBillTexts()});
     return docFolderName == kPurchaseDocFolder ? purchase : heldBillTable();
 }
 
 const common::TableDef& keptHeaderTable() {
-    static const common::TableDef def{kSalesDocFolder,
-                                      kKeptHeaderFile,
-                                      {
-                                          {kKeptDate, K::DateTime, 0},
-                                          {kKeptMonth, K::Int32, 0},
-                                          {kKeptNumber, K::Text, kBillNumberWidth},
-                                          {kKeptParty, K::Text, kPartyWidth},
-                                          {kKeptWarehouse, K::Text, 30},
-                                          {kKeptRegion, K::Text, 30},
-                                          {kKeptAmount, K::Double, 0},
-                                          {kKeptProfit, K::Double, 0},
-                                          {kKeptCommissionPerson, K::Text, kStaffNameWidth},
-                                          {kKeptCommissionSum, K::Double, 0},
-                                          {kKeptContent, K::Memo, 0},
-                                          {kKeptSummary, K::Memo, 0},
-                                          {kKeptSettlement, K::Memo, 0},
-                                          {kKeptExpiry, K::DateTime, 0},
-                                          {kKeptDeposit, K::Double, 0},
-                                          {kKeptApproval, K::Int32, 0},
-                                          {kKeptAssociate, K::Text, kStaffNameWidth},
-                                          {kKeptFreight, K::Double, 0},
-                                      }};
+    static const common::TableDef def =
+        common::defineTable(keptTable(kKeptHeaderFile, {
+                                                           {kKeptDate, K::DateTime, 0},
+                                                           {kKeptMonth, K::Int32, 0},
+                                                           {kKeptNumber, K::Text, kBillNumberWidth},
+                                                           {kKeptParty, K::Text, kPartyWidth},
+                                                           {kKeptWarehouse, K::Text, 30},
+                                                           {kKeptRegion, K::Text, 30},
+                                                           {kKeptAmount, K::Double, 0},
+                                                           {kKeptProfit, K::Double, 0},
+                                                           {kKeptCommissionPerson, K::Text, kStaffNameWidth},
+                                                           {kKeptCommissionSum, K::Double, 0},
+                                                           {kKeptContent, K::Memo, 0},
+                                                           {kKeptSummary, K::Memo, 0},
+                                                           {kKeptSettlement, K::Memo, 0},
+                                                           {kKeptExpiry, K::DateTime, 0},
+                                                           {kKeptDeposit, K::Double, 0},
+                                                           {kKeptApproval, K::Int32, 0},
+                                                           {kKeptAssociate, K::Text, kStaffNameWidth},
+                                                           {kKeptFreight, K::Double, 0},
+                                                       }));
     return def;
 }
 
 const common::TableDef& keptLineTable() {
-    static const common::TableDef def{kSalesDocFolder,
-                                      kKeptLineFile,
-                                      {
-                                          {kKeptDate, K::DateTime, 0},
-                                          {kKeptMonth, K::Int32, 0},
-                                          {kKeptNumber, K::Text, kBillNumberWidth},
-                                          {kKeptParty, K::Text, kPartyWidth},
-                                          {kKeptWarehouse, K::Text, 30},
-                                          {kKeptGoodsCode, K::Text, 20},
-                                          {kKeptActualCode, K::Text, 40},
-                                          {kKeptGoodsName, K::Text, 40},
-                                          {kKeptColour, K::Text, 30},
-                                          {kKeptSize, K::Text, 30},
-                                          {kKeptQuantity, K::Double, 0},
-                                          {kKeptUnit, K::Text, 20},
-                                          {kKeptUnitPrice, K::Double, 0},
-                                          {kKeptAmount, K::Double, 0},
-                                          {kKeptProfit, K::Double, 0},
-                                          {kKeptCategory, K::Memo, 0},
-                                          {kKeptCommissionPerson, K::Text, kStaffNameWidth},
-                                          {kKeptCommissionRatio, K::Double, 0},
-                                          {kKeptCommissionAmount, K::Double, 0},
-                                          {kKeptCommissionLink, K::Text, kStaffNameWidth},
-                                          {kKeptItemNumber, K::Text, 40},
-                                      }};
+    static const common::TableDef def =
+        common::defineTable(keptTable(kKeptLineFile, {
+                                                         {kKeptDate, K::DateTime, 0},
+                                                         {kKeptMonth, K::Int32, 0},
+                                                         {kKeptNumber, K::Text, kBillNumberWidth},
+                                                         {kKeptParty, K::Text, kPartyWidth},
+                                                         {kKeptWarehouse, K::Text, 30},
+                                                         {kKeptGoodsCode, K::Text, 20},
+                                                         {kKeptActualCode, K::Text, 40},
+                                                         {kKeptGoodsName, K::Text, 40},
+                                                         {kKeptColour, K::Text, 30},
+                                                         {kKeptSize, K::Text, 30},
+                                                         {kKeptQuantity, K::Double, 0},
+                                                         {kKeptUnit, K::Text, 20},
+                                                         {kKeptUnitPrice, K::Double, 0},
+                                                         {kKeptAmount, K::Double, 0},
+                                                         {kKeptProfit, K::Double, 0},
+                                                         {kKeptCategory, K::Memo, 0},
+                                                         {kKeptCommissionPerson, K::Text, kStaffNameWidth},
+                                                         {kKeptCommissionRatio, K::Double, 0},
+                                                         {kKeptCommissionAmount, K::Double, 0},
+                                                         {kKeptCommissionLink, K::Text, kStaffNameWidth},
+                                                         {kKeptItemNumber, K::Text, 40},
+                                                     }));
     return def;
 }
 
@@ -119,32 +144,42 @@ std::vector<std::string> keptBillNumbers(rt::TableSession& session, const std::s
 }
 
 const common::TableDef& commissionPersonTable() {
-    static const common::TableDef def{
-        kHrFolder, "tcyg.edb", {{kStaffName, K::Text, kStaffNameWidth}, {kCommissionScheme, K::Text, 30}}};
+    // A commission person is named in a bill's header and in the commission cell of its lines.
+    static const common::TableDef def =
+        common::defineTable({kHrFolder,
+                             "tcyg.edb",
+                             {{kStaffName, K::Text, kStaffNameWidth}, {kCommissionScheme, K::Text, 30}},
+                             {},
+                             {{kStaffName, TextUse::Value, common::kBillTextSeparators}}});
     return def;
 }
 
 const common::TableDef& addOnRatioTable() {
-    static const common::TableDef def{kCommissionFolder,
-                                      "fcbl.edb",
-                                      {
-                                          {"分成类别", K::Text, 20},
-                                          {"起点", K::Text, 20},
-                                          {"最高", K::Text, 20},
-                                          {kAddOnReduction, K::Text, 20},
-                                          {kAddOnShare, K::Text, 20},
-                                      }};
+    static const common::TableDef def = common::defineTable({kCommissionFolder,
+                                                             "fcbl.edb",
+                                                             {
+                                                                 {"分成类别", K::Text, 20},
+                                                                 {"起点", K::Text, 20},
+                                                                 {"最高", K::Text, 20},
+                                                                 {kAddOnReduction, K::Text, 20},
+                                                                 {kAddOnShare, K::Text, 20},
+                                                             }});
     return def;
 }
 
 const common::TableDef& addOnLinkTable() {
-    static const common::TableDef def{kCommissionFolder,
-                                      "glyg.edb",
-                                      {
-                                          {"附加对象名称", K::Text, kStaffNameWidth},
-                                          {"相关提成人", K::Text, kStaffNameWidth},
-                                          {"分成方式", K::Text, 20},
-                                      }};
+    static const common::TableDef def =
+        common::defineTable({kCommissionFolder,
+                             "glyg.edb",
+                             {
+                                 {"附加对象名称", K::Text, kStaffNameWidth},
+                                 {"相关提成人", K::Text, kStaffNameWidth},
+                                 {"分成方式", K::Text, 20},
+                             },
+                             {},
+                             // Both names go into a bill's header and lines.
+                             {{"附加对象名称", TextUse::Value, common::kBillTextSeparators},
+                              {"相关提成人", TextUse::Value, common::kBillTextSeparators}}});
     return def;
 }
 
@@ -161,6 +196,14 @@ common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& ses
                               const std::vector<std::vector<rt::Value>>& rows, const std::function<void()>& appended) {
     return common::appendRowsInBatch(batch, session, rows, appended);
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kBillTablesDefined =
+    (heldBillTable(), heldBillTableIn(kPurchaseDocFolder), keptHeaderTable(), keptLineTable(), commissionPersonTable(),
+     addOnRatioTable(), addOnLinkTable(), true);
+}  // namespace
 
 }  // namespace bills
 

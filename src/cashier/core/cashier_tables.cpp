@@ -2,6 +2,7 @@
 
 #include "common/core/template_tables.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace cashier {
 
@@ -11,33 +12,28 @@ const std::vector<rt::FieldDef>& reconcileFields() { return common::moneyInRecon
 
 }  // namespace
 
-const common::TableDef& cashInArchiveTable() {
-    static const common::TableDef def{common::kReconcileFolder, "cjdzd.edb", reconcileFields()};
-    return def;
-}
+// The archives are common's: an order's deposit rows are counted over them too.
+const common::TableDef& cashInArchiveTable() { return common::moneyInArchiveTable(); }
 
-const common::TableDef& cashOutArchiveTable() {
-    static const common::TableDef def{common::kReconcileFolder, "cxdzd.edb", reconcileFields()};
-    return def;
-}
+const common::TableDef& cashOutArchiveTable() { return common::moneyOutArchiveTable(); }
 
 const common::TableDef& shiftWorkTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsjbb.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsjbb.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyIncomeTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsskd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsskd.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyPaymentTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lsfkd.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lsfkd.edb", reconcileFields()});
     return def;
 }
 
 const common::TableDef& historyAllTable() {
-    static const common::TableDef def{common::kWorkTableFolder, "lshbk.edb", reconcileFields()};
+    static const common::TableDef def = common::defineTable({common::kWorkTableFolder, "lshbk.edb", reconcileFields()});
     return def;
 }
 
@@ -59,10 +55,8 @@ HistoryPaths historyPaths() {
 }
 
 bool ensureFolderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    if (cut == std::string::npos) return true;
-    const std::string folder = path.substr(0, cut);
-    return rt::isFolder(folder) || rt::createFolder(folder);
+    const std::string folder = rt::folderOf(path);
+    return folder.empty() || rt::isFolder(folder) || rt::createFolder(folder);
 }
 
 bool ensureCashierTables(rt::TableSession& session, const std::vector<std::string>& paths,
@@ -78,5 +72,11 @@ bool ensureCashierTables(rt::TableSession& session, const std::vector<std::strin
     }
     return true;
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kCashierTablesDefined = (cashInArchiveTable(), cashOutArchiveTable(), true);
+}  // namespace
 
 }  // namespace cashier

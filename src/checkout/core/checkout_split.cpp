@@ -120,9 +120,15 @@ CheckoutSplit openCheckoutSplit(const CheckoutInputs& in) {
 
 int balancingFieldOf(int active) { return active == kCash ? kCredit : kCash; }
 
+void beginTypedEntry(CheckoutSplit& s, int active) {
+    s.typingField = active;
+    s.typingStart = s.values;
+}
+
 TypedAmount applyTypedAmount(CheckoutSplit& s, int active, Fen typed) {
     TypedAmount result;
     if (active < kPoints || active > kCash || active == kDeposit) return result;
+    if (s.typingField != active) beginTypedEntry(s, active);
     Fen v = typed;
     if (v > s.caps[active]) {
         v = s.caps[active];
@@ -130,7 +136,6 @@ TypedAmount applyTypedAmount(CheckoutSplit& s, int active, Fen typed) {
     } else if (v < 0) {
         return result;
     }
-    const CheckoutSplit before = s;
 
     const int partner = balancingFieldOf(active);
     const Fen held = s.values[active] + s.values[partner];
@@ -153,7 +158,7 @@ TypedAmount applyTypedAmount(CheckoutSplit& s, int active, Fen typed) {
     }
     // More than is due after the deposit: the excess would come out of money already received.
     if (r > 0 && s.values[kDeposit] > 0) {
-        s = before;
+        s.values = s.typingStart;
         result.refused = true;
         return result;
     }
@@ -171,7 +176,7 @@ std::optional<Fen> cashChange(Fen tendered, Fen cashPart) {
 }
 
 std::optional<CurrencyRatio> parseCurrencyRatio(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     CurrencyRatio ratio{0, 1};
     bool digits = false, point = false;
     for (char c : t) {

@@ -59,6 +59,11 @@ struct CheckoutSplit {
     Fen due = 0;    // T less the deposit
     // A sales bill with nothing to pay: the payment fields and 结帐 are disabled.
     bool nothingToPay = false;
+    // The field the cashier is typing into (0 for none) and the split as it stood before the first
+    // key: each key rebalances the split, so a refused amount goes back to this, not to what the
+    // keys before it had made.
+    int typingField = 0;
+    std::array<Fen, kPaymentSlots> typingStart{};
 
     // Points, card, credit, gift, deposit and cash.
     Fen sumOfParts() const;
@@ -76,11 +81,16 @@ CheckoutSplit openCheckoutSplit(const CheckoutInputs& in);
 // points, card, credit and gift; credit for cash.
 int balancingFieldOf(int active);
 
+// The cashier starts typing into the field at `active` (the entry box is laid over it): the split
+// as it stands is what a refused amount puts back. applyTypedAmount starts a typing itself when it
+// is handed another field than the one being typed.
+void beginTypedEntry(CheckoutSplit& split, int active);
+
 struct TypedAmount {
     bool applied = false;  // false: a negative amount, ignored, or one refused (below)
     bool cut = false;      // the amount exceeded the bound and was cut to it
     // The amount would have to be paid out of the deposit: refused with kDepositKeptMessage and
-    // the split left as it was.
+    // the split put back as it was before the typing of this field began.
     bool refused = false;
     Fen amount = 0;        // what the field took (the bound when cut)
 };
@@ -91,7 +101,8 @@ inline constexpr const char* kDepositKeptMessage = "定金已收，不能冲减�
 // balancing field first, then through points, card, credit and gift in that order, and what none
 // of them can hold lands in cash, so the six parts keep their sum. The deposit is never moved: it
 // is money the order already received, so the typed amounts only share what is due after it; an
-// amount that could only fit by lowering it is refused.
+// amount that could only fit by lowering it is refused, and the whole split goes back to where the
+// typing of the field began (beginTypedEntry).
 TypedAmount applyTypedAmount(CheckoutSplit& split, int active, Fen typed);
 
 // The change for cash tendered in the reference currency; nullopt when the cash tendered is short.

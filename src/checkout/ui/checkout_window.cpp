@@ -126,7 +126,9 @@ void CheckoutWindow::buildControls() {
                        static_cast<QWidget*>(changeBox_)})
         w->setFont(big);
     tenderBox_->raise();
-    auto* decimal = new QRegularExpressionValidator(QRegularExpression(R"(-?\d{0,13}(\.\d{0,2})?)"), this);
+    // ASCII digits only: the pattern's "\d" would also let through digits of other scripts that
+    // no reader takes, while the full-width ones are turned to ASCII as they are typed.
+    auto* decimal = new rt::TypedNumberValidator(QRegularExpression(R"(-?[0-9]{0,13}(\.[0-9]{0,2})?)"), this);
     tenderBox_->setValidator(decimal);
     receivedBox_->setValidator(decimal);
 
@@ -193,7 +195,8 @@ void CheckoutWindow::buildControls() {
 
 void CheckoutWindow::onCheckoutCreated() {
     showDetailPane(true);
-    const bills::BillDocument& bill = bills::billDocumentOf(billWindow_);
+    openedBill_ = bills::openedBillOf(module_, bills::billDocumentOf(billWindow_));
+    const bills::BillDocument& bill = openedBill_.document;
     const bills::BillModuleState& state = module_.state;
     const bills::BillModuleContext& context = module_.context;
 
@@ -244,7 +247,14 @@ void CheckoutWindow::applyCaptions() {
 }
 
 // The window shows the detail pane when it opens; the first box to type in is the cash tendered.
+// A bill window has one checkout: asked again, the one open comes to the front.
 void openCheckoutWindow(bills::BillWindow& billWindow) {
+    QWidget& owner = bills::billWindowWidget(billWindow);
+    for (CheckoutWindow* open : owner.findChildren<CheckoutWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        if (open->isVisible()) {
+            open->bringToFront();
+            return;
+        }
     auto* w = new CheckoutWindow(billWindow);
     w->loadWindow(&bills::billWindowWidget(billWindow), false);
     if (auto* received = rt::find<QLineEdit>(w, "实收框"); received && !isSalesCheckoutType(w->split().billType))
@@ -268,6 +278,7 @@ int CheckoutWindow::paymentIndexOf(const QObject* f) const {
 void CheckoutWindow::overlayEntryBox(int index) {
     activeField_ = index;
     balancingField_ = balancingFieldOf(index);
+    beginTypedEntry(split_, index);
     entryBox_->setGeometry(field(index)->geometry());
     settingEntryText_ = true;
     entryBox_->setText(field(index)->text());
@@ -297,7 +308,9 @@ void CheckoutWindow::applyTypedAmount() {
     if (!fen) return;
     const TypedAmount typed = checkout::applyTypedAmount(split_, activeField_, *fen);
     if (typed.refused) {
-        // The field goes back to what it held; the cash over what is due belongs in 收现 as change.
+        // The split is back where the typing began, every field of it; the cash over what is due
+        // belongs in 收现 as change.
+        showPaymentValues();
         rt::messageBox(checkout::kDepositKeptMessage, "", rt::kIconWarning);
         settingEntryText_ = true;
         entryBox_->setText(field(activeField_)->text());
@@ -406,6 +419,12 @@ void CheckoutWindow::buildCheckoutMessage() {
 
 void CheckoutWindow::settleCheckout() {
     if (settled_) return;
+    // The bill window stays usable beside the checkout: a bill posted, deleted or changed there
+    // since is not the one this split was made for.
+    if (auto refusal = bills::openedBillRefusal(module_, openedBill_, bills::billDocumentOf(billWindow_))) {
+        common::showResult(*refusal);
+        return;
+    }
     buildCheckoutMessage();
     const SettlementFields fields{textOf(field(kPoints)), textOf(field(kCard)),    textOf(field(kCredit)),
                                   textOf(field(kGift)),   textOf(field(kDeposit)), textOf(field(kCash))};

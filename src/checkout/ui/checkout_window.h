@@ -2,13 +2,15 @@
 // CheckoutWindow ("结账"): settles one bill of the bill window. It splits the payment into
 // points, card, credit, gift, deposit and cash, proposes a split when it opens, rebalances it
 // while the cashier types amounts, shows the change in any of the shop's currencies, and hands
-// the settled amounts to the posting. The bill window's toolbar is off while it is open.
+// the settled amounts to the posting. The bill window's toolbar is off while it is open. A bill
+// window has one checkout at a time, and it settles the bill it was opened for or nothing.
 
 #include <QPointer>
 #include <array>
 #include <functional>
 #include <string>
 
+#include "bills/bills.h"
 #include "checkout/core/checkout_split.h"
 #include "runtime/ui/window.h"
 
@@ -40,8 +42,9 @@ public:
     // The working split as the entry box left it.
     const CheckoutSplit& split() const { return split_; }
 
-    // 结帐: posts the bill with the split shown, once the parts add up to the total; closes when
-    // the posting succeeded and stays open with its values otherwise.
+    // 结帐: posts the bill with the split shown, once the parts add up to the total and the bill
+    // window still holds the bill this checkout opened on; closes when the posting succeeded and
+    // stays open with its values otherwise.
     void settleCheckout();
     // 打印单据: prints the bill with the current settlement note; posts nothing.
     void printCheckoutBill();
@@ -87,6 +90,8 @@ private:
     bills::BillModule& module_;
     QPointer<QWidget> billWidget_;  // the bill window, which may go first
     rt::PrinterControl* printer_ = nullptr;  // 打印机1, made on the first receipt
+    // The bill as the checkout opened on it: the split is made for it, and it alone is settled.
+    bills::OpenedBill openedBill_;
     CheckoutSplit split_;
     int activeField_ = kCash;
     int balancingField_ = kCredit;

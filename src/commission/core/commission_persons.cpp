@@ -37,7 +37,7 @@ common::RuleResult saveCommissionPersons(rt::TableSession& session, const std::s
                                          const std::string& password, const std::vector<CommissionPersonRecord>& persons) {
     if (auto refused = personNameRefusal(persons)) return common::refusalResult(refused->message);
     common::TableStore<CommissionPersonRecord> store(session, commissionPersonTable().pathIn(hrFolder), password);
-    if (!store.replaceAll(persons)) return common::RuleResult::failure(kSaveFailedMessage, common::NoticeIcon::Error);
+    if (!store.replaceAll(persons)) return common::writeFailure(store.refusal(), kSaveFailedMessage);
     return common::RuleResult::success().notify(kPersonsSavedMessage);
 }
 

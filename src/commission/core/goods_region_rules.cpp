@@ -8,6 +8,7 @@
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 
 namespace commission {
 
@@ -23,8 +24,8 @@ constexpr const char* kFalse = "假";
 // that it holds every text the definition holds whatever an older work file of that name was.
 bool makeWorkTable(rt::TableSession& s, const std::string& path, const std::string& password) {
     s.close(path);
-    const size_t cut = path.rfind('\\');
-    if (cut != std::string::npos && !rt::createFolder(path.substr(0, cut))) return false;
+    const std::string folder = rt::folderOf(path);
+    if (!folder.empty() && !rt::createFolder(folder)) return false;
     if (!s.createTable(path, goods::commissionTable().fields)) return false;
     if (!s.open(path, "")) return false;
     const bool locked = password.empty() || s.setPassword(password);

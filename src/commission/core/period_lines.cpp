@@ -7,6 +7,7 @@
 #include "common/core/table_store.h"
 #include "common/core/year_letters.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 #include "statistics/statistics.h"
 
@@ -14,40 +15,55 @@ namespace commission {
 
 namespace {
 
-int dayKey(const rt::DateTime& d) { return d.year * 10000 + d.month * 100 + d.day; }
-
 bool isCustomerReturn(const std::string& number) { return rt::bytePrefix(number, kCustomerReturnCode); }
 
 double signedFor(bool isReturn, double x) { return isReturn && std::fabs(x) > kZeroSum ? -x : x; }
 
-// Reads every record of each year table the period spans whose calendar day lies in it, handing
-// each one to `take` together with the positions found on the table's first record. The date is
-// the only field read of a record outside the period.
-template <class Positions, class Take>
-common::RuleResult readPeriod(rt::TableSession& session, const std::vector<std::string>& paths,
-                              const std::string& password, const rt::DateTime& start, const rt::DateTime& end,
-                              Take take) {
-    const int from = dayKey(start), to = dayKey(end);
+// What the user is told of a year table that is there but cannot be read: the table layer's words,
+// and for a damaged file the one message that names it.
+common::RuleResult unread(const std::string& path, const char* step, const std::string& why) {
+    return common::RuleResult::failure(common::saysDamaged(why) ? common::damagedTableMessage(path)
+                                                                : std::string(step) + "（" + rt::nativePath(path) +
+                                                                      "）失败：" + why,
+                                       common::NoticeIcon::Error);
+}
+
+// Reads the records of each year table the period spans whose calendar day lies in it, handing
+// each to `take` with its date and the positions of `names` in the record: the date first, then
+// the others (0 for a field the table lacks, which reads as empty). SQLite tests the day on the
+// stored value and hands over the listed fields alone, so a record outside the period never
+// reaches the program.
+template <class Take>
+common::RuleResult readPeriod(const std::vector<std::string>& paths, const std::string& password,
+                              const rt::DateTime& start, const rt::DateTime& end,
+                              const std::vector<std::string>& names, Take take) {
     for (const std::string& path : paths) {
         if (!rt::exists(path)) continue;
-        std::string error;
-        common::TableUse use(session, path, password, error);
-        if (!use) return common::RuleResult::failure(error, common::NoticeIcon::Error);
-        Positions pos;
-        bool found = false;
-        int datePos = 0;
-        session.countWhere([&](const rt::Row& row) {
-            if (!found) {
-                pos = Positions(row);
-                datePos = row.position(bills::kKeptDate);
-                found = true;
-            }
-            const rt::DateTime date = row.get(datePos).date();
-            if (date.isNull()) return false;
-            const int day = dayKey(date);
-            if (day >= from && day <= to) take(row, pos, date);
-            return false;
-        });
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return unread(path, "打开表", reading.error());
+        const std::vector<rt::FieldDef> defs = reading.fields();
+        std::vector<std::string> read;
+        std::vector<int> at(names.size(), 0);
+        bool dated = false;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (const rt::FieldDef& f : defs)
+                if (f.name == names[i]) {
+                    read.push_back(f.name);
+                    at[i] = static_cast<int>(read.size());
+                    if (i == 0) dated = f.kind == rt::FieldKind::DateTime;
+                    break;
+                }
+        // A table without its date field is no table of kept bills: read anyway, it would pass for
+        // a period without sales.
+        if (!dated) return unread(path, "打开表", "文件已损坏");
+        rt::StoredTest inPeriod;
+        inPeriod.kind = rt::StoredTest::Kind::DayBetween;
+        inPeriod.field = names[0];
+        inPeriod.from = start;
+        inPeriod.to = end;
+        const bool walked = reading.walk(
+            {inPeriod}, [&](const rt::Row& row) { take(row, at, row.get(at[0]).date()); }, read);
+        if (!walked) return unread(path, "读取表", reading.error());
     }
     return common::RuleResult::success();
 }
@@ -60,24 +76,26 @@ std::vector<std::string> yearPaths(const std::string& salesFolder, const rt::Dat
     return paths;
 }
 
-struct LinePositions {
-    LinePositions() = default;
-    explicit LinePositions(const rt::Row& row)
-        : number(row.position(bills::kKeptNumber)), party(row.position(bills::kKeptParty)),
-          goods(row.position(bills::kKeptGoodsName)), person(row.position(bills::kKeptCommissionPerson)),
-          link(row.position(bills::kKeptCommissionLink)), amount(row.position(bills::kKeptAmount)),
-          ratio(row.position(bills::kKeptCommissionRatio)), commission(row.position(bills::kKeptCommissionAmount)) {}
-    int number = 0, party = 0, goods = 0, person = 0, link = 0, amount = 0, ratio = 0, commission = 0;
-};
+// The fields a period's line is read from, in the order of their positions.
+enum LineField { kLineDate, kLineNumber, kLineParty, kLineGoods, kLinePerson, kLineLink, kLineAmount, kLineRatio,
+                 kLineCommission };
+const std::vector<std::string>& lineFields() {
+    static const std::vector<std::string> names = {
+        bills::kKeptDate,           bills::kKeptNumber,         bills::kKeptParty,
+        bills::kKeptGoodsName,      bills::kKeptCommissionPerson, bills::kKeptCommissionLink,
+        bills::kKeptAmount,         bills::kKeptCommissionRatio,  bills::kKeptCommissionAmount};
+    return names;
+}
 
-struct BillPositions {
-    BillPositions() = default;
-    explicit BillPositions(const rt::Row& row)
-        : number(row.position(bills::kKeptNumber)), party(row.position(bills::kKeptParty)),
-          person(row.position(bills::kKeptCommissionPerson)), settlement(row.position(bills::kKeptSettlement)),
-          amount(row.position(bills::kKeptAmount)), commission(row.position(bills::kKeptCommissionSum)) {}
-    int number = 0, party = 0, person = 0, settlement = 0, amount = 0, commission = 0;
-};
+// The same for a period's bill header.
+enum BillField { kBillDate, kBillNumber, kBillParty, kBillPerson, kBillSettlement, kBillAmount, kBillCommission };
+const std::vector<std::string>& billFields() {
+    static const std::vector<std::string> names = {bills::kKeptDate,       bills::kKeptNumber,
+                                                   bills::kKeptParty,      bills::kKeptCommissionPerson,
+                                                   bills::kKeptSettlement, bills::kKeptAmount,
+                                                   bills::kKeptCommissionSum};
+    return names;
+}
 
 }  // namespace
 
@@ -85,43 +103,43 @@ std::vector<int> commissionPeriodYears(const rt::DateTime& start, const rt::Date
     return statistics::periodYears(start, end);
 }
 
-PeriodSelection selectPeriodLines(rt::TableSession& session, const std::string& salesFolder,
-                                  const std::string& password, const rt::DateTime& start, const rt::DateTime& end) {
+PeriodSelection selectPeriodLines(rt::TableSession&, const std::string& salesFolder, const std::string& password,
+                                  const rt::DateTime& start, const rt::DateTime& end) {
     PeriodSelection out;
-    out.result = readPeriod<LinePositions>(
-        session, yearPaths(salesFolder, start, end, bills::keptLinePath), password, start, end,
-        [&](const rt::Row& row, const LinePositions& p, const rt::DateTime& date) {
+    out.result = readPeriod(
+        yearPaths(salesFolder, start, end, bills::keptLinePath), password, start, end, lineFields(),
+        [&](const rt::Row& row, const std::vector<int>& at, const rt::DateTime& date) {
             PeriodLine line;
             line.date = date;
-            line.number = row.get(p.number).text();
+            line.number = row.textAt(at[kLineNumber]);
             const bool ret = isCustomerReturn(line.number);
-            line.party = row.get(p.party).text();
-            line.goodsName = row.get(p.goods).text();
-            line.person = row.get(p.person).text();
-            line.link = row.get(p.link).text();
-            line.amount = signedFor(ret, row.get(p.amount).number());
-            line.ratio = row.get(p.ratio).number();
-            line.commission = signedFor(ret, row.get(p.commission).number());
+            line.party = row.textAt(at[kLineParty]);
+            line.goodsName = row.textAt(at[kLineGoods]);
+            line.person = row.textAt(at[kLinePerson]);
+            line.link = row.textAt(at[kLineLink]);
+            line.amount = signedFor(ret, row.numberAt(at[kLineAmount]));
+            line.ratio = row.numberAt(at[kLineRatio]);
+            line.commission = signedFor(ret, row.numberAt(at[kLineCommission]));
             out.lines.push_back(std::move(line));
         });
     return out;
 }
 
-PeriodSelection selectPeriodBills(rt::TableSession& session, const std::string& salesFolder,
-                                  const std::string& password, const rt::DateTime& start, const rt::DateTime& end) {
+PeriodSelection selectPeriodBills(rt::TableSession&, const std::string& salesFolder, const std::string& password,
+                                  const rt::DateTime& start, const rt::DateTime& end) {
     PeriodSelection out;
-    out.result = readPeriod<BillPositions>(
-        session, yearPaths(salesFolder, start, end, bills::keptHeaderPath), password, start, end,
-        [&](const rt::Row& row, const BillPositions& p, const rt::DateTime& date) {
+    out.result = readPeriod(
+        yearPaths(salesFolder, start, end, bills::keptHeaderPath), password, start, end, billFields(),
+        [&](const rt::Row& row, const std::vector<int>& at, const rt::DateTime& date) {
             PeriodBill bill;
             bill.date = date;
-            bill.number = row.get(p.number).text();
+            bill.number = row.textAt(at[kBillNumber]);
             const bool ret = isCustomerReturn(bill.number);
-            bill.party = row.get(p.party).text();
-            bill.person = row.get(p.person).text();
-            bill.settlement = row.get(p.settlement).text();
-            bill.amount = signedFor(ret, row.get(p.amount).number());
-            bill.commission = signedFor(ret, row.get(p.commission).number());
+            bill.party = row.textAt(at[kBillParty]);
+            bill.person = row.textAt(at[kBillPerson]);
+            bill.settlement = row.textAt(at[kBillSettlement]);
+            bill.amount = signedFor(ret, row.numberAt(at[kBillAmount]));
+            bill.commission = signedFor(ret, row.numberAt(at[kBillCommission]));
             out.bills.push_back(std::move(bill));
         });
     return out;

@@ -23,11 +23,6 @@ std::string withSlash(const std::string& folder) {
     return folder + "\\";
 }
 
-std::string baseName(const std::string& path) {
-    const auto cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 // Subfolder names of a folder, in name order.
 std::vector<std::string> subfolderNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -60,7 +55,7 @@ bool copyDirectory(const std::string& source, const std::string& target) {
     if (!rt::createFolder(target)) return false;
     if (!rt::isFolder(source)) return true;
     for (const auto& file : rt::listFiles(source, "*", false)) {
-        const std::string name = baseName(file);
+        const std::string name = rt::fileNameOf(file);
         if (!rt::copyFile(from + name, to + name)) return false;
     }
     for (const auto& name : subfolderNames(source)) {
@@ -92,7 +87,7 @@ int listFiles(const std::string& folder, const std::string& patterns, std::vecto
     const std::string all = trimSpaces(patterns).empty() ? std::string("*.*") : patterns;
     for (const auto& pattern : splitItems(all, "|")) {
         if (pattern.empty()) continue;
-        for (const auto& file : rt::listFiles(folder, pattern, false)) result.push_back(base + baseName(file));
+        for (const auto& file : rt::listFiles(folder, pattern, false)) result.push_back(base + rt::fileNameOf(file));
     }
     if (subfolders) {
         const auto subs = subfolderNames(folder);

@@ -17,18 +17,13 @@ namespace {
 
 constexpr const char* kMarkerExtension = ".unfinished";
 
-std::string parentOf(const std::string& programPath) {
-    const size_t cut = programPath.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : programPath.substr(0, cut);
-}
-
 // Flushes the file systems holding the data root and every item, which may lie elsewhere (an
 // HR folder on another disk).
 bool flushAll(const std::vector<GuardedItem>& items) {
     std::vector<std::string> places{rt::nativePath(rt::dataRoot())};
     for (const GuardedItem& item : items)
         for (const std::string* p : {&item.target, &item.kept})
-            if (!p->empty()) places.push_back(rt::nativePath(parentOf(*p)));
+            if (!p->empty()) places.push_back(rt::nativePath(rt::folderOf(*p)));
     // A flush covers a whole file system, and each costs a wait on the disk: once per device.
     std::set<dev_t> flushed;
     bool ok = true;
@@ -113,7 +108,8 @@ bool markReplacementBegun(const std::string& marker, const std::string& caption,
     for (const GuardedItem& item : items)
         if (item.existed && !rt::exists(item.kept)) return false;
     if (!flushAll(items)) return false;
-    return rt::writeAll(marker, markerText(caption, items, commit)) && rt::syncFileSystemOf(rt::nativePath(parentOf(marker)));
+    return rt::writeAll(marker, markerText(caption, items, commit)) &&
+           rt::syncFileSystemOf(rt::nativePath(rt::folderOf(marker)));
 }
 
 bool clearReplacementMark(const std::string& marker) {
@@ -122,7 +118,7 @@ bool clearReplacementMark(const std::string& marker) {
     readMarker(marker, caption, items);
     if (!flushAll(items)) return false;
     if (rt::exists(marker) && !rt::deleteFile(marker)) return false;
-    return rt::syncFileSystemOf(rt::nativePath(parentOf(marker)));
+    return rt::syncFileSystemOf(rt::nativePath(rt::folderOf(marker)));
 }
 
 bool putBackItems(const std::vector<GuardedItem>& items) {

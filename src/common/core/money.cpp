@@ -15,10 +15,9 @@ Fen toFen(double yuan) {
     return static_cast<Fen>(std::llround(rt::roundTo(yuan, 2) * 100.0));
 }
 
-std::optional<Fen> parseMoney(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+std::optional<Fen> parseMoney(std::string_view typed) {
+    const std::string plain = rt::plainNumberText(typed);
+    std::string_view text = plain;
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -52,7 +51,7 @@ std::optional<Fen> parseMoney(std::string_view text) {
 
 MoneyReading readMoneyBox(std::string_view text, const std::string& box, MoneyRule rule) {
     MoneyReading r;
-    const bool empty = text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    const bool empty = rt::plainNumberText(text).empty();
     const std::optional<Fen> fen = empty ? std::optional<Fen>(0) : parseMoney(text);
     if (!fen) {
         r.refusal = box + "须是金额：最多两位小数，不超过" + fenText(kMoneyBoundFen) + "元";

@@ -22,7 +22,8 @@ Fen toFen(double yuan);
 
 // A typed amount: a plain decimal (an optional sign, digits with at most one point and at most
 // two places after it, no exponent, no group commas) within ±kMoneyBoundFen; blanks around it
-// are allowed. nullopt for anything else, the empty text included.
+// are allowed, and the full-width forms an input method types read as their ASCII ones
+// (rt::plainNumberText). nullopt for anything else, the empty text included.
 std::optional<Fen> parseMoney(std::string_view text);
 
 // What an amount box must hold beyond a money text.

@@ -16,17 +16,43 @@ std::vector<rt::FieldDef> reconcileFields() {
     };
 }
 
+// A row is written by the posting of a bill or a payment, with the bill's number, partner, maker
+// and operator as they stood; only its notes are entered with it.
+std::vector<TextRule> reconcileTexts() {
+    return {{kReconcileDocNo, TextUse::Copy},
+            {kReconcilePartner, TextUse::Copy},
+            {kReconcilePayee, TextUse::Copy},
+            {kReconcileOperator, TextUse::Copy}};
+}
+
 }  // namespace
 
 const TableDef& moneyInReconcileTable() {
-    static const TableDef def{kReconcileFolder, "spdzd.edb", reconcileFields()};
+    static const TableDef def = defineTable({kReconcileFolder, "spdzd.edb", reconcileFields(), {}, reconcileTexts()});
     return def;
 }
 
 const TableDef& moneyOutReconcileTable() {
-    static const TableDef def{kReconcileFolder, "gjdzd.edb", reconcileFields()};
+    static const TableDef def = defineTable({kReconcileFolder, "gjdzd.edb", reconcileFields(), {}, reconcileTexts()});
     return def;
 }
+
+const TableDef& moneyInArchiveTable() {
+    static const TableDef def = defineTable({kReconcileFolder, "cjdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    return def;
+}
+
+const TableDef& moneyOutArchiveTable() {
+    static const TableDef def = defineTable({kReconcileFolder, "cxdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    return def;
+}
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kReconcileTablesDefined =
+    (moneyInReconcileTable(), moneyOutReconcileTable(), moneyInArchiveTable(), moneyOutArchiveTable(), true);
+}  // namespace
 
 }  // namespace common
 

@@ -34,6 +34,10 @@ inline constexpr int kReconcileFieldCount = 14;
 const TableDef& moneyInReconcileTable();
 // dzk\gjdzd.edb, money paid; the same layout.
 const TableDef& moneyOutReconcileTable();
+// dzk\cjdzd.edb and dzk\cxdzd.edb: the rows of the two tables above that a cashier's shift
+// hand-over took out of them, as they were. What an order's deposit rows count is read from both.
+const TableDef& moneyInArchiveTable();
+const TableDef& moneyOutArchiveTable();
 
 // One row, fields 1 to 14. The first ten are what a bill writes; 收款 is true only on the rows of
 // the shift hand-over; 13 is the operator who wrote a card row.

@@ -18,7 +18,7 @@ std::string badEntryMessage(const std::string& label) {
 
 std::optional<std::string> wholeNumberRefusal(const std::string& label, const std::string& text, int least,
                                               bool emptyAllowed) {
-    const std::string t = trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty()) {
         if (emptyAllowed) return std::nullopt;
         return badEntryMessage(label);
@@ -37,7 +37,7 @@ namespace {
 // gives 0 for anything that is not a plain decimal: so such a text is refused, not stored).
 std::optional<std::string> numberRefusal(const std::string& label, const std::string& text, double least, double most,
                                          bool emptyAllowed) {
-    const std::string t = trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty()) {
         if (emptyAllowed) return std::nullopt;
         return badEntryMessage(label);
@@ -59,9 +59,16 @@ std::optional<std::string> ratioRefusal(const std::string& label, const std::str
     return numberRefusal(label, text, 0, most, emptyAllowed);
 }
 
+std::optional<std::string> percentChangeRefusal(const std::string& label, const std::string& text) {
+    const std::string t = rt::plainNumberText(text);
+    if (t.empty()) return std::nullopt;
+    if (!rt::isPlainNumber(t) || !(rt::textToNumber(t) > -100)) return badEntryMessage(label);
+    return std::nullopt;
+}
+
 std::optional<std::string> monthRefusal(const std::string& label, const std::string& text) {
     if (auto refusal = wholeNumberRefusal(label, text, 1)) return refusal;
-    if (std::stoi(trimSpaces(text)) > 12) return badEntryMessage(label);
+    if (std::stoi(rt::plainNumberText(text)) > 12) return badEntryMessage(label);
     return std::nullopt;
 }
 
@@ -81,10 +88,35 @@ std::optional<std::string> separatorIn(const std::string& text, std::string_view
 
 std::string shownSeparator(const std::string& s) {
     if (s == "\r" || s == "\n") return "换行";
+    if (s == "\t") return "制表符";
+    if (s.size() == 1 && static_cast<unsigned char>(s[0]) < 0x20) return "控制字符";
     return "“" + s + "”";
 }
 
+size_t utf8Length(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 }  // namespace
+
+std::optional<std::string> heldCharacterRefusal(const std::string& label, const std::string& text,
+                                                std::string_view separators, bool controlsAllowed) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = std::min(utf8Length(lead), text.size() - i);
+        const std::string_view one(text.data() + i, n);
+        const bool control = lead < 0x20 && !controlsAllowed;
+        bool separator = false;
+        for (size_t j = 0; !separator && j < separators.size();) {
+            const size_t m = utf8Length(static_cast<unsigned char>(separators[j]));
+            separator = separators.substr(j, m) == one;
+            j += m;
+        }
+        if (control || separator) return badEntryMessage(label) + "不能含" + shownSeparator(std::string(one));
+        i += n;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> listItemRefusal(const std::string& label, const std::string& text,
                                            std::string_view separators, bool emptyAllowed) {

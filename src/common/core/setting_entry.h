@@ -36,6 +36,10 @@ std::optional<std::string> amountRefusal(const std::string& label, const std::st
 std::optional<std::string> ratioRefusal(const std::string& label, const std::string& text, double most = kNoUpperBound,
                                         bool emptyAllowed = false);
 
+// A percentage a size is changed by (the size times 1 + p / 100): a plain decimal above -100, so
+// that every size it scales stays above 0. An empty box passes: it changes nothing.
+std::optional<std::string> percentChangeRefusal(const std::string& label, const std::string& text);
+
 // A month: a whole number from 1 to 12.
 std::optional<std::string> monthRefusal(const std::string& label, const std::string& text);
 
@@ -44,6 +48,13 @@ std::optional<std::string> monthRefusal(const std::string& label, const std::str
 // "填写有误：<label>不能含“|”" (the first separator found).
 std::optional<std::string> listItemRefusal(const std::string& label, const std::string& text,
                                            std::string_view separators, bool emptyAllowed = false);
+
+// The refusal of a text to be stored that holds a character it may not: the first, in text
+// order, that is a control character below U+0020 (unless controlsAllowed) or one of `separators`
+// (each one UTF-8 character). "填写有误：<label>不能含“&”", or "…不能含换行" for a line break,
+// "…不能含制表符" for a tab and "…不能含控制字符" for the others, which cannot be shown.
+std::optional<std::string> heldCharacterRefusal(const std::string& label, const std::string& text,
+                                                std::string_view separators, bool controlsAllowed = false);
 
 // The names of one list, each a list item as above and none twice (blanks around a name count as
 // none): the position of the first name refused and its message; a repeat gives

@@ -1,12 +1,97 @@
 #include "common/core/table_def.h"
 
+#include <mutex>
+
+#include "common/core/setting_entry.h"
 #include "runtime/data/text_helpers.h"
 
 namespace common {
 
+TextRule TableDef::textRule(std::string_view name, rt::FieldKind kind) const {
+    for (const TextRule& r : texts)
+        if (r.field == name) return r;
+    return {std::string(name), kind == rt::FieldKind::Memo ? TextUse::Joined : TextUse::Value};
+}
+
+bool TableDef::isWorkTable() const { return folder == kWorkTableFolder; }
+
+namespace {
+
+struct DefinedTables {
+    std::mutex lock;
+    std::vector<TableDef> defs;  // one per file name, in the order first made
+};
+
+DefinedTables& definedTableList() {
+    static DefinedTables d;
+    return d;
+}
+
+// File names compare as the table layer compares them: ASCII letters in either case.
+bool sameFileName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> storedTextRefusal(const TextRule& rule, const std::string& text) {
+    switch (rule.use) {
+    case TextUse::Value:
+        return heldCharacterRefusal(rule.field, text, rule.separators);
+    case TextUse::Note:
+        return heldCharacterRefusal(rule.field, text, rule.separators, true);
+    case TextUse::Joined:
+    case TextUse::Copy:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> textRefusal(const TableDef& table,
+                                       const std::vector<std::pair<std::string, std::string>>& fieldTexts) {
+    for (const auto& [name, text] : fieldTexts) {
+        const rt::FieldDef* f = table.field(name);
+        if (!f || (f->kind != rt::FieldKind::Text && f->kind != rt::FieldKind::Memo)) continue;
+        if (auto refusal = storedTextRefusal(table.textRule(name, f->kind), text)) return refusal;
+    }
+    return std::nullopt;
+}
+
+TableDef defineTable(TableDef def) {
+    if (def.isWorkTable()) return def;
+    // The check keeps its own copy of the rules: a definition made for one call may be gone
+    // before the next write of its file.
+    TableDef rules{def.folder, def.file, {}, {}, def.texts};
+    rt::declareTextCheck(def.file, [rules = std::move(rules)](const rt::FieldDef& field, const std::string& text) {
+        return storedTextRefusal(rules.textRule(field.name, field.kind), text);
+    });
+    DefinedTables& d = definedTableList();
+    std::lock_guard<std::mutex> hold(d.lock);
+    for (TableDef& known : d.defs)
+        if (sameFileName(known.file, def.file)) {
+            known = def;
+            return def;
+        }
+    d.defs.push_back(def);
+    return def;
+}
+
+std::vector<TableDef> definedTables() {
+    DefinedTables& d = definedTableList();
+    std::lock_guard<std::mutex> hold(d.lock);
+    return d.defs;
+}
+
 TableDef withKeyIndexes(TableDef def) {
     rt::declareKeyIndexes(def.file, def.keys);
-    return def;
+    return defineTable(std::move(def));
 }
 
 std::string tooWideMessage(const std::string& fieldName, int width) {

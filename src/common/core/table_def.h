@@ -18,6 +18,33 @@ inline constexpr const char* kWorkTableFolder = "lsk";
 // The work table the goods and partner queries write their result rows into.
 inline constexpr const char* kQueryWorkTable = "lsk\\lssjk.edb";
 
+// How the values of a text field come to be written, which decides what the table refuses to
+// store there. Every text a reader splits has its separators, and nothing escapes them: a name
+// holding one would come back as two items, or shift every item after it.
+enum class TextUse {
+    // Typed or picked by a user (a name, a code, a title): refuses every control character below
+    // U+0020 and the field's separators.
+    Value,
+    // A note of several lines: refuses only the field's separators.
+    Note,
+    // A text the program joins from values checked where they are entered (a matrix, a list, a
+    // bill's text, a path): its separators are its structure, so the store refuses nothing; the
+    // writer that joins it checks the items.
+    Joined,
+    // A copy of a value another table owns (a posted bill's party, a balance row's account), made
+    // from what that table stored: checked there when it is entered, and copied as it stands, so
+    // a value stored before the check still posts.
+    Copy,
+};
+
+// What one text field of a table refuses. A Text field without a rule is a Value with no
+// separators of its own, a Memo field without one is Joined.
+struct TextRule {
+    std::string field;
+    TextUse use = TextUse::Value;
+    std::string separators = {};  // each one a UTF-8 character: "$￥"
+};
+
 struct TableDef {
     std::string folder;  // data folder under the data root ("spk"), or "lsk" for a work table
     std::string file;    // "spkc.edb"
@@ -26,6 +53,9 @@ struct TableDef {
     // reads they serve select by plain comparisons on those fields. Declared to the table layer by
     // withKeyIndexes, which every file of this name then gets (see rt::declareKeyIndexes).
     std::vector<std::vector<std::string>> keys = {};
+    // The text fields whose values are not plain values without separators (see TextRule), checked
+    // by every write of the table's files once declared by defineTable.
+    std::vector<TextRule> texts = {};
 
     // "spk\\spkc.edb": the program path under the data root, and the path in the template folder.
     std::string programPath() const { return folder.empty() ? file : folder + "\\" + file; }
@@ -38,11 +68,32 @@ struct TableDef {
             if (f.name == name) return &f;
         return nullptr;
     }
+    // The rule of a text field of this kind: the declared one, else the kind's default.
+    TextRule textRule(std::string_view name, rt::FieldKind kind) const;
+    // A work table (folder lsk) holds scratch copies of other tables and checks nothing.
+    bool isWorkTable() const;
 };
 
-// The definition, with its keys declared to the table layer for its file name: a definition with
-// indexes is made through this, once, before any file of it is opened.
+// The definition, with what its text fields refuse declared to the table layer for its file name
+// (rt::declareTextCheck): from then on every write of new values into a file of that name refuses
+// a text its rule does not take, with storedTextRefusal's words, and writes nothing. Every table
+// definition is made through it (or withKeyIndexes), before any file of it is written; a work
+// table declares nothing. Returns the definition.
+TableDef defineTable(TableDef def);
+// The same, with its keys declared to the table layer too: a definition with indexes is made
+// through this, once, before any file of it is opened.
 TableDef withKeyIndexes(TableDef def);
+// Every definition made so far that checks its texts (work tables left out), the last one made
+// for each file name, in the order first made.
+std::vector<TableDef> definedTables();
+
+// Why a text may not be stored in a field of that rule: "填写有误：<field>不能含“$”", with
+// "换行", "制表符" or "控制字符" in place of a character that cannot be shown. nullopt when it may.
+std::optional<std::string> storedTextRefusal(const TextRule& rule, const std::string& text);
+// The refusal the table's writes would give the first of these (field, text) pairs they refuse:
+// for a rule that must say so before a change of several steps begins.
+std::optional<std::string> textRefusal(const TableDef& table,
+                                       const std::vector<std::pair<std::string, std::string>>& fieldTexts);
 
 // The refusal for an identifying value (a code, name, title or path that is later matched or
 // looked up) that is wider than its field in GBK bytes; nullopt when every value fits. A value

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "common/core/table_def.h"
 #include "runtime/data/table_database.h"
 
@@ -111,6 +112,9 @@ public:
 
     const std::string& path() const { return path_; }
     std::string lastError() const { return error_; }
+    // The words of the table's text check when it refused the last failed write (nothing of it
+    // was written), else empty: what the user must change, where lastError() is a fault.
+    std::string refusal() const { return refusal_; }
 
     // Every record in table order that matches (all when match is empty).
     std::vector<Record> list(const Match& match = {}) {
@@ -147,10 +151,12 @@ public:
     }
 
     bool append(const Record& record) {
+        refusal_.clear();
         TableUse use(session_, path_, password_, error_);
         return use && check(session_.append(Codec::values(record)));
     }
     bool appendAll(const std::vector<Record>& records) {
+        refusal_.clear();
         TableUse use(session_, path_, password_, error_);
         if (!use) return false;
         for (const Record& r : records)
@@ -159,6 +165,7 @@ public:
     }
     // Rewrites every field of the matching records; the number changed, -1 on error.
     int replaceWhere(const Match& match, const Record& record) {
+        refusal_.clear();
         TableUse use(session_, path_, password_, error_);
         if (!use) return -1;
         const auto values = Codec::values(record);
@@ -166,7 +173,7 @@ public:
         std::vector<std::pair<std::string, std::variant<rt::Value, rt::ValueRoutine>>> set;
         for (size_t i = 0; i < values.size() && i < fields.size(); ++i) set.emplace_back(fields[i].name, values[i]);
         const int n = session_.replaceWhere(match, set);
-        if (n < 0) error_ = session_.lastError();
+        check(n >= 0);
         return n;
     }
     // Marks the matching records deleted; the number removed, -1 on error.
@@ -179,6 +186,7 @@ public:
     }
     // Removes every record and appends the list, in one batch: all or nothing.
     bool replaceAll(const std::vector<Record>& records) {
+        refusal_.clear();
         TableUse use(session_, path_, password_, error_);
         if (!use) return false;
         rt::TableBatch batch = session_.batch();
@@ -190,14 +198,23 @@ public:
 
 private:
     bool check(bool ok) {
+        refusal_ = ok ? std::string() : session_.lastRefusal();
         if (!ok) error_ = session_.lastError();
         return ok;
     }
 
     rt::TableSession& session_;
     std::string path_, password_;
-    std::string error_;
+    std::string error_, refusal_;
 };
+
+// What a failed write tells the user: the text check's refusal (TableStore::refusal,
+// TableSession::lastRefusal) when it refused a value, as a warning; else `message`.
+inline RuleResult writeFailure(const std::string& refusal, const std::string& message,
+                               NoticeIcon icon = NoticeIcon::Error) {
+    if (!refusal.empty()) return refusalResult(refusal);
+    return RuleResult::failure(message, icon);
+}
 
 // Appends rows, each in field order, to the table current in the session, inside the caller's
 // batch on it; the caller commits. appended, when given, runs after each row. A failure carries

@@ -31,11 +31,6 @@ bool sameIndexes(const std::vector<TemplateIndex>& a, const std::vector<Template
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    const auto cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
 }  // namespace
 
 bool addTemplateTable(const TemplateTable& table) {
@@ -72,7 +67,7 @@ bool writeTemplateFolder(const std::string& folder, const std::string& tablePass
     rt::TableSession session;
     for (const auto& t : tableList()) {
         const std::string path = folder + "\\" + t.path;
-        const std::string sub = folderOf(path);
+        const std::string sub = rt::folderOf(path);
         if (!sub.empty() && !rt::createFolder(sub)) return fail("cannot create " + sub);
         if (!session.createTable(path, t.fields)) return fail(path + ": " + session.lastError());
         if (!t.indexes.empty() || (t.withPassword && !tablePassword.empty())) {
@@ -92,7 +87,7 @@ bool writeTemplateFolder(const std::string& folder, const std::string& tablePass
     }
     for (const auto& f : fileList()) {
         const std::string path = folder + "\\" + f.path;
-        const std::string sub = folderOf(path);
+        const std::string sub = rt::folderOf(path);
         if (!sub.empty() && !rt::createFolder(sub)) return fail("cannot create " + sub);
         if (!rt::writeAll(path, f.bytes)) return fail("cannot write " + path);
     }

@@ -8,6 +8,11 @@
 
 namespace common {
 
+// The separators of the texts a bill is held in: "$" between the fields of its header and between
+// its lines, "￥" between the cells of a line. Nothing escapes them, so no value a bill's header or
+// lines take (a party, a warehouse, a person, a goods' code or name, a unit) may hold either.
+inline constexpr const char* kBillTextSeparators = "$￥";
+
 // `length` GBK bytes from byte `start` (1 = first byte), cut on character boundaries.
 std::string textMiddle(std::string_view text, int start, int length);
 

@@ -1,14 +1,11 @@
 #include "common/core/tree_rows.h"
 
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 
 namespace common {
-
-namespace {
-constexpr const char* kSaveFailed = "保存失败";
-}  // namespace
 
 bool withTreeTable(const TreeTableAccess& a, const std::function<bool(rt::TableSession&)>& body) {
     if (a.openFlag == 1 || !a.session) {
@@ -28,9 +25,15 @@ std::vector<common::TreeRowRecord> withPositionFlags(std::vector<common::TreeRow
     return rows;
 }
 
+std::optional<ListEntryRefusal> tooWideTreeTitle(const std::vector<common::TreeRowRecord>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (auto refusal = common::widthRefusal(common::kTreeTitle, rows[i].title, common::kTreeTitleWidth))
+            return ListEntryRefusal{i, *refusal};
+    return std::nullopt;
+}
+
 std::optional<std::string> treeTitleRefusal(const std::vector<common::TreeRowRecord>& rows) {
-    for (const auto& r : rows)
-        if (auto refusal = common::widthRefusal(common::kTreeTitle, r.title, common::kTreeTitleWidth)) return refusal;
+    if (auto refused = tooWideTreeTitle(rows)) return refused->message;
     return std::nullopt;
 }
 
@@ -50,14 +53,17 @@ bool replaceTreeRows(rt::TableSession& t, const std::string& tablePath, const st
 }
 
 common::RuleResult storeTreeRows(const TreeTableAccess& access, const std::vector<common::TreeRowRecord>& rows,
-                                 const std::string& handOffFile) {
+                                 const std::string& handOffFile, const std::string& failedMessage) {
     if (auto refusal = treeTitleRefusal(rows)) return common::RuleResult::failure(*refusal, common::NoticeIcon::Error);
+    std::string refused;
     const bool stored = withTreeTable(access, [&](rt::TableSession& t) {
         // One transaction, so a failed append leaves the table as it was instead of half a tree.
         rt::TableTransaction tx = t.transaction({access.tablePath}, access.password);
-        return tx.active() && replaceTreeRows(t, access.tablePath, rows) && tx.commit();
+        const bool ok = tx.active() && replaceTreeRows(t, access.tablePath, rows) && tx.commit();
+        if (!ok) refused = t.lastRefusal();
+        return ok;
     });
-    if (!stored) return common::RuleResult::failure(kSaveFailed, common::NoticeIcon::Error);
+    if (!stored) return writeFailure(refused, failedMessage);
     writeTreeHandOff(rows, handOffFile);
     return common::RuleResult::success();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/core/rule_result.h"
+#include "common/core/setting_entry.h"
 #include "common/core/tree_table.h"
 #include "runtime/data/table_database.h"
 
@@ -39,12 +40,16 @@ inline constexpr const char* kTreeHandOffFile = "ggfl.dat";
 bool writeTreeHandOff(const std::vector<common::TreeRowRecord>& rows, const std::string& fileName = kTreeHandOffFile);
 // The refusal for the first title wider than the title field, if any.
 std::optional<std::string> treeTitleRefusal(const std::vector<common::TreeRowRecord>& rows);
+// The same with the row of that title, for a window to put the title's editor on.
+std::optional<ListEntryRefusal> tooWideTreeTitle(const std::vector<common::TreeRowRecord>& rows);
 
 // Replaces every row of the table with `rows` in one batch, then writes the same entries to the
 // hand-off file lsk\ggfl.dat. A title wider than the title field is refused before anything is
-// written: a cut title would no longer match the paths other tables keep.
+// written: a cut title would no longer match the paths other tables keep. A title the table's
+// text check refuses is refused with its words; any other failure says `failedMessage`.
 common::RuleResult storeTreeRows(const TreeTableAccess& access, const std::vector<common::TreeRowRecord>& rows,
-                                 const std::string& handOffFile = kTreeHandOffFile);
+                                 const std::string& handOffFile = kTreeHandOffFile,
+                                 const std::string& failedMessage = "保存失败");
 
 // Inside a transaction the caller holds over the table (and the tables that follow the tree):
 // makes the table current, removes its rows and appends `rows`. False on the first failure.

@@ -8,7 +8,15 @@
 
 namespace common {
 
+// The refused place is the current one while the message is read, so the user sees which value
+// it is about; its editor opens once the message is gone (a message box opened over an editor
+// would take its focus and end the edit again).
+
 void refuseEntry(const std::string& message, QLineEdit* box) {
+    if (box) {
+        box->setFocus();
+        box->selectAll();
+    }
     showResult(refusalResult(message));
     if (!box) return;
     box->setFocus();
@@ -16,6 +24,8 @@ void refuseEntry(const std::string& message, QLineEdit* box) {
 }
 
 void refuseEntry(const std::string& message, rt::Grid& grid, int row, int column) {
+    grid.setCursor(row, column);
+    grid.setFocus();
     showResult(refusalResult(message));
     grid.setCursor(row, column);
     grid.setFocus();
@@ -24,6 +34,9 @@ void refuseEntry(const std::string& message, rt::Grid& grid, int row, int column
 }
 
 void refuseEntry(const std::string& message, rt::Tree& tree, int item) {
+    tree.setCurrent(item);
+    tree.ensureItemVisible(item);
+    tree.setFocus();
     showResult(refusalResult(message));
     tree.setCurrent(item);
     tree.setFocus();

@@ -16,6 +16,8 @@ class Tree;
 
 namespace common {
 
+// Each puts the refused place before the user as the message shows, and opens it for mending
+// once the message is gone.
 // The box gets the focus with its text kept and selected.
 void refuseEntry(const std::string& message, QLineEdit* box);
 // The cursor goes to the cell and, where the cell takes input, its editor opens on the cell's text.

@@ -23,6 +23,7 @@ namespace {
 
 const char* const kMarginBoxes[kPrintMarginCount] = {"左", "右", "上", "下", "眉", "脚", "间隔"};
 const char* const kMarginLabels[kPrintMarginCount] = {"左：", "右：", "上：", "下：", "页眉：", "页脚：", "表头与表格间隔："};
+constexpr const char* kScaleLabel = "缩放列宽：";
 
 std::string textOf(const QLineEdit* box) { return box->text().toStdString(); }
 void setTextOf(QLineEdit* box, const std::string& text) { box->setText(QString::fromStdString(text)); }
@@ -92,7 +93,7 @@ GridPrintSettingsWindow::GridPrintSettingsWindow(std::string iniPath, std::strin
     rt::makeControl<QLabel>(this, "字体标签", {16, 190, 60, 22}, "字体：");
     fontBox_ = rt::makeControl<QLineEdit>(this, "字体编辑框", {76, 190, 220, 22});
     auto* fontButton = rt::makeControl<QPushButton>(this, "选择字体", {300, 190, 44, 22}, ">>");
-    rt::makeControl<QLabel>(this, "缩放列宽标签", {16, 220, 80, 22}, "缩放列宽：");
+    rt::makeControl<QLabel>(this, "缩放列宽标签", {16, 220, 80, 22}, kScaleLabel);
     scaleBox_ = rt::makeControl<QLineEdit>(this, "缩放列宽", {96, 220, 60, 22});
     rt::makeControl<QLabel>(this, "缩放列宽单位", {160, 220, 20, 22}, "%");
     auto* marginsDefault = rt::makeControl<QPushButton>(this, "恢复边距默认值", {16, 258, 100, 28}, "恢复边距默认值");
@@ -158,13 +159,21 @@ void GridPrintSettingsWindow::chooseTitleFont() {
 }
 
 void GridPrintSettingsWindow::scaleColumnWidths() {
-    const double factor = 1 + rt::textToNumber(textOf(scaleBox_)) / 100;
+    // A scale the save refuses (-150 % would make every column 0 wide and blank the grid) shows
+    // the widths the scaling starts from, as a text that is no number yet does.
+    const std::string typed = textOf(scaleBox_);
+    const double percent = percentChangeRefusal(kScaleLabel, typed) ? 0 : rt::textToNumber(typed);
+    const double factor = 1 + percent / 100;
     const int columns = std::min(grid_.colCount(), static_cast<int>(scaleBase_.size()));
     for (int i = 0; i < columns; ++i) {
         const size_t at = static_cast<size_t>(i);
         if (hidden_[at]) continue;
-        const double scaled = std::floor(rt::textToNumber(scaleBase_[at]) * factor);
-        const int width = scaled > 0 ? static_cast<int>(std::min<double>(scaled, rt::kGridMaxColumnWidth)) : 0;
+        const double base = rt::textToNumber(scaleBase_[at]);
+        const double scaled = std::floor(base * factor);
+        int width = scaled > 0 ? static_cast<int>(std::min<double>(scaled, rt::kGridMaxColumnWidth)) : 0;
+        // A shown column stays shown: a width of 0 is how a hidden one is stored, and scaling
+        // never brings such a column back.
+        if (base > 0) width = std::max(width, 1);
         grid_.setColumnWidth(i, width);
         working_[at] = std::to_string(width);
     }
@@ -179,6 +188,10 @@ bool GridPrintSettingsWindow::savePrintSection() {
             return false;
         }
         margins.push_back(typed);
+    }
+    if (auto refusal = percentChangeRefusal(kScaleLabel, textOf(scaleBox_))) {
+        refuseEntry(*refusal, scaleBox_);
+        return false;
     }
     const std::string section = section_;
     const std::vector<rt::IniKey> keys = {

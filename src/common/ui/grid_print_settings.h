@@ -44,8 +44,8 @@ public:
     void chooseTitleFont();
     void scaleColumnWidths();
     // Writes 标题二项, 设置列宽 and 边距文本 in one replacement of the file. False when a margin is
-    // no whole number of 0 or more ("填写有误：" and its label; nothing written) or the write
-    // failed ("保存失败"); the window stays open either way.
+    // no whole number of 0 or more or 缩放列宽 holds no percentage above -100 ("填写有误：" and
+    // its label; nothing written) or the write failed ("保存失败"); the window stays open either way.
     bool savePrintSection();
     void exitPrintSettings();
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "common/core/tree_table.h"
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/tables.h"
@@ -295,7 +296,8 @@ common::RuleResult CategoryEditorModel::save(rt::TableSession& s, const std::str
         }
         ok = ok && tx.commit();
     }
-    if (!ok) return common::RuleResult::failure("保存失败", common::NoticeIcon::Error);
+    // A title the category table refuses stops the save with its words.
+    if (!ok) return common::writeFailure(s.lastRefusal(), "保存失败");
     s.select(goodsTablePath);
     s.pack();
     // Renumber what the editor holds, as the table now stands.

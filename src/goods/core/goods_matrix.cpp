@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/core/text_items.h"
+#include "goods/core/stock_fields.h"
 #include "runtime/data/text_helpers.h"
 
 namespace goods {
@@ -39,7 +40,7 @@ common::TextGrid matrixLayout(const std::string& matrixText, const std::string& 
         data.push_back(cells);
     }
     if (mode == kMatrixTotalsMode) {
-        recomputeTotals(data);
+        recomputeStockTotals(data);
         grid[0][C - 1] = "0";  // the title row's own total: it holds no figures
     }
     for (size_t r = 1; r < R; ++r)

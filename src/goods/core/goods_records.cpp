@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/core/matrix_text.h"
+#include "common/core/setting_entry.h"
 #include "common/core/table_def.h"
 #include "goods/core/goods_store.h"
 #include "goods/core/tables.h"
@@ -193,6 +194,16 @@ std::optional<std::string> goodsWidthRefusal(const GoodsEntry& e) {
                                 {{kGoodsCode, e.code}, {kGoodsName, e.name}, {kGoodsShortcut, e.shortcut}});
 }
 
+std::optional<std::string> goodsTextRefusal(const GoodsEntry& e) {
+    if (auto refusal = common::textRefusal(goodsTable(),
+                                           {{kGoodsCode, e.code}, {kGoodsName, e.name}, {kGoodsShortcut, e.shortcut}}))
+        return refusal;
+    // The unit list is joined here, from units typed or picked among the public parameters.
+    for (const UnitRow& r : e.units)
+        if (auto refusal = common::heldCharacterRefusal(kUnitColumnTitle, r.name, kParameterSeparators)) return refusal;
+    return std::nullopt;
+}
+
 CodeProposal nextAutoGoodsCode(GoodsModule& module, const std::string& categoryCode, int position) {
     GoodsStore goods = goodsStoreOf(module, module.state.goodsTablePath);
     std::string candidate = categoryCode + std::to_string(100 + position);
@@ -219,6 +230,10 @@ GoodsWriteResult saveNewGoods(GoodsModule& module, GoodsEntry& e, bool isNewGood
     if (auto factor = unitFactorRefusal(e.units)) return refuse(*factor, NoticeIcon::Warning);
     // A code, name or shortcut cut to its field would no longer be the one the user typed.
     if (auto tooWide = goodsWidthRefusal(e)) return refuse(*tooWide, NoticeIcon::Error);
+    if (auto refused = goodsTextRefusal(e)) {
+        out.result = common::refusalResult(*refused);
+        return out;
+    }
     if (e.checks.kit) e.checks.managed[1] = false;  // kits never manage amounts
     if (e.category.empty()) e.category = selectedCategory;
     GoodsStore goods = goodsStoreOf(module, st.goodsTablePath);
@@ -282,6 +297,10 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     if (e.code.empty()) return refuse("商品编号不能空", NoticeIcon::Question);
     if (workRecord < 1) return refuse("没有指定修改对象，请先保存", NoticeIcon::Error);
     if (auto tooWide = goodsWidthRefusal(e)) return refuse(*tooWide, NoticeIcon::Error);
+    if (auto refused = goodsTextRefusal(e)) {
+        out.result = common::refusalResult(*refused);
+        return out;
+    }
     if (e.category.empty()) e.category = selectedCategory;
     if (e.hasParameters) e.checks.managed[0] = true;
     std::string blank;

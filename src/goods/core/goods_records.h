@@ -86,6 +86,10 @@ std::string blankMatrixOf(int summaryRows, int summaryCols);
 
 // The refusal of a code, name or shortcut wider than its field, before anything is written.
 std::optional<std::string> goodsWidthRefusal(const GoodsEntry& entry);
+// The refusal of a code, name, shortcut or unit holding a character its readers split at (or a
+// control character), with the goods table's own words, before anything is written.
+inline constexpr const char* kUnitColumnTitle = "计量单位";
+std::optional<std::string> goodsTextRefusal(const GoodsEntry& entry);
 
 // Appends a new goods (refusing an existing code) and its work-table and commission records.
 // selectedCategory fills an empty category. The entry is updated with what was written.

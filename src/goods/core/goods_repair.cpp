@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/core/text_items.h"
+#include "goods/core/stock_fields.h"
 #include "runtime/data/text_helpers.h"
 
 namespace goods {
@@ -86,17 +87,6 @@ std::string reshapeKeepingCells(const std::string& text, int rows, int cells) {
     return common::grid2DToText(common::textToGrid2D(text, kRow, kCell, r - 1, c - 1), kRow, kCell);
 }
 
-// A warehouse matrix as E + 1 rows of C + 1 cells whose last cell is the sum of the others.
-std::string withRowTotals(const std::string& text, int e, int c) {
-    common::TextGrid grid = common::textToGrid2D(text, kRow, kCell, e, c);
-    for (auto& row : grid) {
-        double sum = 0;
-        for (int i = 0; i < c; ++i) sum += numberOf(row[i]);
-        row[c] = rt::numberText(sum);
-    }
-    return common::rowsToMatrixText(grid, kRow, kCell);
-}
-
 }  // namespace
 
 std::string flagErrorLine(const std::string& code, const std::string& name) {
@@ -105,22 +95,6 @@ std::string flagErrorLine(const std::string& code, const std::string& name) {
 
 std::string headerErrorLine(const std::string& code, const std::string& name) {
     return reportLine("表头错误", code, name);
-}
-
-common::TextGrid sumWarehouseMatrices(const std::vector<std::string>& matrices, int rows, int cells) {
-    common::TextGrid sum(std::max(rows, 0), std::vector<std::string>(std::max(cells, 0)));
-    if (rows < 1 || cells < 1) return sum;
-    std::vector<std::vector<double>> totals(rows, std::vector<double>(cells, 0));
-    for (const std::string& text : matrices) {
-        const common::TextGrid grid = common::textToGrid2D(text, kRow, kCell, rows - 1, cells - 1);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cells; ++c)
-                totals[r][c] += numberOf(grid[r][c]);
-    }
-    if (matrices.empty()) return sum;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cells; ++c) sum[r][c] = rt::numberText(totals[r][c]);
-    return sum;
 }
 
 std::string fieldChangedLine(const std::string& field, const std::string& code, const std::string& name) {
@@ -144,20 +118,25 @@ std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
         for (auto [item, field] : {std::pair{2, &goods.price}, {3, &goods.barcode}, {4, &goods.picture}})
             if (matrixOn(items[item])) *field = reshapeKeepingCells(*field, e + 1, c + 1);
         const bool perCell = amountsPerCell(items[1]);
+        // Each matrix is rebuilt from its data cells with every sum, its closing row included: a
+        // closing row kept as stored would hold the grand total of whatever was there before (a
+        // plain amount that became a matrix when 金额 was ticked leaves none), so the matrix would
+        // contradict its own cells.
+        const StockShape shape{e, c};
+        const auto rebuilt = [&](const std::string& text) { return stockMatrixText(stockCellsOf(text, shape), shape); };
         std::vector<std::string> quantities, amounts;
         for (auto& stock : goods.stock) {
             if (stock.hasQuantity) {
-                stock.quantity = withRowTotals(stock.quantity, e, c);
+                stock.quantity = rebuilt(stock.quantity);
                 quantities.push_back(stock.quantity);
             }
             if (stock.hasAmount) {
-                if (perCell) stock.amount = withRowTotals(stock.amount, e, c);
+                if (perCell) stock.amount = rebuilt(stock.amount);
                 amounts.push_back(stock.amount);
             }
         }
-        goods.totalQuantity = common::rowsToMatrixText(sumWarehouseMatrices(quantities, e + 1, c + 1), kRow, kCell);
-        goods.totalAmount = perCell ? common::rowsToMatrixText(sumWarehouseMatrices(amounts, e + 1, c + 1), kRow, kCell)
-                                    : plainTotal(goods.totalAmount, amounts);
+        goods.totalQuantity = sumOfStockMatrices(quantities, shape);
+        goods.totalAmount = perCell ? sumOfStockMatrices(amounts, shape) : plainTotal(goods.totalAmount, amounts);
 
         // Every stock figure the repair changes is listed, so that a run that rewrote figures
         // never reports "没有错误". A matrix only reshaped or written in another number form is no

@@ -39,16 +39,13 @@ std::string fieldChangedLine(const std::string& field, const std::string& code, 
 // Repairs one goods record in place and returns its report lines, one per bad flag item, one for
 // a non-empty header that had to be cleared and one per stock field whose figures changed. The
 // matrices are reshaped to the header's E row titles and C column titles: every warehouse quantity
-// matrix to E + 1 rows of C + 1 cells with its row totals recomputed, the price, barcode and
-// picture matrices to at least that size (a stored cell is never cut), and 合计数量 to the cell
-// sums of the warehouses' matrices. The amounts keep the form their readers read: per cell (item 2
-// "1") each warehouse matrix gets its row totals and 合计金额 the cell sums; otherwise each
-// warehouse amount stays as it is and 合计金额 is their plain total.
+// matrix to its E × C data cells with every sum recomputed (the row totals, the closing row of
+// column sums and its grand total), the price, barcode and picture matrices to at least that size
+// (a stored cell is never cut), and 合计数量 to the cell sums of the warehouses' matrices. The
+// amounts keep the form their readers read: per cell (item 2 "1") each warehouse matrix gets its
+// sums and 合计金额 the cell sums; otherwise each warehouse amount stays as it is and 合计金额 is
+// their plain total.
 std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods);
-
-// The cell-by-cell sum of the matrices, each taken as `rows` rows of `cells` cells, as number
-// texts. No matrices give empty cells.
-common::TextGrid sumWarehouseMatrices(const std::vector<std::string>& matrices, int rows, int cells);
 
 // Called after each goods record with the number done and the number in the table.
 using GoodsRepairProgress = std::function<void(int done, int total)>;

@@ -1,6 +1,7 @@
 #include "goods/core/param_category_rules.h"
 
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "goods/core/tables.h"
 #include "runtime/data/file_ops.h"
@@ -66,7 +67,7 @@ RuleResult addModelName(rt::TableSession& s, const std::string& modelTablePath, 
     if (auto refusal = common::widthRefusal(kModelNameLabel, record.name, modelNameWidth()))
         return RuleResult::failure(*refusal, NoticeIcon::Error);
     if (!s.select(modelTablePath) || !s.append({rt::Value(record.path), rt::Value(record.name)}))
-        return RuleResult::failure("添加失败", NoticeIcon::Error);
+        return common::writeFailure(s.lastRefusal(), "添加失败");
     return RuleResult::success();
 }
 
@@ -78,7 +79,8 @@ RuleResult renameModelName(rt::TableSession& s, const std::string& modelTablePat
     const bool found = s.findFirst([&](const rt::Row& r) {
         return r.text(kModelNameField1) == categoryPath && r.text(kModelNameField2) == oldName;
     });
-    if (!found || !s.replace({{kModelNameField2, rt::Value(newName)}})) return RuleResult::failure("修改失败", NoticeIcon::Error);
+    if (!found || !s.replace({{kModelNameField2, rt::Value(newName)}}))
+        return common::writeFailure(s.lastRefusal(), "修改失败");
     return RuleResult::success();
 }
 
@@ -215,7 +217,7 @@ RuleResult ParamCategoryTree::save(rt::TableSession& s, const std::string& categ
         }
         ok = ok && batch.commit();
     }
-    if (!ok) return RuleResult::failure("保存失败", NoticeIcon::Error);
+    if (!ok) return common::writeFailure(s.lastRefusal(), "保存失败");
     rt::writeAll(treeFilePath, common::TreeContentFile::encode(common::TreeContentFile::fromRows(written)));
     return RuleResult::success();
 }

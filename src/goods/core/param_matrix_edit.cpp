@@ -5,6 +5,7 @@
 
 #include "common/core/text_items.h"
 #include "goods/core/goods_navigator_rules.h"
+#include "goods/core/stock_fields.h"
 #include "goods/core/tables.h"
 #include "runtime/data/text_helpers.h"
 
@@ -36,7 +37,7 @@ void reshapeManaged(ParamMatrixState& state, const std::string& flags, int param
     for (size_t m = 0; m < state.managedTexts.size(); ++m) {
         if (!managedMemberVisited(flags, static_cast<int>(m))) continue;
         common::TextGrid grid = matrixOfShape(state.managedTexts[m], parameters, positions);
-        if (withTotals) recomputeTotals(grid);
+        if (withTotals) recomputeStockTotals(grid);
         change(grid);
         state.managedTexts[m] = common::rowsToMatrixText(grid, kRowSep, kCellSep);
     }
@@ -58,7 +59,7 @@ void removeMatrixCell(common::TextGrid& grid, int row, int position, bool dropCo
         if (last >= 1) cells[last - 1].clear();
     }
     if (dropColumn) dropLastPositions(grid, 1);
-    recomputeTotals(grid);
+    recomputeStockTotals(grid);
 }
 
 }  // namespace
@@ -111,25 +112,6 @@ std::string insertRowBeforeTotal(const std::string& text, int cells) {
     return out;
 }
 
-void recomputeTotals(common::TextGrid& grid) {
-    if (grid.empty()) return;
-    const size_t dataRows = grid.size() - 1;
-    for (auto& row : grid) {
-        if (row.empty()) continue;
-        double sum = 0;
-        for (size_t c = 0; c + 1 < row.size(); ++c) sum += rt::textToNumber(row[c]);
-        row.back() = rt::numberText(sum);
-    }
-    if (dataRows == 0) return;
-    auto& totals = grid.back();
-    for (size_t c = 0; c < totals.size(); ++c) {
-        double sum = 0;
-        for (size_t r = 0; r < dataRows; ++r)
-            if (c < grid[r].size()) sum += rt::textToNumber(grid[r][c]);
-        totals[c] = rt::numberText(sum);
-    }
-}
-
 common::TextGrid matrixOfShape(const std::string& text, int parameters, int positions) {
     common::TextGrid grid(static_cast<size_t>(std::max(parameters, 0)) + 1,
                           std::vector<std::string>(static_cast<size_t>(std::max(positions, 0)) + 1));
@@ -148,7 +130,7 @@ bool addParameter(ParamMatrixState& state, const std::string& name) {
     state.rowTitles.push_back(name);
     if (state.summary.empty()) state.summary.assign(1, std::vector<std::string>(static_cast<size_t>(cells)));
     state.summary.insert(state.summary.end() - 1, std::vector<std::string>(static_cast<size_t>(cells)));
-    recomputeTotals(state.summary);
+    recomputeStockTotals(state.summary);
     for (size_t m = 0; m < state.managedTexts.size(); ++m)
         if (managedMemberVisited(state.workingFlags, static_cast<int>(m)))
             state.managedTexts[m] = insertRowBeforeTotal(state.managedTexts[m], cells);
@@ -167,7 +149,7 @@ bool addParameterValue(ParamMatrixState& state, int parameterIndex, const std::s
         const int added = position - before;
         for (int i = 0; i < added; ++i) state.columnTitles.push_back(std::to_string(before + i + 1));
         for (auto& row : state.summary) row.insert(row.end() - 1, static_cast<size_t>(added), std::string());
-        recomputeTotals(state.summary);
+        recomputeStockTotals(state.summary);
         reshapeManaged(state, state.workingFlags, k, before, false, [added](common::TextGrid& grid) {
             for (auto& row : grid) row.insert(row.end() - 1, static_cast<size_t>(added), std::string());
         });
@@ -194,12 +176,12 @@ bool removeParameter(ParamMatrixState& state, int parameterIndex, const ConfirmR
     if (row <= static_cast<int>(state.summary.size()) - 1) state.summary.erase(state.summary.begin() + (row - 1));
     dropLastPositions(state.summary, surplus);
     state.columnTitles.resize(static_cast<size_t>(n - surplus));
-    recomputeTotals(state.summary);
+    recomputeStockTotals(state.summary);
 
     reshapeManaged(state, state.loadedFlags, k, n, true, [&](common::TextGrid& grid) {
         grid.erase(grid.begin() + (row - 1));
         dropLastPositions(grid, surplus);
-        recomputeTotals(grid);
+        recomputeStockTotals(grid);
     });
     return true;
 }

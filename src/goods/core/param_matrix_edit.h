@@ -66,9 +66,6 @@ bool managedMemberVisited(const std::string& flags, int member);
 // without any row separator is taken as a single total row, so the empty row goes in front of it.
 std::string insertRowBeforeTotal(const std::string& text, int cells);
 
-// Rebuilds the row totals (sum of the positions) and the total row (sum of each column).
-void recomputeTotals(common::TextGrid& grid);
-
 // The data area of a managed text in the shape of k parameters and n positions (cut or padded).
 common::TextGrid matrixOfShape(const std::string& text, int parameters, int positions);
 

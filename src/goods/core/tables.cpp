@@ -1,18 +1,27 @@
 #include "goods/core/tables.h"
 
 #include "common/core/template_tables.h"
+#include "common/core/text_items.h"
 
 namespace goods {
 
 namespace {
 
 using K = rt::FieldKind;
+using common::TextUse;
 
-common::TableDef treeTable(const char* file, std::vector<rt::FieldDef> extra = {}) {
+// A tree whose titles, once picked, are joined with these separators.
+common::TableDef treeTable(const char* file, std::string separators, std::vector<rt::FieldDef> extra = {}) {
     std::vector<rt::FieldDef> fields = common::treeRowFields();
     fields.insert(fields.end(), extra.begin(), extra.end());
-    return {kGoodsFolder, file, std::move(fields)};
+    return {kGoodsFolder, file, std::move(fields), {}, {{common::kTreeTitle, TextUse::Value, std::move(separators)}}};
 }
+
+// A goods' code and name go into the bill lines ("￥" between cells, "$" between lines) and its
+// code into the kit compositions ("^" between components, "*" between their fields, "&" and "!"
+// around the matrix cells that hold them).
+constexpr const char* kLineSeparators = common::kBillTextSeparators;
+constexpr const char* kGoodsCodeSeparators = "&!^*$￥";
 
 }  // namespace
 
@@ -38,73 +47,94 @@ const std::vector<rt::FieldDef>& goodsFixedFields() {
 }
 
 const common::TableDef& goodsTable() {
-    static const common::TableDef def = [] {
+    static const common::TableDef def = common::defineTable([] {
         std::vector<rt::FieldDef> fields = goodsFixedFields();
         const std::string code = std::to_string(kFirstWarehouseCode);
         fields.push_back({stockQuantityField(code), K::Memo, 0});
         fields.push_back({stockAmountField(code), K::Memo, 0});
-        return common::TableDef{kGoodsFolder, "spkc.edb", std::move(fields)};
-    }();
+        return common::TableDef{kGoodsFolder,
+                                "spkc.edb",
+                                std::move(fields),
+                                {},
+                                {{kGoodsCode, TextUse::Value, kGoodsCodeSeparators},
+                                 {kGoodsName, TextUse::Value, kLineSeparators},
+                                 {kGoodsFlags, TextUse::Joined}}};
+    }());
     return def;
 }
 
 const common::TableDef& warehouseTable() {
-    static const common::TableDef def{kGoodsFolder,
-                                      "cksz.edb",
-                                      {
-                                          {kWarehouseCode, K::Double, 0},
-                                          {kWarehouseName, K::Text, kWarehouseNameWidth},
-                                          {kWarehouseKeeper, K::Text, kWarehouseKeeperWidth},
-                                      }};
+    static const common::TableDef def = common::defineTable({kGoodsFolder,
+                                                             "cksz.edb",
+                                                             {
+                                                                 {kWarehouseCode, K::Double, 0},
+                                                                 {kWarehouseName, K::Text, kWarehouseNameWidth},
+                                                                 {kWarehouseKeeper, K::Text, kWarehouseKeeperWidth},
+                                                             },
+                                                             {},
+                                                             // A bill's header and lines name its warehouse; the lists
+                                                             // of the settings split at "|".
+                                                             {{kWarehouseName, TextUse::Value, "|$￥"}}});
     return def;
 }
 
 const common::TableDef& categoryTable() {
-    static const common::TableDef def = treeTable("spxl.edb", {{kCategoryCode, K::Int32, 0}});
+    static const common::TableDef def =
+        common::defineTable(treeTable("spxl.edb", "\\$￥", {{kCategoryCode, K::Int32, 0}}));
     return def;
 }
 
 const common::TableDef& publicParamTable() {
-    static const common::TableDef def = treeTable("flsz.edb");
+    static const common::TableDef def = common::defineTable(treeTable("flsz.edb", kParameterSeparators));
     return def;
 }
 
 const common::TableDef& modelCategoryTable() {
-    static const common::TableDef def = treeTable("cmfl.edb");
+    static const common::TableDef def = common::defineTable(treeTable("cmfl.edb", "/"));
     return def;
 }
 
 const common::TableDef& modelNameTable() {
-    static const common::TableDef def{kGoodsFolder,
-                                      "spcm.edb",
-                                      {
-                                          {kModelNameField1, K::Text, 80},
-                                          {kModelNameField2, K::Text, 40},
-                                          {kModelNameField3, K::Text, 20},
-                                          {kModelNameField4, K::Text, 20},
-                                      }};
+    static const common::TableDef def = common::defineTable(
+        {kGoodsFolder,
+         "spcm.edb",
+         {
+             {kModelNameField1, K::Text, 80},
+             {kModelNameField2, K::Text, 40},
+             {kModelNameField3, K::Text, 20},
+             {kModelNameField4, K::Text, 20},
+         },
+         {},
+         {{kModelNameField1, TextUse::Joined}, {kModelNameField2, TextUse::Value, kLineSeparators}}});
     return def;
 }
 
 const common::TableDef& commissionTable() {
-    static const common::TableDef def{"tck",
-                                      "tcb.edb",
-                                      {
-                                          {kGoodsCategory, K::Memo, 0},
-                                          {kGoodsCode, K::Text, kGoodsCodeWidth},
-                                          {kGoodsName, K::Text, kGoodsNameWidth},
-                                          {kGoodsFlags, K::Text, kGoodsFlagsWidth},
-                                          {kGoodsHeader, K::Memo, 0},
-                                          {kGoodsContent, K::Memo, 0},
-                                          {kGoodsRatio, K::Memo, 0},
-                                          {kCommissionMode, K::Text, 10},
-                                      }};
+    static const common::TableDef def =
+        common::defineTable({"tck",
+                             "tcb.edb",
+                             {
+                                 {kGoodsCategory, K::Memo, 0},
+                                 {kGoodsCode, K::Text, kGoodsCodeWidth},
+                                 {kGoodsName, K::Text, kGoodsNameWidth},
+                                 {kGoodsFlags, K::Text, kGoodsFlagsWidth},
+                                 {kGoodsHeader, K::Memo, 0},
+                                 {kGoodsContent, K::Memo, 0},
+                                 {kGoodsRatio, K::Memo, 0},
+                                 {kCommissionMode, K::Text, 10},
+                             },
+                             {},
+                             {{kGoodsCode, TextUse::Copy}, {kGoodsName, TextUse::Copy}, {kGoodsFlags, TextUse::Copy}}});
     return def;
 }
 
 const common::TableDef& salesRegionTable() {
-    static const common::TableDef def{
-        "khk", "fqsz.edb", {{kSalesRegionCode, K::Double, 0}, {kSalesRegionName, K::Text, kSalesRegionNameWidth}}};
+    static const common::TableDef def =
+        common::defineTable({"khk",
+                             "fqsz.edb",
+                             {{kSalesRegionCode, K::Double, 0}, {kSalesRegionName, K::Text, kSalesRegionNameWidth}},
+                             {},
+                             {{kSalesRegionName, TextUse::Value, "|"}}});
     return def;
 }
 
@@ -128,5 +158,13 @@ common::RuleResult appendGoodsCommission(const rt::TableBatch& batch, rt::TableS
         return failed();
     return common::RuleResult::success();
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kGoodsTablesDefined =
+    (goodsTable(), warehouseTable(), categoryTable(), publicParamTable(), modelCategoryTable(), modelNameTable(),
+     commissionTable(), salesRegionTable(), true);
+}  // namespace
 
 }  // namespace goods

@@ -94,6 +94,9 @@ inline constexpr const char* kCategoryCode = "编号";
 const common::TableDef& categoryTable();
 
 // ---- Public parameters spk\flsz.edb and model categories spk\cmfl.edb: plain tree tables -----
+// What a public parameter (a unit, a colour, a size, a name) may not hold: a goods' 单位 joins its
+// units with "&" and "!", its 表头 its parameter values, and a bill's lines hold them all.
+inline constexpr const char* kParameterSeparators = "&!|$￥";
 const common::TableDef& publicParamTable();
 const common::TableDef& modelCategoryTable();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "common/core/setting_entry.h"
 #include "common/core/table_def.h"
 #include "common/core/text_items.h"
 #include "goods/core/goods_table.h"
@@ -26,7 +27,7 @@ CodeProposal nextFreeWarehouseCode(GoodsModule& module) {
 }
 
 std::optional<int> parseWarehouseCode(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty() || t.size() > 3) return std::nullopt;
     for (char ch : t)
         if (ch < '0' || ch > '9') return std::nullopt;
@@ -55,6 +56,13 @@ std::optional<std::string> nameTooWide(const std::string& name) {
     return common::widthRefusal(warehouseTable(), {{kWarehouseName, name}});
 }
 
+// What the warehouse table refuses to store, said before the goods table is rebuilt for it.
+std::optional<RuleResult> refusedTexts(const std::string& name, const std::string& keeper) {
+    if (auto refusal = common::textRefusal(warehouseTable(), {{kWarehouseName, name}, {kWarehouseKeeper, keeper}}))
+        return common::refusalResult(*refusal);
+    return std::nullopt;
+}
+
 // The rebuild's own messages, after it has finished.
 RuleResult rebuildOutcome(GoodsModule& module, RebuildResult rebuild, const std::string& tableError) {
     RuleResult r;
@@ -79,6 +87,7 @@ RuleResult addWarehouse(GoodsModule& module, const std::string& codeText, const 
     const std::optional<int> code = parseWarehouseCode(codeText);
     if (!code) return RuleResult::failure("仓库编号必须是401到499之间的整数", NoticeIcon::Error);
     if (auto tooWide = nameTooWide(name)) return RuleResult::failure(*tooWide, NoticeIcon::Error);
+    if (auto refused = refusedTexts(name, keeper)) return *refused;
     // A change killed halfway goes back first: the checks below and the rebuild read both tables.
     if (!putBackUnfinishedWarehouseChange(module)) return RuleResult::failure("添加失败", NoticeIcon::Error);
     WarehouseStore store(module.session, st.warehouseTablePath, st.goodsDbPassword);
@@ -102,6 +111,7 @@ RuleResult renameWarehouse(GoodsModule& module, int recordNumber, const std::str
     if (recordNumber < 1) return RuleResult::failure("请选择修改对象", NoticeIcon::Question);
     if (name.empty()) return RuleResult::failure("内容不能为空", NoticeIcon::Question);
     if (auto tooWide = nameTooWide(name)) return RuleResult::failure(*tooWide, NoticeIcon::Error);
+    if (auto refused = refusedTexts(name, keeper)) return *refused;
     // Written over a change killed halfway, the new name would go when that is put back.
     if (!putBackUnfinishedWarehouseChange(module)) return RuleResult::failure("添加失败", NoticeIcon::Error);
     WarehouseStore store(module.session, st.warehouseTablePath, st.goodsDbPassword);

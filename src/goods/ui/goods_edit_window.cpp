@@ -82,7 +82,7 @@ GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& m
     unitGrid_->setFixedRows(1);
     unitGrid_->setColCount(2);
     unitGrid_->setRowCount(1);
-    unitGrid_->setRowTexts(0, {"计量单位", "换算数值"});
+    unitGrid_->setRowTexts(0, {kUnitColumnTitle, "换算数值"});
     unitGrid_->setColumnWidth(0, static_cast<int>(unitGrid_->width() * 0.45));
     unitGrid_->setColumnWidth(1, static_cast<int>(unitGrid_->width() * 0.40));
 

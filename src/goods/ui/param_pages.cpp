@@ -8,6 +8,7 @@
 #include "common/ui/show_result.h"
 #include "goods/ui/goods_matrix.h"
 #include "goods/core/param_category_rules.h"
+#include "goods/core/stock_fields.h"
 #include "goods/ui/param_category_window.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
@@ -103,7 +104,7 @@ ParamMatrixState ParamPages::readState() const {
         s.columnTitles.clear();
         for (int c = 1; c <= n; ++c) s.columnTitles.push_back(std::to_string(c));
         s.summary = matrixOfShape(common::rowsToMatrixText(s.summary, "&", "!"), static_cast<int>(s.parameters.size()), n);
-        recomputeTotals(s.summary);
+        recomputeStockTotals(s.summary);
     }
     s.managedTexts = *b_.managedTexts;
     s.workingFlags = *b_.workingFlags;

@@ -1,6 +1,7 @@
 #include "hr/core/departments.h"
 
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "hr/core/tables.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -85,7 +86,8 @@ common::RuleResult saveDepartmentTree(const DepartmentTables& t, const std::vect
     if (withRoster) members.push_back(t.rosterPath);
     {
         rt::TableTransaction tx = s.transaction(members, t.password);
-        if (!tx.active() || !common::replaceTreeRows(s, t.departmentPath, rows)) return failed;
+        if (!tx.active() || !common::replaceTreeRows(s, t.departmentPath, rows))
+            return common::writeFailure(s.lastRefusal(), kSaveFailed);
         if (withRoster) {
             std::string refusal;
             if (!s.select(t.rosterPath) || renameDepartmentPaths(s, renames, &refusal) < 0)

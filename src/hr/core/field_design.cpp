@@ -72,7 +72,7 @@ common::RuleResult checkFieldDesign(const FieldDesign& design) {
             if (sameFieldName(names[i], names[j])) return refuse(kDuplicateFieldName);
     }
     for (const TableField& f : design.tableFields)
-        if (!f.isDate() && !(std::atof(f.length.c_str()) >= 1)) return refuse("栏目长度至少为1，请修改");
+        if (!f.isDate() && !(std::atof(rt::plainNumberText(f.length).c_str()) >= 1)) return refuse("栏目长度至少为1，请修改");
     return common::RuleResult::success();
 }
 

@@ -89,13 +89,16 @@ std::optional<common::ListEntryRefusal> repeatedOptionValue(const std::vector<co
     return std::nullopt;
 }
 
+std::optional<common::ListEntryRefusal> optionTitleRefusal(const std::vector<common::TreeRowRecord>& rows) {
+    if (auto tooWide = common::tooWideTreeTitle(rows)) return tooWide;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].title.empty() || rows[i].title.find_first_of("&=[]\r\n") != std::string::npos)
+            return common::ListEntryRefusal{i, kBadOptionTitle};
+    return repeatedOptionValue(rows);
+}
+
 common::RuleResult checkOptionTitles(const std::vector<common::TreeRowRecord>& rows) {
-    if (auto refusal = common::treeTitleRefusal(rows))
-        return common::RuleResult::failure(*refusal, common::NoticeIcon::Warning);
-    for (const auto& r : rows)
-        if (r.title.empty() || r.title.find_first_of("&=[]\r\n") != std::string::npos)
-            return common::RuleResult::failure(kBadOptionTitle, common::NoticeIcon::Warning);
-    if (auto repeated = repeatedOptionValue(rows)) return common::refusalResult(repeated->message);
+    if (auto refused = optionTitleRefusal(rows)) return common::refusalResult(refused->message);
     return common::RuleResult::success();
 }
 
@@ -103,8 +106,10 @@ common::RuleResult saveOptionLists(const OptionTables& t, const std::vector<comm
     const common::RuleResult checked = checkOptionTitles(rows);
     if (!checked) return checked;
     const std::vector<common::TreeRowRecord> flagged = common::withPositionFlags(rows);
-    if (!common::storeTreeRows({t.optionTreePath, t.password}, flagged))
-        return common::RuleResult::failure(kOptionSaveFailed, common::NoticeIcon::Error);
+    if (const common::RuleResult stored =
+            common::storeTreeRows({t.optionTreePath, t.password}, flagged, common::kTreeHandOffFile, kOptionSaveFailed);
+        !stored)
+        return stored;
     const std::vector<OptionList> lists = optionLists(flagged);
     if (lists.empty()) return common::RuleResult::success();
     std::vector<rt::IniKey> keys;

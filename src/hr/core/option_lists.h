@@ -47,7 +47,11 @@ std::vector<OptionList> optionLists(const std::vector<common::TreeRowRecord>& ro
 // A value offered twice under one field (the card editor would list it twice and the query count it
 // once) gives "填写有误：<field>“<value>”重复".
 common::RuleResult checkOptionTitles(const std::vector<common::TreeRowRecord>& rows);
-// The row of the first repeated value with its message, for the window to put its editor on.
+// The first of those refusals with the row of the refused title, for the window to put that
+// title's editor on: the tree edits a title only where it is added, so a refused one could not
+// be mended otherwise.
+std::optional<common::ListEntryRefusal> optionTitleRefusal(const std::vector<common::TreeRowRecord>& rows);
+// The row of the first repeated value with its message.
 std::optional<common::ListEntryRefusal> repeatedOptionValue(const std::vector<common::TreeRowRecord>& rows);
 
 // Writes the tree into rssz.edb (all or nothing) and its lists into [人事可选] of `settingsPath`

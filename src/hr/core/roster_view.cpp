@@ -51,7 +51,7 @@ std::string buildDefaultColumnWidths(const std::vector<TableField>& tableFields,
     for (size_t i = 0; i < tableFields.size(); ++i) {
         const size_t column = i + 2;
         const bool visible = column < gridColumnWidths.size() && gridColumnWidths[column] != 0;
-        const int length = static_cast<int>(std::atof(tableFields[i].length.c_str()));
+        const int length = static_cast<int>(std::atof(rt::plainNumberText(tableFields[i].length).c_str()));
         text += "," + std::to_string(visible ? length * 6 : 0);
     }
     return text + ",60";

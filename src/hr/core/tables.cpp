@@ -9,6 +9,8 @@
 #include "common/core/tree_table.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/ini_file.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
 
 namespace hr {
 
@@ -61,7 +63,7 @@ bool writeFieldDesign(const FieldDesign& design, const std::string& settingsPath
 }
 
 int designedTextWidth(const TableField& field) {
-    const double length = std::atof(field.length.c_str());
+    const double length = std::atof(rt::plainNumberText(field.length).c_str());
     const double whole = std::trunc(length);
     if (!(whole >= 1)) return 1;
     return whole > 254 ? 254 : static_cast<int>(whole);
@@ -81,30 +83,46 @@ std::vector<rt::FieldDef> recordFields(const FieldDesign& design) {
 }
 
 const common::TableDef& rosterTable() {
-    static const common::TableDef def{kHrFolder, "hmc.edb", recordFields(defaultFieldDesign())};
+    static const common::TableDef def = common::defineTable([] {
+        const FieldDesign design = defaultFieldDesign();
+        // An account set lists its employees' names and file numbers joined by "!", and a bill
+        // names its handler in its header and lines. The department is a path of the department
+        // tree's titles; the clauses are notes of several lines.
+        std::vector<common::TextRule> texts{
+            {kEmployeeFileNumber, common::TextUse::Value, "!"},
+            {kStaffName, common::TextUse::Value, std::string("!") + common::kBillTextSeparators},
+            {kDepartment, common::TextUse::Joined},
+            {kPhoto, common::TextUse::Joined}};
+        for (const std::string& c : design.clauses) texts.push_back({c, common::TextUse::Note});
+        return common::TableDef{kHrFolder, "hmc.edb", recordFields(design), {}, std::move(texts)};
+    }());
     return def;
 }
 
 const common::TableDef& handlerTable() {
-    static const common::TableDef def{kHrFolder, "jsyg.edb", {{kStaffName, K::Text, kStaffNameWidth}}};
+    static const common::TableDef def =
+        common::defineTable({kHrFolder,
+                             "jsyg.edb",
+                             {{kStaffName, K::Text, kStaffNameWidth}},
+                             {},
+                             {{kStaffName, common::TextUse::Value, common::kBillTextSeparators}}});
     return def;
 }
 
 const common::TableDef& departmentTable() {
-    static const common::TableDef def{kHrFolder, "rsbm.edb", common::treeRowFields()};
+    static const common::TableDef def = common::defineTable(
+        {kHrFolder, "rsbm.edb", common::treeRowFields(), {}, {{common::kTreeTitle, common::TextUse::Value, "\\"}}});
     return def;
 }
 
 const common::TableDef& optionTreeTable() {
-    static const common::TableDef def{kHrFolder, "rssz.edb", common::treeRowFields()};
+    static const common::TableDef def = common::defineTable({kHrFolder, "rssz.edb", common::treeRowFields()});
     return def;
 }
 
 void ensureFolderOf(const std::string& tablePath) {
-    const size_t cut = tablePath.find_last_of("\\/");
-    if (cut == std::string::npos) return;
-    const std::string folder = tablePath.substr(0, cut);
-    if (!rt::isFolder(folder)) rt::createFolder(folder);
+    const std::string folder = rt::folderOf(tablePath);
+    if (!folder.empty() && !rt::isFolder(folder)) rt::createFolder(folder);
 }
 
 void addTemplateTables() {
@@ -116,5 +134,12 @@ common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& ses
                               const std::vector<std::vector<rt::Value>>& rows, const std::function<void()>& appended) {
     return common::appendRowsInBatch(batch, session, rows, appended);
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kHrTablesDefined =
+    (rosterTable(), handlerTable(), departmentTable(), optionTreeTable(), true);
+}  // namespace
 
 }  // namespace hr

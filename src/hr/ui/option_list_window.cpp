@@ -115,11 +115,10 @@ void HrOptionListWindow::addMissingFields() {
 
 common::RuleResult HrOptionListWindow::saveOptionLists() {
     const std::vector<common::TreeRowRecord> rows = common::treeRows(*tree_);
-    const common::RuleResult checked = checkOptionTitles(rows);
-    const std::optional<common::ListEntryRefusal> repeated = repeatedOptionValue(rows);
-    // A repeated value is refused on its item, with its editor open; the other refusals name no item.
-    if (!checked && repeated && checked.message() == repeated->message) {
-        common::refuseEntry(repeated->message, *tree_, static_cast<int>(repeated->index));
+    // A refused title is refused on its item, with its editor open: the tree edits a title nowhere
+    // else, so it could not be mended otherwise.
+    if (const auto refused = optionTitleRefusal(rows)) {
+        common::refuseEntry(refused->message, *tree_, static_cast<int>(refused->index));
         common::RuleResult shown;
         shown.ok = false;
         return shown;

@@ -55,8 +55,10 @@ common::RuleResult stagingNotCleared(const std::string& staging) {
     return common::RuleResult::failure("备份失败：无法清空目录 " + staging, common::NoticeIcon::Error);
 }
 
-// The mark of the manual backup's staging bf (folder_work.h).
+// The marks of the manual backup's staging bf and of the start-up and exit backups' zdbf\bf
+// (folder_work.h).
 constexpr const char* kManualBackupJob = "manual_backup";
+constexpr const char* kAutoBackupJob = "auto_backup";
 
 // Removes the staging a killed manual backup left. The mark names the folder of that backup,
 // which is the one the settings name until the next backup begins.
@@ -104,9 +106,17 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
         return common::RuleResult::failure("备份失败：无法建立目录 " + zdbf, common::NoticeIcon::Error);
     const std::string staging = backupUnder(zdbf, kStagingFolderName);
     // What an earlier run left behind must not slip into this archive.
+    if (!removeKilledStaging(kAutoBackupJob)) return stagingNotCleared(staging);
     if (rt::exists(staging) && !rt::deleteFolderTree(staging)) return stagingNotCleared(staging);
-    if (!rt::createFolder(staging))
+    // The staging is a whole copy of the data: marked before it is made, so that the next start
+    // removes what a killed run left of it, even where no later automatic backup comes to.
+    if (!markStaging(kAutoBackupJob, staging))
+        return common::RuleResult::failure("备份失败：无法写入 " + common::replacementMarker(kAutoBackupJob),
+                                           common::NoticeIcon::Error);
+    if (!rt::createFolder(staging)) {
+        removeKilledStaging(kAutoBackupJob);
         return common::RuleResult::failure("备份失败：无法建立目录 " + staging, common::NoticeIcon::Error);
+    }
 
     ProgressMeter meter(progress);
     meter.stretch(0, 50, filesBelow(dataFolderPaths(place.dataRoot)));
@@ -121,7 +131,7 @@ common::RuleResult runAutoBackup(const BackupPlace& place, BackupKind kind, cons
     if (r && !common::writeIniKey(place.settingsPath(), place.settingsPassword, kAutoSection,
                                   startup ? "备份时间1" : "备份时间2", rt::dateTimeText(rt::now())))
         r = common::RuleResult::failure("备份时间未能写入设置文件", common::NoticeIcon::Error);
-    removeWorkFolder(staging, meter);
+    removeMarkedStaging(kAutoBackupJob, staging, meter);
     if (r) meter.finish();
     return r;
 }

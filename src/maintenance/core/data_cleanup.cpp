@@ -188,7 +188,7 @@ RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, co
     for (size_t i = 0; i < std::size(candidates); ++i) {
         if (std::find(tables.begin(), tables.end(), candidates[i]) == tables.end()) continue;
         const std::string folder = backup + "\\" + copyFolders[i];
-        const std::string name = candidates[i].substr(candidates[i].find_last_of("\\/") + 1);
+        const std::string name = rt::fileNameOf(candidates[i]);
         if (!rt::createFolder(folder) || !rt::copyTableFiles(candidates[i], folder + "\\" + name)) return backupFailed();
     }
 

@@ -31,7 +31,8 @@ bool copyDataFolders(const std::string& fromRoot, const std::string& toRoot, Pro
 // folder of the user's own refuses the folder. So each marks its staging (named `job`) as a
 // guarded job marks its work folder: a run killed halfway leaves the mark, and the next run of the
 // job (or the program's start) removes the staging it names, while a folder no mark names is
-// never the job's.
+// never the job's. The start-up and exit backups mark theirs in zdbf the same way: a whole copy of
+// the data, it goes at the next start, whether or not another automatic backup ever runs.
 // Removes the staging a killed run of the job left; false when it is still there.
 bool removeKilledStaging(const std::string& job);
 // Marks the staging before it is made; false when the mark could not be written.

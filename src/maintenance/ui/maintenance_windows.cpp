@@ -14,9 +14,7 @@ BackupPlace backupPlace(const common::ModuleContext& ctx) {
     BackupPlace place;
     place.dataRoot = rt::dataRoot();
     place.settingsPassword = ctx.settingsPassword();
-    const std::string& folder = ctx.userDataFolder;
-    const std::size_t cut = folder.find_last_of("\\/");
-    const std::string name = cut == std::string::npos ? folder : folder.substr(cut + 1);
+    const std::string name = rt::fileNameOf(ctx.userDataFolder);
     if (!name.empty()) place.userDataName = name;
     return place;
 }

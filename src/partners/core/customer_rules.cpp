@@ -4,6 +4,7 @@
 
 #include "accounting/accounting.h"
 #include "common/core/money.h"
+#include "common/core/setting_entry.h"
 #include "partners/core/close_all_on_exit.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -76,6 +77,19 @@ std::optional<std::string> refusalForIdentity(const CustomerForm& form) {
                                                   {kCustomerRegion, form.region}});
 }
 
+// What the customer table refuses of the form, said before the customer and its account are
+// written together.
+std::optional<common::RuleResult> refusedTexts(const CustomerForm& form) {
+    if (auto refusal = common::textRefusal(customerTable(), {{kCustomerCode, form.code},
+                                                             {kCustomerName, form.name},
+                                                             {kCustomerContact, form.contact},
+                                                             {kCustomerAddress, form.address},
+                                                             {kCustomerPhone, form.phone},
+                                                             {kCustomerShortcut, form.shortcut}}))
+        return common::refusalResult(*refusal);
+    return std::nullopt;
+}
+
 // The fields an add and a modify take from the form as they are (the credit read as a number).
 void takeFormFields(CustomerRecord& c, const CustomerForm& form) {
     c.code = form.code;
@@ -128,6 +142,7 @@ CustomerWrite addCustomer(PartnersModule& module, const CustomerForm& form) {
     CustomerWrite out;
     if (form.code.empty() || form.name.empty()) return {RuleResult::failure(kMissingCodeOrName), {}};
     if (auto refusal = refusalForIdentity(form)) return {RuleResult::failure(*refusal), {}};
+    if (auto refused = refusedTexts(form)) return {*refused, {}};
     if (auto credit = common::readMoneyBox(form.credit, "挂账金额"); !credit)
         return {RuleResult::failure(credit.refusal), {}};
     const std::optional<CustomerLevelRecord> level =
@@ -170,6 +185,7 @@ CustomerWrite modifyCustomer(PartnersModule& module, const std::string& listedCo
     if (form.level.empty()) return {RuleResult::failure(kMissingLevel, NoticeIcon::Error), {}};
     if (form.code.empty() || form.name.empty()) return {RuleResult::failure(kMissingCodeOrName), {}};
     if (auto refusal = refusalForIdentity(form)) return {RuleResult::failure(*refusal), {}};
+    if (auto refused = refusedTexts(form)) return {*refused, {}};
     if (auto credit = common::readMoneyBox(form.credit, "挂账金额"); !credit)
         return {RuleResult::failure(credit.refusal), {}};
     const std::optional<CustomerLevelRecord> level = findLevel(module, form.level);

@@ -5,6 +5,8 @@
 
 #include "accounting/accounting.h"
 #include "common/core/money.h"
+#include "common/core/setting_entry.h"
+#include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "partners/core/close_all_on_exit.h"
 #include "partners/core/customer_rules.h"
@@ -60,6 +62,8 @@ std::optional<RuleResult> formRefusal(const AccountKind& kind, const std::string
     std::vector<std::pair<std::string, std::string>> keys = {{kPartnerCode, code}, {kPartnerName, name}};
     if (kind.table->field(kSupplierCategory)) keys.emplace_back(kSupplierCategory, category);
     if (auto refusal = common::widthRefusal(*kind.table, keys)) return RuleResult::failure(*refusal);
+    if (auto refusal = common::textRefusal(*kind.table, {{kPartnerCode, code}, {kPartnerName, name}}))
+        return common::refusalResult(*refusal);
     if (!common::trimSpaces(credit).empty() && !readAmount(credit)) return RuleResult::failure(kCreditNotANumber);
     if (auto refusal = common::widthRefusal(kPartnerCredit, credit, kPartnerCreditWidth))
         return RuleResult::failure(*refusal);
@@ -107,7 +111,9 @@ PartnerWrite<Record> addPartner(PartnersModule& m, const AccountKind& kind, cons
     ok = ok && s.select(m.state.detailAccountTablePath()) &&
          s.append({rt::Value(""), rt::Value(""), rt::Value(kind.firstLevel), rt::Value(record.name),
                    accountAmount(kind, record.credit), rt::Value(kind.direction)});
-    if (!ok || !tx.commit()) return {RuleResult::failure(kAddFailed, NoticeIcon::Error), {}};
+    // The partner's other fields are refused by its table as they are written.
+    if (!ok) return {common::writeFailure(s.lastRefusal(), kAddFailed), {}};
+    if (!tx.commit()) return {RuleResult::failure(kAddFailed, NoticeIcon::Error), {}};
     return {RuleResult::success(), record};
 }
 
@@ -162,7 +168,8 @@ PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, c
     }
     std::vector<std::optional<rt::Value>> values;
     for (const rt::Value& v : Codec::values(updated)) values.emplace_back(v);
-    if (!s.gotoRecord(number) || !s.overwrite(values)) return {failed, {}};
+    if (!s.gotoRecord(number) || !s.overwrite(values))
+        return {common::writeFailure(s.lastRefusal(), kModifyFailed), {}};
 
     // The account found under the old name follows; a partner without one cannot be modified, so
     // the books never lose sight of a partner's balance.

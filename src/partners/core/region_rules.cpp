@@ -109,7 +109,8 @@ RuleResult addSalesRegion(PartnersModule& module, const std::string& codeText, c
     const bool ok = tx.active() && s.select(st.regionTablePath()) &&
                     s.append(RegionCodec::values({rt::textToNumber(codeText), name})) &&
                     rewriteRatioLists(s, st.commissionTablePath(), ratioListWithNewRegion);
-    if (!ok || !tx.commit()) return failed;
+    if (!ok) return common::writeFailure(s.lastRefusal(), "添加失败");
+    if (!tx.commit()) return failed;
     return RuleResult::success();
 }
 
@@ -142,7 +143,8 @@ RuleResult modifySalesRegion(PartnersModule& module, const std::string& listedCo
         ok = s.select(st.customerTablePath()) &&
              s.replaceWhere([&](const rt::Row& row) { return row.text(kCustomerRegion) == oldName; },
                             {{kCustomerRegion, rt::Value(name)}}) >= 0;
-    if (!ok || !tx.commit()) return failed;
+    if (!ok) return common::writeFailure(s.lastRefusal(), "修改失败");
+    if (!tx.commit()) return failed;
     RuleResult r;
     r.notify(kRegionModified, NoticeIcon::Information);
     return r;

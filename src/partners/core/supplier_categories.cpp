@@ -1,6 +1,7 @@
 #include "partners/core/supplier_categories.h"
 
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "partners/core/partner_accounts.h"
 #include "partners/core/tables.h"
 
@@ -34,7 +35,8 @@ RuleResult saveSupplierCategories(PartnersModule& module, const std::vector<comm
     rt::TableBatch batch = s.batch();
     bool ok = batch.active() && s.empty();
     for (size_t i = 0; ok && i < rows.size(); ++i) ok = s.append(common::treeRowValues(rows[i]));
-    if (!ok || !batch.commit()) return RuleResult::failure(kCategorySaveFailed, NoticeIcon::Error);
+    if (!ok) return common::writeFailure(s.lastRefusal(), kCategorySaveFailed);
+    if (!batch.commit()) return RuleResult::failure(kCategorySaveFailed, NoticeIcon::Error);
     return RuleResult::success();
 }
 

@@ -1,6 +1,7 @@
 #include "partners/core/tables.h"
 
 #include "common/core/reconciliation.h"
+#include "common/core/text_items.h"
 #include "common/core/tree_table.h"
 #include "common/core/year_letters.h"
 
@@ -9,29 +10,50 @@ namespace partners {
 namespace {
 
 using K = rt::FieldKind;
+using common::TextUse;
+
+// A partner's code and name go into the header of every bill made out to it, and the name into
+// the bill's lines and into the chart as the name of its detail account; its last bill number is
+// the program's, copied from the bill.
+constexpr const char* kPartnerSeparators = "$￥|";
+
+std::vector<common::TextRule> partnerTexts(std::vector<common::TextRule> more = {}) {
+    std::vector<common::TextRule> rules{{kPartnerCode, TextUse::Value, kPartnerSeparators},
+                                        {kPartnerName, TextUse::Value, kPartnerSeparators},
+                                        {kPartnerLastBill, TextUse::Copy}};
+    rules.insert(rules.end(), more.begin(), more.end());
+    return rules;
+}
 
 }  // namespace
 
 const common::TableDef& customerTable() {
-    static const common::TableDef def{kCustomerFolder,
-                                      "khsz.edb",
-                                      {
-                                          {kCustomerCode, K::Text, kCustomerCodeWidth},
-                                          {kCustomerName, K::Text, kCustomerNameWidth},
-                                          {kCustomerContact, K::Text, 20},
-                                          {kCustomerLevel, K::Text, kLevelNameWidth},
-                                          {kCustomerLastBill, K::Text, 30},
-                                          {kCustomerCardNumber, K::Text, 30},
-                                          {kCustomerAddress, K::Text, 80},
-                                          {kCustomerPoints, K::Double, 0},
-                                          {kCustomerCardBalance, K::Double, 0},
-                                          {kCustomerPhone, K::Text, 30},
-                                          {kCustomerRegion, K::Text, goods::kSalesRegionNameWidth},
-                                          {kCustomerCredit, K::Double, 0},
-                                          {kCustomerCardPassword, K::Text, kCardPasswordWidth},
-                                          {kCustomerShortcut, K::Text, kCustomerShortcutWidth},
-                                          {kCustomerDiscount, K::Double, 0},
-                                      }};
+    static const common::TableDef def =
+        common::defineTable({kCustomerFolder,
+                             "khsz.edb",
+                             {
+                                 {kCustomerCode, K::Text, kCustomerCodeWidth},
+                                 {kCustomerName, K::Text, kCustomerNameWidth},
+                                 {kCustomerContact, K::Text, 20},
+                                 {kCustomerLevel, K::Text, kLevelNameWidth},
+                                 {kCustomerLastBill, K::Text, 30},
+                                 {kCustomerCardNumber, K::Text, 30},
+                                 {kCustomerAddress, K::Text, 80},
+                                 {kCustomerPoints, K::Double, 0},
+                                 {kCustomerCardBalance, K::Double, 0},
+                                 {kCustomerPhone, K::Text, 30},
+                                 {kCustomerRegion, K::Text, goods::kSalesRegionNameWidth},
+                                 {kCustomerCredit, K::Double, 0},
+                                 {kCustomerCardPassword, K::Text, kCardPasswordWidth},
+                                 {kCustomerShortcut, K::Text, kCustomerShortcutWidth},
+                                 {kCustomerDiscount, K::Double, 0},
+                             },
+                             {},
+                             // The level and the region are picked from their tables; the
+                             // card password is kept as its hash.
+                             partnerTexts({{kCustomerLevel, TextUse::Copy},
+                                           {kCustomerRegion, TextUse::Copy},
+                                           {kCustomerCardPassword, TextUse::Joined}})});
     return def;
 }
 
@@ -50,69 +72,74 @@ std::vector<std::string> customerIndexPaths(const std::string& customerFolder) {
 bool isSecretListField(const std::string& fieldName) { return fieldName == kCustomerCardPassword; }
 
 const common::TableDef& customerLevelTable() {
-    static const common::TableDef def{kCustomerFolder,
-                                      "khjb.edb",
-                                      {
-                                          {kLevelName, K::Text, kLevelNameWidth},
-                                          {kLevelFreeBill, K::Text, 4},
-                                          {kLevelDiscountAllowed, K::Text, 4},
-                                          {kLevelDiscount, K::Double, 0},
-                                          {kLevelCredit, K::Text, 4},
-                                          {kLevelAmount, K::Double, 0},
-                                          {kLevelAddOn, K::Text, 4},
-                                          {kLevelAddOnRatio, K::Double, 0},
-                                          {kLevelPoints, K::Text, 4},
-                                          {kLevelStart, K::DateTime, 0},
-                                          {kLevelEnd, K::DateTime, 0},
-                                      }};
+    static const common::TableDef def = common::defineTable({kCustomerFolder,
+                                                             "khjb.edb",
+                                                             {
+                                                                 {kLevelName, K::Text, kLevelNameWidth},
+                                                                 {kLevelFreeBill, K::Text, 4},
+                                                                 {kLevelDiscountAllowed, K::Text, 4},
+                                                                 {kLevelDiscount, K::Double, 0},
+                                                                 {kLevelCredit, K::Text, 4},
+                                                                 {kLevelAmount, K::Double, 0},
+                                                                 {kLevelAddOn, K::Text, 4},
+                                                                 {kLevelAddOnRatio, K::Double, 0},
+                                                                 {kLevelPoints, K::Text, 4},
+                                                                 {kLevelStart, K::DateTime, 0},
+                                                                 {kLevelEnd, K::DateTime, 0},
+                                                             }});
     return def;
 }
 
 const common::TableDef& pointsRuleTable() {
-    static const common::TableDef def{kCustomerFolder,
-                                      "jfsz.edb",
-                                      {
-                                          {kPointsSales, K::Double, 0},
-                                          {kPointsEarned, K::Double, 0},
-                                          {kPointsPaidMoney, K::Double, 0},
-                                          {kPointsPaidPoints, K::Double, 0},
-                                      }};
+    static const common::TableDef def = common::defineTable({kCustomerFolder,
+                                                             "jfsz.edb",
+                                                             {
+                                                                 {kPointsSales, K::Double, 0},
+                                                                 {kPointsEarned, K::Double, 0},
+                                                                 {kPointsPaidMoney, K::Double, 0},
+                                                                 {kPointsPaidPoints, K::Double, 0},
+                                                             }});
     return def;
 }
 
 const common::TableDef& supplierTable() {
-    static const common::TableDef def{kSupplierFolder,
-                                      "gysz.edb",
-                                      {
-                                          {kPartnerCode, K::Text, kCustomerCodeWidth},
-                                          {kPartnerName, K::Text, kCustomerNameWidth},
-                                          {kPartnerShortcut, K::Text, kCustomerShortcutWidth},
-                                          {kSupplierContact, K::Text, 20},
-                                          {kSupplierPhone, K::Text, 30},
-                                          {kPartnerLastBill, K::Text, 30},
-                                          {kPartnerCredit, K::Text, kPartnerCreditWidth},
-                                          {kSupplierAddress, K::Text, 80},
-                                          {kSupplierCategory, K::Text, kSupplierCategoryWidth},
-                                      }};
+    static const common::TableDef def = common::defineTable({kSupplierFolder,
+                                                             "gysz.edb",
+                                                             {
+                                                                 {kPartnerCode, K::Text, kCustomerCodeWidth},
+                                                                 {kPartnerName, K::Text, kCustomerNameWidth},
+                                                                 {kPartnerShortcut, K::Text, kCustomerShortcutWidth},
+                                                                 {kSupplierContact, K::Text, 20},
+                                                                 {kSupplierPhone, K::Text, 30},
+                                                                 {kPartnerLastBill, K::Text, 30},
+                                                                 {kPartnerCredit, K::Text, kPartnerCreditWidth},
+                                                                 {kSupplierAddress, K::Text, 80},
+                                                                 {kSupplierCategory, K::Text, kSupplierCategoryWidth},
+                                                             },
+                                                             {},
+                                                             // The category is a path of the category tree's titles.
+                                                             partnerTexts({{kSupplierCategory, TextUse::Joined}})});
     return def;
 }
 
 const common::TableDef& supplierCategoryTable() {
-    static const common::TableDef def{kSupplierFolder, "gyfl.edb", common::treeRowFields()};
+    static const common::TableDef def = common::defineTable({kSupplierFolder, "gyfl.edb", common::treeRowFields()});
     return def;
 }
 
 const common::TableDef& otherReceivableTable() {
-    static const common::TableDef def{kSupplierFolder,
-                                      "yssz.edb",
-                                      {
-                                          {kPartnerCode, K::Text, kCustomerCodeWidth},
-                                          {kPartnerName, K::Text, kCustomerNameWidth},
-                                          {kOtherReceivablePhone, K::Text, 30},
-                                          {kPartnerShortcut, K::Text, kCustomerShortcutWidth},
-                                          {kPartnerLastBill, K::Text, 30},
-                                          {kPartnerCredit, K::Text, kPartnerCreditWidth},
-                                      }};
+    static const common::TableDef def = common::defineTable({kSupplierFolder,
+                                                             "yssz.edb",
+                                                             {
+                                                                 {kPartnerCode, K::Text, kCustomerCodeWidth},
+                                                                 {kPartnerName, K::Text, kCustomerNameWidth},
+                                                                 {kOtherReceivablePhone, K::Text, 30},
+                                                                 {kPartnerShortcut, K::Text, kCustomerShortcutWidth},
+                                                                 {kPartnerLastBill, K::Text, 30},
+                                                                 {kPartnerCredit, K::Text, kPartnerCreditWidth},
+                                                             },
+                                                             {},
+                                                             partnerTexts()});
     return def;
 }
 
@@ -157,6 +184,14 @@ common::RuleResult appendRows(const rt::TableBatch& batch, rt::TableSession& ses
                               const std::vector<std::vector<rt::Value>>& rows, const std::function<void()>& appended) {
     return common::appendRowsInBatch(batch, session, rows, appended);
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kPartnerTablesDefined =
+    (customerTable(), customerLevelTable(), pointsRuleTable(), supplierTable(), supplierCategoryTable(),
+     otherReceivableTable(), true);
+}  // namespace
 
 }  // namespace partners
 

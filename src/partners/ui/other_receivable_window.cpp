@@ -289,6 +289,8 @@ void OtherReceivableWindow::onResized(int width, int height) {
     hidePartnerPanel(*panel_, *closePanel_);
 }
 
+bool OtherReceivableWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
+
 void OtherReceivableWindow::onDestroying() {
     common::saveColumnWidthsOnClose(module_->state.supplierSettingsPath(), kOtherReceivableCaption, currentWidths_,
                                     widthsChanged_);

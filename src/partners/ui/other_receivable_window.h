@@ -57,6 +57,7 @@ public:
 protected:
     void onResized(int width, int height) override;
     void onDestroying() override;
+    bool queryClose() override;
 
 private:
     void showPanel(int page);

@@ -297,7 +297,7 @@ void SupplierWindow::onResized(int width, int height) {
     hidePartnerPanel(*panel_, *closePanel_);
 }
 
-bool SupplierWindow::queryClose() { return !timer_->busy(); }
+bool SupplierWindow::queryClose() { return !timer_->busy() && common::unsavedInputMayGo(*this, "关闭"); }
 
 void SupplierWindow::onDestroying() {
     common::saveColumnWidthsOnClose(module_->state.supplierSettingsPath(), kSupplierWindowCaption, currentWidths_,

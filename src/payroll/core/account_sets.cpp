@@ -2,6 +2,7 @@
 
 #include "accounting/accounting.h"
 #include "common/core/setting_entry.h"
+#include "common/core/table_store.h"
 
 namespace payroll {
 
@@ -29,6 +30,8 @@ common::RuleResult checkNewSetName(const std::vector<std::string>& listed, const
         if (n == name) return refuse(kDuplicateSetMessage);
     if (auto tooWide = common::widthRefusal(kSetName, name, kSetNameWidth))
         return common::RuleResult::failure(*tooWide, common::NoticeIcon::Warning);
+    if (auto refused = common::textRefusal(payrollSetTable(), {{kSetName, name}}))
+        return common::refusalResult(*refused);
     return common::RuleResult::success();
 }
 
@@ -72,7 +75,7 @@ common::RuleResult saveAccountSet(const PayrollContext& ctx, const AccountSetEdi
     if (const common::RuleResult columns = checkColumnNames(edit.earnings, edit.deductions); !columns) return columns;
     rt::TableSession session;
     PayrollSetStore sets(session, ctx.setsPath(), ctx.tablePassword);
-    if (!sets.save(setRecordOf(edit))) return common::RuleResult::failure(sets.lastError(), common::NoticeIcon::Error);
+    if (!sets.save(setRecordOf(edit))) return common::writeFailure(session.lastRefusal(), sets.lastError());
     common::RuleResult done;
     done.notify(kSetSavedMessage);
     return done;

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "common/core/text_items.h"
+#include "runtime/data/text_helpers.h"
 
 namespace payroll {
 
@@ -36,7 +37,7 @@ auto* amountCell(Grid& amounts, int row, int column) {
 // ---- Money -------------------------------------------------------------------------------------
 
 common::Fen amountOfText(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty()) return 0;
     errno = 0;
     char* end = nullptr;

@@ -18,33 +18,40 @@ std::vector<std::string> splitBangList(const std::string& text) {
 std::string joinBangList(const std::vector<std::string>& items) { return common::joinItems(items, kBangSeparator); }
 
 const common::TableDef& payrollSetTable() {
-    static const common::TableDef def{kPayrollFolder,
-                                      "gzzt.edb",
-                                      {
-                                          {kSetName, K::Text, kSetNameWidth},
-                                          {kSetMembers, K::Memo, 0},
-                                          {kSetEarnings, K::Memo, 0},
-                                          {kSetDeductions, K::Memo, 0},
-                                          {kSetCodes, K::Memo, 0},
-                                          {kSetFirstLevel, K::Text, kAccountWidth},
-                                          {kSetDetail, K::Text, kAccountWidth},
-                                      }};
+    static const common::TableDef def = common::defineTable({kPayrollFolder,
+                                                             "gzzt.edb",
+                                                             {
+                                                                 {kSetName, K::Text, kSetNameWidth},
+                                                                 {kSetMembers, K::Memo, 0},
+                                                                 {kSetEarnings, K::Memo, 0},
+                                                                 {kSetDeductions, K::Memo, 0},
+                                                                 {kSetCodes, K::Memo, 0},
+                                                                 {kSetFirstLevel, K::Text, kAccountWidth},
+                                                                 {kSetDetail, K::Text, kAccountWidth},
+                                                             },
+                                                             {},
+                                                             // A set's name heads its lists and names its month files.
+                                                             {{kSetName, common::TextUse::Value, "!&|\\/:"},
+                                                              {kSetFirstLevel, common::TextUse::Copy},
+                                                              {kSetDetail, common::TextUse::Copy}}});
     return def;
 }
 
 const common::TableDef& salarySheetTable() {
-    static const common::TableDef def{kPayrollFolder,
-                                      "gzjl.edb",
-                                      {
-                                          {kSheetSet, K::Text, kSetNameWidth},
-                                          {kSheetYear, K::Text, 10},
-                                          {kSheetMonth, K::Text, 4},
-                                          {kSheetBody, K::Memo, 0},
-                                          {kSheetHeader, K::Memo, 0},
-                                          {kSheetSplit, K::Text, 10},
-                                          {kSheetEarnings, K::Text, 30},
-                                          {kSheetDeductions, K::Text, 30},
-                                      }};
+    static const common::TableDef def = common::defineTable({kPayrollFolder,
+                                                             "gzjl.edb",
+                                                             {
+                                                                 {kSheetSet, K::Text, kSetNameWidth},
+                                                                 {kSheetYear, K::Text, 10},
+                                                                 {kSheetMonth, K::Text, 4},
+                                                                 {kSheetBody, K::Memo, 0},
+                                                                 {kSheetHeader, K::Memo, 0},
+                                                                 {kSheetSplit, K::Text, 10},
+                                                                 {kSheetEarnings, K::Text, 30},
+                                                                 {kSheetDeductions, K::Text, 30},
+                                                             },
+                                                             {},
+                                                             {{kSheetSet, common::TextUse::Copy}}});
     return def;
 }
 
@@ -214,6 +221,12 @@ int SalarySheetStore::removeSet(const std::string& setName) {
     if (!use || !keysAreTexts(session_, {kSheetSet}, error_)) return -1;
     return deleteAndPack(session_, [&](const rt::Row& row) { return row.text(kSheetSet) == setName; }, error_);
 }
+
+namespace {
+// Every table of the area is defined as the program starts, so what its texts refuse is declared
+// before any file of it is written, whoever writes one first (some writers know a file by its path).
+[[maybe_unused]] const bool kPayrollTablesDefined = (payrollSetTable(), salarySheetTable(), true);
+}  // namespace
 
 }  // namespace payroll
 

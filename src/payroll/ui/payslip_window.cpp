@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 #include "common/ui/grid_print_settings.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/make_control.h"
@@ -27,9 +29,16 @@ PayslipWindow::PayslipWindow(const rt::Grid& sheet, QWidget* parent) : rt::Windo
     grid_->setGeometry(8, kStripHeight + 4, 784, 505 - kStripHeight - 12);
     grid_->setEditable(false);
 
+    // A merged heading (应发项目 over every earning column) is one value held by its top-left cell;
+    // the cells it covers read as empty here, so a payslip heads each group once, above its first
+    // column, as the sheet shows it.
+    const auto ownText = [&sheet](int r, int c) {
+        const std::optional<rt::GridRange> merged = sheet.mergeAt(r, c);
+        return merged && (merged->row != r || merged->col != c) ? std::string() : sheet.text(r, c);
+    };
     common::TextGrid texts(static_cast<std::size_t>(std::max(sheet.rowCount(), 0)));
     for (int r = 0; r < sheet.rowCount(); ++r)
-        for (int c = 0; c < sheet.colCount(); ++c) texts[static_cast<std::size_t>(r)].push_back(sheet.text(r, c));
+        for (int c = 0; c < sheet.colCount(); ++c) texts[static_cast<std::size_t>(r)].push_back(ownText(r, c));
     for (int c = 0; c < sheet.colCount(); ++c) sheetWidths_.push_back(sheet.columnWidth(c));
     sheetWidth_ = sheet.width();
 

@@ -16,15 +16,7 @@ namespace {
 // No stored value can hold a line break, so this fallback tells a missing key from any value.
 constexpr const char* kMissing = "\n";
 
-bool isNumberText(const std::string& text) {
-    const std::string t = common::trimSpaces(text);
-    if (t.empty()) return false;
-    // textToNumber gives 0 for a text that is no number; "0" and its spellings are numbers too.
-    if (rt::textToNumber(t) != 0) return true;
-    for (char c : t)
-        if (c != '0' && c != '.' && c != '-' && c != '+') return false;
-    return t.find('0') != std::string::npos;
-}
+bool isNumberText(const std::string& text) { return rt::isPlainNumber(text); }
 
 int truncated(double x) {
     if (!std::isfinite(x)) return 0;

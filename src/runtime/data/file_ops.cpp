@@ -25,9 +25,10 @@ namespace rt {
 
 namespace {
 
-// Every file this layer writes is readable and writable by its owner only: that is what protects
-// the shop's data, whatever the umask.
+// Every file this layer writes is readable and writable by its owner only, and every folder it
+// makes is its owner's alone: that is what protects the shop's data, whatever the umask.
 constexpr mode_t kOwnerOnlyMode = 0600;
+constexpr mode_t kOwnerOnlyFolderMode = 0700;
 
 std::atomic<FileWatcher*> watcher{nullptr};
 std::mutex hookMutex;
@@ -450,12 +451,33 @@ bool isFolder(const std::string& path) {
     return isDir(nativePath(path));
 }
 
+bool createNativeFolders(const std::string& nativeFolder) {
+    std::string target = nativeFolder;
+    while (target.size() > 1 && target.back() == '/')
+        target.pop_back();
+    if (target.empty())
+        return false;
+    // The missing folders, the deepest first; whatever stands at a name already (a folder or not)
+    // is left as it is.
+    std::vector<std::string> missing;
+    struct stat st;
+    for (std::string at = target; at != "/" && !lstatOf(at, st); at = parentOf(at))
+        missing.push_back(at);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), kOwnerOnlyFolderMode) == 0) {
+            // mkdir's mode passes through the umask, which may take the owner's own bits away.
+            if (::chmod(it->c_str(), kOwnerOnlyFolderMode) != 0)
+                return false;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return isDir(target);
+}
+
 bool createFolder(const std::string& path) {
     assertUiThread();
-    std::string target = nativePath(path);
-    std::error_code ec;
-    fs::create_directories(target, ec);
-    return isDir(target);
+    return createNativeFolders(nativePath(path));
 }
 
 bool copyFile(const std::string& src, const std::string& dst) {
@@ -632,15 +654,12 @@ bool copyDirectory(const std::string& src, const std::string& dst) {
     // The whole list is taken first, so copying a folder into its own subfolder ends.
     std::vector<std::pair<std::string, bool>> entries;
     walkTree(from, "", entries);
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    bool ok = isDir(to);
+    bool ok = createNativeFolders(to);
     runFolderHook();
     for (const auto& [rel, folder] : entries) {
         std::string target = nativePath(to + "/" + rel);
         if (folder) {
-            fs::create_directories(target, ec);
-            ok = isDir(target) && ok;
+            ok = createNativeFolders(target) && ok;
             runFolderHook();
         } else {
             const bool copied = copyNative(from + "/" + rel, target);

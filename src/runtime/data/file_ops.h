@@ -11,7 +11,12 @@ namespace rt {
 
 bool exists(const std::string& path);
 bool isFolder(const std::string& path);
-bool createFolder(const std::string& path);                       // creates missing parents
+// Creates the folder and its missing parents, each readable, writable and searchable by its owner
+// only (0700) whatever the umask: a data folder others could write lets them delete or replace
+// any file in it, however its own mode guards it. Folders already there keep their mode.
+bool createFolder(const std::string& path);
+// The same for a native path, on any thread.
+bool createNativeFolders(const std::string& nativeFolder);
 // Overwrites; missing src -> false, dst untouched. A table's journal or WAL is never copied as such:
 // its table is settled (settleTableFile), and a companion that is gone then counts as copied.
 bool copyFile(const std::string& src, const std::string& dst);

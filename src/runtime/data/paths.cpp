@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/data/file_ops.h"
+
 namespace rt {
 
 namespace {
@@ -75,8 +77,7 @@ std::string dataRoot() {
 
 std::string settingsFolder() {
     std::string folder = nativePath("system");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    createNativeFolders(folder);
     return folder + "/";
 }
 
@@ -129,6 +130,25 @@ std::string nativePath(const std::string& programPath) {
         out = std::move(candidate);
     }
     return out.empty() ? "/" : out;
+}
+
+std::string folderOf(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut));
+}
+
+std::string fileNameOf(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string fileStemOf(std::string_view path) {
+    const std::string name = fileNameOf(path);
+    return name.substr(0, name.find('.'));
+}
+
+std::string pathIn(const std::string& folder, const std::string& file) {
+    return folder.empty() ? file : folder + "\\" + file;
 }
 
 std::string asciiLower(std::string_view text) {

@@ -19,6 +19,19 @@ std::string settingsFolder();
 // not exist keeps its spelling. Data values are never passed through this.
 std::string nativePath(const std::string& programPath);
 
+// A program path taken apart and put together as text, nothing on the disk looked at: its parts
+// are separated by '\' as the program writes them, or by '/' (a native root such as
+// "/home/shop" begins many), and the last separator of either kind splits folder from file.
+// The folder the path lies in, "" for a bare file name ("spk" of "spk\spkc.edb").
+std::string folderOf(std::string_view path);
+// The last part of the path: the file name ("spkc.edb" of "spk\spkc.edb"), the whole path when it
+// has no separator.
+std::string fileNameOf(std::string_view path);
+// The file name up to its first '.' ("spkc" of "spk\spkc.edb", "bh" of "bh.enx").
+std::string fileStemOf(std::string_view path);
+// The file in the folder joined by '\', the file alone when the folder is "".
+std::string pathIn(const std::string& folder, const std::string& file);
+
 // ASCII-only case folding, so Chinese names are never touched.
 std::string asciiLower(std::string_view text);
 bool asciiEqualNoCase(std::string_view a, std::string_view b);

@@ -200,6 +200,16 @@ private:
 // whose leading fields it names, and highestWhereEqual and keyNumbers use them too. The call
 // replaces what was declared for the name (in any letter case); an empty list declares none.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
+// A check of the texts written into the table files of one name: it is handed the field and the
+// text a write would put there, and says why that text may not be stored, or nothing. append,
+// replace, replaceAt, overwrite and replaceWhere (its routines' values too) run it on every text
+// they are given for a Text or Memo field, before any cut, and write nothing at all when it
+// refuses one: the call fails with the check's words as lastError() and lastRefusal(). Copies of
+// stored records (appendFrom, appendCurrentOf and the copies into other files) are not checked,
+// since what they carry was stored before. The call replaces what was declared for the name (in
+// any letter case); an empty check declares none.
+using TextCheck = std::function<std::optional<std::string>(const FieldDef& field, const std::string& text)>;
+void declareTextCheck(const std::string& fileName, TextCheck check);
 // What SQLite plans for one statement of the table layer: the table file whose records it reads
 // (a native path) and the lines EXPLAIN QUERY PLAN gives, joined by "\n"; for a walk of a
 // TableReading, whether it read the file through a memory map (as it does when the plan reads
@@ -337,6 +347,9 @@ public:
     // must not be cut (a code, a name) is checked with fitsFieldWidth before the write.
     std::vector<std::string> lastCutFields() const;
     bool lastWriteCut() const;  // !lastCutFields().empty()
+    // The words of the declared text check (declareTextCheck) that refused the last write; empty
+    // when it was not refused. Every write clears it as it starts.
+    std::string lastRefusal() const;
 
     // ---- Find, delete, recall ---------------------------------------------------------------
     bool find(const ConditionRoutine& cond);       // from the current record inclusive

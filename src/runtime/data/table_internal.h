@@ -460,6 +460,7 @@ struct SessionState {
     OpenTable* current = nullptr;
     std::string error;
     std::vector<std::string> cutFields;  // of the last write
+    std::string refusal;                 // the text check's words, when it refused the last write
     bool inRoutine = false;
     std::unique_ptr<TxState> tx;
     // The connection of the last transaction with its member files still attached: a posting runs
@@ -686,6 +687,7 @@ public:
     // passes recordOnly and marks that record itself.
     OpenTable* tableToWrite(bool recordOnly = false) {
         s_.cutFields.clear();
+        s_.refusal.clear();
         OpenTable* t = table();
         if (t && !t->inTransaction() && Registry::instance().inTx(t->key)) {
             fail(t->native, "文件正在另一事务中使用");
@@ -702,6 +704,11 @@ public:
     }
     bool fail(const OpenTable* t, const std::string& why) { return fail(t ? t->native : std::string(), why); }
     void note(const std::string& file, const std::string& why) { fail(file, why); }
+    // A text the declared check refused: its words alone are the error, as the user is to read them.
+    bool refuse(const std::string& words) {
+        s_.error = s_.refusal = words;
+        return false;
+    }
 
 private:
     SessionState& s_;
@@ -817,6 +824,17 @@ bool scanTable(SessionState& s, OpenTable& t, RowId from, bool deleted, F&& fn, 
 }
 
 inline bool matches(const ConditionRoutine& cond, const Row& row) { return !cond || cond(row); }
+
+// The text check declared for a table's file name (declareTextCheck), looked up once per write.
+class TextChecks {
+public:
+    explicit TextChecks(const std::string& nativePath);
+    // Why the value may not be written into the field; nullopt when it may, or no check is declared.
+    std::optional<std::string> refusal(const FieldMeta& field, const Value& value) const;
+
+private:
+    TextCheck check_;
+};
 
 // The fields a write had to cut, collected while it converts its values and handed to the
 // session only once the write has succeeded.

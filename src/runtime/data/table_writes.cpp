@@ -112,6 +112,7 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
         return c.fail(t, why);
     std::vector<std::pair<int, Value>> stored;
     CutFields cuts(t->meta);
+    const TextChecks checks(t->native);
     for (const auto& [name, v] : values) {
         int i = t->meta.find(name);
         if (i < 0) {
@@ -119,6 +120,8 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
                 continue;
             return c.fail(t, "字段“" + name + "”不存在");
         }
+        if (auto refused = checks.refusal(t->meta.fields[i], v))
+            return c.refuse(*refused);
         Value out;
         if (!cuts.convert(i, v, out, why))
             return c.fail(t, why);
@@ -137,9 +140,12 @@ bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
         return c.fail(t, why);
     std::vector<std::pair<int, Value>> stored;
     CutFields cuts(t->meta);
+    const TextChecks checks(t->native);
     for (const auto& [pos1, v] : values) {
         if (!fieldAt(c, t, pos1))
             return false;
+        if (auto refused = checks.refusal(t->meta.fields[pos1 - 1], v))
+            return c.refuse(*refused);
         Value out;
         if (!cuts.convert(pos1 - 1, v, out, why))
             return c.fail(t, why);
@@ -160,9 +166,12 @@ bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition
         return c.fail(t, "值的个数多于字段数");
     std::vector<std::pair<int, Value>> stored;
     CutFields cuts(t->meta);
+    const TextChecks checks(t->native);
     for (size_t i = 0; i < byPosition.size(); ++i) {
         if (!byPosition[i])
             continue;
+        if (auto refused = checks.refusal(t->meta.fields[i], *byPosition[i]))
+            return c.refuse(*refused);
         Value out;
         if (!cuts.convert(static_cast<int>(i), *byPosition[i], out, why))
             return c.fail(t, why);
@@ -194,8 +203,11 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
     std::string why;
     std::vector<Value> stored(t->meta.fields.size());
     CutFields cuts(t->meta);
+    const TextChecks checks(t->native);
     for (size_t i = 0; i < stored.size(); ++i) {
         if (i < valuesInFieldOrder.size()) {
+            if (auto refused = checks.refusal(t->meta.fields[i], valuesInFieldOrder[i]))
+                return c.refuse(*refused);
             if (!cuts.convert(static_cast<int>(i), valuesInFieldOrder[i], stored[i], why))
                 return c.fail(t, why);
         } else {
@@ -362,12 +374,17 @@ int TableSession::replaceWhere(
     std::vector<int> positions;
     std::vector<std::optional<Value>> fixed;
     CutFields cuts(t->meta);
+    const TextChecks checks(t->native);
     for (const auto& [name, v] : values) {
         int i = fieldNamed(c, t, name);
         if (i < 0)
             return -1;
         positions.push_back(i);
         if (const Value* plain = std::get_if<Value>(&v)) {
+            if (auto refused = checks.refusal(t->meta.fields[i], *plain)) {
+                c.refuse(*refused);
+                return -1;
+            }
             Value out;
             if (!cuts.convert(i, *plain, out, why)) {
                 c.fail(t, why);
@@ -380,6 +397,7 @@ int TableSession::replaceWhere(
     }
     std::vector<std::pair<RowId, std::vector<std::pair<int, Value>>>> changes;
     bool convertOk = true;
+    std::optional<std::string> refusal;
     if (!scanTable(*s_, *t, 0, false,
                    [&](const Row& row, RowId id) {
                        if (!matches(cond, row))
@@ -391,10 +409,18 @@ int TableSession::replaceWhere(
                                continue;
                            }
                            const auto& fn = std::get<ValueRoutine>(values[k].second);
+                           if (!fn) {
+                               why = "没有取值函数";
+                               convertOk = false;
+                               return false;
+                           }
+                           const Value in = fn(row);
+                           if (auto refused = checks.refusal(t->meta.fields[positions[k]], in)) {
+                               refusal = std::move(*refused);
+                               return false;
+                           }
                            Value out;
-                           if (!fn || !cuts.convert(positions[k], fn(row), out, why)) {
-                               if (!fn)
-                                   why = "没有取值函数";
+                           if (!cuts.convert(positions[k], in, out, why)) {
                                convertOk = false;
                                return false;
                            }
@@ -404,8 +430,11 @@ int TableSession::replaceWhere(
                        return true;
                    },
                    why) ||
-        !convertOk) {
-        c.fail(t, why);
+        !convertOk || refusal) {
+        if (refusal)
+            c.refuse(*refusal);
+        else
+            c.fail(t, why);
         return -1;
     }
     if (changes.empty())

@@ -1,5 +1,6 @@
 #include "runtime/data/text_helpers.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/uset.h>
@@ -66,27 +67,46 @@ std::string fromUtf16(const std::u16string& s) {
     return out;
 }
 
+// The bytes a conversion writes for each of the characters, one conversion for all of them (GBK
+// keeps no state from one character to the next); the offsets tell which character each byte
+// came from. Empty when the conversion fails.
+std::vector<uint8_t> bytesWrittenFor(UConverter* conv, const std::vector<UChar>& chars) {
+    std::vector<char> bytes(chars.size() * 4 + 4);
+    std::vector<int32_t> offsets(bytes.size());
+    const UChar* source = chars.data();
+    char* target = bytes.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(conv);
+    ucnv_fromUnicode(conv, &target, bytes.data() + bytes.size(), &source, chars.data() + chars.size(), offsets.data(),
+                     true, &status);
+    if (U_FAILURE(status)) return {};
+    std::vector<uint8_t> written(chars.size(), 0);
+    for (ptrdiff_t i = 0; i < target - bytes.data(); ++i)
+        if (offsets[i] >= 0 && static_cast<size_t>(offsets[i]) < written.size()) ++written[offsets[i]];
+    return written;
+}
+
 // GBK width of every BMP code point, built once from the converter itself so that the
 // byte arithmetic always agrees with what toGbk writes (U+20AC, for one, is a single byte).
 // The characters the converter can write (those it maps both ways, and the private-use ones it
-// may write through a one-way mapping) go through one conversion, as GBK keeps no state from
-// one character to the next; the offsets tell which character each byte came from. Any other
-// character keeps the width of the substitute toGbk writes for it, 2, as does one that the
-// conversion skips. (One conversion per character cost a first table write about 45 million
-// instructions; converting the characters it cannot write at all costs most of the rest.)
+// may write through a one-way mapping) go through one conversion. A character it cannot write
+// gets the substitute toGbk writes for it, 2 bytes, except the default-ignorable ones (the soft
+// hyphen, the zero-width spaces and joiners, the variation selectors…), which the conversion
+// drops and so count what it writes for them, nothing: they are converted too, as toGbk
+// converts them. (One conversion per character cost a first table write about 45 million
+// instructions; converting every character it cannot write costs most of the rest.)
 const std::array<uint8_t, 0x10000>& gbkWidths() {
     static const std::array<uint8_t, 0x10000> widths = [] {
         std::array<uint8_t, 0x10000> w{};
         for (uint32_t cp = 0; cp < 0x10000; ++cp) w[cp] = cp < 0x80 ? 1 : 2;
         UErrorCode status = U_ZERO_ERROR;
         ConverterPtr conv(ucnv_open("windows-936", &status));
-        if (U_SUCCESS(status))
-            ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        if (U_SUCCESS(status)) ucnv_setSubstChars(conv.get(), kGbkSubstitute, 2, &status);
         std::unique_ptr<USet, decltype(&uset_close)> writable(uset_openEmpty(), &uset_close);
         if (U_SUCCESS(status)) ucnv_getUnicodeSet(conv.get(), writable.get(), UCNV_ROUNDTRIP_SET, &status);
         if (U_FAILURE(status)) return w;
         uset_addRange(writable.get(), 0xE000, 0xF8FF);
-        std::vector<UChar> chars;
+        std::vector<UChar> chars, ignorable;
         const int32_t ranges = uset_getItemCount(writable.get());
         for (int32_t i = 0; i < ranges; ++i) {
             UChar32 first = 0, last = 0;
@@ -95,18 +115,18 @@ const std::array<uint8_t, 0x10000>& gbkWidths() {
             for (UChar32 cp = std::max<UChar32>(first, 0x80); cp <= std::min<UChar32>(last, 0xFFFF); ++cp)
                 if (cp < 0xD800 || cp > 0xDFFF) chars.push_back(static_cast<UChar>(cp));
         }
-        std::vector<char> bytes(chars.size() * 4 + 4);
-        std::vector<int32_t> offsets(bytes.size());
-        const UChar* source = chars.data();
-        char* target = bytes.data();
-        ucnv_fromUnicode(conv.get(), &target, bytes.data() + bytes.size(), &source, chars.data() + chars.size(),
-                         offsets.data(), true, &status);
-        if (U_FAILURE(status)) return w;
-        std::vector<uint8_t> written(chars.size(), 0);
-        for (ptrdiff_t i = 0; i < target - bytes.data(); ++i)
-            if (offsets[i] >= 0 && static_cast<size_t>(offsets[i]) < written.size()) ++written[offsets[i]];
-        for (size_t i = 0; i < chars.size(); ++i)
+        for (UChar32 cp = 0x80; cp < 0x10000; ++cp)
+            if ((cp < 0xD800 || cp > 0xDFFF) && u_hasBinaryProperty(cp, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) &&
+                !uset_contains(writable.get(), cp))
+                ignorable.push_back(static_cast<UChar>(cp));
+        // The writable ones are written; a one that comes out at no byte or more than two keeps
+        // the substitute's width, as before.
+        const std::vector<uint8_t> written = bytesWrittenFor(conv.get(), chars);
+        for (size_t i = 0; i < written.size(); ++i)
             if (written[i] >= 1 && written[i] <= 2) w[chars[i]] = written[i];
+        const std::vector<uint8_t> dropped = bytesWrittenFor(conv.get(), ignorable);
+        for (size_t i = 0; i < dropped.size(); ++i)
+            if (dropped[i] <= 2) w[ignorable[i]] = dropped[i];
         return w;
     }();
     return widths;
@@ -465,16 +485,33 @@ std::string numberText(float x) {
     return std::string(buf, res.ptr);
 }
 
-bool isPlainNumber(std::string_view text) {
-    const std::string_view s = trimBlanks(text);
-    // Plain decimals only: nothing this program writes has an exponent, and a typed "1e309" or
-    // "1e30" would otherwise read as 0 or as a number no field can hold.
-    return isDecimalNumber(s) && s.find_first_of("eE") == std::string_view::npos;
+namespace {
+
+bool hasNonAscii(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-double textToNumber(std::string_view text) {
-    std::string_view s = trimBlanks(text);
-    if (!isPlainNumber(s)) return 0;
+// The ASCII character a typed number's character stands for, 0 for none.
+char asciiNumberChar(UChar32 cp) {
+    if (cp >= 0xFF10 && cp <= 0xFF19) return static_cast<char>('0' + (cp - 0xFF10));
+    switch (cp) {
+    case 0xFF0B: return '+';
+    case 0xFF0D: return '-';
+    case 0xFF0E:
+    case 0x3002: return '.';   // the point of a Chinese input method's own punctuation
+    case 0x3000: return ' ';
+    default: return 0;
+    }
+}
+
+bool isPlainDecimal(std::string_view trimmed) {
+    // Plain decimals only: nothing this program writes has an exponent, and a typed "1e309" or
+    // "1e30" would otherwise read as 0 or as a number no field can hold.
+    return isDecimalNumber(trimmed) && trimmed.find_first_of("eE") == std::string_view::npos;
+}
+
+double plainDecimalValue(std::string_view s) {
+    if (!isPlainDecimal(s)) return 0;
     bool negative = false;
     if (s.front() == '+' || s.front() == '-') {
         negative = s.front() == '-';
@@ -484,6 +521,38 @@ double textToNumber(std::string_view text) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), v);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v) || v == 0) return 0;
     return negative ? -v : v;
+}
+
+}  // namespace
+
+std::string asciiNumberChars(std::string_view utf8) {
+    if (!hasNonAscii(utf8)) return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    forEachCodePoint(utf8, [&](size_t begin, size_t end, UChar32 cp) {
+        if (const char ascii = asciiNumberChar(cp)) out += ascii;
+        else out.append(utf8.data() + begin, end - begin);
+        return true;
+    });
+    return out;
+}
+
+std::string plainNumberText(std::string_view utf8) {
+    const std::string ascii = asciiNumberChars(trimBlanks(utf8));
+    return std::string(trimBlanks(ascii));
+}
+
+bool isPlainNumber(std::string_view text) {
+    const std::string_view s = trimBlanks(text);
+    // Most numbers are typed and stored in ASCII: those need no copy.
+    if (!hasNonAscii(s)) return isPlainDecimal(s);
+    return isPlainDecimal(plainNumberText(s));
+}
+
+double textToNumber(std::string_view text) {
+    const std::string_view s = trimBlanks(text);
+    if (!hasNonAscii(s)) return plainDecimalValue(s);
+    return plainDecimalValue(plainNumberText(s));
 }
 
 std::string moneyText(double x) {

@@ -11,7 +11,8 @@ namespace rt {
 
 // ---- GBK byte arithmetic (ICU windows-936) --------------------------------------------
 // Field widths and byte positions are counted in GBK bytes although all text is UTF-8.
-// A character that GBK cannot hold counts 2, the width of the "？" toGbk writes for it.
+// A character that GBK cannot hold counts 2, the width of the "？" toGbk writes for it; one that
+// toGbk drops (the soft hyphen and the other default-ignorable characters) counts 0.
 int gbkLength(std::string_view utf8);
 // The first `bytes` GBK bytes, cut on a character boundary: a character that does not fit
 // whole is dropped.
@@ -47,8 +48,16 @@ std::string moneyToCapitals(double amount);
 // ---- Numbers --------------------------------------------------------------------------
 std::string numberText(double x);           // 15 significant digits, no exponent, trimmed
 std::string numberText(float x);            // shortest text that reads back as the same float
-double textToNumber(std::string_view text); // whole trimmed text must be a plain decimal, else 0
-bool isPlainNumber(std::string_view text);  // the whole trimmed text is a decimal textToNumber reads
+// A number as a Chinese input method types it, in ASCII: the full-width digits ０-９, the signs
+// ＋ and －, the point ． and the ideographic full stop 。 become 0-9, "+", "-" and "."; the
+// ideographic space becomes a blank. Every other character is kept, so a text that is no number
+// stays none. One character for one, so a position in the text keeps its place.
+std::string asciiNumberChars(std::string_view utf8);
+// The text every number reader reads: asciiNumberChars with the blanks around it dropped. Every
+// reading of a typed number goes through it first, so "１２３" is 123 wherever it is typed.
+std::string plainNumberText(std::string_view utf8);
+double textToNumber(std::string_view text); // plainNumberText must be a plain decimal, else 0
+bool isPlainNumber(std::string_view text);  // plainNumberText is a decimal textToNumber reads
 std::string moneyText(double x);            // "-1,234.50", never "-0.00"
 double roundTo(double x, int decimals);     // half away from zero on the 15-digit form
 double truncTo(double x, int decimals);     // toward zero, on the 15-digit form

@@ -138,7 +138,8 @@ bool extractTo(zip_t* za, const PlannedEntry& e, const std::string& temp) {
 std::string makeStagingFolder(const std::string& base) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = base + "/.unpack" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-        if (::mkdir(candidate.c_str(), 0700) == 0)
+        // The umask may take even the owner's bits away from mkdir's mode.
+        if (::mkdir(candidate.c_str(), 0700) == 0 && ::chmod(candidate.c_str(), 0700) == 0)
             return candidate;
         if (errno != EEXIST)
             break;
@@ -372,7 +373,7 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
     std::string staging;
     std::vector<std::string> staged(plan.size());
     if (ok && !plan.empty()) {
-        fs::create_directories(base, ec);
+        createNativeFolders(base);
         staging = makeStagingFolder(base);
         ok = !staging.empty();
         for (size_t k = 0; ok && k < plan.size(); ++k) {
@@ -396,10 +397,9 @@ int ZipArchive::extract(const std::string& archive, const std::string& folder, c
             break;
         }
         if (e.folder) {
-            fs::create_directories(e.target, ec);
-            ok = fs::is_directory(e.target, ec);
+            ok = createNativeFolders(e.target);
         } else {
-            fs::create_directories(fs::path(e.target).parent_path(), ec);
+            createNativeFolders(fs::path(e.target).parent_path().string());
             ok = replaceFileWith(staged[k], e.target, false);
             staged[k].clear();
         }

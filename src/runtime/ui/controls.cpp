@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/app_runtime.h"
 
 namespace rt {
@@ -77,6 +78,8 @@ int ToolBar::addButton(const std::string& caption, const QIcon& icon) {
     QAction* a = addAction(icon, q(caption));
     items_.push_back(a);
     states_.push_back(kStateEnabled);
+    letters_.push_back(0);
+    showCaption(index);
     connect(a, &QAction::triggered, this, [this, index] { emit buttonClicked(index); });
     if (QWidget* button = widgetForAction(a)) {
         button->installEventFilter(this);
@@ -89,6 +92,7 @@ int ToolBar::addButton(const std::string& caption, const QIcon& icon) {
 int ToolBar::addSeparatorItem() {
     items_.push_back(addSeparator());
     states_.push_back(0);
+    letters_.push_back(0);
     return static_cast<int>(items_.size()) - 1;
 }
 
@@ -113,7 +117,58 @@ bool ToolBar::setCaption(int index, const std::string& caption) {
     if (!a || a->isSeparator())
         return false;
     a->setText(q(caption));
+    showCaption(index);
     return true;
+}
+
+bool ToolBar::setShortcutLetter(int index, char letter) {
+    QAction* a = actionAt(index);
+    if (!a || a->isSeparator())
+        return false;
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter != 0 && (letter < 'A' || letter > 'Z'))
+        return false;
+    letters_[size_t(index)] = letter;
+    showCaption(index);
+    return true;
+}
+
+namespace {
+// The letter or digit a caption marks with "&" ("保存(&B)"), upper case; 0 for none.
+char captionMnemonic(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        const QChar c = caption[i + 1];
+        if (c == QLatin1Char('&')) {
+            ++i;   // "&&" is a plain "&"
+            continue;
+        }
+        if (c.isDigit() && c.unicode() < 0x80) return static_cast<char>(c.unicode());
+        if (c.isLetter() && c.unicode() < 0x80) return static_cast<char>(c.toUpper().unicode());
+        return 0;
+    }
+    return 0;
+}
+}  // namespace
+
+char ToolBar::shortcutLetter(int index) const {
+    const QAction* a = actionAt(index);
+    if (!a || a->isSeparator()) return 0;
+    return letters_[size_t(index)] ? letters_[size_t(index)] : captionMnemonic(a->text());
+}
+
+// A button shows its action's icon text: the caption with its "&" taken out, and a letter given
+// apart from it after it. Alt with the letter clicks it, as it clicks a push button.
+void ToolBar::showCaption(int index) {
+    QAction* a = items_[size_t(index)];
+    const char given = letters_[size_t(index)];
+    a->setIconText(given ? a->text() + QStringLiteral("(%1)").arg(QChar(given)) : QString());
+    const char letter = shortcutLetter(index);
+    const Qt::Key key = letter >= 'A' ? Qt::Key(Qt::Key_A + (letter - 'A')) : Qt::Key(Qt::Key_0 + (letter - '0'));
+    a->setShortcut(letter ? QKeySequence(QKeyCombination(Qt::AltModifier, key)) : QKeySequence());
+    // The bar's window, not the whole program: a letter means one thing in each window.
+    a->setShortcutContext(Qt::WindowShortcut);
 }
 
 int ToolBar::state(int index) const {
@@ -415,6 +470,28 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 // ---- SpinEdit ----------------------------------------------------------------------------
 
 SpinEdit::SpinEdit(QWidget* parent, int minimum, int maximum) : QSpinBox(parent) { setRange(minimum, maximum); }
+
+namespace {
+// One character for one, so the cursor keeps its place.
+QString asciiNumberQString(const QString& text) {
+    return QString::fromStdString(asciiNumberChars(text.toStdString()));
+}
+}  // namespace
+
+QValidator::State SpinEdit::validate(QString& input, int& pos) const {
+    input = asciiNumberQString(input);
+    return QSpinBox::validate(input, pos);
+}
+
+int SpinEdit::valueFromText(const QString& text) const { return QSpinBox::valueFromText(asciiNumberQString(text)); }
+
+TypedNumberValidator::TypedNumberValidator(const QRegularExpression& pattern, QObject* parent)
+    : QRegularExpressionValidator(pattern, parent) {}
+
+QValidator::State TypedNumberValidator::validate(QString& input, int& pos) const {
+    input = asciiNumberQString(input);
+    return QRegularExpressionValidator::validate(input, pos);
+}
 
 // ---- PopupMenu ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -43,6 +44,13 @@ public:
     bool click(int index);        // as a user's click; false for a separator or a disabled button
     bool rightClick(int index, int x, int y);
     void enableAll();
+    // A keyboard road to the button: Alt with its letter clicks it while its window is the active
+    // one. The letter is the one its caption marks with "&" ("保存(&B)" shows as "保存(B)"), or
+    // one given here (A to Z), which shows after the caption, "修改(X)"; caption() and setCaption
+    // keep to the caption alone, so a given letter stays whatever the caption becomes. 0 takes a
+    // given letter away.
+    bool setShortcutLetter(int index, char letter);
+    char shortcutLetter(int index) const;
     // Empty space in front of the first button, in pixels (0 removes it).
     void setIndent(int px);
     int indent() const;
@@ -57,8 +65,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showCaption(int index);
+
     std::vector<QAction*> items_;
     std::vector<int> states_;
+    std::vector<char> letters_;
     QWidget* indent_ = nullptr;
 };
 
@@ -165,10 +176,23 @@ private:
     bool stretch_ = true;
 };
 
+// A whole number typed in an input method's full-width forms is taken as its ASCII one.
 class SpinEdit : public QSpinBox {
     Q_OBJECT
 public:
     explicit SpinEdit(QWidget* parent = nullptr, int minimum = 0, int maximum = 999999);
+    QValidator::State validate(QString& input, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+};
+
+// A box's pattern over what the user types, with the full-width digits, signs and point of an
+// input method turned to ASCII as they are typed (rt::asciiNumberChars): the box then holds the
+// number every reader takes.
+class TypedNumberValidator : public QRegularExpressionValidator {
+    Q_OBJECT
+public:
+    TypedNumberValidator(const QRegularExpression& pattern, QObject* parent);
+    State validate(QString& input, int& pos) const override;
 };
 
 // A popup menu that never blocks: showAt pops it up and returns; a choice raises chosenItem.

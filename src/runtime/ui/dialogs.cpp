@@ -234,10 +234,10 @@ public:
     }
 
 protected:
-    // The box sizes itself to its text as it is shown and again at each layout request; a short
-    // message would leave it too narrow for its title beside the title bar's own buttons, and the
-    // window manager cuts the title. Only a shown box has been sized by its layout: widening a
-    // hidden one would keep the height it started with.
+    // The box sizes itself to its text as it is shown; a short message would leave it too narrow
+    // for its title beside the title bar's own buttons, and the window manager cuts the title.
+    // Only a shown box has been sized by its layout: widening a hidden one would keep the height
+    // it started with.
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         keepTitleWidth();
@@ -246,11 +246,15 @@ protected:
             notePlaced(*this);
         }
     }
+    // Once shown, the box keeps the size it opened at: its text and buttons are laid out again
+    // inside it, but it is not sized again as QMessageBox does at each layout request. A shown
+    // window that changes its size asks the window manager for the position it last reported,
+    // and while the manager frames a new window it reports it for a moment at the screen's
+    // corner: a box narrowed to its text and widened to its title then was sent to 0, 0.
     bool event(QEvent* e) override {
-        const bool handled = QMessageBox::event(e);
         if (e->type() == QEvent::LayoutRequest && isVisible())
-            keepTitleWidth();
-        return handled;
+            return QDialog::event(e);
+        return QMessageBox::event(e);
     }
     void keepTitleWidth() {
         if (width() < minimumWidth)

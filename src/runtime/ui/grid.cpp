@@ -604,11 +604,14 @@ bool Grid::editRefused() const {
     return editor && refusesText(editor);
 }
 
+bool Grid::cellTakesNumbers(int row, int col) const {
+    return CellKind(model_->kindCode(row, col)) == CellKind::Numeric || columnNumbersOnly(col);
+}
+
 bool Grid::refusesText(QWidget* editor) const {
     if (!editing_.isValid())
         return false;
-    if (CellKind(model_->kindCode(editing_.row(), editing_.column())) != CellKind::Numeric &&
-        !columnNumbersOnly(editing_.column()))
+    if (!cellTakesNumbers(editing_.row(), editing_.column()))
         return false;
     const QLineEdit* line = editorLine(editor);
     if (!line)
@@ -664,8 +667,10 @@ void Grid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
     if (!was.isValid())
         return;
     int r = was.row(), c = was.column();
-    if (model_->text(r, c) != editStartText_)
+    if (model_->text(r, c) != editStartText_) {
+        typedInto_ = true;
         emit cellEdited(r, c);
+    }
     emit editEnded(r, c);
 }
 
@@ -771,6 +776,7 @@ void Grid::clearCursorCellByUser() {
     if (cancel || !model_->inside(r, c))
         return;
     setText(r, c, "");
+    typedInto_ = true;
     emit cellEdited(r, c);
     emit editEnded(r, c);
 }

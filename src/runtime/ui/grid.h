@@ -194,6 +194,8 @@ public:
     // number: its edits are refused as a number cell's are (editRefused).
     void setColumnNumbersOnly(int col, bool on);
     bool columnNumbersOnly(int col) const;
+    // True once a user edit has changed a cell's text (its window's typed input).
+    bool typedInto() const { return typedInto_; }
     // The one drop-down list of the grid, usually refilled from editStarting.
     void setDropDownItems(const std::vector<std::string>& items);
     const std::vector<std::string>& dropDownItems() const;
@@ -342,6 +344,8 @@ private:
     void toggleCheck(int row, int col);
     void clearCursorCellByUser();
     bool refusesText(QWidget* editor) const;
+    // A numeric cell, or one of a column whose typed text must be a number.
+    bool cellTakesNumbers(int row, int col) const;
     void tellRefusal();
 
     GridModel* model_ = nullptr;
@@ -353,6 +357,7 @@ private:
     QPersistentModelIndex editing_;
     std::string editStartText_;
     bool typedEdit_ = false;          // the edit being opened starts with a typed key
+    bool typedInto_ = false;
     bool refusalQueued_ = false;       // the message of a refusal is on its way
     bool tellingRefusal_ = false;      // the message is up: the focus it takes ends nothing
     bool deleteClearsCell_ = true;

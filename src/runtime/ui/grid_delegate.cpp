@@ -1,6 +1,7 @@
 #include "runtime/ui/grid_delegate.h"
 
 #include "runtime/data/date_time.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/grid.h"
 
 #include <QApplication>
@@ -125,6 +126,10 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
         text = box->currentText().toStdString();
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         text = edit->text().toStdString();
+        // A number typed in an input method's full-width forms is kept as the ASCII number it
+        // reads as, so the cell shows and hands on what every reader takes it for.
+        if (grid_->cellTakesNumbers(index.row(), index.column()) && rt::isPlainNumber(text))
+            text = rt::asciiNumberChars(text);
     } else {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;

@@ -35,20 +35,9 @@ void shiftMergeSpan(int& start, int& span, int last, int at, int delta) {
 }
 
 
-// textToNumber gives 0 for text that is no number, so a real zero has to be told apart
-// before a numeric cell shows "0.00" for a word.
-bool isNumberText(const std::string& t) {
-    if (rt::textToNumber(t) != 0.0)
-        return true;
-    size_t b = t.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return false;
-    size_t e = t.find_last_not_of(" \t");
-    std::string s = t.substr(b, e - b + 1);
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && end != s.c_str();
-}
+// textToNumber gives 0 for text that is no number, so a numeric cell shows a word as it is, not
+// as "0.00"; a number it shows is the one every reader of the cell reads.
+bool isNumberText(const std::string& t) { return rt::isPlainNumber(t); }
 
 // One mask for every character typed (a UTF-8 character counted once), as a password box shows it.
 std::string maskedText(const std::string& t) {

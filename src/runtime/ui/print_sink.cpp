@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -281,6 +282,30 @@ std::vector<std::pair<size_t, size_t>> rowRuns(const PageGeometry& g, int first,
     return runs;
 }
 
+// Text that wraps to more than its cell holds prints unwrapped instead, as the grids show it: a
+// line per line break, as many as the cell holds from the first, each cut at the cell's edge. A
+// wrapped first line would end at a word break with the rest of the text lost, and the clip would
+// cut the first line in two and show slices of the lines around it.
+void drawUnwrapped(QPainter& p, const QString& text, const QRectF& inner, Qt::Alignment align) {
+    const QFontMetricsF fm(p.font(), p.device());
+    const double step = fm.lineSpacing();   // n lines take n steps less one leading
+    QStringList lines = text.split(QLatin1Char('\n'));
+    const int fit = std::max(1, int((inner.height() + fm.leading()) / step));
+    if (lines.size() > fit) lines = lines.mid(0, fit);
+    const double block = lines.size() * step - fm.leading();
+    double top = inner.top();   // a line taller than the cell shows its top
+    if (block <= inner.height()) {
+        if (align & Qt::AlignBottom) top = inner.bottom() - block;
+        else if (align & Qt::AlignVCenter) top = inner.top() + (inner.height() - block) / 2;
+    }
+    for (const QString& line : lines) {
+        Qt::Alignment across = align & Qt::AlignHorizontal_Mask;
+        if (fm.horizontalAdvance(line) > inner.width()) across = Qt::AlignLeft;   // its start shows
+        p.drawText(QRectF(inner.left(), top, inner.width(), step), int(across | Qt::AlignTop), line);
+        top += step;
+    }
+}
+
 void drawCellText(QPainter& p, const ReportSheet& sheet, int row, int col, const QRectF& rect, double scale,
                   double dpi) {
     std::string pic = sheet.picture(row, col);
@@ -302,9 +327,15 @@ void drawCellText(QPainter& p, const ReportSheet& sheet, int row, int col, const
     // not fit is cut at the cell's edge rather than written over its neighbours.
     QRectF inner = rect.adjusted(8, 4, -8, -4);
     if (inner.width() <= 0 || inner.height() <= 0) inner = rect;
+    const Qt::Alignment align = alignmentFor(st.align);
+    const QString lines = cellLines(text);
+    const int flags = int(align) | Qt::TextWordWrap;
     p.save();
     p.setClipRect(rect);
-    p.drawText(inner, int(alignmentFor(st.align)) | Qt::TextWordWrap, cellLines(text));
+    if (QFontMetricsF(p.font(), p.device()).boundingRect(inner, flags, lines).height() <= inner.height())
+        p.drawText(inner, flags, lines);
+    else
+        drawUnwrapped(p, lines, inner, align);
     p.restore();
 }
 

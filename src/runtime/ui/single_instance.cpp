@@ -1,10 +1,12 @@
 #include "runtime/ui/single_instance.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/ui/owner_only_file.h"
 
 namespace rt {
 
@@ -16,12 +18,16 @@ bool InstanceLock::acquire() {
     if (held())
         return true;
     const QString file = QString::fromStdString(path_);
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    createNativeFolders(QFileInfo(file).absolutePath().toStdString());
     lock_ = std::make_unique<QLockFile>(file);
     // Only a dead owner makes a lock stale: a long-running copy must never lose its lock to age.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
+    if (lock_->tryLock(0)) {
+        // QLockFile makes its file with the umask's mode; like every file in the data folder it is
+        // its owner's alone, or another user could write a live copy's lock.
+        QFile::setPermissions(file, kOwnerOnly);
         return true;
+    }
     lock_.reset();
     return false;
 }

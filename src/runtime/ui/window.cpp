@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "runtime/ui/app_runtime.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/test_mode.h"
 
 namespace rt {
@@ -72,8 +77,7 @@ void Window::loadWindow(QWidget* owner, bool modal) {
     owner_ = owner ? owner->window() : nullptr;
     if (owner_ == this)
         owner_ = nullptr;
-    if (!isWindow())
-        setWindowFlag(Qt::Window, true);
+    becomeTopLevel();
     announceCreated();
     placeAtStart();
 
@@ -151,12 +155,24 @@ void Window::loadWindow(QWidget* owner, bool modal) {
 }
 
 void Window::showWindow() {
-    // A window made with its owner as parent would otherwise show inside it, with no title bar
-    // for its caption.
-    if (!isWindow())
-        setWindowFlag(Qt::Window, true);
+    becomeTopLevel();
     announceCreated();
     show();
+}
+
+// A window made with its owner as parent would otherwise show inside it, with no title bar for its
+// caption. Made a window of its own, it opens in a new native window, which knows nothing of the
+// state asked for while it was a child (maximised, as most windows ask in their constructor): the
+// state is asked for again.
+void Window::becomeTopLevel() {
+    if (isWindow())
+        return;
+    const Qt::WindowStates asked = windowState();
+    setWindowFlag(Qt::Window, true);
+    if (asked == Qt::WindowNoState)
+        return;
+    setWindowState(Qt::WindowNoState);
+    setWindowState(asked);
 }
 
 void Window::hideWindow() { hide(); }
@@ -210,6 +226,13 @@ void Window::setZOrder(int mode) {
         lower();
 }
 
+void Window::bringToFront() {
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void Window::setStayOnTop(bool on) {
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -223,6 +246,32 @@ void Window::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+bool Window::holdsTypedInput() const {
+    // Only this window's own controls: a window it owns answers for itself.
+    const auto own = [this](const QWidget* w) { return w->window() == this; };
+    for (const QLineEdit* box : findChildren<QLineEdit*>())
+        if (own(box) && !box->isReadOnly() && box->isModified()) return true;
+    for (const QTextEdit* box : findChildren<QTextEdit*>())
+        if (own(box) && !box->isReadOnly() && box->document()->isModified()) return true;
+    for (const QPlainTextEdit* box : findChildren<QPlainTextEdit*>())
+        if (own(box) && !box->isReadOnly() && box->document()->isModified()) return true;
+    for (const Grid* grid : findChildren<Grid*>())
+        if (own(grid) && grid->typedInto()) return true;
+    return false;
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches the window when no control took it (an open cell editor or list takes it
+    // first): a dialog with nothing typed into it closes, as a message box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isModalRunning() &&
+        !holdsTypedInput()) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Window::resizeEvent(QResizeEvent* event) {

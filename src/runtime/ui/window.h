@@ -48,6 +48,14 @@ public:
     // 1 to the top, 2 to the bottom, 4 leaves the order alone.
     void setZOrder(int mode);
     void setStayOnTop(bool on);  // best effort: window managers may ignore it
+    // Brings a shown window in front of the others and gives it the keyboard, restored first when
+    // it was minimised.
+    void bringToFront();
+
+    // True while the window shows something the user typed into it: an edit box or text box whose
+    // text the user changed, a grid cell the user edited. Escape closes a window run modally (a
+    // dialog) only when this is false, so a stray key never throws typed input away.
+    virtual bool holdsTypedInput() const;
 
 signals:
     void created();
@@ -62,11 +70,13 @@ protected:
     virtual bool queryClose() { return true; }
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void becomeTopLevel();
     bool placeAtStart();
     bool placed_ = false;
     void announceCreated();

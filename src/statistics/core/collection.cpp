@@ -36,9 +36,9 @@ std::vector<int> periodYearsWithTables(const std::string& folder, const rt::Date
     if (dayKey(start) > dayKey(end)) return years;
     // The file name a table of any year ends with: what the path of a year without letters holds.
     const std::string bare = pathOf("", "");
-    const std::string suffix = bare.substr(bare.find_last_of("\\/") + 1);
+    const std::string suffix = rt::fileNameOf(bare);
     for (const std::string& file : rt::listFiles(folder, "*" + suffix, false)) {
-        const std::string name = file.substr(file.find_last_of("\\/") + 1);
+        const std::string name = rt::fileNameOf(file);
         if (name.size() <= suffix.size() || name.size() - suffix.size() > 4) continue;
         const std::string letters = name.substr(0, name.size() - suffix.size());
         int year = 0;
@@ -154,7 +154,7 @@ void removeCopy(rt::TableSession& session, const std::string& copy) {
 void removeLeftCopies(rt::TableSession& session) {
     const std::string folder = common::kWorkTableFolder;
     for (const std::string& file : rt::listFiles(folder, kCollectionCopyPattern, false)) {
-        const std::string copy = folder + "\\" + file.substr(file.find_last_of("\\/") + 1);
+        const std::string copy = folder + "\\" + rt::fileNameOf(file);
         if (!liveCopies().count(copy)) removeCopy(session, copy);
     }
 }
@@ -220,9 +220,8 @@ Collection collectOwedLines(rt::TableSession& session, const CollectionRequest& 
 int writeOwedCollection(rt::TableSession& session, OwedCollection& owed, const std::string& path,
                         const std::string& password) {
     common::TableDef def = collectedLinesTable();
-    const std::string folder = path.substr(0, path.find_last_of("\\/"));
-    def.folder = folder;
-    def.file = path.substr(folder.size() + 1);
+    def.folder = rt::folderOf(path);
+    def.file = rt::fileNameOf(path);
     const int n = buildWorkTable(session, def, password, owed.parts);
     if (n >= 0) dropOwedCollection(session, owed);
     return n;

@@ -53,15 +53,15 @@ bool fundDocTypeMatches(const std::string& typeCode, const std::string& number) 
 }
 
 const common::TableDef& monthResultTable() {
-    static const common::TableDef def = fundDocWorkTable("anyt.edb");
+    static const common::TableDef def = common::defineTable(fundDocWorkTable("anyt.edb"));
     return def;
 }
 const common::TableDef& dayResultTable() {
-    static const common::TableDef def = fundDocWorkTable("anrt.edb");
+    static const common::TableDef def = common::defineTable(fundDocWorkTable("anrt.edb"));
     return def;
 }
 const common::TableDef& partnerResultTable() {
-    static const common::TableDef def = fundDocWorkTable("lsdh.edb");
+    static const common::TableDef def = common::defineTable(fundDocWorkTable("lsdh.edb"));
     return def;
 }
 

@@ -25,13 +25,13 @@ bool keeps(const ReconciliationFilter& filter, const rt::Row& row) {
 }  // namespace
 
 const common::TableDef& reconciliationWorkTable() {
-    static const common::TableDef def = [] {
+    static const common::TableDef def = common::defineTable([] {
         common::TableDef t{common::kWorkTableFolder, "zztj.edb", {}};
         for (const char* name : {bills::kKeptDate, bills::kKeptNumber, bills::kKeptParty, bills::kKeptAmount,
                                  bills::kKeptSummary})
             t.fields.push_back(*bills::keptHeaderTable().field(name));
         return t;
-    }();
+    }());
     return def;
 }
 

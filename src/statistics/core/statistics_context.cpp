@@ -2,6 +2,7 @@
 
 #include "goods/goods.h"
 #include "partners/partners.h"
+#include "runtime/data/paths.h"
 
 namespace statistics {
 
@@ -29,8 +30,7 @@ StatisticsContext statisticsContext(const common::ModuleContext& ctx) {
     s.hrFolder = ctx.hrFolder;
     s.supplierFolder = ctx.supplierFolder;
     s.customerFolder = ctx.customerFolder;
-    const std::size_t cut = ctx.userDataFolder.find_last_of("\\/");
-    s.userFolderName = cut == std::string::npos ? ctx.userDataFolder : ctx.userDataFolder.substr(cut + 1);
+    s.userFolderName = rt::fileNameOf(ctx.userDataFolder);
     s.dbPassword = ctx.tablePassword();
     s.operatorName = ctx.operatorName;
     return s;

@@ -37,22 +37,25 @@ const std::vector<std::string>& goodsCopyFields() {
 }
 
 const common::TableDef& collectedLinesTable() {
-    static const common::TableDef def = keptLayout("sjk.edb");
+    static const common::TableDef def = common::defineTable(keptLayout("sjk.edb"));
     return def;
 }
 
 const common::TableDef& sortedLinesTable() {
-    static const common::TableDef def = pickFields("yjsjk.edb", bills::keptLineTable(), sortedLineFields());
+    static const common::TableDef def =
+        common::defineTable(pickFields("yjsjk.edb", bills::keptLineTable(), sortedLineFields()));
     return def;
 }
 
 const common::TableDef& detailLinesTable() {
-    static const common::TableDef def = pickFields("mssjk.edb", bills::keptLineTable(), sortedLineFields());
+    static const common::TableDef def =
+        common::defineTable(pickFields("mssjk.edb", bills::keptLineTable(), sortedLineFields()));
     return def;
 }
 
 const common::TableDef& goodsCopyTable() {
-    static const common::TableDef def = pickFields("lskj.edb", goods::goodsTable(), goodsCopyFields());
+    static const common::TableDef def =
+        common::defineTable(pickFields("lskj.edb", goods::goodsTable(), goodsCopyFields()));
     return def;
 }
 

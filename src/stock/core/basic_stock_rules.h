@@ -16,13 +16,15 @@ inline constexpr const char* kSaveDoneMessage = "保存成功！";
 inline constexpr const char* kSaveFailedMessage = "保存失败！";
 
 // The cells of one grid row that the save writes, in grid-row order (row r is work-table record
-// r - 1). 总条码 takes the goods code.
+// r - 1). 总条码 takes the goods code. The goods' totals are not among them: the save moves each
+// total by what the warehouse's figure moved (the goods' stock rule), so they stay the sum of
+// the stored figures whatever the grid shows.
 struct BasicStockEdit {
-    std::string code, quantity, amount, totalQuantity, totalAmount, price, picture;
+    std::string code, quantity, amount, price, picture;
 };
 
-// Writes the rows into the work table with the warehouse's pair, then deletes the scope's goods
-// from the goods table, appends the work table and packs, all or nothing. The saved goods move to
+// Writes the rows into the work table with the warehouse's pair and the totals, then deletes the
+// scope's goods from the goods table, appends the work table and packs, all or nothing. The saved goods move to
 // the end of the goods table in listing order. A record whose flags do not hold eight items keeps
 // every stored value. Refused with "保存失败！", changing nothing, when there is no row, when the
 // work table no longer holds the listed goods in order, or when the goods table holds goods of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "goods/goods.h"
 #include "runtime/data/text_helpers.h"
 
 namespace stock {
@@ -50,19 +51,14 @@ std::vector<std::string> stockMatrixCells(const std::string& text, int a, int b)
 
 namespace {
 
-// (A + 1) × (B + 1) sums of numeric cells, the totals filled in, as texts.
-common::TextGrid withTotals(common::TextGrid grid, const std::vector<std::vector<double>>& values, int a, int b) {
-    std::vector<double> columnSums(static_cast<size_t>(b) + 1, 0.0);
-    for (int i = 0; i < a; ++i) {
-        double rowSum = 0;
+// Row-major cells as the A × B grid of data cells the goods' stock rule takes.
+common::TextGrid gridOfCells(const std::vector<std::string>& cells, int a, int b) {
+    common::TextGrid grid(static_cast<size_t>(a), std::vector<std::string>(static_cast<size_t>(b)));
+    for (int i = 0; i < a; ++i)
         for (int j = 0; j < b; ++j) {
-            rowSum += values[i][j];
-            columnSums[j] += values[i][j];
+            const size_t k = static_cast<size_t>(i) * b + j;
+            if (k < cells.size()) grid[i][j] = cells[k];
         }
-        grid[i][b] = rt::numberText(rowSum);
-        columnSums[b] += rowSum;
-    }
-    for (int j = 0; j <= b; ++j) grid[a][j] = rt::numberText(columnSums[j]);
     return grid;
 }
 
@@ -71,33 +67,11 @@ common::TextGrid withTotals(common::TextGrid grid, const std::vector<std::vector
 std::string stockMatrixText(const std::vector<std::string>& cells, int a, int b) {
     a = std::max(a, 0);
     b = std::max(b, 0);
-    common::TextGrid grid(static_cast<size_t>(a) + 1, std::vector<std::string>(static_cast<size_t>(b) + 1));
-    std::vector<std::vector<double>> values(a, std::vector<double>(b, 0.0));
-    for (int i = 0; i < a; ++i)
-        for (int j = 0; j < b; ++j) {
-            const size_t k = static_cast<size_t>(i) * b + j;
-            if (k >= cells.size()) continue;
-            grid[i][j] = cells[k];
-            values[i][j] = rt::textToNumber(cells[k]);
-        }
-    return common::grid2DToText(withTotals(std::move(grid), values, a, b), common::kMatrixRowSeparator,
-                                common::kMatrixCellSeparator);
+    return goods::stockMatrixText(gridOfCells(cells, a, b), {a, b});
 }
 
 std::string sumWarehouseMatrices(const std::vector<std::string>& warehouseTexts, int a, int b) {
-    a = std::max(a, 0);
-    b = std::max(b, 0);
-    std::vector<std::vector<double>> sums(a, std::vector<double>(b, 0.0));
-    for (const std::string& text : warehouseTexts) {
-        const std::vector<std::string> cells = stockMatrixCells(text, a, b);
-        for (int i = 0; i < a; ++i)
-            for (int j = 0; j < b; ++j) sums[i][j] += rt::textToNumber(cells[static_cast<size_t>(i) * b + j]);
-    }
-    common::TextGrid grid(static_cast<size_t>(a) + 1, std::vector<std::string>(static_cast<size_t>(b) + 1));
-    for (int i = 0; i < a; ++i)
-        for (int j = 0; j < b; ++j) grid[i][j] = rt::numberText(sums[i][j]);
-    return common::grid2DToText(withTotals(std::move(grid), sums, a, b), common::kMatrixRowSeparator,
-                                common::kMatrixCellSeparator);
+    return goods::sumOfStockMatrices(warehouseTexts, {std::max(a, 0), std::max(b, 0)});
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // with A level-1 and B level-2 values, no title row or cell; the last cell of each row is its
 // total, the last row holds the column totals and, in its last cell, the grand total. Sums count
 // every data cell as a number (empty or non-numeric is 0) and are written without trailing zeros.
+// The sums themselves are the goods' stock rule's (goods/core/stock_fields.h); the sheet's routines
+// here lay its cells out in sheet-row order.
 
 #include <string>
 #include <string_view>

@@ -136,7 +136,8 @@ void clearSheetTexts(StockSheetDocument& doc) {
 
 common::RuleResult saveStockSheetDocument(goods::GoodsModule& module, const StockSheetDocument& doc) {
     const StockSheetValues values = stockSheetValuesOf(doc.record.flags, doc.layout.a, doc.layout.b, doc.columns);
-    const StockSheetTarget target{doc.workTablePath, doc.goods.workRecord, doc.goods.code, doc.warehousePosition};
+    const StockSheetTarget target{doc.workTablePath, doc.goods.workRecord, doc.goods.code, doc.warehousePosition,
+                                  doc.record.flags,   doc.record.header,     doc.record.content};
     return saveStockSheet(module, target, values);
 }
 

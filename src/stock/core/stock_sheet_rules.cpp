@@ -38,6 +38,40 @@ int replaceSheetFields(rt::TableSession& session, const std::string& path, int r
                                 set);
 }
 
+std::vector<goods::StockFieldPair> stockPairsOf(const goods::GoodsModuleState& st) {
+    const std::vector<std::string> names = goods::warehouseStockFieldNames(st);
+    std::vector<goods::StockFieldPair> pairs;
+    for (size_t k = 0; k + 1 < names.size(); k += 2) pairs.push_back({names[k], names[k + 1]});
+    return pairs;
+}
+
+enum class SheetFigures { Ready, ShapeChanged, CannotWrite };
+
+// The values as the goods record at the session's current record takes them: the warehouse's
+// figures in the goods' shape, and the totals moved with them by the goods' stock rule. Nothing is
+// written here.
+SheetFigures figuresInGoodsShape(rt::TableSession& session, const goods::GoodsModuleState& st,
+                                 const StockSheetTarget& target, StockSheetValues& v) {
+    goods::StockRecordEdit edit(session);
+    if (edit.text(goods::kGoodsFlags) != target.shownFlags || edit.text(goods::kGoodsHeader) != target.shownHeader ||
+        edit.text(goods::kGoodsContent) != target.shownContent)
+        return SheetFigures::ShapeChanged;
+    const goods::StockKeeping k = goods::stockKeepingOf(target.shownFlags, target.shownHeader);
+    goods::WarehouseFigures f;
+    f.quantity = v.quantity;
+    f.amount = v.amount;
+    if (k.quantityPerCell) f.quantityCells = goods::stockCellsOf(v.quantity, k.shape);
+    if (k.amountPerCell) f.amountCells = goods::stockCellsOf(v.amount, k.shape);
+    const std::vector<goods::StockFieldPair> pairs = stockPairsOf(st);
+    const size_t at = static_cast<size_t>(target.warehousePosition);
+    if (goods::setWarehouseStock(edit, pairs, at, f) != goods::StockWrite::Written) return SheetFigures::CannotWrite;
+    v.quantity = edit.text(pairs[at].quantity);
+    v.amount = edit.text(pairs[at].amount);
+    v.totalQuantity = edit.text(goods::kGoodsTotalQuantity);
+    v.totalAmount = edit.text(goods::kGoodsTotalAmount);
+    return SheetFigures::Ready;
+}
+
 }  // namespace
 
 std::optional<goods::GoodsRecord> sheetGoodsAt(goods::GoodsModule& module, const std::string& workTablePath,
@@ -76,13 +110,20 @@ RuleResult saveStockSheet(goods::GoodsModule& module, const StockSheetTarget& ta
     // transaction's end undoes what was written.
     rt::TableTransaction tx = module.session.transaction({target.workTablePath, st.goodsTablePath}, st.goodsDbPassword);
     if (!tx.active()) return failure(tx.lastError(), kWorkTableSaveFailed);
-    if (replaceSheetFields(module.session, target.workTablePath, target.workRecord, warehouse, values) != 1)
-        return failure(module.session.lastError(), kWorkTableSaveFailed);
-
     goods::GoodsStore goodsTable = storeOf(module, st.goodsTablePath);
     const int goodsRecord = goodsTable.recordOf(target.goodsCode);
     if (goodsRecord < 1) return RuleResult::failure(kRecordMissing);
-    if (replaceSheetFields(module.session, st.goodsTablePath, goodsRecord, warehouse, values) != 1)
+    StockSheetValues written = values;
+    if (!module.session.select(st.goodsTablePath) || !module.session.gotoRecord(goodsRecord))
+        return failure(module.session.lastError(), kGoodsTableSaveFailed);
+    switch (figuresInGoodsShape(module.session, st, target, written)) {
+    case SheetFigures::Ready: break;
+    case SheetFigures::ShapeChanged: return RuleResult::failure(kSheetShapeChanged, NoticeIcon::Error);
+    case SheetFigures::CannotWrite: return failure(module.session.lastError(), kGoodsTableSaveFailed);
+    }
+    if (replaceSheetFields(module.session, target.workTablePath, target.workRecord, warehouse, written) != 1)
+        return failure(module.session.lastError(), kWorkTableSaveFailed);
+    if (replaceSheetFields(module.session, st.goodsTablePath, goodsRecord, warehouse, written) != 1)
         return failure(module.session.lastError(), kGoodsTableSaveFailed);
     if (!tx.commit()) return failure(tx.lastError(), kGoodsTableSaveFailed);
 

@@ -34,21 +34,27 @@ struct WarehouseTexts {
 };
 WarehouseTexts warehouseTextsOf(const goods::GoodsRecord& goods);
 
-// Where a save goes: the work-table record the sheet was built from, the code it showed, and
-// the warehouse chosen on the sheet.
+inline constexpr const char* kSheetShapeChanged = "该商品的参数已在其他窗口改动，请重新打开库存表后再保存";
+
+// Where a save goes: the work-table record the sheet was built from, the code it showed, the
+// warehouse chosen on the sheet, and the goods' 扩展方式, 表头 and 内容 the sheet was laid out by.
 struct StockSheetTarget {
     std::string workTablePath;
     int workRecord = 0;
     std::string goodsCode;
     int warehousePosition = 0;
+    std::string shownFlags, shownHeader, shownContent;
 };
 
-// Writes the seven values into the work-table record and into the goods of that code in the goods
-// table, in one transaction. The work record must still carry the code, else kRecordMissing and
-// nothing is written. A failed work-table write gives the table's error text and
-// kWorkTableSaveFailed, no goods of the code kRecordMissing, a failed goods-table write the
-// error text and kGoodsTableSaveFailed; each leaves both tables as they were. Success notes
-// kSheetSaved.
+// Writes the values into the work-table record and into the goods of that code in the goods
+// table, in one transaction. The warehouse's figures are read in the goods' shape as the goods
+// table holds it, and the goods' totals are its stock rule's: a matrix total the sum of every
+// warehouse's matrix, a plain total moved by what this warehouse's figure moved; the values'
+// own totals are not written. The work record must still carry the code, else kRecordMissing and
+// nothing is written. No goods of the code gives kRecordMissing, a goods whose shape is no longer
+// the one shown kSheetShapeChanged, a failed goods-table write the table's error text and
+// kGoodsTableSaveFailed, a failed work-table write the error text and kWorkTableSaveFailed; each
+// leaves both tables as they were. Success notes kSheetSaved.
 common::RuleResult saveStockSheet(goods::GoodsModule& module, const StockSheetTarget& target,
                                   const StockSheetValues& values);
 

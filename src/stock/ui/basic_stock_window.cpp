@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "common/ui/busy_window.h"
 #include "common/ui/column_widths.h"
@@ -231,17 +232,24 @@ void BasicStockWindow::onBasicCategorySelected(int cause) {
     const int item = tree_->current();
     if (item < 0) return;
     if (!requireWarehouseChosen(*warehouses_)) return;
+    if (!mayDropTypedStock("打开其他分类")) {
+        const QSignalBlocker quiet(tree_);
+        tree_->setCurrent(listedTreeItem_);
+        return;
+    }
     rt::WaitCursor wait;
     panel_->hide();
     module_.state.selectedCategoryPath = common::treeItemPath(*tree_, item);
-    listBasicStock({NavigatorMode::Basic, false, module_.state.selectedCategoryPath}, tree_->title(item));
+    if (listBasicStock({NavigatorMode::Basic, false, module_.state.selectedCategoryPath}, tree_->title(item)))
+        listedTreeItem_ = item;
 }
 
 void BasicStockWindow::openAllBasicCategories() {
     if (!requireWarehouseChosen(*warehouses_)) return;
+    if (!mayDropTypedStock("打开全部分类")) return;
     rt::WaitCursor wait;
     tree_->setCurrent(-1);
-    listBasicStock({NavigatorMode::Basic, true, {}}, "全部商品");
+    if (listBasicStock({NavigatorMode::Basic, true, {}}, "全部商品")) listedTreeItem_ = -1;
 }
 
 bool BasicStockWindow::listBasicStock(const ListingScope& scope, const std::string& title) {
@@ -251,8 +259,10 @@ bool BasicStockWindow::listBasicStock(const ListingScope& scope, const std::stri
     listedTitle_ = title;
     hasListing_ = true;
     adjustStockGridColumns(*grid_);
+    shownWarehouse_ = warehouses_->current();
     fillBasicStockGrid(title, chosenPair());
     setEditableRanges();
+    noteStockAtRest();
     return true;
 }
 
@@ -301,7 +311,19 @@ void BasicStockWindow::followWarehouseEdit(int row, int col) {
 }
 
 void BasicStockWindow::onBasicWarehouseSelected() {
-    if (grid_->rowCount() <= kFirstGoodsRow) return;
+    const int picked = warehouses_->current();
+    if (grid_->rowCount() <= kFirstGoodsRow) {
+        shownWarehouse_ = picked;
+        return;
+    }
+    // The warehouse shown, clicked again, changes nothing: reading it again would only put the
+    // stored values back over what was typed.
+    if (picked == shownWarehouse_) return;
+    if (!mayDropTypedStock("换仓库")) {
+        warehouses_->setCurrent(shownWarehouse_);
+        return;
+    }
+    shownWarehouse_ = picked;
     if (!listedGoodsStillInWorkTable(module_, *grid_, hasListing_, [this] { listBasicStock(listed_, listedTitle_); }))
         return;
     rt::TableSession& s = module_.session;
@@ -322,6 +344,7 @@ void BasicStockWindow::onBasicWarehouseSelected() {
         ++r;
     }
     grid_->recalc();
+    noteStockAtRest();
 }
 
 void BasicStockWindow::onBasicStockToolbar(int index) {
@@ -347,12 +370,12 @@ void BasicStockWindow::saveBasicStock() {
         for (int r = kFirstGoodsRow; r < kFirstGoodsRow + n; ++r) {
             const rt::Grid& g = *grid_;
             rows.push_back({g.text(r, kBasicCode), g.text(r, kBasicQuantity), g.text(r, kBasicAmount),
-                            g.text(r, kBasicTotalQuantity), g.text(r, kBasicTotalAmount), g.text(r, kBasicPrice),
-                            g.text(r, kBasicPicture)});
+                            g.text(r, kBasicPrice), g.text(r, kBasicPicture)});
         }
     }
     const common::RuleResult result = stock::saveBasicStock(module_, listed_, chosenPair(), rows);
     timer_->setPeriod(0);
+    if (result.ok) noteStockAtRest();
     common::showResult(result);
 }
 
@@ -366,6 +389,7 @@ void BasicStockWindow::printBasicStockGrid() {
 }
 
 void BasicStockWindow::openBasicCategoryEditor() {
+    if (!mayDropTypedStock("编辑商品分类")) return;
     grid_->setCursor(-1, -1);
     grid_->setRowCount(2);
     hasListing_ = false;
@@ -454,6 +478,24 @@ void BasicStockWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void BasicStockWindow::onDestroying() { finish(); }
+
+bool BasicStockWindow::queryClose() { return mayDropTypedStock("关闭"); }
+
+std::vector<std::vector<std::string>> BasicStockWindow::savedCellTexts() const {
+    std::vector<std::vector<std::string>> rows;
+    if (!hasListing_) return rows;
+    const int n = goodsRowCount(*grid_);
+    for (int r = kFirstGoodsRow; r < kFirstGoodsRow + n; ++r)
+        rows.push_back({grid_->text(r, kBasicQuantity), grid_->text(r, kBasicAmount), grid_->text(r, kBasicPrice),
+                        grid_->text(r, kBasicPicture)});
+    return rows;
+}
+
+void BasicStockWindow::noteStockAtRest() { cellsAtRest_ = savedCellTexts(); }
+
+bool BasicStockWindow::holdsUnsavedInput() const { return hasListing_ && savedCellTexts() != cellsAtRest_; }
+
+bool BasicStockWindow::mayDropTypedStock(const std::string& step) { return common::unsavedInputMayGo(*this, step); }
 
 void BasicStockWindow::finish() {
     if (finished_) return;

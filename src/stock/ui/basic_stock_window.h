@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 #include "stock/core/stock_listing.h"
@@ -29,7 +30,7 @@ class QKeyEvent;
 
 namespace stock {
 
-class BasicStockWindow : public rt::Window {
+class BasicStockWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit BasicStockWindow(goods::GoodsModule& module, QWidget* parent = nullptr);
@@ -46,6 +47,8 @@ public:
     QFrame* detailPanel() const { return panel_; }
     rt::TabControl* detailPages() const { return pages_; }
     const std::vector<std::string>& columnWidths() const { return widths_; }
+    // Quantities, amounts, prices or details typed (or added) since the grid was listed or saved.
+    bool holdsUnsavedInput() const override;
 
     // The tree's selection handler; cause 2 (keyboard) is ignored.
     void onBasicCategorySelected(int cause);
@@ -72,6 +75,8 @@ protected:
     // F1 opens the stock help topic.
     void keyPressEvent(QKeyEvent* event) override;
     void onDestroying() override;
+    // A close over unsaved input asks first.
+    bool queryClose() override;
 
 private:
     void buildControls();
@@ -90,6 +95,12 @@ private:
     int cursorGoodsRow() const;
     void printBasicStockGrid();
     void finish();
+    // The cells a save writes, row by row: what is compared to tell unsaved input.
+    std::vector<std::vector<std::string>> savedCellTexts() const;
+    void noteStockAtRest();
+    // Before a step that lists the grid again or empties it: true when nothing typed would be
+    // lost, or the person lets it go.
+    bool mayDropTypedStock(const std::string& step);
 
     goods::GoodsModule& module_;
     QLabel* title_ = nullptr;
@@ -115,6 +126,10 @@ private:
     std::string listedTitle_;
     bool hasListing_ = false;
     bool finished_ = false;
+    std::vector<std::vector<std::string>> cellsAtRest_;
+    // The warehouse item and the tree item (-1: every category) the grid shows.
+    int shownWarehouse_ = 0;
+    int listedTreeItem_ = -1;
 };
 
 }  // namespace stock

@@ -134,7 +134,9 @@ void StockSheetWindow::buildControls() {
     sizeButton_->setToolTip(QStringLiteral("缩放窗口"));
     connect(sizeButton_, &QPushButton::clicked, this, &StockSheetWindow::toggleDockedSize);
     closeButton_ = dockedButton("按钮3", 740, 30, "×");
-    connect(closeButton_, &QPushButton::clicked, this, [this] { destroyWindow(); });
+    connect(closeButton_, &QPushButton::clicked, this, [this] {
+        if (common::unsavedInputMayGo(*this, "关闭")) destroyWindow();
+    });
 
     grid_ = rt::makeControl<rt::Grid>(this, "单表", {8, 84, 800, 480});
     warehouseLabel_ = rt::makeControl<QLabel>(this, "仓库列表标签", {820, 84, 150, 20}, "选择仓库：");
@@ -312,6 +314,7 @@ void StockSheetWindow::buildStockSheet() {
     else buildSingleRow(g);
     finishBuild();
     alignPanelToGrid();
+    noteSheetAtRest();
     const int row = goods_.workRecord + 1;
     if (!docked() && source_ && row < source_->rowCount()) rt::setTextOf(unitLabel_, "计量单位：" + source_->text(row, 9));
 }
@@ -508,6 +511,9 @@ void StockSheetWindow::chooseSortOrder(bool swapped) {
 void StockSheetWindow::chooseWarehouse(int position) {
     const auto& codes = module_.state.warehouseCodes;
     if (position < 0 || position >= static_cast<int>(codes.size())) return;
+    // The warehouse shown, clicked again, changes nothing: building it again would only put the
+    // stored figures back over what was typed.
+    if (document_ && position == document_->warehousePosition && holdsUnsavedInput()) return;
     grid_->setText(0, kQuantityColumn, codes[position].second);
     buildStockSheet();
 }
@@ -577,6 +583,7 @@ void StockSheetWindow::saveStockSheet() {
     }
     const common::RuleResult result = saveStockSheetDocument(module_, *document_);
     if (result.ok && !docked()) refreshSourceRow();
+    if (result.ok) noteSheetAtRest();
     // A goods editor showing this goods would otherwise write its older stock back at its next 修改.
     if (result.ok) goods::takeSavedStock(this, document_->goods.workRecord, document_->goods.code);
     endBusy();
@@ -700,6 +707,18 @@ void StockSheetWindow::layoutSheet() {
 void StockSheetWindow::onResized(int, int) {
     if (grid_) layoutSheet();
 }
+
+void StockSheetWindow::noteSheetAtRest() { columnsAtRest_ = document_ ? document_->columns : SheetColumns{}; }
+
+bool StockSheetWindow::holdsUnsavedInput() const {
+    if (!document_) return false;
+    const SheetColumns& now = document_->columns;
+    const SheetColumns& rest = columnsAtRest_;
+    return now.quantity != rest.quantity || now.amount != rest.amount || now.price != rest.price ||
+           now.itemCode != rest.itemCode || now.detail != rest.detail;
+}
+
+bool StockSheetWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void StockSheetWindow::onDestroying() {
     if (finished_) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 #include "stock/core/stock_detail_text.h"
@@ -55,7 +56,7 @@ enum SheetColumn : int {
 };
 inline constexpr int kFirstSheetDataRow = 2;
 
-class StockSheetWindow : public rt::Window {
+class StockSheetWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     StockSheetWindow(goods::GoodsModule& module, StockSheetRequest request, QWidget* parent = nullptr);
@@ -67,6 +68,8 @@ public:
     const std::string& sheetFlags() const { return sheetFlags_; }
     // The document the sheet shows; none while no goods could be shown.
     const std::optional<StockSheetDocument>& document() const { return document_; }
+    // Figures, codes or details typed, cleared or generated since the sheet was built or saved.
+    bool holdsUnsavedInput() const override;
 
     // Shows another goods of the listing, discarding edits: what the goods editor calls on each
     // move, so the docked sheet never shows, or saves into, the goods the editor has left.
@@ -108,6 +111,8 @@ public:
 protected:
     void onResized(int width, int height) override;
     void onDestroying() override;
+    // A close over unsaved input asks first (so does "×").
+    bool queryClose() override;
 
 private:
     bool docked() const { return request_.opener == SheetOpener::GoodsNavigator; }
@@ -138,6 +143,7 @@ private:
     bool beginBusy();
     void endBusy();
     int lastRow() const;
+    void noteSheetAtRest();
     int dataRowCount() const;
     std::string settingsPath() const;
     std::string printTitle() const;
@@ -159,6 +165,7 @@ private:
     std::string shownCode_;   // its 商品编号
     std::string editStartText_;
     bool finished_ = false;
+    SheetColumns columnsAtRest_;  // the document's columns as built or last saved
 
     rt::Grid* grid_ = nullptr;
     rt::ListBox* warehouses_ = nullptr;

@@ -5,6 +5,7 @@
 #include "runtime/data/table_value.h"
 #include "runtime/data/text_helpers.h"
 #include "vouchers/core/tables.h"
+#include "vouchers/core/voucher_navigation.h"
 
 namespace vouchers {
 
@@ -71,9 +72,10 @@ bool mayStartAccount(const VoucherRows& rows, int row, bool fullList) {
     return true;
 }
 
-std::optional<AccountList> accountsByShortcut(const VoucherModule& m, const VoucherRows& rows, int row,
+std::optional<AccountList> accountsByShortcut(VoucherModule& m, const VoucherRows& rows, int row,
                                               const std::string& typed) {
     if (!mayStartAccount(rows, row, false) || typed.empty()) return std::nullopt;
+    readFirstLevelAccounts(m);
     AccountList list;
     for (const FirstLevelEntry& e : m.firstLevelAccounts) {
         if (!rt::bytePrefix(e.shortcut, typed)) continue;
@@ -84,8 +86,9 @@ std::optional<AccountList> accountsByShortcut(const VoucherModule& m, const Vouc
     return list;
 }
 
-std::optional<AccountList> fullAccountList(const VoucherModule& m, const VoucherRows& rows, int row) {
+std::optional<AccountList> fullAccountList(VoucherModule& m, const VoucherRows& rows, int row) {
     if (!mayStartAccount(rows, row, true)) return std::nullopt;
+    readFirstLevelAccounts(m);
     AccountList list;
     for (const FirstLevelEntry& e : m.firstLevelAccounts) {
         list.items.push_back(e.name);

@@ -29,11 +29,13 @@ struct AccountList {
 bool mayStartAccount(const VoucherRows& rows, int row, bool fullList);
 
 // The accounts whose shortcut begins with the typed bytes (case-sensitive); nullopt when the
-// row may not start an account or the text is empty (the list keeps what it shows).
-std::optional<AccountList> accountsByShortcut(const VoucherModule& module, const VoucherRows& rows, int row,
+// row may not start an account or the text is empty (the list keeps what it shows). Both lists
+// read the chart as it stands when they are asked for, so an account added or renamed in 会计设置
+// while the voucher window is open is offered under its name of now.
+std::optional<AccountList> accountsByShortcut(VoucherModule& module, const VoucherRows& rows, int row,
                                               const std::string& typed);
 // Every first-level account; nullopt when the row may not start an account.
-std::optional<AccountList> fullAccountList(const VoucherModule& module, const VoucherRows& rows, int row);
+std::optional<AccountList> fullAccountList(VoucherModule& module, const VoucherRows& rows, int row);
 
 // Starting to edit the account cell clears the line's kind, direction, account and detail.
 void startAccountEdit(VoucherRows& rows, int row);

@@ -16,9 +16,10 @@ common::TableDef storeLayoutAs(const std::string& unitFolder, const char* file) 
     common::TableDef def = accounting::voucherLineTable();
     def.folder = unitFolder;
     def.file = file;
-    // The store's indexes are declared for its own file name only.
+    // The store's indexes are declared for its own file name only; what its texts refuse holds
+    // for the copies too.
     def.keys.clear();
-    return def;
+    return common::defineTable(std::move(def));
 }
 
 }  // namespace
@@ -59,16 +60,19 @@ namespace vouchers {
 
 const common::TableDef& financeDocTable() {
     using K = rt::FieldKind;
-    static const common::TableDef def{kFinanceDocFolder,
-                                      kFinanceDocFileSuffix,
-                                      {
-                                          {kFinanceDocDate, K::DateTime, 0},
-                                          {kFinanceDocNumber, K::Text, kFinanceDocNumberWidth},
-                                          {kFinanceDocParty, K::Text, accounting::kAccountNameWidth},
-                                          {kFinanceDocAmount, K::Double, 0},
-                                          {kFinanceDocText, K::Memo, 0},
-                                          {kFinanceDocSummary, K::Text, kFinanceDocSummaryWidth},
-                                      }};
+    static const common::TableDef def = common::defineTable(
+        {kFinanceDocFolder,
+         kFinanceDocFileSuffix,
+         {
+             {kFinanceDocDate, K::DateTime, 0},
+             {kFinanceDocNumber, K::Text, kFinanceDocNumberWidth},
+             {kFinanceDocParty, K::Text, accounting::kAccountNameWidth},
+             {kFinanceDocAmount, K::Double, 0},
+             {kFinanceDocText, K::Memo, 0},
+             {kFinanceDocSummary, K::Text, kFinanceDocSummaryWidth},
+         },
+         {},
+         {{kFinanceDocParty, common::TextUse::Copy}, {kFinanceDocSummary, common::TextUse::Joined}}});
     return def;
 }
 
@@ -76,6 +80,11 @@ std::string financeDocTablePath(const std::string& docFolder, const std::string&
     const std::string file = common::yearToLetters(yearText) + kFinanceDocFileSuffix;
     return docFolder.empty() ? file : docFolder + "\\" + file;
 }
+
+namespace {
+// Defined as the program starts, as every table is: a year's file is known by its path alone.
+[[maybe_unused]] const bool kFinanceDocTableDefined = (financeDocTable(), true);
+}  // namespace
 
 }  // namespace vouchers
 

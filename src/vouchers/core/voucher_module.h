@@ -26,7 +26,8 @@ struct VoucherModule {
 
     // The year whose lines the year table holds.
     std::string windowYear;
-    // The chart read when the window opens; never empty (one blank entry for an empty chart).
+    // The chart as the account list last read it (at the window's opening, then each time the
+    // list is asked for); never empty (one blank entry for an empty chart).
     std::vector<FirstLevelEntry> firstLevelAccounts;
     // The voucher numbers of the selected month, in the order the month table gives them.
     std::vector<std::string> numberList;

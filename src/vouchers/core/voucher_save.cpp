@@ -1,6 +1,7 @@
 #include "vouchers/core/voucher_save.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "common/core/money.h"
@@ -63,6 +64,81 @@ RuleResult checkAllocations(VoucherModule& m, const std::vector<MultiColumnLine>
 
 RuleResult voucherSaveFailed() { return RuleResult::failure(kSaveFailedMessage, NoticeIcon::Error); }
 
+// The names a voucher's lines carry: first-level accounts (总账科目 and 核算科目) and details under
+// their 核算科目.
+struct AccountNames {
+    std::set<std::string> firstLevel;
+    std::set<std::pair<std::string, std::string>> details;
+};
+
+// What the store holds now under the voucher a 修改 replaces. An unreadable store gives none: the
+// write that follows fails on it anyway.
+AccountNames storedAccountsOf(VoucherModule& m, const VoucherKey& k) {
+    AccountNames held;
+    std::string error;
+    common::TableUse use(m.session, m.storePath(), m.password, error);
+    if (!use) return held;
+    m.session.countPassing(accounting::voucherLineNarrowing(m.session, k.year, k.month, k.number),
+                           accounting::storedFields(m.session, {accounting::kYear, accounting::kMonth,
+                                                                accounting::kVoucherNumber, accounting::kFirstLevel,
+                                                                accounting::kPostedAccount, accounting::kDetail}),
+                           [&](const rt::Row& r) {
+                               if (!isKey(r, k)) return false;
+                               const std::string posted = r.text(accounting::kPostedAccount);
+                               held.firstLevel.insert(r.text(accounting::kFirstLevel));
+                               held.firstLevel.insert(posted);
+                               held.details.emplace(posted, r.text(accounting::kDetail));
+                               return false;
+                           });
+    return held;
+}
+
+// The first-level account a row's detail hangs under: its 核算科目, which a detail line under a
+// group head carries from the head.
+const std::string& parentOfDetail(const VoucherRow& r) {
+    return r.cell(kColPosted).empty() ? r.account() : r.cell(kColPosted);
+}
+
+// Every account of the used rows must be one the chart holds now. The rows were picked when the
+// voucher was entered or loaded; the chart may have changed since (an account renamed or deleted
+// in 会计设置 while the window stayed open, the lines in the store following the rename), and a
+// line saved under a name the chart no longer has reaches no ledger. A 修改 also keeps the names
+// the voucher it replaces holds in the store: a voucher made on another road may carry a detail
+// no chart lists (a card holder under 储值金).
+RuleResult checkAccountsInChart(VoucherModule& m, const VoucherRows& rows, const std::optional<VoucherKey>& replaced) {
+    std::set<std::string> parents;
+    for (const VoucherRow& r : rows)
+        if (r.used() && !r.detail().empty()) parents.insert(parentOfDetail(r));
+    std::string error;
+    AccountNames chart;
+    for (const auto& a : common::recordsIfAny<accounting::FirstLevelAccount>(m.session, m.chartPath(), m.password, &error))
+        chart.firstLevel.insert(a.name);
+    if (!error.empty()) return RuleResult::failure(error, NoticeIcon::Error);
+    const auto under = [&parents](const rt::Row& r) { return parents.count(r.text(accounting::kFirstLevel)) > 0; };
+    if (!parents.empty()) {
+        for (const auto& d : common::recordsIfAny<accounting::DetailAccount>(m.session, m.detailChartPath(), m.password,
+                                                                             &error, under))
+            chart.details.emplace(d.firstLevel, d.name);
+        if (!error.empty()) return RuleResult::failure(error, NoticeIcon::Error);
+        for (const auto& c : common::recordsIfAny<accounting::ColumnAccount>(m.session, m.columnChartPath(), m.password,
+                                                                             &error, under))
+            chart.details.emplace(c.firstLevel, c.name);
+        if (!error.empty()) return RuleResult::failure(error, NoticeIcon::Error);
+    }
+    const AccountNames kept = replaced ? storedAccountsOf(m, *replaced) : AccountNames{};
+    for (const VoucherRow& r : rows) {
+        if (!r.used()) continue;
+        for (const std::string& name : {r.account(), r.cell(kColPosted)})
+            if (!name.empty() && !chart.firstLevel.count(name) && !kept.firstLevel.count(name))
+                return RuleResult::failure(accountNotInChartMessage(name));
+        if (r.detail().empty()) continue;
+        const std::pair<std::string, std::string> detail{parentOfDetail(r), r.detail()};
+        if (!chart.details.count(detail) && !kept.details.count(detail))
+            return RuleResult::failure(detailNotInChartMessage(detail.first, detail.second));
+    }
+    return RuleResult::success();
+}
+
 // Replaces a line's rows in its account's ledger with the rows its allocation left in the work
 // table. Runs inside the save's transaction.
 RuleResult postLineAllocation(VoucherModule& m, const MultiColumnLine& l, const VoucherKey& key,
@@ -94,6 +170,14 @@ bool deleteVoucher(rt::TableSession& s, const std::string& path, const std::stri
 }
 
 }  // namespace
+
+std::string accountNotInChartMessage(const std::string& account) {
+    return "科目“" + account + "”不在科目表中，请重新选择科目";
+}
+
+std::string detailNotInChartMessage(const std::string& firstLevel, const std::string& detail) {
+    return "明细科目“" + detail + "”不在科目表中“" + firstLevel + "”之下，请重新选择科目";
+}
 
 SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& q) {
     SaveOutcome out;
@@ -143,6 +227,9 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
         out.result = RuleResult::failure(kNothingToSaveMessage);
         return out;
     }
+
+    out.result = checkAccountsInChart(m, rows, modify ? m.loaded : std::nullopt);
+    if (!out.result) return out;
 
     const VoucherKey key{wholeNumber(h.year), wholeNumber(month), wholeNumber(h.number)};
     // The store itself is asked too: other writers may have used the number since the window

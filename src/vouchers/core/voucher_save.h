@@ -23,6 +23,10 @@ inline constexpr const char* kFieldWriteFailedMessage = "添加数据失败";
 // The store plus the year and month tables leave this many ledgers to one transaction.
 inline constexpr int kMaxLedgersPerVoucher = 8;
 
+// A used row names an account the chart does not hold (any more): it would reach no ledger.
+std::string accountNotInChartMessage(const std::string& account);
+std::string detailNotInChartMessage(const std::string& firstLevel, const std::string& detail);
+
 enum class SaveMode { New, Modify };
 
 struct SaveRequest {
@@ -41,7 +45,8 @@ struct SaveOutcome {
 };
 
 // Stamps the used rows with the date and number (what the grid keeps even when the save is
-// refused), checks, allocates and writes. The module's number list and loaded voucher follow a
+// refused), checks (among them that every account is in the chart as it stands now), allocates
+// and writes. The module's number list and loaded voucher follow a
 // successful save; ftk is emptied after it.
 SaveOutcome saveVoucher(VoucherModule& module, VoucherRows& rows, const SaveRequest& request);
 

@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "common/core/ini_keys.h"
 #include "common/core/kit_layout.h"
 #include "common/ui/kit_facade.h"
 #include "common/ui/kit_items.h"
 #include "common/ui/show_result.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -74,8 +76,11 @@ FinanceDocWindow::FinanceDocWindow(std::unique_ptr<FinanceDocModule> module, QWi
     setCaption(kFinanceDocWindowTitle);
     resize(800, 493);
     buildControls();
+    typedAtRest_ = typedTexts();
     openForm();
     textsAtRest_ = enteredTexts();
+    shownType_ = typeBox_->current();
+    shownTypeText_ = typeBox_->text();
 }
 
 FinanceDocWindow::~FinanceDocWindow() = default;
@@ -274,6 +279,13 @@ void FinanceDocWindow::changeDate(const rt::DateTime& d) {
 }
 
 void FinanceDocWindow::chooseType(int index) {
+    // The choice clears the form: figures and texts typed into it go only when the person lets them.
+    if (typedTexts() != typedAtRest_ && !common::unsavedInputMayGo(*this, "换单据类别")) {
+        const QSignalBlocker block(typeBox_);
+        typeBox_->setCurrent(shownType_);
+        typeBox_->setText(shownTypeText_);
+        return;
+    }
     module_->session.closeAll();
     for (QLineEdit* b : {numberBox_, fundTextBox_, amountBox_, expenseBox_, runningBalanceBox_, remarkBox_,
                          lastDocBox_, lastBalanceBox_, categoryBox_, partyCodeBox_})
@@ -292,6 +304,8 @@ void FinanceDocWindow::chooseType(int index) {
     }
     const FinanceDocTypeInfo& info = financeDocTypeInfo(*type);
     typeBox_->setText(info.name);
+    shownType_ = index;
+    shownTypeText_ = info.name;
     partyCaption_->setText(QString::fromUtf8(info.partyCaption));
     heading_->setText(QString::fromUtf8(info.heading));
     amountCaption_->setText(*type == FinanceDocType::LoanClaim ? "退回现金数" : "金额");
@@ -494,6 +508,9 @@ void FinanceDocWindow::clearFormAfterSave() {
     }
     textBox_->clear();
     textsAtRest_ = enteredTexts();
+    typedAtRest_ = typedTexts();
+    shownType_ = -1;
+    shownTypeText_.clear();
 }
 
 std::string FinanceDocWindow::enteredTexts() const {
@@ -505,7 +522,14 @@ std::string FinanceDocWindow::enteredTexts() const {
     return texts + std::to_string(f.balanceIndex);
 }
 
+std::string FinanceDocWindow::typedTexts() const {
+    const FinanceDocForm f = readForm();
+    return f.amount + '\x1f' + f.expense + '\x1f' + f.remark + '\x1f' + f.text;
+}
+
 bool FinanceDocWindow::holdsUnsavedInput() const { return enteredTexts() != textsAtRest_; }
+
+bool FinanceDocWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 FinanceDocWindow* openFinanceDocWindow(std::unique_ptr<FinanceDocModule> module, QWidget* host) {
     auto* window = new FinanceDocWindow(std::move(module));

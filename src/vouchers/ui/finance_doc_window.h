@@ -62,6 +62,9 @@ public:
     // A form filled in since the window opened or last saved.
     bool holdsUnsavedInput() const override;
 
+protected:
+    bool queryClose() override;
+
 private:
     void buildControls();
     void openForm();
@@ -70,6 +73,8 @@ private:
     std::string docTablePath() const;
     // What a person picks or types into the form, as one text.
     std::string enteredTexts() const;
+    // The figures and texts typed into the form (or written by 开单), which a type choice clears.
+    std::string typedTexts() const;
 
     std::unique_ptr<FinanceDocModule> module_;
     FinancePartyLists lists_;
@@ -77,6 +82,9 @@ private:
     int switchId_ = 0;
     std::string printTitle_, printPartyLabel_;
     std::string textsAtRest_;  // enteredTexts() of the blank form
+    std::string typedAtRest_;  // typedTexts() of the blank form
+    int shownType_ = -1;       // the type the form is set up for, put back when a type choice is refused
+    std::string shownTypeText_;
 
     QLabel *heading_ = nullptr, *partyCaption_ = nullptr, *amountCaption_ = nullptr, *unitLabel_ = nullptr;
     QLabel *expenseUnitLabel_ = nullptr, *expenseCaption_ = nullptr, *expenseAccountCaption_ = nullptr;

@@ -168,8 +168,8 @@ void VoucherWindow::buildControls() {
     searchBox_ = rt::makeControl<QLineEdit>(navPanel_, "查询编辑框", {8, 300, 72, 22});
     searchButton_ = rt::makeControl<QPushButton>(navPanel_, "查询按钮", {84, 300, 44, 22}, "查询");
     balanceLabel_ = rt::makeControl<QLabel>(navPanel_, "平衡编辑框", {8, 330, 112, 32});
-    connect(monthList_, &rt::ListBox::chosen, this, [this](int i) { selectMonth(i); });
-    connect(numberList_, &rt::ListBox::chosen, this, [this](int i) { loadVoucher(i); });
+    connect(monthList_, &rt::ListBox::chosen, this, [this](int i) { pickMonth(i); });
+    connect(numberList_, &rt::ListBox::chosen, this, [this](int i) { pickVoucher(i); });
     connect(searchButton_, &QPushButton::clicked, this, [this] { findVoucherNumber(); });
 
     clock_ = rt::makeControl<rt::Timer>(this, "电子时钟");
@@ -499,7 +499,27 @@ void VoucherWindow::selectMonth(int index) {
     for (const std::string& n : module_->numberList) numberList_->add(n);
     monthList_->setEnabled(true);
     busy(false);
+    shownMonthItem_ = index;
+    shownNumberItem_ = -1;
     noteVoucherAtRest();
+}
+
+void VoucherWindow::pickMonth(int index) {
+    // A year typed into the year box is asked about first, and its change keeps the voucher shown.
+    const bool sameYear = yearBox_->text().toStdString() == module_->windowYear;
+    if (index >= 0 && sameYear && !common::unsavedInputMayGo(*this, "打开其他月份")) {
+        monthList_->setCurrent(shownMonthItem_);
+        return;
+    }
+    selectMonth(index);
+}
+
+void VoucherWindow::pickVoucher(int index) {
+    if (index >= 0 && index < numberList_->count() && !common::unsavedInputMayGo(*this, "打开其他凭证")) {
+        numberList_->setCurrent(shownNumberItem_);
+        return;
+    }
+    loadVoucher(index);
 }
 
 void VoucherWindow::changeVoucherYear() {
@@ -514,6 +534,7 @@ void VoucherWindow::changeVoucherYear() {
     rebuildYearTable(*module_, year);
     numberList_->clear();
     monthList_->setCurrent(-1);
+    shownMonthItem_ = shownNumberItem_ = -1;
     rt::processPendingEvents();
     busy(false);
 }
@@ -528,6 +549,7 @@ void VoucherWindow::loadVoucher(int index) {
     emptyAllocationFolder();
     const std::string number = numberList_->itemText(index);
     const auto lines = loadVoucherLines(*module_, number);
+    shownNumberItem_ = index;
     if (lines.empty()) {
         busy(false);
         noteVoucherAtRest();
@@ -551,6 +573,7 @@ void VoucherWindow::loadVoucher(int index) {
 void VoucherWindow::findVoucherNumber() {
     const auto found = vouchers::findVoucherNumber(numberList_->items(), text(searchBox_));
     if (!found) return;
+    if (!common::unsavedInputMayGo(*this, "打开其他凭证")) return;
     numberList_->setCurrent(static_cast<int>(*found));
     loadVoucher(static_cast<int>(*found));
 }

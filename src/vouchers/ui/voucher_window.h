@@ -60,6 +60,10 @@ public:
 
     void selectMonth(int index);
     void loadVoucher(int index);
+    // A pick in the month or the number list, and 查询: over a voucher holding unsaved input
+    // they ask first, and 否 keeps it with the month and number shown.
+    void pickMonth(int index);
+    void pickVoucher(int index);
     void findVoucherNumber();
     void changeVoucherYear();
     // The cursor cell's editor: the account picker on columns 7 and 9, the allocation on 26.
@@ -143,6 +147,7 @@ private:
     AccountList shownList_;
     int listColumn_ = -1;  // the column the shown list picks into
     bool showingSavedVoucher_ = true;
+    int shownMonthItem_ = -1, shownNumberItem_ = -1;  // the list items the grid shows
     std::string textsAtRest_;
     bool settingYear_ = false;
     double accountColumnLeft_ = 0, accountColumnWidth_ = 0, detailColumnWidth_ = 0;

@@ -536,13 +536,14 @@ TEST_F(StatementComputationTest, TheBoxesOfTheDateMustHoldAPeriod) {
     struct Case {
         const char *year, *month, *message;
     };
-    // Full-width digits read as no number, that is as 0, and are refused with the box they are in.
+    // A text that is no number reads as 0 and is refused with the box it is in; full-width digits,
+    // as an input method types them, are the number they show.
     for (const Case& c : {Case{"", "3", accounting::kPeriodMissing}, Case{"2025", "", accounting::kPeriodMissing},
                           Case{"2025", "x", accounting::kPeriodMonthWrong}, Case{"2025", "0", accounting::kPeriodMonthWrong},
                           Case{"2025", "13", accounting::kPeriodMonthWrong}, Case{"2025", "-1", accounting::kPeriodMonthWrong},
-                          Case{"2025", "３", accounting::kPeriodMonthWrong}, Case{"0", "3", accounting::kPeriodYearWrong},
+                          Case{"2025", "１３", accounting::kPeriodMonthWrong}, Case{"0", "3", accounting::kPeriodYearWrong},
                           Case{"-2025", "3", accounting::kPeriodYearWrong}, Case{"10000", "3", accounting::kPeriodYearWrong},
-                          Case{"２０２５", "3", accounting::kPeriodYearWrong}, Case{"x", "13", accounting::kPeriodYearWrong}}) {
+                          Case{"１００００", "3", accounting::kPeriodYearWrong}, Case{"x", "13", accounting::kPeriodYearWrong}}) {
         int year = 0, month = 0;
         EXPECT_EQ(accounting::statementPeriodOf(c.year, c.month, year, month), c.message) << c.year << "/" << c.month;
     }
@@ -551,6 +552,9 @@ TEST_F(StatementComputationTest, TheBoxesOfTheDateMustHoldAPeriod) {
         EXPECT_EQ(accounting::statementPeriodOf(c.year, c.month, year, month), "") << c.year << "/" << c.month;
         EXPECT_EQ(std::to_string(year) + "/" + std::to_string(month), std::string(c.year) + "/" + c.month);
     }
+    int year = 0, month = 0;
+    EXPECT_EQ(accounting::statementPeriodOf("２０２５", "３", year, month), "");
+    EXPECT_EQ(std::to_string(year) + "/" + std::to_string(month), "2025/3");
 }
 
 TEST_F(StatementComputationTest, AVoucherStoreWithOtherFieldsIsRefusedAsDamaged) {

@@ -16,6 +16,7 @@
 #include "accounting/ledgers/ui/first_level_ledger_window.h"
 #include "accounting/ledgers/ui/ledger_windows.h"
 #include "common/core/table_store.h"
+#include "common/ui/busy_window.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -139,6 +140,76 @@ TEST_F(DetailLedgerWindowsTest, EveryChoiceChecksTheYearBoxFirst) {
         }
         EXPECT_EQ(c.loaded(), other);
     }
+}
+
+// A year box that holds no year is refused on the box before the year question: 是 would empty the
+// choice and load no year. And no ledger shows a message while its busy strip stands, which would
+// be left unpainted behind the message.
+TEST_F(DetailLedgerWindowsTest, EntryIsCheckedBeforeTheYearQuestionAndTheBusyStrip) {
+    addAccount("应收账款");
+    addDetail("应收账款", "甲公司");
+    addColumn("管理费用", "工资");
+    makeTable(accounting::ledgerTemplatePath(folder(), "管理费用"), accounting::multiColumnLedgerFields({"工资"}));
+    detail_ = std::make_unique<SecondLevelLedgerWindow>(ctx_);
+    multi_ = std::make_unique<MultiColumnLedgerWindow>(ctx_);
+    auto first = std::make_unique<accounting::FirstLevelLedgerWindow>(ctx_);
+    find<rt::ComboBox>(detail_.get(), "组合框1")->setCurrent(0);
+    detail_->chooseFirstLevel(0);
+    find<rt::ListBox>(detail_.get(), "名称列表")->setCurrent(0);
+    find<rt::ComboBox>(multi_.get(), "组合框1")->setCurrent(0);
+    auto* firstList = find<rt::ListBox>(first.get(), "名称列表");
+
+    bool busyAtAMessage = false;
+    rt::DialogScript::setObserver([&](const rt::DialogRecord&) {
+        const common::BusyWindow* strip = common::openBusyWindow(common::BusyModule::Finance);
+        busyAtAMessage = busyAtAMessage || (strip && strip->stillWorking());
+    });
+    const std::string year = std::to_string(thisYear());
+    struct Case {
+        const char* name;
+        QWidget* window;
+        std::string yearText, monthText;
+        std::function<void()> choose;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"detail, no year", detail_.get(), "20x6", "1", [&] { detail_->chooseDetail(0); }, "填写有误：年度"},
+        {"multi-column, no year", multi_.get(), "20x6", "1", [&] { multi_->chooseMultiColumnAccount(0); },
+         "填写有误：年度"},
+        {"first-level, no year", first.get(), "20x6", "1",
+         [&] {
+             firstList->setCurrent(0);
+             first->chooseAccountFromList();
+         },
+         "填写有误：年度"},
+        {"detail, no month", detail_.get(), year, "", [&] { detail_->chooseDetail(0); }, "请填写会计时间"},
+        {"multi-column, no month", multi_.get(), year, "", [&] { multi_->chooseMultiColumnAccount(0); },
+         "请填写会计期间"},
+        {"multi-column, month 13", multi_.get(), year, "13", [&] { multi_->chooseMultiColumnAccount(0); },
+         "填写有误：月份"},
+        {"first-level, no month", first.get(), year, "",
+         [&] {
+             firstList->setCurrent(0);
+             first->chooseAccountFromList();
+         },
+         "请填写会计期间"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        find<QLineEdit>(c.window, "编辑框5")->setText(QString::fromStdString(c.yearText));
+        find<QLineEdit>(c.window, "编辑框6")->setText(QString::fromStdString(c.monthText));
+        busyAtAMessage = false;
+        rt::DialogScript script;
+        c.choose();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(busyAtAMessage);
+    }
+    rt::DialogScript::setObserver({});
+    // Nothing was asked, so every window keeps its year and the multi-column ledger its account.
+    EXPECT_EQ(detail_->loadedVoucherYear(), year);
+    EXPECT_EQ(multi_->loadedYear(), year);
+    EXPECT_EQ(first->books().year, thisYear());
+    EXPECT_EQ(find<rt::ComboBox>(multi_.get(), "组合框1")->text(), "管理费用");
 }
 
 // A voucher store cut short, overwritten, emptied or with other fields is named by its file in

@@ -191,7 +191,7 @@ TEST_F(StatementWindowsTest, ComputeRefusesADateThatIsNoPeriodAndAStoreThatIsNoV
     tool(&w, 0);
     rt::DialogScript script;
     for (const auto& [year, month] : std::vector<std::pair<const char*, const char*>>{
-             {"２０２５", "3"}, {"0", "3"}, {"2025", "13"}, {"2025", "３"}}) {
+             {"１００００", "3"}, {"0", "3"}, {"2025", "13"}, {"2025", "１３"}}) {
         period(year, month);
         tool(&w, 1);
     }

@@ -150,7 +150,8 @@ TEST_F(OrderDepositBooks, AChangedDepositAndADeletedOrderBookTheDifference) {
         fillModule(m, groupOf(type));
         m.state.currentBillType = type;
         d.deposit = 200;
-        ASSERT_TRUE(bills::updateDepositRecord(m, number, bills::heldBillHeaderOf(d), true).ok);
+        bills::BillNumberCells cells{number, number};
+        ASSERT_TRUE(bills::updateHeldBill(m, cells, bills::heldBillHeaderOf(d), d.contentText()).ok);
         expectBooksBalance(kYear, kMonth, "deposit changed");
         EXPECT_EQ(movedOn(number, "现金"), reconciledCash(type, number));
         EXPECT_EQ(movedOn(number, "现金"), type == bills::kCustomerOrder ? 200 : -200);
@@ -192,7 +193,10 @@ TEST_F(OrderDepositBooks, AnOrderExecutedBeforeDepositsWereBookedKeepsTheBooksRi
                 break;
             case Next::DepositChanged:
                 d.deposit = deposit * 2 / 3;
-                ASSERT_TRUE(bills::updateDepositRecord(m, number, bills::heldBillHeaderOf(d), true).ok);
+                {
+                    bills::BillNumberCells cells{number, number};
+                    ASSERT_TRUE(bills::updateHeldBill(m, cells, bills::heldBillHeaderOf(d), d.contentText()).ok);
+                }
                 break;
             case Next::SettledInCash:
             case Next::SettledOnAccount:

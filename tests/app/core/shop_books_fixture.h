@@ -424,12 +424,8 @@ protected:
         c.number = order.heldNumber;
         c.state = state;
         c.deposit = common::fenToYuan(order.deposit);
-        if (executes && order.deposit != 0) {
-            c.depositRow = bills::depositRow(order.number, bills::heldBillHeaderOf(order));
-            c.reconcilePath = order.type == bills::kCustomerOrder ? m.context.salesReconcilePath
-                                                                  : m.context.purchaseReconcilePath;
-            c.orderType = order.type;
-        }
+        c.orderType = order.type;
+        if (executes) c.shown = bills::heldBillHeaderOf(order);
         std::string refusal;
         const bool stored = bills::storeHeldBillState(m, c, &refusal).has_value();
         m.session.closeAll();

@@ -21,6 +21,7 @@
 #include "hr/hr.h"
 #include "maintenance/maintenance.h"
 #include "partners/partners.h"
+#include "runtime/data/date_time.h"
 #include "runtime/data/paths.h"
 #include "support/kill_trial.h"
 #include "support/table_fixture.h"
@@ -36,8 +37,12 @@ protected:
         std::string error;
         ASSERT_TRUE(common::writeTemplateFolder(templates.str() + "/ys", app::tablePassword(ctx), &error)) << error;
         common::clearTemplatesForTests();
+        // The sample data is dated from today: a run that crosses midnight must not see two days.
+        const rt::DateTime startedAt = rt::now();
+        rt::setClockForTests([startedAt] { return startedAt; });
     }
     void TearDown() override {
+        rt::setClockForTests(nullptr);
         app::setDemoDataLauncher(nullptr);
         FirstRunFixture::TearDown();
     }

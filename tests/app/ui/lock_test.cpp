@@ -15,6 +15,7 @@
 #include "app/core/password_source.h"
 #include "common/core/ini_keys.h"
 #include "common/ui/kit_facade.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/fonts.h"
@@ -39,6 +40,19 @@ protected:
         if (asked) asked->push_back(caption());
         return rt::messageBox(caption() + "未保存，是否保存？", "", rt::kButtonsYesNoCancel) != rt::kCancel;
     }
+};
+
+// A window that asks before its own close over unsaved input, as the program's windows do.
+class AskingInputWindow : public rt::Window, public common::UnsavedInput {
+public:
+    AskingInputWindow() {
+        setCaption("基本参数商品库存编辑");
+        resize(300, 200);
+    }
+    bool holdsUnsavedInput() const override { return true; }
+
+protected:
+    bool queryClose() override { return common::unsavedInputMayGo(*this, "关闭"); }
 };
 
 class LockTest : public apptest::DataRoot {
@@ -216,6 +230,28 @@ TEST_F(LockTest, TheLockAsksOnceOverAVoucherWithATypedLine) {
         // The next case starts with yyy at work again.
         ctx.operatorName = "yyy";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A window that asks before its own close is asked nothing more once the lock has asked over it:
+// 是 closes it and locks, 否 leaves it open and nobody logged out, each after the one question.
+TEST_F(LockTest, AWindowThatAsksForItselfIsAskedOnceByTheLock) {
+    for (const int answer : {rt::kNo, rt::kYes}) {
+        SCOPED_TRACE(answer == rt::kYes ? "是" : "否");
+        auto* stock = new AskingInputWindow;
+        stock->setAttribute(Qt::WA_DeleteOnClose);
+        stock->loadWindow(main, false);
+        QPointer<QWidget> alive(stock);
+        const int loginsBefore = logins;
+        rt::DialogScript script;
+        script.answerMessage(answer, "锁定将关闭这些窗口");
+        lock();
+        ASSERT_EQ(script.shown().size(), 1u) << script.shownTexts().back();
+        EXPECT_NE(script.shown()[0].text.find("基本参数商品库存编辑"), std::string::npos);
+        EXPECT_EQ(logins - loginsBefore, answer == rt::kYes ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(alive), answer != rt::kYes);
+        ctx.operatorName = "yyy";
+        delete alive.data();
     }
 }
 

@@ -9,8 +9,11 @@
 
 #include "app/ui/settings_window.h"
 #include "common/core/ini_keys.h"
+#include "common/core/table_store.h"
+#include "goods/goods.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/table_database.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
@@ -117,6 +120,31 @@ TEST_F(SettingsTest, UncheckingTheFixedWarehouseKeepsTheStoredNameAndCode) {
     get<QCheckBox>("确定仓库选择框")->click();
     EXPECT_EQ(click("零售设置按钮"), std::vector<std::string>{"必须选择零售时出货仓库名称"});
     EXPECT_EQ(ini("零售用户", "是否固定仓库"), "否");
+}
+
+// A fixed warehouse shows the name of the warehouse its code names, as the bills take it: a shop
+// whose one warehouse is 总仓 sees 总仓, not the default name; a code no warehouse carries keeps the
+// stored name.
+TEST_F(SettingsTest, AFixedWarehouseShowsTheNameItsCodeGoesBy) {
+    ASSERT_TRUE(rt::createFolder(root.file("spk")));
+    rt::TableSession s;
+    const std::string table = root.str() + "\\" + goods::warehouseTable().programPath();
+    ASSERT_TRUE(s.createTable(table, goods::warehouseTable().fields));
+    common::TableStore<goods::WarehouseRecord> store(s, table);
+    ASSERT_TRUE(store.appendAll({{401, "总仓", ""}}));
+    ASSERT_TRUE(s.open(table, ""));
+    ASSERT_TRUE(s.setPassword("tpw"));
+    s.closeAll();
+    ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "采购用户", "仓库名称", "二号库"));
+    ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "采购用户", "仓库编号", "402"));
+    open();
+    EXPECT_EQ(get<rt::ComboBox>("仓库名称组合框")->text(), "总仓");
+    EXPECT_EQ(get<rt::ComboBox>("仓库编号组合框")->text(), "401");
+    EXPECT_EQ(get<rt::ComboBox>("仓库名称组合框1")->text(), "二号库");
+    EXPECT_EQ(get<rt::ComboBox>("仓库编号组合框1")->text(), "402");
+    click("零售设置按钮");
+    EXPECT_EQ(ini("零售用户", "仓库名称"), "总仓");
+    EXPECT_EQ(ini("采购用户", "仓库名称"), "二号库");
 }
 
 TEST_F(SettingsTest, DefaultTypeIsTheFirstCheckedItem) {

@@ -123,6 +123,37 @@ TEST_F(TreeEditorTest, TitlesAreCappedToTheirFieldAndAWiderOneIsRefused) {
     QApplication::processEvents();
 }
 
+// The public parameters are read back from lists joined with "&", "!" and "|" and copied into the
+// bills' lines: a title holding one of those is refused by name, with the table left as it was.
+TEST_F(TreeEditorTest, ATitleHoldingASeparatorOfItsListsIsRefused) {
+    app::TreeEditorRequest req;
+    req.tablePath = table;
+    req.title = "公共参数分类设置";
+    auto* editor = app::openTreeEditor(req);
+    rt::Tree* t = editor->tree();
+    for (const char* separator : {"&", "!", "|", "$", "￥"}) {
+        SCOPED_TRACE(separator);
+        const std::string before = rt::readAll(table).value_or("");
+        t->setTitle(1, std::string("个") + separator + "件");
+        {
+            rt::DialogScript script;
+            drive::click(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
+            EXPECT_EQ(script.shownTexts(),
+                      std::vector<std::string>{std::string("填写有误：标题不能含“") + separator + "”"});
+        }
+        EXPECT_EQ(rt::readAll(table).value_or(""), before);
+        EXPECT_EQ(rows().at(1).title, "男士服装");
+    }
+    t->setTitle(1, "个件");
+    {
+        rt::DialogScript script;
+        drive::click(rt::find<QPushButton>(editor, "按钮2"), Qt::LeftButton);
+    }
+    EXPECT_EQ(rows().at(1).title, "个件");
+    editor->close();
+    QApplication::processEvents();
+}
+
 TEST_F(TreeEditorTest, RenamesAreReportedByPathIncludingDescendants) {
     rt::Tree tree;
     tree.addItem(-1, "服装");

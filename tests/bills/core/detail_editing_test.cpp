@@ -296,7 +296,7 @@ TEST_F(DetailEditTest, UnitQuantityWheelAndSeparators) {
 
     // A separator of the line text is refused in any typed cell.
     lines[0][kColSize] = "a￥b";
-    EXPECT_EQ(finishCellEdit(lines, 0, kColSize, context()).build.result.message(), kSeparatorRefusal);
+    EXPECT_EQ(finishCellEdit(lines, 0, kColSize, context()).build.result.message(), "填写有误：尺码不能含“￥”");
     EXPECT_EQ(lines[0][kColSize], "综合");  // a goods without sizes keeps the general one
 
 }

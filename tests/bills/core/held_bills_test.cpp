@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "bills/core/bill_document.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/posting/deposit_voucher.h"
+#include "bills/core/posting/workflow_rules.h"
 #include "bills_fixture.h"
 
 namespace billstest {
@@ -27,7 +31,7 @@ protected:
         bills::HeldBillHeader h;
         h.date = day_;
         h.party = party;
-        h.headerText = "0$默认$$主仓库$$张三$$1$401$2026年3月15日$$ ";
+        h.headerText = "0$" + party + "$$主仓库$$张三$$1$401$2026年3月15日$$ ";
         h.maker = "张三";
         return h;
     }
@@ -143,6 +147,61 @@ TEST_F(HeldBillsTest, UpdateWritesHeaderAndLinesAndRefusesATakenNumber) {
     EXPECT_EQ(held()[0].number, "XD3");
 }
 
+// The held bill's header and lines are joined at "$" and "￥": whatever road a value took into the
+// bill (typed, picked, loaded), its writers refuse it under the label the window shows, and the
+// held bill stays as it was.
+TEST_F(HeldBillsTest, AValueTheBillTextsCannotKeepIsRefusedByEveryWriter) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kWholesale);
+    BillNumberCells cells;
+    bills::BillDocument plain;
+    plain.type = bills::kWholesale;
+    plain.date = day_;
+    plain.party.name = "甲店";
+    ASSERT_TRUE(bills::saveHeaderAsHeldBill(m, cells, bills::heldBillHeaderOf(plain), "PF", date_).ok);
+    const auto before = held();
+    ASSERT_EQ(before.size(), 1u);
+
+    struct Case {
+        const char* what;
+        std::function<void(bills::BillDocument&)> set;
+        std::string message;
+    } cases[] = {
+        {"person", [](bills::BillDocument& b) { b.handler = "张$三"; }, "填写有误：提成人不能含“$”"},
+        {"party", [](bills::BillDocument& b) { b.party.name = "乙$店"; }, "填写有误：客户名称不能含“$”"},
+        {"party code", [](bills::BillDocument& b) { b.party.code = "K$1"; }, "填写有误：单位编号不能含“$”"},
+        {"warehouse", [](bills::BillDocument& b) { b.warehouse = "总\t仓"; }, "填写有误：出货仓库不能含制表符"},
+        {"remark", [](bills::BillDocument& b) { b.remark = "第一\n第二"; }, "填写有误：备注不能含换行"},
+        {"associate", [](bills::BillDocument& b) { b.associate = "王￥五"; }, "填写有误：业务附加不能含“￥”"},
+        {"line",
+         [](bills::BillDocument& b) {
+             b.lines.assign(1, bills::BillLine(bills::kBillLineColumnCount));
+             b.lines[0][bills::kColGoodsName] = "茶$杯";
+         },
+         "填写有误：商品名称不能含“$”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bills::BillDocument bill = plain;
+        c.set(bill);
+        const bills::HeldBillHeader h = bills::heldBillHeaderOf(bill);
+        BillNumberCells current = cells;
+        EXPECT_EQ(bills::updateHeldBill(m, current, h, bill.contentText()).message(), c.message);
+        BillNumberCells fresh;
+        EXPECT_EQ(bills::saveHeaderAsHeldBill(m, fresh, h, "PF", date_).message(), c.message);
+        EXPECT_EQ(m.state.billOperationOk, 0);
+        const auto after = held();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].header, before[0].header);
+        EXPECT_EQ(after[0].content, before[0].content);
+    }
+    // A line's details may hold lines of their own.
+    bills::BillDocument detailed = plain;
+    detailed.lines.assign(1, bills::BillLine(bills::kBillLineColumnCount));
+    detailed.lines[0][bills::kColAllDetails] = "第一行\n第二行";
+    BillNumberCells current = cells;
+    EXPECT_TRUE(bills::updateHeldBill(m, current, bills::heldBillHeaderOf(detailed), detailed.contentText()).ok);
+}
+
 TEST_F(HeldBillsTest, DeleteRemovesTheBillAndItsDepositRowsTogether) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
     makeBooks();
@@ -204,9 +263,11 @@ TEST_F(HeldBillsTest, DeletingAPurchaseOrderBringsItsDepositBack) {
     EXPECT_TRUE(deposits.list().empty());
 }
 
-// What an order has booked of its deposit is what its own deposit vouchers hold, in every year
-// asked for: not the lines its settlement or a hand writes under its number, nor another order's.
-TEST_F(HeldBillsTest, WhatAnOrderBookedIsReadFromItsOwnDepositVouchersAlone) {
+// What an order holds of its deposit is what the program's lines on the deposit's account hold
+// under its number, in every year asked for: its bookings, and once it is settled the line that
+// takes the deposit off, so a settled order holds nothing. Neither a line made by hand, nor the
+// freight its settlement collects on another detail, nor another order's lines count.
+TEST_F(HeldBillsTest, WhatAnOrderHoldsIsReadFromTheProgramsDepositLinesUnderItsNumber) {
     namespace posting = bills::posting;
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
     makeBooks();
@@ -220,8 +281,18 @@ TEST_F(HeldBillsTest, WhatAnOrderBookedIsReadFromItsOwnDepositVouchersAlone) {
     ASSERT_TRUE(bookTo("XD1", 3000, {2025, 12, 20}, {2025}));
     ASSERT_TRUE(bookTo("XD1", 2000, day_, {2025, 2026}));
     ASSERT_TRUE(bookTo("XD2", 5000, day_, {2026}));
-    // Under XD1 on the deposit's account besides: a settlement's line, which carries the bill's
-    // remark, and a line made by hand.
+    m.session.closeAll();
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2025, 2026}), 2000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2026}), -1000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD2", {2025, 2026}), 5000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD3", {2025, 2026}), 0);
+    // A target the books already hold writes nothing.
+    const size_t before = bookedLines().size();
+    ASSERT_TRUE(bookTo("XD1", 2000, day_, {2025, 2026}));
+    EXPECT_EQ(bookedLines().size(), before);
+
+    // XD1 settled: its settlement takes the 20 off (the line carries the bill's remark) and
+    // collects freight on another detail; besides, a line made by hand under its number.
     accounting::VoucherLine settled;
     settled.year = 2026;
     settled.month = 3;
@@ -233,23 +304,21 @@ TEST_F(HeldBillsTest, WhatAnOrderBookedIsReadFromItsOwnDepositVouchersAlone) {
     settled.debit = 20;
     settled.sourceDocNo = "XD1";
     settled.systemMade = true;
+    accounting::VoucherLine freight = settled;
+    freight.detail = "代收运费";
+    freight.debit = 0;
+    freight.credit = 7;
     accounting::VoucherLine byHand = settled;
     byHand.summary = "收到订金，甲店，XD1";
     byHand.debit = 0;
     byHand.credit = 5;
     byHand.systemMade = false;
     const std::string store = posting::depositVoucherStore(acct);
-    for (const auto& l : {settled, byHand}) ASSERT_TRUE(accounting::appendVoucherLine(m.session, store, password_, l));
+    for (const auto& l : {settled, freight, byHand})
+        ASSERT_TRUE(accounting::appendVoucherLine(m.session, store, password_, l));
     m.session.closeAll();
-
-    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2025, 2026}), 2000);
-    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2026}), -1000);
+    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD1", {2025, 2026}), 0);
     EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD2", {2025, 2026}), 5000);
-    EXPECT_EQ(posting::depositOnBooks(acct, password_, bills::kCustomerOrder, "XD3", {2025, 2026}), 0);
-    // A target the books already hold writes nothing.
-    const size_t before = bookedLines().size();
-    ASSERT_TRUE(bookTo("XD1", 2000, day_, {2025, 2026}));
-    EXPECT_EQ(bookedLines().size(), before);
 
     EXPECT_EQ(posting::depositYears({2026, 0, 2024}), (std::vector<int>{2024, 2025, 2026}));
     EXPECT_TRUE(posting::depositYears({0, -1}).empty());
@@ -267,38 +336,58 @@ TEST_F(HeldBillsTest, FailedDeleteKeepsTheDepositRows) {
     EXPECT_EQ(held().size(), 1u);
 }
 
+// 修改 of an order writes its deposit row and books its deposit only once the order is executed;
+// from then on the row and the books follow every deposit the held bill takes.
 TEST_F(HeldBillsTest, DepositRowIsWrittenOnlyForAnExecutedOrderWithADeposit) {
     auto& m = open(bills::BillGroup::Sales, true, bills::kCustomerOrder);
     makeBooks();
+    addHeld("xsk", "XD1");
     common::TableStore<common::ReconciliationRecord> deposits(m.session, m.context.salesReconcilePath, password_);
     auto h = header("甲店");
-    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, true).ok);
+    auto modify = [&](double deposit) {
+        h.deposit = deposit;
+        BillNumberCells cells{"XD1", "XD1"};
+        return bills::updateHeldBill(m, cells, h, "lines");
+    };
+    // In entry the deposit waits on the held bill.
+    EXPECT_TRUE(modify(0).ok);
+    EXPECT_TRUE(modify(20).ok);
     EXPECT_TRUE(deposits.list().empty());
-    h.deposit = 20;
-    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, false).ok);
-    EXPECT_TRUE(deposits.list().empty());
-    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, true).ok);
-    h.deposit = 25;
-    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, false).ok);
+    EXPECT_TRUE(bookedLines().empty());
+
+    bills::HeldStateChange execute;
+    execute.number = "XD1";
+    execute.state = bills::HeldBillState::OrderRunning;
+    execute.deposit = 20;
+    execute.orderType = bills::kCustomerOrder;
+    execute.shown = h;
+    ASSERT_TRUE(bills::storeHeldBillState(m, execute));
+    EXPECT_TRUE(modify(25).ok);
     const auto rows = deposits.list();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].cash, 25);
+    EXPECT_EQ(rows[0].partner, "甲店");
     EXPECT_EQ(rows[0].date, (rt::DateTime{2026, 3, 15}));
     // The books follow the row: 20 when it is written, 5 more when the deposit becomes 25, and all
     // of it back when the deposit is cleared.
-    h.deposit = 0;
-    EXPECT_TRUE(bills::updateDepositRecord(m, "XD1", h, false).ok);
+    EXPECT_TRUE(modify(0).ok);
+    EXPECT_EQ(held()[0].deposit, 0);
     using Line = testsupport::BookedLine;
     EXPECT_EQ(bookedLines(), (std::vector<Line>{{"现金", "", 20, 0}, {"其他应付款", "定金", 0, 20},
                                                 {"现金", "", 5, 0}, {"其他应付款", "定金", 0, 5},
                                                 {"现金", "", 0, 25}, {"其他应付款", "定金", 25, 0}}));
-    // A chart that cannot book the change refuses it: neither the row nor the books change.
+    // A chart that cannot book the change refuses it: neither the held bill, the row nor the
+    // books change.
     makeBooks({"现金"});
-    h.deposit = 40;
-    const auto refused = bills::updateDepositRecord(m, "XD1", h, true);
+    const auto refused = modify(40);
     EXPECT_EQ(refused.message(), "会计科目中缺少其他应付款，订金无法记账");
+    EXPECT_EQ(m.state.billOperationOk, 0);
     EXPECT_EQ(deposits.list().at(0).cash, 0);
+    EXPECT_EQ(held()[0].deposit, 0);
     EXPECT_TRUE(bookedLines().empty());
+    EXPECT_EQ(bills::heldBillModifyRefusal(m, "XD1", 4000, 4000)->message(), "会计科目中缺少其他应付款，订金无法记账");
+    EXPECT_EQ(bills::heldBillModifyRefusal(m, "XD1", 4001, 4000)->message(), bills::kDepositOverTotalMessage);
+    EXPECT_FALSE(bills::heldBillModifyRefusal(m, "XD1", 0, 4000));
 }
 
 // ---- checkout entry ---------------------------------------------------------------------------
@@ -439,6 +528,8 @@ TEST_F(CheckoutEntryTest, ALineWithoutAQuantityIsRefusedWithTheCursorOnItsQuanti
         {"", "", nullptr, true}, {"0", "0", nullptr, true}, {"1.2.", "0", "0", true}, {"1.2.", "", "", true},
         // A unit whose factor was lost: 2 shown, none of the goods to move.
         {"2", "60", "", true}, {"2", "60", "0", true}, {"2", "60", "24", false},
+        // A negative line would take the goods back and pay the money out, as a return does.
+        {"-1", "-5", nullptr, true}, {"2", "60", "-24", true}, {"-2", "60", "24", true},
     };
     for (const auto& c : cases) {
         auto req = request("CG");
@@ -458,6 +549,99 @@ TEST_F(CheckoutEntryTest, ALineWithoutAQuantityIsRefusedWithTheCursorOnItsQuanti
     const auto first = bills::firstFaultyLine({incomplete, line("", "15")});
     EXPECT_EQ(first->index, 0);
     EXPECT_EQ(first->column, bills::kColGoodsName);
+}
+
+// A line of −1 makes the bill's total negative, below any deposit: the line is what is wrong, and
+// the cursor waits on its quantity, whether or not a deposit was typed. A deposit over a bill of
+// complete lines still gets its own message.
+TEST_F(CheckoutEntryTest, ANegativeLineIsNamedBeforeTheDepositIsWeighedAgainstTheTotal) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kWholesale);
+    addHeld("xsk", "PF260315t3");
+    const struct {
+        const char* name;
+        const char* quantity;
+        common::Fen total, deposit;
+        std::string message;
+        int column;
+    } cases[] = {
+        {"−1 and no deposit", "-1", -12000, 0, bills::kIncompleteLineMessage, bills::kColQuantity},
+        {"−1 and a deposit", "-1", -12000, 1000, bills::kIncompleteLineMessage, bills::kColQuantity},
+        {"a deposit over the bill", "1", 12000, 13000, bills::kDepositOverTotalMessage, 0},
+    };
+    for (const auto& c : cases) {
+        BillNumberCells cells{"PF260315t3", "PF260315t3"};
+        auto req = request("PF");
+        req.lines[0][bills::kColQuantity] = req.lines[0][bills::kColBaseQuantity] = c.quantity;
+        req.total = c.total;
+        req.deposit = c.deposit;
+        const auto out = bills::startCheckout(m, cells, req);
+        EXPECT_FALSE(out.result.ok) << c.name;
+        EXPECT_EQ(out.result.message(), c.message) << c.name;
+        EXPECT_EQ(out.route, bills::CheckoutRoute::None) << c.name;
+        EXPECT_EQ(out.incompleteLine.has_value(), c.column != 0) << c.name;
+        if (out.incompleteLine) EXPECT_EQ(out.incompleteColumn, c.column) << c.name;
+    }
+}
+
+// A checkout settles the bill it was opened for: whatever the window holds at settling must still
+// be that bill, neither posted, deleted nor changed since.
+TEST_F(CheckoutEntryTest, TheCheckoutSettlesOnlyTheBillItWasOpenedFor) {
+    auto& m = open(bills::BillGroup::Sales, true, bills::kWholesale);
+    addHeld("xsk", "PF260315t5");
+    bills::BillDocument bill;
+    bill.type = bills::kWholesale;
+    bill.group = 1;
+    bill.number = bill.heldNumber = "PF260315t5";
+    bill.date = day_;
+    bill.party.name = "默认";
+    bill.lines = {completeLine()};
+    bill.subtotal = 12000;
+    const bills::OpenedBill opened = bills::openedBillOf(m, bill);
+    ASSERT_TRUE(opened.held);
+    // A bill whose held copy was never written is no deleted one.
+    bills::BillDocument unheld = bill;
+    unheld.heldNumber = unheld.number = "PF260315t9";
+    EXPECT_FALSE(bills::openedBillOf(m, unheld).held);
+    EXPECT_EQ(bills::openedBillRefusal(m, bills::openedBillOf(m, unheld), unheld), std::nullopt);
+    const struct {
+        const char* name;
+        std::function<void(bills::BillDocument&)> change;
+        std::string message;  // "" for a bill that may be settled
+    } cases[] = {
+        {"as opened", [](bills::BillDocument&) {}, ""},
+        {"the checkout's own amounts and note", [](bills::BillDocument& d) {
+             d.checkout.receivable = d.checkout.cash = 12000;
+             d.checkout.reconcileNote = "上次单据号：";
+         }, ""},
+        {"a line's quantity", [](bills::BillDocument& d) { d.lines[0][bills::kColQuantity] = "2"; },
+         bills::kBillChangedSinceMessage},
+        {"a line more", [](bills::BillDocument& d) { d.lines.push_back(completeLine()); }, bills::kBillChangedSinceMessage},
+        {"the party", [](bills::BillDocument& d) { d.party.name = "乙商行"; }, bills::kBillChangedSinceMessage},
+        {"the deposit", [](bills::BillDocument& d) { d.deposit = 1000; }, bills::kBillChangedSinceMessage},
+        {"the number", [](bills::BillDocument& d) { d.number = "PF260315t6"; }, bills::kBillChangedSinceMessage},
+        {"the next bill, its held copy still there", [](bills::BillDocument& d) { d = bills::BillDocument{}; },
+         bills::kBillChangedSinceMessage},
+    };
+    for (const auto& c : cases) {
+        bills::BillDocument now = bill;
+        c.change(now);
+        const auto refusal = bills::openedBillRefusal(m, opened, now);
+        EXPECT_EQ(refusal ? refusal->message() : "", c.message) << c.name;
+        if (refusal) EXPECT_FALSE(refusal->ok) << c.name;
+    }
+    // Deleted: the held copy is gone, whether the window still shows the bill or the next one.
+    ASSERT_TRUE(bills::deleteBill(m, "PF260315t5").ok);
+    for (const bills::BillDocument& now : {bill, bills::BillDocument{}}) {
+        auto deleted = bills::openedBillRefusal(m, opened, now);
+        EXPECT_EQ(deleted ? deleted->message() : "", bills::kBillDeletedSinceMessage);
+    }
+    // Posted: its number is among the year's kept bills, whatever the window holds.
+    addKept("PF260315t5");
+    for (const bills::BillDocument& now : {bill, bills::BillDocument{}}) {
+        auto posted = bills::openedBillRefusal(m, opened, now);
+        EXPECT_EQ(posted ? posted->message() : "", bills::kBillPostedSinceMessage);
+    }
+    m.session.closeAll();
 }
 
 TEST_F(CheckoutEntryTest, OrdersAreExecutedAndKeepTheirNumber) {

@@ -266,7 +266,9 @@ TEST_F(PostingDriver, ASaleFindsTheCustomerByCodeAndTakesTwoVoucherNumbers) {
     EXPECT_EQ(t.dump(bills::heldBillTable().programPath()).find("LS260310t2"), std::string::npos);
 }
 
-TEST_F(PostingDriver, ABillThatWouldBeCutOrPaidWithPointsThatDoNotCountIsRefusedBeforeAnyWrite) {
+// A bill without a number or without lines, one whose number or remark a field would cut, or one
+// paid with points that do not count, is refused before anything is written.
+TEST_F(PostingDriver, ABillThePostingCannotKeepAsItStandsIsRefusedBeforeAnyWrite) {
     // 20 of the 50 paid with points; the level allows points from March 1st to 31st.
     auto withPoints = [this] {
         PostingBill b = retail();
@@ -290,6 +292,19 @@ TEST_F(PostingDriver, ABillThatWouldBeCutOrPaidWithPointsThatDoNotCountIsRefused
          "单据号最长30个字节（一个汉字占两个字节）"},
         {"remark wider than a voucher summary", [](PostingBill& b) { b.remark = std::string(41, 'r') + "备注备注备注备注备注备注备注备注备注备注"; },
          "摘要最长80个字节（一个汉字占两个字节）"},
+        // As a checkout left open over a bill window that has been reset since would hand it over.
+        {"no number", [](PostingBill& b) { b.number.clear(); }, bills::kCheckoutNumberMessage},
+        {"a number of blanks", [](PostingBill& b) { b.number = "  "; }, bills::kCheckoutNumberMessage},
+        {"no lines", [](PostingBill& b) { b.lines.clear(); }, kNoBillLinesMessage},
+        {"neither, only the amounts of a split",
+         [](PostingBill& b) {
+             PostingBill empty;
+             empty.type = b.type;
+             empty.group = b.group;
+             empty.amounts = b.amounts;
+             b = empty;
+         },
+         bills::kCheckoutNumberMessage},
     };
     const std::vector<std::string> tables = {partners::customerTable().programPath(), t.goodsPath(),
                                              accounting::voucherLineTable().programPath(),

@@ -167,10 +167,11 @@ protected:
         bills::HeldBillHeader h;
         h.date = {2026, 5, 10};
         h.party = "甲公司";
+        h.expiry = {2026, 5, 20};
+        h.headerText = "2$甲公司$K01$主仓库$$张三$$1$401$2026年5月10日$$ ";
         h.maker = "张三";
         h.deposit = deposit;
-        c.depositRow = bills::depositRow(number, h);
-        c.reconcilePath = module_.context.salesReconcilePath;
+        c.shown = h;
         c.orderType = bills::kCustomerOrder;
         return c;
     }
@@ -258,8 +259,9 @@ TEST_F(WorkflowStore, AFailedDepositWriteLeavesTheStateAsItWas) {
     auto& m = open(BillGroup::Sales);
     makeBooks();
     addHeldBill("xsk", held("XD260510t1", {2026, 5, 10}, {2026, 5, 20}));
+    // The deposit row has no table to go into.
     auto change = executeWithDeposit("XD260510t1", 80);
-    change.reconcilePath = "dzk\\missing.edb";
+    ASSERT_TRUE(rt::deleteFile(m.context.salesReconcilePath));
     EXPECT_FALSE(bills::storeHeldBillState(m, change));
     EXPECT_EQ(m.state.billOperationOk, 0);
     EXPECT_EQ(heldIn(m.state.heldBillTablePath).at(0).state, 0);

@@ -118,10 +118,11 @@ int checkAllOrNothing(const std::string& root) {
         return n;
     };
     EXPECT_EQ(count(bills::keptLinePath(bills::kSalesDocFolder, "bjbf")), k);
-    EXPECT_EQ(count(common::moneyInReconcileTable().programPath()), k);
+    // One row a bill, and the deposit row of the deposit the posting books for the cashiers.
+    const bool depositPosted = k >= kDepositBill;
+    EXPECT_EQ(count(common::moneyInReconcileTable().programPath()), k + (depositPosted ? 1 : 0));
     // 应收账款, 营业收入 and two cost lines; the deposit bill's line off 其他应付款 and the two of
     // the deposit booked first.
-    const bool depositPosted = k >= kDepositBill;
     EXPECT_EQ(count(accounting::voucherLineTable().programPath()), 4 * k + (depositPosted ? 3 : 0));
     EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G1", "K401数量"), std::to_string(100 - k));
     EXPECT_EQ(t.field(t.goodsPath(), goods::kGoodsCode, "G1", goods::kGoodsTotalAmount), std::to_string(1000 - 10 * k));

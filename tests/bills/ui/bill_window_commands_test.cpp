@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <memory>
 
 #include "bills/bills_windows.h"
@@ -26,6 +27,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
+#include "support/ui_drive.h"
 
 namespace billstest {
 namespace {
@@ -176,6 +178,57 @@ TEST_F(BillWindowCommands, UnusedButtonsDoNothingAndAnUnconfirmedDeleteKeepsTheF
     window_->onBillToolbar(BillWindow::kDelete);
     EXPECT_EQ(grid("基本表").text(0, 1), "商品批发");
     EXPECT_EQ(grid("基本表").text(1, 1), "默认");
+}
+
+// Tab never reaches the toolbar past the grids, so each command has its letter: Alt with it does
+// what a click on the button does, the letter shows after the caption and stays when a bill type
+// recaptions the button, and a toolbar handed to a window above the bill takes no keys.
+TEST_F(BillWindowCommands, EveryToolbarCommandIsReachedByItsLetter) {
+    open();
+    window_->show();
+    ASSERT_TRUE(drive::waitForActive(window_.get()));
+    rt::ToolBar& bar = toolbar();
+    int receipts = 0;
+    bills::billModuleSlots().printReceipt = [&](BillWindow&) { ++receipts; };
+    QWidget* lines = &grid("物流高级表");
+    lines->setFocus();
+    const auto press = [&](char letter) { drive::key(lines, Qt::Key(Qt::Key_A + (letter - 'A')), Qt::AltModifier); };
+    press('P');
+    EXPECT_EQ(receipts, 1) << "Alt+P prints the receipt";
+
+    // The rest are checked where a click lands, without running the commands.
+    QObject::disconnect(&bar, &rt::ToolBar::buttonClicked, window_.get(), nullptr);
+    std::vector<int> reached;
+    QObject::connect(&bar, &rt::ToolBar::buttonClicked, window_.get(), [&](int b) { reached.push_back(b); });
+    const struct {
+        char letter;
+        int button;
+    } cases[] = {{'Y', BillWindow::kHeldAction}, {'J', BillWindow::kMainAction}, {'M', BillWindow::kGoodsDetail},
+                 {'B', BillWindow::kPrintBill},  {'P', BillWindow::kPrintReceipt}, {'X', BillWindow::kModify},
+                 {'D', BillWindow::kDelete},     {'S', BillWindow::kSettings},     {'H', BillWindow::kHelp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter));
+        reached.clear();
+        press(c.letter);
+        EXPECT_EQ(reached, std::vector<int>{c.button});
+        const auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(bar.actionAt(c.button)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text().toStdString(), bar.caption(c.button) + "(" + c.letter + ")");
+        EXPECT_TRUE(button->isVisible()) << "the bar holds every button with its letter";
+    }
+    bar.setCaption(BillWindow::kMainAction, "结账");
+    EXPECT_EQ(bar.caption(BillWindow::kMainAction), "结账");
+    EXPECT_EQ(qobject_cast<QToolButton*>(bar.widgetForAction(bar.actionAt(BillWindow::kMainAction)))->text(),
+              QStringLiteral("结账(J)"));
+    reached.clear();
+    press('J');
+    EXPECT_EQ(reached, std::vector<int>{BillWindow::kMainAction});
+
+    window_->setToolbarEnabled(false);
+    reached.clear();
+    press('J');
+    press('P');
+    EXPECT_TRUE(reached.empty());
 }
 
 TEST_F(BillWindowCommands, PrintSettingsTakeTheHotkeysAndGiveThemBack) {

@@ -59,7 +59,7 @@ TEST_F(BillWindowLines, TypedSeparatorsAreRefusedAndTheCellRestored) {
     footer.setText(3, 1, "备注$一");
     rt::DialogScript script;
     window_->onFooterEditEnded(3, 1);
-    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{bills::kSeparatorRefusal});
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"填写有误：备注不能含“$”"});
     EXPECT_EQ(footer.text(3, 1), "");
     grid("基本表").setText(1, 3, "王￥");
     window_->onHeaderEditEnded(1, 3);
@@ -285,6 +285,26 @@ TEST_F(BillWindowTyping, CheckoutRefusesAnAmountWithoutAQuantityOnItsQuantity) {
     EXPECT_EQ(module_.state.currentBillType, bills::kPurchase);
 }
 
+// A 商品批发 line typed to −1 with no deposit: the bill's total is below the deposit of 0, but the
+// line is what is wrong, and checkout names it with the cursor on its quantity.
+TEST_F(BillWindowTyping, ANegativeWholesaleLineIsNamedOnItsQuantityNotAsADeposit) {
+    open(bills::BillGroup::Sales);  // 商品批发
+    addGoodsLine("120");
+    typeIn("物流高级表", 1, bills::kColQuantity, "-1");
+    rt::Grid& lines = grid("物流高级表");
+    ASSERT_EQ(lines.text(1, bills::kColAmount), "-120");
+    ASSERT_EQ(boxText("定金金额框"), "");
+    lines.setCursor(1, bills::kColGoodsName);
+    bool opened = false;
+    bills::billModuleSlots().openCheckout = [&](bills::BillWindow&) { opened = true; };
+    rt::DialogScript script;
+    drive::key(window_.get(), Qt::Key_F7);
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{bills::kIncompleteLineMessage});
+    EXPECT_EQ(lines.cursor(), (rt::GridCell{1, bills::kColQuantity}));
+    EXPECT_FALSE(opened);
+    bills::resetBillModuleSlots();
+}
+
 // ".2." typed on a quantity of 1 makes "1.2.", which would read as 0 and post a zero line: the
 // quantity, price and discount cells refuse a text that is no number as the number cells do, with
 // the editor kept on what was typed and the line as it was.
@@ -323,7 +343,7 @@ TEST_F(BillWindowTyping, CheckoutAndPostingRefuseALineOfNoQuantity) {
     rt::Grid& lines = grid("物流高级表");
     const struct {
         const char *quantity, *base, *amount;
-    } cases[] = {{"", "", ""}, {"0", "0", "0"}, {"1.2.", "0", "0"}};
+    } cases[] = {{"", "", ""}, {"0", "0", "0"}, {"1.2.", "0", "0"}, {"-1", "-1", "-5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quantity);
         lines.setText(1, bills::kColQuantity, c.quantity);

@@ -14,6 +14,7 @@
 #include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/tables.h"
+#include "common/core/table_def.h"
 #include "bills/ui/entry/bill_window.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -198,6 +199,49 @@ TEST_F(BillWindowPickers, HandlerChoiceAndClearing) {
     EXPECT_EQ(grid("窗底表").text(1, 3), "1");
 }
 
+// A person stored before the persons' table refused "$" ("张$三" would make the held bill's
+// header thirteen fields: 提成人 "张", 制单人 "三", and every field after them one place on) is
+// refused when picked, as a typed one is, and the held bill keeps its header. A value that reaches
+// the header by another road is refused by the held bill's writer itself.
+TEST_F(BillWindowPickers, APickedPersonHoldingASeparatorIsRefusedAndTheHeldBillKept) {
+    makeTable(bills::commissionPersonTable());
+    // Written as an earlier version stored it, past the table's check.
+    rt::declareTextCheck(bills::commissionPersonTable().file, {});
+    append(bills::commissionPersonTable().programPath(), {rt::Value("张$三")});
+    common::defineTable(bills::commissionPersonTable());
+    bills::billModuleSlots().openGoodsDetail = [](bills::BillWindow&) {};
+    open(bills::BillGroup::Sales);
+    pickFromList("乙店");
+    window_->onBillToolbar(bills::BillWindow::kGoodsDetail);
+    ASSERT_EQ(held().size(), 1u);
+    const bills::HeldBillRecord before = held()[0];
+    ASSERT_EQ(bills::headerTextFields(before.header).size(), 12u);
+
+    click("经手按钮");
+    rt::ListBox& change = list("变动列表框");
+    ASSERT_EQ(change.itemText(0), "张$三");
+    {
+        rt::DialogScript script;
+        change.setCurrent(0);
+        window_->onChangeListPick();
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"填写有误：提成人不能含“$”"});
+    }
+    EXPECT_EQ(grid("基本表").text(1, 3), "");
+    EXPECT_TRUE(change.isHidden());
+
+    addLine();
+    grid("基本表").setText(1, 3, "张$三");
+    {
+        rt::DialogScript script;
+        window_->onBillToolbar(bills::BillWindow::kModify);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"填写有误：提成人不能含“$”"});
+    }
+    const bills::HeldBillRecord after = held()[0];
+    EXPECT_EQ(after.header, before.header);
+    EXPECT_EQ(after.content, before.content);
+    EXPECT_EQ(after.number, before.number);
+}
+
 TEST_F(BillWindowPickers, FirstDetailHoldsTheHeaderAndARestartReopensIt) {
     int detailOpened = 0;
     bills::billModuleSlots().openGoodsDetail = [&](bills::BillWindow&) { ++detailOpened; };
@@ -318,6 +362,36 @@ TEST_F(BillWindowPickers, TransferIsPostedAtOnce) {
     window_->startCheckout();
     EXPECT_EQ(postings, 1);
     EXPECT_EQ(checkouts, 0);
+}
+
+// A bill has one checkout: 结账 or F7 while it is open brings it to the front without numbering the
+// bill again or asking for another; once it is closed the next 结账 opens a new one.
+TEST_F(BillWindowPickers, CheckoutAskedForAgainWhileOpenIsTheSameCheckout) {
+    int opened = 0;
+    bills::billModuleSlots().openCheckout = [&](bills::BillWindow& bill) {
+        ++opened;
+        auto* w = new rt::Window(&bills::billWindowWidget(bill));
+        w->setWindowFlag(Qt::Window, true);
+        w->setCaption("结账");
+        w->loadWindow(&bills::billWindowWidget(bill), false);
+    };
+    open(bills::BillGroup::Sales);
+    addLine();
+    window_->startCheckout();
+    ASSERT_EQ(opened, 1);
+    // A number typed over meanwhile stays: the open checkout's bill is not numbered again.
+    grid("基本表").setText(0, 3, "PF0001");
+    window_->startCheckout();
+    window_->onBillHotkey(module_.state.hotkeyIds[6]);  // F7
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(grid("基本表").text(0, 3), "PF0001");
+    auto* checkout = dynamic_cast<rt::Window*>(rt::findTopLevelByTitle("结账"));
+    ASSERT_NE(checkout, nullptr);
+    checkout->hideWindow();
+    window_->startCheckout();
+    EXPECT_EQ(opened, 2);
+    EXPECT_NE(grid("基本表").text(0, 3), "PF0001");
+    delete checkout;
 }
 
 TEST_F(BillWindowPickers, OrderClosedUnsettledAtCheckoutIsAnOrderAgain) {

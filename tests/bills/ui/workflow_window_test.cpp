@@ -142,6 +142,64 @@ TEST_F(WorkflowWindow, ADepositTheBooksCannotTakeRefusesTheExecution) {
     }
 }
 
+// An executed order picked from 期内 or 过期 takes a deposit first typed on 修改 into its deposit
+// row and its books at once, and gives it back when it is deleted: the order is executed by its
+// stored state, whichever table lists it.
+TEST_F(WorkflowWindow, ADepositTypedOnModifyOfAnExecutedOrderIsBookedFromEitherOrderTable) {
+    struct Case {
+        const char* number;
+        bills::HeldTable table;
+        const char* grid;
+        rt::DateTime expiry;
+    };
+    const Case cases[] = {
+        {"XD260510t1", bills::HeldTable::InPeriod, "期内表格", {2026, 5, 20}},
+        {"XD260510t2", bills::HeldTable::Expired, "过期表格", {2026, 5, 8}},
+    };
+    makeBooks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        hold("xsk", c.number, 2, 1, c.expiry);
+        open(bills::BillGroup::Sales);
+        rt::Grid& listed = grid(c.grid);
+        ASSERT_EQ(listed.rowCount(), 2);
+        listed.setCursor(1, 1);
+        window_->onHeldTablePick(c.table);
+        ASSERT_EQ(box("正在编辑单据框").text().toStdString(), c.number);
+        // The line sells at 50 a piece.
+        grid("物流高级表").setText(1, bills::kColBasePrice, "50");
+        grid("物流高级表").setText(1, bills::kColConversion, "1");
+        box("定金金额框").setText("10");
+        grid("窗底表").setText(1, 1, "10");
+        {
+            rt::DialogScript script;
+            toolbar().click(BillWindow::kModify);
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"修改成功"});
+        }
+        EXPECT_EQ(held("xsk").at(0).deposit, 10);
+        EXPECT_EQ(bookedLines(), (std::vector<testsupport::BookedLine>{{"现金", "", 10, 0}, {"其他应付款", "定金", 0, 10}}));
+        common::TableStore<common::ReconciliationRecord> rows(module_.session, module_.context.salesReconcilePath,
+                                                              password_);
+        auto deposits = rows.list();
+        ASSERT_EQ(deposits.size(), 1u);
+        EXPECT_EQ(deposits[0].docNo, c.number);
+        EXPECT_EQ(deposits[0].cash, 10);
+        {
+            rt::DialogScript script;
+            script.answerMessage(rt::kOk, "即将删除单据");
+            toolbar().click(BillWindow::kDelete);
+            EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"即将删除单据，请确认", "处理成功"}));
+        }
+        EXPECT_TRUE(held("xsk").empty());
+        EXPECT_TRUE(rows.list().empty());
+        EXPECT_EQ(bookedLines(), (std::vector<testsupport::BookedLine>{{"现金", "", 10, 0},
+                                                                       {"其他应付款", "定金", 0, 10},
+                                                                       {"现金", "", 0, 10},
+                                                                       {"其他应付款", "定金", 10, 0}}));
+        makeBooks();
+    }
+}
+
 TEST_F(WorkflowWindow, HandingInAPurchaseAddsAnAwaitingRow) {
     hold("cgk", "CG260510t1", 0);
     open(bills::BillGroup::Purchases);

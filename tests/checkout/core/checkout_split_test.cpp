@@ -193,6 +193,61 @@ TEST(CheckoutSplit, TypedAmountsNeverLowerTheDeposit) {
     }
 }
 
+// The entry box rebalances the split on every key, so by the key that is refused the keys before it
+// have already moved the other fields. The refusal puts the whole split back to where the typing
+// of the field began, not to where the last key had left it: one press of 结帐 must never post a
+// split the cashier did not choose.
+TEST(CheckoutSplit, ARefusedKeyPutsTheSplitBackToWhereTheTypingBegan) {
+    // 客户订货 of 75 with 30 received, settled as the sale it becomes: the card pays the 45 due.
+    CheckoutInputs customerOrder = walkIn(checkoutTypeOf(3), yuan(75));
+    customerOrder.deposit = yuan(30);
+    customerOrder.cardBalance = yuan(100);
+    // 采购订货 of 50 with 30 paid: 20 still to pay, in cash.
+    CheckoutInputs purchaseOrder = walkIn(checkoutTypeOf(6), yuan(50));
+    purchaseOrder.deposit = yuan(30);
+    purchaseOrder.giftLimit = yuan(100);
+    struct Case {
+        const char* name;
+        CheckoutInputs in;
+        std::vector<std::string> opening;  // the split before the first key
+        int field;
+        std::vector<const char*> keys;     // the entry box's text after each key
+        size_t refusedAt;                  // the key refused
+        std::vector<std::string> after;    // the split after the last key
+    };
+    const Case cases[] = {
+        {"customer order, 75 typed as cash", customerOrder, {"0", "45", "0", "0", "30", "0", "75"}, kCash,
+         {"7", "75"}, 1, {"0", "45", "0", "0", "30", "0", "75"}},
+        {"customer order, cash refused, then a smaller amount from where the typing began", customerOrder,
+         {"0", "45", "0", "0", "30", "0", "75"}, kCash, {"4", "46", "5"}, 1, {"0", "40", "0", "0", "30", "5", "75"}},
+        {"customer order, the card typed over what is due, cut to its balance", customerOrder,
+         {"0", "45", "0", "0", "30", "0", "75"}, kCard, {"4", "40", "400"}, 2, {"0", "45", "0", "0", "30", "0", "75"}},
+        {"purchase order, 35 typed as cash", purchaseOrder, {"", "", "0", "0", "30", "20", "50"}, kCash, {"3", "35"}, 1,
+         {"", "", "0", "0", "30", "20", "50"}},
+        {"purchase order, the gift over what is due", purchaseOrder, {"", "", "0", "0", "30", "20", "50"}, kGift,
+         {"1", "2", "25"}, 2, {"", "", "0", "0", "30", "20", "50"}},
+    };
+    for (const Case& c : cases) {
+        CheckoutSplit s = openCheckoutSplit(c.in);
+        ASSERT_EQ(shown(s), c.opening) << c.name;
+        beginTypedEntry(s, c.field);
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            const TypedAmount t = applyTypedAmount(s, c.field, fenOfText(c.keys[k]));
+            EXPECT_EQ(t.refused, k == c.refusedAt) << c.name << ", key " << c.keys[k];
+            if (t.refused) EXPECT_EQ(shown(s), c.opening) << c.name << ", key " << c.keys[k];
+            EXPECT_TRUE(s.addsUp()) << c.name << ", key " << c.keys[k];
+        }
+        EXPECT_EQ(shown(s), c.after) << c.name;
+    }
+    // Typing begins again when the entry box moves to another field, here without being told.
+    CheckoutSplit s = openCheckoutSplit(customerOrder);
+    applyTypedAmount(s, kCash, yuan(5));
+    ASSERT_EQ(shown(s), (std::vector<std::string>{"0", "40", "0", "0", "30", "5", "75"}));
+    EXPECT_TRUE(applyTypedAmount(s, kCard, yuan(20)).applied);
+    EXPECT_TRUE(applyTypedAmount(s, kCard, yuan(200)).refused);
+    EXPECT_EQ(shown(s), (std::vector<std::string>{"0", "40", "0", "0", "30", "5", "75"}));
+}
+
 TEST(CheckoutSplit, ABillWithNothingToPayDisablesTheSalesCheckout) {
     EXPECT_TRUE(openCheckoutSplit(walkIn(1, 0)).nothingToPay);
     EXPECT_TRUE(openCheckoutSplit(walkIn(4, 0)).nothingToPay);

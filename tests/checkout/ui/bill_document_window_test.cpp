@@ -11,6 +11,7 @@
 
 #include "bills/bills_windows.h"
 #include "checkout/checkout_windows.h"
+#include "common/ui/unsaved_input.h"
 #include "checkout/core/bill_print.h"
 #include "checkout/ui/bill_print_sheet.h"
 #include "checkout/ui/receipt_print.h"
@@ -69,6 +70,8 @@ protected:
                 ran = true;
             }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The bill entered goes with the window: let go, as after the exit's question.
+            const common::UnsavedInputLetGo letGo;
             w->close();
         });
         common::ModuleContext ctx = testsupport::billShopContext();

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <functional>
@@ -15,15 +16,19 @@
 #include "accounting/accounting.h"
 #include "bills/bills_windows.h"
 #include "checkout/checkout_windows.h"
+#include "common/ui/unsaved_input.h"
 #include "checkout/ui/checkout_window.h"
 #include "common/core/ini_keys.h"
 #include "common/core/reconciliation.h"
 #include "common/core/table_store.h"
+#include "common/core/text_items.h"
+#include "common/core/year_letters.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "runtime/data/text_helpers.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -31,6 +36,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/window.h"
 #include "support/bill_shop_tables.h"
+#include "support/retail_bill.h"
 #include "support/temp_dir.h"
 #include "support/ui_drive.h"
 #include "checkout_slots.h"
@@ -112,6 +118,46 @@ protected:
         panel->setText(1, 7, "200");
         rt::find<QLabel>(&b, "上次单据框")->setText("XS0001");
         rt::find<QLabel>(&b, "已挂金额标签")->setText("200");
+    }
+    // Runs body on a fresh bill window of the group, shown and active, with no checkout open.
+    void withBill(bills::BillGroup group, const std::function<void(bills::BillWindow&, QWidget&)>& body) {
+        static const char* const kTypes[] = {"", "1/2/3/4", "5/6/7", "8/9/10/11/12"};
+        bool ran = false;
+        const int hook = rt::onModalShown("BillWindow", [&](QWidget* w) {
+            bills::BillWindow* bill = bills::asBillWindow(w);
+            ASSERT_NE(bill, nullptr);
+            w->activateWindow();
+            EXPECT_TRUE(drive::waitForActive(w));
+            body(*bill, *w);
+            ran = true;
+            while (QWidget* left = rt::findTopLevelByTitle("结账")) left->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The bill entered goes with the window: let go, as after the exit's question.
+            const common::UnsavedInputLetGo letGo;
+            w->close();
+        });
+        bills::openBillModule(testsupport::billShopContext(), group, false, kTypes[static_cast<int>(group)]);
+        rt::removeModalHook(hook);
+        EXPECT_TRUE(ran);
+    }
+    // One line of goods G1 as the goods detail leaves it, `quantity` at `price`, and the bill's
+    // total with it.
+    static void addLineOfG1(bills::BillWindow& bill, int quantity = 1, int price = 120) {
+        QWidget& b = bills::billWindowWidget(bill);
+        auto* lines = rt::find<rt::Grid>(&b, "物流高级表");
+        const std::string q = std::to_string(quantity), p = std::to_string(price);
+        const std::string amount = std::to_string(quantity * price);
+        lines->setRowTexts(lines->appendRow(), testsupport::retailBillLineCells(
+                                                   {"G1", "商品G1", q.c_str(), p.c_str(), amount.c_str(), "60"}));
+        auto* footer = rt::find<rt::Grid>(&b, "窗底表");
+        footer->setText(0, 3, common::fenText(common::toFen(rt::textToNumber(footer->text(0, 3))) + quantity * price * 100));
+    }
+    // The checkout windows shown.
+    static std::vector<QWidget*> checkouts() {
+        std::vector<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "结账") out.push_back(w);
+        return out;
     }
     static std::string text(QWidget& w, const char* name) { return rt::textOf(rt::find<QWidget>(&w, name)); }
     static QLineEdit* box(QWidget& w, const char* name) { return rt::find<QLineEdit>(&w, name); }
@@ -256,7 +302,8 @@ TEST_F(CheckoutWindowTest, DepositIsCountedOnceAndAFailedPostingKeepsTheWindow) 
 }
 
 // Cash typed over what is due after the deposit would have to come out of the deposit, money the
-// order already received: it is refused with a message and the fields keep their amounts.
+// order already received: it is refused with a message and the fields are back where the typing
+// began.
 TEST_F(CheckoutWindowTest, CashOverWhatIsDueAfterTheDepositIsRefused) {
     withCheckout(
         bills::BillGroup::Sales, 2, "100",
@@ -267,9 +314,11 @@ TEST_F(CheckoutWindowTest, CashOverWhatIsDueAfterTheDepositIsRefused) {
                 EXPECT_EQ(script.shownTexts(),
                           std::vector<std::string>{"定金已收，不能冲减：输入金额超过定金以外的应付金额"});
             }
-            // The split stays as the last amount it took ("8", the gift holding the rest).
+            // The "8" before the refused key had moved the rest into the gift; that is undone too.
             EXPECT_EQ(text(w, "结账定金金额"), "30");
-            EXPECT_EQ(text(w, "结账现收金额"), "8");
+            EXPECT_EQ(text(w, "结账现收金额"), "70");
+            EXPECT_EQ(text(w, "结账赠送金额"), "0");
+            EXPECT_EQ(text(w, "填数框"), "70");
             typeInto(w, "结账现收金额", "70");
             drive::click(rt::find<QPushButton>(&w, "结帐按钮"), Qt::LeftButton);
             ASSERT_EQ(posting_.calls, 1);
@@ -279,6 +328,80 @@ TEST_F(CheckoutWindowTest, CashOverWhatIsDueAfterTheDepositIsRefused) {
         [](bills::BillWindow& bill) {
             rt::find<QLineEdit>(&bills::billWindowWidget(bill), "定金金额框")->setText("30");
         });
+}
+
+// The refused key leaves every field of the split as it stood before the typing began, on the
+// sales and the purchase side, however many keys had been taken before it.
+TEST_F(CheckoutWindowTest, ARefusedAmountLeavesTheSplitAsItWasBeforeTheTyping) {
+    struct Case {
+        bills::BillGroup group;
+        int type;
+        const char* amount;
+        const char* field;
+        const char* typed;
+        std::vector<std::string> opening;  // 积分, 储卡, 挂账, 赠送, 定金, 现收
+    };
+    // 客户订货 of 75 with 30 received, its card paying the 45 due; 采购订货 of 50 with 30 paid.
+    const Case cases[] = {
+        {bills::BillGroup::Sales, 2, "75", "结账现收金额", "75", {"0", "45", "0", "0", "30", "0"}},
+        {bills::BillGroup::Sales, 2, "75", "结账储卡金额", "450", {"0", "45", "0", "0", "30", "0"}},
+        {bills::BillGroup::Purchases, 5, "50", "结账现收金额", "35", {"", "", "0", "0", "30", "20"}},
+        {bills::BillGroup::Purchases, 5, "50", "结账挂账金额", "125", {"", "", "0", "0", "30", "20"}},
+    };
+    const char* const fields[] = {"结账积分金额", "结账储卡金额", "结账挂账金额", "结账赠送金额", "结账定金金额",
+                                  "结账现收金额"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed + " on " + c.amount);
+        withCheckout(
+            c.group, c.type, c.amount,
+            [&](bills::BillWindow&, QWidget& w) {
+                std::vector<std::string> shown;
+                for (const char* f : fields) shown.push_back(text(w, f));
+                ASSERT_EQ(shown, c.opening);
+                {
+                    rt::DialogScript script;
+                    script.answerMessage(rt::kOk, checkout::kDepositKeptMessage);
+                    typeInto(w, c.field, c.typed);
+                    EXPECT_EQ(script.pending(), 0) << "nothing was refused";
+                }
+                shown.clear();
+                for (const char* f : fields) shown.push_back(text(w, f));
+                EXPECT_EQ(shown, c.opening);
+                EXPECT_EQ(text(w, "填数框"), text(w, c.field));
+                EXPECT_EQ(text(w, "实际金额1"), text(w, "结账现收金额"));
+            },
+            [](bills::BillWindow& bill) {
+                QWidget& b = bills::billWindowWidget(bill);
+                rt::find<QLineEdit>(&b, "定金金额框")->setText("30");
+                rt::find<rt::Grid>(&b, "查询表")->setText(1, 1, "100");  // the card's balance
+            });
+    }
+}
+
+// A bill has one checkout. F7 while it is open (the bill window in front, as after a click on its
+// caption) brings that checkout to the front instead of opening a second one over the same bill,
+// and the bill keeps its number.
+TEST_F(CheckoutWindowTest, F7WithTheCheckoutOpenBringsItToTheFront) {
+    withBill(bills::BillGroup::Sales, [&](bills::BillWindow& bill, QWidget& w) {
+        addLineOfG1(bill);
+        drive::key(&w, Qt::Key_F7);
+        ASSERT_EQ(checkouts().size(), 1u);
+        QPointer<QWidget> first = checkouts().front();
+        EXPECT_TRUE(drive::waitForActive(first));
+        const std::string number = rt::find<rt::Grid>(&w, "基本表")->text(0, 3);
+        ASSERT_FALSE(number.empty());
+        for (int press = 0; press < 2; ++press) {
+            w.activateWindow();
+            ASSERT_TRUE(drive::waitForActive(&w));
+            if (press == 0) drive::key(&w, Qt::Key_F7);
+            else emit rt::find<rt::PopupMenu>(&w, "主要操作")->chosenItem(0);  // 结账
+            ASSERT_EQ(checkouts(), std::vector<QWidget*>{first.data()}) << press;
+            EXPECT_TRUE(drive::waitForActive(first)) << press;
+            EXPECT_EQ(rt::find<rt::Grid>(&w, "基本表")->text(0, 3), number) << press;
+        }
+        drive::click(rt::find<QPushButton>(first.data(), "结帐按钮"), Qt::LeftButton);
+        EXPECT_EQ(posting_.calls, 1);
+    });
 }
 
 // The whole road of an order's deposit, typed and clicked as the operator does: typed into the
@@ -552,8 +675,118 @@ protected:
         rt::createFolder("hsk");
         ASSERT_TRUE(testsupport::makeTables(
             fx_, {&goods::goodsTable(), &partners::supplierTable(), &accounting::voucherLineTable()}));
+        ASSERT_TRUE(fx_.open(goods::goodsTable().programPath(), ""));
+        ASSERT_TRUE(fx_.appendBlank());
+        ASSERT_TRUE(fx_.replace({{goods::kGoodsCode, rt::Value("G1")}, {goods::kGoodsFlags, rt::Value("0|0|0")},
+                                 {"K401数量", rt::Value("5")}, {"K401金额", rt::Value("300")},
+                                 {goods::kGoodsTotalQuantity, rt::Value("5")},
+                                 {goods::kGoodsTotalAmount, rt::Value("300")}}));
+        fx_.closeAll();
+    }
+
+    // What the postings have written: the kept bills of the year, the reconciliation rows, the
+    // voucher lines and G1's stock.
+    struct Written {
+        int kept = 0, reconciliations = 0, voucherLines = 0;
+        std::string stock;
+        bool operator==(const Written&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Written& w) {
+            return out << w.kept << " kept, " << w.reconciliations << " reconciliations, " << w.voucherLines
+                       << " voucher lines, stock " << w.stock;
+        }
+    };
+    Written written() {
+        Written out;
+        rt::TableSession s;
+        const std::string kept = bills::keptHeaderPath("xsk", common::yearToLetters(rt::today().year));
+        if (rt::exists(kept) && s.open(kept, "")) out.kept = s.recordCount();
+        if (s.open(common::moneyInReconcileTable().programPath(), "")) out.reconciliations = s.recordCount();
+        if (s.open(accounting::voucherLineTable().programPath(), "")) out.voucherLines = s.recordCount();
+        if (s.open(goods::goodsTable().programPath(), "") && s.first()) out.stock = s.read("K401数量").text();
+        s.closeAll();
+        return out;
     }
 };
+
+// The checkout settles the bill it opened on. Posted by another road since, deleted or changed in
+// the bill window beside it, that bill is not there to settle: 结帐 says so and writes nothing.
+TEST_F(CheckoutPostingTest, ACheckoutWhoseBillWasPostedDeletedOrChangedSinceWritesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(bills::BillWindow&, QWidget&)> meanwhile;
+        const char* message;
+        bool postedMeanwhile;
+    };
+    const Case cases[] = {
+        {"posted by another road",
+         [](bills::BillWindow& bill, QWidget&) {
+             bills::BillModule& m = bills::billModuleOf(bill);
+             m.document.checkout = {};
+             m.document.checkout.receivable = m.document.checkout.cash = 12000;
+             rt::DialogScript script;
+             bills::billModuleSlots().postBill(bill);
+             EXPECT_EQ(m.state.billOperationOk, 1) << testing::PrintToString(script.shownTexts());
+         },
+         bills::kBillPostedSinceMessage, true},
+        {"its held copy deleted",
+         [](bills::BillWindow& bill, QWidget& w) {
+             const std::string number = rt::find<QLineEdit>(&w, "正在编辑单据框")->text().toStdString();
+             bills::BillModule& m = bills::billModuleOf(bill);
+             ASSERT_TRUE(bills::deleteBill(m, number).ok);
+             m.session.closeAll();
+         },
+         bills::kBillDeletedSinceMessage, false},
+        {"a line's quantity changed",
+         [](bills::BillWindow&, QWidget& w) {
+             auto* lines = rt::find<rt::Grid>(&w, "物流高级表");
+             lines->setText(1, bills::kColQuantity, "2");
+             lines->setText(1, bills::kColBaseQuantity, "2");
+             lines->setText(1, bills::kColAmount, "240");
+             rt::find<rt::Grid>(&w, "窗底表")->setText(0, 3, "240");
+         },
+         bills::kBillChangedSinceMessage, false},
+        {"a line added", [](bills::BillWindow& bill, QWidget&) { addLineOfG1(bill, 3); },
+         bills::kBillChangedSinceMessage, false},
+    };
+    int sequence = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++sequence;
+        withBill(bills::BillGroup::Sales, [&](bills::BillWindow& bill, QWidget& w) {
+            addLineOfG1(bill);
+            // The bill held under its number, as the goods detail leaves it.
+            bills::HeldBillRecord held;
+            held.date = rt::today();
+            held.number = "PF260310t" + std::to_string(sequence);
+            common::TableStore<bills::HeldBillRecord> store(fx_, bills::heldBillTable().programPath(), "");
+            ASSERT_TRUE(store.append(held));
+            fx_.closeAll();
+            rt::find<QLineEdit>(&w, "正在编辑单据框")->setText(QString::fromStdString(held.number));
+            rt::find<rt::Grid>(&w, "基本表")->setText(0, 3, held.number);
+            drive::key(&w, Qt::Key_F7);
+            ASSERT_EQ(rt::find<rt::Grid>(&w, "基本表")->text(0, 3), held.number);
+            ASSERT_EQ(checkouts().size(), 1u);
+            QPointer<QWidget> checkout = checkouts().front();
+            const Written before = written();
+            c.meanwhile(bill, w);
+            const Written meanwhile = written();
+            EXPECT_EQ(meanwhile.kept, before.kept + (c.postedMeanwhile ? 1 : 0));
+            EXPECT_EQ(meanwhile.reconciliations, before.reconciliations + (c.postedMeanwhile ? 1 : 0));
+            ASSERT_TRUE(checkout);
+            {
+                rt::DialogScript script;
+                script.answerMessage(rt::kOk, c.message);
+                drive::click(rt::find<QPushButton>(checkout.data(), "结帐按钮"), Qt::LeftButton);
+                EXPECT_EQ(script.pending(), 0);
+            }
+            EXPECT_EQ(written(), meanwhile);
+            EXPECT_TRUE(checkout && checkout->isVisible()) << "a refused settlement keeps the window";
+            // The next case's window opens on no held bill of this one.
+            store.removeWhere([](const rt::Row&) { return true; });
+            fx_.closeAll();
+        });
+    }
+}
 
 TEST_F(CheckoutPostingTest, AWalkInSaleAppendsOneReconciliationRow) {
     setShopSetting("抹尾限额", "10");
@@ -570,6 +803,8 @@ TEST_F(CheckoutPostingTest, AWalkInSaleAppendsOneReconciliationRow) {
         },
         [](bills::BillWindow& bill) {
             QWidget& b = bills::billWindowWidget(bill);
+            rt::find<rt::Grid>(&b, "窗底表")->setText(0, 3, "");
+            addLineOfG1(bill, 1, 100);
             rt::find<rt::Grid>(&b, "基本表")->setText(0, 3, "XS260310001");
             rt::find<rt::Grid>(&b, "窗底表")->setText(1, 5, "李四");
         });

@@ -14,6 +14,7 @@
 #include "bills/bills_windows.h"
 #include "checkout/checkout_windows.h"
 #include "common/core/reconciliation.h"
+#include "common/ui/unsaved_input.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
@@ -60,6 +61,8 @@ protected:
                 ran = true;
             }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The bill entered goes with the window: let go, as after the exit's question.
+            const common::UnsavedInputLetGo letGo;
             w->close();
         });
         common::ModuleContext ctx = testsupport::billShopContext();

@@ -57,16 +57,21 @@ TEST_F(CommissionPersons, ThePersonListFallsBackToTheRosterReadFromItsTable) {
     EXPECT_EQ(commission::loadCommissionPersons(session, "rsk", kPassword).size(), 3u);
 }
 
-// The statistics and the add-on links find a person by name: an empty or repeated name is refused
-// and the stored persons stay as they were.
-TEST_F(CommissionPersons, AnEmptyOrRepeatedNameIsRefusedAndNothingWritten) {
+// The statistics and the add-on links find a person by name and the bills keep it: an empty or
+// repeated name, or one holding a bill's separator, is refused and the stored persons stay as they
+// were.
+TEST_F(CommissionPersons, AnEmptyRepeatedOrSplittingNameIsRefusedAndNothingWritten) {
     roster({"张三", "李四"});
     make(commission::commissionPersonTable());
     ASSERT_TRUE(commission::saveCommissionPersons(session, "rsk", kPassword, {{"张三", ""}}).ok);
     for (const auto& [persons, message] :
          std::vector<std::pair<std::vector<commission::CommissionPersonRecord>, std::string>>{
              {{{"张三", ""}, {"张三", commission::kSalesTotalStandard}}, "填写有误：姓名“张三”重复"},
-             {{{"李四", ""}, {" ", ""}}, "填写有误：姓名不能为空"}}) {
+             {{{"李四", ""}, {" ", ""}}, "填写有误：姓名不能为空"},
+             // The bills keep a person's name between "$" and "￥"; one holding either would
+             // split the lines it is written into.
+             {{{"李四", ""}, {"张$三", ""}}, "填写有误：姓名不能含“$”"},
+             {{{"张三￥", ""}}, "填写有误：姓名不能含“￥”"}}) {
         const common::RuleResult refused = commission::saveCommissionPersons(session, "rsk", kPassword, persons);
         EXPECT_FALSE(refused.ok);
         EXPECT_EQ(refused.message(), message);

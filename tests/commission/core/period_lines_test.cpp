@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kept_sales_fixture.h"
+#include "runtime/data/paths.h"
 
 namespace commissiontest {
 namespace {
@@ -35,6 +36,48 @@ TEST_F(PeriodLines, APeriodTakesItsCalendarDaysFromEveryYearItSpansWithReturnsNe
     const auto none = commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2030, 1, 1), day(2030, 2, 1));
     EXPECT_TRUE(none.result.ok);
     EXPECT_TRUE(none.lines.empty());
+}
+
+TEST_F(PeriodLines, EveryFieldOfALineAndABillIsReadFromItsOwnColumn) {
+    lines({{day(2026, 3, 5, 9, 30), "LS101", "甲公司", "羊毛衫", "张三", 250, 5, "李四", 0.02}});
+    headers({{day(2026, 3, 5, 9, 30), "LS101", "甲公司", "张三", 250, 5, "250$200$50$0$0$0"}});
+    const auto sel = commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2026, 3, 1), day(2026, 3, 31));
+    ASSERT_TRUE(sel.result.ok) << sel.result.message();
+    ASSERT_EQ(sel.lines.size(), 1u);
+    const commission::PeriodLine& l = sel.lines[0];
+    EXPECT_EQ(l.date, day(2026, 3, 5, 9, 30));
+    EXPECT_EQ(std::vector<std::string>({l.number, l.party, l.goodsName, l.person, l.link}),
+              std::vector<std::string>({"LS101", "甲公司", "羊毛衫", "张三", "李四"}));
+    EXPECT_DOUBLE_EQ(l.amount, 250);
+    EXPECT_DOUBLE_EQ(l.ratio, 0.02);
+    EXPECT_DOUBLE_EQ(l.commission, 5);
+    const auto bills = commission::selectPeriodBills(session, kSalesFolder, kPassword, day(2026, 3, 5), day(2026, 3, 5));
+    ASSERT_EQ(bills.bills.size(), 1u);
+    const commission::PeriodBill& b = bills.bills[0];
+    EXPECT_EQ(b.date, day(2026, 3, 5, 9, 30));
+    EXPECT_EQ(std::vector<std::string>({b.number, b.party, b.person, b.settlement}),
+              std::vector<std::string>({"LS101", "甲公司", "张三", "250$200$50$0$0$0"}));
+    EXPECT_DOUBLE_EQ(b.amount, 250);
+    EXPECT_DOUBLE_EQ(b.commission, 5);
+}
+
+// A year table that is there but cannot be read stops the selection with the message naming it,
+// rather than passing for a period without sales, and is left as it was.
+TEST_F(PeriodLines, ADamagedYearTableIsNamedAndLeftAsItWas) {
+    lines({{day(2026, 3, 5), "LS101", "甲", "衬衫", "A", 100, 2}});
+    const std::string path = bills::keptLinePath(kSalesFolder, common::yearToLetters(2026));
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        const testsupport::DamagedTableFile damaged(path, damage, kPassword);
+        const auto sel = commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2026, 3, 1), day(2026, 3, 31));
+        EXPECT_FALSE(sel.result.ok);
+        EXPECT_EQ(sel.result.message(), common::damagedTableMessage(path));
+        EXPECT_TRUE(sel.lines.empty());
+        EXPECT_TRUE(damaged.untouched());
+    }
+    const auto wrong = commission::selectPeriodLines(session, kSalesFolder, "other", day(2026, 3, 1), day(2026, 3, 31));
+    EXPECT_FALSE(wrong.result.ok);
+    EXPECT_EQ(wrong.result.message(), "打开表（" + rt::nativePath(path) + "）失败：密码错误");
 }
 
 TEST_F(PeriodLines, BillHeadersNegateAReturnsAmountAndCommission) {

@@ -35,7 +35,9 @@ TEST(Money, ParseMoneyTakesPlainDecimalsWithTwoPlacesWithinTheBound) {
         {"0.001", std::nullopt}, {"1.234", std::nullopt}, {"1e3", std::nullopt}, {"1e309", std::nullopt},
         {"1,000", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt}, {".", std::nullopt},
         {"-", std::nullopt}, {"1.2.3", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"１２", std::nullopt}, {"0x10", std::nullopt}, {"1 2", std::nullopt},
+        {"0x10", std::nullopt}, {"1 2", std::nullopt},
+        // as an input method types them
+        {"１２", 1200}, {"－０．０５", -5}, {"　３。５　", 350}, {"１２ａ", std::nullopt}, {"１．２３４", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(common::parseMoney(c.text), c.fen) << c.text;
 }
@@ -50,6 +52,7 @@ TEST(Money, AnAmountBoxRefusalNamesTheBox) {
     EXPECT_EQ(common::readMoneyBox("0", "充值金额", MoneyRule::AboveZero).refusal, "充值金额须大于0");
     EXPECT_EQ(common::readMoneyBox("-1", "定金", MoneyRule::NotNegative).refusal, "定金不能小于0");
     EXPECT_EQ(*common::readMoneyBox("", "挂账金额").fen, 0);
+    EXPECT_EQ(*common::readMoneyBox("　", "挂账金额").fen, 0);
     EXPECT_EQ(common::readMoneyBox(" 12.5", "挂账金额", MoneyRule::AboveZero).yuan(), 12.5);
 }
 

@@ -17,6 +17,8 @@ TEST(SettingEntry, OnlyPlainWholeNumbersAtTheirLeastPass) {
         {"", 1, true, true},     {"   ", 1, true, true},    {"0", 1, true, false},    {"-1", 0, false, false},
         {"+1", 0, false, false}, {"1.0", 0, false, false},  {"1e3", 0, false, false}, {"1O", 0, false, false},
         {"9999999999", 0, false, false},
+        {"１２０", 0, false, true}, {"　８０　", 0, false, true}, {"０", 1, false, false}, {"－１", 0, false, false},
+        {"１．０", 0, false, false}, {"　", 1, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -47,6 +49,12 @@ TEST(SettingEntry, NumberKindsRefuseWhatTheirReadersWouldMisread) {
         {"share", "150", false},     {"share", "-50", false},      {"share", "", true},      {"month", "1", true},
         {"month", "12", true},       {"month", " 7 ", true},       {"month", "13", false},   {"month", "0", false},
         {"month", "", false},        {"month", "1.5", false},      {"month", "十", false},
+        {"amount", "１２．５０", true}, {"amount", "－５", false},  {"ratio", "０。８", true},  {"month", "１２", true},
+        {"month", "１３", false},
+        // a percentage a size changes by: above -100, so the size stays above 0
+        {"scale", "", true},         {"scale", "50", true},        {"scale", "-50", true},   {"scale", "-99.5", true},
+        {"scale", "－５０", true},    {"scale", "-100", false},     {"scale", "-150", false}, {"scale", "abc", false},
+        {"scale", "-", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " \"" + c.text + "\"");
@@ -57,6 +65,7 @@ TEST(SettingEntry, NumberKindsRefuseWhatTheirReadersWouldMisread) {
         if (kind == "ratio") refusal = common::ratioRefusal("抹尾限额", c.text);
         if (kind == "share") refusal = common::ratioRefusal("抹尾限额", c.text, 100, true);
         if (kind == "month") refusal = common::monthRefusal("抹尾限额", c.text);
+        if (kind == "scale") refusal = common::percentChangeRefusal("抹尾限额：", c.text);
         EXPECT_EQ(!refusal.has_value(), c.passes);
         if (refusal) {
             EXPECT_EQ(*refusal, "填写有误：抹尾限额");

@@ -257,6 +257,40 @@ TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
     }
 }
 
+// A scale that is no percentage above -100 would make the columns 0 wide and blank the grid: the
+// grid keeps the widths the window opened with, and the save is refused with nothing written.
+TEST_F(GridPrintSettings, AScaleThatWouldBlankTheGridIsRefusedBeforeAnyWrite) {
+    for (const char* typed : {"-150", "-100", "abc", "－２００"}) {
+        SCOPED_TRACE(typed);
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "填写有误：缩放列宽");
+        open([&](QWidget* w) {
+            type(w, "缩放列宽", "10");
+            type(w, "缩放列宽", QString::fromUtf8(typed));
+            EXPECT_EQ(gridWidths(), (std::vector<int>{100, 0, 50, 80}));
+            click(w, "保存");
+            EXPECT_TRUE(w->isVisible());
+        });
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].icon, rt::kIconWarning);
+        EXPECT_FALSE(std::filesystem::exists(ini));
+    }
+}
+
+// A scale the save takes never makes a shown column hidden, and a full-width one is its number.
+TEST_F(GridPrintSettings, AnAcceptedScaleKeepsEveryShownColumnShown) {
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "完成");
+    open([&](QWidget* w) {
+        type(w, "缩放列宽", QStringLiteral("５０"));
+        EXPECT_EQ(gridWidths(), (std::vector<int>{150, 0, 75, 120}));
+        type(w, "缩放列宽", "-99.5");
+        EXPECT_EQ(gridWidths(), (std::vector<int>{1, 0, 1, 1}));
+        click(w, "保存");
+    });
+    EXPECT_EQ(read(common::kColumnWidthKey), "1,0,1,1");
+}
+
 // A read-only file: "保存失败", never "完成", and not one of the three keys changes.
 TEST_F(GridPrintSettings, AFailedSaveChangesNoKey) {
     ASSERT_TRUE(rt::IniFile::write(ini, kSection, common::kPrintTitleKey, "旧,宋体,9"));

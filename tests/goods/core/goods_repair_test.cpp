@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "goods_tables_fixture.h"
 
 namespace goods {
@@ -123,9 +125,10 @@ TEST(RepairGoodsRecord, MatricesAreCutToTheHeaderButManagedTextsKeepEveryCell) {
     GoodsRepairFields g = goodsOf("1|1|1|0|0|0|0|0", "红&S", {{"1!2!9&3!4!9&5!5!5", "7"}});
     g.price = "1!2!3&4!5!6&7!8!9";
     repairGoodsRecord(g);
-    // One row title and one column title: two rows of two cells.
-    EXPECT_EQ(g.stock[0].quantity, "1!1&3!3");
-    EXPECT_EQ(g.stock[0].amount, "7!7&!0");
+    // One row title and one column title: two rows of two cells, the closing row the sums of the
+    // one data row.
+    EXPECT_EQ(g.stock[0].quantity, "1!1&1!1");
+    EXPECT_EQ(g.stock[0].amount, "7!7&7!7");
     EXPECT_EQ(g.price, "1!2!3&4!5!6&7!8!9");
     GoodsRepairFields small = goodsOf("1|0|1|0|0|0|0|0", "红!蓝&S!M");
     small.price = "1";
@@ -133,10 +136,32 @@ TEST(RepairGoodsRecord, MatricesAreCutToTheHeaderButManagedTextsKeepEveryCell) {
     EXPECT_EQ(small.price, "1!! &!! &!! ");
 }
 
-TEST(SumWarehouseMatrices, AddsCellByCellOverTheGivenShape) {
-    const auto sum = sumWarehouseMatrices({"1!2&3", "1!1!1&1!1!1&9!9!9"}, 2, 2);
-    EXPECT_EQ(sum, (common::TextGrid{{"2", "3"}, {"4", "1"}}));
-    EXPECT_EQ(sumWarehouseMatrices({}, 1, 2), (common::TextGrid{{"", ""}}));
+// A matrix goods whose amount was one plain figure and whose 金额 was then ticked: the repair makes
+// the amount a matrix, and the matrix keeps the goods' total in its grand-total cell, as in every
+// sum of its closing row, however the stored closing row read.
+TEST(RepairGoodsRecord, AnAmountMatrixKeepsTheGoodsTotalInItsClosingRow) {
+    struct Case {
+        const char* what;
+        const char* header;
+        std::string amount, totalAmount;
+        std::string repaired, total;  // the warehouse's matrix and 合计金额, the sum of the warehouses
+    } cases[] = {
+        {"a plain amount once 金额 is ticked", "红!蓝&S", "40", "40", "40!40&!0&40!40", "40!40&0!0&40!40"},
+        {"a closing row left at 0", "红!蓝&S", "40!40&!0&!0", "40!40&!0&!0", "40!40&!0&40!40", "40!40&0!0&40!40"},
+        {"a closing row of stale sums", "红!蓝&S!M", "10!5!99&!20!0&1!1!1", "1", "10!5!15&!20!20&10!25!35",
+         "10!5!15&0!20!20&10!25!35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoodsRepairFields g = goodsOf("2|1|0|0|0|0|0|0", c.header, {{"", c.amount, true, true, "401"}});
+        g.totalAmount = c.totalAmount;
+        const auto lines = repairGoodsRecord(g);
+        EXPECT_EQ(g.stock[0].amount, c.repaired);
+        EXPECT_EQ(g.totalAmount, c.total);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), fieldChangedLine("合计金额", "1001", "衬衫")), lines.end());
+        // Once repaired, a second run finds the figures right.
+        EXPECT_TRUE(repairGoodsRecord(g).empty());
+    }
 }
 
 // The table walk: every record repaired, only inside the batch the caller runs and commits.
@@ -177,9 +202,9 @@ TEST_F(RepairGoodsTable, RepairsEveryRecordOnlyWhenTheCallersBatchCommits) {
     out = repairInBatch(true);
     ASSERT_TRUE(out.result.ok) << out.result.message();
     const auto rows = records(goodsPath());
-    EXPECT_EQ(rows[0].at(stockQuantityField("401")), "1!1&2!2");
-    EXPECT_EQ(rows[0].at(stockQuantityField("402")), "3!3&4!4");
-    EXPECT_EQ(rows[0].at(kGoodsTotalQuantity), "4!4&6!6");
+    EXPECT_EQ(rows[0].at(stockQuantityField("401")), "1!1&1!1");
+    EXPECT_EQ(rows[0].at(stockQuantityField("402")), "3!3&3!3");
+    EXPECT_EQ(rows[0].at(kGoodsTotalQuantity), "4!4&4!4");
     EXPECT_EQ(rows[1].at(kGoodsFlags), "0|0|0|0|0|0|0|0");
     EXPECT_EQ(rows[1].at(kGoodsTotalQuantity), "");
 }

@@ -164,7 +164,14 @@ TEST_F(StockedShop, AddIsRefusedForBadOrTakenCodesAndNames) {
         {"abc", "东库", "仓库编号必须是401到499之间的整数"},
         {"401", "东库", "编号重复，请修改"},
         {"402", "总库", "仓库名称重复，请修改"},
+        // A bill keeps its warehouse between "$" and "￥", the settings' lists split at "|": the
+        // goods table is not rebuilt for a name that could not be stored.
+        {"402", "东|库", "填写有误：仓库名称不能含“|”"},
+        {"402", "东$库", "填写有误：仓库名称不能含“$”"},
+        {"402", "东库￥", "填写有误：仓库名称不能含“￥”"},
+        {"402", "东\n库", "填写有误：仓库名称不能含换行"},
     };
+    const std::string goodsTable = fileBytes(goodsPath());
     for (const auto& c : cases) {
         const auto r = goods::addWarehouse(module(), c.code, c.name, "");
         EXPECT_FALSE(r);
@@ -172,14 +179,21 @@ TEST_F(StockedShop, AddIsRefusedForBadOrTakenCodesAndNames) {
     }
     EXPECT_EQ(warehouseCodes(), std::vector<double>{401});
     EXPECT_EQ(fieldNames(goodsPath()).size(), 19u);
+    EXPECT_EQ(fileBytes(goodsPath()), goodsTable);
 }
 
-TEST_F(StockedShop, RenameRefusesAnotherWarehousesName) {
+TEST_F(StockedShop, RenameRefusesAnotherWarehousesNameAndASeparator) {
     ASSERT_TRUE(goods::addWarehouse(module(), "402", "东库", ""));
     {
         const auto r = goods::renameWarehouse(module(), 2, "总库", "李四");
         EXPECT_FALSE(r);
         EXPECT_EQ(texts(r), std::vector<std::string>{"仓库名称重复，请修改"});
+    }
+    {
+        const auto r = goods::renameWarehouse(module(), 2, "东$库", "李四");
+        EXPECT_FALSE(r);
+        EXPECT_EQ(texts(r), std::vector<std::string>{"填写有误：仓库名称不能含“$”"});
+        EXPECT_EQ(records(warehousePath()).at(1).at(goods::kWarehouseName), "东库");
     }
     const auto r = goods::renameWarehouse(module(), 2, "东库", "李四");  // its own name stays allowed
     EXPECT_TRUE(r);

@@ -212,6 +212,22 @@ TEST_F(GoodsEntryTest, NewGoodsGetAutomaticCodesAndSaveEverywhere) {
     EXPECT_EQ(grid().rowCount(), 3);
 }
 
+// The stock limits typed as a Chinese input method types digits are the numbers they show: a
+// limit stored as 0 would never warn.
+TEST_F(GoodsEntryTest, LimitsTypedInFullWidthDigitsAreStoredAsTheirNumbers) {
+    choose(kWomen);
+    nav_->runButton(1);
+    ASSERT_NE(nav_->editor(), nullptr);
+    box("名称框")->setText("连衣裙");
+    drive::typeWithInputMethod(box("上限框"), QStringLiteral("１２３"));
+    drive::typeWithInputMethod(box("报警下限"), QStringLiteral("５"));
+    unitGrid()->setText(unitGrid()->appendRow(), 0, "件");
+    const Fields saved = saveAndRead("14101");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.at(kGoodsUpper), "123");
+    EXPECT_EQ(saved.at(kGoodsLower), "5");
+}
+
 TEST_F(GoodsEntryTest, SaveRefusalsWriteNothing) {
     choose(kWomen);
     nav_->runButton(1);

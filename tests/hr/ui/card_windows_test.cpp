@@ -219,6 +219,30 @@ TEST_F(CardWindows, PagingStopsAtTheEndsAndADeleteTakesOnlyItsOwnRecord) {
     EXPECT_NE(sink.dump().find("赵敏"), std::string::npos);
 }
 
+// A card typed over lives until 保存 or 修改: moving to another employee or closing the card lets
+// the typing go without a question, and the stored record stays as it was.
+TEST_F(CardWindows, MovingOnOrClosingLetsATypedCardGoWithoutAQuestion) {
+    addEmployee("20001", "王芳");
+    addEmployee("20002", "李强");
+    hr::RosterWindow roster(ctx);
+    roster.navigationGrid().setCursor(1, 0);
+    hr::RosterCardEditWindow w(roster, false);
+    w.show();
+    ASSERT_EQ(w.cardView().sheet().text(2, 4), "王芳");
+    typeCell(w, 2, 4, "王芳芳");
+    ASSERT_EQ(w.cardView().sheet().text(2, 4), "王芳芳");
+    EXPECT_EQ(run(w, hr::RosterCardEditWindow::kNext), texts({}));
+    EXPECT_EQ(w.cardView().sheet().text(2, 4), "李强");
+    EXPECT_EQ(run(w, hr::RosterCardEditWindow::kPrevious), texts({}));
+    EXPECT_EQ(w.cardView().sheet().text(2, 4), "王芳");
+    typeCell(w, 2, 4, "王芳芳");
+    rt::DialogScript script;
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(script.shownTexts(), texts({}));
+    ASSERT_EQ(records().size(), 2u);
+    EXPECT_EQ(records()[0].at("姓名"), "王芳");
+}
+
 TEST_F(CardWindows, ThePhotoIsPickedFromAFileAndItsPathKept) {
     addEmployee("20001", "王芳");
     const std::string photo = dir.file("wf.jpg");

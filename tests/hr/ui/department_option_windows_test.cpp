@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "common/core/tree_table.h"
 #include "hr/core/hr_context.h"
@@ -303,6 +305,70 @@ TEST_F(OptionWindowTest, BadTitlesAndDeletesAndRefresh) {
     drive::click(&w, "按钮5");
     EXPECT_EQ(roots(t), names);
     EXPECT_EQ(t.itemCount(), static_cast<int>(names.size()));
+}
+
+// The tree edits a title only where it is added: a title refused on 保存 is put back in edit on its
+// own item, current while the message is read, so it can be mended and saved.
+TEST_F(OptionWindowTest, ARefusedTitleIsPutBackInEditOnItsItem) {
+    // The title editor open in the tree, as the user sees it.
+    const auto titleEditor = [](rt::Tree& t) -> QLineEdit* {
+        for (QLineEdit* e : t.viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) return e;
+        return nullptr;
+    };
+    const auto typeTitle = [&](rt::Tree& t, const char* title) {
+        QLineEdit* editor = titleEditor(t);
+        ASSERT_NE(editor, nullptr) << "no title in edit";
+        editor->setText(QString::fromUtf8(title));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* field;
+        const char* bad;
+        const char* message;
+    } cases[] = {{"性别", "A=B", "名称含有非法字符"},
+                 {"民族", "", "名称含有非法字符"},
+                 {"文化程度", "男", "填写有误：文化程度“男”重复"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bad);
+        hr::HrOptionListWindow w(ctx);
+        w.show();
+        rt::Tree& t = w.optionTree();
+        const int root = itemNamed(t, c.field);
+        ASSERT_GE(root, 0);
+        for (const char* title : {"男", c.bad}) {
+            t.setCurrent(root);
+            drive::click(&w, "按钮1");
+            typeTitle(t, title);
+        }
+        int refused = -1;
+        for (int i = 0; i < t.itemCount(); ++i)
+            if (t.parentOf(i) == root) refused = i;  // the value added last
+        ASSERT_EQ(t.title(refused), c.bad);
+        t.setCurrent(0);
+
+        int currentAtTheMessage = -1;
+        rt::DialogScript::setObserver([&](const rt::DialogRecord&) { currentAtTheMessage = t.current(); });
+        {
+            rt::DialogScript script;
+            drive::click(&w, "按钮2");
+            EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message});
+        }
+        rt::DialogScript::setObserver({});
+        EXPECT_EQ(currentAtTheMessage, refused);
+        EXPECT_EQ(t.current(), refused);
+        ASSERT_NE(titleEditor(t), nullptr) << "the refused title is not in edit";
+        EXPECT_EQ(titleEditor(t)->text().toStdString(), c.bad);
+
+        typeTitle(t, "女");
+        EXPECT_EQ(t.title(refused), "女");
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "保存完成！");
+        drive::click(&w, "按钮2");
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"保存完成！"});
+        EXPECT_EQ(key(c.field), "男&女");
+    }
 }
 
 TEST_F(OptionWindowTest, AFailedOptionSaveSaysSo) {

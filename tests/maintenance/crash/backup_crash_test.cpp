@@ -4,7 +4,8 @@
 // with SIGKILL: right after each of its progress steps in turn, then at seeded random points (a
 // step, or a delay that may fall anywhere in its work). After every kill the archive is the old
 // one or a whole new one, the program's start-up steps (or, for the manual backup, the next
-// backup's or export's check) leave no staging and no partial archive of the killed run, and the
+// backup's or export's check) leave no staging and no partial archive of the killed run (the
+// start-up backup's staging goes at the start, before any later backup), and the
 // next run into the same place succeeds; a bf or zc the user made in another folder is refused all
 // along and never removed.
 //
@@ -224,8 +225,10 @@ TEST_P(BackupCrash, AKilledBackupLeavesTheOldArchiveOrAWholeNewOneAndNothingInTh
         expectTheUsersStagingsThere(run);
         for (const auto& e : fs::directory_iterator(run / "data"))
             EXPECT_NE(e.path().extension(), ".unfinished") << e.path();
+        // The staging, a whole copy of the data, goes at the next start, with automatic backups
+        // off as well.
+        EXPECT_FALSE(fs::exists(staging)) << "the start left the staging";
         if (outside()) {
-            EXPECT_FALSE(fs::exists(staging)) << "the start left the staging";
             expectTheUsersFolderRefused(runText);
         } else {
             // Inside the program folder, the start clears the partial archives.
@@ -249,9 +252,9 @@ TEST_P(BackupCrash, AKilledBackupLeavesTheOldArchiveOrAWholeNewOneAndNothingInTh
     rt::setDataRoot("");
     if (batch == 0) {
         // Killed after each step in turn, some runs die while the archive is packed and some
-        // while the manual backup's staging stands: what these trials are about.
+        // while the staging stands: what these trials are about.
         EXPECT_GT(libzipPartials, 0);
-        if (outside()) EXPECT_GT(stagingsLeft, 0);
+        EXPECT_GT(stagingsLeft, 0);
     }
     std::cout << "[          ] " << jobName() << " batch " << batch
               << " (the job " << jobUs / 1000 << " ms, " << probes << " steps): " << t.runs << " runs, " << t.killed

@@ -274,5 +274,49 @@ TEST_F(SupplierWindowsTest, AnOtherReceivableModifyKeepsTheBalancePostedWhileIts
     EXPECT_EQ(box(&w, "账款编辑框11")->text().toStdString(), "150");
 }
 
+// Closing either list over a typed, unsaved editor asks: 否 keeps the window with what was typed,
+// 是 lets it close; a list with nothing typed, or saved, closes without a question.
+TEST_F(SupplierWindowsTest, ClosingOverATypedEditorAsksFirst) {
+    addOther("700001", "李四", "0");
+    addAccount("其他应收款", "李四", 0, "真");
+    struct Case {
+        const char* name;
+        bool typed, saved;
+        int answer;  // 0: no question
+        bool closes;
+    } cases[] = {
+        {"typed, 否", true, false, rt::kNo, false},
+        {"typed, 是", true, false, rt::kYes, true},
+        {"typed and saved", true, true, 0, true},
+        {"nothing typed", false, false, 0, true},
+    };
+    auto run = [&](QWidget& w, const char* caption, rt::Grid& grid, auto&& showFirst) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(caption) + ": " + c.name);
+            showFirst();
+            w.show();
+            ASSERT_GE(grid.rowCount(), 2);
+            if (c.typed) retype(&w, "电话编辑框11", "5551234");
+            if (c.saved) clickModify(&w);
+            rt::DialogScript script;
+            if (c.answer) script.answerMessage(c.answer, std::string("以下窗口中有尚未保存的内容：\n") + caption + "\n关闭后");
+            const bool closed = w.close();
+            EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
+            EXPECT_EQ(closed, c.closes);
+            if (!closed) EXPECT_EQ(box(&w, "电话编辑框11")->text().toStdString(), "5551234");
+        }
+    };
+    partners::SupplierWindow suppliers(borrowed());
+    run(suppliers, "供应商设置", suppliers.grid(), [&] {
+        suppliers.categoryTree().setCurrent(2);
+        suppliers.grid().setCursor(1, 0);
+    });
+    partners::OtherReceivableWindow others(borrowed());
+    run(others, "其他应收款设置", others.grid(), [&] {
+        others.grid().setCursor(0, 0);
+        others.grid().setCursor(1, 0);
+    });
+}
+
 }  // namespace
 }  // namespace partnerstest

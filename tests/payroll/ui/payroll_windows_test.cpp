@@ -3,6 +3,8 @@
 // rows, the import, and the account-set editor with its members picked in the employee filter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
@@ -155,6 +157,36 @@ TEST_F(PayrollWindows, EditsTotalTheSheetAndTheSaveAsksUnderItsTitle) {
     w.chooseSet(0);
     EXPECT_EQ(w.sheetGrid().text(2, 2), "312.5");
     EXPECT_EQ(w.labelText("netPayLabel"), "4769.95");
+}
+
+// The sheet lives in the window until 保存: another month or set shown over typed amounts, or the
+// window closed, lets them go without a question (only the lock and the exit ask about them).
+TEST_F(PayrollWindows, TypedAmountsGoWithoutAQuestionWhenTheSheetIsReplacedOrTheWindowCloses) {
+    addShopSet();
+    payroll::PayrollWindow w(ctx);
+    w.show();
+    w.yearBox().setText("2025");
+    const std::function<void()> steps[] = {
+        [&] {
+            w.monthList().setCurrent(2);
+            w.chooseMonth(2);
+            EXPECT_FALSE(w.holdsUnsavedInput());
+        },
+        [&] {
+            w.chooseSet(0);
+            EXPECT_FALSE(w.holdsUnsavedInput());
+        },
+        [&] { EXPECT_TRUE(w.close()); },
+    };
+    for (const auto& step : steps) {
+        w.monthList().setCurrent(1);
+        w.chooseMonth(1);
+        fillShopAmounts(w.sheetGrid());
+        ASSERT_TRUE(w.holdsUnsavedInput());
+        rt::DialogScript script;
+        step();
+        EXPECT_TRUE(script.shown().empty()) << script.shownTexts().front();
+    }
 }
 
 TEST_F(PayrollWindows, NoSheetIsSavedWithoutOneOrAfterAFailedMonthLoad) {

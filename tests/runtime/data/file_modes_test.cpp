@@ -1,6 +1,7 @@
 // Every file the program writes holds the shop's data, and the data folder is protected by file
-// modes alone: each kind is created readable and writable by its owner only, under the usual
-// umask, and a file written over one that others could read is the owner's alone afterwards.
+// modes alone: each kind of file is created readable and writable by its owner only, and every
+// folder the program makes its owner's alone, under the usual umask and under one that takes
+// nothing away; a file written over one that others could read is the owner's alone afterwards.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,17 +27,21 @@ unsigned modeOf(const std::string& path) {
     return ::stat(rt::nativePath(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
 }
 
-// Others may read what the process creates, unless the program says otherwise.
-class UsualUmask {
-public:
-    UsualUmask() : was_(::umask(022)) {}
-    ~UsualUmask() { ::umask(was_); }
-    UsualUmask(const UsualUmask&) = delete;
-    UsualUmask& operator=(const UsualUmask&) = delete;
+// The process's umask for the test: 022 lets others read what it creates, 000 lets them write it
+// too, unless the program says otherwise.
+class FileModes : public testing::TestWithParam<mode_t> {
+protected:
+    FileModes() : was_(::umask(GetParam())) {}
+    ~FileModes() override { ::umask(was_); }
 
 private:
     mode_t was_;
 };
+
+INSTANTIATE_TEST_SUITE_P(Umask, FileModes, testing::Values(mode_t{022}, mode_t{0}),
+                         [](const testing::TestParamInfo<mode_t>& info) {
+                             return info.param == 0 ? std::string("Umask000") : std::string("Umask022");
+                         });
 
 void putReadableByAll(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -45,8 +50,7 @@ void putReadableByAll(const std::string& path, const std::string& bytes) {
                               fs::perms::others_read);
 }
 
-TEST(FileModes, EveryKindOfFileAJobWritesIsItsOwnersAlone) {
-    const UsualUmask umask;
+TEST_P(FileModes, EveryKindOfFileAJobWritesIsItsOwnersAlone) {
     testsupport::TempDir dir;
     rt::setScratchFolders({dir.file("lsk")});
     const std::vector<rt::FieldDef> fields = {{"名称", rt::FieldKind::Text, 10}, {"备注", rt::FieldKind::Memo}};
@@ -94,6 +98,47 @@ TEST(FileModes, EveryKindOfFileAJobWritesIsItsOwnersAlone) {
     ASSERT_TRUE(rt::writeAll(dir.file("spk/new.ini"), "[a]\r\nk=w\r\n"));
     EXPECT_EQ(modeOf(dir.file("spk/new.ini")), 0400u);
     rt::setScratchFolders({});
+}
+
+// Others who may write a folder may delete or replace any file in it, whatever the file's mode.
+TEST_P(FileModes, EveryFolderTheProgramMakesIsItsOwnersAlone) {
+    testsupport::TempDir dir;
+    const std::string oldRoot = rt::dataRoot();
+    rt::setDataRoot(dir.file("root"));
+    // A folder already there, as the user made it, keeps its mode; what is made inside it does not.
+    ASSERT_TRUE(fs::create_directory(dir.file("mine")));
+    fs::permissions(dir.file("mine"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    putReadableByAll(dir.file("tree/sub/deeper/t.edb"), "a table");
+    ASSERT_EQ(::chmod(dir.file("tree/sub").c_str(), 0755), 0);
+    ASSERT_TRUE(rt::createFolder(dir.file("zipped")));
+    ASSERT_EQ(rt::ZipArchive::compressFolder(dir.file("tree"), dir.file("zipped/tree.zb")), 1);
+
+    const struct {
+        const char* kind;
+        std::function<bool()> make;
+        std::vector<std::string> folders;
+    } cases[] = {
+        {"a folder and the parents it lacks", [&] { return rt::createFolder(dir.file("root/spk/sub")); },
+         {dir.file("root"), dir.file("root/spk"), dir.file("root/spk/sub")}},
+        {"a folder inside the user's own", [&] { return rt::createFolder(dir.file("mine/lsk")); },
+         {dir.file("mine/lsk")}},
+        {"a folder by its program path", [&] { return rt::createFolder("lykt\\bak"); },
+         {dir.file("root/lykt"), dir.file("root/lykt/bak")}},
+        {"the settings folder", [&] { return !rt::settingsFolder().empty(); }, {dir.file("root/system")}},
+        {"a copied tree", [&] { return rt::copyDirectory(dir.file("tree"), dir.file("root/copy")); },
+         {dir.file("root/copy"), dir.file("root/copy/sub"), dir.file("root/copy/sub/deeper")}},
+        {"an unpacked archive", [&] { return rt::ZipArchive::extract(dir.file("zipped/tree.zb"), dir.file("root/restore")) == 1; },
+         {dir.file("root/restore"), dir.file("root/restore/sub"), dir.file("root/restore/sub/deeper")}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.make()) << c.kind;
+        for (const std::string& folder : c.folders) EXPECT_EQ(modeOf(folder), 0700u) << c.kind << " " << folder;
+    }
+    EXPECT_EQ(modeOf(dir.file("mine")), 0755u);
+    EXPECT_EQ(modeOf(dir.file("root/copy/sub/deeper/t.edb")), 0600u);
+    EXPECT_EQ(modeOf(dir.file("root/restore/sub/deeper/t.edb")), 0600u);
+    rt::setDataRoot(oldRoot);
 }
 
 }  // namespace

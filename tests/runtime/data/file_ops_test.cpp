@@ -93,6 +93,31 @@ TEST_F(FileOpsTest, NativePathConvertsSeparatorsAndResolvesCase) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "system"));
 }
 
+TEST(ProgramPaths, TakenApartAtTheLastSeparatorOfEitherKind) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* file;
+        const char* stem;
+    } cases[] = {
+        {"spk\\spkc.edb", "spk", "spkc.edb", "spkc"},
+        {"/home/shop\\xsk\\ajbfmx.edb", "/home/shop\\xsk", "ajbfmx.edb", "ajbfmx"},
+        {"/home/shop/lykt", "/home/shop", "lykt", "lykt"},
+        {"lsk/tj/a.b.edb", "lsk/tj", "a.b.edb", "a"},  // the stem ends at the first dot
+        {"bh.enx", "", "bh.enx", "bh"},
+        {"spk\\", "spk", "", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rt::folderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(rt::fileNameOf(c.path), c.file) << c.path;
+        EXPECT_EQ(rt::fileStemOf(c.path), c.stem) << c.path;
+    }
+    EXPECT_EQ(rt::pathIn("spk", "spkc.edb"), "spk\\spkc.edb");
+    EXPECT_EQ(rt::pathIn("", "spkc.edb"), "spkc.edb");
+    EXPECT_EQ(rt::pathIn(rt::folderOf("xsk\\ajb.edb"), rt::fileNameOf("xsk\\ajb.edb")), "xsk\\ajb.edb");
+}
+
 TEST_F(FileOpsTest, CopyRenameDelete) {
     put(dir.path() / "a.edb", "new");
     put(dir.path() / "b.edb", "old");

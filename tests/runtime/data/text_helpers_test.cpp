@@ -28,14 +28,14 @@ TEST(TextGbk, LengthCountsGbkBytes) {
         {"😀", 2},       // outside GBK: counts 2
         {"\xFF", 2},     // a broken UTF-8 byte is one unknown character
         {"ＡＢ", 4},     // full-width letters are double-byte in GBK
+        {"张\u00AD三\u200B", 4},  // a soft hyphen and a zero-width space: the conversion drops them
     };
     for (const auto& c : cases) EXPECT_EQ(rt::gbkLength(c.text), c.bytes) << c.text;
 }
 
 // The widths the byte arithmetic uses are worked out for the whole plane at once; each must be
-// what converting that one character writes, for every character. One GBK cannot hold counts 2,
-// the width of the substitute, also where the conversion drops it (the invisible formatting
-// characters, which write nothing).
+// what converting that one character writes, for every character: 2 for the substitute of one
+// GBK cannot hold, nothing for the invisible formatting characters the conversion drops.
 TEST(TextGbk, EveryCharacterCountsWhatItsConversionWrites) {
     int differ = 0;
     std::string firstDiffering;
@@ -51,7 +51,7 @@ TEST(TextGbk, EveryCharacterCountsWhatItsConversionWrites) {
                     static_cast<char>(0x80 | (cp & 0x3F))};
         }
         const int written = static_cast<int>(rt::toGbk(utf8).size());
-        if (rt::gbkLength(utf8) != (written == 0 ? 2 : written) && differ++ == 0) firstDiffering = utf8;
+        if (rt::gbkLength(utf8) != written && differ++ == 0) firstDiffering = utf8;
     }
     EXPECT_EQ(differ, 0) << "first at " << firstDiffering;
 }
@@ -65,6 +65,7 @@ TEST(TextGbk, LeftAndMidCutOnCharacterBoundaries) {
         {"abc", 10, "abc"},
         {"abc", 0, ""},
         {"abc", -1, ""},
+        {"张\u00AD三", 4, "张\u00AD三"},  // the soft hyphen takes no byte of the four
     };
     for (const auto& c : lefts) EXPECT_EQ(rt::gbkLeft(c.text, c.bytes), c.left) << c.text << " " << c.bytes;
 
@@ -277,7 +278,7 @@ TEST(TextNumbers, NumberTextOfFloatReadsBackAsTheSameFloat) {
 TEST(TextNumbers, TextToNumberNeedsTheWholeTextToBeANumber) {
     const struct { const char* text; double value; } cases[] = {
         {"A0111", 0}, {"12abc", 0}, {"", 0}, {" 1", 1}, {"1.", 1}, {".5", 0.5},
-        {"１２", 0},                 // full-width digits
+        {"１２", 12},                // full-width digits, as an input method types them
         {"1,234.50", 0},             // money text is not a number
         {"  -3.25\t", -3.25}, {"+7", 7},
         {"1e3", 0}, {"2.5E-1", 0}, {"1e309", 0}, {"1E30", 0},  // no exponents: only plain decimals
@@ -287,6 +288,46 @@ TEST(TextNumbers, TextToNumberNeedsTheWholeTextToBeANumber) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::textToNumber(c.text), c.value) << c.text;
     EXPECT_FALSE(std::signbit(rt::textToNumber("-0")));
+}
+
+// What a Chinese input method types for a number reads as the ASCII number; what is no number in
+// ASCII stays none in full width.
+TEST(TextNumbers, FullWidthFormsReadAsTheirAsciiNumber) {
+    const struct {
+        const char* typed;
+        const char* plain;  // plainNumberText
+        bool number;
+        double value;
+    } cases[] = {
+        {"123", "123", true, 123},
+        {"１２３", "123", true, 123},
+        {"０", "0", true, 0},
+        {"１２.５", "12.5", true, 12.5},            // mixed
+        {"１２．５０", "12.50", true, 12.5},        // full-width point
+        {"３。５", "3.5", true, 3.5},               // the ideographic full stop of Chinese punctuation
+        {"－５", "-5", true, -5},
+        {"＋７", "+7", true, 7},
+        {"-８", "-8", true, -8},
+        {"　１２　", "12", true, 12},              // ideographic spaces around it
+        {" \t９ ", "9", true, 9},
+        {"１２ａ", "12ａ", false, 0},              // a full-width letter stays a letter
+        {"１，２３４", "1，234", false, 0},         // no group commas, in either width
+        {"１ｅ３", "1ｅ3", false, 0},
+        {"１　２", "1 2", false, 0},
+        {"－", "-", false, 0},
+        {"．", ".", false, 0},
+        {"一二三", "一二三", false, 0},             // numerals in words are no typed number
+        {"", "", false, 0},
+        {"　", "", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(rt::plainNumberText(c.typed), c.plain);
+        EXPECT_EQ(rt::isPlainNumber(c.typed), c.number);
+        EXPECT_DOUBLE_EQ(rt::textToNumber(c.typed), c.value);
+    }
+    // Character for character, blanks kept: a cursor's place in a box stays where it was.
+    EXPECT_EQ(rt::asciiNumberChars("　１２．５ 件"), " 12.5 件");
 }
 
 TEST(TextNumbers, MoneyTextGroupsAndNeverShowsMinusZero) {

@@ -81,6 +81,65 @@ TEST(ToolBar, SeparatorsCountInTheIndexes) {
     EXPECT_EQ(right[0], std::make_tuple(4, 3, 4));
 }
 
+// Alt with a button's letter clicks it while its window is active: the letter its caption marks
+// with "&", or one given apart, which shows after the caption and outlives a new caption. A
+// disabled or hidden button takes no key, and neither does a button of another window.
+TEST(ToolBar, AltWithAButtonsLetterClicksIt) {
+    QWidget window;
+    window.resize(600, 80);
+    rt::ToolBar bar(&window);
+    bar.setGeometry(0, 0, 600, 40);
+    auto* box = new QLineEdit(&window);
+    box->setGeometry(0, 44, 100, 22);
+    bar.addButton("保存(&B)");
+    bar.addSeparatorItem();
+    const int receipt = bar.addButton("小票打印");
+    const int plain = bar.addButton("打印");
+    ASSERT_TRUE(bar.setShortcutLetter(receipt, 'p'));
+    EXPECT_FALSE(bar.setShortcutLetter(1, 'Q'));  // a separator
+    EXPECT_FALSE(bar.setShortcutLetter(plain, '5'));
+    window.show();
+    ASSERT_TRUE(drive::waitForActive(&window));
+    box->setFocus();
+    std::vector<int> clicks;
+    QObject::connect(&bar, &rt::ToolBar::buttonClicked, [&](int i) { clicks.push_back(i); });
+    auto shown = [&](int i) { return qobject_cast<QToolButton*>(bar.widgetForAction(bar.actionAt(i)))->text(); };
+
+    drive::key(box, Qt::Key_B, Qt::AltModifier);
+    drive::key(box, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(clicks, (std::vector<int>{0, receipt}));
+    EXPECT_EQ(shown(0), QStringLiteral("保存(B)"));
+    EXPECT_EQ(shown(receipt), QStringLiteral("小票打印(P)"));
+    EXPECT_EQ(bar.caption(receipt), "小票打印");
+    EXPECT_EQ(bar.shortcutLetter(0), 'B');
+    EXPECT_EQ(bar.shortcutLetter(plain), 0);
+
+    bar.setCaption(receipt, "不可用");
+    EXPECT_EQ(shown(receipt), QStringLiteral("不可用(P)"));
+    EXPECT_EQ(bar.caption(receipt), "不可用");
+    clicks.clear();
+    bar.setState(0, 0);
+    bar.setState(receipt, rt::ToolBar::kStateEnabled | rt::ToolBar::kStateHidden);
+    drive::key(box, Qt::Key_B, Qt::AltModifier);
+    drive::key(box, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(clicks.empty());
+
+    bar.setState(receipt, rt::ToolBar::kStateEnabled);
+    ASSERT_TRUE(bar.setShortcutLetter(receipt, 0));
+    EXPECT_EQ(shown(receipt), QStringLiteral("不可用"));
+    drive::key(box, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(clicks.empty());
+
+    // Another window's keys are its own.
+    QWidget other;
+    auto* otherBox = new QLineEdit(&other);
+    other.show();
+    ASSERT_TRUE(drive::waitForActive(&other));
+    bar.setState(0, rt::ToolBar::kStateEnabled);
+    drive::key(otherBox, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST(StandardControls, StatusPartsTabPagesAndTexts) {
     rt::StatusBar status;
     EXPECT_EQ(status.partCount(), 4);

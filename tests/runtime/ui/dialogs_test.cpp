@@ -11,6 +11,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
+
+#include <functional>
+#include <vector>
 
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
@@ -441,6 +445,69 @@ TEST(DialogPlace, AWindowReportedAtTheCornerWhileBeingFramedStaysWhereItWasPlace
     rt::keepPlacedFrameInsideScreen(&unplaced, QRect(area.center(), QSize(200, 100)));
     EXPECT_TRUE(area.contains(rt::frameAsPlaced(&unplaced)));
     EXPECT_NE(unplaced.geometry().topLeft(), area.center());
+}
+
+// The same passing report can come after that check, while the box lays itself out again. A
+// shown window that changes its size asks the window manager for the position it last reported,
+// which the manager then keeps: a box that sized itself again then was sent to the corner for
+// good. A shown box keeps the size it opened at, whatever layout requests reach it.
+TEST(DialogPlace, AShownBoxKeepsItsSizeThroughItsLayoutRequests) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint cornerReport(area.left() + 1, area.top() + 22);
+    QWidget owner;
+    owner.setWindowTitle("供应商设置");
+    owner.setGeometry(area.left() + 100, area.top() + 80, 700, 500);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        // Its text is narrower than its title needs.
+        {"a short message", [] { rt::messageBox("完成", "", rt::kIconInformation); }},
+        {"a warning", [] { rt::messageBox("挂账金额必须是数字", "", rt::kIconWarning); }},
+        {"a text that wraps",
+         [] {
+             rt::messageBox("将要保存2024年5的工资，如果该月工资存在，将被覆盖,凭证会同步修改，继续操作请按确认。"
+                            "请认真核对时间，保存之后凭证也会同步修改。");
+         }},
+        {"a question", [] { rt::messageBox("确认删除？", "", rt::kButtonsYesNo + rt::kIconQuestion); }},
+        {"an input box", [] { rt::inputBox("请输入数量"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::setTestMode(false);
+        bool opened = false;
+        std::vector<QRect> resizedTo;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            opened = true;
+            dialog->windowHandle()->setPosition(cornerReport);   // the window manager's passing report
+            QCoreApplication::processEvents();
+            struct ResizeWatch : QObject {
+                std::vector<QRect>* to = nullptr;
+                bool eventFilter(QObject* o, QEvent* e) override {
+                    if (e->type() == QEvent::Resize)
+                        to->push_back(static_cast<QWidget*>(o)->geometry());
+                    return false;
+                }
+            } watch;
+            watch.to = &resizedTo;
+            dialog->installEventFilter(&watch);
+            dialog->layout()->invalidate();
+            QCoreApplication::sendPostedEvents(dialog, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            dialog->removeEventFilter(&watch);
+            dialog->accept();
+        });
+        c.open();
+        rt::setTestMode(true);
+        ASSERT_TRUE(opened);
+        for (const QRect& r : resizedTo)
+            ADD_FAILURE() << "resized to " << r.width() << "x" << r.height() << " at " << r.x() << "," << r.y();
+    }
 }
 
 // A box that has just closed, or a window hidden on its way out, may count as active a moment

@@ -1,5 +1,6 @@
 // The grid on screen: cursor rules, edit permissions, in-place editors and the
 // events callers connect to, driven by real key and mouse events under the offscreen platform.
+#include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "support/ui_drive.h"
 
@@ -274,6 +275,48 @@ TEST(GridEditing, TypedEditReportsEachStepAndKeepsRawText) {
     drive::key(&s.g, Qt::Key_Return);
     ASSERT_GE(chars.count(), 1);
     EXPECT_EQ(chars.last().at(0).toInt(), 13);
+}
+
+// A number typed in an input method's full-width forms is kept as the ASCII number every reader
+// of the cell takes; a text cell keeps what was typed.
+TEST(GridEditing, AFullWidthNumberIsKeptInASCIIWhereTheCellTakesNumbers) {
+    const struct {
+        const char* cell;
+        rt::CellKind kind;
+        bool numbersOnly;
+        const char* typed;
+        const char* kept;   // nullptr: refused, the editor stays open
+        const char* shown;
+    } cases[] = {
+        {"number", rt::CellKind::Numeric, false, "１２．５", "12.5", "12.50"},
+        {"number", rt::CellKind::Numeric, false, "－３。２５", "-3.25", "-3.25"},
+        {"number", rt::CellKind::Numeric, false, "７", "7", "7.00"},
+        {"number", rt::CellKind::Numeric, false, "１２ａ", nullptr, ""},
+        {"numbers only", rt::CellKind::Text, true, "＋８０", "+80", "+80"},
+        {"text", rt::CellKind::Text, false, "１２．５", "１２．５", "１２．５"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cell) + " " + c.typed);
+        ShownGrid s;
+        s.g.setColumnKind(1, c.kind, 2);
+        s.g.setColumnNumbersOnly(1, c.numbersOnly);
+        rt::DialogScript script;
+        if (!c.kept) script.answerMessage(rt::kOk, rt::kNotANumberMessage);
+        s.g.setCursor(1, 1);
+        drive::key(&s.g, Qt::Key_F2);
+        ASSERT_NE(s.lineEditor(), nullptr);
+        drive::typeWithInputMethod(s.lineEditor(), QString::fromUtf8(c.typed));
+        ShownGrid::press(s.lineEditor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (!c.kept) {
+            EXPECT_NE(s.lineEditor(), nullptr);
+            EXPECT_EQ(s.g.text(1, 1), "");
+            continue;
+        }
+        EXPECT_EQ(s.lineEditor(), nullptr);
+        EXPECT_EQ(s.g.text(1, 1), c.kept);
+        EXPECT_EQ(s.g.displayText(1, 1), c.shown);
+    }
 }
 
 TEST(GridEditing, UserEditOfATotalledColumnUpdatesTheTotal) {

@@ -78,6 +78,7 @@ TEST(PrintSinkPdf, TwoPageSheetBreaksWhereAskedAndKeepsTextOrder) {
         s.setText(i + 2, 3, std::to_string((i + 1) * 10));
     }
     s.setText(7, 2, "Fig\r\n无花果");               // a line break and CJK text in one cell
+    s.setRowHeight(7, 100);                           // with room for both lines
     s.setFixedRows(1);
     s.setBorder({1, 1, 7, 3}, 63);
     s.setTitle("Stock list");
@@ -154,6 +155,49 @@ TEST(PrintSinkPaint, BorderMasksDrawTheirLinesAndMergesPrintAsOneCell) {
     EXPECT_FALSE(dark(img, 250, 200));
     EXPECT_TRUE(dark(img, 700, 150));    // the lines outside it stay
     EXPECT_TRUE(dark(img, 250, 300));
+}
+
+// Rows keep their height in print, so a text that wraps to more lines than its cell holds prints
+// unwrapped, as the grids show it: its first line whole, where it would print alone, whatever the
+// cell's vertical alignment, running on to the cell's edge, with no slice of another line.
+TEST(PrintSinkPaint, AWrappedTextTallerThanItsCellPrintsItsFirstLineWhole) {
+    // One cell of 600 × 60 at (100, 100): one line of 10 pt text fits, two do not.
+    auto sheet = [](const std::string& text, int align) {
+        ReportSheet s;
+        s.setSize(1, 1);
+        s.setColumnWidth(1, 600);
+        s.setRowHeight(1, 60);
+        s.pageSettings().setValue(PageSettings::Paper, 1086);
+        s.pageSettings().setValue(PageSettings::MarginLeft, 100);
+        s.pageSettings().setValue(PageSettings::MarginTop, 100);
+        s.setText(1, 1, text);
+        s.setAlignment({1, 1, 1, 1}, align);
+        return s;
+    };
+    // The first glyph of the line and the cell's full height around it, a little beyond.
+    auto firstGlyph = [](const QImage& img) { return img.copy(100, 90, 40, 80); };
+    auto inked = [](const QImage& part) {
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                if (dark(part, x, y)) return true;
+        return false;
+    };
+    std::string many;
+    for (int i = 0; i < 60; ++i) many += "田";
+    struct Case { std::string text; int align; };
+    const Case cases[] = {
+        {many, 4}, {many, 7}, {many, 1}, {"田\n田\n田", 4}, {"田\r\n田", 7}, {"田 " + many, 4},
+    };
+    for (const Case& c : cases) {
+        const QImage alone = firstGlyph(paintFirstPage(sheet("田", c.align)));
+        ASSERT_TRUE(inked(alone)) << c.align;
+        EXPECT_TRUE(firstGlyph(paintFirstPage(sheet(c.text, c.align))) == alone) << c.text << " / " << c.align;
+    }
+    // A row of dashes after a word break, as the payslips' cut line has, reaches the cell's end
+    // rather than wrapping to a line the cell cannot show.
+    const QImage line = paintFirstPage(sheet("田田" + std::string(150, '-'), 4));
+    EXPECT_TRUE(line.copy(100, 100, 60, 60) == paintFirstPage(sheet("田田", 4)).copy(100, 100, 60, 60));
+    EXPECT_TRUE(inked(line.copy(600, 100, 80, 60)));
 }
 
 // A merged block whose first column is hidden (a report over a grid that leaves its first column

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +246,27 @@ TEST(SingleInstance, ProgramLockLivesUnderTheDataRoot) {
     rt::releaseSingleInstance();
     EXPECT_TRUE(other.acquire());
     rt::setDataRoot(oldRoot);
+}
+
+// Another user who could write the lock or its folder could make a running copy look gone.
+TEST(SingleInstance, TheLockAndItsFolderAreTheOwnersAloneWhateverTheUmask) {
+    for (const mode_t umask : {mode_t{022}, mode_t{0}}) {
+        SCOPED_TRACE(umask);
+        testsupport::TempDir dir;
+        const std::string oldRoot = rt::dataRoot();
+        rt::setDataRoot(dir.str());
+        const mode_t was = ::umask(umask);
+        const bool locked = rt::singleInstance("商店");
+        ::umask(was);
+        EXPECT_TRUE(locked);
+        struct stat folder {}, lock {};
+        ASSERT_EQ(::stat(dir.file("lykt").c_str(), &folder), 0);
+        ASSERT_EQ(::stat(dir.file("lykt/instance.lock").c_str(), &lock), 0);
+        EXPECT_EQ(folder.st_mode & 07777, 0700u);
+        EXPECT_EQ(lock.st_mode & 07777, 0600u);
+        rt::releaseSingleInstance();
+        rt::setDataRoot(oldRoot);
+    }
 }
 
 }  // namespace

@@ -17,11 +17,13 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 
 #include "runtime/data/paths.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
@@ -212,6 +214,64 @@ TEST(ModalWindow, CloseVetoHoldsUntilAllowedAndDestroyBypassesIt) {
     EXPECT_TRUE(guard.isNull());
 }
 
+// A window that holds a grid beside its box, as the settings windows do.
+class GridQuantityWindow : public QuantityWindow {
+    Q_OBJECT
+public:
+    GridQuantityWindow() {
+        grid = new rt::Grid(this, "数量表");
+        grid->setColCount(2);
+        grid->setRowCount(2);
+        layout()->addWidget(grid);
+    }
+    rt::Grid* grid = nullptr;
+};
+
+// Escape closes a dialog as it closes a message box, but never one that holds what the user typed.
+TEST(ModalWindow, EscapeClosesADialogThatHoldsNothingTyped) {
+    const struct {
+        const char* name;
+        std::function<void(GridQuantityWindow&)> before;
+        bool modal;
+        bool closes;
+    } cases[] = {
+        {"nothing typed", [](GridQuantityWindow&) {}, true, true},
+        {"a text the window put in its box", [](GridQuantityWindow& w) { w.box->setText("12"); }, true, true},
+        {"a number typed in the box", [](GridQuantityWindow& w) { drive::type(w.box, "15"); }, true, false},
+        {"a text typed and then deleted", [](GridQuantityWindow& w) {
+             drive::type(w.box, "1");
+             drive::key(w.box, Qt::Key_Backspace);
+         }, true, false},
+        {"a cell typed into", [](GridQuantityWindow& w) { drive::typeIntoCell(w.grid, 1, 1, "8"); }, true, false},
+        {"a window that is no dialog", [](GridQuantityWindow&) {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridQuantityWindow w;
+        w.setCaption("输入数量");
+        bool stayed = false;
+        const int hook = rt::onModalShown("输入数量", [&](QWidget*) {
+            c.before(w);
+            w.box->setFocus();
+            drive::key(w.box, Qt::Key_Escape);
+            stayed = w.isVisible();
+            w.close();
+        });
+        if (c.modal) {
+            w.loadWindow(nullptr, true);
+        } else {
+            w.loadWindow(nullptr, false);
+            ASSERT_TRUE(drive::waitForActive(&w));
+            w.box->setFocus();
+            drive::key(w.box, Qt::Key_Escape);
+            stayed = w.isVisible();
+            w.close();
+        }
+        rt::removeModalHook(hook);
+        EXPECT_EQ(stayed, !c.closes);
+    }
+}
+
 TEST(WindowRunTime, NonModalWindowReturnsAtOnceAndIsFoundByTitle) {
     rt::Window owner;
     owner.showWindow();
@@ -261,6 +321,29 @@ TEST(WindowRunTime, ACaptionIsTheTitleOfTheShownWindow) {
         EXPECT_EQ(rt::findTopLevelByTitle("收银台"), w);
         delete w;
     }
+}
+
+// A window asked to open maximised before it is shown (as most windows ask in their constructor)
+// opens maximised on the screen however it is shown, also when it was made with its owner as
+// parent and so becomes a window of its own only as it opens.
+TEST(WindowRunTime, AWindowMaximisedBeforeItOpensOpensMaximised) {
+    rt::Window owner;
+    owner.showWindow();
+    for (const bool ownerAsParent : {false, true})
+        for (const bool load : {false, true}) {
+            SCOPED_TRACE(std::string(load ? "loadWindow" : "showWindow") + (ownerAsParent ? ", owner as parent" : ""));
+            auto* w = new rt::Window(ownerAsParent ? &owner : nullptr);
+            w->resize(300, 200);
+            w->maximise();
+            if (load)
+                w->loadWindow(&owner, false);
+            else
+                w->showWindow();
+            ASSERT_NE(w->windowHandle(), nullptr);
+            EXPECT_TRUE(w->windowHandle()->windowStates() & Qt::WindowMaximized);
+            EXPECT_TRUE(w->isMaximized());
+            delete w;
+        }
 }
 
 TEST(WindowRunTime, FindLooksControlsUpByNameAndType) {

@@ -150,7 +150,7 @@ protected:
     }
     ListingScope scope() const { return {NavigatorMode::Basic, false, "鞋"}; }
     std::vector<BasicStockEdit> edits() {
-        return {{"A1", "10", "100", "13", "130", "20", "新图"}, {"A3", "x", "x", "x", "x", "x", "x"}};
+        return {{"A1", "10", "100", "20", "新图"}, {"A3", "x", "x", "x", "x"}};
     }
     Fields goodsRecord(const std::string& code) {
         for (const auto& r : records(goodsPath()))
@@ -187,7 +187,7 @@ TEST_F(BasicStockSaveTest, SaveWritesTheWarehousePairTotalsPriceCodeAndPictureAn
 TEST_F(BasicStockSaveTest, ASaveListedInAChildLeavesTheParentAndTheSiblingAlone) {
     listed(NavigatorMode::Basic, false, "鞋帽");
     ASSERT_TRUE(saveBasicStock(module(), {NavigatorMode::Basic, false, "鞋帽"}, pair(0),
-                               {{"B1", "1", "", "1", "", "", ""}}).ok);
+                               {{"B1", "1", "", "", ""}}).ok);
     EXPECT_EQ(codesOf(goodsPath()), (std::vector<std::string>{"A1", "A2", "K1", "A3", "B1"}));
     EXPECT_EQ(goodsRecord("A1").at("K401数量"), "4");
 }
@@ -198,7 +198,7 @@ TEST_F(BasicStockSaveTest, RefusedSavesChangeNeitherTable) {
         std::function<void()> arrange;
         std::vector<BasicStockEdit> rows;
     };
-    const std::vector<BasicStockEdit> one = {{"A1", "10", "", "", "", "", ""}};
+    const std::vector<BasicStockEdit> one = {{"A1", "10", "", "", ""}};
     // Each refusal leaves the tables as they were, so the cases run one after the other.
     const Case cases[] = {
         {"no row", [] {}, {}},

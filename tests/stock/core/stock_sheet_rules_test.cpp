@@ -72,8 +72,10 @@ protected:
         c.detail = {"d:\\b.png※麻※※※※描述1|描述2|描述3  ", "", "", "", "", ""};
         return stock::stockSheetValuesOf("2|0|0|1|0|0|0|0", 2, 3, c);
     }
-    // Record 2 of the listing is B07.
-    stock::StockSheetTarget b07(int warehouse = 0) { return {workPath(), 2, "B07", warehouse}; }
+    // Record 2 of the listing is B07, laid out as it stands.
+    stock::StockSheetTarget b07(int warehouse = 0) {
+        return {workPath(), 2, "B07", warehouse, "2|0|0|1|0|0|0|0", "红!蓝&S!M!L", "S!M!L&S!M!L"};
+    }
 };
 
 TEST_F(StockSheetSaveTest, WritesTheSevenFieldsIntoBothTables) {
@@ -86,7 +88,8 @@ TEST_F(StockSheetSaveTest, WritesTheSevenFieldsIntoBothTables) {
         SCOPED_TRACE(path);
         const Fields g = goodsRecord(path, "B07");
         EXPECT_EQ(g.at("K401数量"), "4!1!!5&0!2!6!8&4!3!6!13");
-        EXPECT_EQ(g.at(goods::kGoodsTotalQuantity), "4!1!!5&0!2!6!8&4!3!6!13");
+        // The total is the sum of the warehouses: 红/L, left empty in 总仓, counts as 0.
+        EXPECT_EQ(g.at(goods::kGoodsTotalQuantity), "4!1!0!5&0!2!6!8&4!3!6!13");
         EXPECT_EQ(g.at("K401金额"), "30");
         EXPECT_EQ(g.at(goods::kGoodsTotalAmount), "30");
         EXPECT_EQ(g.at(goods::kGoodsPrice), "99");
@@ -104,6 +107,7 @@ TEST_F(StockSheetSaveTest, EveryFailureLeavesBothTablesAsTheyWere) {
         std::string code;  // the code the sheet shows
         bool removeFromGoods;
         std::vector<std::string> messages;
+        const char* shownHeader = nullptr;  // the 表头 the sheet was laid out by, when not the stored one
     };
     const Case cases[] = {
         {"the work record now holds another goods", false, false, 0, "H01", false,
@@ -114,6 +118,9 @@ TEST_F(StockSheetSaveTest, EveryFailureLeavesBothTablesAsTheyWere) {
          {stock::kGoodsTableSaveFailed}},
         {"the work table cannot take the warehouse", false, true, 1, "B07", false,
          {stock::kWorkTableSaveFailed}},
+        // Its cells no longer say which colour and size they belong to.
+        {"the goods editor changed the colours since the sheet was laid out", false, false, 0, "B07", false,
+         {stock::kSheetShapeChanged}, "红&S!M!L"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +136,7 @@ TEST_F(StockSheetSaveTest, EveryFailureLeavesBothTablesAsTheyWere) {
         const auto workBefore = records(workPath());
         stock::StockSheetTarget target = b07(c.warehouse);
         target.goodsCode = c.code;
+        if (c.shownHeader) target.shownHeader = c.shownHeader;
         const common::RuleResult r = stock::saveStockSheet(module(), target, matrixValues());
         EXPECT_FALSE(r.ok);
         ASSERT_FALSE(r.notices.empty());

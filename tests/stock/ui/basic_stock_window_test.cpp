@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 #include "../core/stock_listing_fixture.h"
@@ -61,6 +62,11 @@ protected:
             if (r.at(goods::kGoodsCode) == code) return r;
         return {};
     }
+    // As a click in 对应仓库 picks an item: the item becomes current, then the list reports it.
+    void pickWarehouse(int item) {
+        window_->warehouseList()->setCurrent(item);
+        emit window_->warehouseList()->chosen(item);
+    }
     std::vector<std::string> saveShows() {
         rt::DialogScript script;
         window_->toolbar()->click(BasicStockWindow::kSave);
@@ -103,9 +109,12 @@ TEST_F(BasicStockWindowTest, SaveWritesWhatTheGridShowsAndMovesTheGoodsToTheEnd)
 
 TEST_F(BasicStockWindowTest, AWarehouseChangeReadsTheTotalsAgainSoTheSavedTotalsAreTheirStoredParts) {
     window_->categoryTree()->setCurrent(0);
-    type(2, 6, "10");  // not saved
-    window_->warehouseList()->setCurrent(1);
-    emit window_->warehouseList()->chosen(1);
+    type(2, 6, "10");  // not saved, and let go at the question
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, "换仓库");
+        pickWarehouse(1);
+    }
     EXPECT_EQ(grid().text(2, 6), "3");
     EXPECT_EQ(grid().text(2, 8), "7");
     EXPECT_EQ(grid().text(2, 15), "4");
@@ -117,6 +126,111 @@ TEST_F(BasicStockWindowTest, AWarehouseChangeReadsTheTotalsAgainSoTheSavedTotals
     EXPECT_EQ(a1.at("K401数量"), "4");
     EXPECT_EQ(a1.at("K402数量"), "5");
     EXPECT_EQ(a1.at(goods::kGoodsTotalQuantity), "9");
+}
+
+// The warehouse shown, clicked again, leaves the typed quantity as it is, with no question; so do
+// a save and a warehouse change after it, since nothing unsaved is left to lose.
+TEST_F(BasicStockWindowTest, AClickOnTheWarehouseShownKeepsWhatWasTyped) {
+    window_->categoryTree()->setCurrent(0);
+    type(2, 6, "25");
+    rt::DialogScript script;
+    pickWarehouse(0);
+    EXPECT_EQ(grid().text(2, 6), "25");
+    EXPECT_EQ(grid().text(2, 8), "28");
+    EXPECT_TRUE(window_->holdsUnsavedInput());
+    EXPECT_EQ(saveShows(), std::vector<std::string>{"保存成功！"});
+    EXPECT_FALSE(window_->holdsUnsavedInput());
+    pickWarehouse(1);
+    EXPECT_EQ(grid().text(2, 6), "3");
+    EXPECT_TRUE(script.shown().empty()) << script.shownTexts().front();
+}
+
+// Every step that lists the grid again, empties it or closes the window asks first over typed,
+// unsaved quantities, naming the window and the step: 否 keeps the typed quantity, the warehouse
+// and the category shown, and a save then writes it; 是 takes the step.
+TEST_F(BasicStockWindowTest, AStepThatWouldDropTypedQuantitiesAsksFirst) {
+    bool editorOpened = false;
+    const int hook = rt::onModalShown("CategoryEditorWindow", [&](QWidget* editor) {
+        editorOpened = true;
+        editor->close();
+    });
+    BasicStockWindow& w = *window_;
+    struct Case {
+        const char* step;
+        std::function<bool()> take;   // false when the window stays open
+        std::function<void()> taken;
+    } cases[] = {
+        {"换仓库",
+         [&] {
+             pickWarehouse(1);
+             return true;
+         },
+         [&] { EXPECT_EQ(grid().text(2, 6), "3"); }},
+        {"打开其他分类",
+         [&] {
+             w.categoryTree()->setCurrent(1);
+             return true;
+         },
+         [&] { EXPECT_EQ(grid().text(2, 0), "B1"); }},
+        {"打开全部分类",
+         [&] {
+             drive::click(rt::find<QPushButton>(&w, "按钮4"), Qt::LeftButton);
+             return true;
+         },
+         [&] { EXPECT_EQ(grid().rowCount(), 5); }},  // A1 and B1: the level-2 goods has its own sheet
+        {"编辑商品分类",
+         [&] {
+             drive::click(rt::find<QPushButton>(&w, "按钮3"), Qt::LeftButton);
+             return true;
+         },
+         [&] {
+             EXPECT_TRUE(editorOpened);
+             EXPECT_EQ(grid().rowCount(), 2);
+         }},
+        // Last: the window is closed then.
+        {"关闭", [&] { return w.close(); }, [] {}},
+    };
+    int typed = 30;
+    for (const auto& c : cases) {
+        for (const int answer : {rt::kNo, rt::kYes}) {
+            SCOPED_TRACE(std::string(c.step) + (answer == rt::kYes ? " 是" : " 否"));
+            // 鞋 listed for 总仓, and a quantity typed that differs from the one stored.
+            pickWarehouse(0);
+            w.categoryTree()->setCurrent(-1);
+            w.categoryTree()->setCurrent(0);
+            ASSERT_EQ(grid().text(2, 0), "A1");
+            const std::string quantity = std::to_string(++typed);
+            type(2, 6, quantity);
+            editorOpened = false;
+            bool tookStep = false;
+            {
+                rt::DialogScript script;
+                script.answerMessage(answer, "尚未保存");
+                tookStep = c.take();
+                ASSERT_EQ(script.shown().size(), 1u);
+                EXPECT_EQ(script.shown()[0].buttons, rt::kButtonsYesNo);
+                EXPECT_EQ(script.shown()[0].text, std::string("以下窗口中有尚未保存的内容：\n基本参数商品库存编辑\n") +
+                                                      c.step + "后，未保存的内容会丢失。是否" + c.step + "？");
+            }
+            if (answer == rt::kYes) {
+                EXPECT_TRUE(tookStep);
+                c.taken();
+                continue;
+            }
+            EXPECT_FALSE(tookStep && std::string(c.step) == "关闭");
+            EXPECT_FALSE(editorOpened);
+            EXPECT_EQ(grid().text(2, 0), "A1");
+            EXPECT_EQ(grid().text(2, 6), quantity);
+            EXPECT_EQ(w.warehouseList()->current(), 0);
+            EXPECT_EQ(w.categoryTree()->current(), 0);
+            EXPECT_TRUE(w.holdsUnsavedInput());
+            // What stays typed is what the save writes, under the warehouse still chosen.
+            EXPECT_EQ(saveShows(), std::vector<std::string>{"保存成功！"});
+            EXPECT_EQ(goodsRecord("A1").at("K401数量"), quantity);
+            EXPECT_EQ(goodsRecord("A1").at("K402数量"), "3");
+        }
+    }
+    rt::removeModalHook(hook);
 }
 
 TEST_F(BasicStockWindowTest, SaveWithoutTheListingThatFilledTheWorkTableIsRefused) {

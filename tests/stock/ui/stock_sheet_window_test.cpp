@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
 #include <memory>
 
 #include "../../goods/core/goods_tables_fixture.h"
@@ -161,6 +162,83 @@ TEST_F(StockSheetWindowTest, TotalsCoverEveryWarehouseAndFollowTheTypedQuantity)
     EXPECT_EQ(grid().text(0, 2), "东仓");
     EXPECT_EQ(grid().text(2, stock::kQuantityColumn), "3");
     EXPECT_EQ(grid().text(2, stock::kOtherQuantityColumn), "5");
+}
+
+// A click on the warehouse shown builds nothing again: the typed figure stays, with no question.
+// Another warehouse, the other order and the next goods build the sheet again for what they show
+// and drop the typed figure without a question, as they always have.
+TEST_F(StockSheetWindowTest, OnlyAClickOnTheWarehouseShownKeepsATypedFigure) {
+    threeWarehouses();
+    goodsB07("红&S", "S", {{"K401数量", "4!4&4!4"}, {"K402数量", "3!3&3!3"}});
+    addGoods({{goods::kGoodsCode, "H01"}, {goods::kGoodsName, "帽"}, {goods::kGoodsCategory, "服装"},
+              {goods::kGoodsFlags, "0|0|0|0|0|0|0|0"}, {"K401数量", "5"}});
+    list();
+    const auto pick = [this](int item) {
+        auto* warehouses = rt::find<rt::ListBox>(sheet_.get(), "仓库选择");
+        warehouses->setCurrent(item);
+        emit warehouses->chosen(item);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        const char* shown;  // 库存数量 of the first row afterwards
+    } cases[] = {
+        {"the warehouse shown", [&] { pick(0); }, "6"},
+        {"another warehouse", [&] { pick(1); }, "3"},
+        {"the other order", [this] { rt::find<QRadioButton>(sheet_.get(), "单选框2")->click(); }, "4"},
+        {"the next goods", [this] { sheet_->showNextStockGoods(); }, "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(2);
+        type(2, stock::kQuantityColumn, "6");
+        EXPECT_TRUE(sheet_->holdsUnsavedInput());
+        rt::DialogScript script;
+        c.step();
+        EXPECT_EQ(grid().text(2, stock::kQuantityColumn), c.shown);
+        EXPECT_TRUE(script.shown().empty()) << script.shownTexts().front();
+    }
+}
+
+// Closing the sheet over a typed figure asks, by its close box as by "×": 否 keeps it open with the
+// figure, 是 closes it. With nothing typed, or once saved, it closes without a question.
+TEST_F(StockSheetWindowTest, ClosingOverATypedFigureAsksFirst) {
+    addWarehouse(401, "总仓");
+    goodsB07();
+    list();
+    struct Case {
+        const char* name;
+        bool typed, saved;
+        int answer;  // 0: no question
+        bool closes;
+    } cases[] = {
+        {"nothing typed", false, false, 0, true},
+        {"typed, 否", true, false, rt::kNo, false},
+        {"typed, 是", true, false, rt::kYes, true},
+        {"typed and saved", true, true, 0, true},
+    };
+    int typed = 10;  // each case types a figure the sheet does not hold yet
+    for (const bool byX : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(byX ? "×, " : "close box, ") + c.name);
+            open(2);
+            const std::string figure = std::to_string(++typed);
+            if (c.typed) type(2, stock::kQuantityColumn, figure);
+            if (c.saved) {
+                rt::DialogScript saving;
+                click("按钮5");
+            }
+            bool closed = false;
+            QObject::connect(sheet_.get(), &rt::Window::destroying, [&] { closed = true; });
+            rt::DialogScript script;
+            if (c.answer) script.answerMessage(c.answer, "以下窗口中有尚未保存的内容：\n二级商品库存单表编辑\n关闭后");
+            if (byX) click("按钮3");
+            else closed = sheet_->close();
+            EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
+            EXPECT_EQ(closed, c.closes);
+            if (!c.closes) EXPECT_EQ(grid().text(2, stock::kQuantityColumn), figure);
+        }
+    }
 }
 
 TEST_F(StockSheetWindowTest, SavingStoresTheMatrixAndRefreshesTheNavigatorRow) {

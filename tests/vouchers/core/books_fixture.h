@@ -100,6 +100,25 @@ protected:
         return l;
     }
     void addLine(const accounting::VoucherLine& l) { add(storePath(), l); }
+    // What renaming a first-level account in 会计设置 leaves in these books: the chart's record and
+    // the store's lines (总账科目 and 核算科目) carry the new name; the work tables keep the old.
+    void renameAccountInBooks(const std::string& from, const std::string& to) {
+        const auto renamed = [&](std::string& name) {
+            if (name == from) name = to;
+        };
+        std::vector<accounting::FirstLevelAccount> chart =
+            common::TableStore<accounting::FirstLevelAccount>(fx_, module_.chartPath(), kPassword).list();
+        std::vector<accounting::VoucherLine> lines = linesOf(storePath());
+        for (auto& a : chart) renamed(a.name);
+        for (auto& l : lines) {
+            renamed(l.firstLevel);
+            renamed(l.posted);
+        }
+        makeTable(module_.chartPath(), accounting::firstLevelAccountTable().fields);
+        for (const auto& a : chart) add(module_.chartPath(), a);
+        makeTable(storePath(), accounting::voucherLineTable().fields);
+        for (const auto& l : lines) addLine(l);
+    }
     void addLedgerRow(const std::string& account, int year, int month, int number, int lineNo, double amount) {
         const std::string path = accounting::ledgerRowsPath(acctFolder(), account);
         ASSERT_TRUE(fx_.open(path, kPassword));

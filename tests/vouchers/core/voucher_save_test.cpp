@@ -38,6 +38,7 @@ class Saving : public BooksFixture {
 protected:
     void SetUp() override {
         BooksFixture::SetUp();
+        for (const char* a : {"现金", "银行存款", "管理费用"}) addAccount(a, "", "真");
         addColumns("管理费用", {"工资", "房租"});
         addLine(line(2026, 3, 5, 1, "现金", 30, 0));
         addLine(line(2026, 3, 5, 2, "银行存款", 0, 30));
@@ -130,6 +131,116 @@ TEST_F(Saving, RefusalsWriteNothing) {
     }
 }
 
+// A line under a name the chart does not hold reaches no ledger, so a save takes only accounts
+// the chart holds as it stands at the save: first-level accounts from zzkm, details from slkm or
+// the columns of dlkm under the line's 核算科目.
+TEST_F(Saving, AccountsTheChartDoesNotHoldAreRefused) {
+    addAccount("应收账款", "yszk", "真");
+    addDetail("应收账款", "甲公司");
+    const auto detailRow = [](const std::string& account, const std::string& posted, const std::string& detail,
+                              const std::string& debit, int lineNo) {
+        VoucherRow r = usedRow(account, debit, "", lineNo);
+        r.cell(kColPosted) = posted;
+        r.cell(kColDetail) = detail;
+        return r;
+    };
+    struct Case {
+        std::string name;
+        VoucherRows rows;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"first-level", {usedRow("广告费", "10", "", 1), usedRow("现金", "", "10", 2)},
+         accountNotInChartMessage("广告费")},
+        {"detail under a group head",
+         {usedRow("应收账款", "", "", 1, kDetailKind), detailRow("", "应收账款", "乙公司", "10", 2),
+          usedRow("现金", "", "10", 3)},
+         detailNotInChartMessage("应收账款", "乙公司")},
+        {"a plain line's own detail among the columns",
+         {detailRow("管理费用", "管理费用", "水电", "10", 1), usedRow("现金", "", "10", 2)},
+         detailNotInChartMessage("管理费用", "水电")},
+        {"a detail under another account", {detailRow("现金", "现金", "甲公司", "10", 1), usedRow("银行存款", "", "10", 2)},
+         detailNotInChartMessage("现金", "甲公司")},
+        {"the posting account of a detail line",
+         {usedRow("应收账款", "", "", 1, kDetailKind), detailRow("", "应付账款", "甲公司", "10", 2),
+          usedRow("现金", "", "10", 3)},
+         accountNotInChartMessage("应付账款")},
+    };
+    for (const Case& c : cases) {
+        VoucherRows rows = c.rows;
+        const std::string before = everything();
+        const SaveOutcome out = save(rows);
+        EXPECT_EQ(out.result.message(), c.message) << c.name;
+        EXPECT_FALSE(out.written) << c.name;
+        EXPECT_EQ(everything(), before) << c.name;
+    }
+
+    VoucherRows held{usedRow("应收账款", "", "", 1, kDetailKind), detailRow("", "应收账款", "甲公司", "10", 2),
+                     detailRow("管理费用", "管理费用", "房租", "5", 3), usedRow("现金", "", "15", 4)};
+    const SaveOutcome out = save(held);
+    EXPECT_TRUE(out.written) << out.result.message();
+}
+
+// 会计设置 renames an account while the voucher is open: the store's lines follow the rename, the
+// open voucher still holds the old name. Its 修改 is refused, so the lines keep the new name and
+// the renamed account's ledger keeps the amount; picked again, the account saves.
+TEST_F(Saving, AModifyAcrossARenameOfItsAccountIsRefusedUntilTheAccountIsPickedAgain) {
+    addAccount("广告费", "ggf", "真");
+    VoucherRows rows{usedRow("广告费", "100", "", 1), usedRow("管理费用", "", "100", 2)};
+    ASSERT_TRUE(save(rows).written);
+
+    renameAccountInBooks("广告费", "宣传费");
+
+    rows[0].cell(kColSummary) = "宣传";
+    const std::string before = everything();
+    const SaveOutcome refused = save(rows, SaveMode::Modify);
+    EXPECT_EQ(refused.result.message(), accountNotInChartMessage("广告费"));
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(everything(), before);
+
+    // The list offers the account under its new name, and the line saves with it.
+    const auto list = fullAccountList(module_, rows, 0);
+    ASSERT_TRUE(list);
+    const auto at = std::find(list->items.begin(), list->items.end(), "宣传费");
+    ASSERT_NE(at, list->items.end());
+    startAccountEdit(rows, 0);
+    ASSERT_TRUE(pickAccount(module_, rows, 0, kColAccount, *list, static_cast<size_t>(at - list->items.begin())));
+    rows[0].cell(kColDebit) = "100";
+    ASSERT_TRUE(save(rows, SaveMode::Modify).written);
+    int onNewName = 0, onOldName = 0;
+    for (const auto& l : linesOf(storePath())) {
+        onNewName += l.number == 7 && l.firstLevel == "宣传费" && l.posted == "宣传费" && l.summary == "宣传";
+        onOldName += l.firstLevel == "广告费" || l.posted == "广告费";
+    }
+    EXPECT_EQ(onNewName, 1);
+    EXPECT_EQ(onOldName, 0);
+}
+
+// A voucher made on another road may carry a detail no chart lists (a card's holder under 储值金);
+// its 修改 keeps what the store already holds for it.
+TEST_F(Saving, AModifyKeepsTheAccountsItsStoredVoucherAlreadyHolds) {
+    addAccount("储值金", "czj", "假");
+    accounting::VoucherLine cash = line(2026, 3, 8, 1, "现金", 50, 0);
+    accounting::VoucherLine card = line(2026, 3, 8, 2, "储值金", 0, 50);
+    card.detail = "张三";
+    addLine(cash);
+    addLine(card);
+    rebuildYearTable(module_, "2026");
+    selectMonth(module_, "3");
+    VoucherRows rows;
+    for (const auto& l : loadVoucherLines(module_, "8")) rows.push_back(rowFromLine(l));
+    ASSERT_EQ(rows.size(), 2u);
+    rows[0].cell(kColSummary) = "充值";
+    header_.number = "8";
+    const SaveOutcome kept = save(rows, SaveMode::Modify);
+    EXPECT_TRUE(kept.written) << kept.result.message();
+
+    // A detail the stored voucher does not hold is still refused.
+    loadVoucherLines(module_, "8");
+    rows[1].cell(kColDetail) = "李四";
+    EXPECT_EQ(save(rows, SaveMode::Modify).result.message(), detailNotInChartMessage("储值金", "李四"));
+}
+
 TEST_F(Saving, MultiColumnLinesMustBeAllocatedAndReplaceTheirLedgerRows) {
     VoucherRows rows{usedRow("管理费用", "25", "", 1, kMultiColumnKind), usedRow("现金", "", "25", 2)};
     EXPECT_EQ(save(rows).result.message(), kNotAllocatedMessage1);
@@ -183,6 +294,7 @@ TEST_F(Saving, MoreThanEightMultiColumnAccountsAreRefused) {
     VoucherRows rows;
     for (int i = 1; i <= 9; ++i) {
         const std::string a = "费用" + std::to_string(i);
+        addAccount(a, "", "真");
         addColumns(a, {"甲"});
         rows.push_back(usedRow(a, "1", "", i, kMultiColumnKind));
     }

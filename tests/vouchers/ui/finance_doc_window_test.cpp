@@ -242,6 +242,69 @@ TEST_F(FinanceWindowTest, IssueThenSavePostsAndClearsTheForm) {
     EXPECT_EQ(lines().size(), 2u);
 }
 
+// A type choice clears the form, a close drops it: over a typed amount or an issued text both ask,
+// 否 keeps the form as it was (and the type it is set up for), 是 goes on. A party picked, nothing
+// typed yet, is set up again by the next type: only the close asks about it.
+TEST_F(FinanceWindowTest, ATypeChoiceOrACloseOverATypedFormAsksFirst) {
+    addSupplier("900001", "宏达", "hd", "1200");
+    addOtherReceivable("700001", "李四", "300");
+    const auto& items = financeDocTypeItems();
+    auto at = [&](const char* type) {
+        return static_cast<int>(std::find(items.begin(), items.end(), type) - items.begin());
+    };
+    struct Case {
+        const char* step;
+        const char* name;
+        bool typed, issued;
+        int answer;  // 0: no question
+    } cases[] = {
+        {"换单据类别", "amount typed, 否", true, false, rt::kNo},
+        {"换单据类别", "amount typed, 是", true, false, rt::kYes},
+        {"换单据类别", "issued, 否", true, true, rt::kNo},
+        {"换单据类别", "party picked only", false, false, 0},
+        {"关闭", "amount typed, 否", true, false, rt::kNo},
+        {"关闭", "issued, 是", true, true, rt::kYes},
+        {"关闭", "party picked only, 否", false, false, rt::kNo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + ": " + c.name);
+        open();
+        window_->show();
+        combo("单据类型选择框")->setCurrent(at("付货款"));
+        window_->chooseType(at("付货款"));
+        chooseParty(0);
+        if (c.typed) setBox("实际发生金额", "450");
+        if (c.issued) {
+            rt::DialogScript issuing;
+            window_->issueDocument();
+        }
+        const std::string amount = box("实际发生金额");
+        const std::string text = find<QPlainTextEdit>("对账信息框")->toPlainText().toStdString();
+        rt::DialogScript script;
+        if (c.answer)
+            script.answerMessage(c.answer, std::string(c.step) + "后，未保存的内容会丢失。是否" + c.step + "？");
+        bool went = false;
+        if (std::string(c.step) == "关闭") {
+            went = window_->close();
+        } else {
+            combo("单据类型选择框")->setCurrent(at("职工借款"));
+            window_->chooseType(at("职工借款"));
+            went = combo("单据类型选择框")->text() == "职工借款";
+            if (went) EXPECT_EQ(box("实际发生金额"), "");
+        }
+        EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(went, c.answer != rt::kNo);
+        if (went) continue;
+        EXPECT_EQ(combo("单据类型选择框")->current(), at("付货款"));
+        EXPECT_EQ(combo("单据类型选择框")->text(), "付货款");
+        EXPECT_EQ(box("实际发生金额"), amount);
+        EXPECT_EQ(box("单位编号框"), "900001");
+        EXPECT_EQ(find<QPlainTextEdit>("对账信息框")->toPlainText().toStdString(), text);
+        EXPECT_EQ(combo("单位名称框")->items(), (std::vector<std::string>{"宏达"}));
+        window_->hide();
+    }
+}
+
 TEST_F(FinanceWindowTest, AFailedSaveKeepsTheFormAndPrintsNothing) {
     addSupplier("900001", "宏达", "hd", "1200");
     ASSERT_TRUE(rt::IniFile::write(financePrintSettingsPath(), kFinancePrintSection, "立即打印", "是"));

@@ -242,6 +242,93 @@ TEST_F(VoucherWindowTest, ALineKeepsItsKindWhateverItsCellsLookLike) {
     EXPECT_EQ(balanceText(), kBalancedText);
 }
 
+// A pick that shows another voucher or month over a voucher changed in the window asks first:
+// 否 keeps the change with the voucher, month and number shown; 是 shows what was picked.
+TEST_F(VoucherWindowTest, APickOverAChangedVoucherAsksFirst) {
+    addLine(line(2026, 2, 8, 1, "现金", 4, 0));
+    addLine(line(2026, 3, 3, 1, "现金", 8, 0));
+    addLine(line(2026, 3, 3, 2, "银行存款", 0, 8));
+    addLine(line(2026, 3, 31, 1, "现金", 9, 0));
+    addLine(line(2026, 3, 31, 2, "银行存款", 0, 9));
+    open();
+    rt::ListBox* months = find<rt::ListBox>("电子月列表框");
+    const auto pick = [](rt::ListBox* list, int item) {
+        list->setCurrent(item);
+        emit list->chosen(item);
+    };
+    struct Road {
+        const char* name;
+        const char* step;
+        std::function<void()> take;
+        std::function<void()> taken;
+    } roads[] = {
+        {"another number", "打开其他凭证", [&] { pick(numbers(), 0); },
+         [&] { EXPECT_EQ(boxText("电子号框"), "3"); }},
+        {"查询", "打开其他凭证",
+         [&] {
+             setBox("查询编辑框", "3");
+             find<QPushButton>("查询按钮")->click();
+         },
+         [&] { EXPECT_EQ(boxText("电子号框"), "3"); }},
+        {"another month", "打开其他月份", [&] { pick(months, 1); },
+         [&] {
+             EXPECT_EQ(grid()->rowCount(), 2);
+             EXPECT_EQ(numberItems(), std::vector<std::string>{"8"});
+         }},
+    };
+    for (const auto& road : roads) {
+        for (const int answer : {rt::kNo, rt::kYes}) {
+            SCOPED_TRACE(std::string(road.name) + (answer == rt::kYes ? " 是" : " 否"));
+            // March's last voucher shown, its first debit changed.
+            pick(months, 2);
+            pick(numbers(), 1);
+            ASSERT_EQ(boxText("电子号框"), "31");
+            grid()->setText(2, kColDebit, "80");
+            grid()->setText(3, kColCredit, "80");
+            ASSERT_TRUE(window_->holdsUnsavedInput());
+            {
+                rt::DialogScript script;
+                script.answerMessage(answer, std::string(road.step) + "后，未保存的内容会丢失。");
+                road.take();
+                EXPECT_EQ(script.shown().size(), 1u);
+            }
+            if (answer == rt::kYes) {
+                road.taken();
+                continue;
+            }
+            EXPECT_EQ(boxText("电子号框"), "31");
+            EXPECT_EQ(grid()->text(2, kColDebit), "80");
+            EXPECT_EQ(months->current(), 2);
+            EXPECT_EQ(numbers()->current(), 1);
+            // Let go, so the next case starts from the stored voucher.
+            rt::DialogScript script;
+            script.answerMessage(rt::kYes);
+            pick(numbers(), 0);
+        }
+    }
+}
+
+// The window's own close lets a changed voucher go without a question; the lock and the exit, which
+// close every window, still ask about it.
+TEST_F(VoucherWindowTest, ItsOwnCloseLetsAChangedVoucherGoWithoutAQuestion) {
+    addLine(line(2026, 3, 3, 1, "现金", 8, 0));
+    addLine(line(2026, 3, 3, 2, "银行存款", 0, 8));
+    open();
+    window_->show();
+    rt::ListBox* months = find<rt::ListBox>("电子月列表框");
+    months->setCurrent(2);
+    emit months->chosen(2);
+    numbers()->setCurrent(0);
+    emit numbers()->chosen(0);
+    ASSERT_EQ(boxText("电子号框"), "3");
+    ASSERT_EQ(grid()->text(2, kColDebit), "8");
+    grid()->setText(2, kColDebit, "80");
+    ASSERT_TRUE(window_->holdsUnsavedInput());
+    rt::DialogScript script;
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(script.shown().empty()) << script.shownTexts().front();
+}
+
 TEST_F(VoucherWindowTest, SaveChecksBalanceMakerAndNumbersAgainstTheStore) {
     open();
     window_->runCommand(VoucherCommand::New);
@@ -326,6 +413,47 @@ TEST_F(VoucherWindowTest, ModifyRefusesGeneratedAndTakenNumbersAndReplacesTheSho
     std::map<int, double> debitOf;
     for (const auto& l : linesOf(storePath())) debitOf[l.number] += l.debit;
     EXPECT_EQ(debitOf, (std::map<int, double>{{4, 5}, {5, 60}, {6, 7}}));
+}
+
+// The window stays open while 会计设置 changes the chart: an account added there is offered at the
+// next pick, and a voucher that still holds a renamed account's old name is refused on 修改, so the
+// store keeps the new name.
+TEST_F(VoucherWindowTest, TheAccountListAndTheSaveFollowTheChartAsItIsNow) {
+    open();
+    rt::DialogScript script;
+    window_->runCommand(VoucherCommand::New);
+    addAccount("广告费", "ggf", "真");
+    addLineByShortcut("gg", "100", "");
+    addLineByShortcut("yh", "", "100");
+    ASSERT_EQ(grid()->text(2, kColAccount), "广告费");
+    window_->runCommand(VoucherCommand::Save);
+    ASSERT_EQ(script.shownTexts().back(), kSavedMessage);
+    const std::string number = boxText("电子号框");
+
+    renameAccountInBooks("广告费", "宣传费");
+    grid()->setText(2, kColSummary, "宣传");
+    const auto before = linesOf(storePath());
+    window_->runCommand(VoucherCommand::Modify);
+    EXPECT_EQ(script.shownTexts().back(), accountNotInChartMessage("广告费"));
+    std::vector<std::string> accounts;
+    for (const auto& l : linesOf(storePath()))
+        if (std::to_string(l.number) == number) accounts.push_back(l.firstLevel + "/" + l.posted + "/" + l.summary);
+    EXPECT_EQ(accounts, (std::vector<std::string>{"宣传费/宣传费/", "银行存款/银行存款/"}));
+    EXPECT_EQ(linesOf(storePath()).size(), before.size());
+
+    // Picked again, the account is offered under its new name and the voucher saves with it.
+    grid()->setCursor(2, kColAccount);
+    window_->editVoucherCell();
+    find<QLineEdit>("跟随框")->setText("gg");
+    find<rt::ListBox>("科目列表框")->setCurrent(0);
+    window_->pickFromAccountList();
+    ASSERT_EQ(grid()->text(2, kColAccount), "宣传费");
+    window_->runCommand(VoucherCommand::Modify);
+    EXPECT_EQ(script.shownTexts().back(), kSavedMessage);
+    accounts.clear();
+    for (const auto& l : linesOf(storePath()))
+        if (std::to_string(l.number) == number) accounts.push_back(l.firstLevel + "/" + l.posted + "/" + l.summary);
+    EXPECT_EQ(accounts, (std::vector<std::string>{"宣传费/宣传费/宣传", "银行存款/银行存款/"}));
 }
 
 TEST_F(VoucherWindowTest, AllocationGoesThroughTheDialogAndReachesTheLedgerOnSave) {

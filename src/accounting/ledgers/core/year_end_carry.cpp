@@ -8,6 +8,7 @@
 #include "accounting/ledgers/core/period_sums.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/text_helpers.h"
 
 namespace accounting {
 
@@ -17,9 +18,7 @@ namespace {
 
 // A box text as a whole number, nullopt for anything else.
 std::optional<int> wholeNumber(const std::string& text) {
-    const size_t b = text.find_first_not_of(" \t");
-    const size_t e = text.find_last_not_of(" \t");
-    const std::string t = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    const std::string t = rt::plainNumberText(text);
     if (t.empty()) return std::nullopt;
     size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
     if (i == t.size() || t.size() > 9) return std::nullopt;

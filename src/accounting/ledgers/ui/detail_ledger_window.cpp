@@ -176,6 +176,8 @@ void SecondLevelLedgerWindow::showDetailName() {
 }
 
 void SecondLevelLedgerWindow::reloadLedgerYear() {
+    // A year the box does not hold is refused before the question: 是 would load no year.
+    if (refuseLedgerYear(yearBox_)) return;
     if (!confirmLedgerYear(boxText(yearBox_))) {
         setText(yearBox_, loadedYear_);
         return;
@@ -188,20 +190,19 @@ void SecondLevelLedgerWindow::reloadLedgerYear() {
 }
 
 void SecondLevelLedgerWindow::buildDetailLedger() {
-    setBusy(true);
     const std::string account = accountBox_->text();
     title_->setText(QString::fromStdString(boxText(yearBox_) + "年" + boxText(monthBox_) + "月" + account + "明细账"));
     grid_->setRowCount(1);
+    // Checked before the busy strip shows: a message over it would leave it standing unpainted.
     if (boxText(yearBox_).empty() || boxText(monthBox_).empty()) {
         rt::messageBox("请填写会计时间");
-        setBusy(false);
         return;
     }
     if (account.empty()) {
         rt::messageBox("请选择会计科目");
-        setBusy(false);
         return;
     }
+    setBusy(true);
     DetailLedgerQuery q;
     q.year = boxNumber(yearBox_);
     q.month = boxNumber(monthBox_);
@@ -211,8 +212,8 @@ void SecondLevelLedgerWindow::buildDetailLedger() {
     const DetailLedger ledger =
         accounting::buildDetailLedger(books_.lines.ofDetailUpTo(q.account, q.detail, q.month), books_.openingDetail, q);
     // The store is read as the ledger is built: one that can no longer be read shows an empty ledger
-    // and says why.
-    if (!books_.lines.error().empty()) rt::messageBox(books_.lines.error());
+    // and says why, once the strip is gone.
+    const std::string unread = books_.lines.error();
     setText(referenceBoxes_[0], rt::numberText(ledger.earlierDebit));
     setText(referenceBoxes_[1], rt::numberText(ledger.earlierCredit));
     if (ledger.hasPreviousBalance) setText(referenceBoxes_[2], rt::numberText(ledger.previousBalance));
@@ -226,6 +227,7 @@ void SecondLevelLedgerWindow::buildDetailLedger() {
         grid_->setAlignment({row, 4, 1, 3}, 6);
     }
     setBusy(false);
+    if (!unread.empty()) rt::messageBox(unread);
 }
 
 void SecondLevelLedgerWindow::printDetailLedger() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "accounting/ledgers/ui/ledger_window_parts.h"
 #include "common/core/kit_layout.h"
 #include "common/core/manual.h"
 #include "common/core/print_layout.h"
@@ -234,6 +235,8 @@ void FirstLevelLedgerWindow::focusAccountList() {
 bool FirstLevelLedgerWindow::yearStillLoaded() {
     const std::string year = firstLevelLedgerBoxText(yearBox_);
     if (year == loadedVoucherYear_) return true;
+    // A year the box does not hold is refused before the question, which would load no year.
+    if (refuseLedgerYear(yearBox_)) return false;
     // A ledger built now would come from another year's lines: ask before anything is built.
     if (rt::messageBox(kYearChangeQuestion + year, "询问?", rt::kButtonsYesNo | rt::kIconQuestion) != rt::kYes) {
         yearBox_->setText(rt::qs(loadedVoucherYear_));
@@ -283,22 +286,22 @@ void FirstLevelLedgerWindow::chooseAccountFromCombo(int index) {
 }
 
 void FirstLevelLedgerWindow::buildFirstLevelLedger() {
-    busy(true);
     grid_->setRowCount(1);
     selectedAccountDirection_.clear();
     last_ = FirstLevelLedger();
+    // Checked before the busy strip shows: a message over it would leave it standing unpainted.
     if (firstLevelLedgerBoxText(yearBox_).empty() || firstLevelLedgerBoxText(monthBox_).empty()) {
         rt::messageBox(kLedgerPeriodMissing);
-        busy(false);
         return;
     }
+    busy(true);
     heading_->setText(rt::qs(selectedAccountName_ + "明细账"));
     selectedAccountDirection_ = ledgerAccounts_[static_cast<size_t>(selectedAccountIndex_ - 1)].direction;
     const int month = static_cast<int>(rt::textToNumber(firstLevelLedgerBoxText(monthBox_)));
     last_ = accounting::buildFirstLevelLedger(books_, selectedAccountName_, selectedAccountDirection_, month);
     // The store is read as the ledger is built: one that can no longer be read shows an empty ledger
-    // and says why.
-    if (!books_.lines.error().empty()) rt::messageBox(books_.lines.error());
+    // and says why, once the strip is gone.
+    const std::string unread = books_.lines.error();
     debitBefore_->setText(rt::qs(last_.debitBefore));
     creditBefore_->setText(rt::qs(last_.creditBefore));
     monthStart_->setText(rt::qs(last_.monthStart));
@@ -328,6 +331,7 @@ void FirstLevelLedgerWindow::buildFirstLevelLedger() {
         }
     }
     busy(false);
+    if (!unread.empty()) rt::messageBox(unread);
 }
 
 void FirstLevelLedgerWindow::printFirstLevelLedger() {

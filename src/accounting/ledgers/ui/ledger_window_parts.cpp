@@ -6,6 +6,7 @@
 
 #include "common/core/kit_layout.h"
 #include "common/ui/busy_window.h"
+#include "common/ui/entry_refusal.h"
 #include "common/ui/kit_facade.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -30,6 +31,12 @@ void setLedgerBusy(rt::Timer* timer, QWidget* window, bool on) {
 
 bool confirmLedgerYear(const std::string& year) {
     return rt::messageBox("是否改变当前会计年度为" + year, "询问?", rt::kButtonsYesNo) == rt::kYes;
+}
+
+bool refuseLedgerYear(QLineEdit* yearBox) {
+    const auto refusal = common::wholeNumberRefusal("年度", yearBox->text().toStdString(), 1);
+    if (refusal) common::refuseEntry(*refusal, yearBox);
+    return refusal.has_value();
 }
 
 void colourReferenceBox(QLineEdit* box) {

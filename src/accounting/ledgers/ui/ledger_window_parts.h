@@ -32,6 +32,9 @@ void setLedgerBusy(rt::Timer* timer, QWidget* window, bool on);
 
 // "是否改变当前会计年度为<year>": true on Yes.
 bool confirmLedgerYear(const std::string& year);
+// A year box that holds no year ("20x6") is refused on the box, before the year question is
+// asked or any year is read: true when it was refused.
+bool refuseLedgerYear(QLineEdit* yearBox);
 
 // Red text for a number below -1e-7, else black.
 void colourReferenceBox(QLineEdit* box);

@@ -115,6 +115,8 @@ void MultiColumnLedgerWindow::chooseMultiColumnAccount(int index) {
 }
 
 void MultiColumnLedgerWindow::reloadLedgerYear() {
+    // 是 empties the account box and loads the year: a year the box does not hold is refused first.
+    if (refuseLedgerYear(yearBox_)) return;
     if (!confirmLedgerYear(boxText(yearBox_))) {
         setText(yearBox_, loadedYear_);
         return;
@@ -128,43 +130,41 @@ void MultiColumnLedgerWindow::reloadLedgerYear() {
 }
 
 void MultiColumnLedgerWindow::buildMultiColumnLedger() {
-    setBusy(true);
+    // The entry is checked before the busy strip shows: a message over it would leave the strip
+    // standing unpainted behind the message.
     const std::string account = accountBox_->text();
     if (boxText(yearBox_).empty() || boxText(monthBox_).empty()) {
         rt::messageBox("请填写会计期间");
-        setBusy(false);
         return;
     }
     // A year or month the books do not have would build an empty ledger that looks like a real one.
     if (auto refusal = common::wholeNumberRefusal("年度", boxText(yearBox_), 1)) {
         common::refuseEntry(*refusal, yearBox_);
-        setBusy(false);
         return;
     }
     if (auto refusal = common::monthRefusal("月份", boxText(monthBox_))) {
         common::refuseEntry(*refusal, monthBox_);
-        setBusy(false);
         return;
     }
     if (account.empty()) {
         rt::messageBox("请填写科目名称");
-        setBusy(false);
         return;
     }
+    setBusy(true);
     title_->setText(QString::fromStdString(account + "多栏明细账"));
     MultiColumnSource source;
     std::string error;
     rt::TableSession session;
     if (!readMultiColumnSource(session, ctx_.acctFolder, account, ctx_.tablePassword(), &source, &error)) {
-        rt::messageBox(error);
         setBusy(false);
+        rt::messageBox(error);
         return;
     }
     const MultiColumnLedger ledger = accounting::buildMultiColumnLedger(source, books_.lines.ofPosted(account), boxNumber(yearBox_),
                                                             boxNumber(monthBox_), account, chosenDirection_ == kDebitSide);
     // The store is read as the ledger is built: one that can no longer be read shows an empty ledger
-    // and says why.
-    if (!books_.lines.error().empty()) rt::messageBox(books_.lines.error());
+    // and says why, once the strip is gone.
+    const std::string unread = books_.lines.error();
     const auto texts = multiColumnGridTexts(ledger);
     const int cols = static_cast<int>(texts.front().size());
     grid_->setRowCount(1);
@@ -190,6 +190,7 @@ void MultiColumnLedgerWindow::buildMultiColumnLedger() {
         grid_->setAlignment({r, 4, 1, 1}, 5);
     }
     setBusy(false);
+    if (!unread.empty()) rt::messageBox(unread);
 }
 
 void MultiColumnLedgerWindow::hideUnprintedColumns() {

@@ -255,10 +255,12 @@ CellEditResult finishCellEdit(std::vector<BillLine>& lines, int index, int colum
         out.build.row = -1;
         return out;
     }
-    if (holdsTextSeparator(cellOf(lines[static_cast<size_t>(index)], column))) {
+    const std::vector<std::string>& titles = billLineColumnTitles();
+    const std::string title = column >= 0 && column < static_cast<int>(titles.size()) ? titles[column] : std::string();
+    if (auto refusal = billTextRefusal(title, cellOf(lines[static_cast<size_t>(index)], column), true)) {
         // The line text could not keep this cell apart from its neighbours.
         at(lines[static_cast<size_t>(index)], column).clear();
-        out.build.result.notify(kSeparatorRefusal, NoticeIcon::Warning);
+        out.build.result.notify(*refusal, NoticeIcon::Warning);
     }
     switch (column) {
     case kColColour:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bills/core/entry/document_types.h"
+#include "common/core/setting_entry.h"
 #include "common/core/text_items.h"
 #include "runtime/data/text_helpers.h"
 
@@ -212,6 +213,10 @@ std::vector<std::string> headerTextFields(const std::string& text) {
 
 bool holdsTextSeparator(const std::string& text) {
     return text.find(kLineRowSeparator) != std::string::npos || text.find(kLineCellSeparator) != std::string::npos;
+}
+
+std::optional<std::string> billTextRefusal(const std::string& label, const std::string& value, bool lineCell) {
+    return common::heldCharacterRefusal(label, value, common::kBillTextSeparators, lineCell);
 }
 
 }  // namespace bills

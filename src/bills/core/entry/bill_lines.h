@@ -6,6 +6,7 @@
 // A line is the 38 cell texts of a row of a line grid, column 0 first. Numbers in cells are texts
 // read with the run time's conversion (empty or not a number reads 0).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,12 @@ std::vector<std::string> headerTextFields(const std::string& text);
 
 // True when the text holds "$" or "￥", which would break the texts above.
 bool holdsTextSeparator(const std::string& text);
-inline constexpr const char* kSeparatorRefusal = "不能输入“$”或“￥”符号";
+// Why a value may not go into a bill, under the label the window shows it with: the texts above
+// are split at "$" and "￥" with nothing escaped, so "填写有误：<label>不能含“$”". A header value
+// holds no control character either; a line's cells may (a detail text is a note of lines).
+// Typed, picked or loaded, every value meets this one rule before it is held.
+std::optional<std::string> billTextRefusal(const std::string& label, const std::string& value, bool lineCell = false);
+// The label a party's code is refused under: the header shows the code in the party panel.
+inline constexpr const char* kPartyCodeLabel = "单位编号";
 
 }  // namespace bills

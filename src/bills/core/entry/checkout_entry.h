@@ -27,14 +27,35 @@ std::optional<common::RuleResult> depositOverTotalRefusal(common::Fen deposit, c
 std::optional<int> firstIncompleteLine(const std::vector<std::vector<std::string>>& lines);
 
 // The first line checkout refuses, and the cell the cursor goes to: an incomplete line (above) on
-// its 商品名称, or a line whose 数量 or 基本数量 is 0, empty or no number on its 数量. Such a line
-// moves no goods: with an amount it would move the stock's value and so the unit cost of every
-// later sale, without one it posts a zero sale. nullopt when every line may go.
+// its 商品名称, or a line whose 数量 or 基本数量 is 0, negative, empty or no number on its 数量.
+// A line of no quantity moves no goods: with an amount it would move the stock's value and so the
+// unit cost of every later sale, without one it posts a zero sale. A negative one would turn the
+// bill's own direction round (a sale taking goods in, a purchase paying out), which the return
+// types are there for. nullopt when every line may go.
 struct FaultyLine {
     int index = 0;
     int column = 0;
 };
 std::optional<FaultyLine> firstFaultyLine(const std::vector<std::vector<std::string>>& lines);
+
+inline constexpr const char* kBillPostedSinceMessage = "该单据已经结账，不能再次结账，请关闭结账窗口";
+inline constexpr const char* kBillDeletedSinceMessage = "该单据已经删除，不能结账，请关闭结账窗口";
+inline constexpr const char* kBillChangedSinceMessage = "结账窗口打开后单据已修改，请关闭结账窗口后重新结账";
+
+// A checkout settles the bill it was opened for, while the bill window stays usable beside it. What
+// it keeps of that bill: the document as it opened on it, and whether the bill had a held copy.
+struct OpenedBill {
+    BillDocument document;
+    bool held = false;
+};
+OpenedBill openedBillOf(BillModule& module, const BillDocument& bill);
+
+// `now` is the bill the window holds at settling. Refused, with nothing written, when the opened
+// bill was posted since (its number is among the kept bills of its year), deleted (its held copy is
+// gone) or changed (anything but the checkout's own amounts differs: its split was made for the bill
+// as it was). nullopt when it may be settled.
+std::optional<common::RuleResult> openedBillRefusal(BillModule& module, const OpenedBill& opened,
+                                                    const BillDocument& now);
 
 // An order is posted as what it orders: 客户订货 as 批发, 采购订货 as 采购; other types stay.
 int executedBillType(int billType);

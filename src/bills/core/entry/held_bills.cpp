@@ -1,13 +1,16 @@
 #include "bills/core/entry/held_bills.h"
 
-#include <cmath>
 #include <functional>
 #include <optional>
 
+#include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/bill_numbering.h"
+#include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/posting/deposit_voucher.h"
+#include "bills/core/posting/order_deposit.h"
 #include "bills/core/tables.h"
+#include "common/core/setting_entry.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 
@@ -21,7 +24,29 @@ HeldBillHeader heldBillHeaderOf(const BillDocument& bill) {
     h.deposit = common::fenToYuan(bill.deposit);
     h.headerText = billHeaderToText(billHeaderTextOf(bill));
     h.maker = bill.maker;
+    h.textRefusal = billDocumentTextRefusal(bill);
     return h;
+}
+
+std::optional<std::string> billDocumentTextRefusal(const BillDocument& bill) {
+    const BillTypeLayout layout = billTypeLayout(bill.type, false);
+    const std::pair<std::string, const std::string*> header[] = {
+        {layout.partyLabel, &bill.party.name},
+        {kPartyCodeLabel, &bill.party.code},
+        {layout.warehouseLabel, &bill.warehouse},
+        {layout.staffLabel, &bill.handler},
+        {"制单人", &bill.maker},
+        {"备注", &bill.remark},
+        {"修改折扣", &bill.discount},
+        {"业务附加", &bill.associate},
+    };
+    for (const auto& [label, value] : header)
+        if (auto refusal = billTextRefusal(label, *value)) return refusal;
+    const std::vector<std::string>& titles = billLineColumnTitles();
+    for (const BillLine& line : bill.lines)
+        for (size_t c = 0; c < line.size() && c < titles.size(); ++c)
+            if (auto refusal = billTextRefusal(titles[c], line[c], true)) return refusal;
+    return std::nullopt;
 }
 
 namespace {
@@ -55,10 +80,6 @@ std::optional<bool> takenByAnotherBill(BillModule& m, const std::string& number,
     return billNumberTaken(m.session, billNumberTables(m), m.context.billDbPassword, number);
 }
 
-std::string reconcilePathFor(const BillModule& m, int billType) {
-    return billType == kCustomerOrder ? m.context.salesReconcilePath : m.context.purchaseReconcilePath;
-}
-
 HeldBillRecord newRecord(const BillModule& m, const std::string& number, const HeldBillHeader& h) {
     HeldBillRecord r;
     r.date = h.date;
@@ -71,6 +92,24 @@ HeldBillRecord newRecord(const BillModule& m, const std::string& number, const H
     }
     r.state = static_cast<int>(HeldBillState::InEntry);
     return r;
+}
+
+// What an executed order's deposit follows once its held bill is written as `written`.
+OrderDeposit depositAfter(const HeldBillRecord& written, const HeldBillHeader& header) {
+    return {written.number, header.party, common::toFen(written.deposit), written.date, header.maker};
+}
+
+// A change of the held order `current` (to `after`, or its deletion), booked today.
+OrderDepositChange depositChangeOf(int type, const HeldBillRecord& current, std::optional<OrderDeposit> after) {
+    OrderDepositChange c;
+    c.orderType = type;
+    c.numberBefore = current.number;
+    c.partyBefore = heldBillParty(current);
+    c.executed = current.state != static_cast<int>(HeldBillState::InEntry);
+    c.after = std::move(after);
+    c.heldDate = current.date;
+    c.bookedOn = rt::today();
+    return c;
 }
 
 }  // namespace
@@ -102,6 +141,10 @@ RuleResult ensureBillNumber(BillModule& module, BillNumberCells& cells, const st
 
 RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
                                 const std::string& typeCode, const BillDateTexts& date) {
+    if (header.textRefusal) {
+        module.state.billOperationOk = 0;
+        return common::refusalResult(*header.textRefusal);
+    }
     const HeldNumberPlan plan = planHeldBillNumber(
         module.state.autoBillNumber, cells.held, cells.shown, typeCode,
         [&] { return newBillNumber(module, typeCode, date, header.date); },
@@ -127,20 +170,33 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
     case HeldNumberAction::Renumber: {
         auto current = store.find(heldNumberIs(cells.held));
         module.state.billOperationOk = 0;
-        if (current) {
-            HeldBillRecord r = *current;
-            module.state.billContentText = r.content;
-            r.header = header.headerText;
-            r.date = header.date;
-            r.state = static_cast<int>(HeldBillState::InEntry);
-            r.party = header.party;
-            r.number = plan.number;
-            if (isOrderType(module.state.currentBillType)) {
-                r.expiry = header.expiry;
-                r.deposit = header.deposit;
-            }
-            module.state.billOperationOk = store.replaceWhere(heldNumberIs(cells.held), r) == 1 ? 1 : 0;
+        if (!current) break;
+        HeldBillRecord r = *current;
+        module.state.billContentText = r.content;
+        r.header = header.headerText;
+        r.date = header.date;
+        r.state = static_cast<int>(HeldBillState::InEntry);
+        r.party = header.party;
+        r.number = plan.number;
+        const int type = module.state.currentBillType;
+        if (isOrderType(type)) {
+            r.expiry = header.expiry;
+            r.deposit = header.deposit;
         }
+        // An executed order starts its approval over under its new number, and its deposit row
+        // and its booking go along to that number.
+        OrderDepositPlan deposit;
+        if (isOrderType(type)) {
+            deposit = planOrderDeposit(module.session, depositPlacesOf(module, type),
+                                       depositChangeOf(type, *current, depositAfter(r, header)));
+            if (!deposit.result) return deposit.refused ? deposit.result : refused();
+        }
+        std::vector<std::string> members{module.state.heldBillTablePath};
+        members.insert(members.end(), deposit.files.begin(), deposit.files.end());
+        const bool written = inOneTransaction(module, members, [&] {
+            return store.replaceWhere(heldNumberIs(cells.held), r) == 1 && carryOrderDeposit(module.session, deposit).ok;
+        });
+        module.state.billOperationOk = written ? 1 : 0;
         break;
     }
     }
@@ -151,6 +207,10 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
 
 RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
                           const std::string& contentText) {
+    if (header.textRefusal) {
+        module.state.billOperationOk = 0;
+        return common::refusalResult(*header.textRefusal);
+    }
     module.state.billContentText = contentText;
     module.state.billOperationOk = 0;
     const std::string newNumber = cells.shown.empty() ? cells.held : cells.shown;
@@ -158,22 +218,60 @@ RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const Held
         auto taken = takenByAnotherBill(module, newNumber, cells.held);
         if (!taken || *taken) return refused();
     }
+    const RuleResult failed = RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
     auto store = heldStore(module);
     auto current = store.find(heldNumberIs(cells.held));
-    if (!current) return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+    if (!current) return failed;
     HeldBillRecord r = *current;
     r.number = newNumber;
     r.header = header.headerText;
     r.content = contentText;
-    if (isOrderType(module.state.currentBillType)) {
+    const int type = module.state.currentBillType;
+    OrderDepositPlan deposit;
+    if (isOrderType(type)) {
         r.deposit = header.deposit;
         r.expiry = header.expiry;
+        r.party = header.party;
     }
-    if (store.replaceWhere(heldNumberIs(cells.held), r) != 1)
-        return RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
+    // What the deposit follows: the order's number, party and deposit. A save that keeps them
+    // (the lines, the discount) leaves the row and the books as they are.
+    const bool depositChanges = newNumber != current->number || header.party != heldBillParty(*current) ||
+                                common::toFen(header.deposit) != common::toFen(current->deposit);
+    if (isOrderType(type) && depositChanges) {
+        deposit = planOrderDeposit(module.session, depositPlacesOf(module, type),
+                                   depositChangeOf(type, *current, depositAfter(r, header)));
+        if (!deposit.result) return deposit.refused ? deposit.result : failed;
+    }
+    std::vector<std::string> members{module.state.heldBillTablePath};
+    members.insert(members.end(), deposit.files.begin(), deposit.files.end());
+    const bool written = inOneTransaction(module, members, [&] {
+        return store.replaceWhere(heldNumberIs(cells.held), r) == 1 && carryOrderDeposit(module.session, deposit).ok;
+    });
+    if (!written) return failed;
     cells.held = cells.shown = newNumber;
     module.state.billOperationOk = 1;
     return RuleResult::success();
+}
+
+std::optional<RuleResult> heldBillModifyRefusal(BillModule& module, const std::string& heldNumber, common::Fen deposit,
+                                                common::Fen total) {
+    const int type = module.state.currentBillType;
+    if (!isOrderType(type)) return std::nullopt;
+    if (auto over = depositOverTotalRefusal(deposit, total)) return over;
+    if (deposit == 0) return std::nullopt;
+    // An executed order books its new deposit at once, so the chart must take it; the held bill
+    // is not written when it cannot, or it would settle a deposit the books never took in.
+    const auto current = heldStore(module).find(heldNumberIs(heldNumber));
+    if (!current || current->state == static_cast<int>(HeldBillState::InEntry)) return std::nullopt;
+    if (auto missing = posting::depositChartRefusal(module.session, module.context.billAcctFolder,
+                                                    module.context.billDbPassword, type))
+        return RuleResult::failure(*missing, NoticeIcon::Warning);
+    return std::nullopt;
+}
+
+std::string heldBillParty(const HeldBillRecord& record) {
+    const std::vector<std::string> fields = headerTextFields(record.header);
+    return fields.size() >= 2 ? fields[1] : record.party;
 }
 
 common::ReconciliationRecord depositRow(const std::string& number, const HeldBillHeader& header) {
@@ -207,102 +305,31 @@ bool inOneTransaction(BillModule& m, const std::vector<std::string>& members, co
     return ok;
 }
 
-namespace {
-
-// The years of the deposit rows an order has.
-std::vector<int> rowYears(const std::vector<common::ReconciliationRecord>& rows) {
-    std::vector<int> years;
-    for (const auto& r : rows) years.push_back(r.date.year);
-    return years;
-}
-
-// What a later change of an executed order's deposit books: the difference to what its vouchers
-// booked, on the day it is made. The years looked in run from the order's deposit rows (`years`)
-// to today's.
-posting::DepositTarget depositTarget(const BillModule& m, const std::string& number, const std::string& party,
-                                     common::Fen amount, std::vector<int> years) {
-    const rt::DateTime now = rt::today();
-    years.push_back(now.year);
-    return {m.state.currentBillType, number, party, amount, {now.year, now.month, now.day, 0, 0, 0},
-            m.context.billOperator, posting::depositYears(years)};
-}
-
-}  // namespace
-
-RuleResult updateDepositRecord(BillModule& module, const std::string& number, const HeldBillHeader& header,
-                               bool listedInPeriod) {
-    const int type = module.state.currentBillType;
-    if (!isOrderType(type)) return RuleResult::success();
-    const std::string reconcilePath = reconcilePathFor(module, type);
-    const std::string& pw = module.context.billDbPassword;
-    const std::string& acct = module.context.billAcctFolder;
-    common::TableStore<common::ReconciliationRecord> store(module.session, reconcilePath, pw);
-    auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
-    const RuleResult failed = RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
-    const int found = store.count(ofBill);
-    if (found < 0) {
-        module.state.billOperationOk = 0;
-        return failed;
-    }
-    if (found == 0 && !(std::fabs(header.deposit) > 1e-7 && listedInPeriod)) return RuleResult::success();
-    // The row and the books move together: a row is only written when its voucher can be.
-    if (const RuleResult ready = posting::prepareDepositBooking(module.session, acct, pw, type); !ready) {
-        module.state.billOperationOk = 0;
-        return ready;
-    }
-    const common::ReconciliationRecord row = depositRow(number, header);
-    const bool ok = inOneTransaction(module, {reconcilePath, posting::depositVoucherStore(acct)}, [&] {
-        std::vector<int> years = rowYears(store.list(ofBill));
-        if (!store.lastError().empty()) return false;
-        years.push_back(row.date.year);
-        const bool written = found > 0 ? store.replaceWhere(ofBill, row) >= 0 : store.append(row);
-        return written &&
-               posting::bookDepositTo(module.session, acct, pw,
-                                      depositTarget(module, number, header.party, common::toFen(row.cash), years))
-                   .ok;
-    });
-    module.state.billOperationOk = ok ? 1 : 0;
-    return ok ? RuleResult::success() : failed;
-}
-
 RuleResult deleteBill(BillModule& module, const std::string& number) {
-    rt::TableSession& s = module.session;
-    const std::string& pw = module.context.billDbPassword;
     const std::string heldPath = module.state.heldBillTablePath;
-    const bool order = isOrderType(module.state.currentBillType);
-    const std::string reconcilePath = order ? reconcilePathFor(module, module.state.currentBillType) : std::string();
-    const bool withDeposit = order && rt::exists(reconcilePath);
+    const int type = module.state.currentBillType;
     module.state.billOperationOk = 0;
     const RuleResult failed = RuleResult::failure(kProcessFailedMessage, NoticeIcon::Error);
-    // What the order's vouchers booked of its deposit goes back out of the books with its rows. An
-    // order executed before deposits were booked has rows and nothing in the books: nothing goes.
-    std::vector<common::ReconciliationRecord> depositRows;
-    if (withDeposit) {
-        common::TableStore<common::ReconciliationRecord> rows(s, reconcilePath, pw);
-        depositRows = rows.list([&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; });
-        if (!rows.lastError().empty()) return failed;
+    // An executed order's deposit goes back out of the books with its rows. An order executed
+    // before deposits were booked has rows and nothing in the books: nothing goes.
+    OrderDepositPlan deposit;
+    if (isOrderType(type)) {
+        auto store = heldStore(module);
+        const std::optional<HeldBillRecord> current = store.find(heldNumberIs(number));
+        if (!store.lastError().empty()) return failed;
+        HeldBillRecord gone;
+        gone.number = number;
+        gone.date = rt::today();
+        deposit = planOrderDeposit(module.session, depositPlacesOf(module, type),
+                                   depositChangeOf(type, current.value_or(gone), std::nullopt));
+        if (!deposit.result) return deposit.refused ? deposit.result : failed;
     }
-    const std::string party = depositRows.empty() ? std::string() : depositRows.front().partner;
-    const std::string& acct = module.context.billAcctFolder;
-    const posting::DepositTarget nothing = depositTarget(module, number, party, 0, rowYears(depositRows));
-    // Read here to know whether the books are written at all; read again inside the transaction,
-    // where no other writer can change them, for the amount booked.
-    std::optional<common::Fen> booked = 0;
-    if (order) booked = posting::depositOnBooks(acct, pw, module.state.currentBillType, number, nothing.years);
-    if (!booked) return failed;
-    if (*booked != 0)
-        if (const RuleResult ready = posting::prepareDepositBooking(s, acct, pw, module.state.currentBillType); !ready)
-            return ready;
-
-    const std::string voucherStore = posting::depositVoucherStore(acct);
     std::vector<std::string> members{heldPath};
-    if (withDeposit) members.push_back(reconcilePath);
-    if (*booked != 0) members.push_back(voucherStore);
+    members.insert(members.end(), deposit.files.begin(), deposit.files.end());
+    rt::TableSession& s = module.session;
     const bool ok = inOneTransaction(module, members, [&] {
-        auto ofDeposit = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
-        return (*booked == 0 || posting::bookDepositTo(s, acct, pw, nothing).ok) &&
-               (!withDeposit || (s.select(reconcilePath) && s.deleteWhere(ofDeposit) >= 0 && s.pack())) &&
-               s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 && s.pack();
+        return carryOrderDeposit(s, deposit).ok && s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 &&
+               s.pack();
     });
     if (!ok) return failed;
     module.state.billOperationOk = 1;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bills/core/bill_module_state.h"
+#include "bills/core/tables.h"
+#include "common/core/money.h"
 #include "common/core/reconciliation.h"
 #include "common/core/rule_result.h"
 #include "runtime/data/date_time.h"
@@ -34,6 +36,10 @@ struct BillDateTexts {
     std::string year, month, day;
 };
 
+// The first value of the bill's header or lines that billTextRefusal refuses, under the label its
+// window shows: the held bill's header and line texts are joined from them with nothing escaped.
+std::optional<std::string> billDocumentTextRefusal(const BillDocument& bill);
+
 // What a held-bill write takes from the window.
 struct HeldBillHeader {
     rt::DateTime date;        // 基本表 (0, 5)
@@ -42,6 +48,8 @@ struct HeldBillHeader {
     double deposit = 0;       // 定金金额框: orders only
     std::string headerText;   // the header text 基本
     std::string maker;        // 窗底表 (1, 5), written into the deposit row
+    // Why the texts above may not be held (billDocumentTextRefusal): every write refuses them.
+    std::optional<std::string> textRefusal;
 };
 
 // The header values a held-bill write takes of the bill document.
@@ -66,17 +74,26 @@ common::RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cel
                                         const std::string& typeCode, const BillDateTexts& date);
 
 // Writes the header and the line text into the current held bill, under the number of the header
-// cell when the operator changed it (refused when another bill has that number).
+// cell when the operator changed it (refused when another bill has that number). An order takes
+// its party too, and an executed order's deposit row and its books follow its deposit, party and
+// number in the same transaction (order_deposit.h); a refusal of that (a chart that cannot book
+// the deposit, a number holding another order's deposit) writes nothing.
 common::RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const HeldBillHeader& header,
                                   const std::string& contentText);
 
-// Orders only: rewrites the order's deposit row, or adds it when the order has a deposit and is
-// under execution (listed among the orders in period).
-common::RuleResult updateDepositRecord(BillModule& module, const std::string& number, const HeldBillHeader& header,
-                                       bool listedInPeriod);
+// What 修改 of an order refuses before anything is written: a deposit above the bill amount and
+// freight (total), and, once the order is executed, one the unit's chart cannot book. nullopt
+// for any other bill, and when it may be written.
+std::optional<common::RuleResult> heldBillModifyRefusal(BillModule& module, const std::string& heldNumber,
+                                                        common::Fen deposit, common::Fen total);
 
-// Deletes the held bill and, for an order, its deposit rows, all or nothing.
+// Deletes the held bill and, for an order, its deposit rows, giving back what the books hold of
+// its deposit, all or nothing.
 common::RuleResult deleteBill(BillModule& module, const std::string& number);
+
+// The party of a held bill: the one its header text names, which a loaded bill shows and posts;
+// 单位名 for a record without a header text.
+std::string heldBillParty(const HeldBillRecord& record);
 
 // Opens the members (those not open yet: the transaction may not open a table), runs `write` in
 // one transaction over them and closes what it opened. False when a member cannot be opened, the

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -11,13 +12,17 @@
 #include <vector>
 
 #include "bills/core/entry/bill_settings.h"
+#include "bills/core/entry/document_types.h"
+#include "bills/core/entry/held_bills.h"
 #include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/posting/kept_bill.h"
+#include "bills/core/posting/order_deposit.h"
 #include "bills/core/posting/partner_posting.h"
 #include "bills/core/posting/stock_posting.h"
 #include "bills/core/posting/voucher_posting.h"
 #include "bills/core/tables.h"
 #include "common/core/reconciliation.h"
+#include "common/core/text_items.h"
 #include "common/core/year_letters.h"
 #include "goods/goods.h"
 #include "partners/partners.h"
@@ -28,32 +33,12 @@ namespace bills::posting {
 
 namespace {
 
-std::string in(const std::string& folder, const std::string& file) {
-    return folder.empty() ? file : folder + "\\" + file;
-}
-
-std::string stemOf(const std::string& file) {
-    const size_t slash = file.find_last_of('\\');
-    std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    return name.substr(0, name.find('.'));
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string fileOf(const std::string& path) {
-    const size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Makes the index file on `field` of the table exist and be known to it.
 bool ensureIndex(rt::TableSession& session, const std::string& table, const std::string& password,
                  const std::string& enx, const std::string& field, std::string& error) {
     const bool wasOpen = session.isOpen(table);
     bool ok = session.open(table, password, {enx});
-    if (ok && !session.setIndex(stemOf(enx))) ok = session.createIndex(enx, field);
+    if (ok && !session.setIndex(rt::fileStemOf(enx))) ok = session.createIndex(enx, field);
     if (!ok) error = session.lastError();
     if (!wasOpen) session.close(table);
     return ok;
@@ -103,22 +88,62 @@ common::RuleResult stepFailure(const common::RuleResult& step, const char* messa
     return r;
 }
 
-// The deposit an order's settlement takes off the account it waits on must be there: an order
-// executed before deposits were booked has its deposit rows and nothing in the books, so what is
-// missing is booked first, on the settlement's day, in the settlement's transaction. The years
-// looked in run from the held order's own date (its execution) to the settlement's and today's.
-common::RuleResult bookMissingDeposit(rt::TableSession& session, const PostingPlaces& places,
-                                      const PostingFiles& files, const PostingBill& bill) {
+// The held copy of the bill as a settlement reads it: none when the bill was never held.
+struct HeldCopy {
+    rt::DateTime date;
+    int state = 0;
+    std::string number;
+};
+std::optional<HeldCopy> heldCopyOf(rt::TableSession& session, const PostingFiles& files, const std::string& password,
+                                   const std::string& number, std::string& error) {
+    const bool wasOpen = session.isOpen(files.held);
+    std::optional<HeldCopy> copy;
+    if (!session.open(files.held, password) || !session.setIndex(rt::fileStemOf(kHeldNumberIndex))) {
+        error = session.lastError();
+    } else if (session.seek(rt::Value(number))) {
+        copy = HeldCopy{session.read(kHeldDate).date(), session.read(kHeldState).integer(), number};
+    } else {
+        error = session.lastError();
+    }
+    if (!wasOpen) session.close(files.held);
+    return copy;
+}
+
+// The deposit an order's settlement takes off the account it waits on must stand there, under the
+// bill's number and party: what the checkout counted, which may be less than the order held (a
+// deposit cleared before 结账 gives the rest back) and, for an order executed before deposits
+// were booked, more than the books hold. So the settlement first brings the order's deposit row
+// and its books to the counted deposit, in its own transaction; its own voucher then takes it off.
+// An order settled straight from entry has no row yet: it gets one, or the cashiers would count
+// only the rest of the bill where the books take in the deposit too.
+OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlaces& places, const PostingFiles& files,
+                                    const PostingBill& bill) {
+    OrderDepositPlan none;
+    if (files.reconciliation.empty()) return none;
     const std::string& number = bill.heldNumber.empty() ? bill.number : bill.heldNumber;
-    std::vector<int> years{bill.date.year, rt::today().year};
-    if (!session.open(files.held, places.password) || !session.setIndex(stemOf(kHeldNumberIndex)))
-        return common::RuleResult::failure(session.lastError());
-    if (session.seek(rt::Value(number))) years.push_back(session.read(kHeldDate).date().year);
-    else if (!session.lastError().empty()) return common::RuleResult::failure(session.lastError());
-    const int orderType = bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder;
-    return bookDepositTo(session, places.accountingFolder, places.password,
-                         {orderType, number, bill.party, bill.amounts.deposit, bill.date, places.operatorName,
-                          depositYears(years)});
+    std::string error;
+    const std::optional<HeldCopy> held = heldCopyOf(session, files, places.password, number, error);
+    if (!held && !error.empty()) {
+        none.result = common::RuleResult::failure(error);
+        return none;
+    }
+    static const std::vector<DocumentTypeCode> types = buildDocumentTypeTable();
+    const bool executedOrder = held && held->state != 0 && isOrderType(billTypeOfNumber(types, number));
+    if (bill.amounts.deposit == 0 && !executedOrder) return none;
+    OrderDepositChange c;
+    c.orderType = bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder;
+    c.numberBefore = number;
+    c.partyBefore = bill.party;
+    c.executed = true;
+    c.after = OrderDeposit{bill.number, bill.party, bill.amounts.deposit, std::nullopt, std::nullopt};
+    c.chartChecked = false;
+    c.heldDate = held ? held->date : bill.date;
+    c.bookedOn = bill.date;
+    DepositPlaces at =
+        depositPlacesIn(places.reconciliationFolder, c.orderType, places.accountingFolder, places.password,
+                        places.operatorName);
+    at.reconcilePath = files.reconciliation;
+    return planOrderDeposit(session, at, c);
 }
 
 }  // namespace
@@ -128,15 +153,15 @@ PostingFiles postingFiles(const PostingPlaces& places, const PostingBill& bill) 
     if (movesPartnerMoney(bill.type)) {
         const bool customer = bill.group == kSalesGroup;
         const std::string& folder = customer ? places.customerFolder : places.supplierFolder;
-        f.partner = in(folder, customer ? partners::customerTable().file : partners::supplierTable().file);
-        f.partnerIndex = in(folder, partners::kCustomerCodeIndex);
-        f.reconciliation = in(places.reconciliationFolder, reconcilesAsMoneyIn(bill.type)
+        f.partner = rt::pathIn(folder, customer ? partners::customerTable().file : partners::supplierTable().file);
+        f.partnerIndex = rt::pathIn(folder, partners::kCustomerCodeIndex);
+        f.reconciliation = rt::pathIn(places.reconciliationFolder, reconcilesAsMoneyIn(bill.type)
                                                                ? common::moneyInReconcileTable().file
                                                                : common::moneyOutReconcileTable().file);
     }
-    f.goods = in(places.goodsFolder, goods::goodsTable().file);
-    f.vouchers = in(places.accountingFolder, accounting::voucherLineTable().file);
-    f.held = in(places.billFolder, kHeldBillFile);
+    f.goods = rt::pathIn(places.goodsFolder, goods::goodsTable().file);
+    f.vouchers = rt::pathIn(places.accountingFolder, accounting::voucherLineTable().file);
+    f.held = rt::pathIn(places.billFolder, kHeldBillFile);
     const std::string letters = common::yearToLetters(bill.date.year);
     f.keptHeader = keptHeaderPath(places.billFolder, letters);
     f.keptLines = keptLinePath(places.billFolder, letters);
@@ -144,13 +169,13 @@ PostingFiles postingFiles(const PostingPlaces& places, const PostingBill& bill) 
 }
 
 std::vector<PostingIndex> postingIndexes(const PostingFiles& files) {
-    const std::string keptFolder = folderOf(files.keptHeader);
-    const std::string letters = fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
-                                                                      std::string(kKeptHeaderFile).size());
+    const std::string keptFolder = rt::folderOf(files.keptHeader);
+    const std::string keptFile = rt::fileNameOf(files.keptHeader);
+    const std::string letters = keptFile.substr(0, keptFile.size() - std::string(kKeptHeaderFile).size());
     std::vector<PostingIndex> out = {
-        {files.goods, in(folderOf(files.goods), kGoodsCodeIndex), goods::kGoodsCode},
-        {files.keptHeader, in(keptFolder, letters + kKeptNumberIndexSuffix), kKeptNumber},
-        {files.held, in(folderOf(files.held), kHeldNumberIndex), kHeldNumber},
+        {files.goods, rt::pathIn(rt::folderOf(files.goods), kGoodsCodeIndex), goods::kGoodsCode},
+        {files.keptHeader, rt::pathIn(keptFolder, letters + kKeptNumberIndexSuffix), kKeptNumber},
+        {files.held, rt::pathIn(rt::folderOf(files.held), kHeldNumberIndex), kHeldNumber},
     };
     if (!files.partner.empty()) out.push_back({files.partner, files.partnerIndex, partners::kCustomerCode});
     return out;
@@ -159,9 +184,9 @@ std::vector<PostingIndex> postingIndexes(const PostingFiles& files) {
 bool preparePostingTables(rt::TableSession& session, const PostingFiles& files, const std::string& password,
                           std::string* error) {
     std::string why;
-    const std::string keptFolder = folderOf(files.keptHeader);
-    const std::string letters = fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
-                                                                      std::string(kKeptHeaderFile).size());
+    const std::string keptFolder = rt::folderOf(files.keptHeader);
+    const std::string keptFile = rt::fileNameOf(files.keptHeader);
+    const std::string letters = keptFile.substr(0, keptFile.size() - std::string(kKeptHeaderFile).size());
     // The year's kept-bill tables are made when the year's first bill is posted; every index the
     // posting seeks through is made when its table is first seen, not on every posting.
     bool ok = preparedFiles().has(files.keptHeader) && preparedFiles().has(files.keptLines);
@@ -196,6 +221,14 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     const bool withPartner = !files.partner.empty();
     const std::string& pw = places.password;
 
+    if (common::trimSpaces(bill.number).empty()) {
+        out.result = common::RuleResult::failure(kCheckoutNumberMessage, common::NoticeIcon::Question);
+        return out;
+    }
+    if (bill.lines.empty()) {
+        out.result = common::RuleResult::failure(kNoBillLinesMessage, common::NoticeIcon::Question);
+        return out;
+    }
     // The number is matched in the kept tables and the remark is the summary of every voucher
     // line: a value cut to its field would no longer be the bill's.
     auto refusal = common::widthRefusal(kKeptNumber, bill.number, kBillNumberWidth);
@@ -214,6 +247,12 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         return out;
     }
 
+    const OrderDepositPlan deposit = planSettledDeposit(session, places, files, bill);
+    if (!deposit.result) {
+        out.result = stepFailure(deposit.result, kVoucherFailed);
+        return out;
+    }
+
     // No copies are taken under bak\: the transaction is the undo of a failed posting, and
     // copies of whole files would cost more the bigger the books grow.
     pass(PostingPoint::TablesPrepared);
@@ -222,6 +261,8 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     if (withPartner) members = {files.partner, files.reconciliation};
     for (const auto* p : {&files.goods, &files.vouchers, &files.held, &files.keptHeader, &files.keptLines})
         members.push_back(*p);
+    for (const std::string& f : deposit.files)
+        if (std::find(members.begin(), members.end(), f) == members.end()) members.push_back(f);
 
     auto closeMembers = [&] {
         for (const auto& m : members) session.close(m);
@@ -241,8 +282,13 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
             ok = false;
         };
 
-        if (withPartner) {
-            common::RuleResult r = postPartnerAccount(tx, session, files.partner, pw, stemOf(files.partnerIndex), bill);
+        // Before the settlement's own reconciliation row, which carries the same number.
+        if (ok) {
+            const common::RuleResult r = carryOrderDeposit(session, deposit);
+            if (!r.ok) fail(r, kVoucherFailed);
+        }
+        if (ok && withPartner) {
+            common::RuleResult r = postPartnerAccount(tx, session, files.partner, pw, rt::fileStemOf(files.partnerIndex), bill);
             if (!r.ok) fail(r, kPartnerFailed);
             if (ok) {
                 r = addReconciliationRecord(session, files.reconciliation, pw, bill);
@@ -258,10 +304,6 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         // The store stays open for the number and every line, instead of being opened and closed
         // again for each of them.
         if (ok && !session.open(files.vouchers, pw)) fail(common::RuleResult::failure(session.lastError()), kVoucherFailed);
-        if (ok && bill.amounts.deposit != 0) {
-            const common::RuleResult r = bookMissingDeposit(session, places, files, bill);
-            if (!r.ok) fail(r, kVoucherFailed);
-        }
         if (ok) {
             std::optional<int> number =
                 accounting::nextVoucherNumber(session, files.vouchers, pw, bill.date.year, bill.date.month);
@@ -277,10 +319,11 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         }
         if (ok) {
             KeptBillTables kept{files.keptHeader, files.keptLines, files.held,
-                                stemOf(fileOf(files.keptHeader).substr(0, fileOf(files.keptHeader).size() -
-                                                                         std::string(kKeptHeaderFile).size()) +
-                                       kKeptNumberIndexSuffix),
-                                stemOf(kHeldNumberIndex)};
+                                rt::fileStemOf(rt::fileNameOf(files.keptHeader)
+                                                   .substr(0, rt::fileNameOf(files.keptHeader).size() -
+                                                                  std::string(kKeptHeaderFile).size()) +
+                                               kKeptNumberIndexSuffix),
+                                rt::fileStemOf(kHeldNumberIndex)};
             common::RuleResult r = keepBill(session, kept, pw, bill);
             if (!r.ok) fail(r, kKeepFailed);
             else pass(PostingPoint::BillKept);

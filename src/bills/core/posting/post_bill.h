@@ -16,6 +16,10 @@ namespace bills::posting {
 inline constexpr const char* kReconciliationFailed = "处理对账数据失败";
 inline constexpr const char* kStockFailed = "处理仓库数据失败";
 inline constexpr const char* kVoucherFailed = "处理财务凭证失败";
+// A bill without lines is refused before anything is written, as one without a number is (with
+// the checkout's kCheckoutNumberMessage): its vouchers would book a sale of nothing, and a kept
+// bill without a number could never be found again.
+inline constexpr const char* kNoBillLinesMessage = "单据中没有商品，不能过账";
 
 // Where a posting reads and writes, as program paths without a trailing "\".
 struct PostingPlaces {

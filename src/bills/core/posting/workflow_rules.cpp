@@ -1,11 +1,13 @@
 #include "bills/core/posting/workflow_rules.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "bills/core/entry/checkout_entry.h"
 #include "bills/core/entry/document_types.h"
 #include "bills/core/entry/held_bills.h"
 #include "bills/core/posting/deposit_voucher.h"
+#include "bills/core/posting/order_deposit.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
@@ -50,16 +52,42 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
     rt::TableSession& s = module.session;
     const std::string& pw = module.context.billDbPassword;
     const std::string heldPath = module.state.heldBillTablePath;
-    const std::string& acct = module.context.billAcctFolder;
     module.state.billOperationOk = 0;
-    const bool withDeposit = change.depositRow.has_value();
-    // A deposit the books cannot take is refused before anything is copied or written.
-    if (withDeposit) {
-        const common::RuleResult ready = posting::prepareDepositBooking(s, acct, pw, change.orderType);
-        if (!ready) {
-            if (refusal) *refusal = ready.message();
-            return std::nullopt;
+    auto refuse = [&](const std::string& message) -> std::optional<HeldBillRecord> {
+        if (refusal) *refusal = message;
+        return std::nullopt;
+    };
+    const bool order = isOrderType(change.orderType);
+    // A deposit taken on any other type would be booked on an account no settlement takes it off.
+    if (change.shown && !order && std::fabs(change.deposit) > 1e-7) return refuse(posting::kDepositOrderTypeMessage);
+
+    common::TableStore<HeldBillRecord> held(s, heldPath, pw);
+    const std::optional<HeldBillRecord> before = held.find(numberIs(change.number));
+    if (!before) return std::nullopt;
+    // Every state after entry is an executed order's: its deposit row and its books follow the
+    // deposit stored with the state, whichever step stores it. A later step that leaves the
+    // deposit as it was changes neither (an order executed before deposits were booked keeps
+    // waiting for its settlement to book it).
+    const bool depositChanges = change.shown || common::toFen(change.deposit) != common::toFen(before->deposit);
+    OrderDepositPlan deposit;
+    if (order && change.state != HeldBillState::InEntry && depositChanges) {
+        OrderDepositChange c;
+        c.orderType = change.orderType;
+        c.numberBefore = change.number;
+        c.partyBefore = heldBillParty(*before);
+        c.executed = true;
+        c.firstExecution = before->state == static_cast<int>(HeldBillState::InEntry);
+        OrderDeposit after{change.number, c.partyBefore, common::toFen(change.deposit), before->date, std::nullopt};
+        if (change.shown) {
+            after.party = change.shown->party;
+            after.date = change.shown->date;
+            after.maker = change.shown->maker;
         }
+        c.after = after;
+        c.heldDate = before->date;
+        c.bookedOn = change.shown ? change.shown->date : rt::today();
+        deposit = planOrderDeposit(s, depositPlacesOf(module, change.orderType), c);
+        if (!deposit.result) return deposit.refused ? refuse(deposit.result.message()) : std::nullopt;
     }
 
     // The visible copy comes first: the transaction refuses file operations on its members.
@@ -68,40 +96,22 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
     rt::copyTableFiles(heldPath, backup);
 
     std::vector<std::string> members{heldPath};
-    if (withDeposit) {
-        members.push_back(change.reconcilePath);
-        members.push_back(posting::depositVoucherStore(acct));
-    }
+    members.insert(members.end(), deposit.files.begin(), deposit.files.end());
     std::optional<HeldBillRecord> stored;
     const bool ok = inOneTransaction(module, members, [&] {
-        common::TableStore<HeldBillRecord> held(s, heldPath, pw);
         auto record = held.find(numberIs(change.number));
         if (!record) return false;
         record->state = static_cast<int>(change.state);
         record->deposit = change.deposit;
         if (!change.reason.empty()) record->opinion = change.reason;
-        if (held.replaceWhere(numberIs(change.number), *record) < 1) return false;
-        if (withDeposit) {
-            common::TableStore<common::ReconciliationRecord> rows(s, change.reconcilePath, pw);
-            auto ofBill = [&](const rt::Row& row) { return row.text(common::kReconcileDocNo) == change.number; };
-            const std::vector<common::ReconciliationRecord> before = rows.list(ofBill);
-            // The order's one deposit row: rewritten when an earlier save left it, else added.
-            const bool written = !before.empty() ? rows.replaceWhere(ofBill, *change.depositRow) >= 1
-                                                 : rows.lastError().empty() && rows.append(*change.depositRow);
-            if (!written) return false;
-            // What the order's vouchers booked before (an earlier execution's) is counted; the
-            // years run from its rows' to today's.
-            std::vector<int> years{change.depositRow->date.year, rt::today().year};
-            for (const auto& r : before) years.push_back(r.date.year);
-            const posting::DepositTarget target{change.orderType,
-                                                change.number,
-                                                change.depositRow->partner,
-                                                common::toFen(change.depositRow->cash),
-                                                change.depositRow->date,
-                                                module.context.billOperator,
-                                                posting::depositYears(years)};
-            if (!posting::bookDepositTo(s, acct, pw, target).ok) return false;
+        if (change.shown && order) {
+            record->date = change.shown->date;
+            record->party = change.shown->party;
+            record->header = change.shown->headerText;
+            record->expiry = change.shown->expiry;
         }
+        if (held.replaceWhere(numberIs(change.number), *record) < 1) return false;
+        if (!carryOrderDeposit(s, deposit).ok) return false;
         stored = std::move(record);
         return true;
     });

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bills/core/bill_module_state.h"
+#include "bills/core/entry/held_bills.h"
 #include "bills/core/tables.h"
-#include "common/core/reconciliation.h"
 #include "common/core/rule_result.h"
 
 namespace bills {
@@ -43,18 +43,21 @@ struct HeldStateChange {
     HeldBillState state = HeldBillState::InEntry;
     double deposit = 0;   // 定金金额框
     std::string reason;   // the new 审核意见; empty keeps the stored one
-    // Written with the state (replacing the bill's row, or appended) when set: the deposit row of
-    // an executed order. reconcilePath is the table it goes into.
-    std::optional<common::ReconciliationRecord> depositRow;
-    std::string reconcilePath;
-    int orderType = 0;  // 3 or 6: the order whose deposit row is written
+    // The bill's type. An order's (客户订货, 采购订货) deposit follows every state change of the
+    // executed order into its deposit row and the books; no other type takes a deposit.
+    int orderType = 0;
+    // An order's execution: its header as the window shows it. The held bill takes its date,
+    // party, header text and expiry, and the deposit's row and voucher carry the same date and
+    // party: one date for the held bill and its deposit, the one shown when executing.
+    std::optional<HeldBillHeader> shown;
 };
 
-// Takes the backup copy, then stores 审核, 定金 and the reason in the bill's record and writes the
-// deposit row with the voucher of the deposit it adds to the books (what an earlier row booked is
-// counted), all in one transaction. The stored record on success; nullopt when the bill is not
-// held, the chart lacks the deposit's accounts or a write failed, and then no table has changed.
-// *refusal, when given, gets the message of a chart that cannot book the deposit. Sets
+// Takes the backup copy, then stores 审核, 定金 and the reason in the bill's record (and, for an
+// execution, the header shown) and brings an executed order's deposit row and its books to the
+// deposit it now holds (order_deposit.h), all in one transaction. The stored record on success;
+// nullopt when the bill is not held, the change is refused or a write failed, and then no table
+// has changed. *refusal, when given, gets the message of a refusal: a deposit on a type other than
+// the two orders, a number that holds another order's deposit, a chart that cannot book it. Sets
 // billOperationOk.
 std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldStateChange& change,
                                                  std::string* refusal = nullptr);

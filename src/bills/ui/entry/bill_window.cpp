@@ -36,9 +36,16 @@ constexpr int kDesignHeight = 700;
 constexpr int kFooterRowHeight = 22;   // the grid's own row height
 constexpr int kBannerHeight = 56;
 
-// Toolbar captions in button order; "" marks a separator.
-const char* const kToolbarCaptions[] = {"执行预定", "执行结账", "", "商品明细", "账单打印", "小票打印",
-                                        "",         "修改",     "删除", "",      "单据设置", "帮助"};
+// Toolbar buttons in order, each with the letter Alt takes to it from the keyboard (Tab never
+// reaches the bar past the grids); "" marks a separator. The letters belong to the commands, so
+// they stay when a bill type recaptions buttons 0, 1 and 8.
+struct ToolbarCommand {
+    const char* caption;
+    char letter;
+};
+const ToolbarCommand kToolbarCommands[] = {
+    {"执行预定", 'Y'}, {"执行结账", 'J'}, {"", 0}, {"商品明细", 'M'}, {"账单打印", 'B'}, {"小票打印", 'P'},
+    {"", 0},           {"修改", 'X'},     {"删除", 'D'}, {"", 0},     {"单据设置", 'S'}, {"帮助", 'H'}};
 
 QPushButton* pickerButton(QWidget* parent, const char* name) {
     return rt::makeControl<QPushButton>(parent, name, {0, 0, 22, 22}, "…");
@@ -132,9 +139,12 @@ void BillWindow::buildControls() {
     });
 
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "单据工具条", {kDesignWidth - 640, kBannerHeight / 2, 640, 28});
-    for (const char* caption : kToolbarCaptions) {
-        if (*caption) toolbar_->addButton(caption);
-        else toolbar_->addSeparatorItem();
+    for (const ToolbarCommand& b : kToolbarCommands) {
+        if (!*b.caption) {
+            toolbar_->addSeparatorItem();
+            continue;
+        }
+        toolbar_->setShortcutLetter(toolbar_->addButton(b.caption), b.letter);
     }
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int b) { onBillToolbar(b); });
     connect(toolbar_, &rt::ToolBar::buttonRightClicked, this,
@@ -573,6 +583,15 @@ void BillWindow::loadDiscountList() { bills::loadDiscountList(module_); }
 
 void BillWindow::onBillTypePick() {
     BillModuleState& s = module_.state;
+    // A type picked starts a new bill.
+    if (!mayShowAnotherBill()) {
+        int shown = -1;
+        for (int i = 0; i < typeList_->count() && shown < 0; ++i)
+            if (typeList_->itemText(i) == headerGrid_->text(0, 1)) shown = i;
+        typeList_->setCurrent(shown);
+        typeList_->hide();
+        return;
+    }
     toolbar_->setCaption(kGoodsDetail, "商品明细");
     resetBillForm();
     s.billContentText.clear();
@@ -715,15 +734,37 @@ void BillWindow::showStamp(rt::PictureBox* box, const std::string& word) {
 }
 
 bool BillWindow::refuseSeparatorTyped(rt::Grid& grid, int row, int col) {
-    if (!holdsTextSeparator(grid.text(row, col))) return false;
-    rt::messageBox(kSeparatorRefusal, "", rt::kIconWarning);
+    // The header and footer put each label left of its value; the lines title their columns.
+    const bool line = &grid == lineGrid_;
+    const std::string label = line ? grid.text(0, col) : col > 0 ? grid.text(row, col - 1) : std::string();
+    const auto refusal = billTextRefusal(label, grid.text(row, col), line);
+    if (!refusal) return false;
+    rt::messageBox(*refusal, "", rt::kIconWarning);
     grid.setText(row, col, editStartText_);
     return true;
 }
 
-void BillWindow::noteLinesAtRest() { linesAtRest_ = lineRows(*lineGrid_); }
+void BillWindow::noteLinesAtRest() {
+    linesAtRest_ = lineRows(*lineGrid_);
+    headerAtRest_ = heldHeaderTexts();
+}
 
-bool BillWindow::holdsUnsavedInput() const { return lineGrid_->rowCount() > 1 && lineRows(*lineGrid_) != linesAtRest_; }
+std::vector<std::string> BillWindow::heldHeaderTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& [r, c] : {std::pair{0, 1}, {0, 5}, {1, 1}, {1, 3}, {1, 5}, {2, 1}, {2, 3}})
+        texts.push_back(headerGrid_->text(r, c));
+    texts.push_back(partyPanel_->text(0, 1));   // the party's code
+    for (const auto& [r, c] : {std::pair{0, 5}, {1, 1}, {1, 3}, {3, 1}}) texts.push_back(footerGrid_->text(r, c));
+    return texts;
+}
+
+bool BillWindow::holdsUnsavedInput() const {
+    return lineGrid_->rowCount() > 1 && (lineRows(*lineGrid_) != linesAtRest_ || heldHeaderTexts() != headerAtRest_);
+}
+
+bool BillWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
+
+bool BillWindow::mayShowAnotherBill() { return common::unsavedInputMayGo(*this, "打开其他单据"); }
 
 std::vector<std::vector<std::string>> BillWindow::lineRows(rt::Grid& grid) const {
     std::vector<std::vector<std::string>> rows;

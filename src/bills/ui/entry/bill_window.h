@@ -72,7 +72,8 @@ public:
     void writeDocument();
     // True while a history bill is still loading (时钟1 runs).
     bool busy() const;
-    // Lines changed in the window since they were last held, loaded or settled.
+    // A bill with lines whose lines or header values (type, date, party, warehouse, staff, expiry,
+    // freight, deposit, discount, remark) changed since it was last held, loaded or settled.
     bool holdsUnsavedInput() const override;
     void setToolbarEnabled(bool enabled);
     // The printer control "打印机1" the window's receipts print on.
@@ -231,9 +232,8 @@ public:
     bool appendHeldBill(const std::string& number);
     int heldBillExists(const std::string& number);
     bool renumberHeldBill(const std::string& number);
+    // Writes the held bill; an executed order's deposit row and its books follow in the same write.
     void updateHeldBill();
-    // False, with the message shown, when the deposit row and its voucher could not be written.
-    bool updateDepositRecord();
     // 修改 of an order: false, with the message shown, for a deposit above the bill or, once the
     // order is executed, one the chart cannot book.
     bool modifiedDepositAllowed();
@@ -264,6 +264,8 @@ public:
 protected:
     void onResized(int width, int height) override;
     void onDestroying() override;
+    // A close over unsaved input asks first.
+    bool queryClose() override;
 
 private:
     void buildControls();
@@ -289,11 +291,20 @@ private:
     // The lines of 物流高级表 as texts, and back.
     std::vector<std::vector<std::string>> lineRows(rt::Grid& grid) const;
     void setLineRows(rt::Grid& grid, const std::vector<std::vector<std::string>>& rows);
-    // The lines shown are those of a held, kept or settled bill (none after a reset).
+    // The bill shown, its lines and the header values a held bill keeps, is a held, kept or
+    // settled one (none after a reset).
     void noteLinesAtRest();
+    std::vector<std::string> heldHeaderTexts() const;
+    // Before a pick that shows another bill in the window: true when nothing unsaved would be
+    // lost, or the person lets it go.
+    bool mayShowAnotherBill();
     // Refuses a typed "$" or "￥" in a cell of the header, footer or lines: the bill texts have
     // no escaping. True when the cell was refused and restored.
     bool refuseSeparatorTyped(rt::Grid& grid, int row, int col);
+    // Refuses a picked value the bill's texts could not hold (billTextRefusal), as a typed one is
+    // refused, under the label of the cell it was picked for. True when it was refused and shown;
+    // the caller then leaves the cell as it was.
+    bool refusePicked(const std::string& label, const std::string& value);
 
     BillModule& module_;
     bool startedUp_ = false;
@@ -303,6 +314,8 @@ private:
     std::vector<std::pair<std::string, std::string>> parties_;  // (name, code) as listed
     std::string editStartText_;  // the text a header or footer cell had when its edit began
     std::vector<std::vector<std::string>> linesAtRest_;
+    QPointer<rt::Window> checkout_;  // the checkout open over this bill, if any
+    std::vector<std::string> headerAtRest_;
 
     // Controls, by the names tests find them with.
     rt::PictureBox* banner_ = nullptr;           // 欢迎图片框

@@ -1,4 +1,6 @@
 // The bill window's commands (toolbar, menus, hotkeys, grid events) and its layout.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCursor>
 #include <QFontMetrics>
@@ -12,6 +14,8 @@
 #include "bills/core/entry/document_types.h"
 #include "bills/ui/entry/bill_window.h"
 #include "common/core/manual.h"
+#include "common/core/setting_entry.h"
+#include "common/ui/show_result.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -51,8 +55,13 @@ void BillWindow::onBillToolbar(int button) {
         recomputeAllBillLines();
         computeBillTotals();
         if (!modifiedDepositAllowed()) break;
+        // A value the held bill's texts cannot keep is refused once, before anything is written.
+        if (const auto refusal = heldBillHeader().textRefusal) {
+            common::showResult(common::refusalResult(*refusal));
+            break;
+        }
+        // An executed order's deposit row and its books follow in the held bill's own write.
         updateHeldBill();
-        updateDepositRecord();
         rt::messageBox(s.billOperationOk == 1 ? "修改成功" : "数据库操作失败", "", rt::kIconInformation);
         break;
     case kDelete:
@@ -166,6 +175,8 @@ void BillWindow::onBillWindowResized() {
     const int W = width(), H = height();
     const int B = banner_->height();
     banner_->setGeometry(0, 0, W, B);
+    // As wide as its buttons with their letters need, so none is hidden behind the bar's extension.
+    toolbar_->resize(std::max(toolbar_->width(), toolbar_->sizeHint().width()), toolbar_->height());
     toolbar_->move(W - toolbar_->width(), B / 2);
     tabs_->setGeometry(0, B, W - 2, tabs_->height());
     splitter_->setGeometry(0, B + 126, W, splitter_->height());

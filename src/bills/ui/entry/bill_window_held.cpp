@@ -62,6 +62,12 @@ std::string typeCodeOf(const BillModuleState& s) {
 HeldBillHeader BillWindow::heldBillHeader() { return heldBillHeaderOf(document()); }
 
 void BillWindow::startCheckout() {
+    // A bill has one checkout: 结账 and F7 (which works while the toolbar is off) bring the open one
+    // to the front instead of numbering the bill again under it.
+    if (checkout_ && checkout_->isVisible()) {
+        checkout_->bringToFront();
+        return;
+    }
     // 结账 and F7 do nothing while a posting runs.
     if (postingRunning()) return;
     BillModuleState& s = module_.state;
@@ -91,21 +97,22 @@ void BillWindow::startCheckout() {
     if (start.route != CheckoutRoute::Window) return;
     const QList<rt::Window*> before = findChildren<rt::Window*>();
     billModuleSlots().openCheckout(*this);
-    if (start.typeBefore == s.currentBillType) return;
+    for (rt::Window* w : findChildren<rt::Window*>()) {
+        if (before.contains(w) || w->caption() != "结账") continue;
+        checkout_ = w;
+        break;
+    }
+    if (!checkout_ || start.typeBefore == s.currentBillType) return;
     // An order closed unsettled is an order again: the executed type belongs to its posting only.
     // A posted bill leaves the window reset, its number gone from the header.
     const std::string number = cells.shown;
-    for (rt::Window* w : findChildren<rt::Window*>()) {
-        if (before.contains(w) || w->caption() != "结账") continue;
-        const int ordered = start.typeBefore, executed = s.currentBillType;
-        QPointer<BillWindow> self(this);
-        new CloseWatch(w, [self, ordered, executed, number] {
-            if (!self) return;
-            BillModuleState& st = self->module().state;
-            if (st.currentBillType == executed && self->headerGrid_->text(0, 3) == number) st.currentBillType = ordered;
-        });
-        break;
-    }
+    const int ordered = start.typeBefore, executed = s.currentBillType;
+    QPointer<BillWindow> self(this);
+    new CloseWatch(checkout_, [self, ordered, executed, number] {
+        if (!self) return;
+        BillModuleState& st = self->module().state;
+        if (st.currentBillType == executed && self->headerGrid_->text(0, 3) == number) st.currentBillType = ordered;
+    });
 }
 
 bool BillWindow::checkBillLines() {
@@ -203,30 +210,12 @@ void BillWindow::updateHeldBill() {
 }
 
 bool BillWindow::modifiedDepositAllowed() {
-    const int type = module_.state.currentBillType;
-    if (!isOrderType(type)) return true;
-    const std::string number = currentHeldBox_->text().toStdString();
-    bool executed = false;
-    for (rt::Grid* g : {inPeriodGrid_, expiredGrid_})
-        for (int r = 1; r < g->rowCount(); ++r) executed = executed || g->text(r, 1) == number;
     const BillDocument& d = document();
-    const common::Fen total = d.subtotal + d.freight.value_or(0);
-    // An executed order books its new deposit at once, so the chart must take it; the held bill is
-    // not written when it cannot, or it would settle a deposit the books never took in.
-    auto refusal = executed ? orderExecutionRefusal(module_, type, d.deposit, total)
-                            : depositOverTotalRefusal(d.deposit, total);
+    const auto refusal = heldBillModifyRefusal(module_, currentHeldBox_->text().toStdString(), d.deposit,
+                                               d.subtotal + d.freight.value_or(0));
     if (!refusal) return true;
     common::showResult(*refusal);
     return false;
-}
-
-bool BillWindow::updateDepositRecord() {
-    const std::string number = currentHeldBox_->text().toStdString();
-    bool listed = false;
-    for (int r = 1; r < inPeriodGrid_->rowCount(); ++r) listed = listed || inPeriodGrid_->text(r, 1) == number;
-    const common::RuleResult result = bills::updateDepositRecord(module_, number, heldBillHeader(), listed);
-    if (!result) common::showResult(result);
-    return result.ok;
 }
 
 void BillWindow::deleteDepositRecord() {

@@ -231,25 +231,19 @@ void BillWindow::processHeldBill() {
 
 std::string BillWindow::setHeldBillState(const WorkflowTransition& transition, const std::string& reason) {
     const BillModuleState& s = module_.state;
-    const BillModuleContext& c = module_.context;
     HeldStateChange change;
     change.number = currentHeldBox_->text().toStdString();
     change.state = transition.newState;
     change.deposit = rt::textToNumber(depositBox_->text().toStdString());
     change.reason = transition.kind == HeldTableKind::Returned ? reason : std::string();
-    // An executed order's deposit goes into the reconciliation rows with its state change, once.
-    if (transition.newState == HeldBillState::OrderRunning && isOrderType(s.currentBillType) &&
-        std::fabs(change.deposit) > 1e-7) {
-        HeldBillHeader h;
-        h.date = rt::parseDate(headerGrid_->text(0, 5)).value_or(rt::today());
-        h.party = headerGrid_->text(1, 1);
-        h.maker = footerGrid_->text(1, 5);
+    change.orderType = s.currentBillType;
+    // An order is executed as it stands on screen: its date, party and header go into the held bill
+    // with the deposit its row and voucher carry.
+    if (transition.newState == HeldBillState::OrderRunning && isOrderType(s.currentBillType)) {
+        change.shown = heldBillHeader();
         // The deposit as the checkout will count it, so the books take off at settlement exactly
         // what they took in here.
-        h.deposit = change.deposit;
-        change.depositRow = depositRow(headerGrid_->text(0, 3), h);
-        change.reconcilePath = s.currentBillType == kCustomerOrder ? c.salesReconcilePath : c.purchaseReconcilePath;
-        change.orderType = s.currentBillType;
+        change.shown->deposit = change.deposit;
     }
     std::string refusal;
     const auto record = storeHeldBillState(module_, change, &refusal);
@@ -301,6 +295,7 @@ void BillWindow::onHeldTablePick(HeldTable table) {
     const bool orders = table == HeldTable::InPeriod || table == HeldTable::Expired;
     // The acceptance tables need a row; the order tables reset the window even without one.
     if (!hasRow && !orders) return;
+    if (!mayShowAnotherBill()) return;
     resetBillForm();
     s.heldBillLoaded = true;
     if (hasRow) {

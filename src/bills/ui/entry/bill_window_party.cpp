@@ -74,6 +74,11 @@ void BillWindow::takeListedCustomer() {
         partyList_->hide();
         return;
     }
+    if (refusePicked(headerGrid_->text(1, 0), partyList_->itemText(i)) ||
+        refusePicked(kPartyCodeLabel, partyList_->itemData(i))) {
+        partyList_->hide();
+        return;
+    }
     headerGrid_->setText(1, 1, partyList_->itemText(i));
     partyList_->hide();
     warehouseButton_->setFocus();
@@ -117,6 +122,7 @@ void BillWindow::takeSupplier(const std::string& name, const std::string& code) 
     }
     const auto supplier = loadSupplierAccount(module_.session, c.billSupplierFolder, c.billDbPassword, code);
     if (!supplier) return;
+    if (refusePicked(headerGrid_->text(1, 0), name) || refusePicked(kPartyCodeLabel, supplier->code)) return;
     phoneLabel_->setText(QString::fromStdString(supplier->phone));
     lastBillBox_->setText(QString::fromStdString(supplier->lastBillNo));
     hungAmountLabel_->setText(QString::fromStdString(supplier->credit));
@@ -158,6 +164,10 @@ void BillWindow::takeTypedParty() {
     const int type = module_.state.currentBillType;
     if (module_.context.billGroup == BillGroup::Sales) {
         if (name.empty()) {
+            changeList_->hide();
+            return;
+        }
+        if (refusePicked(headerGrid_->text(1, 0), name) || refusePicked(kPartyCodeLabel, code)) {
             changeList_->hide();
             return;
         }

@@ -14,6 +14,7 @@
 #include "bills/core/entry/party_account.h"
 #include "bills/core/tables.h"
 #include "bills/ui/entry/bill_window.h"
+#include "common/core/setting_entry.h"
 #include "common/ui/show_result.h"
 #include "goods/goods.h"
 #include "runtime/data/text_helpers.h"
@@ -113,6 +114,13 @@ void BillWindow::onAssociateButton() {
     }
 }
 
+bool BillWindow::refusePicked(const std::string& label, const std::string& value) {
+    const auto refusal = billTextRefusal(label, value);
+    if (!refusal) return false;
+    common::showResult(common::refusalResult(*refusal));
+    return true;
+}
+
 void BillWindow::onChangeListPick() {
     BillModuleState& s = module_.state;
     const int i = changeList_->current();
@@ -123,6 +131,10 @@ void BillWindow::onChangeListPick() {
         break;
     case kWarehouses:
         if (i < 0 || i >= static_cast<int>(s.billWarehouses.size())) break;
+        if (refusePicked(headerGrid_->text(2, 0), changeList_->itemText(i))) {
+            changeList_->hide();
+            break;
+        }
         headerGrid_->setText(2, 1, changeList_->itemText(i));
         s.billWarehouseCode = s.billWarehouses[i].first;
         changeList_->hide();
@@ -139,6 +151,10 @@ void BillWindow::onChangeListPick() {
             clearLineCommission();
             break;
         }
+        if (refusePicked(headerGrid_->text(1, 2), changeList_->itemText(i))) {
+            changeList_->hide();
+            break;
+        }
         headerGrid_->setText(1, 3, changeList_->itemText(i));
         // A new handler drops the associated person of the old one.
         headerGrid_->setText(2, 3, "");
@@ -147,6 +163,15 @@ void BillWindow::onChangeListPick() {
         break;
     case kAssociates: {
         if (i < 0) break;
+        if (!last) {
+            // The associated person, and with it the handler it brings when none is chosen.
+            const bool bringsHandler = headerGrid_->text(1, 3).empty() && i < static_cast<int>(associatesShown_.size());
+            if (refusePicked(headerGrid_->text(2, 2), changeList_->itemText(i)) ||
+                (bringsHandler && refusePicked(headerGrid_->text(1, 2), associatesShown_[i].second))) {
+                changeList_->hide();
+                break;
+            }
+        }
         s.lastBillDiscount = rt::textToNumber(footerGrid_->text(1, 3));
         headerGrid_->setText(2, 3, changeList_->itemText(i));
         changeList_->hide();

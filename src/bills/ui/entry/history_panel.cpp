@@ -42,6 +42,7 @@ void BillWindow::onKeptResultPick(int index) {
     BillModuleState& s = module_.state;
     if (busyTimer_->busy() || index < 0 || index >= keptResultList_->count() || !keptResultList_->checked(index))
         return;
+    if (!mayShowAnotherBill()) return;
     const std::string number = keptResultList_->itemText(index);
     typeList_->setCurrent(-1);
     busyTimer_->setPeriod(500);
@@ -118,6 +119,7 @@ void BillWindow::fillLinesFromText(const std::string& text) {
 
 void BillWindow::onHeldResultPick(int index) {
     if (heldResultList_->count() == 0 || index < 0 || index >= heldResultList_->count()) return;
+    if (!mayShowAnotherBill()) return;
     const std::string number = heldResultList_->itemText(index);
     currentHeldBox_->setText(QString::fromStdString(number));
     headerGrid_->setText(0, 3, number);

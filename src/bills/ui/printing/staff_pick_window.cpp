@@ -6,7 +6,9 @@
 
 #include "bills/bills_windows.h"
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "common/ui/gbk_length_limit.h"
+#include "common/ui/show_result.h"
 #include "hr/hr.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
@@ -93,7 +95,7 @@ bool StaffPickWindow::saveList() {
     const BillModuleContext& c = context_;
     if (!hr::saveHandlerNames(session_, hr::handlerTable().pathIn(c.billHrFolder), c.billDbPassword,
                               chosenList_->items())) {
-        rt::messageBox("保存失败", "", rt::kIconError);
+        common::showResult(common::writeFailure(session_.lastRefusal(), "保存失败"));
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "runtime/data/process_memory.h"
+#include "app/core/process_memory.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -6,14 +6,23 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace rt {
+namespace app {
 
-void keepFreedMemory() {
-    // Blocks up to the largest threshold glibc takes come from the heap, so a freed window buffer
-    // or listing stays there for the next one instead of being unmapped; the heap is given back
-    // only when far more than a few openings' worth lies free at its top.
+namespace {
+
+// What a start takes from the heap up to its first windows, with room to spare: the main window's
+// and the login's pictures and buffers, the fonts, the sample data's copies.
+constexpr std::size_t kStartHeapBytes = 24 * 1024 * 1024;
+
+}  // namespace
+
+void setUpProcessMemory() {
+    // Blocks up to the largest threshold the C library takes come from the heap, so a freed
+    // window buffer or listing stays there for the next one instead of being unmapped; and the
+    // heap's free top is not handed back as each block goes, only when the windows close.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    growHeapInLargePages(kStartHeapBytes);
 }
 
 bool growHeapInLargePages(std::size_t bytes) {
@@ -30,4 +39,6 @@ bool growHeapInLargePages(std::size_t bytes) {
     return true;
 }
 
-}  // namespace rt
+bool giveBackFreeMemory() { return malloc_trim(0) == 1; }
+
+}  // namespace app

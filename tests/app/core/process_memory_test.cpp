@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "runtime/data/process_memory.h"
+#include "app/core/process_memory.h"
 
 namespace {
 
@@ -54,17 +57,25 @@ bool largePagesAllowedAt(const void* address) {
     return false;
 }
 
+// What the process holds resident, from /proc/self/statm.
+std::size_t residentBytes() {
+    std::ifstream in("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 // Each case runs in a child process started afresh: the heap's settings are the whole process's.
-TEST(ProcessMemory, HeapGrownInLargePagesIsKeptForTheNextBlocks) {
+TEST(ProcessMemory, TheStartsHeapIsGrownInLargePagesAndKeptForTheNextBlocks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string mode = largePageMode();
     if (mode.empty() || mode == "never") GTEST_SKIP() << "this system has no transparent large pages";
     if (kSanitizedHeap) GTEST_SKIP() << "the address sanitizer's heap is its own";
     EXPECT_EXIT(
         {
-            rt::keepFreedMemory();
-            if (!rt::growHeapInLargePages(24 * kMiB)) std::_Exit(1);
+            app::setUpProcessMemory();
             const std::size_t arena = mallinfo2().arena;
+            if (arena < 24 * kMiB) std::_Exit(1);
             // A window's buffers taken afterwards come out of the span without growing the heap,
             // from memory the system may back with large pages.
             void* buffer = std::malloc(8 * kMiB);
@@ -75,6 +86,39 @@ TEST(ProcessMemory, HeapGrownInLargePagesIsKeptForTheNextBlocks) {
             if (!largePagesAllowedAt(middle)) std::_Exit(4);
             std::free(buffer);
             std::free(another);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// What a window frees stays in the heap for the next one, until it is given back: then the
+// process holds no more than before the window took it.
+TEST(ProcessMemory, WhatTheHeapKeepsGoesBackWhenGivenBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (kSanitizedHeap) GTEST_SKIP() << "the address sanitizer's heap is its own";
+    EXPECT_EXIT(
+        {
+            app::setUpProcessMemory();
+            const std::size_t before = residentBytes();
+            // A window's rows and buffers, of many sizes, touched, then freed with the window.
+            std::vector<char*> blocks;
+            for (std::size_t i = 0; i < 2000; ++i) {
+                const std::size_t bytes = (i % 7 == 0 ? 512 : 24) * 1024 + i;
+                char* b = static_cast<char*>(std::malloc(bytes));
+                if (!b) std::_Exit(1);
+                std::memset(b, 1, bytes);
+                blocks.push_back(b);
+            }
+            // One block stays, high in the heap, as one that outlives the window would.
+            void* outliving = std::malloc(1024);
+            std::memset(outliving, 1, 1024);
+            const std::size_t busiest = residentBytes();
+            if (busiest < before + 64 * kMiB) std::_Exit(2);
+            for (char* b : blocks) std::free(b);
+            if (residentBytes() < busiest - 8 * kMiB) std::_Exit(3);  // kept for the next window
+            app::giveBackFreeMemory();
+            if (residentBytes() > before + 8 * kMiB) std::_Exit(4);
+            std::free(outliving);
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -91,8 +135,8 @@ TEST(ProcessMemory, GrowingRefusesWhatCannotHoldALargePage) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {
-                rt::keepFreedMemory();
-                if (rt::growHeapInLargePages(c.bytes)) std::_Exit(1);
+                app::setUpProcessMemory();
+                if (app::growHeapInLargePages(c.bytes)) std::_Exit(1);
                 // The heap still serves blocks as before.
                 void* block = std::malloc(64 * 1024);
                 std::_Exit(block ? 0 : 2);

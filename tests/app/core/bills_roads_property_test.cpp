@@ -1,0 +1,1039 @@
+// Every road a bill's facts take, held to the books: from fixed seeds, a random run over two
+// suppliers, two customers and three goods, one of them a T恤 whose colours have sizes of their
+// own (红 S and M, 蓝 S only), to which the goods editor adds a colour while a line of it is held.
+// Besides the sales, purchases and warehouse bills (settled through the checkout with amounts
+// typed key by key), the run executes orders with deposits and then changes them on every road an
+// executed order can take: its party, its number (on 修改 or from the goods detail), its date, its
+// deposit typed or changed on 修改 (listed in 期内 or 过期), its deletion and its settlement with
+// the deposit kept, lowered or cleared; a deleted order's number is given to the next order. A
+// checkout is settled after its bill was posted by a second checkout, changed or deleted beside
+// it; a line of no or a negative quantity is put to the checkout; the cashier hands the shift over.
+//
+// After every step: every voucher balances, and the trial balance and the balance sheet; each
+// stock cell holds its opening plus the lines that moved it, with its sums; each detail of
+// 其他应收款 / 其他应付款 holds the deposits of the executed, unsettled orders of its party; 现金
+// moved by the cash that changed hands, and the cashier tables count the same cash; each order's
+// deposit rows come to what it holds, and a number no order holds any more to nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cashier/cashier.h"
+#include "common/core/text_items.h"
+#include "common/core/year_letters.h"
+#include "shop_books_fixture.h"
+#include "support/cheap_flushes.h"
+#include "support/test_seed.h"
+
+// Its own namespace: the test is built in one unit with the other tests of the folder.
+namespace apptest::roads {
+namespace {
+
+using namespace shop;
+
+constexpr const char* kOtherSupplier = "乙厂";  // G002
+constexpr const char* kTee = "G3";
+constexpr const char* kTeeFlags = "2|0|0|0|0|0|0|0";
+constexpr int kSteps = 40;
+
+// A stock cell: goods, warehouse code, matrix row and column (1, 1 for plain goods).
+using StockCell = std::tuple<std::string, std::string, int, int>;
+
+// The roads a step can take. Every run takes each of them at least once.
+enum class Road {
+    Sale,                 // 零售 or 批发, sometimes held first
+    Purchase,             // 采购 from either supplier
+    WarehouseBill,        // 客户退货, 入库, 入库退货, 调拨, 报损 or 报溢
+    NewOrder,             // an order held and executed, some held in entry only
+    ExecuteHeld,          // an order in entry executed under another date than it was held on
+    PartyChanged,         // the other customer or supplier chosen, 修改
+    Renumbered,           // a number typed over the order's, 修改
+    RenumberedInDetail,   // a number typed over the order's, 商品明细, then executed again
+    DateChanged,          // 开单日期 changed, 修改
+    DepositChanged,       // a deposit typed (from none) or changed, 修改
+    Deleted,              // 删除
+    Settled,              // picked from 期内 or 过期 and settled, the deposit kept, lowered or cleared
+    SecondCheckout,       // two checkouts on one bill: the second settles, then the first
+    ChangedUnderCheckout, // the bill changed beside its checkout, then the checkout settles
+    DeletedUnderCheckout, // the held bill deleted beside its checkout, then the checkout settles
+    FaultyLine,           // a line of no or a negative quantity put to the checkout
+    HandOver,             // the cashier hands the shift over
+    FinanceDocument,      // a receipt from the customer on credit or a payment to a supplier
+};
+constexpr int kRoadCount = static_cast<int>(Road::FinanceDocument) + 1;
+
+// A colour of the T恤 and its sizes, in the goods record's order.
+struct TeeColour {
+    std::string name;
+    std::vector<std::string> sizes;
+};
+
+// An order as the shop left it: the document as the bill window would load it from its held
+// bill, and whether it is executed (its deposit booked).
+struct WaitingOrder {
+    BillDocument d;
+    bool executed = false;
+    bool handedOver = false;  // a shift hand-over took its deposit rows since it was executed
+};
+
+class BillRoadsKeepOneTruth : public ShopBooksFixture, public ::testing::WithParamInterface<unsigned> {
+protected:
+    cheapflush::SkippedFlushes flushes_{true};
+
+    void SetUp() override {
+        ShopBooksFixture::SetUp();
+        if (HasFatalFailure()) return;
+        const std::string suppliers = partners::supplierTable().pathIn(ctx.supplierFolder);
+        ASSERT_TRUE(s_.open(suppliers, pw())) << s_.lastError();
+        ASSERT_TRUE(s_.appendBlank());
+        ASSERT_TRUE(s_.replace({{partners::kCustomerCode, rt::Value("G002")},
+                                {partners::kCustomerName, rt::Value(kOtherSupplier)},
+                                {partners::kCustomerShortcut, rt::Value("yc")},
+                                {partners::kCustomerCredit, rt::Value("0")}}))
+            << s_.lastError();
+        s_.closeAll();
+        // The T恤 as the goods editor makes it with 数量 ticked: 表头 counts two size positions,
+        // 蓝 lists one; no stock yet, its amount one plain figure.
+        addGoods({{goods::kGoodsCode, kTee},
+                  {goods::kGoodsName, "T恤"},
+                  {goods::kGoodsFlags, kTeeFlags},
+                  {goods::kGoodsHeader, "红!蓝&1!2"},
+                  {goods::kGoodsContent, "S!M! &S!! &!! "},
+                  {"K401数量", "0!0!0&0!!0&0!0!0"},
+                  {"K401金额", "0"},
+                  {"K402数量", "0!0!0&0!!0&0!0!0"},
+                  {"K402金额", "0"},
+                  {goods::kGoodsTotalQuantity, "0!0!0&0!!0&0!0!0"},
+                  {goods::kGoodsTotalAmount, "0"}});
+        if (HasFatalFailure()) return;
+        tee_ = {{"红", {"S", "M"}}, {"蓝", {"S"}}};
+
+        const std::vector<std::vector<double>> shirts = {{5, 3}, {4, 2}};
+        for (const char* warehouse : {"401", "402"}) {
+            const bool main = std::string(warehouse) == "401";
+            for (int r = 1; r <= 2; ++r)
+                for (int c = 1; c <= 2; ++c) stock_[{kShirt, warehouse, r, c}] = main ? shirts[r - 1][c - 1] : 0;
+            stock_[{kSocks, warehouse, 1, 1}] = main ? 20 : 0;
+            addTeeCells(warehouse);
+        }
+        openingValue_ = {{"401", 66000}, {"402", 0}};
+    }
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    static std::string warehouseName(const std::string& code) { return code == "401" ? kMain : kBranch; }
+    static bool sales(int type) { return type <= 4; }
+    // The side a deposit's money takes: in for a customer's, out for a supplier's.
+    static Fen sideOf(int orderType) { return orderType == bills::kCustomerOrder ? 1 : -1; }
+
+    void addTeeCells(const std::string& warehouse) {
+        for (size_t r = 0; r < tee_.size(); ++r)
+            for (size_t c = 0; c < tee_[r].sizes.size(); ++c)
+                stock_.try_emplace({kTee, warehouse, static_cast<int>(r) + 1, static_cast<int>(c) + 1}, 0);
+    }
+
+    // ---- lines as the goods detail leaves them ------------------------------------------------------
+
+    // The T恤's line of colour `row`, size `column`: the colours as its row titles, the colour's own
+    // sizes as its column titles (so 蓝's line names one size where 表头 counts two), the names.
+    BillLine teeLine(int row, int column, double quantity, double price, double cost) {
+        BillLine l = billLine({kSocks, 1, 1, quantity, price, cost});
+        const TeeColour& colour = tee_[static_cast<size_t>(row - 1)];
+        std::vector<std::string> colours;
+        for (const TeeColour& c : tee_) colours.push_back(c.name);
+        l[bills::kColGoodsCode] = kTee;
+        l[bills::kColGoodsName] = "T恤";
+        l[bills::kColColour] = colour.name;
+        l[bills::kColSize] = colour.sizes[static_cast<size_t>(column - 1)];
+        l[bills::kColRowTitle] = common::joinItems(colours, "!");
+        l[bills::kColColumnTitle] = common::joinItems(colour.sizes, "!") + " ";
+        l[bills::kColFlags] = kTeeFlags;
+        l[bills::kColMatrixRow] = std::to_string(row);
+        l[bills::kColMatrixCol] = std::to_string(column);
+        return l;
+    }
+
+    // A line of 1 to 3 of a random cell: the T恤 sells at 50 and costs 30, the shirt 60 and 40, the
+    // socks 8 and 5; purchases and warehouse bills move their cost.
+    BillLine randomLine(bool sale) {
+        const int goods = below(3);
+        const double quantity = 1 + below(3);
+        if (goods == 0) {
+            const int row = 1 + below(static_cast<int>(tee_.size()));
+            const int column = 1 + below(static_cast<int>(tee_[static_cast<size_t>(row - 1)].sizes.size()));
+            return teeLine(row, column, quantity, sale ? 50 : 30, 30);
+        }
+        LineSpec l{goods == 1 ? kShirt : kSocks};
+        if (goods == 1) {
+            l.row = 1 + below(2);
+            l.column = 1 + below(2);
+        }
+        l.quantity = quantity;
+        l.cost = goods == 1 ? 40 : 5;
+        l.price = sale ? (goods == 1 ? 60 : 8) : l.cost;
+        return billLine(l);
+    }
+
+    static void totalUp(BillDocument& d) {
+        const bills::BillTotals t = bills::computeBillTotals(d.lines);
+        d.subtotal = t.total;
+        d.undiscounted = t.undiscounted;
+        d.stockCost = t.stockCost;
+        d.profit = t.profit;
+    }
+
+    std::string nextNumber(const char* code) { return std::string(code) + "2603t" + std::to_string(++numbers_); }
+
+    // A bill of 1 or 2 random lines in a random warehouse, for its type's party.
+    BillDocument randomBill(int type, const std::string& number) {
+        BillDocument d = bill(type, number, today_.day, {});
+        d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+        for (int n = 1 + below(2); n > 0; --n) d.lines.push_back(randomLine(type <= 4));
+        totalUp(d);
+        if (below(2)) {
+            d.warehouse = kBranch;
+            d.warehouseCode = "402";
+        }
+        const std::string other = d.warehouseCode == "401" ? "402" : "401";
+        if (type == bills::kTransfer) {
+            d.party.name = warehouseName(other);
+            d.targetWarehouseCode = other;
+        } else if (type == bills::kOverflow || type == bills::kLoss) {
+            d.party.name = warehouseName(d.warehouseCode);
+            d.targetWarehouseCode = d.warehouseCode;
+        } else if (sales(type)) {
+            partyOf(d, below(2) ? "K001" : "K002");
+        } else {
+            supplierOf(d, below(2) == 0);
+        }
+        return d;
+    }
+    void supplierOf(BillDocument& d, bool first) {
+        d.party = {};
+        d.party.name = first ? kSupplier : kOtherSupplier;
+        d.party.code = first ? "G001" : "G002";
+    }
+    // The customer panel: 王五商行 on credit, 李四 with a card and points (10 points pay 1 元).
+    void partyOf(BillDocument& d, const std::string code) {
+        d.party = {};
+        customerParty(d, code, code == "K001");
+        if (code != "K002") return;
+        d.party.pointsAllowed = true;
+        d.party.pointsFrom = {kYear, 1, 1, 0, 0, 0};
+        d.party.pointsTo = {kYear, 12, 31, 0, 0, 0};
+        d.party.pointsPaidYuan = 1;
+        d.party.pointsPaid = 10;
+        d.party.pointsPerYuan = 1;
+        d.party.pointsEarned = 1;
+        d.party.pointsValue = common::toFen(customer(code).points / 10);
+    }
+    // The party panel reloaded after the other party was chosen.
+    void switchParty(BillDocument& d) {
+        if (d.type == bills::kCustomerOrder) partyOf(d, d.party.code == "K001" ? "K002" : "K001");
+        else supplierOf(d, d.party.code != "G001");
+    }
+
+    // ---- the checkout as the cashier works it -------------------------------------------------------
+
+    // The amount typed into a field digit by digit, each key rebalancing the split as the entry box
+    // does. A refused key puts the whole split back where the typing of the field began.
+    void typeAmount(checkout::CheckoutSplit& split, int field, Fen amount) {
+        checkout::beginTypedEntry(split, field);
+        const auto before = split.values;
+        const std::string digits = std::to_string(amount / 100);
+        for (size_t n = 1; n <= digits.size(); ++n) {
+            const Fen typed = std::stoll(digits.substr(0, n)) * 100;
+            const checkout::TypedAmount t = checkout::applyTypedAmount(split, field, typed);
+            if (t.refused) {
+                EXPECT_EQ(split.values, before) << "a refused amount leaves the split as it was before the typing";
+                return;
+            }
+        }
+    }
+    // A few random amounts typed into random fields. With `wholeIntoCash` the cashier first types
+    // the whole bill amount into 现收, which a deposit refuses at its last key.
+    checkout::CheckoutSplit randomSplit(const BillDocument& d, bool wholeIntoCash = false) {
+        checkout::CheckoutSplit split = checkout::openCheckoutSplit(checkout::checkoutInputsOf(d, below(2) ? 300 : 0));
+        if (wholeIntoCash) typeAmount(split, checkout::kCash, split.total);
+        static const int kFields[] = {checkout::kPoints, checkout::kCard, checkout::kCredit, checkout::kGift,
+                                      checkout::kCash, checkout::kCash};
+        for (int n = below(4); n > 0; --n)
+            typeAmount(split, kFields[below(static_cast<int>(std::size(kFields)))],
+                       below(static_cast<int>(split.total / 100) + 2) * 100);
+        return split;
+    }
+    static bills::CheckoutAmounts settledAmounts(const checkout::CheckoutSplit& split, const std::string& number) {
+        EXPECT_TRUE(split.addsUp()) << number;
+        const checkout::SettlementFields fields{split.fieldText(checkout::kPoints), split.fieldText(checkout::kCard),
+                                                split.fieldText(checkout::kCredit), split.fieldText(checkout::kGift),
+                                                split.fieldText(checkout::kDeposit), split.fieldText(checkout::kCash)};
+        bills::CheckoutAmounts amounts;
+        const auto r = checkout::settlementAmounts(fields, split.total, "", amounts);
+        EXPECT_TRUE(r.ok) << number << ": " << r.message();
+        return amounts;
+    }
+
+    // A checkout open beside the bill window: the bill as it opened on it and its split.
+    struct OpenCheckout {
+        bills::OpenedBill opened;
+        checkout::CheckoutSplit split;
+    };
+    OpenCheckout openCheckout(const BillDocument& d, bool wholeIntoCash = false) {
+        bills::BillModule m;
+        fillModule(m, groupOf(d.type));
+        OpenCheckout c{bills::openedBillOf(m, d), randomSplit(d, wholeIntoCash)};
+        m.session.closeAll();
+        return c;
+    }
+    // 结帐 of an open checkout while the bill window holds `now`: refused when the bill it opened on
+    // was posted, deleted or changed since, else `now` is posted with the checkout's split.
+    std::optional<BillDocument> settleCheckout(const OpenCheckout& c, BillDocument now, std::string* refusal = nullptr) {
+        bills::BillModule m;
+        fillModule(m, groupOf(c.opened.document.type));
+        if (auto refused = bills::openedBillRefusal(m, c.opened, now)) {
+            m.session.closeAll();
+            if (refusal) *refusal = refused->message();
+            return std::nullopt;
+        }
+        now.checkout = settledAmounts(c.split, now.number);
+        const auto out = bills::posting::postBill(m.session, bills::postingPlacesOf(m), now);
+        m.session.closeAll();
+        if (!out.result.ok) {
+            if (refusal) *refusal = out.result.message();
+            return std::nullopt;
+        }
+        return now;
+    }
+    // The bill window after a posting or a deletion: the type, date, warehouse and maker stay, the
+    // rest is gone.
+    static BillDocument resetWindow(const BillDocument& d) {
+        BillDocument r;
+        r.type = d.type;
+        r.group = d.group;
+        r.date = d.date;
+        r.warehouse = d.warehouse;
+        r.warehouseCode = d.warehouseCode;
+        r.maker = d.maker;
+        r.handler = d.handler;
+        return r;
+    }
+
+    // Settled through one checkout (or, for the types that take no payment, posted at once), with
+    // the money and the stock it moves put into the model.
+    void settleAndPost(const BillDocument& d, bool wholeIntoCash = false) {
+        if (bills::checkoutRouteFor(d.type) == bills::CheckoutRoute::Window) {
+            const OpenCheckout c = openCheckout(d, wholeIntoCash);
+            if (HasFailure()) return;
+            std::string refusal;
+            const auto posted = settleCheckout(c, d, &refusal);
+            ASSERT_TRUE(posted) << d.number << ": " << refusal;
+            posted_.push_back(d.number);
+            moveModel(*posted);
+        } else {
+            BillDocument at = d;
+            at.checkout = {};
+            post(at, groupOf(at.type));
+            if (HasFatalFailure()) return;
+            posted_.push_back(d.number);
+            moveModel(at);
+        }
+    }
+
+    void moveModel(const BillDocument& d) {
+        const Fen cash = d.checkout.cash;
+        switch (d.type) {
+        case bills::kRetail:
+        case bills::kWholesale:
+        case bills::kStockInReturn: cash_ += cash; break;
+        case bills::kCustomerReturn:
+        case bills::kPurchase:
+        case bills::kStockIn: cash_ -= cash; break;
+        default: break;
+        }
+        for (const BillLine& l : d.lines) {
+            const StockCell at{l[bills::kColGoodsCode], d.warehouseCode, std::stoi(l[bills::kColMatrixRow]),
+                               std::stoi(l[bills::kColMatrixCol])};
+            StockCell to = at;
+            std::get<1>(to) = d.targetWarehouseCode;
+            const double q = num(l[bills::kColBaseQuantity]);
+            switch (d.type) {
+            case bills::kRetail:
+            case bills::kWholesale:
+            case bills::kStockInReturn:
+            case bills::kLoss: stock_[at] -= q; break;
+            case bills::kCustomerReturn:
+            case bills::kPurchase:
+            case bills::kStockIn: stock_[at] += q; break;
+            case bills::kTransfer:
+                stock_[at] -= q;
+                stock_[to] += q;
+                break;
+            case bills::kOverflow: stock_[to] += q; break;
+            }
+        }
+    }
+
+    // ---- orders through the rules the bill window calls ----------------------------------------------
+
+    void openModule(bills::BillModule& m, const BillDocument& d) {
+        fillModule(m, groupOf(d.type));
+        m.state.billYearLetters = common::yearToLetters(std::to_string(kYear));
+        m.state.keptHeaderTable = bills::keptHeaderPath(m.state.billDocFolder, m.state.billYearLetters);
+        m.state.currentBillType = d.type;
+    }
+    // 修改 with the document as the window shows it, the number cell holding `number`: refused as
+    // 修改 refuses it first, else written.
+    common::RuleResult modify(BillDocument& d, const std::string& number) {
+        bills::BillModule m;
+        openModule(m, d);
+        if (auto refusal = bills::heldBillModifyRefusal(m, d.heldNumber, d.deposit, d.subtotal)) {
+            m.session.closeAll();
+            return *refusal;
+        }
+        bills::BillNumberCells cells{d.heldNumber, number};
+        const common::RuleResult r = bills::updateHeldBill(m, cells, bills::heldBillHeaderOf(d), d.contentText());
+        m.session.closeAll();
+        if (r) d.number = d.heldNumber = cells.held;
+        return r;
+    }
+    common::RuleResult renumberInDetail(BillDocument& d, const std::string& number) {
+        bills::BillModule m;
+        openModule(m, d);
+        m.state.autoBillNumber = false;
+        bills::BillNumberCells cells{d.heldNumber, number};
+        const common::RuleResult r = bills::saveHeaderAsHeldBill(m, cells, bills::heldBillHeaderOf(d),
+                                                                 d.type == bills::kCustomerOrder ? "XD" : "CD",
+                                                                 {"2026", "03", "05"});
+        m.session.closeAll();
+        if (r) d.number = d.heldNumber = cells.held;
+        return r;
+    }
+    common::RuleResult remove(const BillDocument& d) {
+        bills::BillModule m;
+        openModule(m, d);
+        const common::RuleResult r = bills::deleteBill(m, d.heldNumber);
+        m.session.closeAll();
+        return r;
+    }
+
+    // What the books take for an order whose deposit goes from `was` to `now`: the money moves
+    // with the difference.
+    void depositMoves(int orderType, Fen was, Fen now) { cash_ += sideOf(orderType) * (now - was); }
+
+    // An order due before today is listed in 过期, the others in 期内.
+    bool expired(const BillDocument& d) const {
+        return std::tuple(d.expiry.month, d.expiry.day) < std::tuple(today_.month, today_.day);
+    }
+
+    WaitingOrder& pickOrder(bool executed) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < orders_.size(); ++i)
+            if (orders_[i].executed == executed) at.push_back(i);
+        if (at.empty()) {
+            newOrder(executed);
+            at.push_back(orders_.size() - 1);
+        }
+        return orders_[at[static_cast<size_t>(below(static_cast<int>(at.size())))]];
+    }
+
+    // An order of random lines for a random party, due on the 28th (期内) or the 1st (过期), with a
+    // deposit of none, all or part of it; executed unless asked to wait in entry. A number a
+    // deleted order had is given again.
+    void newOrder(bool executed, bool withDeposit = false) {
+        const int type = below(2) ? bills::kCustomerOrder : bills::kPurchaseOrder;
+        std::string number = nextNumber(type == bills::kCustomerOrder ? "XD" : "CD");
+        for (auto it = freedNumbers_.begin(); it != freedNumbers_.end(); ++it)
+            if (it->rfind(type == bills::kCustomerOrder ? "XD" : "CD", 0) == 0) {
+                number = *it;
+                freedNumbers_.erase(it);
+                retired_.erase(std::find(retired_.begin(), retired_.end(), number));
+                break;
+            }
+        BillDocument d = randomBill(type, number);
+        if (withDeposit && d.subtotal < 2000) {
+            d.lines.push_back(billLine({kShirt, 1, 1, 2, type == bills::kCustomerOrder ? 60.0 : 40.0, 40}));
+            totalUp(d);
+        }
+        d.expiry = {kYear, kMonth, below(2) ? 1 : 28, 0, 0, 0};
+        d.deposit = below(3) == 0 && !withDeposit ? 0
+                    : below(2)                    ? d.subtotal
+                                                  : below(static_cast<int>(d.subtotal / 100) + 1) * 100;
+        if (withDeposit) d.deposit = std::max<Fen>(100, d.subtotal / 200 * 100);
+        d.orderDeposit = d.deposit;
+        trace_ += " order " + number + " deposit " + common::fenText(d.deposit);
+        ASSERT_NO_FATAL_FAILURE(holdOrder(d));
+        WaitingOrder o{d, false};
+        if (executed) ASSERT_NO_FATAL_FAILURE(execute(o, d.date));
+        orders_.push_back(o);
+    }
+    // 执行订货 with the header showing `shown`: the held bill and its deposit take that date.
+    void execute(WaitingOrder& o, const rt::DateTime& shown) {
+        o.d.date = shown;
+        ASSERT_EQ(storeState(o.d, bills::HeldBillState::OrderRunning), "") << o.d.number;
+        o.executed = true;
+        depositMoves(o.d.type, 0, o.d.deposit);
+        if (o.d.type == bills::kPurchaseOrder && below(2))
+            ASSERT_EQ(storeState(o.d, bills::HeldBillState::AwaitingAcceptance), "") << o.d.number;
+    }
+    void forget(const WaitingOrder& o) {
+        orders_.erase(std::find_if(orders_.begin(), orders_.end(),
+                                   [&](const WaitingOrder& w) { return w.d.heldNumber == o.d.heldNumber; }));
+    }
+    void retire(const std::string& number) {
+        if (std::find(retired_.begin(), retired_.end(), number) == retired_.end()) retired_.push_back(number);
+    }
+
+    // Picked from 期内 or 过期 and settled: a customer order as the wholesale it becomes, a purchase
+    // order as the purchase or, accepted by the warehouse, the stock-in. The deposit counted is the
+    // held one, a lower one or none (cleared in 窗底表): the rest goes back.
+    void settleOrder(const WaitingOrder& o, bool countedWhole = false) {
+        BillDocument d = o.d;
+        const int orderType = d.type;
+        d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+        if (orderType == bills::kCustomerOrder) {
+            d.type = bills::executedBillType(orderType);
+            partyOf(d, d.party.code);
+        } else {
+            d.type = below(2) ? bills::kStockIn : bills::executedBillType(orderType);
+            d.group = d.type == bills::kStockIn ? 3 : 2;
+        }
+        const int counted = countedWhole ? 0 : below(3);
+        if (counted == 1) d.deposit = 0;
+        if (counted == 2) d.deposit = d.deposit / 2;
+        trace_ += " settles " + o.d.number + " counting " + common::fenText(d.deposit) + " of " +
+                  common::fenText(o.d.deposit) + (o.executed ? "" : " (in entry)");
+        // What the order holds in the books comes to what is counted, which the settlement takes off.
+        depositMoves(orderType, o.executed ? o.d.deposit : 0, d.deposit);
+        forget(o);
+        ASSERT_NO_FATAL_FAILURE(settleAndPost(d, d.deposit > 0));
+    }
+
+    // ---- the goods editor ---------------------------------------------------------------------------
+
+    // 绿 added to the T恤 with the size S, saved as the goods editor saves it: every stock matrix
+    // reshaped to the new parameters.
+    void addGreenTee() {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        ASSERT_TRUE(s_.open(path, pw())) << s_.lastError();
+        ASSERT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+        auto read = [&](const std::string& f) { return s_.read(f).text(); };
+        goods::ParamMatrixState st;
+        st.parameters = goods::parametersOf(read(goods::kGoodsHeader), read(goods::kGoodsContent));
+        for (const auto& p : st.parameters) st.rowTitles.push_back(p.name);
+        for (const std::string& t : common::splitItems(common::splitItem(read(goods::kGoodsHeader), 2, "&"), "!"))
+            st.columnTitles.push_back(t);
+        st.summary = goods::matrixOfShape(read(goods::kGoodsTotalQuantity), static_cast<int>(st.rowTitles.size()),
+                                          st.positionCount());
+        std::vector<std::string> names = goods::managedFieldNames();
+        for (const char* f : {"K401数量", "K401金额", "K402数量", "K402金额"}) names.push_back(f);
+        for (const std::string& n : names) st.managedTexts.push_back(read(n));
+        st.workingFlags = st.loadedFlags = read(goods::kGoodsFlags);
+        ASSERT_TRUE(goods::addParameter(st, "绿"));
+        ASSERT_TRUE(goods::addParameterValue(st, 2, "S"));
+        std::vector<std::pair<std::string, rt::Value>> v{{goods::kGoodsHeader, rt::Value(st.kinds() + "&" + st.positionTitles())},
+                                                         {goods::kGoodsContent, rt::Value(st.contentText())}};
+        for (size_t i = 0; i < names.size(); ++i) v.emplace_back(names[i], rt::Value(st.managedTexts[i]));
+        ASSERT_TRUE(s_.replace(v)) << s_.lastError();
+        s_.closeAll();
+        tee_.push_back({"绿", {"S"}});
+        for (const char* warehouse : {"401", "402"}) addTeeCells(warehouse);
+    }
+
+    // ---- what the tables hold -------------------------------------------------------------------
+
+    // The stock fields of the three goods, read in one opening: goods, field → text.
+    using GoodsFields = std::map<std::string, std::map<std::string, std::string>>;
+    GoodsFields readGoods() {
+        GoodsFields out;
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        EXPECT_TRUE(s_.open(path, pw())) << s_.lastError();
+        for (const char* code : {kShirt, kSocks, kTee}) {
+            EXPECT_TRUE(s_.findFirst([&](const rt::Row& r) { return r.text(goods::kGoodsCode) == code; })) << code;
+            for (const std::string field : {"K401数量", "K401金额", "K402数量", "K402金额", goods::kGoodsTotalQuantity,
+                                            goods::kGoodsTotalAmount})
+                out[code][field] = s_.read(field).text();
+        }
+        s_.closeAll();
+        return out;
+    }
+    static double shownQuantity(GoodsFields& g, const StockCell& c) {
+        const auto& [code, warehouse, row, column] = c;
+        const std::string& text = g[code]["K" + warehouse + "数量"];
+        return code == kSocks ? num(text) : matrixCell(text, row, column);
+    }
+    static Fen stockValue(GoodsFields& g, const std::string& warehouse) {
+        Fen value = 0;
+        for (const char* code : {kShirt, kSocks, kTee}) {
+            const std::string& text = g[code]["K" + warehouse + "金额"];
+            value += common::toFen(std::string(code) == kShirt ? matrixCell(text, 3, 3) : num(text));
+        }
+        return value;
+    }
+    // A matrix field's sums are its cells' sums: each row's after its cells, the columns' and the
+    // grand total in the last row. A field never written holds nothing.
+    static void expectSumsOf(const std::string& field, const std::string& text, size_t columns) {
+        if (text.empty()) return;
+        const common::TextGrid grid = common::textToGrid2D(text, "&", "!");
+        ASSERT_GE(grid.size(), 2u) << field << " " << text;
+        std::vector<double> columnSums(columns + 1, 0);
+        for (size_t r = 0; r + 1 < grid.size(); ++r) {
+            ASSERT_EQ(grid[r].size(), columns + 1) << field << " " << text;
+            double sum = 0;
+            for (size_t c = 0; c < columns; ++c) sum += num(grid[r][c]);
+            EXPECT_NEAR(num(grid[r][columns]), sum, 1e-7) << field << " row " << r + 1 << ": " << text;
+            for (size_t c = 0; c <= columns; ++c) columnSums[c] += num(grid[r][c]);
+        }
+        ASSERT_EQ(grid.back().size(), columns + 1) << field << " " << text;
+        for (size_t c = 0; c <= columns; ++c)
+            EXPECT_NEAR(num(grid.back()[c]), columnSums[c], 1e-7) << field << " column " << c + 1 << ": " << text;
+    }
+    void checkStock(GoodsFields& g) {
+        for (const auto& [cell, quantity] : stock_)
+            EXPECT_NEAR(shownQuantity(g, cell), quantity, 1e-7)
+                << std::get<0>(cell) << " in " << std::get<1>(cell) << " at " << std::get<2>(cell) << ","
+                << std::get<3>(cell);
+        for (const char* code : {kShirt, kTee}) {
+            auto& fields = g[code];
+            for (const std::string field : {"K401数量", "K402数量", goods::kGoodsTotalQuantity})
+                expectSumsOf(std::string(code) + " " + field, fields[field], 2);
+            // 合计数量 is the warehouses' cell by cell.
+            const size_t rows = std::string(code) == kTee ? tee_.size() : 2;
+            for (int r = 1; r <= static_cast<int>(rows); ++r)
+                for (int c = 1; c <= 2; ++c)
+                    EXPECT_NEAR(matrixCell(fields[goods::kGoodsTotalQuantity], r, c),
+                                matrixCell(fields["K401数量"], r, c) + matrixCell(fields["K402数量"], r, c), 1e-7)
+                        << code << " 合计数量 at " << r << "," << c;
+        }
+    }
+
+    std::vector<common::ReconciliationRecord> cashierRows(const std::string& path) {
+        const auto rows = cashier::readCashierRows(s_, path, pw());
+        s_.closeAll();
+        return rows;
+    }
+    // The held bills by number, with their dates.
+    std::map<std::string, rt::DateTime> heldBills() {
+        std::map<std::string, rt::DateTime> out;
+        for (const std::string& folder : {ctx.salesDocFolder, ctx.purchaseDocFolder}) {
+            common::TableStore<bills::HeldBillRecord> held(s_, folder + "\\" + bills::kHeldBillFile, pw());
+            for (const auto& r : held.list()) out[r.number] = r.date;
+            s_.closeAll();
+        }
+        return out;
+    }
+
+    void checkBooks(const std::string& what) {
+        SCOPED_TRACE(what);
+        expectBooksBalance(kYear, today_.month, what);
+        GoodsFields goodsNow = readGoods();
+        checkStock(goodsNow);
+
+        std::map<std::pair<std::string, std::string>, Fen> moved;  // Σ (debit − credit) on (account, detail)
+        {
+            rt::TableSession session;
+            std::string error;
+            for (const auto& l : accounting::loadLedgerBooks(session, books(), kYear, &error).lines)
+                moved[{l.firstLevel, l.detail}] += common::toFen(l.debit) - common::toFen(l.credit);
+        }
+        for (const auto& [warehouse, opening] : openingValue_)
+            EXPECT_EQ(stockValue(goodsNow, warehouse) - opening, (moved[{"存货", warehouseName(warehouse)}]))
+                << "存货 of " << warehouseName(warehouse);
+
+        // The deposits' accounts hold, detail by detail, what the executed, unsettled orders hold.
+        std::map<std::pair<std::string, std::string>, Fen> waiting;
+        for (const WaitingOrder& o : orders_) {
+            if (!o.executed) continue;
+            if (o.d.type == bills::kCustomerOrder) waiting[{"其他应付款", "定金"}] -= o.d.deposit;
+            else waiting[{"其他应收款", o.d.party.name}] += o.d.deposit;
+        }
+        for (const auto& [at, fen] : moved)
+            if (at.first == "其他应付款" || at.first == "其他应收款")
+                EXPECT_EQ(fen, waiting[at]) << at.first << "/" << at.second;
+        for (const auto& [at, fen] : waiting) EXPECT_EQ(moved[at], fen) << at.first << "/" << at.second;
+
+        // 现金 moved by the money that changed hands, and the cashier tables count the same: the
+        // rows of every cashier, live and handed over, money in less money out (the hand-over rows
+        // only pass the cash from one cashier to the next).
+        EXPECT_EQ((moved[{"现金", ""}]), cash_) << "现金";
+        const cashier::CashierPaths paths = cashier::cashierPaths();
+        Fen counted = 0;
+        std::map<std::string, Fen> underNumber;  // the deposit rows' money by number, on the order's side
+        std::map<std::string, std::vector<rt::DateTime>> liveDates;  // the dates of its live deposit rows
+        for (const auto& [path, side] : {std::pair{paths.cashInTable, 1}, std::pair{paths.cashInArchive, 1},
+                                         std::pair{paths.cashOutTable, -1}, std::pair{paths.cashOutArchive, -1}})
+            for (const auto& r : cashierRows(path)) {
+                if (!cashier::isOwnRow(r)) continue;
+                counted += side * common::toFen(r.cash);
+                const bool purchaseOrder = r.docNo.rfind("CD", 0) == 0;
+                if (r.receivable != 0 || !(purchaseOrder || r.docNo.rfind("XD", 0) == 0)) continue;
+                const int orderSide = purchaseOrder ? -side : side;
+                underNumber[r.docNo] += orderSide * common::toFen(r.cash);
+                if (orderSide > 0 && (path == paths.cashInTable || path == paths.cashOutTable))
+                    liveDates[r.docNo].push_back(r.date);
+            }
+        EXPECT_EQ(counted, cash_) << "the cashier tables' cash";
+        // Each order's deposit rows come to what it holds (nothing before it is executed), the
+        // numbers no order holds any more to nothing.
+        // An order's one deposit row, while no hand-over took it, carries the held bill's date:
+        // the one shown when it was executed. (After a hand-over the live rows carry the days
+        // the money moved since.)
+        const std::map<std::string, rt::DateTime> held = heldBills();
+        std::set<std::string> holding;
+        for (const WaitingOrder& o : orders_) {
+            const std::string& number = o.d.heldNumber;
+            holding.insert(number);
+            EXPECT_EQ(underNumber[number], o.executed ? o.d.deposit : 0) << "deposit rows of " << number;
+            if (liveDates[number].size() == 1 && !o.handedOver && held.count(number)) {
+                const rt::DateTime& h = held.at(number);
+                EXPECT_EQ(liveDates[number].front(), (rt::DateTime{h.year, h.month, h.day, 0, 0, 0}))
+                    << "the deposit row of " << number << " and its held bill";
+            }
+        }
+        for (const std::string& number : retired_)
+            if (!holding.count(number)) EXPECT_EQ(underNumber[number], 0) << "deposit rows of " << number;
+
+        for (const std::string& number : posted_) EXPECT_FALSE(held.count(number)) << number << " posted and still held";
+    }
+
+    // ---- the roads --------------------------------------------------------------------------------
+
+    void takeRoad(Road road) {
+        switch (road) {
+        case Road::Sale: {
+            BillDocument d = randomBill(below(2) ? bills::kRetail : bills::kWholesale, nextNumber("B"));
+            trace_ += " sale " + d.number;
+            if (below(2)) ASSERT_NO_FATAL_FAILURE(holdOrder(d));
+            ASSERT_NO_FATAL_FAILURE(settleAndPost(d));
+            break;
+        }
+        case Road::Purchase: {
+            BillDocument d = randomBill(bills::kPurchase, nextNumber("B"));
+            trace_ += " purchase " + d.number + " from " + d.party.name;
+            if (below(2)) ASSERT_NO_FATAL_FAILURE(holdOrder(d));
+            ASSERT_NO_FATAL_FAILURE(settleAndPost(d));
+            break;
+        }
+        case Road::WarehouseBill: {
+            static const int kTypes[] = {bills::kCustomerReturn, bills::kStockIn, bills::kStockInReturn,
+                                         bills::kTransfer,       bills::kLoss,    bills::kOverflow};
+            BillDocument d = randomBill(kTypes[below(static_cast<int>(std::size(kTypes)))], nextNumber("B"));
+            trace_ += " type " + std::to_string(d.type) + " " + d.number;
+            ASSERT_NO_FATAL_FAILURE(settleAndPost(d));
+            break;
+        }
+        case Road::NewOrder: ASSERT_NO_FATAL_FAILURE(newOrder(below(4) != 0)); break;
+        case Road::ExecuteHeld: {
+            WaitingOrder& o = pickOrder(false);
+            rt::DateTime shown = o.d.date;
+            shown.day = shown.day > 1 ? shown.day - 1 : 2;
+            trace_ += " executes " + o.d.number + " shown on the " + std::to_string(shown.day) + "th";
+            ASSERT_NO_FATAL_FAILURE(execute(o, shown));
+            break;
+        }
+        case Road::PartyChanged: {
+            WaitingOrder& o = pickOrder(below(4) != 0);
+            switchParty(o.d);
+            trace_ += " " + o.d.number + " to " + o.d.party.name;
+            const auto r = modify(o.d, o.d.heldNumber);
+            ASSERT_TRUE(r.ok) << r.message();
+            break;
+        }
+        case Road::Renumbered:
+        case Road::RenumberedInDetail: {
+            WaitingOrder& o = pickOrder(below(4) != 0);
+            const std::string before = o.d.heldNumber;
+            const std::string number = nextNumber(o.d.type == bills::kCustomerOrder ? "XD" : "CD");
+            trace_ += " " + before + " renumbered " + number + (road == Road::Renumbered ? " on 修改" : " in the detail");
+            const auto r = road == Road::Renumbered ? modify(o.d, number) : renumberInDetail(o.d, number);
+            ASSERT_TRUE(r.ok) << r.message();
+            ASSERT_EQ(o.d.heldNumber, number);
+            retire(before);
+            // Taken back into entry by the detail's save: executed again.
+            if (road == Road::RenumberedInDetail && o.executed)
+                ASSERT_EQ(storeState(o.d, bills::HeldBillState::OrderRunning), "") << o.d.number;
+            break;
+        }
+        case Road::DateChanged: {
+            WaitingOrder& o = pickOrder(below(4) != 0);
+            o.d.date.day = 1 + below(28);
+            trace_ += " " + o.d.number + " dated the " + std::to_string(o.d.date.day) + "th";
+            const auto r = modify(o.d, o.d.heldNumber);
+            ASSERT_TRUE(r.ok) << r.message();
+            break;
+        }
+        case Road::DepositChanged: {
+            WaitingOrder& o = pickOrder(below(4) != 0);
+            const Fen was = o.d.deposit;
+            o.d.deposit = was == 0 ? o.d.subtotal : below(3) == 0 ? 0 : below(static_cast<int>(o.d.subtotal / 100) + 1) * 100;
+            o.d.orderDeposit = o.d.deposit;
+            trace_ += " " + o.d.number + " deposit " + common::fenText(was) + " to " + common::fenText(o.d.deposit) +
+                      (expired(o.d) ? " (过期)" : " (期内)");
+            const auto r = modify(o.d, o.d.heldNumber);
+            ASSERT_TRUE(r.ok) << r.message();
+            if (o.executed) depositMoves(o.d.type, was, o.d.deposit);
+            break;
+        }
+        case Road::Deleted: {
+            const WaitingOrder o = pickOrder(below(4) != 0);
+            trace_ += " deletes " + o.d.number;
+            const auto r = remove(o.d);
+            ASSERT_TRUE(r.ok) << r.message();
+            if (o.executed) depositMoves(o.d.type, o.d.deposit, 0);
+            forget(o);
+            retire(o.d.heldNumber);
+            freedNumbers_.push_back(o.d.heldNumber);
+            break;
+        }
+        case Road::Settled: {
+            // The first settlement takes an executed order with a deposit (a new one when none
+            // waits) and counts it whole: the road on which 现收 refuses the whole bill amount.
+            if (!depositSettled_) {
+                depositSettled_ = true;
+                auto held = [](const WaitingOrder& o) {
+                    return o.executed && o.d.deposit > 0 && o.d.subtotal - o.d.deposit >= 1000;
+                };
+                auto it = std::find_if(orders_.begin(), orders_.end(), held);
+                if (it == orders_.end()) {
+                    ASSERT_NO_FATAL_FAILURE(newOrder(true, true));
+                    it = orders_.end() - 1;
+                }
+                ASSERT_NO_FATAL_FAILURE(settleOrder(*it, true));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(settleOrder(pickOrder(below(5) != 0)));
+            }
+            break;
+        }
+        case Road::SecondCheckout: {
+            // F7 twice before the fix opened two checkouts on one bill: the second settles it, the
+            // first then finds it posted and writes nothing.
+            BillDocument d = randomBill(below(2) ? bills::kRetail : bills::kWholesale, nextNumber("B"));
+            trace_ += " two checkouts on " + d.number;
+            if (below(2)) ASSERT_NO_FATAL_FAILURE(holdOrder(d));
+            const OpenCheckout first = openCheckout(d), second = openCheckout(d);
+            std::string refusal;
+            const auto posted = settleCheckout(second, d, &refusal);
+            ASSERT_TRUE(posted) << refusal;
+            posted_.push_back(d.number);
+            moveModel(*posted);
+            EXPECT_FALSE(settleCheckout(first, resetWindow(d), &refusal)) << "the first checkout settled again";
+            EXPECT_EQ(refusal, bills::kBillPostedSinceMessage);
+            break;
+        }
+        case Road::ChangedUnderCheckout: {
+            BillDocument d = randomBill(below(2) ? bills::kRetail : bills::kPurchase, nextNumber("B"));
+            trace_ += " " + d.number + " changed under its checkout";
+            const OpenCheckout first = openCheckout(d);
+            d.lines.push_back(randomLine(d.type == bills::kRetail));
+            totalUp(d);
+            std::string refusal;
+            EXPECT_FALSE(settleCheckout(first, d, &refusal)) << "settled a split made for another bill";
+            EXPECT_EQ(refusal, bills::kBillChangedSinceMessage);
+            ASSERT_NO_FATAL_FAILURE(settleAndPost(d));
+            break;
+        }
+        case Road::DeletedUnderCheckout: {
+            // A held sale, or an executed order being settled, deleted in the bill window.
+            const bool order = below(2) != 0;
+            BillDocument d;
+            std::optional<WaitingOrder> gone;
+            if (order) {
+                gone = pickOrder(true);
+                d = gone->d;
+                d.type = bills::executedBillType(d.type);
+                d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+                if (gone->d.type == bills::kCustomerOrder) partyOf(d, d.party.code);
+            } else {
+                d = randomBill(bills::kWholesale, nextNumber("B"));
+                ASSERT_NO_FATAL_FAILURE(holdOrder(d));
+            }
+            trace_ += " " + d.number + " deleted under its checkout";
+            const OpenCheckout first = openCheckout(d);
+            BillDocument shown = d;
+            if (order) shown.type = gone->d.type;
+            ASSERT_TRUE(remove(shown).ok);
+            if (gone) {
+                if (gone->executed) depositMoves(gone->d.type, gone->d.deposit, 0);
+                forget(*gone);
+                retire(gone->d.heldNumber);
+            }
+            std::string refusal;
+            EXPECT_FALSE(settleCheckout(first, resetWindow(d), &refusal)) << "settled a deleted bill";
+            EXPECT_EQ(refusal, bills::kBillDeletedSinceMessage);
+            break;
+        }
+        case Road::FaultyLine: {
+            // A line of quantity 0 or −1 goes no further than the checkout's door, whose message
+            // and cursor name the line's 数量, whatever deposit the bill carries.
+            BillDocument d = randomBill(below(2) ? bills::kWholesale : bills::kPurchase, nextNumber("B"));
+            trace_ += " " + d.number + " with a line of 0, then of -1";
+            for (const double quantity : {0.0, -1.0}) {
+                SCOPED_TRACE(quantity);
+                BillDocument faulty = d;
+                BillLine bad = d.lines.back();
+                bad[bills::kColQuantity] = bad[bills::kColBaseQuantity] = rt::numberText(quantity);
+                bad[bills::kColAmount] = rt::numberText(quantity * num(bad[bills::kColUnitPrice]));
+                faulty.lines.push_back(bad);
+                totalUp(faulty);
+                bills::BillModule m;
+                openModule(m, faulty);
+                m.state.autoBillNumber = false;
+                bills::BillNumberCells cells{"", faulty.number};
+                bills::CheckoutRequest request;
+                request.typeName = "单据";
+                request.typeCode = "B";
+                request.lines = faulty.lines;
+                request.billDate = faulty.date;
+                request.dateTexts = {"2026", std::to_string(faulty.date.month), std::to_string(faulty.date.day)};
+                request.total = faulty.subtotal;
+                const bills::CheckoutStart start = bills::startCheckout(m, cells, request);
+                m.session.closeAll();
+                EXPECT_EQ(start.route, bills::CheckoutRoute::None);
+                EXPECT_EQ(start.result.message(), bills::kIncompleteLineMessage);
+                EXPECT_EQ(start.incompleteLine, static_cast<int>(faulty.lines.size()) - 1);
+                EXPECT_EQ(start.incompleteColumn, bills::kColQuantity);
+            }
+            break;
+        }
+        case Road::HandOver: {
+            const cashier::CashierPaths paths = cashier::cashierPaths();
+            const cashier::ShiftOverview shown = cashier::shiftOverview(s_, paths.cashInTable, paths.cashOutTable, pw());
+            s_.closeAll();
+            cashier::HandoverEntry entry;
+            entry.handing = kOperator;
+            entry.successor = kSuccessor;
+            for (const cashier::PayeeSums& p : shown.payees)
+                if (p.payee == kOperator) {
+                    const auto cells = cashier::payeeSummaryTexts(p);
+                    entry.receivable = cells[1];
+                    entry.cash = cells[2];
+                }
+            trace_ += " hand-over of " + (entry.cash.empty() ? std::string("0") : entry.cash);
+            const auto r = cashier::writeHandover(s_, paths, pw(), entry, today_);
+            s_.closeAll();
+            ASSERT_TRUE(r.ok) << r.message();
+            for (WaitingOrder& o : orders_) o.handedOver = o.handedOver || o.executed;
+            break;
+        }
+        case Road::FinanceDocument: {
+            const bool receipt = below(2) != 0;
+            const int amount = 1 + below(30);
+            const std::string party = receipt ? kWholesaler : below(2) ? kSupplier : kOtherSupplier;
+            trace_ += (receipt ? " receipt " : " payment ") + std::to_string(amount) + " " + party;
+            ASSERT_NO_FATAL_FAILURE(financeDocument(
+                receipt ? vouchers::FinanceDocType::CustomerReceipt : vouchers::FinanceDocType::SupplierPayment, party,
+                std::to_string(amount), today_.day, today_.month));
+            cash_ += (receipt ? 1 : -1) * amount * 100;
+            break;
+        }
+        }
+    }
+
+    // A colour added while a line of the goods is held: a wholesale of 蓝/S entered and held, 绿
+    // added in the goods editor, 绿/S bought in, the held wholesale settled.
+    void colourAddedWhileHeld() {
+        BillDocument held = bill(bills::kWholesale, nextNumber("B"), today_.day, {});
+        held.date.month = today_.month;
+        held.lines.push_back(teeLine(2, 1, 1, 50, 30));
+        totalUp(held);
+        partyOf(held, "K001");
+        trace_ += " " + held.number + " held over 绿 added";
+        ASSERT_NO_FATAL_FAILURE(holdOrder(held));
+        ASSERT_NO_FATAL_FAILURE(addGreenTee());
+        BillDocument in = bill(bills::kPurchase, nextNumber("B"), today_.day, {});
+        in.date.month = today_.month;
+        in.lines.push_back(teeLine(3, 1, 3, 30, 30));
+        totalUp(in);
+        supplierOf(in, true);
+        ASSERT_NO_FATAL_FAILURE(settleAndPost(in));
+        ASSERT_NO_FATAL_FAILURE(settleAndPost(held));
+    }
+
+    // The T恤 bought in before the run: 红 S 10, 红 M 8 and 蓝 S 10, in the main warehouse.
+    void teeBoughtIn() {
+        BillDocument d = bill(bills::kPurchase, nextNumber("B"), today_.day, {});
+        d.date.month = today_.month;
+        d.lines = {teeLine(1, 1, 10, 30, 30), teeLine(1, 2, 8, 30, 30), teeLine(2, 1, 10, 30, 30)};
+        totalUp(d);
+        supplierOf(d, true);
+        BillDocument paid = d;
+        const checkout::CheckoutSplit split = checkout::openCheckoutSplit(checkout::checkoutInputsOf(d, 0));
+        paid.checkout = settledAmounts(split, d.number);
+        post(paid, groupOf(paid.type));
+        if (HasFatalFailure()) return;
+        posted_.push_back(d.number);
+        moveModel(paid);
+    }
+
+    std::mt19937 random_;
+    std::vector<TeeColour> tee_;
+    std::map<StockCell, double> stock_;
+    std::map<std::string, Fen> openingValue_;
+    Fen cash_ = 0;  // what 现金 moved since the opening
+    std::vector<WaitingOrder> orders_;
+    std::vector<std::string> posted_, retired_, freedNumbers_;
+    int numbers_ = 0;
+    bool depositSettled_ = false;
+    std::string trace_;
+    std::vector<std::string> history_;  // the steps taken, for the message of a failure
+
+    std::string run() const {
+        std::string out = "\nthe run:";
+        for (const std::string& step : history_) out += "\n  " + step;
+        return out;
+    }
+};
+
+TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAndCashInStep) {
+    const unsigned seed = testsupport::testSeed(GetParam());
+    SCOPED_TRACE(testsupport::seedTrace(seed));
+    random_.seed(seed);
+    topUpCard("K002", "300", 1);
+    cash_ += 30000;
+    ASSERT_NO_FATAL_FAILURE(teeBoughtIn());
+    checkBooks("opening");
+    if (HasFailure()) return;
+
+    // Every road once, then random ones, in a random order; the colour is added half way.
+    std::vector<Road> roads;
+    for (int r = 0; r < kRoadCount; ++r) roads.push_back(static_cast<Road>(r));
+    while (roads.size() < kSteps) roads.push_back(static_cast<Road>(below(kRoadCount)));
+    std::shuffle(roads.begin(), roads.end(), random_);
+    for (size_t step = 0; step < roads.size(); ++step) {
+        // Twelve days of March, then the first days of April.
+        const int index = static_cast<int>(step * 20 / roads.size());
+        today_ = index < 12 ? rt::DateTime{kYear, kMonth, 18 + index, 9, 0, 0}
+                            : rt::DateTime{kYear, kMonth + 1, index - 11, 9, 0, 0};
+        trace_ = "step " + std::to_string(step) + " " + std::to_string(today_.month) + "/" + std::to_string(today_.day);
+        if (step == roads.size() / 2) ASSERT_NO_FATAL_FAILURE(colourAddedWhileHeld());
+        ASSERT_NO_FATAL_FAILURE(takeRoad(roads[step])) << trace_ << run();
+        history_.push_back(trace_);
+        checkBooks(trace_);
+        if (HasFailure()) {
+            ADD_FAILURE() << run();
+            return;
+        }
+    }
+    // What still waits is settled on the last day.
+    while (!orders_.empty()) {
+        trace_ = "last day";
+        ASSERT_NO_FATAL_FAILURE(settleOrder(orders_.front())) << trace_ << run();
+        history_.push_back(trace_);
+        checkBooks(trace_);
+        if (HasFailure()) {
+            ADD_FAILURE() << run();
+            return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BillRoadsKeepOneTruth, ::testing::Values(1u, 79u, 2603u, 40127u));
+
+}  // namespace
+}  // namespace apptest::roads
