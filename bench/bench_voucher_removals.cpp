@@ -224,9 +224,11 @@ std::string floorDelete(sqlite3* db, Change change, const std::map<std::string, 
 }
 
 // The floor's timed work, a routine of its own so that an instruction count (callgrind
-// --toggle-collect) can take it alone: the lines removed, -1 when the commit fails.
-[[gnu::noinline]] int removeInOneCommit(sqlite3* db, Change change, const std::map<std::string, std::string>& column) {
-    const std::string remove = floorDelete(db, change, column);
+// --toggle-collect) can take it alone: the lines removed, -1 when the commit fails. `remove`: the
+// DELETE, made beforehand; the account's is made here, as it asks the store for its years.
+[[gnu::noinline]] int removeInOneCommit(sqlite3* db, Change change, const std::map<std::string, std::string>& column,
+                                        const std::string& made) {
+    const std::string remove = change == Change::CleanupByAccount ? floorDelete(db, change, column) : made;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
     const int removed = sqlite3_changes(db);
@@ -280,7 +282,7 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        const int removed = removeInOneCommit(db, change, column);
+        const int removed = removeInOneCommit(db, change, column, remove);
         if (removed != static_cast<int>(lines.size())) {
             state.SkipWithError(removed == -1 ? "commit failed" : "the floor removed other lines");
             break;
