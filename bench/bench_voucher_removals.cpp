@@ -5,9 +5,9 @@
 // (removeVoucherLines). Before each removal, outside the timing, the lines it takes are appended
 // again. Beside each the raw SQLite floor on the same store: the same lines appended, then the
 // same DELETE in one commit, planned on the store's keys, which the bench checks with EXPLAIN
-// QUERY PLAN before it runs. The account's floor finds the years through the key on 年 one
-// search each, as the program does, then the account's lines of each year through the keys on
-// (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号).
+// QUERY PLAN before it runs. The account's floor first asks the key on 年 for the store's years,
+// one search each, as the program does, then finds the account's lines of those years through the
+// keys on (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号).
 // After each removal, program's and floor's alike, outside the timing, the lines it was to take
 // must be gone and every other line still there.
 #include <benchmark/benchmark.h>
@@ -183,8 +183,23 @@ void BM_Removal(benchmark::State& state, Change change) {
     s.closeAll();
 }
 
+// The years the store holds, listed for a statement ("2016,2017"), found through the key on 年
+// one search each.
+std::string storeYears(sqlite3* db, const std::map<std::string, std::string>& column) {
+    const std::string y = column.at(accounting::kYear);
+    const std::string sql = "WITH RECURSIVE years(y) AS (SELECT min(" + y + ") FROM \"data\" UNION ALL SELECT (SELECT min(" +
+                            y + ") FROM \"data\" WHERE " + y + ">years.y) FROM years WHERE years.y IS NOT NULL) "
+                            "SELECT y FROM years WHERE y IS NOT NULL";
+    std::string out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) out += (out.empty() ? "" : ",") + std::to_string(sqlite3_column_int(st, 0));
+    sqlite3_finalize(st);
+    return out.empty() ? "NULL" : out;
+}
+
 // The raw floor's DELETE, on the store's own columns.
-std::string floorDelete(Change change, const std::map<std::string, std::string>& column) {
+std::string floorDelete(sqlite3* db, Change change, const std::map<std::string, std::string>& column) {
     const std::string yearMonth = column.at(accounting::kYear) + "=" + std::to_string(kLastYear) + " AND " +
                                   column.at(accounting::kMonth) + "=" + std::to_string(kMonth);
     if (change == Change::SalaryVoucher)
@@ -197,11 +212,10 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
         const std::string y = column.at(accounting::kYear), m = column.at(accounting::kMonth),
                           n = column.at(accounting::kVoucherNumber);
         const std::string account = std::string("='") + kCleanedAccount + "'";
-        return "WITH RECURSIVE years(y) AS (SELECT min(" + y + ") FROM \"data\" UNION ALL SELECT (SELECT min(" + y +
-               ") FROM \"data\" WHERE " + y + ">years.y) FROM years WHERE years.y IS NOT NULL), held(y,m,n) AS (SELECT " +
-               y + "," + m + "," + n + " FROM \"data\" WHERE " + y + " IN years AND " + column.at(accounting::kFirstLevel) +
-               account + " UNION SELECT " + y + "," + m + "," + n + " FROM \"data\" WHERE " + y + " IN years AND " +
-               column.at(accounting::kPostedAccount) + account +
+        const std::string years = " IN (" + storeYears(db, column) + ")";
+        return "WITH held(y,m,n) AS (SELECT " + y + "," + m + "," + n + " FROM \"data\" WHERE " + y + years + " AND " +
+               column.at(accounting::kFirstLevel) + account + " UNION SELECT " + y + "," + m + "," + n +
+               " FROM \"data\" WHERE " + y + years + " AND " + column.at(accounting::kPostedAccount) + account +
                ") DELETE FROM \"data\" WHERE \"__rid\" IN (SELECT d.\"__rid\" FROM held JOIN \"data\" d ON d." + y +
                "=held.y AND d." + m + "=held.m AND d." + n + "=held.n)";
     }
@@ -210,8 +224,11 @@ std::string floorDelete(Change change, const std::map<std::string, std::string>&
 }
 
 // The floor's timed work, a routine of its own so that an instruction count (callgrind
-// --toggle-collect) can take it alone: the lines removed, -1 when the commit fails.
-[[gnu::noinline]] int removeInOneCommit(sqlite3* db, const std::string& remove) {
+// --toggle-collect) can take it alone: the lines removed, -1 when the commit fails. `remove`: the
+// DELETE, made beforehand; the account's is made here, as it asks the store for its years.
+[[gnu::noinline]] int removeInOneCommit(sqlite3* db, Change change, const std::map<std::string, std::string>& column,
+                                        const std::string& made) {
+    const std::string remove = change == Change::CleanupByAccount ? floorDelete(db, change, column) : made;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
     const int removed = sqlite3_changes(db);
@@ -225,7 +242,7 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(rt::nativePath(store).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const auto column = benchraw::fieldColumns(db);
-    const std::string remove = floorDelete(change, column);
+    const std::string remove = floorDelete(db, change, column);
     // The plan the floor stands for: a search of the month through the key, never a scan.
     {
         const std::string steps = benchraw::queryPlan(db, remove);
@@ -265,7 +282,7 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        const int removed = removeInOneCommit(db, remove);
+        const int removed = removeInOneCommit(db, change, column, remove);
         if (removed != static_cast<int>(lines.size())) {
             state.SkipWithError(removed == -1 ? "commit failed" : "the floor removed other lines");
             break;

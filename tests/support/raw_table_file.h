@@ -58,4 +58,33 @@ inline std::string rawQueryPlan(const std::string& path, const std::string& sql)
     return steps;
 }
 
+// Rewrites the table file (a program path) as the program made it before its fields' kinds were
+// declared to SQLite: untyped columns, a date of none stored as NULL, and no layout row in its
+// structure. Its records, marks, structure, password and indexes stay. What a test then writes
+// into it with rawTableSql is what an older program or another tool may have left there.
+inline void rawUntypedLayout(const std::string& path) {
+    std::vector<std::string> columns = rawTableTexts(path, "SELECT name FROM pragma_table_info('data')");
+    const std::vector<std::string> dates =
+        rawTableTexts(path, "SELECT 'f' || (\"pos\" + 1) FROM \"__meta\" WHERE \"key\"='field' AND \"kind\"=8");
+    const std::vector<std::string> indexes =
+        rawTableTexts(path, "SELECT sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL");
+    ASSERT_GE(columns.size(), 2u);
+    ASSERT_EQ(columns[0], "__rid");
+    std::string declared = "\"__rid\" INTEGER PRIMARY KEY,\"__del\" INTEGER NOT NULL DEFAULT 0", list;
+    for (size_t i = 2; i < columns.size(); ++i) declared += ",\"" + columns[i] + "\"";
+    for (const std::string& c : columns) list += (list.empty() ? "\"" : ",\"") + c + "\"";
+    std::string sql = "BEGIN; CREATE TABLE \"untyped\"(" + declared + "); INSERT INTO \"untyped\"(" + list +
+                      ") SELECT " + list + " FROM \"data\"; DROP TABLE \"data\"; ALTER TABLE \"untyped\" RENAME TO \"data\";";
+    for (const std::string& d : dates) sql += "UPDATE \"data\" SET \"" + d + "\"=NULL WHERE \"" + d + "\"='';";
+    for (const std::string& ix : indexes) sql += ix + ";";
+    sql += "DELETE FROM \"__meta\" WHERE \"key\"='layout'; COMMIT; VACUUM;";
+    rawTableSql(path, sql);
+}
+
+// The layout of the file's records: "typed" or "untyped", by what its structure table says.
+inline std::string rawTableLayout(const std::string& path) {
+    const std::vector<std::string> rows = rawTableTexts(path, "SELECT count(*) FROM \"__meta\" WHERE \"key\"='layout'");
+    return rows == std::vector<std::string>{"1"} ? "typed" : rows == std::vector<std::string>{"0"} ? "untyped" : "?";
+}
+
 }  // namespace testsupport

@@ -17,9 +17,6 @@ namespace accounting {
 namespace {
 // A period over more years than this is removed year by year of those the store holds.
 constexpr int kYearsOneByOne = 100;
-// A month with no more chosen vouchers than this has each found through the key on 年, 月 and 号,
-// which costs a few searches each, rather than all the month's lines read and turned away.
-constexpr size_t kVouchersOneByOne = 8;
 }  // namespace
 
 common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSession& session,
@@ -30,8 +27,40 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
     if (which.kind == Kind::All) return session.empty() ? common::RuleResult::success() : failed();
 
     const auto isInt = [&](const char* f) { return session.hasField(f) && session.fieldKind(f) == rt::FieldKind::Int32; };
-    // The vouchers that hold a line of the account, by 年, 月 and 号: each year's lines of the
-    // account found through the store's keys on (年, 总账科目, 月) and (年, 核算科目, 明细科目).
+    const auto isText = [&](const char* f) {
+        return session.hasField(f) &&
+               (session.fieldKind(f) == rt::FieldKind::Text || session.fieldKind(f) == rt::FieldKind::Memo);
+    };
+    if (which.kind == Kind::ByAccount && isInt(kYear) && isInt(kMonth) && isInt(kVoucherNumber) && isText(kFirstLevel) &&
+        isText(kPostedAccount) && (which.detail.empty() || isText(kDetail))) {
+        // One statement removes every line of the vouchers (by 年, 月 and 号) that hold a line of
+        // the account, first-level or posted: SQLite finds those lines through the store's keys on
+        // (年, 总账科目, 月) and (年, 核算科目, 明细科目), one search for each year the store holds,
+        // and the vouchers' lines through the key on (年, 月, 号).
+        std::vector<int> years;
+        const int indexed = session.keyNumbers(kYear, years);
+        if (indexed < 0) return failed();
+        std::vector<rt::StoredTest> byFirstLevel, byPosted;
+        if (indexed > 0) {
+            rt::StoredTest inYears;
+            inYears.kind = rt::StoredTest::Kind::NumberIn;
+            inYears.field = kYear;
+            inYears.numbers.assign(years.begin(), years.end());
+            byFirstLevel.push_back(inYears);
+            byPosted.push_back(std::move(inYears));
+        }
+        narrowByText(session, byFirstLevel, kFirstLevel, which.firstLevel);
+        narrowByText(session, byPosted, kPostedAccount, which.firstLevel);
+        if (!which.detail.empty()) {
+            narrowByText(session, byFirstLevel, kDetail, which.detail);
+            narrowByText(session, byPosted, kDetail, which.detail);
+        }
+        return session.removeSharing({kYear, kMonth, kVoucherNumber}, {byFirstLevel, byPosted}) < 0
+                   ? failed()
+                   : common::RuleResult::success();
+    }
+    // A store that keeps one of those fields as another kind: the vouchers that hold a line of the
+    // account, by 年, 月 and 号 as read, from one pass over the store, then their lines.
     std::set<std::tuple<int, int, int>> chosen;
     const auto keyOf = [](const rt::Row& row) {
         return std::tuple{row.integer(kYear), row.integer(kMonth), row.integer(kVoucherNumber)};
@@ -45,24 +74,7 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
         // Only the fields the test reads (those the store has: a missing one reads as "" or 0).
         const std::vector<std::string> read =
             storedFields(session, {kYear, kMonth, kVoucherNumber, kFirstLevel, kPostedAccount, kDetail});
-        std::vector<int> years;
-        const int indexed = isInt(kYear) ? session.keyNumbers(kYear, years) : 0;
-        if (indexed < 0) return failed();
-        if (indexed == 0) {
-            if (session.countPassing({}, read, holds) < 0) return failed();
-        }
-        for (int year : years) {
-            std::vector<rt::StoredTest> byFirstLevel = voucherLineNarrowing(session, year);
-            std::vector<rt::StoredTest> byPosted = byFirstLevel;
-            narrowByText(session, byFirstLevel, kFirstLevel, which.firstLevel);
-            narrowByText(session, byPosted, kPostedAccount, which.firstLevel);
-            if (!which.detail.empty()) {
-                narrowByText(session, byFirstLevel, kDetail, which.detail);
-                narrowByText(session, byPosted, kDetail, which.detail);
-            }
-            if (session.countPassing(byFirstLevel, read, holds) < 0 || session.countPassing(byPosted, read, holds) < 0)
-                return failed();
-        }
+        if (session.countPassing({}, read, holds) < 0) return failed();
     }
     // A line's day is its 年, 月 and 日 as the store's whole numbers hold them, a day no calendar
     // has in no period; a store that keeps one of them as another kind has it read as a date text.
@@ -80,31 +92,21 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
         const auto d = lineDate(row);
         return d && common::onDayBetween(*d, which.from, which.to);
     };
-    // Each year's (or month's) lines are found through the store's key on 年 and 月, the chosen
-    // vouchers' by their months, or by their numbers where a month holds few of them; a period of
-    // more years than a store holds is one pass.
-    std::vector<std::tuple<int, std::optional<int>, std::optional<int>>> parts;
-    if (which.kind == Kind::ByAccount) {
-        for (auto at = chosen.begin(); at != chosen.end();) {
-            const int year = std::get<0>(*at), month = std::get<1>(*at);
-            auto end = at;
-            size_t inMonth = 0;
-            for (; end != chosen.end() && std::get<0>(*end) == year && std::get<1>(*end) == month; ++end) ++inMonth;
-            if (inMonth > kVouchersOneByOne || !isInt(kVoucherNumber))
-                parts.push_back({year, month, std::nullopt});
-            else
-                for (; at != end; ++at) parts.push_back({year, month, std::get<2>(*at)});
-            at = end;
-        }
-    } else if (which.from.year <= which.to.year && which.to.year - which.from.year < kYearsOneByOne) {
+    // The chosen vouchers' lines are found in one pass; a period's, year by year (or its month)
+    // through the store's key on 年 and 月, or the years the store holds of a longer one.
+    std::vector<std::pair<int, std::optional<int>>> parts;
+    if (which.kind == Kind::ByPeriod && which.from.year <= which.to.year &&
+        which.to.year - which.from.year < kYearsOneByOne) {
         const bool oneMonth = which.from.year == which.to.year && which.from.month == which.to.month;
         for (int year = which.from.year; year <= which.to.year; ++year)
-            parts.push_back({year, oneMonth ? std::optional<int>(which.from.month) : std::nullopt, std::nullopt});
+            parts.push_back({year, oneMonth ? std::optional<int>(which.from.month) : std::nullopt});
     }
     // The routine reads the key or the day alone.
     const std::vector<std::string> decides =
         storedFields(session, {kYear, kMonth, which.kind == Kind::ByAccount ? kVoucherNumber : kDay});
-    if (parts.empty() && which.kind == Kind::ByPeriod && which.from.year <= which.to.year) {
+    if (which.kind == Kind::ByAccount)
+        return chosen.empty() || session.removePassing({}, goes, decides) >= 0 ? common::RuleResult::success() : failed();
+    if (parts.empty() && which.from.year <= which.to.year) {
         // A period of more years than a store holds: the years the store has within it.
         std::vector<int> years;
         const int indexed = isInt(kYear) ? session.keyNumbers(kYear, years) : 0;
@@ -112,11 +114,11 @@ common::RuleResult removeVoucherLines(const rt::TableBatch& batch, rt::TableSess
         if (indexed == 0)
             return session.removePassing({}, goes, decides) < 0 ? failed() : common::RuleResult::success();
         for (int year : years)
-            if (year >= which.from.year && year <= which.to.year) parts.push_back({year, std::nullopt, std::nullopt});
+            if (year >= which.from.year && year <= which.to.year) parts.push_back({year, std::nullopt});
     }
-    const bool oneDay = which.kind == Kind::ByPeriod && rt::sameDay(which.from, which.to) && isInt(kDay);
-    for (const auto& [year, month, number] : parts) {
-        std::vector<rt::StoredTest> tests = voucherLineNarrowing(session, year, month, number);
+    const bool oneDay = rt::sameDay(which.from, which.to) && isInt(kDay);
+    for (const auto& [year, month] : parts) {
+        std::vector<rt::StoredTest> tests = voucherLineNarrowing(session, year, month);
         if (oneDay) {
             // SQLite leaves out the month's other days before the routine sees them.
             rt::StoredTest t;

@@ -23,6 +23,7 @@
 #include "runtime/data/table_value.h"
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace rt {
 
@@ -75,6 +76,7 @@ private:
     const detail::TableMeta* meta_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;          // columns: rowid, then fields in order
     const std::vector<Value>* values_ = nullptr;  // or an already decoded record
+    sqlite3_value** args_ = nullptr;        // or the fields as an SQL function's arguments
     int recordNumber_ = 0;
     mutable std::string text_;  // a text textAt made from a value of another kind
 };
@@ -99,9 +101,10 @@ class TableSession;
 enum class FileLayout { Standard, Bulk };
 
 // A test of one field of a record that SQLite runs on the stored value itself, so a copy of many
-// records hands none of them to the program (see TableSession::appendPassing). Each test reads its
-// field as Row would: a text as its bytes (none stored: ""), a number as its number (none: 0), a
-// date by its calendar day (none: day 0, before every real day).
+// records hands none of them to the program (see TableSession::appendPassing), and that SQLite's
+// planner answers through an index of the file where one fits. Each test reads its field as Row
+// would: a text as its bytes, a number as its number, a date by its calendar day (none: day 0,
+// before every real day).
 struct StoredTest {
     enum class Kind {
         TextBeginsWith,  // the text's bytes begin with `text`
@@ -111,12 +114,14 @@ struct StoredTest {
         NumberIs,        // an Int32 or Double field whose number lies within 1e-7 of `number`
         PathAtOrBelow,   // the text's bytes are `text`, or begin with `text` and a "\" (isPathAtOrBelow)
         NumberAtMost,    // an Int32 or Double field whose number is not above `number`
+        NumberIn,        // an Int32 or Double field whose number lies within 1e-7 of one of `numbers`
     };
     Kind kind = Kind::TextBeginsWith;
     std::string field;
     std::string text;
     double number = 0;
     DateTime from, to;
+    std::vector<double> numbers;
 
     // The same test on a record the program reads.
     bool passes(const Row& row) const;
@@ -191,11 +196,9 @@ private:
 // working and gain the indexes at their first use. SQLite keeps them up to date through every
 // write, pack and transaction, and a plain copy of the file carries them. An index naming a field
 // the file lacks is left out. An index changes no record, order or result, only what a read of a
-// few records costs: a reading's walk whose test of a whole number (StoredTest::NumberIs on an
-// Int32 field) is on the first field of one of them reads only the records between the first and
-// the last that can pass (where others outnumber them there, only the runs of ids they lie in),
-// and highestWhereEqual uses the one on its keys and field. The call replaces what was declared
-// for the name (in any letter case); an empty list declares none.
+// few records costs: SQLite's planner searches one for the StoredTests of a walk, count or removal
+// whose leading fields it names, and highestWhereEqual and keyNumbers use them too. The call
+// replaces what was declared for the name (in any letter case); an empty list declares none.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
 // A check of the texts written into the table files of one name: it is handed the field and the
 // text a write would put there, and says why that text may not be stored, or nothing. append,
@@ -207,15 +210,21 @@ void declareKeyIndexes(const std::string& fileName, const std::vector<std::vecto
 // any letter case); an empty check declares none.
 using TextCheck = std::function<std::optional<std::string>(const FieldDef& field, const std::string& text)>;
 void declareTextCheck(const std::string& fileName, TextCheck check);
-// How many steps the removals and counts of this process (TableSession::removePassing and
-// countPassing) took through a table without an index: what tells a pass that read the whole
-// table from one its tests narrowed.
-long long unindexedRemovalSteps();
-// How many records the walks of this process (TableReading::walk) read through: the ids of every
-// range of ids a walk reads (its records and the deleted ones between), the records a walk
-// narrowed to a list of ids fetched, and the steps of a walk through the whole table. What tells
-// a walk that read a year of a store from one that read all of it.
-long long walkedRecords();
+// What SQLite plans for one statement of the table layer: the table file whose records it reads
+// (a native path) and the lines EXPLAIN QUERY PLAN gives, joined by "\n"; for a walk of a
+// TableReading, whether it read the file through a memory map (as it does when the plan reads
+// much of the table).
+struct QueryPlan {
+    std::string file;
+    std::string steps;
+    bool mapped = false;
+};
+// From `on` on, every statement that a walk, count, removal, copy of passing records or keyed
+// query of this process runs has its plan recorded, for a test to see which index a call
+// searches; recordedQueryPlans() gives them in the order they ran. Each call of recordQueryPlans
+// drops what was recorded before.
+void recordQueryPlans(bool on);
+std::vector<QueryPlan> recordedQueryPlans();
 std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName);
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed
@@ -349,15 +358,21 @@ public:
     bool deleteCurrent();
     int recallWhere(const ConditionRoutine& cond); // unmarks records deleted since the last pack
     bool pack();
-    // Removes for good the live records that pass every test (SQLite runs them on the stored
-    // values, narrowed through the file's key indexes as TableReading::walk is) and, when given,
-    // `cond` as well (its Row's recordNumber() is 0): what deleteWhere of those records followed
-    // by pack() removes, at the cost of the records the tests reach rather than of the table, in
-    // one commit. Records marked deleted before are left to a pack. With `fields`, the Row `cond`
-    // gets holds those alone, as countWhereReading's, so a test of a few fields of a wide table
-    // decodes no others. The count removed, -1 on error.
+    // Removes for good the live records that pass every test and, when given, `cond` as well:
+    // what deleteWhere of those records followed by pack() removes, in one statement that SQLite
+    // plans (through the file's key indexes as TableReading::walk is), at the cost of the records
+    // the tests reach rather than of the table, in one commit. SQLite calls `cond` from inside the
+    // statement on each record the tests pass, in no set order (its Row's recordNumber() is 0).
+    // Records marked deleted before are left to a pack. With `fields`, the Row `cond` gets holds
+    // those alone, as countWhereReading's, so a test of a few fields of a wide table decodes no
+    // others. The count removed, -1 on error.
     int removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond = {},
                       const std::vector<std::string>& fields = {});
+    // Removes for good, in one planned statement and one commit, every live record whose fields
+    // `keys` hold what they hold in a live record that passes every test of at least one of the
+    // lists in `anyOf` (the records of a document, say, that has a line of an account). Records
+    // marked deleted before are left to a pack. The count removed, -1 on error.
+    int removeSharing(const std::vector<std::string>& keys, const std::vector<std::vector<StoredTest>>& anyOf);
     bool empty();
 
     // ---- Queries that never move the cursor -------------------------------------------------
@@ -368,10 +383,10 @@ public:
     int countWhereReading(const std::vector<std::string>& fields, const ConditionRoutine& cond);
     // The live records that pass every test and, when given, `cond`, counted as removePassing
     // finds them: through the file's key indexes, reading only `fields` when listed (all when
-    // empty). -1 on error.
+    // empty); `cond` sees them in table order. -1 on error.
     int countPassing(const std::vector<StoredTest>& tests, const std::vector<std::string>& fields,
                      const ConditionRoutine& cond);
-    // The whole numbers the Int32 field `field` reads as in the table's records, each once and in
+    // The whole numbers the Int32 field `field` holds in the table's records, each once and in
     // increasing order, taken from a key index that begins with the field (one search per number)
     // without reading the records; they may include numbers only records marked deleted hold.
     // 1 with them in `out`, 0 when no key index begins with the field, -1 on error.

@@ -7,13 +7,16 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <exception>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "runtime/data/file_ops.h"
@@ -71,10 +74,20 @@ public:
     };
     KeyIndexList& keyIndexList(const std::string& schema) { return keyLists_[schema]; }
 
+    // Whether SQLite's plan for a statement reads much of its table (see planReadsMuch), as
+    // found the first time the statement ran on this connection with the file's structure (and
+    // so its key counts) at a version.
+    struct WideRead {
+        long long version = -1;
+        bool wide = false;
+    };
+    std::unordered_map<std::string, WideRead>& wideReads() { return wideReads_; }
+
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::unordered_map<std::string, KeyIndexList> keyLists_;
+    std::unordered_map<std::string, WideRead> wideReads_;
 };
 
 // Resets a statement when the scope ends, whatever path leaves it.
@@ -112,8 +125,16 @@ struct IndexMeta {
     std::string sqlName() const;
 };
 
+// The layout of a table file's record table. Files of layout 1 (made before the fields' kinds were
+// declared to SQLite) keep untyped columns, in which another program may have left any value: they
+// are converted to the present layout, each value turned into what its field's reader returns for
+// it, before anything reads their records (convertTableFile).
+inline constexpr int kUntypedLayout = 1;
+inline constexpr int kTypedLayout = 2;
+
 struct TableMeta {
     std::vector<FieldMeta> fields;
+    int layout = kTypedLayout;  // the "layout" row of the structure table; 1 when it has none
     // Found by a name's own bytes when it has no capital letter, so most lookups copy nothing.
     struct NameHash {
         using is_transparent = void;
@@ -131,11 +152,27 @@ struct TableMeta {
     // an already decoded record.
     Row row(sqlite3_stmt* stmt, int recordNumber) const;
     Row row(const std::vector<Value>* values, int recordNumber) const;
+    // A Row over the arguments of an SQL function, one per field in order.
+    Row row(sqlite3_value** args, int recordNumber) const;
 };
 
 // Reads the structure of schema `schema` of `conn`. False with `why` for a file that is not a
-// table file or is damaged.
+// table file or is damaged. A file of the untyped layout is read too (meta.layout says so): only
+// convertTableFile may read its records.
 bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why);
+// loadMeta for a caller that goes on to read the records: a file of the untyped layout fails, for a
+// file that changed into one under an open connection (an outside tool rewrote it).
+bool loadTypedMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why);
+// Rewrites the table file at `native` in the typed layout when it has the untyped one: the records,
+// their marks and ids, the structure, the password and the named and declared indexes, each stored
+// value turned into what its field's reader returned for it. The new file is built beside the old
+// one and moved over it in one rename, under the old file's write lock, so the file is the old one
+// or the new one whatever kills the program; a file that cannot be read whole is left as it is.
+// True when the file now has the typed layout (converted now, or already); false with `why`.
+bool convertTableFile(const std::string& native, std::string& why);
+// Opens `conn` on the table file at `native` and reads its structure, converting the file first
+// when it has the untyped layout. False with `why` when it cannot be opened, read or converted.
+bool openTypedFile(Conn& conn, const std::string& native, TableMeta& meta, std::string& why);
 // Writes a complete new table file (structure, password verifier, indexes, no records).
 bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why);
 // The statements that make a new file's record table and structure table.
@@ -165,9 +202,50 @@ bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why,
 Value emptyOf(FieldKind kind);
 void bindStored(sqlite3_stmt* s, int col, const Value& stored);  // `stored` must outlive the step
 Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind);
+// decodeColumn for a stored value handed to an SQL function.
+Value decodeValue(sqlite3_value* v, FieldKind kind);
 std::string isoDate(const DateTime& d);
 DateTime parseIsoDate(const char* text, int len);
 
+
+// ---- Tests SQLite runs on stored values (table_stored_tests.cpp) -----------------------------
+
+// A text bound as a text, which SQLite compares with a stored text byte for byte; a plain
+// std::string is bound as bytes.
+struct BoundText {
+    std::string text;
+};
+
+// The routine that an rt_passes(?, fields…) term calls, bound to its first parameter: it gets a
+// Row of `meta`'s fields, from the values the term passes after the routine. What it throws is
+// kept in `thrown`, and the statement fails.
+struct RoutineCall {
+    const TableMeta* meta = nullptr;
+    const ConditionRoutine* cond = nullptr;
+    std::exception_ptr thrown;
+};
+
+// A value bound to a statement parameter.
+using Bind = std::variant<long long, double, std::string, BoundText, RoutineCall*>;
+void bindAll(sqlite3_stmt* st, const std::vector<Bind>& binds);
+
+// The SQL terms (" AND …" each) of the tests over the columns of `meta`, each passing what
+// StoredTest::passes passes, and the values they bind. False with `why` for an unknown field or a
+// test its field's kind cannot take.
+bool testTerms(const TableMeta& meta, const std::vector<StoredTest>& tests, std::string& sql,
+               std::vector<Bind>& binds, std::string& why);
+
+// Gives a new connection the functions the table layer's statements call: rt_sortkey(text), the
+// sort key of a text in the table collation, and rt_passes (see RoutineCall).
+bool addTableFunctions(sqlite3* db);
+
+// Records what SQLite plans for `sql` on `conn`, which reads the records of the file attached as
+// `schema`, while recordQueryPlans is on.
+void notePlan(Conn& conn, const std::string& schema, const std::string& sql, bool mapped = false);
+// True when the plan SQLite makes for `sql` reads much of the table: it scans the table, or
+// searches a key by one field's value (a year of the store, say) rather than by a few that pick
+// out a small part of it. `version`: the schema version of the file the connection reads.
+bool planReadsMuch(Conn& conn, const std::string& sql, long long version);
 
 // ---- Open tables ----------------------------------------------------------------------------
 
@@ -448,6 +526,7 @@ public:
     };
     IdleReading takeIdleReading(const std::string& key);
     void keepIdleReading(const std::string& key, IdleReading idle);
+    void dropIdleReading(const std::string& key);
 
     bool beforeReplace(const std::string& nativePath) override;
     void afterReplace(const std::string& nativePath) override;
@@ -464,7 +543,6 @@ private:
     };
     std::unordered_map<std::string, MetaSnapshot> metas_;
     std::vector<std::pair<std::string, IdleReading>> idle_;  // oldest first, one per file
-    void dropIdleReading(const std::string& key);
 };
 
 // The identity of the file open as "main" of `conn` (see Registry::FileIdentity); the caller
@@ -482,15 +560,52 @@ bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector
 // The columns of the key indexes declared for the file's name that `meta` has every field of.
 std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, const TableMeta& meta);
 // Makes the declared key indexes that the file open as "main" of `conn` lacks, in one transaction
-// of their own, and drops the older on-demand index a declared one stands in for. A file that is
-// in a transaction or batch of this process, or that another program holds, is left as it is (it
-// gets them at a later open). `meta`: the file's structure when the caller has it read.
-void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr);
+// of their own, and drops the older on-demand index a declared one stands in for; in the same
+// transaction SQLite counts the keys (ANALYZE) when the counts are missing or the table has
+// doubled or halved since they were taken. A file that is in a transaction or batch of this
+// process, or that another program holds, is left as it is (it gets them at a later open).
+// `meta`: the file's structure when the caller has it read; `recount`: count a table that holds
+// records whatever the counts say (after a pack, which may leave the highest id as it was).
+void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr,
+                      bool recount = false);
+// After a batch or a transaction that wrote the table of `key` ends, or a pack outside them: its
+// keys are counted again when it has doubled or halved, or with `recount` (makeDeclaredKeys). A
+// single write outside them leaves that to the next open of the file.
+void countKeysAfterWrite(SessionState& s, const std::string& key, bool recount = false);
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.
 // With `front`, also finds the first live record (0 for none) under the same read lock.
 bool reopenTable(OpenTable& t, std::string& why, RowId* front = nullptr);
 void closeHandle(OpenTable& t);
+
+// A Standard file has SQLite's default page size, a Bulk one sixteen times that.
+inline constexpr int kStandardPageSize = 4096;
+inline constexpr int kBulkPageSize = 16 * kStandardPageSize;
+
+// Inserts the records of a new table file through its connection and insert statement.
+using TableFill = std::function<bool(Conn& out, sqlite3_stmt* insert, std::string& why)>;
+// Builds a complete table file beside `dstNative` and moves it into place, so readers of the old
+// file never see half a table and a failure leaves the old file as it was. With `source`, that
+// file is attached to the new file's connection as "__src" before the fill, so the fill can copy
+// records inside SQLite.
+bool buildTableFile(const std::string& dstNative, const TableMeta& meta, const TableFill& fill, std::string& why,
+                    const std::string* source = nullptr, FileLayout layout = FileLayout::Standard);
+// Attaches the table file (a native path) to the connection as `schema`.
+bool attachFile(Conn& conn, const std::string& native, const std::string& schema, std::string& why);
+// The structure of a new table with these fields; false with `why` for a name or kind it cannot have.
+bool metaOfFields(const std::vector<FieldDef>& fields, TableMeta& meta, std::string& why);
+// The fields of `meta` named in `names` (all when empty), by position in list order; false for an
+// unknown or repeated name.
+bool pickFields(const TableMeta& meta, const std::vector<std::string>& names, std::vector<int>& out,
+                std::string& why);
+// The structure of a table of the picked fields of `src`, in that order, with its password.
+TableMeta subsetMeta(const TableMeta& src, const std::vector<int>& picks);
+// Whether two tables hold their fields the same way: then a stored record of one is already what
+// the other would store, and is copied as it is.
+bool sameLayout(const TableMeta& a, const TableMeta& b);
+// How much of a file a copy or a reading maps into memory to read it: a page then costs no read
+// call and no copy into a page cache of the connection's own.
+inline constexpr long long kMappedBytes = 1LL << 28;
 
 // Moves a finished temp file over `targetNative`, closing and reopening tables on it. False when
 // the target is in a running transaction or batch.
@@ -500,7 +615,8 @@ std::string tempTablePath(const std::string& targetNative);
 bool writeMemoMarker(const std::string& edbNative);
 std::string memoMarkerPath(const std::string& edbNative);
 
-// Record-level helpers of the session (table_session.cpp).
+// Record-level helpers of the session (table_cursor.cpp, table_registry.cpp, table_session.cpp and
+// table_writes.cpp).
 bool validName(const std::string& name);  // a field name callers may use
 const std::vector<Value>* currentValues(OpenTable& t, std::string& why);  // every field
 const Value* currentValue(OpenTable& t, int field, std::string& why);      // one, through the read-ahead
@@ -600,6 +716,13 @@ private:
     bool light_ = false;
     bool ok_ = true;
 };
+
+// The 0-based position of a named field of the table; -1 once the failure is noted.
+int fieldNamed(Call& c, const OpenTable* t, const std::string& name);
+// The field at a 1-based position; nullptr once the failure is noted.
+const FieldMeta* fieldAt(Call& c, const OpenTable* t, int pos1);
+// Whether the cursor stands on a live record; false with `why` otherwise.
+bool needLiveRecord(OpenTable& t, std::string& why);
 
 class RoutineScope {
 public:

@@ -158,30 +158,67 @@ std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, cons
     return out;
 }
 
-void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta) {
+namespace {
+
+// The structure row that holds the highest record id the table had when SQLite last counted its
+// key indexes (ANALYZE) for the planner.
+constexpr const char* kCountedAtKey = "keys counted at";
+
+// True when the counts SQLite plans the file's searches by are missing, or were taken when the
+// table held less than half or more than twice the records it may hold now: its highest id stands
+// for that, as ids only grow (a rebuild that renumbers them makes it fall). `top`: that id.
+bool keyCountsOutdated(Conn& conn, long long& top) {
+    std::string why;
+    sqlite3_stmt* st = conn.prepare(
+        "SELECT (SELECT max(\"__rid\") FROM \"main\".\"data\"),"
+        "(SELECT \"value\" FROM \"main\".\"__meta\" WHERE \"key\"='" + std::string(kCountedAtKey) + "'),"
+        "EXISTS(SELECT 1 FROM \"main\".sqlite_master WHERE \"name\"='sqlite_stat1')",
+        why);
+    if (!st) return false;
+    StmtUse use(st);
+    if (sqlite3_step(st) != SQLITE_ROW) return false;
+    top = sqlite3_column_int64(st, 0);
+    if (sqlite3_column_type(st, 1) == SQLITE_NULL || !sqlite3_column_int(st, 2)) return top > 0;
+    const long long counted = sqlite3_column_int64(st, 1);
+    return top > 2 * counted || 2 * top < counted;
+}
+
+}  // namespace
+
+void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta, bool recount) {
     const size_t declared = declaredKeyIndexes(native).size();
     if (declared == 0 || Registry::instance().busy(fileKey(native))) return;
     std::string why;
-    std::vector<std::vector<int>> present;
-    // Most opens find every index there: one look at the schema and no structure read.
-    if (!keyIndexesIn(conn, "main", present, why) || present.size() >= declared) return;
-    TableMeta read;
-    if (!meta) {
-        if (!loadMeta(conn, "main", read, why)) return;
-        meta = &read;
+    std::vector<std::vector<int>> present, missing, stale;
+    // Most opens find every index there and the counts fresh: one look at the schema, one query
+    // and no structure read.
+    if (!keyIndexesIn(conn, "main", present, why)) return;
+    if (present.size() < declared) {
+        TableMeta read;
+        if (!meta) {
+            if (!loadMeta(conn, "main", read, why)) return;
+            meta = &read;
+        }
+        // A file of the untyped layout gets them with its conversion, which builds it anew.
+        if (meta->layout != kTypedLayout) return;
+        const std::vector<std::vector<int>> wanted = declaredKeyColumns(native, *meta);
+        for (const auto& columns : wanted)
+            if (std::find(present.begin(), present.end(), columns) == present.end()) missing.push_back(columns);
+        // A key index that is no longer declared (one an earlier version declared) goes with the
+        // making of the new ones: every write would keep it up for nothing.
+        for (const auto& columns : present)
+            if (std::find(wanted.begin(), wanted.end(), columns) == wanted.end()) stale.push_back(columns);
     }
-    const std::vector<std::vector<int>> wanted = declaredKeyColumns(native, *meta);
-    std::vector<std::vector<int>> missing;
-    for (const auto& columns : wanted)
-        if (std::find(present.begin(), present.end(), columns) == present.end()) missing.push_back(columns);
-    if (missing.empty()) return;
-    // A key index that is no longer declared (one an earlier version declared) goes with the
-    // making of the new ones: every write would keep it up for nothing.
-    std::vector<std::vector<int>> stale;
-    for (const auto& columns : present)
-        if (std::find(wanted.begin(), wanted.end(), columns) == wanted.end()) stale.push_back(columns);
-    // Another reader of the file would hold the build up for the whole kBusyWaitMs: the
-    // index is made at a later open instead.
+    // SQLite chooses between the keys, and between a key and reading the table in its order, by
+    // how many records each value of a key's leading fields stands for; without counts it takes
+    // any key for a few records a value, and sorts a year of a one-year store rather than read it
+    // in order. The counts are taken again as the table doubles or halves.
+    long long top = 0;
+    const bool outdated = keyCountsOutdated(conn, top) || (recount && top > 0);
+    if (missing.empty() && stale.empty() && !outdated) return;
+    const bool count = outdated || (!missing.empty() && top > 0);
+    // Another reader of the file would hold the work up for the whole kBusyWaitMs: it is done at
+    // a later open instead.
     sqlite3_busy_timeout(conn.db(), 50);
     if (!conn.exec("BEGIN IMMEDIATE", why)) {
         sqlite3_busy_timeout(conn.db(), kBusyWaitMs);
@@ -198,10 +235,30 @@ void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* me
     }
     for (const auto& columns : stale)
         ok = ok && conn.exec("DROP INDEX IF EXISTS \"main\"." + quoteId(keyIndexName(columns)), why);
+    // Other connections read the counts only as they load the file's structure: a view made and
+    // dropped again changes its version, so each of them (of any program) loads it anew before
+    // its next statement.
+    if (ok && count)
+        ok = conn.exec("ANALYZE \"main\".\"data\"", why) &&
+             conn.exec("DELETE FROM \"main\".\"__meta\" WHERE \"key\"='" + std::string(kCountedAtKey) + "'", why) &&
+             conn.exec("INSERT INTO \"main\".\"__meta\"(\"key\",\"pos\",\"value\") VALUES('" +
+                           std::string(kCountedAtKey) + "',0," + std::to_string(top) + ")",
+                       why) &&
+             conn.exec("CREATE VIEW \"main\".\"__counted\" AS SELECT 1", why) &&
+             conn.exec("DROP VIEW \"main\".\"__counted\"", why);
     std::string ignore;
     if (!ok || !conn.exec("COMMIT", why)) conn.exec("ROLLBACK", ignore);
     sqlite3_busy_timeout(conn.db(), kBusyWaitMs);
     Registry::instance().bump();
+}
+
+void countKeysAfterWrite(SessionState& s, const std::string& key, bool recount) {
+    auto it = s.tables.find(key);
+    if (it == s.tables.end()) return;
+    OpenTable& t = *it->second;
+    // Inside a batch or a transaction the count waits for its end.
+    if (!t.own || t.conn != t.own.get() || t.batchDepth > 0 || t.schema != "main") return;
+    makeDeclaredKeys(*t.own, t.native, &t.meta, recount);
 }
 
 }  // namespace detail
@@ -264,16 +321,16 @@ Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string,
             return out;
         }
     }
-    // The first live record from the top of the run: max() but for the records a pack has yet
-    // to remove. SQLite orders a NULL below every number, so a run of NULLs alone finds none.
-    sqlite3_stmt* st = t->conn->prepare("SELECT " + columnName(target) + " FROM " + t->table() + " INDEXED BY " +
-                                            name + " WHERE " + where + "\"__del\"=0 ORDER BY " + columnName(target) +
-                                            " DESC LIMIT 1",
-                                        why);
+    // The first live record from the top of the keys' run in the index: max() but for the records
+    // a pack has yet to remove.
+    const std::string sql = "SELECT " + columnName(target) + " FROM " + t->table() + " WHERE " + where +
+                            "\"__del\"=0 ORDER BY " + columnName(target) + " DESC LIMIT 1";
+    sqlite3_stmt* st = t->conn->prepare(sql, why);
     if (!st) {
         c.fail(t, why);
         return out;
     }
+    notePlan(*t->conn, t->schema, sql);
     StmtUse use(st);
     for (size_t k = 0; k < keys.size(); ++k) sqlite3_bind_int64(st, static_cast<int>(k) + 1, keys[k].second);
     const int rc = sqlite3_step(st);
@@ -306,53 +363,26 @@ int TableSession::keyNumbers(const std::string& field, std::vector<int>& out) {
     }
     const auto key = std::find_if(keys.begin(), keys.end(), [&](const std::vector<int>& k) { return k[0] == pos; });
     if (key == keys.end()) return 0;
+    // From the lowest number up, each the least above the one before: one search of the index
+    // per number, which SQLite makes of each min().
     const std::string col = columnName(pos);
-    const std::string from = "FROM " + t->table() + " INDEXED BY " + quoteId(keyIndexName(*key)) + " WHERE ";
-    // An Int32 field reads a stored value as sqlite3_column_int64 does, held to the int range.
-    const auto readAs = [](sqlite3_stmt* st) {
-        const sqlite3_int64 x = sqlite3_column_int64(st, 0);
-        return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
-    };
-    const auto failed = [&] {
-        c.fail(t, t->conn->errorText());
-        return -1;
-    };
-    // The stored numbers, from the lowest up: after each, the first that reads as another whole
-    // number (above n for a negative n, from n + 1 on otherwise: the numbers read cut toward zero).
-    sqlite3_stmt* first = t->conn->prepare("SELECT " + col + " " + from + col + "<'' ORDER BY " + col + " LIMIT 1", why);
-    sqlite3_stmt* above = t->conn->prepare(
-        "SELECT " + col + " " + from + col + ">? AND " + col + "<'' ORDER BY " + col + " LIMIT 1", why);
-    sqlite3_stmt* from1 = t->conn->prepare(
-        "SELECT " + col + " " + from + col + ">=? AND " + col + "<'' ORDER BY " + col + " LIMIT 1", why);
-    // NULL reads as 0; a text or byte string (they sort above every number) as its leading number.
-    sqlite3_stmt* none = t->conn->prepare("SELECT 0 " + from + col + " IS NULL LIMIT 1", why);
-    sqlite3_stmt* texts = t->conn->prepare("SELECT " + col + " " + from + col + ">=''", why);
-    if (!first || !above || !from1 || !none || !texts) {
+    const std::string sql = "WITH RECURSIVE n(v) AS (SELECT min(" + col + ") FROM " + t->table() +
+                            " UNION ALL SELECT (SELECT min(" + col + ") FROM " + t->table() + " WHERE " + col +
+                            ">n.v) FROM n WHERE n.v IS NOT NULL) SELECT v FROM n WHERE v IS NOT NULL";
+    sqlite3_stmt* st = t->conn->prepare(sql, why);
+    if (!st) {
         c.fail(t, why);
         return -1;
     }
-    sqlite3_stmt* next = first;
-    sqlite3_int64 bound = 0;
-    for (;;) {
-        StmtUse use(next);
-        if (next != first) sqlite3_bind_int64(next, 1, bound);
-        const int rc = sqlite3_step(next);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) return failed();
-        const int n = readAs(next);
-        out.push_back(n);
-        if (n == INT_MAX) break;
-        next = n < 0 ? above : from1;
-        bound = n < 0 ? n : static_cast<sqlite3_int64>(n) + 1;
+    notePlan(*t->conn, t->schema, sql);
+    StmtUse use(st);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out.push_back(sqlite3_column_int(st, 0));
+    if (rc != SQLITE_DONE) {
+        c.fail(t, t->conn->errorText());
+        return -1;
     }
-    for (sqlite3_stmt* st : {none, texts}) {
-        StmtUse use(st);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.push_back(readAs(st));
-        if (rc != SQLITE_DONE) return failed();
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
     return 1;
 }
 

@@ -23,6 +23,8 @@ Value Row::get(int pos1) const {
         return {};
     if (stmt_)
         return detail::decodeColumn(stmt_, pos1, meta_->fields[pos1 - 1].kind);
+    if (args_)
+        return detail::decodeValue(args_[pos1 - 1], meta_->fields[pos1 - 1].kind);
     if (values_)
         return (*values_)[pos1 - 1];
     return {};
@@ -35,6 +37,14 @@ std::string_view Row::textAt(int pos1) const {
             // The bytes decodeColumn would copy.
             const unsigned char* t = sqlite3_column_text(stmt_, pos1);
             return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, pos1))
+                     : std::string_view();
+        }
+    }
+    if (args_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size())) {
+        const FieldKind kind = meta_->fields[pos1 - 1].kind;
+        if (kind == FieldKind::Text || kind == FieldKind::Memo) {
+            const unsigned char* t = sqlite3_value_text(args_[pos1 - 1]);
+            return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_value_bytes(args_[pos1 - 1]))
                      : std::string_view();
         }
     }
@@ -55,6 +65,16 @@ double Row::numberAt(int pos1) const {
         default: break;
         }
     }
+    if (args_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size())) {
+        switch (meta_->fields[pos1 - 1].kind) {
+        case FieldKind::Double: return sqlite3_value_double(args_[pos1 - 1]);
+        case FieldKind::Int32: {
+            const sqlite3_int64 x = sqlite3_value_int64(args_[pos1 - 1]);
+            return static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x);
+        }
+        default: break;
+        }
+    }
     return get(pos1).number();
 }
 
@@ -62,6 +82,9 @@ bool Row::logicalAt(int pos1) const {
     if (stmt_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size()) &&
         meta_->fields[pos1 - 1].kind == FieldKind::Logical)
         return sqlite3_column_int(stmt_, pos1) != 0;
+    if (args_ && pos1 >= 1 && pos1 <= static_cast<int>(meta_->fields.size()) &&
+        meta_->fields[pos1 - 1].kind == FieldKind::Logical)
+        return sqlite3_value_int(args_[pos1 - 1]) != 0;
     return get(pos1).logical();
 }
 
@@ -75,6 +98,14 @@ Row TableMeta::row(sqlite3_stmt* stmt, int recordNumber) const {
     Row r;
     r.meta_ = this;
     r.stmt_ = stmt;
+    r.recordNumber_ = recordNumber;
+    return r;
+}
+
+Row TableMeta::row(sqlite3_value** args, int recordNumber) const {
+    Row r;
+    r.meta_ = this;
+    r.args_ = args;
     r.recordNumber_ = recordNumber;
     return r;
 }
@@ -187,7 +218,7 @@ bool OpenTable::refresh(std::string& why, bool light) {
     // Another connection committed: the structure may have changed too (a renamed field), and
     // the positions are taken again only when something asks for them.
     TableMeta fresh;
-    if (!loadMeta(*conn, schema, fresh, why))
+    if (!loadTypedMeta(*conn, schema, fresh, why))
         return false;
     meta = std::move(fresh);
     if (activeIndex >= static_cast<int>(meta.indexes.size()))
@@ -300,34 +331,49 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
     t.rows.clear();
     t.rowsValid = false;
     t.counterKnown = false;
-    auto conn = std::make_unique<Conn>();
-    if (!conn->open(t.native, why))
-        return false;
-    makeDeclaredKeys(*conn, t.native);
-    // One read transaction for the version, the structure and the first record: they agree with
-    // each other, and the file is locked and checked once instead of per statement. The version
-    // comes first, since its statement takes the lock. The positions wait until something needs
-    // them, so the open costs the same at any size of the table.
-    if (!conn->exec("BEGIN", why))
-        return false;
+    std::unique_ptr<Conn> conn;
     std::string ignore;
     auto fail = [&] {
         conn->exec("ROLLBACK", ignore);
         return false;
     };
     sqlite3_int64 version = -1;
-    if (!readSchemaVersion(*conn, "main", version, why))
-        return fail();
     std::uint32_t counter = 0;
-    const bool counted = conn->readChangeCounter(counter);
-    Registry::FileIdentity identity;
-    const bool known = counted && fileIdentity(t.native, *conn, "main", identity);
+    bool counted = false;
     TableMeta meta;
-    if (!known || !Registry::instance().cachedMeta(t.key, identity, meta)) {
-        if (!loadMeta(*conn, "main", meta, why))
+    // A file of the untyped layout is converted first and then opened as it is now.
+    for (bool converted = false;; converted = true) {
+        conn = std::make_unique<Conn>();
+        if (!conn->open(t.native, why))
+            return false;
+        makeDeclaredKeys(*conn, t.native);
+        // One read transaction for the version, the structure and the first record: they agree
+        // with each other, and the file is locked and checked once instead of per statement. The
+        // version comes first, since its statement takes the lock. The positions wait until
+        // something needs them, so the open costs the same at any size of the table.
+        if (!conn->exec("BEGIN", why))
+            return false;
+        if (!readSchemaVersion(*conn, "main", version, why))
             return fail();
-        if (known)
-            Registry::instance().keepMeta(t.key, identity, meta);
+        counted = conn->readChangeCounter(counter);
+        Registry::FileIdentity identity;
+        const bool known = counted && fileIdentity(t.native, *conn, "main", identity);
+        if (!known || !Registry::instance().cachedMeta(t.key, identity, meta)) {
+            if (!loadMeta(*conn, "main", meta, why))
+                return fail();
+            if (known && meta.layout == kTypedLayout)
+                Registry::instance().keepMeta(t.key, identity, meta);
+        }
+        if (meta.layout == kTypedLayout)
+            break;
+        fail();
+        conn.reset();
+        if (converted) {
+            why = "文件的格式无法转换";
+            return false;
+        }
+        if (!convertTableFile(t.native, why))
+            return false;
     }
     if (!passwordMatches(meta, t.password)) {
         why = "密码错误";
@@ -400,7 +446,7 @@ bool ensureRows(OpenTable& t, std::string& why) {
     if (ok && v != t.dataVersion) {
         // Committed meanwhile by another program: what refresh would have found.
         TableMeta fresh;
-        ok = loadMeta(*t.conn, t.schema, fresh, why);
+        ok = loadTypedMeta(*t.conn, t.schema, fresh, why);
         if (ok) {
             t.meta = std::move(fresh);
             if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))

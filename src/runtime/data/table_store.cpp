@@ -82,6 +82,11 @@ bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
+    if (!addTableFunctions(db_)) {
+        why = sqlite3_errmsg(db_);
+        close();
+        return false;
+    }
     // A double-quoted name that matches no column must fail, not turn into a string literal: a
     // file that lost a column would otherwise read the column's name as every record's value.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -291,6 +296,7 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
     StmtUse use(s);
     int rc;
     bool format = false;
+    int layout = kUntypedLayout;
     // Columns each kind of row must hold. A NULL there comes only from an outside tool: a missing
     // verifier, for one, would open a protected table with any password.
     auto filled = [&](std::initializer_list<int> cols) {
@@ -305,7 +311,7 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
             return false;
         }
         std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        bool complete = key == "format"                     ? filled({5})
+        bool complete = key == "format" || key == "layout"  ? filled({5})
                         : key == "field"                    ? filled({1, 2, 3, 4})
                         : key == "salt" || key == "verifier" ? filled({5})
                         : key == "index"                    ? filled({1, 2})
@@ -324,6 +330,8 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
         };
         if (key == "format") {
             format = true;
+        } else if (key == "layout") {
+            layout = sqlite3_column_int(s, 5);
         } else if (key == "field") {
             int kind = sqlite3_column_int(s, 3);
             if (!isFieldKind(kind) || sqlite3_column_int(s, 1) != static_cast<int>(meta.fields.size())) {
@@ -347,6 +355,12 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
         why = "不是表文件";
         return false;
     }
+    if (layout != kUntypedLayout && layout != kTypedLayout) {
+        // Made by a later version of the program, whose records this one cannot tell how to read.
+        why = "表文件的格式不能识别";
+        return false;
+    }
+    meta.layout = layout;
     for (const auto& ix : meta.indexes)
         if (ix.field < 0 || ix.field >= static_cast<int>(meta.fields.size())) {
             why = "文件已损坏";
@@ -358,20 +372,51 @@ bool loadMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::strin
     return true;
 }
 
+bool loadTypedMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::string& why) {
+    if (!loadMeta(conn, schema, meta, why))
+        return false;
+    if (meta.layout != kTypedLayout) {
+        why = "文件已被其他程序改为旧的格式，请重新打开";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// How a field of each kind is declared: its column holds only values of the kind the field's
+// readers read, and its empty value where none is written. A date is its ISO text
+// ("2024-04-05 09:05:00", in which order texts order as dates), "" for none.
+const char* columnDeclaration(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Logical:
+    case FieldKind::Int32: return " INTEGER NOT NULL DEFAULT 0";
+    case FieldKind::Double:
+    case FieldKind::Single: return " REAL NOT NULL DEFAULT 0";
+    case FieldKind::ByteSet: return " BLOB NOT NULL DEFAULT x''";
+    case FieldKind::DateTime:
+    case FieldKind::Text:
+    case FieldKind::Memo: break;
+    }
+    return " TEXT NOT NULL DEFAULT ''";
+}
+}  // namespace
+
 std::string dataTableSql(const TableMeta& meta) {
     // The delete mark comes first in the record, so the live/marked test of a scan reads one
     // header byte instead of walking past every field.
     std::string cols = "\"__rid\" INTEGER PRIMARY KEY,\"__del\" INTEGER NOT NULL DEFAULT 0";
     for (size_t i = 0; i < meta.fields.size(); ++i)
-        cols += "," + columnName(static_cast<int>(i));
-    return "CREATE TABLE \"data\"(" + cols + ")";
+        cols += "," + columnName(static_cast<int>(i)) + columnDeclaration(meta.fields[i].kind);
+    return "CREATE TABLE \"data\"(" + cols + ") STRICT";
 }
 
 bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why) {
     if (!conn.exec("BEGIN", why))
         return false;
     bool ok = conn.exec(dataTableSql(meta), why) && conn.exec(kMetaTableSql, why) &&
-              conn.exec("INSERT INTO \"__meta\"(\"key\",\"value\") VALUES('format','1')", why);
+              conn.exec("INSERT INTO \"__meta\"(\"key\",\"value\") VALUES('format','1'),('layout'," +
+                            std::to_string(kTypedLayout) + ")",
+                        why);
     if (ok) {
         sqlite3_stmt* s = conn.prepare(
             "INSERT INTO \"__meta\"(\"key\",\"pos\",\"name\",\"kind\",\"width\",\"value\") VALUES(?,?,?,?,?,?)", why);
@@ -541,12 +586,14 @@ bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why,
             why = "日期不能写入数字字段“" + f.name + "”";
             return false;
         }
+        // A number that is none (0/0) is stored as 0, which is what its field reads it as.
+        const double x = std::isnan(in.number()) ? 0 : in.number();
         if (f.kind == FieldKind::Double)
             // A single carries binary noise as a double (0.1f is 0.100000001490116); its shortest
             // text is the number the user wrote.
-            out = Value(in.type() == T::Single ? textToNumber(in.text()) : in.number());
+            out = Value(in.type() == T::Single ? textToNumber(in.text()) : x);
         else if (f.kind == FieldKind::Single)
-            out = Value(static_cast<float>(in.number()));
+            out = Value(static_cast<float>(x));
         else
             out = Value(in.integer());
         return true;
@@ -631,7 +678,7 @@ void bindStored(sqlite3_stmt* s, int col, const Value& v) {
     case Value::Type::Date: {
         DateTime d = v.date();
         if (d.isNull()) {
-            sqlite3_bind_null(s, col);
+            sqlite3_bind_text(s, col, "", 0, SQLITE_STATIC);
         } else {
             std::string iso = isoDate(d);
             sqlite3_bind_text(s, col, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
@@ -666,6 +713,33 @@ Value decodeColumn(sqlite3_stmt* s, int col, FieldKind kind) {
     case FieldKind::ByteSet: {
         const void* b = sqlite3_column_blob(s, col);
         int n = sqlite3_column_bytes(s, col);
+        return Value(Bytes{b ? std::string(static_cast<const char*>(b), n) : std::string()});
+    }
+    }
+    return {};
+}
+
+Value decodeValue(sqlite3_value* v, FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::Memo: {
+        const unsigned char* t = sqlite3_value_text(v);
+        return Value(t ? std::string(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : std::string());
+    }
+    case FieldKind::Double: return Value(sqlite3_value_double(v));
+    case FieldKind::Single: return Value(static_cast<float>(sqlite3_value_double(v)));
+    case FieldKind::Int32: {
+        const sqlite3_int64 x = sqlite3_value_int64(v);
+        return Value(static_cast<int>(x < INT_MIN ? INT_MIN : x > INT_MAX ? INT_MAX : x));
+    }
+    case FieldKind::Logical: return Value(sqlite3_value_int(v) != 0);
+    case FieldKind::DateTime: {
+        const unsigned char* t = sqlite3_value_text(v);
+        return Value(t ? parseIsoDate(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : DateTime{});
+    }
+    case FieldKind::ByteSet: {
+        const void* b = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
         return Value(Bytes{b ? std::string(static_cast<const char*>(b), n) : std::string()});
     }
     }

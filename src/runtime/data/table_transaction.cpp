@@ -80,7 +80,7 @@ void finishTransaction(SessionState& s, bool rolledBack) {
         bool ok = t.readDataVersion(t.dataVersion);
         if (rolledBack && ok) {
             TableMeta fresh;
-            ok = loadMeta(*t.conn, "main", fresh, why);
+            ok = loadTypedMeta(*t.conn, "main", fresh, why);
             if (ok)
                 t.meta = std::move(fresh);
         }
@@ -114,6 +114,10 @@ void finishTransaction(SessionState& s, bool rolledBack) {
             m.version = -1;
     }
     s.spareTx = std::move(s.tx);
+    // The commit may have doubled a file: SQLite counts its keys again (a member that has its own
+    // connection back does it now, the others as they get one).
+    for (const auto& key : keys)
+        countKeysAfterWrite(s, key);
 }
 
 }  // namespace
@@ -180,6 +184,9 @@ bool TableBatch::commit() {
             undoBatch(t, outermost_);
         return c.fail(&t, why.empty() ? "批量写入已中断" : why);
     }
+    // A batch may have doubled the table: SQLite counts its keys again before the next search.
+    if (t.batchDepth == 0)
+        countKeysAfterWrite(s, t.key);
     return true;
 }
 
@@ -288,116 +295,134 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
     }
     if (s_->tx)
         return refuse("", "已有事务在进行");
-    auto state = std::make_unique<TxState>();
-    for (const auto& p : paths) {
-        TxState::Member m;
-        m.native = nativePath(p);
-        m.key = fileKey(m.native);
-        if (!state->member(m.key))
-            state->members.push_back(std::move(m));
-    }
-    if (state->members.empty())
-        return refuse("", "没有表文件");
-    if (static_cast<int>(state->members.size()) > TableTransaction::kMaxFiles)
-        return refuse(state->members.front().native,
-                      "一个事务最多包含 " + std::to_string(TableTransaction::kMaxFiles) + " 个表文件");
-    for (auto& m : state->members) {
-        struct stat st;
-        if (::stat(m.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return refuse(m.native, "文件不存在");
-        if (Registry::instance().busy(m.key))
-            return refuse(m.native, "文件正在事务或批量写入中使用");
-        m.device = static_cast<std::uint64_t>(st.st_dev);
-        m.inode = static_cast<std::uint64_t>(st.st_ino);
-    }
-    // The last transaction's connection serves again when it has the same files attached in the
-    // same order. It still holds the files it attached open, so an inode it names cannot have
-    // gone to another file meanwhile.
-    std::unique_ptr<TxState> spare = std::move(s_->spareTx);
-    const bool reuse = spare && spare->conn && spare->members.size() == state->members.size() &&
-                       std::equal(state->members.begin(), state->members.end(), spare->members.begin(),
-                                  [](const TxState::Member& a, const TxState::Member& b) {
-                                      return a.key == b.key && a.device == b.device && a.inode == b.inode;
-                                  });
-    std::string why;
-    if (reuse) {
-        state->conn = std::move(spare->conn);
-    } else {
-        spare.reset();
-        state->conn = std::make_unique<Conn>();
-        if (!state->conn->open(state->members.front().native, why))
-            return refuse(state->members.front().native, why);
-    }
-    for (size_t i = 0; i < state->members.size(); ++i) {
-        auto& m = state->members[i];
-        m.schema = i == 0 ? "main" : "t" + std::to_string(i);
-        if (i > 0 && reuse) {
-            // Another program may have put the file into WAL mode since.
-            if (!state->conn->useRollbackJournal(m.schema, why))
-                return refuse(m.native, why);
-        } else if (i > 0) {
-            sqlite3_stmt* st = nullptr;
-            std::string sql = "ATTACH DATABASE ? AS " + quoteId(m.schema);
-            int rc = sqlite3_prepare_v2(state->conn->db(), sql.c_str(), -1, &st, nullptr);
-            if (rc == SQLITE_OK) {
-                sqlite3_bind_text(st, 1, m.native.c_str(), -1, SQLITE_TRANSIENT);
-                rc = sqlite3_step(st);
+    // A member of the untyped layout sends the setup round once more, after its conversion.
+    for (bool converted = false;; converted = true) {
+        auto state = std::make_unique<TxState>();
+        for (const auto& p : paths) {
+            TxState::Member m;
+            m.native = nativePath(p);
+            m.key = fileKey(m.native);
+            if (!state->member(m.key))
+                state->members.push_back(std::move(m));
+        }
+        if (state->members.empty())
+            return refuse("", "没有表文件");
+        if (static_cast<int>(state->members.size()) > TableTransaction::kMaxFiles)
+            return refuse(state->members.front().native,
+                          "一个事务最多包含 " + std::to_string(TableTransaction::kMaxFiles) + " 个表文件");
+        for (auto& m : state->members) {
+            struct stat st;
+            if (::stat(m.native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                return refuse(m.native, "文件不存在");
+            if (Registry::instance().busy(m.key))
+                return refuse(m.native, "文件正在事务或批量写入中使用");
+            m.device = static_cast<std::uint64_t>(st.st_dev);
+            m.inode = static_cast<std::uint64_t>(st.st_ino);
+        }
+        // The last transaction's connection serves again when it has the same files attached in the
+        // same order. It still holds the files it attached open, so an inode it names cannot have
+        // gone to another file meanwhile.
+        std::unique_ptr<TxState> spare = std::move(s_->spareTx);
+        const bool reuse = spare && spare->conn && spare->members.size() == state->members.size() &&
+                           std::equal(state->members.begin(), state->members.end(), spare->members.begin(),
+                                      [](const TxState::Member& a, const TxState::Member& b) {
+                                          return a.key == b.key && a.device == b.device && a.inode == b.inode;
+                                      });
+        std::string why;
+        std::vector<std::string> untyped;
+        if (reuse) {
+            state->conn = std::move(spare->conn);
+        } else {
+            spare.reset();
+            state->conn = std::make_unique<Conn>();
+            if (!state->conn->open(state->members.front().native, why))
+                return refuse(state->members.front().native, why);
+        }
+        for (size_t i = 0; i < state->members.size(); ++i) {
+            auto& m = state->members[i];
+            m.schema = i == 0 ? "main" : "t" + std::to_string(i);
+            if (i > 0 && reuse) {
+                // Another program may have put the file into WAL mode since.
+                if (!state->conn->useRollbackJournal(m.schema, why))
+                    return refuse(m.native, why);
+            } else if (i > 0) {
+                sqlite3_stmt* st = nullptr;
+                std::string sql = "ATTACH DATABASE ? AS " + quoteId(m.schema);
+                int rc = sqlite3_prepare_v2(state->conn->db(), sql.c_str(), -1, &st, nullptr);
+                if (rc == SQLITE_OK) {
+                    sqlite3_bind_text(st, 1, m.native.c_str(), -1, SQLITE_TRANSIENT);
+                    rc = sqlite3_step(st);
+                }
+                sqlite3_finalize(st);
+                if (rc != SQLITE_DONE && rc != SQLITE_OK)
+                    return refuse(m.native, state->conn->errorText());
+                if (!state->conn->useRollbackJournal(m.schema, why) || !state->conn->useSyncOf(m.native, m.schema, why))
+                    return refuse(m.native, why);
             }
-            sqlite3_finalize(st);
-            if (rc != SQLITE_DONE && rc != SQLITE_OK)
-                return refuse(m.native, state->conn->errorText());
-            if (!state->conn->useRollbackJournal(m.schema, why) || !state->conn->useSyncOf(m.native, m.schema, why))
+        }
+        if (!state->conn->exec("BEGIN IMMEDIATE", why))
+            return refuse(state->members.front().native, state->conn->errorText());
+        // Read under the transaction's locks: one lock per file instead of one per statement. A
+        // refusal closes the connection, which rolls the empty transaction back.
+        for (size_t i = 0; i < state->members.size(); ++i) {
+            auto& m = state->members[i];
+            auto open = s_->tables.find(m.key);
+            m.password = open != s_->tables.end() ? open->second->password : password;
+            if (!readSchemaVersion(*state->conn, m.schema, m.version, why))
                 return refuse(m.native, why);
+            // On the kept connection a file nobody else committed to since keeps the structure the
+            // last transaction left; any other is read again.
+            TxState::Member* before = reuse ? &spare->members[i] : nullptr;
+            if (before && before->version >= 0 && before->version == m.version)
+                m.meta = std::move(before->meta);
+            else if (!loadMeta(*state->conn, m.schema, m.meta, why))
+                return refuse(m.native, why);
+            if (m.meta.layout != kTypedLayout)
+                untyped.push_back(m.native);
+            else if (!passwordMatches(m.meta, m.password))
+                return refuse(m.native, "密码错误");
         }
-    }
-    if (!state->conn->exec("BEGIN IMMEDIATE", why))
-        return refuse(state->members.front().native, state->conn->errorText());
-    // Read under the transaction's locks: one lock per file instead of one per statement. A
-    // refusal closes the connection, which rolls the empty transaction back.
-    for (size_t i = 0; i < state->members.size(); ++i) {
-        auto& m = state->members[i];
-        auto open = s_->tables.find(m.key);
-        m.password = open != s_->tables.end() ? open->second->password : password;
-        if (!readSchemaVersion(*state->conn, m.schema, m.version, why))
-            return refuse(m.native, why);
-        // On the kept connection a file nobody else committed to since keeps the structure the
-        // last transaction left; any other is read again.
-        TxState::Member* before = reuse ? &spare->members[i] : nullptr;
-        if (before && before->version >= 0 && before->version == m.version)
-            m.meta = std::move(before->meta);
-        else if (!loadMeta(*state->conn, m.schema, m.meta, why))
-            return refuse(m.native, why);
-        if (!passwordMatches(m.meta, m.password))
-            return refuse(m.native, "密码错误");
-    }
-    std::vector<std::string> keys;
-    for (const auto& m : state->members)
-        keys.push_back(m.key);
-    Registry::instance().beginTx(keys);
-    for (const auto& m : state->members) {
-        auto open = s_->tables.find(m.key);
-        if (open == s_->tables.end())
+        if (!untyped.empty()) {
+            // Members of the untyped layout are converted with no transaction holding them, and the
+            // transaction starts again over the files as they are then.
+            state->conn->exec("ROLLBACK", why);
+            state.reset();
+            if (converted)
+                return refuse(untyped.front(), "文件的格式无法转换");
+            for (const std::string& native : untyped)
+                if (!convertTableFile(native, why))
+                    return refuse(native, why);
             continue;
-        OpenTable& t = *open->second;
-        t.conn = state->conn.get();
-        t.schema = m.schema;
-        t.meta = m.meta;
-        if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
-            t.activeIndex = -1;
-        t.invalidate();
-        t.seekSql.clear();
-        // The positions still hold when nobody committed to the file since they were taken: the
-        // transaction's lock now keeps it so, and its inserts and deletes keep them exact.
-        std::uint32_t now = 0;
-        const bool counted = t.own ? t.own->readChangeCounter(now) : t.conn->readChangeCounter(now, t.schema.c_str());
-        if (t.rowsValid && !(t.counterKnown && counted && now == t.counter)) {
-            t.rows.clear();
-            t.rowsValid = false;
         }
+        std::vector<std::string> keys;
+        for (const auto& m : state->members)
+            keys.push_back(m.key);
+        Registry::instance().beginTx(keys);
+        for (const auto& m : state->members) {
+            auto open = s_->tables.find(m.key);
+            if (open == s_->tables.end())
+                continue;
+            OpenTable& t = *open->second;
+            t.conn = state->conn.get();
+            t.schema = m.schema;
+            t.meta = m.meta;
+            if (t.activeIndex >= static_cast<int>(t.meta.indexes.size()))
+                t.activeIndex = -1;
+            t.invalidate();
+            t.seekSql.clear();
+            // The positions still hold when nobody committed to the file since they were taken: the
+            // transaction's lock now keeps it so, and its inserts and deletes keep them exact.
+            std::uint32_t now = 0;
+            const bool counted = t.own ? t.own->readChangeCounter(now) : t.conn->readChangeCounter(now, t.schema.c_str());
+            if (t.rowsValid && !(t.counterKnown && counted && now == t.counter)) {
+                t.rows.clear();
+                t.rowsValid = false;
+            }
+        }
+        s_->tx = std::move(state);
+        tx.session_ = this;
+        return tx;
     }
-    s_->tx = std::move(state);
-    tx.session_ = this;
-    return tx;
 }
 
 }  // namespace rt

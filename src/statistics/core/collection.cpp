@@ -69,9 +69,9 @@ std::string statisticsTimeText(const rt::DateTime& start, const rt::DateTime& en
 
 std::vector<rt::StoredTest> sourceTests(const std::string& code, const rt::DateTime& start, const rt::DateTime& end) {
     using K = rt::StoredTest::Kind;
-    return {{K::TextBeginsWith, bills::kKeptNumber, code, 0, {}, {}},
-            {K::NumberIsNot, bills::kKeptMonth, {}, kExcludedLineMonth, {}, {}},
-            {K::DayBetween, bills::kKeptDate, {}, 0, start, end}};
+    return {{K::TextBeginsWith, bills::kKeptNumber, code, 0, {}, {}, {}},
+            {K::NumberIsNot, bills::kKeptMonth, {}, kExcludedLineMonth, {}, {}, {}},
+            {K::DayBetween, bills::kKeptDate, {}, 0, start, end, {}}};
 }
 
 bool makeWorkTable(rt::TableSession& session, const common::TableDef& def, const std::string& password,

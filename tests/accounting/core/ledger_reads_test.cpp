@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "accounting/ledgers/core/detail_ledger.h"
@@ -20,6 +21,7 @@
 #include "accounting_fixture.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
+#include "support/query_plans.h"
 #include "support/raw_table_file.h"
 #include "support/table_fixture.h"
 
@@ -241,7 +243,7 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
 // this test program that runs nothing else first.
 TEST(VoucherStoreKeys, AreDeclaredAsTheProgramStarts) {
     if (std::getenv("SHOPDESK_KEYS_CHILD")) {
-        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 3u);
+        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 4u);
         return;
     }
     char self[4096] = {};
@@ -268,7 +270,8 @@ protected:
         add(DetailBalanceRow{2024, 12, "现金", "甲", 30, 5, 25, kDebitSide, 0});
         // Lines of 2024 and 2026 that read as 2025 (a text year, a real just above it) at both ends of
         // the store, a line of 2025 that reads as none, one just below it, and months that are no
-        // plain whole numbers.
+        // plain whole numbers, in a store made before the fields' kinds were declared.
+        testsupport::rawUntypedLayout(ctx_.voucherStorePath);
         testsupport::rawTableSql(ctx_.voucherStorePath,
                     "UPDATE \"data\" SET \"f1\"='2025' WHERE \"__rid\" IN (3,130);"
                     "UPDATE \"data\" SET \"f1\"=2025.0000001 WHERE \"__rid\"=352;"
@@ -324,12 +327,12 @@ protected:
 
 TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
     const std::vector<std::string> indexed = everyReading();
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 3);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
     expectSameLedgers(storeBooks(), wholeYear());
 
     // The same store as an older program left it: no index, and nothing declared to make one.
     rt::declareKeyIndexes(voucherLineTable().file, {});
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
     const std::vector<std::string> plain = everyReading();
     rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
     EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
@@ -404,19 +407,19 @@ TEST_F(IndexedStoreReads, YearsEnteredInTurnGiveWhatYearsEnteredInOrderGive) {
 // gives the same books.
 TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     const std::vector<std::string> before = everyReading();
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
     ASSERT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
     rt::TableSession session;
     std::string error;
     EXPECT_TRUE(loadLedgerBooks(session, ctx_, 2025, &error).loaded) << error;
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 3);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
     EXPECT_EQ(everyReading(), before);
 }
 
-// A year's readers in a store that keeps ten years read about that year's lines, not the store:
-// the records their walks read through, as the table layer counts them, stay within twice the
-// year's lines, whether the years were entered one after the other or in turn, 40 lines at a time
-// (runs of the year with the others between). Every reader of the year takes it from the key.
+// A year's readers in a store that keeps ten years read that year's lines, not the store: every
+// statement their walks run on the store searches one of its keys by the year (and the account,
+// where they read one), whether the years were entered one after the other or in turn, 40 lines at
+// a time (runs of the year with the others between).
 class TenYearStoreReads : public accountingtest::AccountingFixture {
 protected:
     static constexpr int kLinesAYear = 120;  // 10 a month
@@ -433,19 +436,20 @@ protected:
             // The k-th line entered is line i of its year.
             const int year = turn ? k / turn % years : k / kLinesAYear;
             const int i = turn ? k / (turn * years) * turn + k % turn : k % kLinesAYear;
-            const std::string account = i % 3 ? "现金" : "应收账款";
+            // Eleven accounts, as a store has many: an account's lines are a few of its year's.
+            static const char* const accounts[] = {"应收账款", "现金",   "银行存款", "应付账款", "主营业务收入", "管理费用",
+                                                   "现金",     "库存商品", "应交税费", "其他应收款", "销售费用", "财务费用"};
+            const std::string account = accounts[i % 12];
             ASSERT_TRUE(edit.append(common::RecordCodec<VoucherLine>::values(voucherLine(
                 2016 + year, 1 + i / 10, i, account, account, i % 2 ? "甲" : "", i % 2 ? 1.5 : 0, i % 2 ? 0 : 2.5))));
         }
         ASSERT_TRUE(batch.commit());
     }
 
-    // What one reading read through.
+    // What SQLite planned for the statements one reading ran on the store.
     template <class Reading>
-    long long readBy(const Reading& reading) {
-        const long long before = rt::walkedRecords();
-        reading();
-        return rt::walkedRecords() - before;
+    std::vector<rt::QueryPlan> readBy(const Reading& reading) {
+        return testsupport::queryPlansOf(reading, ctx_.voucherStorePath);
     }
 };
 
@@ -454,10 +458,11 @@ TEST_F(TenYearStoreReads, AYearsReadersReadAboutItsLinesAlone) {
     for (int turn : {0, 40}) {
         SCOPED_TRACE(turn);
         write(turn);
-        std::vector<std::pair<std::string, long long>> read;
+        // Each reader, the terms its searches begin with, and its plans.
+        std::vector<std::tuple<std::string, std::string, std::vector<rt::QueryPlan>>> read;
         for (StatementKind kind : {StatementKind::BalanceSheet, StatementKind::Income})
             for (int month : {6, 12})
-                read.emplace_back("statement " + std::to_string(month), readBy([&] {
+                read.emplace_back("statement " + std::to_string(month), "f1=?", readBy([&] {
                                       const auto t = readStatementTemplate(statementTemplatePath(folder()), kind);
                                       rt::TableSession session;
                                       StatementValues values;
@@ -470,16 +475,14 @@ TEST_F(TenYearStoreReads, AYearsReadersReadAboutItsLinesAlone) {
         std::string error;
         const LedgerBooks books = loadLedgerBooks(session, ctx_, kYear, &error);
         ASSERT_TRUE(books.loaded) << error;
-        read.emplace_back("first-level month", readBy([&] {
+        read.emplace_back("first-level month", "f1=? AND f8=?", readBy([&] {
                               EXPECT_FALSE(books.lines.firstLevelMonth("现金", kYear, 6).lines.empty());
                           }));
-        read.emplace_back("detail to a month", readBy([&] { EXPECT_FALSE(books.lines.ofDetailUpTo("现金", "甲", 6).empty()); }));
-        read.emplace_back("one account", readBy([&] { EXPECT_FALSE(books.lines.ofPosted("应收账款").empty()); }));
-        read.emplace_back("the whole year", readBy([&] { EXPECT_EQ(books.lines.all().size(), size_t{kLinesAYear}); }));
-        for (const auto& [reader, records] : read) {
-            EXPECT_GT(records, 0) << reader;
-            EXPECT_LE(records, 2 * kLinesAYear) << reader;
-        }
+        read.emplace_back("detail to a month", "f1=? AND f9=? AND f10=?", readBy([&] { EXPECT_FALSE(books.lines.ofDetailUpTo("现金", "甲", 6).empty()); }));
+        read.emplace_back("one account", "f1=? AND f9=?", readBy([&] { EXPECT_FALSE(books.lines.ofPosted("应收账款").empty()); }));
+        read.emplace_back("the whole year", "f1=?", readBy([&] { EXPECT_EQ(books.lines.all().size(), size_t{kLinesAYear}); }));
+        for (const auto& [reader, terms, plans] : read)
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", terms)) << reader << "\n" << testsupport::shownPlans(plans);
     }
 }
 

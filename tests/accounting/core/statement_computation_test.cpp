@@ -446,6 +446,7 @@ TEST_F(StatementComputationTest, TheBooksGroupTheLinesAsTheLinesReadOneByOneGrou
     put(2026, 1, "现金", "现金", "", 2000, 0, kDebitSide);
     for (int i = 0; i < 6; ++i) put(2025, 6 + i, "存货", "存货", i % 2 ? "主仓库" : "", 1 + i, 0, kDebitSide);
     const std::string store = ctx_.voucherStorePath;
+    testsupport::rawUntypedLayout(store);
     testsupport::rawTableSql(store, "UPDATE \"data\" SET \"f1\"='2025' WHERE \"__rid\"=13;"
                                     "UPDATE \"data\" SET \"f2\"='12' WHERE \"__rid\"=16;"
                                     "UPDATE \"data\" SET \"f2\"=12.0000001 WHERE \"__rid\"=17;"

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "accounting/core/tables.h"
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "support/data_root_test.h"
+#include "support/query_plans.h"
 #include "support/table_fixture.h"
 
 namespace accounting {
@@ -80,6 +82,64 @@ TEST_F(VoucherCleanupTest, ByAccountTakesWholeVouchersFoundByEitherAccountFieldA
     EXPECT_EQ(left(), std::vector<std::string>{"2025/5/2"});
 }
 
+// By account, the store's lines go in one statement, which SQLite plans through the store's keys:
+// the account's lines by (年, 总账科目) and (年, 核算科目, 明细科目), each year the store holds, and the
+// lines of their vouchers by (年, 月, 号). Before it, one question of the key gives those years. The
+// store keeps ten years before 2025 of other accounts, so that each key narrows it to a few lines
+// (SQLite reads a store of a few lines whole).
+TEST_F(VoucherCleanupTest, ByAccountIsOneStatementThroughTheStoresKeys) {
+    {
+        ASSERT_TRUE(session.open(store(), kPw));
+        rt::TableBatch batch = session.batch();
+        const char* const others[] = {"银行存款", "现金", "应收账款", "主营业务收入", "管理费用", "其他应收款"};
+        for (int year = 2015; year < 2025; ++year)
+            for (int month = 1; month <= 12; ++month)
+                for (int n = 1; n <= 3; ++n) {
+                    VoucherLine l = lineOf(month, 1, n, others[(month + n) % 6], others[(month + n) % 6]);
+                    l.year = year;
+                    ASSERT_TRUE(session.append(common::RecordCodec<VoucherLine>::values(l)));
+                }
+        ASSERT_TRUE(batch.commit());
+        session.closeAll();
+    }
+    VoucherLineCleanup which;
+    which.kind = VoucherLineCleanup::Kind::ByAccount;
+    which.firstLevel = "应付账款";
+    which.detail = "甲";
+    const auto plans = testsupport::queryPlansOf([&] { ASSERT_TRUE(remove(which).ok); }, store());
+    ASSERT_EQ(plans.size(), 2u) << testsupport::shownPlans(plans);
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_1_3", "f1=? AND f2=?")) << testsupport::shownPlans(plans);
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_7_1", "f1=? AND f8=?"));
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_8_9", "f1=? AND f9=? AND f10=?"))
+        << testsupport::shownPlans(plans);
+    std::vector<std::string> left2025 = left();
+    std::erase_if(left2025, [](const std::string& l) { return l.rfind("2025/", 0) != 0; });
+    EXPECT_EQ(left2025, (std::vector<std::string>{"2025/5/1", "2025/5/1", "2025/5/3", "2025/6/1"}));
+    EXPECT_EQ(left().size(), 4u + 10 * 12 * 3);
+}
+
+// A store that keeps 号 as a number with a fraction, as another program may have made it: by
+// account it still loses the whole vouchers, found by the numbers as they read.
+TEST_F(VoucherCleanupTest, ByAccountOnAStoreOfOtherKindsTakesTheSameVouchers) {
+    std::vector<rt::FieldDef> fields = voucherLineTable().fields;
+    for (rt::FieldDef& f : fields)
+        if (f.name == kVoucherNumber) f.kind = rt::FieldKind::Double;
+    const std::string odd = std::string(kAccountingFolder) + "\\odd.edb";
+    testsupport::makeLockedTable(session, odd, fields, kPw);
+    ASSERT_TRUE(session.open(odd, kPw));
+    for (const auto& l : {lineOf(5, 1, 1, "银行存款", "银行存款"), lineOf(5, 1, 1, "", "现金"),
+                          lineOf(5, 2, 2, "应付账款", "应付账款", "甲"), lineOf(6, 1, 1, "现金", "现金")})
+        ASSERT_TRUE(session.append(common::RecordCodec<VoucherLine>::values(l)));
+    VoucherLineCleanup which;
+    which.kind = VoucherLineCleanup::Kind::ByAccount;
+    which.firstLevel = "现金";
+    rt::TableBatch batch = session.batch();
+    ASSERT_TRUE(removeVoucherLines(batch, session, which).ok) << session.lastError();
+    ASSERT_TRUE(batch.commit());
+    session.closeAll();
+    EXPECT_EQ(left(odd), std::vector<std::string>{"2025/5/2"});
+}
+
 TEST_F(VoucherCleanupTest, ByPeriodTakesTheLinesOfTheDaysAndAllEmptiesTheStore) {
     VoucherLineCleanup which;
     which.kind = VoucherLineCleanup::Kind::ByPeriod;
@@ -93,8 +153,8 @@ TEST_F(VoucherCleanupTest, ByPeriodTakesTheLinesOfTheDaysAndAllEmptiesTheStore) 
 }
 
 // A store of four years, changed by each writer that removes lines: each takes exactly the lines
-// that a test of every line would take, and finds them through the store's keys without stepping
-// through the whole store.
+// that a test of every line would take, and every statement it runs on the store searches one of
+// the store's keys instead of reading the store through.
 TEST_F(VoucherCleanupTest, EveryRemovalTakesWhatATestOfEachLineTakesAndReadsNoWholeStore) {
     for (int year = 2023; year <= 2026; ++year)
         for (int month = 1; month <= 12; ++month)
@@ -195,9 +255,8 @@ TEST_F(VoucherCleanupTest, EveryRemovalTakesWhatATestOfEachLineTakesAndReadsNoWh
         ASSERT_TRUE(session.pack());
         session.closeAll();
         const std::vector<std::string> expected = left(reference);
-        const long long steps = rt::unindexedRemovalSteps();
-        ASSERT_TRUE(c.change());
-        EXPECT_EQ(rt::unindexedRemovalSteps(), steps);
+        const auto plans = testsupport::queryPlansOf([&] { ASSERT_TRUE(c.change()); }, store());
+        EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << testsupport::shownPlans(plans);
         EXPECT_EQ(left(), expected);
     }
 }

@@ -79,7 +79,7 @@ TEST_F(CashierWork, ArchivingMovesOnlyThePayeesRowsInOrderTransfersIncluded) {
     EXPECT_EQ(dumpAll(), before);
 }
 
-// The work table holds exactly these stored values, type and sign of zero included: the shift's
+// The work table holds exactly these stored values, type included (a zero is stored as 0): the shift's
 // document lists read it as it is. Zero, negative and fractional amounts, hand-over rows, empty and
 // full-width texts, a row without a date and a deleted row in each table.
 TEST_F(CashierWork, TheWorkTableHoldsExactlyTheseStoredValues) {
@@ -113,15 +113,16 @@ Tfield|I11|T摘要|I10|I60|N
 Tfield|I12|T操作员|I10|I30|N
 Tfield|I13|T备注|I10|I60|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|N|N|I16
 Tverifier|I0|N|N|N|I32
-I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R-0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
-I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I0|T|T|T
-I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I1|T|T|T
+I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
+I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I1|T|T|T
 I4|I0|T2026-05-04 00:00:00|TLS1|T客户|TA|R0x1.4p+6|R0x1.4p+6|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
 I5|I0|T2026-05-04 00:00:00|T交班移交|TA|TB|R0x0p+0|R0x1.9p+5|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I1|T|T|T
 I6|I0|T2026-05-04 00:00:00|Tdddddddddddddddddddddddddddddd|T|Tpppppppppppppppppppppppppppppp|R0x1.999999999999ap-4|R0x1.999999999999ap-3|R-0x1.3333333333333p-2|R0x0p+0|R0x0p+0|R0x0p+0|I0|Tnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn|T|T
-I7|I0|N|TLS9|T客户|TB|R0x1.12e0be826d695p-30|R-0x1.12e0be826d695p-30|R0x1.c6bf52634p+49|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+I7|I0|T|TLS9|T客户|TB|R0x1.12e0be826d695p-30|R-0x1.12e0be826d695p-30|R0x1.c6bf52634p+49|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
 )dump"},
         {"money in only", true, false, R"dump(Tfield|I0|T日期|I8|I0|N
 Tfield|I1|T单据编号|I10|I30|N
@@ -138,12 +139,13 @@ Tfield|I11|T摘要|I10|I60|N
 Tfield|I12|T操作员|I10|I30|N
 Tfield|I13|T备注|I10|I60|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|N|N|I16
 Tverifier|I0|N|N|N|I32
 I1|I0|T2026-05-04 00:00:00|TLS1|T客户|TA|R0x1.4p+6|R0x1.4p+6|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
 I2|I0|T2026-05-04 00:00:00|T交班移交|TA|TB|R0x0p+0|R0x1.9p+5|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I1|T|T|T
 I3|I0|T2026-05-04 00:00:00|Tdddddddddddddddddddddddddddddd|T|Tpppppppppppppppppppppppppppppp|R0x1.999999999999ap-4|R0x1.999999999999ap-3|R-0x1.3333333333333p-2|R0x0p+0|R0x0p+0|R0x0p+0|I0|Tnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn|T|T
-I4|I0|N|TLS9|T客户|TB|R0x1.12e0be826d695p-30|R-0x1.12e0be826d695p-30|R0x1.c6bf52634p+49|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+I4|I0|T|TLS9|T客户|TB|R0x1.12e0be826d695p-30|R-0x1.12e0be826d695p-30|R0x1.c6bf52634p+49|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
 )dump"},
         {"money out only", false, true, R"dump(Tfield|I0|T日期|I8|I0|N
 Tfield|I1|T单据编号|I10|I30|N
@@ -160,11 +162,12 @@ Tfield|I11|T摘要|I10|I60|N
 Tfield|I12|T操作员|I10|I30|N
 Tfield|I13|T备注|I10|I60|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|N|N|I16
 Tverifier|I0|N|N|N|I32
-I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R-0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
-I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I0|T|T|T
-I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R-0x0p+0|R-0x0p+0|R-0x0p+0|R-0x0p+0|I1|T|T|T
+I1|I0|T2026-05-04 00:00:00|TCG1|T客户|TA|R-0x1.1cp+5|R-0x1.1cp+5|R0x0p+0|R-0x1p+0|R-0x1p+1|R-0x1.8p+1|I0|T|T|T
+I2|I0|T2026-05-04 00:00:00|TCG2|T客户|TB|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I0|T|T|T
+I3|I0|T2026-05-04 00:00:00|TCG3|T客户|TA|R0x1.cp+2|R0x1.cp+2|R0x0p+0|R0x0p+0|R0x0p+0|R0x0p+0|I1|T|T|T
 )dump"},
         {"neither", false, false, R"dump(Tfield|I0|T日期|I8|I0|N
 Tfield|I1|T单据编号|I10|I30|N
@@ -181,6 +184,7 @@ Tfield|I11|T摘要|I10|I60|N
 Tfield|I12|T操作员|I10|I30|N
 Tfield|I13|T备注|I10|I60|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|N|N|I16
 Tverifier|I0|N|N|N|I32
 )dump"},

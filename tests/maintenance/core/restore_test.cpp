@@ -1,6 +1,8 @@
 #include "backup_fixture.h"
 #include "common/core/guarded_replace.h"
+#include "runtime/data/table_database.h"
 #include "support/kill_trial.h"
+#include "support/raw_table_file.h"
 
 namespace {
 
@@ -69,6 +71,48 @@ TEST_F(RestoreTest, TheManualArchiveBringsBackTablesAndSettingsAndLeavesNewerFil
     EXPECT_FALSE(fs::exists(target.path() / "main.zip"));
     // What the restore replaced is kept aside until the next one.
     EXPECT_EQ(files(dir.path() / "zdbf" / "restore_safety").at("rsk/hmc.edb"), "roster v2");
+}
+
+// An archive made by an older program holds its tables in the layout of untyped columns: the
+// restore puts them back byte for byte, and the first open converts each to the typed layout with
+// every record, mark and value as the older program read it.
+TEST_F(RestoreTest, TablesOfAnOlderArchiveAreConvertedWhenFirstOpenedAfterTheRestore) {
+    const std::string roster = at("rsk/hmc.edb");
+    const auto records = [&] {
+        std::vector<std::string> out;
+        rt::TableSession s;
+        if (!s.open(roster, kPassword)) return std::vector<std::string>{"error: " + s.lastError()};
+        s.countWhere([&](const rt::Row& row) {
+            out.push_back(row.get(1).text() + "|" + row.get(2).text() + "|" + row.get(3).text() + "|" +
+                          row.get(4).text());
+            return false;
+        });
+        return out;
+    };
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.createTable(roster, {{"姓名", rt::FieldKind::Text, 10},
+                                           {"工号", rt::FieldKind::Int32},
+                                           {"工资", rt::FieldKind::Double},
+                                           {"入职", rt::FieldKind::DateTime}}));
+        ASSERT_TRUE(s.open(roster, ""));
+        ASSERT_TRUE(s.append({"张三", 1, 1234.5, rt::DateTime{2020, 3, 1, 0, 0, 0}}));
+        ASSERT_TRUE(s.append({"李四", 2, 0.0, rt::DateTime{}}));
+        ASSERT_TRUE(s.append({"王五", 3, -8.25, rt::DateTime{2021, 12, 31, 0, 0, 0}}));
+        ASSERT_TRUE(s.gotoRecord(2) && s.deleteCurrent());
+        ASSERT_TRUE(s.setPassword(kPassword));
+    }
+    const std::vector<std::string> expected = records();
+    ASSERT_EQ(expected.size(), 2u);
+    testsupport::rawUntypedLayout(roster);
+    const std::string older = files(dir.path()).at("rsk/hmc.edb");
+    backUp();
+    put("rsk/hmc.edb", "roster v2");
+    ASSERT_TRUE(maintenance::restoreArchive(place, manualArchive(), true));
+    EXPECT_TRUE(files(dir.path()).at("rsk/hmc.edb") == older);
+    EXPECT_EQ(records(), expected);
+    EXPECT_EQ(testsupport::rawTableLayout(roster), "typed");
+    EXPECT_EQ(records(), expected);
 }
 
 TEST_F(RestoreTest, AnAutomaticArchiveLeavesTheSettingsAlone) {

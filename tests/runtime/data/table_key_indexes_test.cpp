@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
+#include "support/query_plans.h"
 #include "support/raw_table_file.h"
 #include "support/temp_dir.h"
 
@@ -40,6 +42,7 @@ void oddValuedFile(const std::string& path) {
         ASSERT_TRUE(s.open(path, ""));
         for (int n = 1; n <= 30; ++n) ASSERT_TRUE(s.append({2023 + n % 4, 1 + n % 12, n, n % 3 ? "a" : "b"}));
     }
+    testsupport::rawUntypedLayout(path);
     const std::vector<std::pair<int, std::string>> odd = {
         {1, "NULL"},         {2, "'2025'"},      {3, "' 2025'"},     {5, "'2025.7'"},   {8, "X'32303235'"},
         {9, "2025.0000001"}, {11, "2025.9"},     {12, "2026.0"},     {14, "2024.9999999"}, {15, "-0.5"},
@@ -221,6 +224,77 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
     EXPECT_EQ(testsupport::rawTableIndexes(dir.file("e") + "\\" + kName), kBoth);
 }
 
+// SQLite plans a file's searches by counts of its keys, taken as the keys are made and again when
+// the file has doubled or halved since, after a batch or a transaction: a walk of one year in a
+// file that keeps that year alone reads the file in its order (no key, nothing sorted); in a file
+// of ten years, the next reading, on the connection kept from the last one or not, searches the
+// key on 年 alone, whose records of a year are in table order. Either reads much of the file,
+// through a memory map; a walk of one 年, 月 and 号 reads a few records, without one.
+TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
+    rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
+    const std::string path = dir.file(kName);
+    rt::TableSession s;
+    ASSERT_TRUE(s.createTable(path, keyedFields()));
+    ASSERT_TRUE(s.open(path, ""));
+    auto append = [&](int from, int to) {
+        for (int year = from; year <= to; ++year)
+            for (int n = 1; n <= 200; ++n) ASSERT_TRUE(s.append({year, 1 + n % 12, n, "a"}));
+    };
+    auto inBatch = [&](int from, int to) {
+        rt::TableBatch batch = s.batch();
+        append(from, to);
+        ASSERT_TRUE(batch.commit());
+    };
+    auto inTransaction = [&](int from, int to) {
+        rt::TableTransaction tx = s.transaction({path});
+        ASSERT_TRUE(tx.active()) << tx.lastError();
+        ASSERT_TRUE(s.open(path, ""));
+        append(from, to);
+        ASSERT_TRUE(tx.commit()) << tx.lastError();
+        ASSERT_TRUE(s.open(path, ""));
+    };
+    auto othersPacked = [&] {
+        ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("Y") != 2025; }), 1800);
+        ASSERT_TRUE(s.pack());
+    };
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        const char* counts;  // of the key on 年: records, records a year
+        bool searches;       // the walk of 2025 searches that key, or else reads the file
+    } steps[] = {
+        {"2025 in a batch", [&] { inBatch(2025, 2025); }, "200 200", false},
+        {"nine years more in a transaction", [&] { inTransaction(2016, 2024); }, "2000 200", true},
+        {"the nine years deleted and packed", othersPacked, "200 200", false},
+        {"nine years more in a batch", [&] { inBatch(2016, 2024); }, "2000 200", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT stat FROM sqlite_stat1 WHERE idx='key_0'"),
+                  std::vector<std::string>{step.counts});
+        const auto plans = testsupport::queryPlansOf([&] {
+            const std::vector<int> numbers = walkedNumbers(path, {numberIs("Y", 2025)});
+            EXPECT_EQ(numbers.size(), 200u);
+            EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+        });
+        ASSERT_EQ(plans.size(), 1u);
+        EXPECT_EQ(plans[0].steps.find("SEARCH main.data USING INDEX key_0 (f1=?)") != std::string::npos, step.searches)
+            << plans[0].steps;
+        EXPECT_EQ(testsupport::scansRecords(plans[0]), !step.searches) << plans[0].steps;
+        EXPECT_EQ(plans[0].steps.find("TEMP"), std::string::npos) << plans[0].steps;
+        EXPECT_TRUE(plans[0].mapped);
+
+        const auto narrow = testsupport::queryPlansOf([&] {
+            EXPECT_EQ(walkedNumbers(path, {numberIs("Y", 2025), numberIs("M", 8), numberIs("NO", 7)}),
+                      std::vector<int>{7});
+        });
+        ASSERT_EQ(narrow.size(), 1u);
+        EXPECT_TRUE(testsupport::everyPlanSearches(narrow, "key_0_1_2", "f1=? AND f2=? AND f3=?")) << narrow[0].steps;
+        EXPECT_FALSE(narrow[0].mapped);
+    }
+}
+
 // A file held in a transaction of this process is not changed by an open elsewhere; it gets the
 // indexes at an open once the transaction is over.
 TEST_F(KeyIndexes, AFileInATransactionIsLeftForALaterOpen) {
@@ -278,13 +352,11 @@ TEST_F(KeyIndexes, TheHighestWithinKeysUsesTheDeclaredIndex) {
     EXPECT_EQ(s.highestWhereEqual({{"Y", 2025}, {"M", 3}}, "NO").value, 7);
     EXPECT_FALSE(s.highestWhereEqual({{"Y", 2025}, {"M", 5}}, "NO").found);
     EXPECT_TRUE(s.lastError().empty()) << s.lastError();
+    // SQLite searches the declared key from the top of the month's run, sorting nothing.
+    const auto plans = testsupport::queryPlansOf([&] { s.highestWhereEqual({{"Y", 2025}, {"M", 3}}, "NO"); });
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_0_1_2", "f1=? AND f2=?")) << testsupport::shownPlans(plans);
+    EXPECT_EQ(plans.at(0).steps.find("TEMP"), std::string::npos) << plans.at(0).steps;
     s.closeAll();
-
-    const std::string steps = testsupport::rawQueryPlan(
-        path, "SELECT \"f3\" FROM \"data\" INDEXED BY \"key_0_1_2\" WHERE \"f1\"=1 AND \"f2\"=3 AND \"__del\"=0 "
-              "ORDER BY \"f3\" DESC LIMIT 1");
-    EXPECT_NE(steps.find("SEARCH"), std::string::npos) << steps;
-    EXPECT_EQ(steps.find("TEMP"), std::string::npos) << steps;
 }
 
 // Stored values the layer reads as a whole number of another kind: a walk of one number that the
@@ -306,8 +378,8 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
     EXPECT_EQ(withIndex[0], (std::vector<int>{2, 3, 5, 6, 8, 9, 10, 11, 22, 26}));
     // A 号 stored as a text, a real and bytes is found by the search of all three fields.
     EXPECT_EQ(numbers({numberIs("Y", 2026), numberIs("M", 8), numberIs("NO", 19)}), (std::vector<int>{19, 19, 19, 19}));
-    // A key whose second field is the text's: the records of the number itself are searched by
-    // the text too, and still every one that passes is found.
+    // With a key on the year and the text too, whichever SQLite searches finds every one that
+    // passes.
     testsupport::rawTableSql(path, "CREATE INDEX \"key_0_3\" ON \"data\"(\"f1\",\"f4\")");
     for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(numbers(cases[i]), withIndex[i]) << "searched by the text " << i;
     testsupport::rawTableSql(path, "DROP INDEX \"key_0_3\"");
@@ -349,9 +421,9 @@ TEST_F(KeyIndexes, AMonthBoundPassesWhatTheRecordsReadAs) {
     EXPECT_GT(some, 20);
 }
 
-// A removal with the same tests, narrowed by the same keys, takes exactly the records that
-// deleteWhere of the passing records and a pack take, whatever the stored values look like, and
-// steps through no table without an index when a key can narrow it.
+// A removal with the same tests takes exactly the records that deleteWhere of the passing records
+// and a pack take, whatever the stored values were, and it and the count before it search a key
+// whenever a test of a whole year can lead one.
 TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWholeTable) {
     const auto left = [](const std::string& path) {
         return testsupport::rawTableTexts(path, "SELECT \"__rid\" FROM \"data\" ORDER BY \"__rid\"");
@@ -377,31 +449,40 @@ TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWho
         const int expected = s.deleteWhere(passes);
         ASSERT_TRUE(s.pack());
         ASSERT_TRUE(s.open(removed, ""));
-        const long long steps = rt::unindexedRemovalSteps();
-        // Counted the same way first, reading two fields alone.
-        std::vector<int> counted;
-        EXPECT_EQ(s.countPassing(tests, {"NO", "Y"},
-                                 [&](const rt::Row& row) {
-                                     counted.push_back(static_cast<int>(row.numberAt(1)));
-                                     return !row.has("A") && row.integer("NO") == static_cast<int>(row.numberAt(1));
-                                 }),
-                  expected);
-        EXPECT_EQ(static_cast<int>(counted.size()), expected);
-        // Every other record passes the routine: what goes passes both.
-        int odd = 0;
-        EXPECT_EQ(s.removePassing(tests, [&](const rt::Row&) { return ++odd % 2 == 1; }), (expected + 1) / 2);
-        EXPECT_EQ(odd, expected);
-        EXPECT_EQ(s.removePassing(tests), expected / 2);
+        const auto plans = testsupport::queryPlansOf([&] {
+            // Counted the same way first, reading two fields alone, and in table order.
+            std::vector<int> counted;
+            EXPECT_EQ(s.countPassing(tests, {"NO", "Y"},
+                                     [&](const rt::Row& row) {
+                                         counted.push_back(static_cast<int>(row.numberAt(1)));
+                                         return !row.has("A") && row.integer("NO") == static_cast<int>(row.numberAt(1));
+                                     }),
+                      expected);
+            EXPECT_EQ(static_cast<int>(counted.size()), expected);
+            EXPECT_EQ(counted, passingNumbers(removed, tests));
+            // Every other record passes the routine: what goes passes both.
+            int odd = 0;
+            EXPECT_EQ(s.removePassing(tests, [&](const rt::Row&) { return ++odd % 2 == 1; }), (expected + 1) / 2);
+            EXPECT_EQ(odd, expected);
+            EXPECT_EQ(s.removePassing(tests), expected / 2);
+        });
         s.closeAll();
         EXPECT_EQ(left(removed), left(marked));
-        const bool narrows = std::any_of(tests.begin(), tests.end(), [](const StoredTest& t) {
-            return t.field == "Y" && t.kind == StoredTest::Kind::NumberIs && std::fabs(t.number) < 2147483647.0 &&
+        // A whole-number field is never a number with a fraction: SQLite reads no record for that.
+        const auto whole = [](const StoredTest& t) {
+            return t.kind == StoredTest::Kind::NumberIs && std::fabs(t.number) < 2147483647.0 &&
                    std::fabs(t.number - std::round(t.number)) <= 1e-7;
-        });
+        };
+        const bool narrows =
+            std::any_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.field == "Y" && whole(t); }) &&
+            std::all_of(tests.begin(), tests.end(),
+                        [&](const StoredTest& t) { return t.kind != StoredTest::Kind::NumberIs || whole(t); });
+        const bool yearless = std::none_of(tests.begin(), tests.end(), [](const StoredTest& t) { return t.field == "Y"; });
+        ASSERT_EQ(plans.size(), 3u);
         if (narrows)
-            EXPECT_EQ(rt::unindexedRemovalSteps(), steps);
-        else
-            EXPECT_GT(rt::unindexedRemovalSteps(), steps);
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_0_1_")) << testsupport::shownPlans(plans);
+        if (yearless)
+            for (const rt::QueryPlan& plan : plans) EXPECT_TRUE(testsupport::scansRecords(plan)) << plan.steps;
     }
 }
 
@@ -434,12 +515,12 @@ TEST_F(KeyIndexes, ARemovalGoesByTheKeysTheFileHoldsAfterAnotherConnectionChange
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         if (*steps[i].change) testsupport::rawTableSql(path, steps[i].change);
-        const long long before = rt::unindexedRemovalSteps();
-        EXPECT_EQ(s.removePassing(steps[i].tests), 1) << s.lastError();
+        const auto plans = testsupport::queryPlansOf([&] { EXPECT_EQ(s.removePassing(steps[i].tests), 1) << s.lastError(); });
+        ASSERT_EQ(plans.size(), 1u);
         if (steps[i].keyed)
-            EXPECT_EQ(rt::unindexedRemovalSteps(), before);
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_0_1_2", "f1=? AND f2=? AND f3=?")) << plans[0].steps;
         else
-            EXPECT_GT(rt::unindexedRemovalSteps(), before);
+            EXPECT_TRUE(testsupport::scansRecords(plans[0])) << plans[0].steps;
     }
     s.closeAll();
     EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT \"f4\" FROM \"data\" ORDER BY \"__rid\""),

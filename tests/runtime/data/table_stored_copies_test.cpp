@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,27 @@ TEST_F(StoredCopies, AppendPassingInsideSqliteEqualsTheRecordByRecordCopy) {
         {"a path that only begins the same is another", {{K::PathAtOrBelow, "NO", "LS", 0, {}, {}}}, {}, -1, 0},
         {"a path with nothing below it", {{K::PathAtOrBelow, "NO", "L\\1", 0, {}, {}}}, {}, -1, 1},
         {"the empty path is only itself", {{K::PathAtOrBelow, "NO", "", 0, {}, {}}}, {}, -1, 1},
+        {"a beginning of a Chinese text's first byte", {{K::TextBeginsWith, "NO", "\xE4", 0, {}, {}}}, {}, -1, 1},
+        {"a beginning of its first two bytes", {{K::TextBeginsWith, "NO", "\xE4\xB8", 0, {}, {}}}, {}, -1, 1},
+        {"a beginning ending in a byte 0xFF", {{K::TextBeginsWith, "NO", "\xE4\xFF", 0, {}, {}}}, {}, -1, 0},
+        {"a beginning of bytes 0xFF alone", {{K::TextBeginsWith, "NO", "\xFF", 0, {}, {}}}, {}, -1, 0},
+        {"kind in a list, within 1e-7, a fraction none",
+         {{K::NumberIn, "KIND", {}, 0, {}, {}, {2, 3.00000005, 20, 2.5}}}, {}, -1, 4},
+        {"quantity in a list within 1e-7", {{K::NumberIn, "QTY", {}, 0, {}, {}, {1, 5.00000001}}}, {}, -1, 2},
+        {"an empty list takes none", {{K::NumberIn, "KIND", {}, 0, {}, {}, {}}}, {}, -1, 0},
+        {"kind at most a fraction", {{K::NumberAtMost, "KIND", {}, 2.5, {}, {}}}, {}, -1, 6},
+        {"kind at most a negative fraction", {{K::NumberAtMost, "KIND", {}, -0.5, {}, {}}}, {}, -1, 0},
+        {"kind at most beyond the int range", {{K::NumberAtMost, "KIND", {}, 1e12, {}, {}}}, {}, -1, 9},
+        {"quantity at most 0", {{K::NumberAtMost, "QTY", {}, 0, {}, {}}}, {}, -1, 2},
+        {"kind is not a fraction: every record", {{K::NumberIsNot, "KIND", {}, 2.5, {}, {}}}, {}, -1, 9},
+        {"quantity not 0", {{K::NumberIsNot, "QTY", {}, 0, {}, {}}}, {}, -1, 8},
+        {"a number that is none: no kind is it", {{K::NumberIs, "KIND", {}, std::nan(""), {}, {}}}, {}, -1, 0},
+        {"and every kind is not it", {{K::NumberIsNot, "QTY", {}, std::nan(""), {}, {}}}, {}, -1, 9},
+        {"and none is at most it", {{K::NumberAtMost, "QTY", {}, std::nan(""), {}, {}}}, {}, -1, 0},
+        {"every day there is", {{K::DayBetween, "DAY", {}, 0, {}, {9999, 12, 31}}}, {}, -1, 9},
+        {"days the wrong way round", {{K::DayBetween, "DAY", {}, 0, jan31, jan1}}, {}, -1, 0},
+        {"up to a thirteenth month's day 0", {{K::DayBetween, "DAY", {}, 0, {}, {2025, 13, 0}}}, {}, -1, 2},
+        {"from a day 0", {{K::DayBetween, "DAY", {}, 0, {2026, 2, 0}, {2026, 2, 99}}}, {}, -1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

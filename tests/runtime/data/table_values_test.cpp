@@ -74,7 +74,9 @@ TEST_F(AllKinds, ReadsByPositionGiveWhatGetGives) {
     ASSERT_TRUE(db.append({}));
     ASSERT_TRUE(db.append({"x", -7, -0.5, 0.0f, DateTime{}, false, "", rt::Bytes{}}));
     db.closeAll();
-    // Stored values of other kinds, as another program may leave them.
+    // Stored values of other kinds, as another program may have left them in a file made before
+    // the fields' kinds were declared, which its first open converts.
+    testsupport::rawUntypedLayout(path);
     testsupport::rawTableSql(path, "UPDATE \"data\" SET \"f1\"=12.5,\"f2\"='9',\"f3\"='4.25',\"f6\"='1',"
                                    "\"f7\"=3 WHERE \"__rid\"=3;"
                                    "UPDATE \"data\" SET \"f2\"=5000000000,\"f3\"=NULL,\"f1\"=X'6162' WHERE \"__rid\"=2");

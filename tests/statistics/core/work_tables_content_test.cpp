@@ -1,5 +1,5 @@
-// The work tables of the goods statistics hold exactly these stored values, type and sign of zero
-// included, whichever way they are built: the views, searches and drill-downs of other windows
+// The work tables of the goods statistics hold exactly these stored values, type included
+// (a zero is stored as 0), whichever way they are built: the views, searches and drill-downs of other windows
 // read them as they are. The lines cover two years, every source, the period's edges, month 20,
 // bill numbers that only begin like a source code, zero and near-zero amounts, widths filled to
 // the last byte, empty texts, a line without a date and a deleted line.
@@ -94,6 +94,7 @@ Tfield|I18|T提成金额|I6|I0|N
 Tfield|I19|T提成关联|I10|I30|N
 Tfield|I20|T货号|I10|I40|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|N|N|I16
 Tverifier|I0|N|N|N|I32
 I1|I0|T2025-12-15 00:00:00|I1|TLS2512a|T客户甲|T|TB02|TB02|T商品B02|T|T|R0x1p+1|T件|R0x0p+0|R0x1.4p+4|R0x1p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
@@ -119,6 +120,7 @@ Tfield|I8|T利润|I6|I0|N
 Tfield|I9|T日期|I8|I0|N
 Tfield|I10|T单据号|I10|I30|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|I0|I0|I16
 Tverifier|I0|N|I0|I0|I32
 I1|I0|T|T|T商品|T|T|R0x0p+0|T件|R0x0p+0|R0x0p+0|T2026-01-08 00:00:00|TLS260108
@@ -167,6 +169,7 @@ Tfield|I18|T提成金额|I6|I0|N
 Tfield|I19|T提成关联|I10|I30|N
 Tfield|I20|T货号|I10|I40|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|N|N|I16
 Tverifier|I0|N|N|N|I32
 I1|I0|T2025-12-21 00:00:00|I1|TXT2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1p+0|T件|R0x0p+0|R0x1.4p+3|R0x1p+0|T服装|T|R0x0p+0|R0x0p+0|T|T
@@ -186,6 +189,7 @@ Tfield|I8|T利润|I6|I0|N
 Tfield|I9|T日期|I8|I0|N
 Tfield|I10|T单据号|I10|I30|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|I0|I0|I16
 Tverifier|I0|N|I0|I0|I32
 I1|I0|TA01|TA01|T商品A01|T|T|R0x1p+0|T件|R0x1.4p+3|R0x1p+0|T2025-12-21 00:00:00|TXT2512
@@ -224,6 +228,7 @@ Tfield|I18|T提成金额|I6|I0|N
 Tfield|I19|T提成关联|I10|I30|N
 Tfield|I20|T货号|I10|I40|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|N|N|I16
 Tverifier|I0|N|N|N|I32
 I1|I0|T2025-12-20 00:00:00|I1|TPF2512|T客户甲|T|TA01|TA01|T商品A01|T|T|R0x1.8p+1|T件|R0x0p+0|R0x1.0a66666666666p+5|R0x1.a666666666666p+1|T服装|T|R0x0p+0|R0x0p+0|T|T
@@ -245,6 +250,7 @@ Tfield|I8|T利润|I6|I0|N
 Tfield|I9|T日期|I8|I0|N
 Tfield|I10|T单据号|I10|I30|N
 Tformat|N|N|N|N|T1
+Tlayout|N|N|N|N|I2
 Tsalt|I0|N|I0|I0|I16
 Tverifier|I0|N|I0|I0|I32
 I1|I0|TA01|TA01|T商品A01|T|T|R0x1.8p+1|T件|R0x1.0a66666666666p+5|R0x1.a666666666666p+1|T2025-12-20 00:00:00|TPF2512

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "books_fixture.h"
+#include "support/query_plans.h"
 #include "vouchers/core/account_picking.h"
 #include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_allocation.h"
@@ -333,25 +336,25 @@ TEST_F(Saving, ModifyReplacesTheLoadedVoucher) {
 }
 
 // A save asks the store whether the number is taken, and a replacing save removes the old lines,
-// through the store's key on 年, 月 and 号: neither steps through the store's other years. Only the
+// through the store's key on 年, 月 and 号: no statement on the store reads it through. Only the
 // month's and the year's work tables, which carry no key, are read through.
 TEST_F(Saving, ASaveFindsAndReplacesTheVoucherThroughTheStoresKey) {
     for (int year = 2016; year < 2026; ++year)
         for (int n = 1; n <= 20; ++n) addLine(line(year, 3, n, 1, "现金", 1, 0));
-    const long long storeLines = static_cast<long long>(linesOf(storePath()).size());
-    const auto workLines = [&] {
-        return static_cast<long long>(linesOf(module_.monthTablePath()).size() + linesOf(module_.yearTablePath()).size());
+    // Every statement on the store searches the key; one of them (the question whether the number
+    // is taken, then the removal of the voucher replaced) all three of its fields.
+    const auto throughTheKey = [&](const std::function<void()>& saving) {
+        const auto plans = testsupport::queryPlansOf(saving, storePath());
+        EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_0_1_3")) << testsupport::shownPlans(plans);
+        EXPECT_TRUE(std::any_of(plans.begin(), plans.end(), [](const rt::QueryPlan& p) {
+            return testsupport::everyPlanSearches({p}, "key_0_1_3", "f1=? AND f2=? AND f4=?");
+        })) << testsupport::shownPlans(plans);
     };
     VoucherRows rows{usedRow("现金", "10", "", 1), usedRow("银行存款", "", "10", 2)};
-    long long steps = rt::unindexedRemovalSteps();
-    ASSERT_TRUE(save(rows).written);
-    EXPECT_LE(rt::unindexedRemovalSteps() - steps, 2 * workLines());
+    throughTheKey([&] { ASSERT_TRUE(save(rows).written); });
     ASSERT_EQ(loadVoucherLines(module_, "7").size(), 2u);
     rows = {usedRow("现金", "12", "", 1), usedRow("银行存款", "", "12", 2)};
-    steps = rt::unindexedRemovalSteps();
-    ASSERT_TRUE(save(rows, SaveMode::Modify).written);
-    EXPECT_LE(rt::unindexedRemovalSteps() - steps, 2 * workLines());
-    EXPECT_LT(2 * workLines(), storeLines);
+    throughTheKey([&] { ASSERT_TRUE(save(rows, SaveMode::Modify).written); });
     int seven = 0;
     for (const auto& l : linesOf(storePath())) seven += l.number == 7 && l.year == 2026 && std::max(l.debit, l.credit) == 12;
     EXPECT_EQ(seven, 2);

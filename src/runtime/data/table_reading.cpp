@@ -1,0 +1,261 @@
+// TableReading: one consistent read of a table file, its walks and its copy.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
+#include "runtime/data/table_internal.h"
+
+namespace rt {
+
+using namespace detail;
+
+struct TableReading::State {
+    std::unique_ptr<detail::Conn> conn;  // holds the file's read lock from open to the end
+    detail::TableMeta meta;
+    detail::Registry::FileIdentity identity = {};
+    long long schema = 0;  // PRAGMA schema_version in this reading
+    bool mapped = false;   // the file is read through a memory map
+    std::string native, key, stamp;
+    bool healthy = true;  // no failure seen: the connection may serve the next reading
+};
+
+namespace {
+
+// A connection of its own on the file, with the functions the stored tests call and the file's
+// declared key indexes made.
+std::unique_ptr<detail::Conn> openReadingConn(const std::string& native, std::string& err) {
+    auto conn = std::make_unique<detail::Conn>();
+    if (!conn->open(native, err))
+        return nullptr;
+    detail::makeDeclaredKeys(*conn, native);
+    return conn;
+}
+
+// Takes the file's read lock in the connection's new transaction: the first statement that reads
+// the file takes it, and it is held until the transaction ends, so no commit lands between the
+// stamp and the last record read. `schema`: the file's schema version.
+bool beginReading(detail::Conn& conn, long long& schema, std::string& err) {
+    if (!conn.exec("BEGIN", err))
+        return false;
+    sqlite3_stmt* st = conn.prepare("PRAGMA main.schema_version", err);
+    if (!st)
+        return false;
+    detail::StmtUse use(st);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        err = conn.errorText();
+        return false;
+    }
+    schema = sqlite3_column_int64(st, 0);
+    return true;
+}
+
+// True when a connection that last read the file as `was` may read it as it is `now`: the same
+// file (device and inode), and either unchanged or changed with the header words SQLite checks
+// (the two last words of an identity), so that SQLite drops its cache of the file.
+bool stillReadsTheFile(const detail::Registry::FileIdentity& was, const detail::Registry::FileIdentity& now) {
+    return now[0] == was[0] && now[1] == was[1] && (now == was || now[5] != was[5] || now[6] != was[6]);
+}
+
+}  // namespace
+
+TableReading::TableReading(const std::string& path, const std::string& password) : s_(std::make_unique<State>()) {
+    using namespace detail;
+    const std::string native = nativePath(path);
+    Registry& registry = Registry::instance();
+    s_->native = native;
+    s_->key = fileKey(native);
+    std::string err;
+    // The connection the last reading of the file left, while the path still names the file it
+    // read. Its cache of the file holds only while the header words SQLite checks are unchanged:
+    // a file that changed on disk with those words kept was written past SQLite, and is read
+    // through a new connection. So is one whose structure changed (an index dropped by another
+    // program, say): a new connection makes the file's declared key indexes again.
+    Registry::IdleReading idle = registry.takeIdleReading(s_->key);
+    if (idle.conn) {
+        std::string ignore;
+        Registry::FileIdentity now;
+        const bool same = beginReading(*idle.conn, s_->schema, ignore) && s_->schema == idle.schema &&
+                          heldFileIdentity(native, *idle.conn, now) && stillReadsTheFile(idle.identity, now);
+        if (same) {
+            s_->conn = std::move(idle.conn);
+            s_->identity = now;
+            s_->mapped = idle.mapped;
+        } else {
+            idle.conn->exec("ROLLBACK", ignore);
+            idle.conn.reset();
+        }
+    }
+    // A file of the untyped layout is converted first and then read as it is now.
+    for (bool converted = false;; converted = true) {
+        bool known = s_->conn != nullptr;
+        if (!s_->conn) {
+            s_->conn = openReadingConn(native, err);
+            if (!s_->conn || !beginReading(*s_->conn, s_->schema, err)) {
+                s_->healthy = false;
+                error_ = err.empty() ? "无法读取" : err;
+                return;
+            }
+            known = heldFileIdentity(native, *s_->conn, s_->identity);
+        }
+        // The structure as the last open of this very state of the file read it, or read now.
+        if (!known || !registry.cachedMeta(s_->key, s_->identity, s_->meta)) {
+            if (!loadMeta(*s_->conn, "main", s_->meta, err)) {
+                s_->healthy = false;
+                error_ = err.empty() ? "无法读取" : err;
+                return;
+            }
+            if (!known) {
+                s_->healthy = false;
+                error_ = "无法读取文件状态";
+                return;
+            }
+            if (s_->meta.layout == kTypedLayout)
+                registry.keepMeta(s_->key, s_->identity, s_->meta);
+        }
+        if (s_->meta.layout == kTypedLayout)
+            break;
+        std::string ignore;
+        s_->conn->exec("ROLLBACK", ignore);
+        s_->conn.reset();
+        s_->healthy = false;
+        if (converted) {
+            error_ = "文件的格式无法转换";
+            return;
+        }
+        if (!convertTableFile(native, err)) {
+            error_ = err;
+            return;
+        }
+        s_->healthy = true;
+    }
+    s_->stamp = identityStamp(s_->identity);
+    if (!passwordMatches(s_->meta, password)) {
+        error_ = "密码错误";
+        return;
+    }
+    ok_ = true;
+}
+
+// A connection keeps the statements of the walks it ran; one that gathered this many is closed
+// rather than kept.
+constexpr size_t kKeptReadingStatements = 32;
+
+TableReading::~TableReading() {
+    if (!s_->conn || !s_->conn->db())
+        return;
+    std::string ignore;
+    const bool ended = s_->conn->exec("COMMIT", ignore);
+    if (ended && ok_ && s_->healthy && s_->conn->keptStatements() <= kKeptReadingStatements)
+        detail::Registry::instance().keepIdleReading(s_->key,
+                                                     {std::move(s_->conn), s_->identity, s_->schema, s_->mapped});
+}
+
+const std::string& TableReading::stamp() const { return s_->stamp; }
+
+bool TableReading::copyTo(const std::string& path) {
+    using namespace detail;
+    if (!ok_)
+        return false;
+    const std::string target = nativePath(path);
+    // The bytes are those of the file this reading holds: while its read lock stands no commit
+    // writes to the file, and its connection keeps the file in rollback-journal mode, so they are
+    // one whole state of it. A path that names another file by now is not copied.
+    const int in = ::open(s_->native.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (in < 0 || ::fstat(in, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != s_->identity[0] ||
+        static_cast<std::uint64_t>(st.st_ino) != s_->identity[1]) {
+        if (in >= 0)
+            ::close(in);
+        error_ = "无法读取";
+        return false;
+    }
+    const std::string temp = tempTablePath(target);
+    const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = out >= 0 && copyOpenFile(in, out);
+    ::close(in);
+    // A copy outside the work folders reaches the disk before it takes the name.
+    if (ok && !isScratchPath(path))
+        ok = ::fsync(out) == 0;
+    if (out >= 0)
+        ok = ::close(out) == 0 && ok;
+    if (!ok) {
+        error_ = std::string("无法写入文件：") + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    std::string why;
+    if (!publishTableFile(temp, target, why)) {
+        error_ = why;
+        return false;
+    }
+    return true;
+}
+
+std::vector<FieldDef> TableReading::fields() const { return s_->meta.defs(); }
+
+bool TableReading::walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
+                        const std::vector<std::string>& fields) {
+    using namespace detail;
+    if (!ok_)
+        return false;
+    std::string where, err;
+    std::vector<Bind> binds;
+    bool ok = testTerms(s_->meta, tests, where, binds, err);
+    detail::Conn& conn = *s_->conn;
+    // The Row of a walk over some fields holds those alone.
+    TableMeta read;
+    std::string columns = "\"__rid\"";
+    for (size_t i = 0; ok && i < fields.size(); ++i) {
+        const int pos = s_->meta.find(fields[i]);
+        if (pos < 0) {
+            err = "字段“" + fields[i] + "”不存在";
+            ok = false;
+            break;
+        }
+        read.fields.push_back(s_->meta.fields[pos]);
+        columns += "," + columnName(pos);
+    }
+    read.rebuildNames();
+    const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
+    const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
+                                              : "SELECT " + columns + " FROM \"main\".\"data\"";
+    const std::string sql = select + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+    // A walk over much of the file (all of it, or a year of it) reads it faster through a memory
+    // map; the reading's lock keeps any commit from cutting the map short meanwhile. A walk that a
+    // key narrows to a few values reads a few pages here and there: after a commit has grown the
+    // file, mapping it anew and faulting each page in costs more than reading those pages.
+    const bool map = ok && planReadsMuch(conn, sql, s_->schema);
+    if (ok && map != s_->mapped) {
+        ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);
+        s_->mapped = map;
+    }
+    if (ok) {
+        sqlite3_stmt* st = conn.prepare(sql, err);
+        ok = st != nullptr;
+        if (ok) {
+            notePlan(conn, "main", sql, map);
+            StmtUse use(st);
+            bindAll(st, binds);
+            int rc, n = 0;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                take(rowMeta.row(st, ++n));
+            ok = rc == SQLITE_DONE;
+            if (!ok)
+                err = conn.errorText();
+        }
+    }
+    if (!ok) {
+        error_ = err.empty() ? "无法读取" : err;
+        s_->healthy = false;
+    }
+    return ok;
+}
+
+}  // namespace rt
