@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <string>
 
@@ -44,6 +46,20 @@ inline accounting::VoucherLine spreadVoucherLine(int i, int accounts, int detail
     l.credit = i % 2 ? 0 : 10.5;
     l.direction = "真";
     return l;
+}
+
+// Checks the store outside the timing after a case's write: `fault` names what is wrong with it,
+// empty when nothing is. False, with the run marked failed, when it names something.
+template <typename Fault>
+bool storeStillRight(benchmark::State& state, Fault&& fault) {
+    state.PauseTiming();
+    const std::string found = fault();
+    if (!found.empty()) {
+        state.SkipWithError(found.c_str());
+        return false;
+    }
+    state.ResumeTiming();
+    return true;
 }
 
 }  // namespace benchbooks

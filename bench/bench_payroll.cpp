@@ -124,19 +124,6 @@ std::string storeFault(long long others) {
     return {};
 }
 
-// Checks the store outside the timing, after a save; false, with the run marked failed, when it
-// is wrong.
-bool storeStillRight(benchmark::State& state, long long others) {
-    state.PauseTiming();
-    const std::string fault = storeFault(others);
-    if (!fault.empty()) {
-        state.SkipWithError(fault.c_str());
-        return false;
-    }
-    state.ResumeTiming();
-    return true;
-}
-
 void BM_SaveSheetOf500IntoAStoreOf100000Lines(benchmark::State& state) {
     const payroll::PayrollContext ctx = payrollContext();
     const payroll::SalarySheet sheet = filledSheet();
@@ -147,7 +134,7 @@ void BM_SaveSheetOf500IntoAStoreOf100000Lines(benchmark::State& state) {
             state.SkipWithError(result.message().c_str());
             break;
         }
-        if (!storeStillRight(state, others)) break;
+        if (!benchbooks::storeStillRight(state, [&] { return storeFault(others); })) break;
     }
 }
 BENCHMARK(BM_SaveSheetOf500IntoAStoreOf100000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -234,7 +221,7 @@ void BM_RawSqliteFloor(benchmark::State& state) {
             state.SkipWithError("commit failed");
             break;
         }
-        if (!storeStillRight(state, others)) break;
+        if (!benchbooks::storeStillRight(state, [&] { return storeFault(others); })) break;
     }
 }
 BENCHMARK(BM_RawSqliteFloor)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -172,13 +172,7 @@ void BM_Removal(benchmark::State& state, Change change) {
             state.SkipWithError("the removal failed");
             break;
         }
-        state.PauseTiming();
-        const std::string fault = check.fault();
-        if (!fault.empty()) {
-            state.SkipWithError(fault.c_str());
-            break;
-        }
-        state.ResumeTiming();
+        if (!benchbooks::storeStillRight(state, [&] { return check.fault(); })) break;
     }
     s.closeAll();
 }
@@ -287,13 +281,7 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
             state.SkipWithError(removed == -1 ? "commit failed" : "the floor removed other lines");
             break;
         }
-        state.PauseTiming();
-        const std::string fault = check.fault();
-        if (!fault.empty()) {
-            state.SkipWithError(fault.c_str());
-            break;
-        }
-        state.ResumeTiming();
+        if (!benchbooks::storeStillRight(state, [&] { return check.fault(); })) break;
     }
     sqlite3_close_v2(db);
 }
