@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "app/core/operator_records.h"
 #include "app/core/operator_rules.h"
@@ -145,6 +146,12 @@ void RightsWindow::showGroupRights(int cause, int item) {
     // own item is the one chosen.
     const int cur = item >= 0 ? item : tree_->current();
     if (cause == rt::Tree::ByKeyboard || cur < 0 || tree_->hasChildren(cur) || tree_->title(cur).empty()) return;
+    // Another group is read over the operators and ticks shown: a change not saved is asked about
+    // first, and on 否 the tree goes back to the group still shown.
+    if (!groupPath_.empty() && !(rt::commitCellEdits(this) && common::unsavedInputMayGo(*this, "打开其他分组"))) {
+        reselectShownGroup();
+        return;
+    }
     names_->setRowCount(1);
     storedHashes_.clear();
     setAllRights(false);
@@ -161,6 +168,15 @@ void RightsWindow::showGroupRights(int cause, int item) {
         }
     }
     atRest_ = groupTexts();
+}
+
+void RightsWindow::reselectShownGroup() {
+    for (int i = 0; i < tree_->itemCount(); ++i)
+        if (common::treeItemPath(*tree_, i) == groupPath_) {
+            const QSignalBlocker block(tree_);
+            tree_->setCurrent(i);
+            return;
+        }
 }
 
 void RightsWindow::addOperatorRow() {

@@ -50,6 +50,7 @@ protected:
 private:
     void onRightsWindowCreated();
     bool isItemRow(int row) const;
+    void reselectShownGroup();
     OperatorTables tables() const;
     std::vector<std::string> groupTexts() const;
     std::vector<std::string> atRest_;

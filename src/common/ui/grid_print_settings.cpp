@@ -111,7 +111,20 @@ GridPrintSettingsWindow::GridPrintSettingsWindow(std::string iniPath, std::strin
     working_.resize(static_cast<size_t>(std::max(grid_.colCount(), 0)));
     takeScaleBase();
     loadGridPrintSettings();
+    atRest_ = shownSettings();
 }
+
+std::vector<std::string> GridPrintSettingsWindow::shownSettings() const {
+    std::vector<std::string> texts;
+    for (const QLineEdit* box : margins_) texts.push_back(textOf(box));
+    for (const QLineEdit* box : {titleBox_, fontBox_, scaleBox_}) texts.push_back(textOf(box));
+    texts.insert(texts.end(), working_.begin(), working_.end());
+    return texts;
+}
+
+bool GridPrintSettingsWindow::holdsUnsavedInput() const { return shownSettings() != atRest_; }
+
+bool GridPrintSettingsWindow::queryClose() { return unsavedInputMayGo(*this, "关闭"); }
 
 void GridPrintSettingsWindow::takeScaleBase() {
     scaleBase_ = working_;
@@ -201,6 +214,7 @@ bool GridPrintSettingsWindow::savePrintSection() {
     };
     // One replacement of the file: a failed save leaves all three keys as they were.
     const bool ok = rt::IniFile::writeKeys(iniPath_, keys);
+    if (ok) atRest_ = shownSettings();
     if (ok) rt::messageBox("完成", "", rt::kIconInformation);
     else rt::messageBox("保存失败", "", rt::kIconError);
     return ok;

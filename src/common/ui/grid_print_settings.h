@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -31,7 +32,7 @@ void openGridPrintSettings(const std::string& iniPath, const std::string& sectio
 
 inline constexpr const char* kGridPrintSettingsCaption = "打印设置";
 
-class GridPrintSettingsWindow : public rt::Window {
+class GridPrintSettingsWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     GridPrintSettingsWindow(std::string iniPath, std::string section, std::string title,
@@ -53,8 +54,15 @@ public:
     // restore of an earlier opening never hands the defaults back again.
     bool columnWidthsRestored() const { return restored_; }
     const std::vector<std::string>& workingWidths() const { return working_; }
+    // A margin, the title, its font, the scale or the widths differ from the opening or last save.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
+    std::vector<std::string> shownSettings() const;
+    std::vector<std::string> atRest_;
     // The widths and hidden columns that 缩放列宽 starts from: the grid as the window found it,
     // or as the default widths left it. Scaling from them, not from the previous scaling, keeps
     // a typed percentage meaning the same whatever was typed before it.

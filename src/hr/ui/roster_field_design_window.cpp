@@ -87,7 +87,22 @@ void RosterFieldDesignWindow::loadFieldDesign() {
         grid_->setRowTexts(static_cast<int>(i) + 1, {rows[i].name, rows[i].typeCaption, rows[i].length});
     clauses_->clear();
     for (const std::string& c : design.clauses) clauses_->add(c);
+    atRest_ = designTexts();
 }
+
+std::vector<std::string> RosterFieldDesignWindow::designTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& row : common::gridCellTexts(*grid_, 1)) {
+        texts.insert(texts.end(), row.begin(), row.end());
+        texts.emplace_back("\x1e");  // rows apart, so a cell moved to another row still differs
+    }
+    for (const std::string& c : clauses_->items()) texts.push_back(c);
+    return texts;
+}
+
+bool RosterFieldDesignWindow::holdsUnsavedInput() const { return designTexts() != atRest_; }
+
+bool RosterFieldDesignWindow::queryClose() { return common::unsavedInputMayClose(*this); }
 
 void RosterFieldDesignWindow::addRow() {
     const int cursor = grid_->cursorRow();
@@ -164,6 +179,7 @@ bool RosterFieldDesignWindow::saveFieldDesign() {
     roster_.session().closeAll();
     common::showResult(result);
     roster_.fillRosterGrid();
+    if (result.ok) atRest_ = designTexts();
     return result.ok;
 }
 

@@ -4,7 +4,9 @@
 // roster and refills the roster window.
 
 #include <string>
+#include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "hr/core/field_design.h"
 #include "runtime/ui/window.h"
 
@@ -20,7 +22,7 @@ namespace hr {
 
 class RosterWindow;
 
-class RosterFieldDesignWindow : public rt::Window {
+class RosterFieldDesignWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit RosterFieldDesignWindow(RosterWindow& roster, QWidget* parent = nullptr);
@@ -42,9 +44,16 @@ public:
     bool saveFieldDesign();
     // Replaces the copy of the table files (tests force a failed swap with it).
     void setTableFileCopy(TableFileCopy copy) { copy_ = std::move(copy); }
+    // The fields or clauses differ from the design loaded or last saved into the roster.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
     void checkEditedName(int row, int col);
+    std::vector<std::string> designTexts() const;
+    std::vector<std::string> atRest_;
 
     RosterWindow& roster_;
     rt::Grid* grid_ = nullptr;

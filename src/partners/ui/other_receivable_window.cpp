@@ -147,6 +147,12 @@ void OtherReceivableWindow::onToolbar(int index) {
     }
 }
 
+// 上一条 and 下一条 load another row over the editor: a change typed there is asked about first.
+void OtherReceivableWindow::stepRecord(int delta) {
+    if (!listCursorCanStep(*grid_, delta) || !common::unsavedInputMayGo(*this, "打开其他单位或个人")) return;
+    if (stepListCursor(*grid_, delta)) loadOtherReceivableRow();
+}
+
 void OtherReceivableWindow::onEditorToolbar(int index) {
     switch (static_cast<PartnerEditorButton>(index)) {
     case PartnerEditorButton::Save:
@@ -159,10 +165,10 @@ void OtherReceivableWindow::onEditorToolbar(int index) {
         deleteOtherReceivable();
         break;
     case PartnerEditorButton::Previous:
-        if (stepListCursor(*grid_, -1)) loadOtherReceivableRow();
+        stepRecord(-1);
         break;
     case PartnerEditorButton::Next:
-        if (stepListCursor(*grid_, 1)) loadOtherReceivableRow();
+        stepRecord(1);
         break;
     }
 }

@@ -37,6 +37,7 @@ public:
 
     void onToolbar(int index);
     void onEditorToolbar(int index);
+    void stepRecord(int delta);
     void newOtherReceivableForm();
     void addOtherReceivable();
     void modifyOtherReceivable();

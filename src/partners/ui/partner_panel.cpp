@@ -145,18 +145,16 @@ void setPartnerListHeader(rt::TableSession& session, const std::string& tablePat
     grid.setRowTexts(0, names);
 }
 
-bool stepListCursor(rt::Grid& grid, int delta) {
+bool listCursorCanStep(const rt::Grid& grid, int delta) {
     const int row = grid.cursorRow();
-    const int col = std::max(0, grid.cursorCol());
-    if (delta < 0 && row > 1) {
-        grid.setCursor(row - 1, col);
-        return true;
-    }
-    if (delta > 0 && row >= 1 && row < grid.rowCount() - 1) {
-        grid.setCursor(row + 1, col);
-        return true;
-    }
-    return false;
+    if (delta < 0) return row > 1;
+    return delta > 0 && row >= 1 && row < grid.rowCount() - 1;
+}
+
+bool stepListCursor(rt::Grid& grid, int delta) {
+    if (!listCursorCanStep(grid, delta)) return false;
+    grid.setCursor(grid.cursorRow() + (delta < 0 ? -1 : 1), std::max(0, grid.cursorCol()));
+    return true;
 }
 
 void removeListRow(rt::Grid& grid, int row) {

@@ -82,6 +82,8 @@ void setPartnerListHeader(rt::TableSession& session, const std::string& tablePat
 // "上一条" (-1) from any data row but the first, "下一条" (+1) from any but the last; false when
 // the cursor did not move.
 bool stepListCursor(rt::Grid& grid, int delta);
+// Whether stepListCursor would move the cursor, so a window asks before a step that happens only.
+bool listCursorCanStep(const rt::Grid& grid, int delta);
 // Removes a data row; the cursor goes to the row now at its index, or to the one above it.
 void removeListRow(rt::Grid& grid, int row);
 

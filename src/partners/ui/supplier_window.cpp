@@ -156,6 +156,12 @@ void SupplierWindow::onToolbar(int index) {
     }
 }
 
+// 上一条 and 下一条 load another row over the editor: a change typed there is asked about first.
+void SupplierWindow::stepRecord(int delta) {
+    if (!listCursorCanStep(*grid_, delta) || !common::unsavedInputMayGo(*this, "打开其他供应商")) return;
+    if (stepListCursor(*grid_, delta)) showSupplierRow();
+}
+
 void SupplierWindow::onEditorToolbar(int index) {
     switch (static_cast<PartnerEditorButton>(index)) {
     case PartnerEditorButton::Save:
@@ -168,10 +174,10 @@ void SupplierWindow::onEditorToolbar(int index) {
         deleteSupplier();
         break;
     case PartnerEditorButton::Previous:
-        if (stepListCursor(*grid_, -1)) showSupplierRow();
+        stepRecord(-1);
         break;
     case PartnerEditorButton::Next:
-        if (stepListCursor(*grid_, 1)) showSupplierRow();
+        stepRecord(1);
         break;
     }
 }

@@ -42,6 +42,7 @@ public:
 
     void onToolbar(int index);
     void onEditorToolbar(int index);
+    void stepRecord(int delta);
     void newSupplierForm();
     void showSupplierRow();
     void refreshSupplierList();

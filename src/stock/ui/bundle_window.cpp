@@ -50,6 +50,8 @@ int percentOf(int width, int percent) { return width * percent / 100; }
 
 BundleWindow::BundleWindow(goods::GoodsModule& module, QWidget* parent) : rt::Window(parent), module_(module) {
     createBundleWindow();
+    matrixAtRest_ = matrixTexts();
+    noteComponentsAtRest();
 }
 
 void BundleWindow::createBundleWindow() {
@@ -237,10 +239,28 @@ bool BundleWindow::cursorKitRanged() const {
 
 // ---- Opening a kit ------------------------------------------------------------------------------
 
+std::vector<std::vector<std::string>> BundleWindow::componentTexts() const {
+    return common::gridCellTexts(*editGrid_, 1);
+}
+
+std::vector<std::vector<std::string>> BundleWindow::matrixTexts() const {
+    return common::gridCellTexts(*matrixGrid_, 0);
+}
+
+void BundleWindow::noteComponentsAtRest() { componentsAtRest_ = componentTexts(); }
+
+bool BundleWindow::holdsUnsavedInput() const {
+    return componentTexts() != componentsAtRest_ || matrixTexts() != matrixAtRest_;
+}
+
+bool BundleWindow::queryClose() { return common::unsavedInputMayClose(*this); }
+
 void BundleWindow::openBundleKit() {
     if (kitGrid_->rowCount() < 2) return;
     const int r = kitGrid_->cursorRow();
     if (r < 1) return;
+    // Opening a kit reads it over the components and matrix shown.
+    if (!rt::commitCellEdits(this) || !common::unsavedInputMayGo(*this, "打开其他套餐")) return;
     hideValueList();
     editGrid_->setRowCount(1);
     previewGrid_->clear();
@@ -259,6 +279,8 @@ void BundleWindow::openBundleKit() {
             matrixGrid_->clear();
             matrixGrid_->setRowCount(1);
             matrixGrid_->setColCount(1);
+            matrixAtRest_ = matrixTexts();
+            noteComponentsAtRest();
             return;
         }
         goods::buildMatrixGrid(*matrixGrid_, data, kBundleMatrixCaption, goods::kMatrixPlainMode,
@@ -267,10 +289,13 @@ void BundleWindow::openBundleKit() {
                                common::kMatrixCellSeparator);
         matrixIsOpenedKit_ = true;
         showPreviewOfMatrix();
+        matrixAtRest_ = matrixTexts();
+        noteComponentsAtRest();
         return;
     }
     skin_->setCaption(buttonIds_[1], "保存");
     loadBundleComposition(data);
+    matrixAtRest_ = matrixTexts();
 }
 
 void BundleWindow::showPreviewOfMatrix() {
@@ -295,6 +320,7 @@ void BundleWindow::loadBundleComposition(const std::string& text) {
     const std::vector<ComponentRow> rows =
         loadComponentRows(text, [this](const std::string& code) { return findComponentGoods(module_, code); });
     for (const ComponentRow& row : rows) setComponentRow(editGrid_->appendRow(), row);
+    noteComponentsAtRest();
 }
 
 void BundleWindow::openCellComposition() {
@@ -303,6 +329,7 @@ void BundleWindow::openCellComposition() {
     if (text.empty()) {
         hideValueList();
         editGrid_->setRowCount(1);
+        noteComponentsAtRest();
         return;
     }
     loadBundleComposition(text);
@@ -356,6 +383,8 @@ void BundleWindow::addCellComposition() {
         return;
     }
     matrixGrid_->setText(r, c, built.text);
+    // The components are in the matrix now; the matrix is what waits for 保存.
+    noteComponentsAtRest();
     previewGrid_->setText(r, c, kBundleAddedCellText);
     previewGrid_->setBackColor({r, c, 1, 1}, kBundleComposedColour);
 }
@@ -383,7 +412,10 @@ void BundleWindow::saveBundleMatrix() {
     if (!matrixIsOpenedKit_) return;
     const std::string text = common::gridToText(*matrixGrid_, common::kMatrixRowSeparator,
                                                 common::kMatrixCellSeparator, false);
-    if (common::showResult(stock::saveBundleMatrix(module_, openedKitCode_, text))) kitGrid_->setText(r, kKitData, text);
+    if (common::showResult(stock::saveBundleMatrix(module_, openedKitCode_, text))) {
+        kitGrid_->setText(r, kKitData, text);
+        matrixAtRest_ = matrixTexts();
+    }
 }
 
 void BundleWindow::saveBundleComposition() {
@@ -395,8 +427,10 @@ void BundleWindow::saveBundleComposition() {
         return;
     }
     if (!cursorKitIsOpened()) return;
-    if (common::showResult(stock::saveBundleComposition(module_, openedKitCode_, built.text)))
+    if (common::showResult(stock::saveBundleComposition(module_, openedKitCode_, built.text))) {
         kitGrid_->setText(r, kKitData, built.text);
+        noteComponentsAtRest();
+    }
 }
 
 // ---- Components ---------------------------------------------------------------------------------

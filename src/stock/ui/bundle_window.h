@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "goods/goods_windows.h"
 #include "runtime/ui/window.h"
 #include "stock/core/bundle_composition.h"
@@ -25,7 +26,7 @@ class Tree;
 
 namespace stock {
 
-class BundleWindow : public rt::Window {
+class BundleWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit BundleWindow(goods::GoodsModule& module, QWidget* parent = nullptr);
@@ -38,6 +39,12 @@ public:
     void runBundleButton(int number);
     // The skin item id of button 1 … 4, for the click callback.
     int buttonId(int number) const;
+    // The components differ from the kit or cell composition opened, added or saved, or a ranged
+    // kit's matrix from the one opened or saved.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
     void createBundleWindow();
@@ -76,6 +83,9 @@ private:
     ComponentRow componentRow(int row) const;
     void setComponentRow(int row, const ComponentRow& values);
     bool cursorKitRanged() const;
+    std::vector<std::vector<std::string>> componentTexts() const;
+    std::vector<std::vector<std::string>> matrixTexts() const;
+    void noteComponentsAtRest();
 
     goods::GoodsModule& module_;
     common::KitSurface* skin_ = nullptr;
@@ -96,6 +106,7 @@ private:
     std::string openedKitCode_;
     bool kitOpened_ = false, matrixIsOpenedKit_ = false;
     std::string listedCategory_;
+    std::vector<std::vector<std::string>> componentsAtRest_, matrixAtRest_;
     // The edit cell the drop-down list was filled for: a pick goes there even when the cursor has
     // moved on, so one column's values never land in another.
     int listRow_ = -1, listColumn_ = -1;

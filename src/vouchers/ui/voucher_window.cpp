@@ -599,6 +599,8 @@ void VoucherWindow::newVoucher() {
         rt::messageBox("请选择月份");
         return;
     }
+    // A new voucher starts over lines typed and not saved: they are asked about first.
+    if (!common::unsavedInputMayGo(*this, "新建凭证")) return;
     rt::WaitCursor wait;
     for (QLineEdit* box : signatures_) box->clear();
     attachmentBox_->clear();

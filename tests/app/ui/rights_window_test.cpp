@@ -277,6 +277,36 @@ TEST_F(RightsTest, ClosingOverAnUnsavedGroupAsksFirst) {
     for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
+// Choosing another group over changed operators or ticks asks first: 否 keeps the group shown,
+// its change and the tree on it; 是 reads the other group with nothing written. A group as shown,
+// or saved, gives way without a question.
+TEST_F(RightsTest, ChoosingAnotherGroupOverAnUnsavedOneAsksFirst) {
+    open();
+    const auto before = operatorRecords().size();
+    const auto choosing = [&](int answer, const std::string& title) {
+        rt::DialogScript script;
+        if (answer) script.answerMessage(answer, "以下窗口中有尚未保存的内容：\n操作员权限设置\n打开其他分组后");
+        choose(title);
+        return script.shown().size();
+    };
+    const int discount = rowOf("修改折扣");
+    EXPECT_EQ(choosing(0, "营业员"), 0u);  // nothing changed
+    EXPECT_EQ(window->rightsGroupPath(), "营业员");
+    rights()->setChecked(discount, 1, true);
+    EXPECT_EQ(choosing(rt::kNo, "管理员"), 1u);
+    EXPECT_EQ(window->rightsGroupPath(), "营业员");
+    EXPECT_EQ(tree()->title(tree()->current()), "营业员");
+    EXPECT_TRUE(rights()->checked(discount, 1));
+    EXPECT_EQ(choosing(rt::kYes, "管理员"), 1u);
+    EXPECT_EQ(window->rightsGroupPath(), "管理员");
+    EXPECT_EQ(operatorRecords().size(), before);
+
+    rights()->setChecked(discount, 1, false);
+    EXPECT_EQ(save(), std::vector<std::string>{"添加成功"});
+    EXPECT_EQ(choosing(0, "营业员"), 0u);  // saved
+    EXPECT_EQ(window->rightsGroupPath(), "营业员");
+}
+
 }  // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/print_sink.h"
 #include "support/temp_dir.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace {
@@ -49,7 +50,12 @@ protected:
         const int hook = rt::onModalShown(common::kGridPrintSettingsCaption, [&](QWidget* w) {
             ++runs;
             drive(w);
-            if (w->isVisible()) click(w, "退出");
+            if (!w->isVisible()) return;
+            // A change left unsaved is let go: what these cases look at is the file and the grid.
+            rt::DialogScript script;
+            if (dynamic_cast<common::GridPrintSettingsWindow&>(*w).holdsUnsavedInput())
+                script.answerMessage(rt::kYes, "以下窗口中有尚未保存的内容：");
+            click(w, "退出");
         });
         common::openGridPrintSettings(ini, kSection, kTitle, defaults, current, grid, &owner);
         rt::removeModalHook(hook);
@@ -309,6 +315,25 @@ TEST_F(GridPrintSettings, AFailedSaveChangesNoKey) {
     EXPECT_EQ(read(common::kPrintTitleKey), "旧,宋体,9");
     EXPECT_EQ(read(common::kColumnWidthKey), "(none)");
     EXPECT_EQ(read(common::kPrintMarginsKey), "(none)");
+}
+
+// 退出 or the close over a margin, title, font or scale changed and not saved asks first.
+TEST_F(GridPrintSettings, ClosingOverAnUnsavedSettingAsksFirst) {
+    const auto stored = [&] { return std::filesystem::exists(ini) ? read(common::kPrintMarginsKey) + read(common::kPrintTitleKey) + read(common::kColumnWidthKey) : std::string(); };
+    const auto openWindow = [&] {
+        return std::unique_ptr<rt::Window>(
+            new common::GridPrintSettingsWindow(ini, kSection, kTitle, defaults, current, grid));
+    };
+    const auto save = [](rt::Window& w) { click(&w, "保存"); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a margin", openWindow, [](rt::Window& w) { type(&w, "上", "45"); }, save, stored,
+         [](rt::Window& w) { return text(&w, "上") == "45"; }},
+        {"the title", openWindow, [](rt::Window& w) { type(&w, "修改标题", "月末库存表"); }, save, stored,
+         [](rt::Window& w) { return text(&w, "修改标题") == "月末库存表"; }},
+        {"a scale", openWindow, [](rt::Window& w) { type(&w, "缩放列宽", "10"); }, save, stored,
+         [this](rt::Window&) { return grid.columnWidth(0) == 110; }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "support/table_fixture.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace hrtest {
@@ -193,6 +194,36 @@ TEST_F(RosterWindowTest, DesignerSaveAsksFirstAndCancelWritesNothing) {
     script.answerMessage(rt::kOk, "栏目名称重复，请修改");
     w.addClause();
     script.verify();
+}
+
+// Closing the designer over a field or clause changed and not saved into the roster asks first.
+TEST_F(RosterWindowTest, ClosingTheDesignerOverAnUnsavedChangeAsksFirst) {
+    hr::RosterWindow roster(ctx);
+    const auto stored = [&] {
+        return bytesOf(rt::nativePath(ctx.rosterPath())) + bytesOf(rt::nativePath(hr::kDesignSettingsPath));
+    };
+    const auto open = [&] { return std::unique_ptr<rt::Window>(new hr::RosterFieldDesignWindow(roster)); };
+    const auto design = [](rt::Window& w) -> hr::RosterFieldDesignWindow& {
+        return dynamic_cast<hr::RosterFieldDesignWindow&>(w);
+    };
+    const auto save = [&](rt::Window& w) { EXPECT_TRUE(design(w).saveFieldDesign()); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a clause added", open,
+         [&](rt::Window& w) {
+             design(w).clauseEdit().setText("进修记录");
+             design(w).addClause();
+         },
+         save, stored, [&](rt::Window& w) { return design(w).clauseList().items().back() == "进修记录"; }},
+        {"a field added", open,
+         [&](rt::Window& w) {
+             design(w).fieldGrid().setCursor(0, 0);
+             design(w).addRow();
+             design(w).fieldGrid().setText(design(w).fieldGrid().rowCount() - 1, 0, "血型");
+         },
+         save, stored,
+         [&](rt::Window& w) { return design(w).fieldGrid().text(design(w).fieldGrid().rowCount() - 1, 0) == "血型"; }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 TEST_F(RosterWindowTest, QueryNarrowsBothGridsAndShowAllRestores) {

@@ -68,17 +68,21 @@ protected:
         b->selectAll();
         drive::type(b, text);
     }
-    // The editor toolbar's 修改, clicked where the user clicks it; the texts it showed.
-    static std::vector<std::string> clickModify(QWidget* w) {
+    // An editor toolbar button, clicked where the user clicks it.
+    static void clickEditorButton(QWidget* w, const std::string& caption) {
         auto* bar = rt::find<rt::ToolBar>(w, "供应工具条1");
         for (int i = 0; i < bar->itemCount(); ++i)
-            if (bar->caption(i) == "修改") {
-                rt::DialogScript script;
+            if (bar->caption(i) == caption) {
                 drive::click(bar->widgetForAction(bar->actionAt(i)));
-                return script.shownTexts();
+                return;
             }
-        ADD_FAILURE() << "no 修改 on the editor toolbar";
-        return {};
+        ADD_FAILURE() << "no " << caption << " on the editor toolbar";
+    }
+    // The editor toolbar's 修改; the texts it showed.
+    static std::vector<std::string> clickModify(QWidget* w) {
+        rt::DialogScript script;
+        clickEditorButton(w, "修改");
+        return script.shownTexts();
     }
 };
 
@@ -316,6 +320,57 @@ TEST_F(SupplierWindowsTest, ClosingOverATypedEditorAsksFirst) {
         others.grid().setCursor(0, 0);
         others.grid().setCursor(1, 0);
     });
+}
+
+// 上一条 and 下一条 over a typed, unsaved editor ask first: 否 keeps the row and what was typed, 是
+// loads the next row with nothing written; an untouched editor, or a step at the end of the list,
+// goes without a question.
+TEST_F(SupplierWindowsTest, SteppingOverATypedEditorAsksFirst) {
+    addOther("700001", "李四", "0");
+    addOther("700002", "王五", "0");
+    addAccount("应付账款", "甲", 0, "假");
+    addAccount("其他应收款", "李四", 0, "真");
+    auto run = [&](QWidget& w, const char* caption, const char* step, rt::Grid& grid, const std::string& path,
+                   const std::string& first, const std::string& second) {
+        SCOPED_TRACE(caption);
+        w.show();
+        ASSERT_GE(grid.rowCount(), 3);
+        const auto before = rows(path);
+        const auto stepWith = [&](int answer, const char* button) {
+            rt::DialogScript script;
+            if (answer)
+                script.answerMessage(answer, std::string("以下窗口中有尚未保存的内容：\n") + caption + "\n" + step + "后");
+            clickEditorButton(&w, button);
+            return script.shown().size();
+        };
+        const auto name = [&] { return box(&w, "名称编辑框11")->text().toStdString(); };
+        EXPECT_EQ(stepWith(0, "下一条"), 0u);  // nothing typed
+        EXPECT_EQ(grid.cursorRow(), 2);
+        EXPECT_EQ(name(), second);
+        retype(&w, "电话编辑框11", "5551234");
+        EXPECT_EQ(stepWith(0, "下一条"), 0u);  // the last row: nothing to step to
+        EXPECT_EQ(stepWith(rt::kNo, "上一条"), 1u);
+        EXPECT_EQ(grid.cursorRow(), 2);
+        EXPECT_EQ(name(), second);
+        EXPECT_EQ(box(&w, "电话编辑框11")->text().toStdString(), "5551234");
+        EXPECT_EQ(stepWith(rt::kYes, "上一条"), 1u);
+        EXPECT_EQ(grid.cursorRow(), 1);
+        EXPECT_EQ(name(), first);
+        EXPECT_FALSE(dynamic_cast<common::UnsavedInput&>(w).holdsUnsavedInput());
+        EXPECT_EQ(rows(path), before);
+        retype(&w, "电话编辑框11", "555");
+        clickModify(&w);
+        EXPECT_NE(rows(path), before);
+        EXPECT_EQ(stepWith(0, "下一条"), 0u);  // saved by 修改
+        EXPECT_EQ(name(), second);
+    };
+    partners::SupplierWindow suppliers(borrowed());
+    suppliers.categoryTree().setCurrent(0);
+    suppliers.grid().setCursor(1, 0);
+    run(suppliers, "供应商设置", "打开其他供应商", suppliers.grid(), supplierPath(), "甲", "乙");
+    partners::OtherReceivableWindow others(borrowed());
+    others.grid().setCursor(1, 0);
+    run(others, "其他应收款设置", "打开其他单位或个人", others.grid(), otherPath(), "李四", "王五");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QPushButton>
 
 #include <memory>
@@ -311,6 +313,77 @@ TEST_F(BundleWindowTest, MatrixKitAddsPerCellAndSavesTheMatrix) {
     window_->openCellComposition();
     ASSERT_EQ(edit_->rowCount(), 2);
     EXPECT_EQ(edit_->text(1, kComponentLevel1), "绿");
+}
+
+// A composition or matrix changed and not saved is asked about before the close or the opening of
+// a kit drops it: 否 keeps it shown, 是 lets it go with nothing written; after 保存 nothing is asked.
+TEST_F(BundleWindowTest, ClosingOrOpeningAKitOverAnUnsavedCompositionAsksFirst) {
+    struct Road {
+        const char* name;
+        std::function<void()> change, save;
+        std::function<bool()> showsChange;
+    } const roads[] = {
+        {"a plain kit's component",
+         [&] {
+             openKit("T02");
+             pickGoods("帽", "H01");
+             edit_->setText(1, kComponentQuantity, "3");
+         },
+         [&] { clickButton(2); }, [&] { return edit_->rowCount() == 2; }},
+        {"a matrix cell added", [&] {
+             openKit("T01");
+             preview_->setCursor(2, 2);
+             addGreenLargeShirt("1");
+             clickButton(2);
+         },
+         [&] { clickButton(4); }, [&] { return matrix_->text(2, 2) == "H02*2*1*1"; }},
+        {"a matrix cell cleared", [&] {
+             openKit("T01");
+             preview_->setCursor(1, 1);
+             clickButton(3);
+         },
+         [&] { clickButton(4); }, [&] { return matrix_->text(1, 1).empty(); }},
+    };
+    window_->show();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const std::string before = fileBytes(goodsPath_);
+        EXPECT_FALSE(window_->holdsUnsavedInput());
+        road.change();
+        ASSERT_TRUE(window_->holdsUnsavedInput());
+        for (const char* step : {"关闭", "打开其他套餐"}) {
+            rt::DialogScript script;
+            script.answerMessage(rt::kNo, std::string("以下窗口中有尚未保存的内容：\n套餐合成导航\n") + step + "后");
+            if (std::string(step) == "关闭") EXPECT_FALSE(window_->close());
+            else openKit("T03");
+            EXPECT_EQ(script.shown().size(), 1u);
+            EXPECT_TRUE(window_->isVisible());
+            EXPECT_TRUE(road.showsChange());
+        }
+        {
+            rt::DialogScript script;
+            script.answerMessage(rt::kYes, "打开其他套餐后");
+            openKit("T03");
+            EXPECT_EQ(script.shown().size(), 1u);
+        }
+        EXPECT_EQ(edit_->text(1, kComponentQuantity), "2");  // T03 shown
+        EXPECT_EQ(fileBytes(goodsPath_), before);
+        EXPECT_FALSE(window_->holdsUnsavedInput());
+
+        road.change();
+        {
+            rt::DialogScript saving;
+            road.save();
+        }
+        EXPECT_NE(fileBytes(goodsPath_), before);
+        EXPECT_FALSE(window_->holdsUnsavedInput());
+        rt::DialogScript script;
+        openKit("T03");
+        EXPECT_TRUE(script.shown().empty());
+    }
+    rt::DialogScript script;
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(BundleWindowTest, MatrixSaveDoesNothingForAPlainKitOrAKitWithoutAMatrix) {

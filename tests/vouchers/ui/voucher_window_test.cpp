@@ -242,8 +242,8 @@ TEST_F(VoucherWindowTest, ALineKeepsItsKindWhateverItsCellsLookLike) {
     EXPECT_EQ(balanceText(), kBalancedText);
 }
 
-// A pick that shows another voucher or month over a voucher changed in the window asks first:
-// 否 keeps the change with the voucher, month and number shown; 是 shows what was picked.
+// A pick that shows another voucher or month, or 新建, over a voucher changed in the window asks
+// first: 否 keeps the change with the voucher, month and number shown; 是 takes the step.
 TEST_F(VoucherWindowTest, APickOverAChangedVoucherAsksFirst) {
     addLine(line(2026, 2, 8, 1, "现金", 4, 0));
     addLine(line(2026, 3, 3, 1, "现金", 8, 0));
@@ -274,6 +274,12 @@ TEST_F(VoucherWindowTest, APickOverAChangedVoucherAsksFirst) {
          [&] {
              EXPECT_EQ(grid()->rowCount(), 2);
              EXPECT_EQ(numberItems(), std::vector<std::string>{"8"});
+         }},
+        {"新建", "新建凭证", [&] { window_->runCommand(VoucherCommand::New); },
+         [&] {
+             EXPECT_EQ(boxText("电子号框"), "32");
+             EXPECT_EQ(grid()->rowCount(), 2);
+             EXPECT_FALSE(window_->holdsUnsavedInput());
          }},
     };
     for (const auto& road : roads) {
