@@ -278,6 +278,7 @@ void CustomerEditWindow::onToolbar(int index) {
         return;
     }
     case CustomerEditButton::NewCustomer:
+        if (!rt::commitCellEdits(this) || !common::unsavedInputMayGo(*this, "新增客户")) return;
         clearLevelValues();
         clearForm();
         form_->setFocus();

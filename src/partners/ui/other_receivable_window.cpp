@@ -72,11 +72,14 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
     connect(editorBar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onEditorToolbar(i); });
     connect(closePanel_, &QPushButton::clicked, this, [this] { hidePartnerPanel(*panel_, *closePanel_); });
+    // A click or key on the list chooses a row; over typed input the row the editor shows is kept
+    // as typed, and another row is asked about before it is chosen.
+    grid_->setCursorMoveGuard([this](int, int to) { return mayShowRow(to); });
     connect(grid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
         if (row < 1) return;
         panel_->show();
         closePanel_->show();
-        loadOtherReceivableRow();
+        if (!(row == shownRow_ && holdsUnsavedInput())) loadOtherReceivableRow();
     });
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
@@ -129,7 +132,7 @@ void OtherReceivableWindow::onToolbar(int index) {
     const PartnersModuleState& st = module_->state;
     switch (static_cast<OtherReceivableButton>(index)) {
     case OtherReceivableButton::New:
-        newOtherReceivableForm();
+        if (common::unsavedInputMayGo(*this, "新建单位或个人")) newOtherReceivableForm();
         break;
     case OtherReceivableButton::Query:
         showPanel(1);
@@ -145,6 +148,10 @@ void OtherReceivableWindow::onToolbar(int index) {
                                       defaultWidths_, currentWidths_, *grid_, this);
         break;
     }
+}
+
+bool OtherReceivableWindow::mayShowRow(int row) {
+    return row == shownRow_ || common::unsavedInputMayGo(*this, "打开其他单位或个人");
 }
 
 // 上一条 and 下一条 load another row over the editor: a change typed there is asked about first.
@@ -176,6 +183,7 @@ void OtherReceivableWindow::onEditorToolbar(int index) {
 void OtherReceivableWindow::clearBoxes() {
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, phoneBox_, creditBox_}) b->clear();
     shownCredit_.clear();
+    shownRow_ = -1;
     editorAtRest_ = editorTexts();
 }
 
@@ -251,10 +259,12 @@ void OtherReceivableWindow::loadOtherReceivableRow() {
         {codeBox_, 0}, {nameBox_, 1}, {phoneBox_, 2}, {shortcutBox_, 3}, {creditBox_, 5}};
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
     shownCredit_ = grid_->text(row, 5);
+    shownRow_ = row;
     editorAtRest_ = editorTexts();
 }
 
 void OtherReceivableWindow::reloadOtherReceivableList() {
+    shownRow_ = -1;
     loadListWhileBusy(module_->session, module_->state.listWorkTablePath, module_->state.partnersDbPassword, *grid_,
                       currentWidths_, *timer_, this);
 }

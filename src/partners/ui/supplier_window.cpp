@@ -83,8 +83,11 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     connect(editorTree_, &rt::Tree::selectionChangedBy, this, [this](int item, int cause) {
         if (cause != rt::Tree::ByKeyboard) currentCategoryPath_ = common::treeItemPath(*editorTree_, item);
     });
+    // A click or key on the list chooses a row; over typed input the row the editor shows is kept
+    // as typed, and another row is asked about before it is chosen.
+    grid_->setCursorMoveGuard([this](int, int to) { return mayShowRow(to); });
     connect(grid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
-        if (row >= 1) showSupplierRow();
+        if (row >= 1 && !(row == shownRow_ && holdsUnsavedInput())) showSupplierRow();
     });
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
@@ -132,7 +135,7 @@ void SupplierWindow::onToolbar(int index) {
     PartnersModuleState& st = module_->state;
     switch (static_cast<SupplierButton>(index)) {
     case SupplierButton::New:
-        newSupplierForm();
+        if (common::unsavedInputMayGo(*this, "新建供应商")) newSupplierForm();
         break;
     case SupplierButton::Print:
         hidePartnerPanel(*panel_, *closePanel_);
@@ -154,6 +157,10 @@ void SupplierWindow::onToolbar(int index) {
         break;
     }
     }
+}
+
+bool SupplierWindow::mayShowRow(int row) {
+    return row == shownRow_ || common::unsavedInputMayGo(*this, "打开其他供应商");
 }
 
 // 上一条 and 下一条 load another row over the editor: a change typed there is asked about first.
@@ -190,6 +197,7 @@ void SupplierWindow::newSupplierForm() {
             nextSupplierCode(*module_, module_->state.supplierTablePath(), kFirstSupplierCode)));
     nameBox_->setFocus();
     showPanel(0);
+    shownRow_ = -1;
     editorAtRest_ = editorTexts();
 }
 
@@ -200,11 +208,13 @@ void SupplierWindow::showSupplierRow() {
                                                 {phoneBox_, 4},   {creditBox_, 6}, {addressBox_, 7}};
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
     shownCredit_ = grid_->text(row, 6);
+    shownRow_ = row;
     editorAtRest_ = editorTexts();
 }
 
 void SupplierWindow::refreshSupplierList() {
     const PartnersModuleState& st = module_->state;
+    shownRow_ = -1;
     loadListWhileBusy(module_->session, st.listWorkTablePath, st.partnersDbPassword, *grid_, currentWidths_, *timer_,
                       this, [this, &st] {
                           applyColumnVisibility(*grid_, st.supplierSettingsPath(), kSupplierWindowCaption,
@@ -275,6 +285,7 @@ void SupplierWindow::deleteSupplier() {
     removeListRow(*grid_, row);
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
     shownCredit_.clear();
+    shownRow_ = -1;
     editorAtRest_ = editorTexts();
 }
 

@@ -43,6 +43,9 @@ public:
     void onToolbar(int index);
     void onEditorToolbar(int index);
     void stepRecord(int delta);
+    // Whether a choice of list row `row` may replace the editor: the row it shows keeps what was
+    // typed, another row asks over typed, unsaved input.
+    bool mayShowRow(int row);
     void newSupplierForm();
     void showSupplierRow();
     void refreshSupplierList();
@@ -90,6 +93,8 @@ private:
     // differs, since postings move the balance while the panel is open.
     std::string shownCredit_;
     std::vector<std::string> editorAtRest_;
+    // The list row the editor was filled from; -1 for a fresh form, or after the row went.
+    int shownRow_ = -1;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
 };

@@ -347,6 +347,28 @@ void Grid::moveCursorTo(int row, int col) {
         emit cursorEntersColumn(col);
 }
 
+void Grid::setCursorMoveGuard(CursorMoveGuard guard) { moveGuard_ = std::move(guard); }
+
+bool Grid::userMayMoveTo(const QModelIndex& to, bool sameCellCounts) {
+    if (!moveGuard_ || !to.isValid() || editRefused())
+        return true;
+    const GridCell target{to.row(), to.column()};
+    if ((target == cursor_ && !sameCellCounts) || target.row < fixedRows() || target.col < fixedCols())
+        return true;
+    // The guard may ask through a modal question; the grid outlives it only if nobody closed it.
+    QPointer<Grid> self(this);
+    const bool may = moveGuard_(cursor_.row, target.row);
+    return may && self;
+}
+
+// Keys, Tab and the step after an edit move the cursor through here: a refused move stays put.
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if (!userMayMoveTo(to, false))
+        return currentIndex();
+    return to;
+}
+
 // After rows or columns come and go the cursor keeps its place where it can:
 // a deleted row moves it to the same row index (the last row past the end),
 // column 0; with no data row left there is no cursor.
@@ -725,14 +747,16 @@ void Grid::wheelEvent(QWheelEvent* e) {
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->position().y() < pinnedCaptionHeight()) return e->accept();
+    if (e->position().y() < pinnedCaptionHeight() || pressRefused_) return e->accept();
     if (editRefused()) {
         tellRefusal();
         return e->accept();
     }
     QModelIndex at = indexAt(e->position().toPoint());
     QTableView::mouseDoubleClickEvent(e);
-    if (at.isValid())
+    // A double click that is the first press on its cell goes through the press, which the guard
+    // may refuse.
+    if (at.isValid() && !pressRefused_)
         emit cellDoubleClicked(at.row(), at.column(), int(e->position().x()), int(e->position().y()));
 }
 
@@ -748,6 +772,12 @@ void Grid::mousePressEvent(QMouseEvent* e) {
         return e->accept();
     }
     QModelIndex at = indexAt(e->position().toPoint());
+    pressRefused_ = false;
+    if (e->button() == Qt::LeftButton && !userMayMoveTo(at, true)) {
+        pressRefused_ = true;
+        pressRow_ = pressCol_ = -1;
+        return e->accept();
+    }
     pressRow_ = at.isValid() ? at.row() : -1;
     pressCol_ = at.isValid() ? at.column() : -1;
     const GridCell before = cursor_;
@@ -866,10 +896,24 @@ void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 void Grid::mouseMoveEvent(QMouseEvent* e) {
     if (e->buttons() == Qt::NoButton && e->position().y() < pinnedCaptionHeight()) return e->accept();
+    // A drag takes the cursor along from cell to cell: each step is a move the guard may refuse,
+    // and a refused one ends the drag.
+    if (e->buttons() & Qt::LeftButton) {
+        if (pressRefused_) return e->accept();
+        if (!userMayMoveTo(indexAt(e->position().toPoint()), false)) {
+            pressRefused_ = true;
+            return e->accept();
+        }
+    }
     QTableView::mouseMoveEvent(e);
 }
 
 void Grid::mouseReleaseEvent(QMouseEvent* e) {
+    if (pressRefused_) {
+        // The release of a refused press or drag: no click, no tick, no activation.
+        if (state() == DragSelectingState) setState(NoState);
+        return e->accept();
+    }
     if (e->position().y() < pinnedCaptionHeight() && pressRow_ < 0) return e->accept();
     QModelIndex at = indexAt(e->position().toPoint());
     QTableView::mouseReleaseEvent(e);

@@ -164,6 +164,13 @@ public:
     // (-1, -1) or a cell outside clears it. Every change fires cursorMoved, from
     // code or user; code may put it on a title cell, the user cannot.
     void setCursor(int row, int col);
+    // Asked before a click, key or drag of the user's moves the cursor, and before a click on the
+    // cursor's own cell, which chooses it again (both fire cursorMoved): the row the cursor is on
+    // (-1 for none) and the row it would go to. False refuses the act: the cursor and the selection
+    // stay as they were and nothing fires. A window whose form holds what the chosen row would
+    // replace asks its question here. Moves by code (setCursor, row changes) are not asked.
+    using CursorMoveGuard = std::function<bool(int fromRow, int toRow)>;
+    void setCursorMoveGuard(CursorMoveGuard guard);
 
     // ---- styles over a range ----
     void setBold(const GridRange& r, bool on);
@@ -325,6 +332,7 @@ protected:
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent* e) override;
     // Typing on a cell that cannot be edited only reports the key; Qt's own
     // search-by-typing would move the cursor behind the caller's back.
@@ -347,6 +355,9 @@ private:
     // A numeric cell, or one of a column whose typed text must be a number.
     bool cellTakesNumbers(int row, int col) const;
     void tellRefusal();
+    // False when the guard refuses a user's move of the cursor onto `to`; a move the grid's own
+    // rules refuse anyway (a title cell, away from a refused edit) is not asked about.
+    bool userMayMoveTo(const QModelIndex& to, bool sameCellCounts);
 
     GridModel* model_ = nullptr;
     GridPrintSettings print_;
@@ -354,6 +365,9 @@ private:
     bool settingWidth_ = false;
     bool settingCursor_ = false;
     int pressRow_ = -1, pressCol_ = -1;
+    CursorMoveGuard moveGuard_;
+    // The last press was refused by the guard: its drag, release and double click act on nothing.
+    bool pressRefused_ = false;
     QPersistentModelIndex editing_;
     std::string editStartText_;
     bool typedEdit_ = false;          // the edit being opened starts with a typed key

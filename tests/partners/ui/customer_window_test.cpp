@@ -413,6 +413,33 @@ TEST_F(CustomerWindowTest, TheEditorAsksBeforeACloseOrAStepDropsAChangedForm) {
     });  // the hook's close: no question after the modify
 }
 
+// 新增 over a changed form asks first: 否 keeps the customer shown with the change, 是 clears the form
+// with nothing written; a form as loaded, or freshly cleared, is cleared without a question.
+TEST_F(CustomerWindowTest, TheEditorAsksBeforeNewClearsAChangedForm) {
+    addCustomer(customer("800001", "甲", "零售"));
+    open();
+    list().setCursor(1, 0);
+    const auto before = rows(customerPath());
+    withEditor(partners::CustomerButton::Modify, [&](partners::CustomerEditWindow& e) {
+        const auto pressNew = [&](int answer) {
+            rt::DialogScript script;
+            if (answer) script.answerMessage(answer, "以下窗口中有尚未保存的内容：\n客户资料编辑\n新增客户后");
+            e.onToolbar(static_cast<int>(partners::CustomerEditButton::NewCustomer));
+            return script.shown().size();
+        };
+        setCell(e, 3, "王");
+        EXPECT_EQ(pressNew(rt::kNo), 1u);
+        EXPECT_EQ(cell(e, 2), "甲");
+        EXPECT_EQ(cell(e, 3), "王");
+        EXPECT_EQ(pressNew(rt::kYes), 1u);
+        EXPECT_EQ(cell(e, 2), "");
+        EXPECT_EQ(cell(e, 3), "");
+        EXPECT_FALSE(e.holdsUnsavedInput());
+        EXPECT_EQ(pressNew(0), 0u);  // a fresh form
+        EXPECT_EQ(rows(customerPath()), before);
+    });
+}
+
 }  // namespace
 }  // namespace partnerstest
 

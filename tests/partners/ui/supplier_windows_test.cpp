@@ -375,3 +375,105 @@ TEST_F(SupplierWindowsTest, SteppingOverATypedEditorAsksFirst) {
 
 }  // namespace
 }  // namespace partnerstest
+
+namespace partnerstest {
+namespace {
+
+// A click on another row of the list, a key that moves its cursor, and 新建, over a typed,
+// unsaved editor ask first: 否 keeps the row and what was typed, 是 goes on with nothing written.
+// A click on the row the editor shows keeps what was typed without a question, and an untouched
+// editor is replaced without one.
+TEST_F(SupplierWindowsTest, ChoosingAnotherRowOrNewOverATypedEditorAsksFirst) {
+    addOther("700001", "李四", "0");
+    addOther("700002", "王五", "0");
+    addAccount("其他应收款", "李四", 0, "真");
+    struct Subject {
+        const char* caption;
+        const char* toolbar;
+        std::function<std::unique_ptr<rt::Window>()> open;
+        std::string path, first, second;
+    };
+    const Subject subjects[] = {
+        {"供应商设置", "供应工具条",
+         [this] {
+             auto w = std::make_unique<partners::SupplierWindow>(borrowed());
+             w->categoryTree().setCurrent(0);
+             return std::unique_ptr<rt::Window>(std::move(w));
+         },
+         supplierPath(), "甲", "乙"},
+        {"其他应收款设置", "应收工具条", [this] { return std::make_unique<partners::OtherReceivableWindow>(borrowed()); },
+         otherPath(), "李四", "王五"},
+    };
+    const auto clickRow = [](rt::Grid& g, int row) {
+        drive::click(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.gridModel().index(row, 1)).center());
+    };
+    struct Act {
+        const char* name;
+        const char* step;  // the question's step in the supplier list, then in the other one
+        const char* otherStep;
+        std::function<void(rt::Window&, rt::Grid&, const char* toolbar)> act;
+        bool moves;  // to row 2 on 是; otherwise a fresh form on row 1
+    };
+    const Act acts[] = {
+        {"a click on another row", "打开其他供应商", "打开其他单位或个人",
+         [&](rt::Window&, rt::Grid& g, const char*) { clickRow(g, 2); }, true},
+        {"a key down on the list", "打开其他供应商", "打开其他单位或个人",
+         [](rt::Window&, rt::Grid& g, const char*) { drive::key(&g, Qt::Key_Down); }, true},
+        {"新建", "新建供应商", "新建单位或个人",
+         [](rt::Window& w, rt::Grid&, const char* toolbar) {
+             auto* bar = rt::find<rt::ToolBar>(&w, toolbar);
+             ASSERT_NE(bar, nullptr);
+             for (int i = 0; i < bar->itemCount(); ++i)
+                 if (bar->caption(i) == "新建") drive::click(bar->widgetForAction(bar->actionAt(i)));
+         },
+         false},
+    };
+    for (const Subject& s : subjects)
+        for (const Act& a : acts)
+            for (const int answer : {rt::kNo, rt::kYes}) {
+                SCOPED_TRACE(std::string(s.caption) + ", " + a.name + (answer == rt::kYes ? ", 是" : ", 否"));
+                const auto before = rows(s.path);
+                std::unique_ptr<rt::Window> w = s.open();
+                w->show();
+                ASSERT_TRUE(drive::waitForExposed(w.get()));
+                auto& grid = *rt::find<rt::Grid>(w.get(), s.caption == std::string("供应商设置") ? "供应高级表" : "应收高级表");
+                ASSERT_GE(grid.rowCount(), 3);
+                grid.setCursor(1, 0);
+                const auto name = [&] { return box(w.get(), "名称编辑框11")->text().toStdString(); };
+                const auto phone = [&] { return box(w.get(), "电话编辑框11")->text().toStdString(); };
+                ASSERT_EQ(name(), s.first);
+                retype(w.get(), "电话编辑框11", "5551234");
+                {
+                    rt::DialogScript script;  // the row the editor shows: no question, the typing stays
+                    clickRow(grid, 1);
+                    EXPECT_EQ(script.shown().size(), 0u);
+                    EXPECT_EQ(phone(), "5551234");
+                }
+                const char* step = s.caption == std::string("供应商设置") ? a.step : a.otherStep;
+                rt::DialogScript script;
+                script.answerMessage(answer, std::string("以下窗口中有尚未保存的内容：\n") + s.caption + "\n" + step + "后");
+                a.act(*w, grid, s.toolbar);
+                EXPECT_EQ(script.shown().size(), 1u);
+                auto& input = dynamic_cast<common::UnsavedInput&>(*w);
+                if (answer == rt::kNo) {
+                    EXPECT_EQ(grid.cursorRow(), 1);
+                    EXPECT_EQ(name(), s.first);
+                    EXPECT_EQ(phone(), "5551234");
+                    EXPECT_TRUE(input.holdsUnsavedInput());
+                } else {
+                    EXPECT_EQ(grid.cursorRow(), a.moves ? 2 : 1);
+                    EXPECT_EQ(name(), a.moves ? s.second : "");
+                    EXPECT_FALSE(input.holdsUnsavedInput());
+                    rt::DialogScript untouched;  // nothing typed since: no question
+                    clickRow(grid, a.moves ? 1 : 2);
+                    EXPECT_EQ(untouched.shown().size(), 0u);
+                    EXPECT_EQ(name(), a.moves ? s.first : s.second);
+                }
+                EXPECT_EQ(rows(s.path), before);
+                common::UnsavedInputLetGo letGo;
+                w->close();
+            }
+}
+
+}  // namespace
+}  // namespace partnerstest

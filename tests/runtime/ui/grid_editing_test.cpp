@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -616,6 +617,77 @@ TEST(GridCursor, ClickOnTheCurrentCellIsReportedAsAMove) {
     EXPECT_EQ(moved.at(1), (QList<QVariant>{2, 1}));
     s.g.setCursor(2, 1);
     EXPECT_EQ(moved.count(), 2) << "code that sets the same cell again moves nothing";
+}
+
+// The owner's guard is asked before every act of the user's that would move or choose the cursor
+// again: refused, the cursor, the current index and the selection stay and nothing fires; allowed,
+// the act does what it always did. Title cells and code moves are not asked about.
+TEST(GridCursor, AMoveTheGuardRefusesLeavesTheCursorAndSelection) {
+    struct Case {
+        const char* name;
+        std::function<void(ShownGrid&)> act;
+        std::vector<std::pair<int, int>> asked;  // fromRow, toRow
+        rt::GridCell allowedTo;                  // where the act puts the cursor when allowed
+    };
+    const auto drag = [](ShownGrid& s, rt::GridCell from, rt::GridCell to) {
+        const QPoint a = s.centre(from.row, from.col), b = s.centre(to.row, to.col);
+        QMouseEvent press(QEvent::MouseButtonPress, a, s.g.viewport()->mapToGlobal(a), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, b, s.g.viewport()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, b, s.g.viewport()->mapToGlobal(b), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        for (QMouseEvent* e : {&press, &move, &release}) QApplication::sendEvent(s.g.viewport(), e);
+    };
+    const std::vector<Case> cases = {
+        {"click on another row", [](ShownGrid& s) { s.click(3, 2); }, {{2, 3}}, {3, 2}},
+        {"click on another cell of the row", [](ShownGrid& s) { s.click(2, 3); }, {{2, 2}}, {2, 3}},
+        {"click on the cursor cell", [](ShownGrid& s) { s.click(2, 1); }, {{2, 2}}, {2, 1}},
+        {"double click on another row", [](ShownGrid& s) { drive::doubleClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(1, 1)); },
+         {{2, 1}}, {1, 1}},
+        {"key down", [](ShownGrid& s) { drive::key(&s.g, Qt::Key_Down); }, {{2, 3}}, {3, 1}},
+        {"home", [](ShownGrid& s) { drive::key(&s.g, Qt::Key_Home); }, {{2, 2}}, {2, 0}},
+        {"drag from the cursor cell to another row", [&](ShownGrid& s) { drag(s, {2, 1}, {3, 1}); },
+         {{2, 2}, {2, 3}}, {3, 1}},
+        {"key up into the titles", [](ShownGrid& s) { s.g.setCursor(1, 1); drive::key(&s.g, Qt::Key_Up); }, {}, {1, 1}},
+        {"click on a title", [](ShownGrid& s) { s.click(0, 1); }, {}, {2, 1}},
+        {"code", [](ShownGrid& s) { s.g.setCursor(3, 0); }, {}, {3, 0}},
+    };
+    for (const bool allow : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (allow ? ", allowed" : ", refused"));
+            ShownGrid s;
+            s.g.setEditable(false);
+            s.g.setFocus();
+            s.g.setCursor(2, 1);
+            std::vector<std::pair<int, int>> asked;
+            s.g.setCursorMoveGuard([&](int from, int to) {
+                asked.emplace_back(from, to);
+                return allow;
+            });
+            QSignalSpy moved(&s.g, &rt::Grid::cursorMoved);
+            QSignalSpy doubleClicked(&s.g, &rt::Grid::cellDoubleClicked);
+            const rt::GridCell start = s.g.cursor();
+            c.act(s);
+            // A refused act asks once; an allowed drag is asked at each cell it passes.
+            const auto expectedAsked = allow ? c.asked
+                                             : std::vector<std::pair<int, int>>(c.asked.begin(),
+                                                                                c.asked.begin() + std::min<size_t>(1, c.asked.size()));
+            EXPECT_EQ(asked, expectedAsked);
+            const bool refused = !allow && !c.asked.empty();
+            const rt::GridCell now = refused ? start : c.allowedTo;
+            EXPECT_EQ(s.g.cursor(), now);
+            EXPECT_EQ(s.g.currentIndex(), s.g.gridModel().index(now.row, now.col));
+            if (!c.asked.empty())
+                EXPECT_EQ(s.g.selectionModel()->selectedIndexes(),
+                          QModelIndexList{s.g.gridModel().index(now.row, now.col)});
+            if (refused) {
+                EXPECT_EQ(moved.count(), 0);
+                EXPECT_EQ(doubleClicked.count(), 0);
+            } else if (!c.asked.empty()) {
+                EXPECT_GE(moved.count(), 1);
+            }
+        }
 }
 
 namespace {
