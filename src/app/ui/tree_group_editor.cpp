@@ -56,7 +56,18 @@ TreeGroupEditorWindow::TreeGroupEditorWindow(TreeEditorRequest request, QWidget*
     loadInto(*tree_);
     markTreePaths(*tree_);
     if (tree_->itemCount() > 0) tree_->setCurrent(0);
+    atRest_ = shownTree();
 }
+
+std::vector<std::string> TreeGroupEditorWindow::shownTree() const {
+    std::vector<std::string> items;
+    for (const common::TreeRowRecord& row : treeRows(*tree_))
+        items.push_back(row.title + '\x1f' + std::to_string(row.level) + '\x1f' + std::to_string(row.pictureIndex) +
+                        '\x1f' + std::to_string(row.selectedPicture) + '\x1f' + std::to_string(row.itemValue));
+    return items;
+}
+
+bool TreeGroupEditorWindow::holdsUnsavedInput() const { return shownTree() != atRest_; }
 
 bool TreeGroupEditorWindow::loadInto(rt::Tree& tree) {
     return common::withTreeTable(accessOf(request_),
@@ -67,7 +78,10 @@ common::RuleResult TreeGroupEditorWindow::save() {
     const TreeRenames renames = treeRenames(*tree_);
     if (store_) {
         common::RuleResult stored = store_(treeRows(*tree_), renames);
-        if (stored) markTreePaths(*tree_);
+        if (stored) {
+            markTreePaths(*tree_);
+            atRest_ = shownTree();
+        }
         return stored;
     }
     common::RuleResult stored = storeTree(request_.tablePath, request_.password, request_.session, *tree_, request_.openFlag);
@@ -75,6 +89,7 @@ common::RuleResult TreeGroupEditorWindow::save() {
     if (request_.afterSave && !request_.afterSave(renames))
         return common::RuleResult::failure("保存失败", common::NoticeIcon::Error);
     markTreePaths(*tree_);
+    atRest_ = shownTree();
     return common::RuleResult::success();
 }
 
@@ -84,6 +99,7 @@ void TreeGroupEditorWindow::reloadOwner() {
 }
 
 bool TreeGroupEditorWindow::queryClose() {
+    if (!common::unsavedInputMayGo(*this, "关闭")) return false;
     reloadOwner();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "common/core/tree_table.h"
 #include "common/ui/tree_edit.h"
 #include "common/ui/shared_dialogs.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 namespace rt {
@@ -34,7 +35,7 @@ using common::storeTree;
 using common::treeRenames;
 using common::treeRows;
 
-class TreeGroupEditorWindow : public rt::Window {
+class TreeGroupEditorWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit TreeGroupEditorWindow(TreeEditorRequest request, QWidget* parent = nullptr);
@@ -50,13 +51,19 @@ public:
                                                           const TreeRenames& renames)>;
     void setStoreRoutine(StoreRoutine store) { store_ = std::move(store); }
 
+    // An item added, renamed, moved or deleted since the tree was loaded or last saved.
+    bool holdsUnsavedInput() const override;
+
 protected:
-    // Closing reloads the owner's tree from the table, so unsaved edits are dropped there too.
+    // Closing over unsaved edits asks first; a close that goes ahead reloads the owner's tree from
+    // the table, so the edits are dropped there too.
     bool queryClose() override;
 
 private:
     bool loadInto(rt::Tree& tree);
     void reloadOwner();
+    std::vector<std::string> shownTree() const;
+    std::vector<std::string> atRest_;
 
     TreeEditorRequest request_;
     StoreRoutine store_;

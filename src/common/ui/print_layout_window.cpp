@@ -25,7 +25,25 @@ PrintLayoutWindow::PrintLayoutWindow(PrintOnlySettingsRequest request, QWidget* 
     resize(580, 400);
     build();
     load();
+    atRest_ = shownSettings();
 }
+
+std::vector<std::string> PrintLayoutWindow::shownSettings() const {
+    const PrintLayoutEntry e = entry();
+    std::vector<std::string> texts = {e.title, e.titleFont, e.bodyFont, e.rowsPerPage, e.top, e.bottom, e.left,
+                                      e.right, e.rowHeight, std::to_string(e.paperItem),
+                                      std::to_string(e.orientationItem), std::to_string(e.lineStyle)};
+    std::string ticks;
+    for (bool on : {e.preview, e.numbered, e.selectAll}) ticks += on ? '1' : '0';
+    ticks += '|';
+    for (bool on : e.fields) ticks += on ? '1' : '0';
+    texts.push_back(ticks);
+    return texts;
+}
+
+bool PrintLayoutWindow::holdsUnsavedInput() const { return shownSettings() != atRest_; }
+
+bool PrintLayoutWindow::queryClose() { return unsavedInputMayGo(*this, "关闭"); }
 
 void PrintLayoutWindow::build() {
     // The frame first, so every control stands above it.
@@ -164,6 +182,7 @@ PrintLayoutEntry PrintLayoutWindow::entry() const {
 
 bool PrintLayoutWindow::saveLayout() {
     if (!showResult(savePrintLayout(request_.settingsFile, request_.section, entry(), defaults()))) return false;
+    atRest_ = shownSettings();
     close();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/core/print_layout.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QCheckBox;
@@ -39,16 +40,19 @@ struct PrintOnlySettingsRequest {
 
 inline constexpr const char* kPrintLayoutFormTitle = "立店软件打印专用";
 
-class PrintLayoutWindow : public rt::Window {
+class PrintLayoutWindow : public rt::Window, public UnsavedInput {
     Q_OBJECT
 public:
     PrintLayoutWindow(PrintOnlySettingsRequest request, QWidget* parent = nullptr);
 
     // Checks and writes the section; closes the window when it was written.
     bool saveLayout();
+    // A box, choice, tick or printed column differs from what the window opened with.
+    bool holdsUnsavedInput() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool queryClose() override;
 
 private:
     void build();
@@ -58,6 +62,7 @@ private:
     void hideUnprintedColumns();
     PrintLayoutEntry entry() const;
     PrintLayoutDefaults defaults() const;
+    std::vector<std::string> shownSettings() const;
 
     PrintOnlySettingsRequest request_;
     QLineEdit *titleBox_ = nullptr, *rowsBox_ = nullptr, *titleFontBox_ = nullptr, *bodyFontBox_ = nullptr,
@@ -69,6 +74,7 @@ private:
     rt::CheckedListBox* fieldList_ = nullptr;
     QPointer<rt::Grid> grid_;
     bool hidden_ = false;  // the unprinted columns have been hidden once
+    std::vector<std::string> atRest_;  // shownSettings() as loaded
 };
 
 // The same window opened from the goods statistics, with a context of its own.

@@ -51,7 +51,21 @@ FinanceDocPrintSettingsWindow::FinanceDocPrintSettingsWindow(std::string setting
     connect(save, &QPushButton::clicked, this, [this] { saveSettings(); });
     connect(exit, &QPushButton::clicked, this, [this] { close(); });
     load();
+    atRest_ = shownSettings();
 }
+
+std::vector<std::string> FinanceDocPrintSettingsWindow::shownSettings() const {
+    std::vector<std::string> texts = {std::to_string(paperBox_->current()), std::to_string(orientationBox_->current()),
+                                      printAtOnceBox_->isChecked() ? "1" : "0"};
+    for (const QLineEdit* box : {titleFontBox_, tableFontBox_, rowsBox_, copiesBox_, rowHeightBox_, topBox_,
+                                 bottomBox_, leftBox_, rightBox_})
+        texts.push_back(common::boxText(box));
+    return texts;
+}
+
+bool FinanceDocPrintSettingsWindow::holdsUnsavedInput() const { return shownSettings() != atRest_; }
+
+bool FinanceDocPrintSettingsWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void FinanceDocPrintSettingsWindow::load() {
     const FinanceDocSettingsEntry e = readFinanceDocSettings(path_);
@@ -84,6 +98,7 @@ bool FinanceDocPrintSettingsWindow::saveSettings() {
     e.right = common::boxText(rightBox_);
     e.printAtOnce = printAtOnceBox_->isChecked();
     if (!common::showResult(saveFinanceDocSettings(path_, e))) return false;
+    atRest_ = shownSettings();
     close();
     return true;
 }

@@ -3,7 +3,9 @@
 // [财务单据设置] of the program folder's dycc.ini. The financial document window runs it modally.
 
 #include <string>
+#include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QCheckBox;
@@ -17,16 +19,23 @@ namespace printing {
 
 inline constexpr const char* kFinanceDocPrintSettingsCaption = "打印设置";
 
-class FinanceDocPrintSettingsWindow : public rt::Window {
+class FinanceDocPrintSettingsWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit FinanceDocPrintSettingsWindow(std::string settingsPath, QWidget* parent = nullptr);
 
     // Checks and writes the section; closes the window when it was written.
     bool saveSettings();
+    // A box, choice or the tick differs from what the window opened with.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
     void load();
+    std::vector<std::string> shownSettings() const;
+    std::vector<std::string> atRest_;
 
     std::string path_;
     rt::ComboBox *paperBox_ = nullptr, *orientationBox_ = nullptr;

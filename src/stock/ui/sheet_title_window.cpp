@@ -37,6 +37,14 @@ void SheetTitleWindow::loadSheetTitles() {
     for (int i = 0; i < 3; ++i) boxes_[i]->setText(QString::fromStdString(target_.pageTitle(i)));
 }
 
+bool SheetTitleWindow::holdsUnsavedInput() const {
+    for (int i = 0; i < 3; ++i)
+        if (boxes_[i]->text().toStdString() != target_.pageTitle(i)) return true;
+    return false;
+}
+
+bool SheetTitleWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
+
 bool SheetTitleWindow::applySheetTitles() {
     SheetTitles titles;
     for (int i = 0; i < 3; ++i) titles[static_cast<size_t>(i)] = boxes_[i]->text().toStdString();

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/window.h"
 
 class QLineEdit;
@@ -13,7 +14,7 @@ namespace stock {
 
 inline constexpr const char* kSheetTitleCaption = "标题设置";
 
-class SheetTitleWindow : public rt::Window {
+class SheetTitleWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     // target: the sheet's 高级选择夹1. afterApply runs once the tabs took the new titles (the
@@ -23,6 +24,11 @@ public:
     void loadSheetTitles();
     // False when a title holds a separator of the detail text; the window then stays open.
     bool applySheetTitles();
+    // A box differs from the title its tab shows: typed and not yet taken by 确定.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
     rt::TabControl& target_;

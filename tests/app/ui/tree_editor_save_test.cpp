@@ -14,6 +14,7 @@
 #include "runtime/ui/tree.h"
 #include "runtime/ui/window.h"
 #include "support/temp_dir.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 #include "support/ui_test.h"
 
@@ -87,7 +88,12 @@ TEST_F(TreeEditorTest, EditorAddsRenamesDeletesAndReloadsTheOwnerOnClose) {
     EXPECT_EQ(t->itemCount(), 1);
     EXPECT_EQ(t->current(), -1);  // added at the top, not selected
 
-    editor->close();  // not saved: the owner shows the table as it was
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, "以下窗口中有尚未保存的内容：\n公共参数分类设置\n关闭后");
+        EXPECT_TRUE(editor->close());  // not saved, let go: the owner shows the table as it was
+        EXPECT_EQ(script.shown().size(), 1u);
+    }
     QApplication::processEvents();
     EXPECT_EQ(owner.itemCount(), 3);
     EXPECT_EQ(rows().size(), 3u);
@@ -119,6 +125,8 @@ TEST_F(TreeEditorTest, TitlesAreCappedToTheirFieldAndAWiderOneIsRefused) {
         EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"标题最长40个字节（一个汉字占两个字节）"});
     }
     EXPECT_EQ(rows().at(1).title, "男士服装");
+    rt::DialogScript letGo;
+    letGo.answerMessage(rt::kYes, "以下窗口中有尚未保存的内容：");
     editor->close();
     QApplication::processEvents();
 }
@@ -152,6 +160,46 @@ TEST_F(TreeEditorTest, ATitleHoldingASeparatorOfItsListsIsRefused) {
     EXPECT_EQ(rows().at(1).title, "个件");
     editor->close();
     QApplication::processEvents();
+}
+
+// Closing over an item added, renamed or deleted and not saved asks first, in both editors; 否
+// keeps the editor with its tree and leaves the owner's tree as it was.
+TEST_F(TreeEditorTest, ClosingOverAnUnsavedTreeAsksFirst) {
+    rt::Tree owner;
+    app::TreeEditorRequest req;
+    req.tablePath = table;
+    req.ownerTree = &owner;
+    req.title = "登录权限分组";
+    const auto groups = [&] { return std::unique_ptr<rt::Window>(new app::TreeGroupEditorWindow(req)); };
+    const auto params = [&] { return std::unique_ptr<rt::Window>(new app::PublicParamWindow(req)); };
+    const auto tree = [](rt::Window& w) { return dynamic_cast<app::TreeGroupEditorWindow&>(w).tree(); };
+    const auto click = [](rt::Window& w, const char* button) {
+        drive::click(rt::find<QPushButton>(&w, button), Qt::LeftButton);
+    };
+    const auto stored = [&] { return rt::readAll(table).value_or(""); };
+    const auto save = [&](rt::Window& w) { click(w, "按钮2"); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"an item renamed", groups, [&](rt::Window& w) { tree(w)->setTitle(1, "男装"); }, save, stored,
+         [&](rt::Window& w) { return tree(w)->title(1) == "男装"; }},
+        {"an item added", params,
+         [&](rt::Window& w) {
+             tree(w)->setCurrent(-1);
+             click(w, "同级按钮");
+         },
+         save, stored, [&](rt::Window& w) { return tree(w)->title(tree(w)->itemCount() - 1) == "新项目"; }},
+        {"the last item deleted", groups,
+         [&](rt::Window& w) {
+             tree(w)->setCurrent(tree(w)->itemCount() - 1);
+             click(w, "删除按钮");
+         },
+         save, stored, [&](rt::Window& w) { return tree(w)->itemCount() == static_cast<int>(rows().size()) - 1; }},
+    };
+    for (const auto& subject : subjects) {
+        testsupport::expectCloseAsksOverUnsavedInput(subject);
+        // Only a close that went ahead reloaded the owner, from what the table then held.
+        EXPECT_EQ(owner.itemCount(), static_cast<int>(rows().size())) << subject.name;
+    }
+    EXPECT_EQ(rows().size(), 3u) << "one item renamed, one added, one deleted";
 }
 
 TEST_F(TreeEditorTest, RenamesAreReportedByPathIncludingDescendants) {

@@ -12,6 +12,7 @@
 #include "hr/hr.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace {
@@ -137,7 +138,43 @@ TEST_F(StaffPick, AFailedSaveLeavesTheOldList) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(dynamic_cast<bills::StaffPickWindow&>(*w).holdsUnsavedInput()) << "a failed save saved nothing";
     EXPECT_EQ(stored(), before);
+}
+
+// The close over handlers moved or typed and not saved asks first; 否 keeps the window and the list.
+TEST_F(StaffPick, ClosingOverAnUnsavedListAsksFirst) {
+    ASSERT_TRUE(hr::saveHandlerNames(fx_, hr::handlerTable().programPath(), password_, {"乙"}));
+    module_.context.billOpenFlag = 0;
+    const auto openWindow = [this] {
+        return std::unique_ptr<rt::Window>(new bills::StaffPickWindow(module_.context, bills::kHandlerFilterMode));
+    };
+    const auto storedText = [this] { return testsupport::joinedRows(std::vector<std::vector<std::string>>{stored()}); };
+    const auto save = [](rt::Window& w) { click(&w, "按钮3"); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a name moved right",
+         openWindow,
+         [](rt::Window& w) {
+             left(&w)->setCurrent(0);
+             click(&w, "按钮1");
+         },
+         save, storedText, [](rt::Window& w) { return right(&w)->items().back() == "甲"; }},
+        {"a handler moved back",
+         openWindow,
+         [](rt::Window& w) {
+             right(&w)->setCurrent(0);
+             click(&w, "按钮2");
+         },
+         save, storedText, [](rt::Window& w) { return left(&w)->items().back() == "乙"; }},
+        {"a name typed and added",
+         openWindow,
+         [](rt::Window& w) {
+             rt::find<QLineEdit>(&w, "编辑框1")->setText(QString::fromUtf8("丁"));
+             click(&w, "按钮4");
+         },
+         save, storedText, [](rt::Window& w) { return right(&w)->items().back() == "丁"; }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 TEST_F(StaffPick, AModeWithoutAListClosesAtOnce) {

@@ -17,6 +17,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
 #include "support/temp_dir.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace {
@@ -208,6 +209,38 @@ TEST_F(PrintLayoutWindowTest, TheStatisticsOpenerGivesItsOwnWindowWithTheSameBeh
     click(w, "保存按钮");
     EXPECT_EQ(read(common::kReportLineStyleKey), "2");
     EXPECT_EQ(read(common::kReportTitleKey), "一级科目设置表");
+}
+
+// 退出 or the close over a box, tick or choice changed and not saved asks first, in both windows.
+TEST_F(PrintLayoutWindowTest, ClosingOverAnUnsavedSettingAsksFirst) {
+    const auto stored = [this] {
+        return read(common::kReportTitleKey) + "|" + read(common::kReportFieldsKey) + "|" +
+               read(common::kReportLineStyleKey);
+    };
+    const auto layout = [this] { return std::unique_ptr<rt::Window>(new common::PrintLayoutWindow(request)); };
+    const auto statistics = [this] {
+        return std::unique_ptr<rt::Window>(new common::StatisticsPrintLayoutWindow(request));
+    };
+    const auto save = [](rt::Window& w) { click(&w, "保存按钮"); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"the title", layout, [](rt::Window& w) { type(&w, "标题编辑框", "月末科目表"); }, save, stored,
+         [](rt::Window& w) { return rt::find<QLineEdit>(&w, "标题编辑框")->text() == "月末科目表"; }},
+        {"a column unticked", statistics, [](rt::Window& w) { list(&w)->setChecked(2, false); }, save, stored,
+         [](rt::Window& w) { return !list(&w)->checked(2); }},
+        {"a line style", layout, [](rt::Window& w) { click(&w, "线型4"); }, save, stored,
+         [](rt::Window& w) { return rt::find<QRadioButton>(&w, "线型4")->isChecked(); }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
+
+    // 退出 takes the same road as the frame.
+    std::unique_ptr<rt::Window> w = layout();
+    w->show();
+    type(w.get(), "上编辑框", "45");
+    rt::DialogScript script;
+    script.answerMessage(rt::kNo, "以下窗口中有尚未保存的内容：");
+    click(w.get(), "推出按钮");
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(w->isVisible());
 }
 
 }  // namespace

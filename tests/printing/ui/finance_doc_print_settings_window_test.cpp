@@ -17,6 +17,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/lists.h"
 #include "support/temp_dir.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace {
@@ -35,13 +36,17 @@ protected:
     static void click(QWidget* w, const char* name) { drive::click(rt::find<QAbstractButton>(w, name), Qt::LeftButton); }
     static rt::ComboBox* paper(QWidget* w) { return rt::find<rt::ComboBox>(w, "纸张组合框"); }
     // Runs the window as the financial document window does and drives it; returns whether the
-    // window was still open when drive returned.
+    // window was still open when drive returned. 退出 then lets a change left unsaved go.
     bool run(const std::function<void(QWidget*)>& drive) {
         bool open = false;
         const int hook = rt::onModalShown("FinanceDocPrintSettingsWindow", [&](QWidget* w) {
             drive(w);
             open = w->isVisible();
-            if (open) click(w, "按钮2");
+            if (!open) return;
+            rt::DialogScript letGo;
+            if (dynamic_cast<printing::FinanceDocPrintSettingsWindow&>(*w).holdsUnsavedInput())
+                letGo.answerMessage(rt::kYes, "以下窗口中有尚未保存的内容：");
+            click(w, "按钮2");
         });
         printing::runFinanceDocPrintSettings(&owner);
         rt::removeModalHook(hook);
@@ -141,6 +146,25 @@ TEST_F(FinanceDocPrintSettings, AFailedSaveSaysSoAndChangesNothing) {
     EXPECT_EQ(script.shown()[0].icon, rt::kIconError);
     EXPECT_EQ(read("行数"), "7");
     EXPECT_EQ(read("纸张"), "(none)");
+}
+
+// 退出 or the close over a box, choice or tick changed and not saved asks first.
+TEST_F(FinanceDocPrintSettings, ClosingOverAnUnsavedSettingAsksFirst) {
+    const auto stored = [this] { return rt::readAll(rt::IniFile::resolve(ini())).value_or("(none)"); };
+    const auto open = [] {
+        return std::unique_ptr<rt::Window>(
+            new printing::FinanceDocPrintSettingsWindow(printing::printSettingsPath(rt::dataRoot())));
+    };
+    const auto save = [](rt::Window& w) { click(&w, "按钮1"); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a box", open, [](rt::Window& w) { type(&w, "行数框", "12"); }, save, stored,
+         [](rt::Window& w) { return text(&w, "行数框") == "12"; }},
+        {"the paper", open, [](rt::Window& w) { paper(&w)->setCurrent(9); }, save, stored,
+         [](rt::Window& w) { return paper(&w)->current() == 9; }},
+        {"the tick", open, [](rt::Window& w) { rt::find<QCheckBox>(&w, "立即打印单选框")->setChecked(true); }, save,
+         stored, [](rt::Window& w) { return rt::find<QCheckBox>(&w, "立即打印单选框")->isChecked(); }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
 }  // namespace

@@ -70,7 +70,12 @@ void StaffPickWindow::load() {
     chosenList_->clear();
     for (const auto& name : hr::staffNames(session_, hr::handlerTable().pathIn(c.billHrFolder), c.billDbPassword))
         chosenList_->add(name);
+    atRest_ = chosenList_->items();
 }
+
+bool StaffPickWindow::holdsUnsavedInput() const { return chosenList_->items() != atRest_; }
+
+bool StaffPickWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void StaffPickWindow::addChosen() { moveChosen(rosterList_, chosenList_); }
 
@@ -98,6 +103,7 @@ bool StaffPickWindow::saveList() {
         common::showResult(common::writeFailure(session_.lastRefusal(), "保存失败"));
         return false;
     }
+    atRest_ = chosenList_->items();
     return true;
 }
 

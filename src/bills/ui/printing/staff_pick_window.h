@@ -4,8 +4,10 @@
 // the handler table of the bill module's HR folder.
 
 #include <string>
+#include <vector>
 
 #include "bills/core/bill_module_state.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/data/table_database.h"
 #include "runtime/ui/window.h"
 
@@ -21,7 +23,7 @@ namespace bills {
 // The mode text under which the window edits the handler list.
 inline constexpr const char* kHandlerFilterMode = "经手人过滤";
 
-class StaffPickWindow : public rt::Window {
+class StaffPickWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     // Keeps a copy of the module's context and a session of its own: the print settings window that
@@ -35,9 +37,15 @@ public:
     void removeChosen();   // <--减除
     void addTyped();       // 添加
     bool saveList();       // 保存: false when the table could not be rewritten ("保存失败")
+    // The chosen handlers differ from the list loaded or last saved.
+    bool holdsUnsavedInput() const override;
+
+protected:
+    bool queryClose() override;
 
 private:
     void load();
+    std::vector<std::string> atRest_;
 
     BillModuleContext context_;
     rt::TableSession session_;
