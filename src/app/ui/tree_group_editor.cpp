@@ -99,7 +99,7 @@ void TreeGroupEditorWindow::reloadOwner() {
 }
 
 bool TreeGroupEditorWindow::queryClose() {
-    if (!common::unsavedInputMayGo(*this, "关闭")) return false;
+    if (!common::unsavedInputMayClose(*this)) return false;
     reloadOwner();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
+#include "runtime/ui/tree.h"
 
 namespace common {
 
@@ -31,6 +32,8 @@ bool unsavedInputMayGo(const QWidget& window, const std::string& step) {
 bool unsavedInputMayClose(QWidget& window) {
     if (g_letGoDepth > 0) return true;
     if (!rt::commitCellEdits(&window)) return false;
+    // A title still open in a tree's in-place editor is typed input too.
+    for (rt::Tree* tree : window.findChildren<rt::Tree*>()) tree->commitEdit();
     return unsavedInputMayGo(window, "关闭");
 }
 

@@ -243,6 +243,8 @@ bool ParamCategoryWindow::queryClose() {
 void ParamCategoryWindow::finishClosing() {
     if (finished_) return;
     finished_ = true;
+    // A title still open in place is saved with the rest, as if Enter had ended it.
+    tree_->commitEdit();
     if (!categoryTreeChanged()) return;
     saveParamCategoryTree();
     if (reloadOwnerTree_ == 1 && ownerTree_) common::loadTreeFromTable(module_.session, *ownerTree_, categoryTablePath_);

@@ -362,6 +362,15 @@ bool Tree::beginEdit(int index) {
     return true;
 }
 
+void Tree::commitEdit() {
+    if (editing_ < 0) return;
+    QTreeWidgetItem* item = treeItem(editing_);
+    QWidget* editor = item ? indexWidget(indexFromItem(item)) : nullptr;
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
 void Tree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QTreeWidget::closeEditor(editor, hint);
     if (editing_ < 0)

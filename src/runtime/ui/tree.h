@@ -72,6 +72,9 @@ public:
     bool deleteItem(int index);  // with its subtree
     void clearItems();
     bool beginEdit(int index);   // in-place title editing; ends with editFinished
+    // An in-place edit still open ends as if Enter was pressed: its title is taken (editFinished),
+    // so whoever asks what the tree holds sees what was typed. Nothing open: nothing happens.
+    void commitEdit();
 
     QWidget* makeHiddenClone(QWidget* parent) const override;
 

@@ -193,13 +193,27 @@ TEST_F(TreeEditorTest, ClosingOverAnUnsavedTreeAsksFirst) {
              click(w, "删除按钮");
          },
          save, stored, [&](rt::Window& w) { return tree(w)->itemCount() == static_cast<int>(rows().size()) - 1; }},
+        // Typed in place and not yet ended with Enter: the close takes the title before it asks.
+        {"a title still in its editor", params,
+         [&](rt::Window& w) {
+             tree(w)->setCurrent(0);
+             ASSERT_TRUE(tree(w)->beginEdit(0));
+             auto* editor = tree(w)->findChild<QLineEdit*>();
+             ASSERT_NE(editor, nullptr);
+             editor->setText("童装");
+         },
+         [&](rt::Window& w) {
+             tree(w)->commitEdit();
+             save(w);
+         },
+         stored, [&](rt::Window& w) { return tree(w)->title(0) == "童装"; }},
     };
     for (const auto& subject : subjects) {
         testsupport::expectCloseAsksOverUnsavedInput(subject);
         // Only a close that went ahead reloaded the owner, from what the table then held.
         EXPECT_EQ(owner.itemCount(), static_cast<int>(rows().size())) << subject.name;
     }
-    EXPECT_EQ(rows().size(), 3u) << "one item renamed, one added, one deleted";
+    EXPECT_EQ(rows().size(), 3u) << "two items renamed, one added, one deleted";
 }
 
 TEST_F(TreeEditorTest, RenamesAreReportedByPathIncludingDescendants) {

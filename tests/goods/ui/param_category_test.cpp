@@ -179,5 +179,21 @@ TEST_F(ParamCategoryTest, ClosingAfterAChangeSavesTheTreeAndReloadsTheOpener) {
     EXPECT_TRUE(rt::exists("spk\\ysfl.dat"));
 }
 
+// A title typed in place and not ended by Enter when the window closes is renamed and saved like one
+// that was.
+TEST_F(ParamCategoryTest, ClosingOverATitleStillInItsEditorSavesIt) {
+    window_->show();
+    choose(3);
+    ASSERT_TRUE(tree_->beginEdit(3));
+    auto* editor = tree_->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("AC");
+    EXPECT_TRUE(window_->close());
+    std::vector<std::string> saved;
+    for (const auto& r : records(goodsFolder() + "\\cmfl.edb")) saved.push_back(r.at(common::kTreeTitle));
+    EXPECT_EQ(saved, (std::vector<std::string>{"A", "x", "y", "AC", "z"}));
+    EXPECT_EQ(storedNames()[2], "AC/z:蓝");
+}
+
 }  // namespace
 }  // namespace goodstest
