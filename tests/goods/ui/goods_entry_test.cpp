@@ -558,7 +558,7 @@ TEST_F(GoodsEntryTest, ClosingOverAnUnsavedGoodsAsksFirst) {
     for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }
 
-// 新建, 上一条 and 下一条 over a changed goods ask; 否 keeps the goods and the navigator's row.
+// 新建, 导入, 上一条 and 下一条 over a changed goods ask; 否 keeps the goods and the navigator's row.
 TEST_F(GoodsEntryTest, SteppingAwayFromAnUnsavedGoodsAsksFirst) {
     struct Case {
         const char* name;
@@ -573,6 +573,8 @@ TEST_F(GoodsEntryTest, SteppingAwayFromAnUnsavedGoodsAsksFirst) {
         {"下一条, 是", GoodsEditWindow::kNextButton, 2, true, rt::kYes, 3},
         {"上一条 unchanged", GoodsEditWindow::kPreviousButton, 3, false, 0, 2},
         {"上一条, 否", GoodsEditWindow::kPreviousButton, 3, true, rt::kNo, 3},
+        // 否 opens no import window over the goods.
+        {"导入, 否", GoodsEditWindow::kImportButton, 3, true, rt::kNo, 3},
     };
     choose(kMen);
     for (const Case& c : cases) {
