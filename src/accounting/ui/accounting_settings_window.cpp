@@ -60,7 +60,12 @@ std::string directionCaption(const std::string& direction) {
 }
 
 AccountingSettingsWindow::AccountingSettingsWindow(const AccountingContext& ctx, QWidget* parent)
-    : rt::Window(parent), module_(std::make_unique<AccountingModule>(ctx)) {
+    : rt::Window(parent),
+      module_(std::make_unique<AccountingModule>(ctx)),
+      firstLevelInput_([this] {
+          return std::vector<std::string>{textOf(nameBox_), textOf(shortcutBox_), directionOfButtons()};
+      }),
+      detailInput_([this] { return std::vector<std::string>{textOf(detailNameBox_)}; }) {
     setCaption("会计设置");
     resize(820, 560);
     tabs_ = rt::makeControl<rt::TabControl>(this, "会计设置选择夹", {0, 0, 820, 560});
@@ -101,10 +106,20 @@ AccountingSettingsWindow::AccountingSettingsWindow(const AccountingContext& ctx,
     if (!module_->fullRights()) loadBuiltInAccounts();
     else st.builtIn = {};
     tabs_->setCurrentPage(0);
+    firstLevelInput_.noteAtRest();
+    detailInput_.noteAtRest();
     connect(tabs_, &rt::TabControl::pageChanged, this, [this](int page) { switchSetupTab(page); });
 }
 
 AccountingSettingsWindow::~AccountingSettingsWindow() = default;
+
+bool AccountingSettingsWindow::holdsUnsavedInput() const {
+    return firstLevelInput_.changed() || detailInput_.changed() || columnGroup_->holdsUnsavedInput() ||
+           firstLevelBalancePage_->holdsUnsavedInput() || detailBalancePage_->holdsUnsavedInput() ||
+           partnerUnitPage_->holdsUnsavedInput();
+}
+
+bool AccountingSettingsWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void AccountingSettingsWindow::buildChartPage(QWidget* page) {
     chartGrid_ = new rt::Grid(page, "科目表");
@@ -211,6 +226,7 @@ void AccountingSettingsWindow::showSelectedAccount() {
     loadColumnList();
     columnGroup_->onAccountSelected();
     loadDetailAccountList();
+    firstLevelInput_.noteAtRest();
 }
 
 void AccountingSettingsWindow::loadDetailAccountList() {
@@ -225,7 +241,9 @@ void AccountingSettingsWindow::loadColumnList() {
 
 void AccountingSettingsWindow::showDetailAccountName() {
     const int i = detailList_->current();
-    if (i >= 0) detailNameBox_->setText(QString::fromStdString(detailList_->itemText(i)));
+    if (i < 0) return;
+    detailNameBox_->setText(QString::fromStdString(detailList_->itemText(i)));
+    detailInput_.noteAtRest();
 }
 
 void AccountingSettingsWindow::moveColumnUp() {
@@ -327,6 +345,7 @@ void AccountingSettingsWindow::addFirstLevelAccount() {
     chartGrid_->setCursor(r, 0);
     nameBox_->clear();
     shortcutBox_->clear();
+    firstLevelInput_.noteAtRest();
     nameBox_->setFocus();
 }
 
@@ -340,6 +359,7 @@ void AccountingSettingsWindow::deleteFirstLevelAccount() {
     detailList_->clear();
     nameBox_->clear();
     shortcutBox_->clear();
+    firstLevelInput_.noteAtRest();
 }
 
 void AccountingSettingsWindow::renameFirstLevelAccount() {
@@ -351,6 +371,7 @@ void AccountingSettingsWindow::renameFirstLevelAccount() {
     chartGrid_->setRowTexts(row, {input.name, input.shortcut, directionCaption(input.direction)});
     nameBox_->clear();
     shortcutBox_->clear();
+    firstLevelInput_.noteAtRest();
     nameBox_->setFocus();
 }
 
@@ -426,6 +447,7 @@ void AccountingSettingsWindow::addDetailAccount() {
         return;
     detailList_->add(name);
     detailNameBox_->clear();
+    detailInput_.noteAtRest();
     detailNameBox_->setFocus();
 }
 
@@ -448,6 +470,7 @@ void AccountingSettingsWindow::renameDetailAccount() {
         return;
     detailList_->setItemText(i, newName);
     detailNameBox_->clear();
+    detailInput_.noteAtRest();
     detailNameBox_->setFocus();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "accounting/core/accounting_module.h"
+#include "accounting/ui/shown_input.h"
+#include "common/ui/unsaved_input.h"
 #include "runtime/ui/report_sheet.h"
 #include "runtime/ui/window.h"
 
@@ -28,7 +30,7 @@ class FirstLevelBalancePage;
 class DetailBalancePage;
 class PartnerUnitPage;
 
-class AccountingSettingsWindow : public rt::Window {
+class AccountingSettingsWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     explicit AccountingSettingsWindow(const AccountingContext& ctx, QWidget* parent = nullptr);
@@ -74,8 +76,13 @@ public:
     // The report table of the chart print (表格1) with its data source and provider names.
     rt::ReportSheet& chartReport() { return chartReport_; }
 
+    // A box of any page typed over and not stored by its button, or the columns of the multi-column
+    // list moved or added and not saved.
+    bool holdsUnsavedInput() const override;
+
 protected:
     void onResized(int width, int height) override;
+    bool queryClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // F1 opens the manual at the page's topic.
     void keyPressEvent(QKeyEvent* event) override;
@@ -101,6 +108,10 @@ private:
     QLineEdit* findNameBox_ = nullptr;
     QLineEdit* findShortcutBox_ = nullptr;
     rt::ReportSheet chartReport_;
+    // The first-level boxes with the direction, and the detail name box: each at rest when filled
+    // from the chart or emptied by its own save.
+    ShownInput firstLevelInput_;
+    ShownInput detailInput_;
 
     std::unique_ptr<ColumnAccountGroup> columnGroup_;
     std::unique_ptr<FirstLevelBalancePage> firstLevelBalancePage_;

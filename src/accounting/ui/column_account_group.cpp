@@ -14,7 +14,10 @@
 namespace accounting {
 
 ColumnAccountGroup::ColumnAccountGroup(AccountingSettingsWindow& window, QWidget* page)
-    : QObject(&window), window_(window) {
+    : QObject(&window),
+      window_(window),
+      nameInput_([this] { return std::vector<std::string>{columnNameBox_->text().toStdString()}; }),
+      columnsInput_([this] { return window_.columnList()->items(); }) {
     columnNameBox_ = rt::makeControl<QLineEdit>(page, "编辑框2", {600, 442, 200, 22});
     connect(rt::makeControl<QPushButton>(page, "按钮2", {600, 472, 56, 24}, "添加"), &QPushButton::clicked, this,
             [this] { addColumnAccount(); });
@@ -22,6 +25,8 @@ ColumnAccountGroup::ColumnAccountGroup(AccountingSettingsWindow& window, QWidget
             [this] { createMultiColumnAccount(); });
     connect(rt::makeControl<QPushButton>(page, "超级按钮3", {724, 472, 64, 24}, "-删除"), &QPushButton::clicked,
             this, [this] { deleteColumnAccount(); });
+    nameInput_.noteAtRest();
+    columnsInput_.noteAtRest();
 }
 
 void ColumnAccountGroup::addColumnAccount() {
@@ -34,6 +39,8 @@ void ColumnAccountGroup::addColumnAccount() {
         return;
     window_.columnList()->add(column);
     columnNameBox_->clear();
+    nameInput_.noteAtRest();
+    columnsInput_.noteAtRest();
     columnNameBox_->setFocus();
 }
 
@@ -50,6 +57,7 @@ void ColumnAccountGroup::createMultiColumnAccount() {
                                                                       m.state.currentDirection);
     // The build walks the list item by item, leaving its last item current.
     if (r.ok && list->count() > 0) list->setCurrent(list->count() - 1);
+    if (r.ok) columnsInput_.noteAtRest();
     common::showResult(r);
 }
 
@@ -62,6 +70,7 @@ void ColumnAccountGroup::deleteColumnAccount() {
     // The grid's row names the account whose columns the list shows, whatever the name box holds.
     if (!common::showResult(accounting::deleteColumnAccount(m, window_.selectedAccountName(), column))) return;
     window_.loadColumnList();
+    columnsInput_.noteAtRest();
     if (list->count() > 0) list->setCurrent(0);
 }
 

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include "accounting/ui/shown_input.h"
+
 class QLineEdit;
 class QWidget;
 
@@ -25,7 +27,9 @@ public:
 
     // Called by the window after a row of the first-level grid became the selected account and
     // the column list was reloaded.
-    void onAccountSelected() {}
+    void onAccountSelected() { columnsInput_.noteAtRest(); }
+    // A column name typed and not added, or the columns moved and not saved.
+    bool holdsUnsavedInput() const { return nameInput_.changed() || columnsInput_.changed(); }
 
     void addColumnAccount();
     void createMultiColumnAccount();
@@ -34,6 +38,9 @@ public:
 private:
     AccountingSettingsWindow& window_;
     QLineEdit* columnNameBox_ = nullptr;
+    ShownInput nameInput_;
+    // The list as dlkm.edb holds it: loaded, added to or saved.
+    ShownInput columnsInput_;
 };
 
 }  // namespace accounting

@@ -24,7 +24,10 @@ void setDetailBox(QLineEdit* box, const std::string& text) { box->setText(QStrin
 }  // namespace
 
 DetailBalancePage::DetailBalancePage(AccountingSettingsWindow& window, QWidget* page)
-    : QObject(&window), window_(window), page_(page) {
+    : QObject(&window),
+      window_(window),
+      page_(page),
+      amountsInput_([this] { return std::vector<std::string>{detailBoxText(debitBox_), detailBoxText(creditBox_)}; }) {
     carryButton_ = rt::makeControl<QRadioButton>(page, "上明单选框", {10, 10, 110, 22}, "上年结转数");
     yearToDateButton_ =
         rt::makeControl<QRadioButton>(page, "本明单选框", {125, 10, 210, 22}, "本年元月-上月累计(不含上年)");
@@ -67,6 +70,7 @@ DetailBalancePage::DetailBalancePage(AccountingSettingsWindow& window, QWidget* 
     liabilityButton_ = rt::makeControl<QRadioButton>(group, "单选框4", {10, 42, 120, 22}, "负债权益类");
     connect(rt::makeControl<QPushButton>(group, "按钮19", {10, 80, 100, 26}, "添加修改"), &QPushButton::clicked,
             this, [this] { saveDetailBalance(); });
+    amountsInput_.noteAtRest();
 }
 
 bool DetailBalancePage::eventFilter(QObject* watched, QEvent* event) {
@@ -158,6 +162,7 @@ void DetailBalancePage::syncDetailSelection(int index) {
     setDetailBox(debitBox_, debitList_->itemText(index));
     setDetailBox(creditBox_, creditList_->itemText(index));
     setDetailBox(balanceBox_, balanceList_->itemText(index));
+    amountsInput_.noteAtRest();
 }
 
 void DetailBalancePage::computeDetailBalance() {
@@ -206,6 +211,7 @@ void DetailBalancePage::saveDetailBalance() {
     debitBox_->clear();
     creditBox_->clear();
     balanceBox_->clear();
+    amountsInput_.noteAtRest();
     debitBox_->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include "accounting/core/opening_balances.h"
+#include "accounting/ui/shown_input.h"
 
 class QEvent;
 class QLabel;
@@ -31,6 +32,8 @@ public:
 
     // Called after the user switched to this page and the right check let the switch stand.
     void onShown() {}
+    // A debit or credit typed for a detail account and not stored with 添加修改.
+    bool holdsUnsavedInput() const { return amountsInput_.changed(); }
 
     void chooseDetailCarryMode();
     void chooseDetailYearToDateMode();
@@ -72,6 +75,9 @@ private:
     QRadioButton* assetButton_ = nullptr;       // 单选框3
     QRadioButton* liabilityButton_ = nullptr;   // 单选框4
     std::vector<std::string> detailDirections_;
+    // The debit and credit boxes, at rest as the chosen row showed them or as a save emptied them;
+    // the balance is worked out from them.
+    ShownInput amountsInput_;
 };
 
 }  // namespace accounting

@@ -29,7 +29,11 @@ void setFirstLevelBox(QLineEdit* box, const std::string& text) { box->setText(QS
 }  // namespace
 
 FirstLevelBalancePage::FirstLevelBalancePage(AccountingSettingsWindow& window, QWidget* page)
-    : QObject(&window), window_(window), page_(page) {
+    : QObject(&window),
+      window_(window),
+      page_(page),
+      sideInput_{ShownInput([this] { return amountsOf(sides_[0]); }),
+                 ShownInput([this] { return amountsOf(sides_[1]); })} {
     grid_ = new rt::Grid(page, "上年借方表");
     grid_->setGeometry(10, 40, 790, 330);
     grid_->setEditable(false);
@@ -57,6 +61,11 @@ FirstLevelBalancePage::FirstLevelBalancePage(AccountingSettingsWindow& window, Q
             [this] { printOpeningBalances(); });
     buildSide(page, OpeningSide::Asset, 10);
     buildSide(page, OpeningSide::Liability, 410);
+    for (ShownInput& input : sideInput_) input.noteAtRest();
+}
+
+std::vector<std::string> FirstLevelBalancePage::amountsOf(const SideControls& c) {
+    return {firstLevelBoxText(c.debit), firstLevelBoxText(c.credit)};
 }
 
 void FirstLevelBalancePage::buildSide(QWidget* page, OpeningSide side, int x) {
@@ -174,6 +183,7 @@ void FirstLevelBalancePage::showOpeningRow() {
         setFirstLevelBox(c.debit, grid_->text(row, col + 1));
         setFirstLevelBox(c.credit, grid_->text(row, col + 2));
         setFirstLevelBox(c.balance, grid_->text(row, col + 3));
+        sideInput_[side].noteAtRest();
     }
 }
 
@@ -213,6 +223,7 @@ void FirstLevelBalancePage::addOpeningAmounts(OpeningSide side) {
     c.debit->clear();
     c.credit->clear();
     c.balance->clear();
+    sideInput_[static_cast<int>(side)].noteAtRest();
     c.debit->setFocus();
 }
 

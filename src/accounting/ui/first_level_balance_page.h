@@ -2,9 +2,13 @@
 // Page 1 "一级科目余额结转": the opening balances of the first-level accounts in the grid
 // 上年借方表, carried in as balance rows (bb.edb) or as opening lines of the voucher store.
 
+#include <string>
+#include <vector>
+
 #include <QObject>
 
 #include "accounting/core/opening_balances.h"
+#include "accounting/ui/shown_input.h"
 #include "runtime/ui/report_sheet.h"
 
 class QEvent;
@@ -35,6 +39,8 @@ public:
     rt::Grid* grid() const { return grid_; }
     // The report the last 打印 built (表格1 of the page).
     rt::ReportSheet& report() { return report_; }
+    // A debit or credit typed into either half and not added.
+    bool holdsUnsavedInput() const { return sideInput_[0].changed() || sideInput_[1].changed(); }
 
     void chooseCarryMode();
     void chooseYearToDateMode();
@@ -57,6 +63,7 @@ private:
         QLineEdit *debit = nullptr, *credit = nullptr, *balance = nullptr;
     };
     void buildSide(QWidget* page, OpeningSide side, int x);
+    static std::vector<std::string> amountsOf(const SideControls& c);
     void chooseMode(OpeningMode mode, bool on);
     OpeningPeriod period() const;
     // False after "你没有操作权限" in rights mode 1 without the page's right.
@@ -75,6 +82,9 @@ private:
     SideControls sides_[2];
     OpeningGrid model_;
     rt::ReportSheet report_;
+    // The debit and credit of each half, at rest as the grid row showed them or as 添加 emptied
+    // them. The balance is worked out from those two, so it is not input of its own.
+    ShownInput sideInput_[2];
 };
 
 }  // namespace accounting

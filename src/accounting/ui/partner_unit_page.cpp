@@ -29,7 +29,14 @@ constexpr const char* kBoxLabels[10] = {"单位编码：", "单位地址：", "�
 }  // namespace
 
 PartnerUnitPage::PartnerUnitPage(AccountingSettingsWindow& window, QWidget* page)
-    : QObject(&window), window_(window), page_(page) {
+    : QObject(&window),
+      window_(window),
+      page_(page),
+      infoInput_([this] {
+          std::vector<std::string> texts;
+          for (const QLineEdit* box : infoBoxes_) texts.push_back(unitBoxText(box));
+          return texts;
+      }) {
     rt::makeControl<QLabel>(page, "标签往来", {10, 10, 160, 20}, "一级科目：");
     partnerAccounts_ = rt::makeControl<rt::ListBox>(page, "往来列表", {10, 32, 160, 330});
     accountCombo_ = rt::makeControl<rt::ComboBox>(page, "组合框3", {10, 370, 160, 22});
@@ -65,6 +72,7 @@ PartnerUnitPage::PartnerUnitPage(AccountingSettingsWindow& window, QWidget* page
     }
     connect(rt::makeControl<QPushButton>(group, "按钮17", {330, 364, 70, 24}, "查询"), &QPushButton::clicked, this,
             [this] { queryPartnerUnitInfo(); });
+    infoInput_.noteAtRest();
 }
 
 void PartnerUnitPage::loadPartnerAccountLists() {
@@ -118,11 +126,13 @@ void PartnerUnitPage::showPartnerUnits() {
     clearInfoBoxes();
     partnerUnits_->clear();
     for (const std::string& unit : detailNamesOf(window_.module(), currentPartnerAccount())) partnerUnits_->add(unit);
+    infoInput_.noteAtRest();
 }
 
 void PartnerUnitPage::showPartnerUnitInfo() {
     clearInfoBoxes();
     if (auto found = findPartnerUnitByName(window_.module(), currentUnit())) fillPartnerUnitBoxes(*found);
+    infoInput_.noteAtRest();
 }
 
 void PartnerUnitPage::savePartnerUnitInfo() {
@@ -140,7 +150,7 @@ void PartnerUnitPage::savePartnerUnitInfo() {
     if (check.kind == PartnerSaveKind::Overwrite &&
         rt::messageBox(kPartnerOverwriteQuestion, "", rt::kButtonsOkCancel) != rt::kOk)
         return;
-    common::showResult(accounting::savePartnerUnitInfo(m, info));
+    if (common::showResult(accounting::savePartnerUnitInfo(m, info))) infoInput_.noteAtRest();
 }
 
 void PartnerUnitPage::deletePartnerUnitInfo() {
@@ -148,6 +158,8 @@ void PartnerUnitPage::deletePartnerUnitInfo() {
     if (!common::showResult(accounting::deletePartnerUnitInfo(window_.module(), currentPartnerAccount(), currentUnit())))
         return;
     partnerUnits_->remove(partnerUnits_->current());
+    // What the boxes show is gone from the books with the unit.
+    infoInput_.noteAtRest();
 }
 
 void PartnerUnitPage::queryPartnerUnitInfo() {
@@ -160,6 +172,7 @@ void PartnerUnitPage::queryPartnerUnitInfo() {
     }
     clearInfoBoxes();
     fillPartnerUnitBoxes(*q.found);
+    infoInput_.noteAtRest();
 }
 
 }  // namespace accounting

@@ -4,8 +4,12 @@
 // 往来明细表框 and the information boxes.
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include <QObject>
+
+#include "accounting/ui/shown_input.h"
 
 class QLineEdit;
 class QWidget;
@@ -33,6 +37,8 @@ public:
     // Called after the user switched to this page and the right check let the switch stand
     // (after loadPartnerAccountLists).
     void onShown() {}
+    // The information of a unit typed over and not saved.
+    bool holdsUnsavedInput() const { return infoInput_.changed(); }
 
     void addPartnerAccount();
     void removePartnerAccount();
@@ -61,6 +67,8 @@ private:
     rt::ComboBox* queryField2_ = nullptr;  // 组合框2
     QLineEdit* queryValue1_ = nullptr;     // 编辑框26
     QLineEdit* queryValue2_ = nullptr;     // 编辑框27
+    // The information boxes, at rest as the unit chosen or found filled them, or as saved.
+    ShownInput infoInput_;
 };
 
 }  // namespace accounting

@@ -107,6 +107,41 @@ GoodsEditWindow::GoodsEditWindow(GoodsNavigatorWindow* navigator, GoodsModule& m
 
 GoodsEditWindow::~GoodsEditWindow() = default;
 
+std::vector<std::string> GoodsEditWindow::formTexts() const {
+    std::vector<std::string> texts;
+    for (const QLineEdit* box : {categoryBox_, codeBox_, nameBox_, shortcutBox_, upperBox_, lowerBox_})
+        texts.push_back(textOf(box));
+    std::string checks;
+    for (int i = 0; i < 5; ++i) checks += managedList_->checked(i) ? '1' : '0';
+    checks += stoppedBox_->isChecked() ? '1' : '0';
+    checks += kitBox_->isChecked() ? '1' : '0';
+    texts.push_back(checks);
+    for (const auto& row : common::gridCellTexts(*unitGrid_, 1)) {
+        texts.insert(texts.end(), row.begin(), row.end());
+        texts.emplace_back("\x1e");  // rows apart, so a cell moved to another row still differs
+    }
+    for (int i = 0; i < parameterTree_->itemCount(); ++i)
+        texts.push_back(std::to_string(parameterTree_->level(i)) + ":" + parameterTree_->title(i));
+    texts.push_back(parameterKinds_ + "&" + parameterPositionTitles_);
+    // A matrix reshaped here differs from the stored text until it is written; stock saved by a
+    // sheet meanwhile moves both.
+    std::string edited;
+    for (size_t m = 0; m < managedTexts_.size() && m < storedManagedTexts_.size(); ++m)
+        edited += managedTexts_[m] != storedManagedTexts_[m] ? '1' : '0';
+    texts.push_back(edited);
+    return texts;
+}
+
+void GoodsEditWindow::noteFormAtRest() { formAtRest_ = formTexts(); }
+
+bool GoodsEditWindow::holdsUnsavedInput() const { return formTexts() != formAtRest_; }
+
+bool GoodsEditWindow::queryClose() { return common::unsavedInputMayClose(*this); }
+
+bool GoodsEditWindow::mayLeaveGoods(const std::string& step) {
+    return rt::commitCellEdits(this) && common::unsavedInputMayGo(*this, step);
+}
+
 void GoodsEditWindow::buildControls() {
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "商品录入条", {0, 0, 800, 30});
     // Item 5 only divides the bar: drawn as a separator, it keeps its place in the numbering.
@@ -260,6 +295,7 @@ void GoodsEditWindow::clearGoodsEditor() {
     summaryGrid_->clear();
     summaryGrid_->setRowCount(2);
     summaryGrid_->setColCount(2);
+    noteFormAtRest();
 }
 
 std::string GoodsEditWindow::categoryText() const { return categoryBox_->text().toStdString(); }
@@ -311,6 +347,7 @@ void GoodsEditWindow::showGoods() {
     paintCheckBox(stoppedBox_);
     paintCheckBox(kitBox_);
     isNewGoods_ = false;
+    noteFormAtRest();
 }
 
 void GoodsEditWindow::showGoodsParameters() {
@@ -405,6 +442,8 @@ void GoodsEditWindow::newGoodsEntry() {
     if (textOf(categoryBox_).empty() || textOf(categoryBox_) == "*")
         setTextOf(categoryBox_, module_.state.selectedCategoryPath);
     isNewGoods_ = true;
+    // The proposed code and category are the window's own, not typed.
+    noteFormAtRest();
 }
 
 void GoodsEditWindow::onMakeShortcutCode() { setTextOf(shortcutBox_, pinyinInitials(textOf(nameBox_))); }
@@ -460,6 +499,7 @@ void GoodsEditWindow::saveNewGoods() {
     refreshNavigatorRow(nav->rowCount() - 1);
     nav->setCursor(nav->rowCount() - 1, 0);
     isNewGoods_ = false;
+    noteFormAtRest();
 }
 
 void GoodsEditWindow::modifyGoods() {
@@ -479,6 +519,7 @@ void GoodsEditWindow::modifyGoods() {
     holdWrittenTexts(r.managedTexts);
     showSummaryTotals();
     refreshNavigatorRow(row);
+    noteFormAtRest();
     // A docked sheet laid out for the old parameters would save its stock in their shape.
     if (r.shapeChanged) handGoodsToStockSheets();
 }
@@ -526,7 +567,9 @@ void GoodsEditWindow::refreshNavigatorRow(int row) {
 void GoodsEditWindow::onGoodsEditToolbar(int position) {
     rt::Grid* nav = navigator_->goodsGrid();
     switch (position) {
-    case kNewButton: newGoodsEntry(); break;
+    case kNewButton:
+        if (mayLeaveGoods("新建")) newGoodsEntry();
+        break;
     case kSaveButton:
         categoryBox_->setFocus();
         saveNewGoods();
@@ -539,6 +582,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
         break;
     case kDeleteButton: deleteGoods(); break;
     case kImportButton: {
+        if (!mayLeaveGoods("导入")) break;
         setCodeMode(false, true);
         newGoodsEntry();
         // Copy mode: the chosen goods becomes a new goods of this editor.
@@ -550,7 +594,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
     case kPreviousButton:
         if (nav->cursorRow() <= kFirstDataRow) {
             rt::messageBox("到顶了", "", rt::kIconQuestion);
-        } else {
+        } else if (mayLeaveGoods("打开其他商品")) {
             nav->setCursor(nav->cursorRow() - 1, std::max(nav->cursorCol(), 0));
             showGoods();
             handGoodsToStockSheets();
@@ -559,7 +603,7 @@ void GoodsEditWindow::onGoodsEditToolbar(int position) {
     case kNextButton:
         if (nav->cursorRow() >= nav->rowCount() - 1) {
             rt::messageBox("到底了", "", rt::kIconQuestion);
-        } else {
+        } else if (mayLeaveGoods("打开其他商品")) {
             nav->setCursor(nav->cursorRow() + 1, std::max(nav->cursorCol(), 0));
             showGoods();
             handGoodsToStockSheets();

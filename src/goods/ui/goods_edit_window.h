@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/unsaved_input.h"
 #include "goods/core/goods_module_state.h"
 #include "goods/core/goods_records.h"
 #include "runtime/ui/window.h"
@@ -30,7 +31,7 @@ class ParamPages;
 
 class GoodsNavigatorWindow;
 
-class GoodsEditWindow : public rt::Window {
+class GoodsEditWindow : public rt::Window, public common::UnsavedInput {
     Q_OBJECT
 public:
     // The buttons of the editor's toolbar, by their position.
@@ -80,9 +81,13 @@ public:
 
     bool isNewGoods() const { return isNewGoods_; }
     int parameterMode() const { return parameterMode_; }
+    // The goods shown differs from the goods as loaded, as 新建 prepared it, or as last saved or
+    // modified: a box, check, unit or parameter changed here and not written.
+    bool holdsUnsavedInput() const override;
 
 protected:
     void onDestroying() override;
+    bool queryClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -101,6 +106,10 @@ private:
     // Every stock sheet docked into the editor or its navigator shows the goods now under the
     // navigator's cursor.
     void handGoodsToStockSheets();
+    std::vector<std::string> formTexts() const;
+    void noteFormAtRest();
+    // Before a toolbar step shows another goods or a new one over the one shown.
+    bool mayLeaveGoods(const std::string& step);
 
     GoodsModule& module_;
     GoodsNavigatorWindow* navigator_ = nullptr;
@@ -130,6 +139,7 @@ private:
     // is saved back in the column its quantities are stored under.
     std::vector<int> parameterPositions_;
     std::string loadedHeader_, loadedContent_, loadedUnits_, loadedKinds_, loadedPositionTitles_;
+    std::vector<std::string> formAtRest_;
 };
 
 }  // namespace goods

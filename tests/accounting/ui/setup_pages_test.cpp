@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -16,10 +19,12 @@
 #include "accounting/core/column_accounts.h"
 #include "accounting/ui/accounting_settings_window.h"
 #include "runtime/data/date_time.h"
+#include "runtime/data/paths.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
 #include "runtime/ui/lists.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace accountingtest {
@@ -302,6 +307,185 @@ TEST_F(SetupPagesTest, ImportCopiesTheChartAndReloadsItOnClose) {
     EXPECT_EQ(fileBytes(unitFile(accounting::firstLevelAccountTable())), chart);
     import->destroyWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Each page's boxes and the multi-column list, typed over or moved and not stored by their own
+// button, make the close ask first.
+class SetupPagesCloseTest : public SetupPagesTest {
+protected:
+    void SetUp() override {
+        SetupPagesTest::SetUp();
+        addColumn("管理费用", "工资");
+        addColumn("管理费用", "房租");
+    }
+    // What every table the window writes holds; one not made yet holds nothing (opening a page's
+    // source makes its table).
+    std::string stored() {
+        std::string out;
+        for (const common::TableDef* t :
+             {&accounting::firstLevelAccountTable(), &accounting::detailAccountTable(),
+              &accounting::columnAccountTable(), &accounting::partnerUnitTable(),
+              &accounting::accountBalanceTable(), &accounting::detailBalanceTable()})
+            out += (std::filesystem::exists(rt::nativePath(unitFile(*t))) ? testsupport::joinedRows(records(*t))
+                                                                           : std::string()) + "|";
+        return out;
+    }
+    std::unique_ptr<rt::Window> open() {
+        return std::make_unique<accounting::AccountingSettingsWindow>(module().ctx);
+    }
+    template <class W = QWidget>
+    static W* in(rt::Window& w, const char* name) {
+        W* found = rt::find<W>(&w, name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void press(rt::Window& w, const char* name) { in<QAbstractButton>(w, name)->click(); }
+    static void fill(rt::Window& w, const char* box, const char* text) {
+        in<QLineEdit>(w, box)->setText(QString::fromUtf8(text));
+    }
+    static bool shows(rt::Window& w, const char* box, const char* text) {
+        return in<QLineEdit>(w, box)->text() == QString::fromUtf8(text);
+    }
+    static void pick(rt::Window& w, const char* list, int index) {
+        auto* l = in<rt::ListBox>(w, list);
+        l->setCurrent(index);
+        emit l->chosen(index);
+    }
+    static void selectAccount(rt::Window& w, const std::string& name) {
+        rt::Grid* grid = in<rt::Grid>(w, "科目表");
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->text(r, 0) == name) grid->setCursor(r, 0);
+    }
+    static void showPage(rt::Window& w, int page) { in<rt::TabControl>(w, "会计设置选择夹")->setCurrentPage(page); }
+};
+
+TEST_F(SetupPagesCloseTest, ClosingOverInputNotStoredAsksFirst) {
+    {
+        // Opening the detail balances of an account writes its rows once; that is no input.
+        const std::unique_ptr<rt::Window> w = open();
+        showPage(*w, 2);
+        press(*w, "上明单选框");
+        press(*w, "按钮15");
+        pick(*w, "总账列表框", 0);
+    }
+    const auto openWindow = [this] { return open(); };
+    const auto storedNow = [this] { return stored(); };
+    const auto pressing = [](const char* button) { return [button](rt::Window& w) { press(w, button); }; };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a first-level account typed", openWindow,
+         [](rt::Window& w) {
+             fill(w, "编辑框1", "预付账款");
+             fill(w, "编辑框14", "yfzk");
+             press(w, "单选框1");
+         },
+         pressing("按钮1"), storedNow, [](rt::Window& w) { return shows(w, "编辑框1", "预付账款"); }},
+        {"a detail account typed", openWindow,
+         [](rt::Window& w) {
+             selectAccount(w, "现金");
+             fill(w, "编辑框8", "零用金");
+         },
+         pressing("按钮10"), storedNow, [](rt::Window& w) { return shows(w, "编辑框8", "零用金"); }},
+        {"a column typed", openWindow,
+         [](rt::Window& w) {
+             selectAccount(w, "管理费用");
+             fill(w, "编辑框2", "差旅费");
+         },
+         pressing("按钮2"), storedNow, [](rt::Window& w) { return shows(w, "编辑框2", "差旅费"); }},
+        {"the columns moved", openWindow,
+         [](rt::Window& w) {
+             selectAccount(w, "管理费用");
+             pick(w, "多栏列表框", 1);
+             press(w, "超级按钮1");
+         },
+         pressing("按钮3"), storedNow,
+         [](rt::Window& w) {
+             // 房租, added second, moved above 工资.
+             const std::vector<std::string> columns = in<rt::ListBox>(w, "多栏列表框")->items();
+             return columns.size() >= 2 && columns[0] == "房租" && columns[1] == "工资";
+         }},
+        {"a first-level opening amount typed", openWindow,
+         [](rt::Window& w) {
+             showPage(w, 1);
+             press(w, "上总单选框");
+             press(w, "按钮9");
+             in<rt::Grid>(w, "上年借方表")->setCursor(1, 0);
+             fill(w, "编辑框31", "800");
+         },
+         pressing("按钮6"), storedNow, [](rt::Window& w) { return shows(w, "编辑框31", "800"); }},
+        {"a detail opening amount typed", openWindow,
+         [](rt::Window& w) {
+             showPage(w, 2);
+             press(w, "上明单选框");
+             press(w, "按钮15");
+             pick(w, "总账列表框", 0);
+             pick(w, "明细列表框", 0);
+             fill(w, "编辑框52", "40");
+         },
+         pressing("按钮19"), storedNow, [](rt::Window& w) { return shows(w, "编辑框52", "40"); }},
+        {"a unit's information typed", openWindow,
+         [](rt::Window& w) {
+             showPage(w, 3);
+             press(w, "按钮28");
+             pick(w, "往来列表", 0);
+             pick(w, "往来明细表框", 1);
+             fill(w, "编辑框18", "5551234");
+         },
+         pressing("按钮16"), storedNow, [](rt::Window& w) { return shows(w, "编辑框18", "5551234"); }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
+}
+
+// Boxes filled from the books are not input; a refused store leaves what was typed unsaved, and a
+// half of the opening balances added leaves the other half's typed amount unsaved.
+TEST_F(SetupPagesCloseTest, OnlyInputTheBooksDoNotHoldCounts) {
+    struct Case {
+        const char* name;
+        std::function<void(rt::Window&)> steps;
+        bool holds;
+    } const cases[] = {
+        {"an account, a detail and a unit shown",
+         [](rt::Window& w) {
+             selectAccount(w, "应收账款");
+             pick(w, "列表框7", 0);
+             showPage(w, 3);
+             press(w, "按钮28");
+             pick(w, "往来列表", 0);
+             pick(w, "往来明细表框", 0);
+         },
+         false},
+        {"a typed name shown over by choosing a row",
+         [](rt::Window& w) {
+             fill(w, "编辑框1", "预付账款");
+             selectAccount(w, "现金");
+         },
+         false},
+        {"a name refused as a duplicate",
+         [](rt::Window& w) {
+             fill(w, "编辑框1", "现金");
+             press(w, "单选框1");
+             press(w, "按钮1");
+         },
+         true},
+        {"the asset half added, the liability half typed",
+         [](rt::Window& w) {
+             showPage(w, 1);
+             press(w, "上总单选框");
+             press(w, "按钮9");
+             in<rt::Grid>(w, "上年借方表")->setCursor(1, 0);
+             fill(w, "编辑框31", "800");
+             fill(w, "编辑框34", "300");
+             press(w, "按钮6");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<rt::Window> w = open();
+        w->show();
+        rt::DialogScript script;
+        c.steps(*w);
+        EXPECT_EQ(dynamic_cast<common::UnsavedInput&>(*w).holdsUnsavedInput(), c.holds);
+    }
 }
 
 }  // namespace

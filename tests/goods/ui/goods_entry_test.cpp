@@ -20,6 +20,7 @@
 #include "runtime/ui/grid.h"
 #include "runtime/ui/tree.h"
 #include "common/core/tree_table.h"
+#include "support/unsaved_close.h"
 #include "support/ui_drive.h"
 
 namespace goodstest {
@@ -513,6 +514,92 @@ TEST_F(GoodsEntryTest, SettingButtonsOpenThePublicParameterEditorForTheirPicker)
     }
 }
 
+
+
+// The close over a goods typed or changed and not saved asks first.
+TEST_F(GoodsEntryTest, ClosingOverAnUnsavedGoodsAsksFirst) {
+    choose(kMen);
+    const auto stored = [this] { return testsupport::joinedRows(records(goodsPath())); };
+    const auto editorOf = [](rt::Window& w) -> GoodsEditWindow& { return dynamic_cast<GoodsEditWindow&>(w); };
+    const auto boxIn = [](rt::Window& w, const char* name) { return rt::find<QLineEdit>(&w, name); };
+    // The editor opens on the navigator's cursor row, or prepares a new goods without one.
+    const auto openOn = [this](int row) {
+        return [this, row] {
+            grid().setCursor(row, row < 0 ? -1 : 0);
+            return std::unique_ptr<rt::Window>(new GoodsEditWindow(nav_.get(), module()));
+        };
+    };
+    const auto modify = [editorOf](rt::Window& w) { editorOf(w).modifyGoods(); };
+    const testsupport::UnsavedCloseSubject subjects[] = {
+        {"a shown goods renamed", openOn(2), [boxIn](rt::Window& w) { boxIn(w, "名称框")->setText("长袖衬衫"); },
+         modify, stored, [boxIn](rt::Window& w) { return boxIn(w, "名称框")->text() == "长袖衬衫"; }},
+        {"a unit added", openOn(3),
+         [](rt::Window& w) {
+             rt::Grid* units = rt::find<rt::Grid>(&w, "计量明细表");
+             units->setText(1, 1, "1");
+             const int added = units->appendRow();
+             units->setText(added, 0, "箱");
+             units->setText(added, 1, "10");
+         },
+         modify, stored,
+         [](rt::Window& w) {
+             rt::Grid* units = rt::find<rt::Grid>(&w, "计量明细表");
+             return units->text(units->rowCount() - 1, 0) == "箱";
+         }},
+        {"a new goods typed", openOn(-1),
+         [boxIn](rt::Window& w) {
+             boxIn(w, "名称框")->setText("马甲");
+             rt::Grid* units = rt::find<rt::Grid>(&w, "计量明细表");
+             units->setText(units->appendRow(), 0, "件");
+         },
+         [editorOf](rt::Window& w) { editorOf(w).onGoodsEditToolbar(GoodsEditWindow::kSaveButton); }, stored,
+         [boxIn](rt::Window& w) { return boxIn(w, "名称框")->text() == "马甲"; }},
+    };
+    for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
+}
+
+// 新建, 导入, 上一条 and 下一条 over a changed goods ask; 否 keeps the goods and the navigator's row.
+TEST_F(GoodsEntryTest, SteppingAwayFromAnUnsavedGoodsAsksFirst) {
+    struct Case {
+        const char* name;
+        int button, startRow;
+        bool changed;
+        int answer;  // 0: no question
+        int endRow;  // the navigator's cursor afterwards
+    } const cases[] = {
+        {"新建, 否", GoodsEditWindow::kNewButton, 2, true, rt::kNo, 2},
+        {"新建, 是", GoodsEditWindow::kNewButton, 2, true, rt::kYes, 4},
+        {"下一条, 否", GoodsEditWindow::kNextButton, 2, true, rt::kNo, 2},
+        {"下一条, 是", GoodsEditWindow::kNextButton, 2, true, rt::kYes, 3},
+        {"上一条 unchanged", GoodsEditWindow::kPreviousButton, 3, false, 0, 2},
+        {"上一条, 否", GoodsEditWindow::kPreviousButton, 3, true, rt::kNo, 3},
+        // 否 opens no import window over the goods.
+        {"导入, 否", GoodsEditWindow::kImportButton, 3, true, rt::kNo, 3},
+    };
+    choose(kMen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid().setCursor(c.startRow, 0);
+        nav_->runButton(GoodsNavigatorWindow::kEditGoods);
+        ASSERT_NE(nav_->editor(), nullptr);
+        const std::string shown = box("名称框")->text().toStdString();
+        if (c.changed) box("名称框")->setText("改过的名称");
+        rt::DialogScript script;
+        if (c.answer) script.answerMessage(c.answer, "以下窗口中有尚未保存的内容：\n商品录入编辑\n");
+        editor().onGoodsEditToolbar(c.button);
+        EXPECT_EQ(script.shown().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(grid().cursorRow(), c.endRow);
+        const bool kept = c.answer == rt::kNo;
+        const std::string expected = kept                                      ? "改过的名称"
+                                     : c.button == GoodsEditWindow::kNewButton ? ""
+                                                                               : grid().text(c.endRow, 1);
+        EXPECT_EQ(box("名称框")->text().toStdString(), expected);
+        EXPECT_EQ(editor().holdsUnsavedInput(), kept);
+        if (!c.changed) EXPECT_NE(box("名称框")->text().toStdString(), shown);
+        // The next run's editor replaces this one, and an unsaved new row goes with it.
+    }
+    EXPECT_EQ(records(goodsPath()).size(), 5u);
+}
 
 // The stock windows are reached through the goods area's slots; a recorder stands in for them.
 class GoodsStockHooksTest : public GoodsEntryTest {
