@@ -84,7 +84,7 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
             [this](int col) { common::recordColumnWidth(*grid_, col, currentWidths_, widthsChanged_); });
-    installNewFormOnFocus(nameBox_, codeBox_, [this] { newOtherReceivableForm(); });
+    installNewFormOnFocus(nameBox_, codeBox_, *this, [this] { newOtherReceivableForm(); });
     connect(namePicker_, &rt::ComboBox::dropDownAboutToOpen, this, [this] {
         namePicker_->clearItems();
         for (const auto& e : roster_) namePicker_->add(e.name);

@@ -92,7 +92,7 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
             [this](int col) { common::recordColumnWidth(*grid_, col, currentWidths_, widthsChanged_); });
-    installNewFormOnFocus(nameBox_, codeBox_, [this] { newSupplierForm(); });
+    installNewFormOnFocus(nameBox_, codeBox_, *this, [this] { newSupplierForm(); });
     connectPartnerSearch(this, *module_, search, &PartnersModuleState::supplierTablePath,
                          [this] { showSearchedSupplier(); });
 

@@ -477,3 +477,55 @@ TEST_F(SupplierWindowsTest, ChoosingAnotherRowOrNewOverATypedEditorAsksFirst) {
 
 }  // namespace
 }  // namespace partnerstest
+
+namespace partnerstest {
+namespace {
+
+// The name box getting the focus while the code box is empty starts a new form. Over a form typed
+// into, a focus is no request to drop it: with automatic codes off a name typed, left and come
+// back to stays as typed, with no question. An untouched empty form still gets its new form and,
+// with automatic codes on, the proposed code.
+TEST_F(SupplierWindowsTest, FocusingTheNameBoxKeepsATypedFormAndStartsAnUntouchedOne) {
+    addOther("700001", "李四", "0");
+    struct Subject {
+        const char* caption;
+        std::function<std::unique_ptr<rt::Window>()> open;
+        const char* proposed;
+    };
+    const Subject subjects[] = {
+        {"供应商设置", [this] { return std::make_unique<partners::SupplierWindow>(borrowed()); }, "900005"},
+        {"其他应收款设置", [this] { return std::make_unique<partners::OtherReceivableWindow>(borrowed()); },
+         "700003"},
+    };
+    for (const Subject& s : subjects)
+        for (const bool automatic : {false, true}) {
+            SCOPED_TRACE(std::string(s.caption) + (automatic ? ", automatic codes" : ", codes typed"));
+            ASSERT_TRUE(partners::setAutomaticPartnerCodes(module_.state, automatic));
+            std::unique_ptr<rt::Window> w = s.open();
+            w->show();
+            ASSERT_TRUE(drive::waitForActive(w.get()));
+            QLineEdit* code = box(w.get(), "编号编辑框11");
+            QLineEdit* name = box(w.get(), "名称编辑框11");
+            QLineEdit* phone = box(w.get(), "电话编辑框11");
+            phone->setFocus();
+            rt::DialogScript script;
+            name->setFocus();  // untouched and no code: a new form
+            EXPECT_EQ(code->text().toStdString(), automatic ? s.proposed : "");
+            EXPECT_TRUE(name->hasFocus());
+            code->clear();
+            drive::typeWithInputMethod(name, "很长很长的供应商名称有限公司");
+            drive::type(phone, "5551234");
+            phone->setFocus();
+            name->setFocus();
+            EXPECT_EQ(script.shown().size(), 0u);
+            EXPECT_EQ(code->text().toStdString(), "");
+            EXPECT_EQ(name->text().toStdString(), "很长很长的供应商名称有限公司");
+            EXPECT_EQ(phone->text().toStdString(), "5551234");
+            EXPECT_TRUE(dynamic_cast<common::UnsavedInput&>(*w).holdsUnsavedInput());
+            common::UnsavedInputLetGo letGo;
+            w->close();
+        }
+}
+
+}  // namespace
+}  // namespace partnerstest
