@@ -271,7 +271,9 @@ void OtherReceivableWindow::reloadOtherReceivableList() {
 
 void OtherReceivableWindow::showQueryMatch() {
     const int row = searchGrid_->cursorRow();
-    if (row < 1) return;
+    if (row < 1 || !common::unsavedInputMayGo(*this, "打开其他单位或个人")) return;
+    // Let go, the typed input no longer counts: the row chosen next does not ask again.
+    editorAtRest_ = editorTexts();
     copyPickedPartner(*module_, module_->state.otherReceivableTablePath(), searchGrid_->text(row, 0),
                       searchGrid_->text(row, 1));
     reloadOtherReceivableList();
