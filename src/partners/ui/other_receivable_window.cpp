@@ -84,7 +84,7 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
             [this](int col) { common::recordColumnWidth(*grid_, col, currentWidths_, widthsChanged_); });
-    installNewFormOnFocus(nameBox_, codeBox_, [this] { newOtherReceivableForm(); });
+    installNewFormOnFocus(nameBox_, codeBox_, *this, [this] { newOtherReceivableForm(); });
     connect(namePicker_, &rt::ComboBox::dropDownAboutToOpen, this, [this] {
         namePicker_->clearItems();
         for (const auto& e : roster_) namePicker_->add(e.name);
@@ -271,7 +271,9 @@ void OtherReceivableWindow::reloadOtherReceivableList() {
 
 void OtherReceivableWindow::showQueryMatch() {
     const int row = searchGrid_->cursorRow();
-    if (row < 1) return;
+    if (row < 1 || !common::unsavedInputMayGo(*this, "打开其他单位或个人")) return;
+    // Let go, the typed input no longer counts: the row chosen next does not ask again.
+    editorAtRest_ = editorTexts();
     copyPickedPartner(*module_, module_->state.otherReceivableTablePath(), searchGrid_->text(row, 0),
                       searchGrid_->text(row, 1));
     reloadOtherReceivableList();

@@ -7,6 +7,7 @@
 
 #include "common/core/table_def.h"
 #include "common/ui/gbk_length_limit.h"
+#include "common/ui/unsaved_input.h"
 #include "partners/core/partners_module_state.h"
 #include "partners/ui/partner_search.h"
 #include "runtime/data/table_database.h"
@@ -20,10 +21,11 @@ namespace {
 
 class FocusWatcher : public QObject {
 public:
-    FocusWatcher(QLineEdit* name, QLineEdit* code, std::function<void()> newForm)
-        : QObject(name), code_(code), newForm_(std::move(newForm)) {}
+    FocusWatcher(QLineEdit* name, QLineEdit* code, const common::UnsavedInput& form, std::function<void()> newForm)
+        : QObject(name), code_(code), form_(form), newForm_(std::move(newForm)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn && code_->text().isEmpty() && !running_) {
+        if (event->type() == QEvent::FocusIn && code_->text().isEmpty() && !running_ &&
+            !form_.holdsUnsavedInput()) {
             // The new form puts the focus back into the name box; that must not start it again.
             running_ = true;
             newForm_();
@@ -34,6 +36,7 @@ public:
 
 private:
     QLineEdit* code_;
+    const common::UnsavedInput& form_;
     std::function<void()> newForm_;
     bool running_ = false;
 };
@@ -73,8 +76,9 @@ void showStoredCredit(rt::Grid& grid, int row, int column, QLineEdit& box, std::
     if (row >= 1 && row < grid.rowCount()) grid.setText(row, column, credit);
 }
 
-void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, std::function<void()> newForm) {
-    nameBox->installEventFilter(new FocusWatcher(nameBox, codeBox, std::move(newForm)));
+void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, const common::UnsavedInput& form,
+                          std::function<void()> newForm) {
+    nameBox->installEventFilter(new FocusWatcher(nameBox, codeBox, form, std::move(newForm)));
 }
 
 PartnerPanelParts buildPartnerPanel(QWidget* owner, const char* panelName, int panelHeight) {

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace common {
 struct TableDef;
+class UnsavedInput;
 }
 namespace rt {
 class Grid;
@@ -71,8 +72,11 @@ void showStoredCredit(rt::Grid& grid, int row, int column, QLineEdit& box, std::
 // holds (or a fresh form), so the window can tell a later edit that is not saved yet.
 std::vector<std::string> panelBoxTexts(std::initializer_list<const QLineEdit*> boxes);
 
-// Runs newForm whenever the name box gets the focus while the code box is empty.
-void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, std::function<void()> newForm);
+// Runs newForm whenever the name box gets the focus while the code box is empty, unless the
+// window's form holds typed, unsaved input: a focus is no request to throw that away, so the form
+// stays as typed (with automatic codes off the code box stays empty while a name is typed).
+void installNewFormOnFocus(QLineEdit* nameBox, QLineEdit* codeBox, const common::UnsavedInput& form,
+                           std::function<void()> newForm);
 
 // Header row of a partner list: one column per field of the table, headed by the table's field
 // names (the definition's when the table cannot be opened).

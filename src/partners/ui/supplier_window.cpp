@@ -92,7 +92,7 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
             [this](int col) { common::recordColumnWidth(*grid_, col, currentWidths_, widthsChanged_); });
-    installNewFormOnFocus(nameBox_, codeBox_, [this] { newSupplierForm(); });
+    installNewFormOnFocus(nameBox_, codeBox_, *this, [this] { newSupplierForm(); });
     connectPartnerSearch(this, *module_, search, &PartnersModuleState::supplierTablePath,
                          [this] { showSearchedSupplier(); });
 
@@ -222,10 +222,33 @@ void SupplierWindow::refreshSupplierList() {
                       });
 }
 
+// A reload of the list leaves the editor without its row: typed input is asked about first, and
+// once let go it no longer counts, so the next row chosen does not ask again.
+bool SupplierWindow::mayReloadList(const std::string& step) {
+    if (!common::unsavedInputMayGo(*this, step)) return false;
+    editorAtRest_ = editorTexts();
+    return true;
+}
+
 void SupplierWindow::showCategorySuppliers() {
+    const int item = categoryTree_->current();
+    if (!mayReloadList("打开其他分类")) {
+        // The tree goes back to the category listed, so the list and the tree still agree. A
+        // click is still selecting the item it hit: the tree is put back once it has done.
+        if (item >= 0)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (listedCategory_ >= categoryTree_->itemCount()) return;
+                    const QSignalBlocker block(categoryTree_);
+                    categoryTree_->setCurrent(listedCategory_);
+                },
+                Qt::QueuedConnection);
+        return;
+    }
+    listedCategory_ = item;
     rt::WaitCursor wait;
     hidePartnerPanel(*panel_, *closePanel_);
-    const int item = categoryTree_->current();
     currentCategoryPath_ = common::treeItemPath(*categoryTree_, item);
     copySuppliersOfCategory(*module_, currentCategoryPath_);
     refreshSupplierList();
@@ -291,7 +314,7 @@ void SupplierWindow::deleteSupplier() {
 
 void SupplierWindow::showSearchedSupplier() {
     const int row = searchGrid_->cursorRow();
-    if (row < 1) return;
+    if (row < 1 || !mayReloadList("打开其他供应商")) return;
     copyPickedPartner(*module_, module_->state.supplierTablePath(), searchGrid_->text(row, 0),
                       searchGrid_->text(row, 1));
     refreshSupplierList();

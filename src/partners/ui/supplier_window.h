@@ -73,6 +73,7 @@ protected:
 
 private:
     void showPanel(int page);
+    bool mayReloadList(const std::string& step);
     SupplierForm form() const;
     std::vector<std::string> editorTexts() const;
 
@@ -89,6 +90,8 @@ private:
     QLineEdit *codeBox_ = nullptr, *nameBox_ = nullptr, *shortcutBox_ = nullptr, *contactBox_ = nullptr,
               *phoneBox_ = nullptr, *creditBox_ = nullptr, *addressBox_ = nullptr, *searchBox_ = nullptr;
     std::string currentCategoryPath_;
+    // The item of the category tree whose suppliers the list shows; -1 before one was picked.
+    int listedCategory_ = -1;
     // The 挂账金额 the panel showed for the partner it holds: a modify writes the box only when it
     // differs, since postings move the balance while the panel is open.
     std::string shownCredit_;

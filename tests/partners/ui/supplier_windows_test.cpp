@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 #include <memory>
 
 #include "../core/supplier_folder_fixture.h"
@@ -473,6 +474,171 @@ TEST_F(SupplierWindowsTest, ChoosingAnotherRowOrNewOverATypedEditorAsksFirst) {
                 common::UnsavedInputLetGo letGo;
                 w->close();
             }
+}
+
+}  // namespace
+}  // namespace partnerstest
+
+namespace partnerstest {
+namespace {
+
+// The name box getting the focus while the code box is empty starts a new form. Over a form typed
+// into, a focus is no request to drop it: with automatic codes off a name typed, left and come
+// back to stays as typed, with no question. An untouched empty form still gets its new form and,
+// with automatic codes on, the proposed code.
+TEST_F(SupplierWindowsTest, FocusingTheNameBoxKeepsATypedFormAndStartsAnUntouchedOne) {
+    addOther("700001", "李四", "0");
+    struct Subject {
+        const char* caption;
+        std::function<std::unique_ptr<rt::Window>()> open;
+        const char* proposed;
+    };
+    const Subject subjects[] = {
+        {"供应商设置", [this] { return std::make_unique<partners::SupplierWindow>(borrowed()); }, "900005"},
+        {"其他应收款设置", [this] { return std::make_unique<partners::OtherReceivableWindow>(borrowed()); },
+         "700003"},
+    };
+    for (const Subject& s : subjects)
+        for (const bool automatic : {false, true}) {
+            SCOPED_TRACE(std::string(s.caption) + (automatic ? ", automatic codes" : ", codes typed"));
+            ASSERT_TRUE(partners::setAutomaticPartnerCodes(module_.state, automatic));
+            std::unique_ptr<rt::Window> w = s.open();
+            w->show();
+            ASSERT_TRUE(drive::waitForActive(w.get()));
+            QLineEdit* code = box(w.get(), "编号编辑框11");
+            QLineEdit* name = box(w.get(), "名称编辑框11");
+            QLineEdit* phone = box(w.get(), "电话编辑框11");
+            phone->setFocus();
+            rt::DialogScript script;
+            name->setFocus();  // untouched and no code: a new form
+            EXPECT_EQ(code->text().toStdString(), automatic ? s.proposed : "");
+            EXPECT_TRUE(name->hasFocus());
+            code->clear();
+            drive::typeWithInputMethod(name, "很长很长的供应商名称有限公司");
+            drive::type(phone, "5551234");
+            phone->setFocus();
+            name->setFocus();
+            EXPECT_EQ(script.shown().size(), 0u);
+            EXPECT_EQ(code->text().toStdString(), "");
+            EXPECT_EQ(name->text().toStdString(), "很长很长的供应商名称有限公司");
+            EXPECT_EQ(phone->text().toStdString(), "5551234");
+            EXPECT_TRUE(dynamic_cast<common::UnsavedInput&>(*w).holdsUnsavedInput());
+            common::UnsavedInputLetGo letGo;
+            w->close();
+        }
+}
+
+}  // namespace
+}  // namespace partnerstest
+
+namespace partnerstest {
+namespace {
+
+// A click on another category, and a query hit, reload the list under a typed, unsaved editor:
+// they ask first. 否 keeps the list, its row, the tree's category and what was typed; 是 lists the
+// category or the hit with nothing written, and the next row chosen does not ask again.
+TEST_F(SupplierWindowsTest, ReloadingTheListOverATypedEditorAsksFirst) {
+    addOther("700001", "李四", "0");
+    addOther("700002", "王五", "0");
+    partners::SupplierRecord hit;
+    hit.code = "900009";
+    hit.name = "查到的供应商";
+    hit.shortcut = "zz";
+    hit.category = "X";
+    append(supplierPath(), common::RecordCodec<partners::SupplierRecord>::values(hit));
+    partners::OtherReceivableRecord otherHit;
+    otherHit.code = "700009";
+    otherHit.name = "查到的个人";
+    otherHit.shortcut = "zz";
+    append(otherPath(), common::RecordCodec<partners::OtherReceivableRecord>::values(otherHit));
+
+    const auto search = [](rt::Window& w, const char* boxName) {
+        QLineEdit* b = box(&w, boxName);
+        drive::type(b, "zz");
+        drive::key(b, Qt::Key_Return);
+    };
+    struct Road {
+        const char* name;
+        bool suppliers;
+        const char* step;
+        std::function<void(rt::Window&)> act;
+        std::string listedOnYes;
+    };
+    const Road roads[] = {
+        {"a category click", true, "打开其他分类",
+         [](rt::Window& w) {
+             auto& tree = static_cast<partners::SupplierWindow&>(w).categoryTree();
+             drive::click(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.treeItem(2)).center());
+         },
+         "丙"},
+        {"a supplier query hit", true, "打开其他供应商",
+         [&](rt::Window& w) {
+             static_cast<partners::SupplierWindow&>(w).onToolbar(static_cast<int>(partners::SupplierButton::Query));
+             search(w, "供应查询编辑框");
+         },
+         "查到的供应商"},
+        {"an other-receivable query hit", false, "打开其他单位或个人",
+         [&](rt::Window& w) {
+             auto* bar = rt::find<rt::ToolBar>(&w, "应收工具条");
+             for (int i = 0; i < bar->itemCount(); ++i)
+                 if (bar->caption(i) == "查询") drive::click(bar->widgetForAction(bar->actionAt(i)));
+             search(w, "应收查询编辑框");
+         },
+         "查到的个人"},
+    };
+    for (const Road& r : roads)
+        for (const int answer : {rt::kNo, rt::kYes}) {
+            SCOPED_TRACE(std::string(r.name) + (answer == rt::kYes ? ", 是" : ", 否"));
+            const std::string path = r.suppliers ? supplierPath() : otherPath();
+            const char* caption = r.suppliers ? "供应商设置" : "其他应收款设置";
+            const auto before = rows(path);
+            std::unique_ptr<rt::Window> w;
+            if (r.suppliers) {
+                auto s = std::make_unique<partners::SupplierWindow>(borrowed());
+                s->categoryTree().setCurrent(0);
+                w = std::move(s);
+            } else {
+                w = std::make_unique<partners::OtherReceivableWindow>(borrowed());
+            }
+            w->show();
+            ASSERT_TRUE(drive::waitForActive(w.get()));
+            auto& grid = *rt::find<rt::Grid>(w.get(), r.suppliers ? "供应高级表" : "应收高级表");
+            ASSERT_GE(grid.rowCount(), 3);
+            grid.setCursor(1, 0);
+            const std::string first = grid.text(1, 1), second = grid.text(2, 1);
+            const int listed = grid.rowCount();
+            retype(w.get(), "电话编辑框11", "5551234");
+            const auto name = [&] { return box(w.get(), "名称编辑框11")->text().toStdString(); };
+            const auto phone = [&] { return box(w.get(), "电话编辑框11")->text().toStdString(); };
+            rt::DialogScript script;
+            script.answerMessage(answer, std::string("以下窗口中有尚未保存的内容：\n") + caption + "\n" + r.step + "后");
+            r.act(*w);
+            QCoreApplication::processEvents();  // what the window put off until the click was done
+            EXPECT_EQ(script.shown().size(), 1u);
+            auto& input = dynamic_cast<common::UnsavedInput&>(*w);
+            if (answer == rt::kNo) {
+                EXPECT_EQ(grid.rowCount(), listed);
+                EXPECT_EQ(grid.text(1, 1), first);
+                EXPECT_EQ(grid.cursorRow(), 1);
+                EXPECT_EQ(name(), first);
+                EXPECT_EQ(phone(), "5551234");
+                EXPECT_TRUE(input.holdsUnsavedInput());
+                if (r.suppliers) {
+                    auto& s = static_cast<partners::SupplierWindow&>(*w);
+                    EXPECT_EQ(s.categoryTree().current(), 0);
+                    EXPECT_TRUE(s.categoryTree().treeItem(0)->isSelected());
+                    EXPECT_FALSE(s.categoryTree().treeItem(2)->isSelected());
+                    EXPECT_EQ(s.currentCategoryPath(), "A");
+                }
+            } else {
+                EXPECT_EQ(grid.rowCount(), 2);
+                EXPECT_EQ(grid.text(1, 1), r.listedOnYes);
+                EXPECT_FALSE(input.holdsUnsavedInput());
+            }
+            EXPECT_EQ(rows(path), before);
+            common::UnsavedInputLetGo letGo;
+            w->close();
+        }
 }
 
 }  // namespace
