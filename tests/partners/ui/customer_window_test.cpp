@@ -440,12 +440,6 @@ TEST_F(CustomerWindowTest, TheEditorAsksBeforeNewClearsAChangedForm) {
     });
 }
 
-}  // namespace
-}  // namespace partnerstest
-
-namespace partnerstest {
-namespace {
-
 class PartnersEntryTest : public PartnersFixture {};
 
 // The entry opens the customer list as a window of its own and leaves it running.

@@ -374,12 +374,6 @@ TEST_F(SupplierWindowsTest, SteppingOverATypedEditorAsksFirst) {
     run(others, "其他应收款设置", "打开其他单位或个人", others.grid(), otherPath(), "李四", "王五");
 }
 
-}  // namespace
-}  // namespace partnerstest
-
-namespace partnerstest {
-namespace {
-
 // A click on another row of the list, a key that moves its cursor, and 新建, over a typed,
 // unsaved editor ask first: 否 keeps the row and what was typed, 是 goes on with nothing written.
 // A click on the row the editor shows keeps what was typed without a question, and an untouched
@@ -476,12 +470,6 @@ TEST_F(SupplierWindowsTest, ChoosingAnotherRowOrNewOverATypedEditorAsksFirst) {
             }
 }
 
-}  // namespace
-}  // namespace partnerstest
-
-namespace partnerstest {
-namespace {
-
 // The name box getting the focus while the code box is empty starts a new form. Over a form typed
 // into, a focus is no request to drop it: with automatic codes off a name typed, left and come
 // back to stays as typed, with no question. An untouched empty form still gets its new form and,
@@ -527,12 +515,6 @@ TEST_F(SupplierWindowsTest, FocusingTheNameBoxKeepsATypedFormAndStartsAnUntouche
             w->close();
         }
 }
-
-}  // namespace
-}  // namespace partnerstest
-
-namespace partnerstest {
-namespace {
 
 // A click on another category, and a query hit, reload the list under a typed, unsaved editor:
 // they ask first. 否 keeps the list, its row, the tree's category and what was typed; 是 lists the
