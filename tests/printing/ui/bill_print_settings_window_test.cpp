@@ -52,7 +52,11 @@ protected:
         delete window_.data();
     }
     printing::BillPrintSettingsWindow& open(int group = 1) {
-        printing::BillPrintSettingsContext ctx{dir.str(), group, "颜色", "尺码"};
+        printing::BillPrintSettingsContext ctx;
+        ctx.billDocFolder = dir.str();
+        ctx.billGroup = group;
+        ctx.billLevel1TitleLayout = "颜色";
+        ctx.billLevel2TitleLayout = "尺码";
         window_ = new printing::BillPrintSettingsWindow(ctx, std::make_unique<FakeBillWindow>(calls));
         return *window_;
     }
