@@ -119,12 +119,18 @@ bool AccountingSettingsWindow::holdsUnsavedInput() const {
            partnerUnitPage_->holdsUnsavedInput();
 }
 
+bool AccountingSettingsWindow::mayShowAnotherAccount() {
+    return !(firstLevelInput_.changed() || columnGroup_->columnsChanged()) ||
+           common::unsavedInputMayGo(*this, "打开其他科目");
+}
+
 bool AccountingSettingsWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
 void AccountingSettingsWindow::buildChartPage(QWidget* page) {
     chartGrid_ = new rt::Grid(page, "科目表");
     chartGrid_->setGeometry(10, 10, 360, 490);
     chartGrid_->setEditable(false);
+    chartGrid_->setCursorMoveGuard([this](int, int) { return mayShowAnotherAccount(); });
     connect(chartGrid_, &rt::Grid::cursorMoved, this, [this](int, int) { showSelectedAccount(); });
 
     label(page, "标签1", "1、科目名称：", 380, 10, 90);
@@ -155,6 +161,9 @@ void AccountingSettingsWindow::buildChartPage(QWidget* page) {
 
     label(page, "标签4", "三栏二级科目名称", 380, 190, 200);
     detailList_ = rt::makeControl<rt::ListBox>(page, "列表框7", {380, 212, 200, 200});
+    // Choosing a detail account fills its name box over what was typed there.
+    detailList_->setChoiceGuard(
+        [this](int, int) { return !detailInput_.changed() || common::unsavedInputMayGo(*this, "打开其他明细科目"); });
     connect(detailList_, &rt::ListBox::chosen, this, [this](int) { showDetailAccountName(); });
     label(page, "标签5", "明细科目名称", 380, 420, 200);
     detailNameBox_ = rt::makeControl<QLineEdit>(page, "编辑框8", {380, 442, 200, 22});
@@ -386,6 +395,7 @@ void AccountingSettingsWindow::findAccount() {
     const std::string& wanted = byName.empty() ? byShortcut : byName;
     for (int r = 1; r < chartGrid_->rowCount(); ++r) {
         if (chartGrid_->text(r, col) != wanted) continue;
+        if (!mayShowAnotherAccount()) return;
         chartGrid_->setCursor(r, 0);
         showSelectedAccount();
         return;

@@ -89,6 +89,9 @@ protected:
 
 private:
     void buildChartPage(QWidget* page);
+    // Before another account of the chart fills the first-level boxes and the column list: true
+    // when nothing typed there or moved would be lost, or the person lets it go.
+    bool mayShowAnotherAccount();
     // The direction chosen with the radio buttons: "真", "假" or "" with neither selected.
     std::string directionOfButtons() const;
     void loadBuiltInAccounts();

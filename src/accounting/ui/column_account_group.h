@@ -30,6 +30,8 @@ public:
     void onAccountSelected() { columnsInput_.noteAtRest(); }
     // A column name typed and not added, or the columns moved and not saved.
     bool holdsUnsavedInput() const { return nameInput_.changed() || columnsInput_.changed(); }
+    // The columns moved or added to the list and not saved: what choosing another account reloads.
+    bool columnsChanged() const { return columnsInput_.changed(); }
 
     void addColumnAccount();
     void createMultiColumnAccount();

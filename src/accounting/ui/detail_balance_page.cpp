@@ -52,6 +52,12 @@ DetailBalancePage::DetailBalancePage(AccountingSettingsWindow& window, QWidget* 
     debitList_ = rt::makeControl<rt::ListBox>(page, "借方列表框", {330, 62, 100, 340});
     creditList_ = rt::makeControl<rt::ListBox>(page, "贷方列表框", {435, 62, 100, 340});
     balanceList_ = rt::makeControl<rt::ListBox>(page, "余额列表框", {540, 62, 100, 340});
+    // Another row fills the amount boxes over what was typed for the row chosen before. Another
+    // account only relists the rows and leaves the boxes as they are.
+    for (rt::ListBox* list : {detailList_, debitList_, creditList_, balanceList_})
+        list->setChoiceGuard([this](int, int) {
+            return !amountsInput_.changed() || common::unsavedInputMayGo(window_, "打开其他明细科目");
+        });
     connect(accountList_, &rt::ListBox::chosen, this, [this](int) { loadDetailBalances(); });
     for (rt::ListBox* list : {detailList_, debitList_, creditList_, balanceList_})
         connect(list, &rt::ListBox::chosen, this, [this](int i) { syncDetailSelection(i); });

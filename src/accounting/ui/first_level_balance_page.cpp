@@ -37,6 +37,7 @@ FirstLevelBalancePage::FirstLevelBalancePage(AccountingSettingsWindow& window, Q
     grid_ = new rt::Grid(page, "上年借方表");
     grid_->setGeometry(10, 40, 790, 330);
     grid_->setEditable(false);
+    grid_->setCursorMoveGuard([this](int, int) { return mayShowAnotherRow(); });
     connect(grid_, &rt::Grid::cursorMoved, this, [this](int, int) { showOpeningRow(); });
 
     carryButton_ = rt::makeControl<QRadioButton>(page, "上总单选框", {10, 10, 110, 22}, "上年结转数");
@@ -187,16 +188,20 @@ void FirstLevelBalancePage::showOpeningRow() {
     }
 }
 
+bool FirstLevelBalancePage::mayShowAnotherRow() {
+    return !holdsUnsavedInput() || common::unsavedInputMayGo(window_, "打开其他科目");
+}
+
 void FirstLevelBalancePage::moveOpeningRowUp() {
     const int row = grid_->cursorRow();
-    if (row <= 1) return;
+    if (row <= 1 || !mayShowAnotherRow()) return;
     grid_->setCursor(row - 1, 0);
     showOpeningRow();
 }
 
 void FirstLevelBalancePage::moveOpeningRowDown() {
     const int row = grid_->cursorRow();
-    if (row < 0 || row >= grid_->rowCount() - 1) return;
+    if (row < 0 || row >= grid_->rowCount() - 1 || !mayShowAnotherRow()) return;
     grid_->setCursor(row + 1, 0);
     showOpeningRow();
 }

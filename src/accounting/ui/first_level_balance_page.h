@@ -58,6 +58,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Before another row fills the amount boxes: true when nothing typed there would be lost, or
+    // the person lets it go.
+    bool mayShowAnotherRow();
     struct SideControls {
         QLabel* name = nullptr;
         QLineEdit *debit = nullptr, *credit = nullptr, *balance = nullptr;

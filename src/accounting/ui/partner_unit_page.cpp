@@ -44,10 +44,15 @@ PartnerUnitPage::PartnerUnitPage(AccountingSettingsWindow& window, QWidget* page
             [this] { removePartnerAccount(); });
     connect(rt::makeControl<QPushButton>(page, "按钮28", {94, 398, 76, 24}, "添加"), &QPushButton::clicked, this,
             [this] { addPartnerAccount(); });
+    // Choosing an account empties the information boxes, choosing a unit fills them.
+    partnerAccounts_->setChoiceGuard(
+        [this](int, int) { return !infoInput_.changed() || common::unsavedInputMayGo(window_, "打开其他科目"); });
     connect(partnerAccounts_, &rt::ListBox::chosen, this, [this](int) { showPartnerUnits(); });
 
     rt::makeControl<QLabel>(page, "标签单位", {180, 10, 200, 20}, "单位名称：");
     partnerUnits_ = rt::makeControl<rt::ListBox>(page, "往来明细表框", {180, 32, 200, 390});
+    partnerUnits_->setChoiceGuard(
+        [this](int, int) { return !infoInput_.changed() || common::unsavedInputMayGo(window_, "打开其他单位"); });
     connect(partnerUnits_, &rt::ListBox::chosen, this, [this](int) { showPartnerUnitInfo(); });
 
     auto* group = rt::makeControl<QGroupBox>(page, "分组框10", {390, 4, 410, 420}, "");

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShowEvent>
 
 #include "runtime/ui/keys.h"
@@ -97,15 +98,59 @@ void ListBox::setCurrent(int index) {
         clearSelection();
 }
 
+void ListBox::setChoiceGuard(ChoiceGuard guard) { choiceGuard_ = std::move(guard); }
+
+bool ListBox::userMayChoose(int from, int to) {
+    if (!choiceGuard_)
+        return true;
+    // The guard may ask through a modal question; the list outlives it only if nobody closed it.
+    QPointer<ListBox> self(this);
+    const bool may = choiceGuard_(from, to);
+    return may && self;
+}
+
 void ListBox::mousePressEvent(QMouseEvent* event) {
     const int row = indexAt(event->position().toPoint()).row();
+    if (event->button() == Qt::LeftButton && row >= 0 && choiceGuard_) {
+        QPointer<ListBox> self(this);
+        const bool may = userMayChoose(currentRow(), row);
+        if (!self)
+            return;
+        pressRefused_ = !may;
+        if (pressRefused_) {
+            event->accept();
+            return;
+        }
+    }
     QListWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && row >= 0)
         emit chosen(row);
 }
 
+void ListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (pressRefused_) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (pressRefused_) {
+        pressRefused_ = false;
+        event->accept();
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const int row = indexAt(event->position().toPoint()).row();
+    // The second click of a double click on an item whose choice was just refused opens nothing.
+    if (choiceGuard_ && row >= 0 && row != currentRow()) {
+        event->accept();
+        return;
+    }
     QListWidget::mouseDoubleClickEvent(event);
     if (row >= 0)
         emit doubleClickedAt(row);
@@ -117,8 +162,16 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     const int before = currentRow();
     QListWidget::keyPressEvent(event);
     const int after = currentRow();
-    if (after >= 0 && after != before)
-        emit chosen(after);
+    if (after < 0 || after == before)
+        return;
+    QPointer<ListBox> self(this);
+    if (!userMayChoose(before, after)) {
+        // The key's move is taken back: the item chosen before stays current.
+        if (self)
+            setCurrent(before);
+        return;
+    }
+    emit chosen(after);
 }
 
 void ListBox::copyInto(ListBox& other) const {

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ public:
     int current() const;
     void setCurrent(int index);  // no event
 
+    // Asked before a user's click or key chooses an item, also the item already current (both
+    // raise chosen): the current item (-1 for none) and the one chosen. False refuses the choice:
+    // the current item stays as it was and nothing is raised. A window whose boxes hold what the
+    // choice would refill asks its question here. Choices from code (setCurrent) are not asked.
+    using ChoiceGuard = std::function<bool(int fromIndex, int toIndex)>;
+    void setChoiceGuard(ChoiceGuard guard);
+
     QWidget* makeHiddenClone(QWidget* parent) const override;
 
 signals:
@@ -38,9 +46,18 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void copyInto(ListBox& other) const;
+
+private:
+    // False when the guard refuses, or the list went away while it asked.
+    bool userMayChoose(int from, int to);
+
+    ChoiceGuard choiceGuard_;
+    bool pressRefused_ = false;  // the press of the button now down was refused: its drag is too
 };
 
 class CheckedListBox : public ListBox {

@@ -188,7 +188,9 @@ TEST_F(SetupPagesTest, FirstLevelOpeningAmountsAreEnteredRowByRow) {
     click("按钮7");
     EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"请选择科目名称"});
 
-    click("按钮24");  // ↓ shows the next row in both halves
+    // The refused amount is still typed: ↓ asks before it shows the next row in both halves.
+    script.answerMessage(rt::kYes, "打开其他科目");
+    click("按钮24");
     EXPECT_EQ(grid->cursorRow(), 4);
     // Each page names its own labels; the chart page has a 标签6 too.
     QWidget* page = find<rt::TabControl>("会计设置选择夹")->page(1);
@@ -486,6 +488,119 @@ TEST_F(SetupPagesCloseTest, OnlyInputTheBooksDoNotHoldCounts) {
         c.steps(*w);
         EXPECT_EQ(dynamic_cast<common::UnsavedInput&>(*w).holdsUnsavedInput(), c.holds);
     }
+}
+
+// Choosing another row of a page's grid or list refills boxes of that page: over input typed there
+// and not stored it asks first. 否 keeps the row and the typing, 是 moves and writes nothing; with
+// nothing typed it moves without a question.
+TEST_F(SetupPagesCloseTest, ChoosingAnotherRowOverTypedInputAsksFirst) {
+    const auto clickList = [](const char* name, int index) {
+        return [name, index](rt::Window& w) {
+            auto* l = in<rt::ListBox>(w, name);
+            ASSERT_GT(l->count(), index) << name;
+            drive::click(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(index)).center());
+        };
+    };
+    const auto clickGrid = [](const char* name, int row) {
+        return [name, row](rt::Window& w) {
+            auto* g = in<rt::Grid>(w, name);
+            ASSERT_GT(g->rowCount(), row) << name;
+            drive::click(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->gridModel().index(row, 0)).center());
+        };
+    };
+    const auto listAt = [](const char* name) { return [name](rt::Window& w) { return in<rt::ListBox>(w, name)->current(); }; };
+    const auto gridAt = [](const char* name) { return [name](rt::Window& w) { return in<rt::Grid>(w, name)->cursorRow(); }; };
+    const auto openOpening = [](rt::Window& w) {
+        showPage(w, 1);
+        press(w, "上总单选框");
+        press(w, "按钮9");
+        in<rt::Grid>(w, "上年借方表")->setCursor(1, 0);
+    };
+    const auto openDetailOpening = [](rt::Window& w) {
+        showPage(w, 2);
+        press(w, "上明单选框");
+        press(w, "按钮15");
+        pick(w, "总账列表框", 0);
+        pick(w, "明细列表框", 0);
+    };
+    const auto openPartners = [](rt::Window& w) {
+        showPage(w, 3);
+        press(w, "按钮28");
+        press(w, "按钮28");
+        pick(w, "往来列表", 0);
+        pick(w, "往来明细表框", 1);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(rt::Window&)> prepare, type;
+        std::function<bool(rt::Window&)> typedShows;
+        std::function<void(rt::Window&)> move;
+        std::function<int(rt::Window&)> at;
+        int from, to;
+        const char* step;
+    } const cases[] = {
+        {"科目表, a first-level name typed", [](rt::Window& w) { in<rt::Grid>(w, "科目表")->setCursor(1, 0); },
+         [](rt::Window& w) { fill(w, "编辑框1", "预付账款"); }, [](rt::Window& w) { return shows(w, "编辑框1", "预付账款"); },
+         clickGrid("科目表", 2), gridAt("科目表"), 1, 2, "打开其他科目"},
+        {"科目表, the columns moved", [](rt::Window& w) { selectAccount(w, "管理费用"); },
+         [](rt::Window& w) {
+             pick(w, "多栏列表框", 1);
+             press(w, "超级按钮1");
+         },
+         [](rt::Window& w) { return in<rt::ListBox>(w, "多栏列表框")->items() == std::vector<std::string>{"房租", "工资"}; },
+         [](rt::Window& w) {
+             rt::Grid* g = in<rt::Grid>(w, "科目表");
+             const int row = g->cursorRow() == 1 ? 2 : 1;
+             drive::click(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->gridModel().index(row, 0)).center());
+         },
+         [](rt::Window& w) { return in<rt::ListBox>(w, "多栏列表框")->count() == 2 ? 0 : 1; }, 0, 1, "打开其他科目"},
+        {"列表框7, a detail name typed",
+         [](rt::Window& w) {
+             selectAccount(w, "应收账款");
+             pick(w, "列表框7", 0);
+         },
+         [](rt::Window& w) { fill(w, "编辑框8", "零用金"); }, [](rt::Window& w) { return shows(w, "编辑框8", "零用金"); },
+         clickList("列表框7", 1), listAt("列表框7"), 0, 1, "打开其他明细科目"},
+        {"上年借方表, an opening amount typed", openOpening, [](rt::Window& w) { fill(w, "编辑框31", "800"); },
+         [](rt::Window& w) { return shows(w, "编辑框31", "800"); }, clickGrid("上年借方表", 2), gridAt("上年借方表"), 1, 2,
+         "打开其他科目"},
+        {"上年借方表 ↓, an opening amount typed", openOpening, [](rt::Window& w) { fill(w, "编辑框34", "300"); },
+         [](rt::Window& w) { return shows(w, "编辑框34", "300"); }, [](rt::Window& w) { press(w, "按钮26"); },
+         gridAt("上年借方表"), 1, 2, "打开其他科目"},
+        {"借方列表框, a detail amount typed", openDetailOpening, [](rt::Window& w) { fill(w, "编辑框52", "40"); },
+         [](rt::Window& w) { return shows(w, "编辑框52", "40"); }, clickList("借方列表框", 1), listAt("明细列表框"), 0, 1,
+         "打开其他明细科目"},
+        {"往来列表, a unit's information typed", openPartners, [](rt::Window& w) { fill(w, "编辑框18", "5551234"); },
+         [](rt::Window& w) { return shows(w, "编辑框18", "5551234"); }, clickList("往来列表", 1), listAt("往来列表"), 0, 1,
+         "打开其他科目"},
+        {"往来明细表框, a unit's information typed", openPartners, [](rt::Window& w) { fill(w, "编辑框18", "5551234"); },
+         [](rt::Window& w) { return shows(w, "编辑框18", "5551234"); }, clickList("往来明细表框", 0),
+         listAt("往来明细表框"), 1, 0, "打开其他单位"},
+    };
+    for (const Case& c : cases)
+        for (const bool typed : {false, true})
+            for (const int answer : {rt::kNo, rt::kYes}) {
+                if (!typed && answer == rt::kYes) continue;  // untouched: no question to answer
+                SCOPED_TRACE(std::string(c.name) + (typed ? (answer == rt::kYes ? ", 是" : ", 否") : ", untouched"));
+                std::unique_ptr<rt::Window> w = open();
+                w->show();
+                ASSERT_TRUE(drive::waitForExposed(w.get()));
+                c.prepare(*w);
+                const std::string before = stored();  // opening a page's source may seed its rows
+                ASSERT_EQ(c.at(*w), c.from);
+                if (typed) c.type(*w);
+                ASSERT_EQ(c.typedShows(*w), typed);
+                rt::DialogScript script;
+                if (typed)
+                    script.answerMessage(answer, std::string("以下窗口中有尚未保存的内容：\n会计设置\n") + c.step + "后");
+                c.move(*w);
+                EXPECT_EQ(script.shown().size(), typed ? 1u : 0u);
+                const bool kept = typed && answer == rt::kNo;
+                EXPECT_EQ(c.at(*w), kept ? c.from : c.to);
+                EXPECT_EQ(c.typedShows(*w), kept);
+                EXPECT_EQ(dynamic_cast<common::UnsavedInput&>(*w).holdsUnsavedInput(), kept);
+                EXPECT_EQ(stored(), before);
+            }
 }
 
 }  // namespace

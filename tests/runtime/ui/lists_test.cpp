@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <utility>
@@ -35,6 +36,61 @@ TEST(EventOrigin, ListCurrentFromCodeIsSilentAUserChoiceIsNot) {
     list.setCurrent(-1);
     EXPECT_EQ((std::vector<int>{1, 1, 2}), chosen);
     EXPECT_EQ(list.current(), -1);
+}
+
+// A user's click or key is asked first; refused, the current item stays and nothing is raised.
+// Code choosing an item is never asked.
+TEST(EventOrigin, AListChoiceGuardRefusesClicksAndKeys) {
+    struct Case {
+        const char* name;
+        std::function<void(rt::ListBox&)> act;
+        std::pair<int, int> asked;  // from, to
+    };
+    const Case cases[] = {
+        {"a click on another item", [](rt::ListBox& l) { drive::click(l.viewport(), Qt::LeftButton, {}, rowCentre(l, 2)); }, {1, 2}},
+        {"a click on the current item", [](rt::ListBox& l) { drive::click(l.viewport(), Qt::LeftButton, {}, rowCentre(l, 1)); }, {1, 1}},
+        {"a double click on another item",
+         [](rt::ListBox& l) {
+             drive::click(l.viewport(), Qt::LeftButton, {}, rowCentre(l, 0));
+             QTest::mouseDClick(l.viewport(), Qt::LeftButton, {}, rowCentre(l, 0));
+         },
+         {1, 0}},
+        {"a key down", [](rt::ListBox& l) { drive::key(&l, Qt::Key_Down); }, {1, 2}},
+    };
+    for (const bool allow : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (allow ? ", allowed" : ", refused"));
+            rt::ListBox list;
+            for (const char* s : {"现金", "刷卡", "挂账"})
+                list.add(s);
+            list.resize(200, 200);
+            list.show();
+            ASSERT_TRUE(drive::waitForExposed(&list));
+            list.setFocus();
+            std::vector<std::pair<int, int>> asked;
+            list.setChoiceGuard([&](int from, int to) {
+                asked.emplace_back(from, to);
+                return allow;
+            });
+            list.setCurrent(1);
+            std::vector<int> chosen, doubleClicked;
+            QObject::connect(&list, &rt::ListBox::chosen, [&](int i) { chosen.push_back(i); });
+            QObject::connect(&list, &rt::ListBox::doubleClickedAt, [&](int i) { doubleClicked.push_back(i); });
+            c.act(list);
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.front(), c.asked);
+            if (allow) {
+                EXPECT_EQ(list.current(), c.asked.second);
+                EXPECT_EQ(chosen.front(), c.asked.second);
+            } else {
+                EXPECT_EQ(asked.size(), 1u);
+                EXPECT_EQ(list.current(), 1);
+                EXPECT_EQ(list.selectedItems().size(), 1);
+                EXPECT_EQ(list.selectedItems().value(0), list.item(1));
+                EXPECT_TRUE(chosen.empty());
+                EXPECT_TRUE(doubleClicked.empty());
+            }
+        }
 }
 
 TEST(EventOrigin, ComboChosenEvenForTheSameItemAndTextChangedAlsoFromCode) {
