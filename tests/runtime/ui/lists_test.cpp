@@ -17,13 +17,18 @@ namespace {
 
 QPoint rowCentre(QListWidget& list, int row) { return list.visualItemRect(list.item(row)).center(); }
 
-TEST(EventOrigin, ListCurrentFromCodeIsSilentAUserChoiceIsNot) {
-    rt::ListBox list;
+// Three items, shown and exposed, so clicks and keys reach them.
+void showPayments(rt::ListBox& list) {
     for (const char* s : {"现金", "刷卡", "挂账"})
         list.add(s);
     list.resize(200, 200);
     list.show();
     ASSERT_TRUE(drive::waitForExposed(&list));
+}
+
+TEST(EventOrigin, ListCurrentFromCodeIsSilentAUserChoiceIsNot) {
+    rt::ListBox list;
+    ASSERT_NO_FATAL_FAILURE(showPayments(list));
     std::vector<int> chosen;
     QObject::connect(&list, &rt::ListBox::chosen, [&](int i) { chosen.push_back(i); });
 
@@ -61,11 +66,7 @@ TEST(EventOrigin, AListChoiceGuardRefusesClicksAndKeys) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (allow ? ", allowed" : ", refused"));
             rt::ListBox list;
-            for (const char* s : {"现金", "刷卡", "挂账"})
-                list.add(s);
-            list.resize(200, 200);
-            list.show();
-            ASSERT_TRUE(drive::waitForExposed(&list));
+            ASSERT_NO_FATAL_FAILURE(showPayments(list));
             list.setFocus();
             std::vector<std::pair<int, int>> asked;
             list.setChoiceGuard([&](int from, int to) {
