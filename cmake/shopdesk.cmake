@@ -5,7 +5,9 @@
 # it is defined: if anything it links reaches Qt's Gui or Widgets, or a window library, the
 # configure step fails, so a rule can always be linked and tested without a window system.
 
-set(SHOPDESK_WARNINGS -Wall -Wextra)
+# A braced value that names its first fields and leaves the rest to their member defaults is how
+# the code builds its records and picks on purpose, so clang's note on each such field is off.
+set(SHOPDESK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
 # Build speed. Most of a file's compile time is the Qt and standard headers, parsed again in
 # every file: each kind of target parses its set once (precompiled headers, cmake/pch/<kind>.h),
