@@ -173,6 +173,15 @@ TEST_F(StaffPick, ClosingOverAnUnsavedListAsksFirst) {
              click(&w, "按钮4");
          },
          save, storedText, [](rt::Window& w) { return right(&w)->items().back() == "丁"; }},
+        {"a name typed and not yet added",
+         openWindow,
+         [](rt::Window& w) { rt::find<QLineEdit>(&w, "编辑框1")->setText(QString::fromUtf8("戊")); },
+         [](rt::Window& w) {
+             click(&w, "按钮4");
+             click(&w, "按钮3");
+         },
+         storedText,
+         [](rt::Window& w) { return rt::find<QLineEdit>(&w, "编辑框1")->text() == QString::fromUtf8("戊"); }},
     };
     for (const auto& subject : subjects) testsupport::expectCloseAsksOverUnsavedInput(subject);
 }

@@ -73,7 +73,10 @@ void StaffPickWindow::load() {
     atRest_ = chosenList_->items();
 }
 
-bool StaffPickWindow::holdsUnsavedInput() const { return chosenList_->items() != atRest_; }
+// A name typed in the box and not yet added is typed input too: the close would drop it.
+bool StaffPickWindow::holdsUnsavedInput() const {
+    return chosenList_->items() != atRest_ || !nameBox_->text().trimmed().isEmpty();
+}
 
 bool StaffPickWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
 
