@@ -100,6 +100,17 @@ bool writeCurrent(Call& c, OpenTable* t, const std::vector<std::pair<int, Value>
     t->session->cutFields = cuts.names();
     return true;
 }
+
+// The value as field pos0 stores it, checked first for what the field may not hold. False once
+// the refusal or the failure is told.
+bool checkedStored(Call& c, OpenTable* t, const TextChecks& checks, CutFields& cuts, int pos0, const Value& in,
+                   Value& out, std::string& why) {
+    if (auto refused = checks.refusal(t->meta.fields[pos0], in))
+        return c.refuse(*refused);
+    if (!cuts.convert(pos0, in, out, why))
+        return c.fail(t, why);
+    return true;
+}
 }  // namespace
 
 bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
@@ -120,11 +131,9 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
                 continue;
             return c.fail(t, "字段“" + name + "”不存在");
         }
-        if (auto refused = checks.refusal(t->meta.fields[i], v))
-            return c.refuse(*refused);
         Value out;
-        if (!cuts.convert(i, v, out, why))
-            return c.fail(t, why);
+        if (!checkedStored(c, t, checks, cuts, i, v, out, why))
+            return false;
         stored.emplace_back(i, std::move(out));
     }
     return writeCurrent(c, t, stored, cuts, why);
@@ -144,11 +153,9 @@ bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
     for (const auto& [pos1, v] : values) {
         if (!fieldAt(c, t, pos1))
             return false;
-        if (auto refused = checks.refusal(t->meta.fields[pos1 - 1], v))
-            return c.refuse(*refused);
         Value out;
-        if (!cuts.convert(pos1 - 1, v, out, why))
-            return c.fail(t, why);
+        if (!checkedStored(c, t, checks, cuts, pos1 - 1, v, out, why))
+            return false;
         stored.emplace_back(pos1 - 1, std::move(out));
     }
     return writeCurrent(c, t, stored, cuts, why);
@@ -170,11 +177,9 @@ bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition
     for (size_t i = 0; i < byPosition.size(); ++i) {
         if (!byPosition[i])
             continue;
-        if (auto refused = checks.refusal(t->meta.fields[i], *byPosition[i]))
-            return c.refuse(*refused);
         Value out;
-        if (!cuts.convert(static_cast<int>(i), *byPosition[i], out, why))
-            return c.fail(t, why);
+        if (!checkedStored(c, t, checks, cuts, static_cast<int>(i), *byPosition[i], out, why))
+            return false;
         stored.emplace_back(static_cast<int>(i), std::move(out));
     }
     return writeCurrent(c, t, stored, cuts, why);
@@ -206,10 +211,8 @@ bool TableSession::append(const std::vector<Value>& valuesInFieldOrder) {
     const TextChecks checks(t->native);
     for (size_t i = 0; i < stored.size(); ++i) {
         if (i < valuesInFieldOrder.size()) {
-            if (auto refused = checks.refusal(t->meta.fields[i], valuesInFieldOrder[i]))
-                return c.refuse(*refused);
-            if (!cuts.convert(static_cast<int>(i), valuesInFieldOrder[i], stored[i], why))
-                return c.fail(t, why);
+            if (!checkedStored(c, t, checks, cuts, static_cast<int>(i), valuesInFieldOrder[i], stored[i], why))
+                return false;
         } else {
             stored[i] = emptyOf(t->meta.fields[i].kind);
         }
@@ -381,15 +384,9 @@ int TableSession::replaceWhere(
             return -1;
         positions.push_back(i);
         if (const Value* plain = std::get_if<Value>(&v)) {
-            if (auto refused = checks.refusal(t->meta.fields[i], *plain)) {
-                c.refuse(*refused);
-                return -1;
-            }
             Value out;
-            if (!cuts.convert(i, *plain, out, why)) {
-                c.fail(t, why);
+            if (!checkedStored(c, t, checks, cuts, i, *plain, out, why))
                 return -1;
-            }
             fixed.emplace_back(std::move(out));
         } else {
             fixed.emplace_back(std::nullopt);
