@@ -113,8 +113,13 @@ bool checkedStored(Call& c, OpenTable* t, const TextChecks& checks, CutFields& c
 }
 }  // namespace
 
-bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
-    Call c(*s_, "修改记录");
+namespace {
+// Writes values into the current record, each checked and converted for its field. `position`
+// gives the 0-based field of a value's key: -1 leaves the value out, nullopt ends the write once
+// its failure is told.
+template <class Key, class Position>
+bool replaceCurrent(SessionState& s, const std::vector<std::pair<Key, Value>>& values, Position position) {
+    Call c(s, "修改记录");
     OpenTable* t = c.tableToWrite(true);
     if (!t)
         return false;
@@ -124,41 +129,37 @@ bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& val
     std::vector<std::pair<int, Value>> stored;
     CutFields cuts(t->meta);
     const TextChecks checks(t->native);
-    for (const auto& [name, v] : values) {
-        int i = t->meta.find(name);
-        if (i < 0) {
-            if (unknown == Unknown::Skip)
-                continue;
-            return c.fail(t, "字段“" + name + "”不存在");
-        }
-        Value out;
-        if (!checkedStored(c, t, checks, cuts, i, v, out, why))
+    for (const auto& [key, v] : values) {
+        const std::optional<int> i = position(c, t, key);
+        if (!i)
             return false;
-        stored.emplace_back(i, std::move(out));
+        if (*i < 0)
+            continue;
+        Value out;
+        if (!checkedStored(c, t, checks, cuts, *i, v, out, why))
+            return false;
+        stored.emplace_back(*i, std::move(out));
     }
     return writeCurrent(c, t, stored, cuts, why);
 }
+}  // namespace
+
+bool TableSession::replace(const std::vector<std::pair<std::string, Value>>& values, Unknown unknown) {
+    return replaceCurrent(*s_, values, [unknown](Call& c, OpenTable* t, const std::string& name) -> std::optional<int> {
+        const int i = t->meta.find(name);
+        if (i >= 0 || unknown == Unknown::Skip)
+            return i;
+        c.fail(t, "字段“" + name + "”不存在");
+        return std::nullopt;
+    });
+}
 
 bool TableSession::replaceAt(const std::vector<std::pair<int, Value>>& values) {
-    Call c(*s_, "修改记录");
-    OpenTable* t = c.tableToWrite(true);
-    if (!t)
-        return false;
-    std::string why;
-    if (!needLiveRecord(*t, why))
-        return c.fail(t, why);
-    std::vector<std::pair<int, Value>> stored;
-    CutFields cuts(t->meta);
-    const TextChecks checks(t->native);
-    for (const auto& [pos1, v] : values) {
+    return replaceCurrent(*s_, values, [](Call& c, OpenTable* t, int pos1) -> std::optional<int> {
         if (!fieldAt(c, t, pos1))
-            return false;
-        Value out;
-        if (!checkedStored(c, t, checks, cuts, pos1 - 1, v, out, why))
-            return false;
-        stored.emplace_back(pos1 - 1, std::move(out));
-    }
-    return writeCurrent(c, t, stored, cuts, why);
+            return std::nullopt;
+        return pos1 - 1;
+    });
 }
 
 bool TableSession::overwrite(const std::vector<std::optional<Value>>& byPosition) {
