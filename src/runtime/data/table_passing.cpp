@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 #include "runtime/data/file_ops.h"
@@ -158,6 +159,36 @@ void forgetRemoved(OpenTable& t, const std::vector<RowId>& ids) {
     t.cache.reset();
 }
 
+// Runs one DELETE … RETURNING "__rid" in its own write and drops what the session keeps of the
+// records it removed: how many, or -1 once the failure is told. `call` is the routine the
+// statement asks about each record, if any.
+int removeReturning(SessionState& s, Call& c, OpenTable* t, const std::string& sql, const std::vector<Bind>& binds,
+                    RoutineCall* call) {
+    std::string why;
+    std::vector<RowId> removed;
+    {
+        WriteScope w(*t->conn, why);
+        sqlite3_stmt* st = w.ok() ? t->conn->prepare(sql, why) : nullptr;
+        bool ok = st != nullptr;
+        if (ok) {
+            notePlan(*t->conn, t->schema, sql);
+            StmtUse use(st);
+            bindAll(st, binds);
+            std::optional<RoutineScope> routine;
+            if (call)
+                routine.emplace(s);
+            ok = stepToEnd(*t->conn, st, call, why,
+                           [&](sqlite3_stmt* row) { removed.push_back(sqlite3_column_int64(row, 0)); });
+        }
+        if (!ok || !w.commit(why)) {
+            c.fail(t, why);
+            return -1;
+        }
+    }
+    forgetRemoved(*t, removed);
+    return static_cast<int>(removed.size());
+}
+
 }  // namespace
 
 int TableSession::countPassing(const std::vector<StoredTest>& tests, const std::vector<std::string>& fields,
@@ -230,26 +261,7 @@ int TableSession::removePassing(const std::vector<StoredTest>& tests, const Cond
         binds.emplace_back(&call);
     }
     const std::string sql = "DELETE FROM " + t->table() + " WHERE \"__del\"=0" + where + " RETURNING \"__rid\"";
-    std::vector<RowId> removed;
-    {
-        WriteScope w(*t->conn, why);
-        sqlite3_stmt* st = w.ok() ? t->conn->prepare(sql, why) : nullptr;
-        bool ok = st != nullptr;
-        if (ok) {
-            notePlan(*t->conn, t->schema, sql);
-            StmtUse use(st);
-            bindAll(st, binds);
-            RoutineScope routine(*s_);
-            ok = stepToEnd(*t->conn, st, &call, why,
-                           [&](sqlite3_stmt* row) { removed.push_back(sqlite3_column_int64(row, 0)); });
-        }
-        if (!ok || !w.commit(why)) {
-            c.fail(t, why);
-            return -1;
-        }
-    }
-    forgetRemoved(*t, removed);
-    return static_cast<int>(removed.size());
+    return removeReturning(*s_, c, t, sql, binds, &call);
 }
 
 int TableSession::removeSharing(const std::vector<std::string>& keys,
@@ -286,25 +298,7 @@ int TableSession::removeSharing(const std::vector<std::string>& keys,
     // keys of a list only so, not straight from a compound query.)
     const std::string sql = "DELETE FROM " + t->table() + " WHERE \"__del\"=0 AND (" + keyColumns +
                             ") IN (SELECT * FROM (" + chosen + ")) RETURNING \"__rid\"";
-    std::vector<RowId> removed;
-    {
-        WriteScope w(*t->conn, why);
-        sqlite3_stmt* st = w.ok() ? t->conn->prepare(sql, why) : nullptr;
-        bool ok = st != nullptr;
-        if (ok) {
-            notePlan(*t->conn, t->schema, sql);
-            StmtUse use(st);
-            bindAll(st, binds);
-            ok = stepToEnd(*t->conn, st, nullptr, why,
-                           [&](sqlite3_stmt* row) { removed.push_back(sqlite3_column_int64(row, 0)); });
-        }
-        if (!ok || !w.commit(why)) {
-            c.fail(t, why);
-            return -1;
-        }
-    }
-    forgetRemoved(*t, removed);
-    return static_cast<int>(removed.size());
+    return removeReturning(*s_, c, t, sql, binds, nullptr);
 }
 
 int TableSession::appendPassing(const std::string& path, const std::vector<StoredTest>& tests,
