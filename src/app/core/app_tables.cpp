@@ -22,8 +22,10 @@ const common::TableDef& operatorTable() {
                              },
                              {},
                              // The group is a path of the group tree's titles; the lists
-                             // are joined by the operator rules, which check their items.
-                             {{kOpGroup, common::TextUse::Joined}}});
+                             // are joined by the operator rules. An operator's name is each
+                             // bill's maker, held in the bill's text.
+                             {{kOpGroup, common::TextUse::Joined},
+                              common::joinedItems(kOpNames, {"|"}, common::kBillTextSeparators)}});
     return def;
 }
 

@@ -82,6 +82,12 @@ GroupRightsSaved saveGroupRights(const OperatorTables& t, const std::string& bac
             out.result = error("姓名和密码中不能含有“|”");
             return out;
         }
+        // The name is each of the operator's bills' maker: what a bill may not hold is refused
+        // here, before the group's backup is taken.
+        if (auto refused = common::textRefusal(operatorTable(), {{kOpNames, op.name}})) {
+            out.result = common::refusalResult(*refused);
+            return out;
+        }
         if (!op.name.empty() && !seen.insert(op.name).second) {
             out.result = error("姓名重复：" + op.name);
             return out;
@@ -117,7 +123,7 @@ GroupRightsSaved saveGroupRights(const OperatorTables& t, const std::string& bac
         // A transaction rather than a batch: a failed save leaves the file byte for byte as it was.
         rt::TableTransaction tx = s.transaction({t.operatorTablePath}, t.password);
         if (!tx.active() || store.removeWhere(sameGroup(rec.group)) < 0 || !store.append(rec) || !tx.commit()) {
-            out.result = error(kSaveFailed);
+            out.result = common::writeFailure(store.refusal(), kSaveFailed);
             return out;
         }
     }

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "common/core/setting_entry.h"
+#include "common/core/text_items.h"
 #include "runtime/data/text_helpers.h"
 
 namespace common {
@@ -39,7 +40,19 @@ bool sameFileName(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The refusal of the first item, in text order, of `text` split at levels[level] and on inward.
+std::optional<std::string> joinedItemRefusal(const TextRule& rule, std::string_view text, size_t level) {
+    if (level == rule.levels.size()) return heldCharacterRefusal(rule.field, std::string(text), rule.separators);
+    for (std::string_view item : splitItemViews(text, rule.levels[level]))
+        if (auto refusal = joinedItemRefusal(rule, item, level + 1)) return refusal;
+    return std::nullopt;
+}
+
 }  // namespace
+
+TextRule joinedItems(std::string field, std::vector<std::string> levels, std::string itemSeparators) {
+    return {std::move(field), TextUse::Joined, std::move(itemSeparators), std::move(levels)};
+}
 
 std::optional<std::string> storedTextRefusal(const TextRule& rule, const std::string& text) {
     switch (rule.use) {
@@ -48,6 +61,8 @@ std::optional<std::string> storedTextRefusal(const TextRule& rule, const std::st
     case TextUse::Note:
         return heldCharacterRefusal(rule.field, text, rule.separators, true);
     case TextUse::Joined:
+        if (!rule.levels.empty()) return joinedItemRefusal(rule, text, 0);
+        break;
     case TextUse::Copy:
         break;
     }

@@ -27,9 +27,10 @@ enum class TextUse {
     Value,
     // A note of several lines: refuses only the field's separators.
     Note,
-    // A text the program joins from values checked where they are entered (a matrix, a list, a
-    // bill's text, a path): its separators are its structure, so the store refuses nothing; the
-    // writer that joins it checks the items.
+    // A text the program joins from values (a matrix, a list, a bill's text, a path): its
+    // separators are its structure. A rule that declares the levels its readers split it at
+    // (TextRule::levels) has every item of the last level checked as a Value is, against the
+    // rule's separators; one without levels is split by readers of its own and checked by them.
     Joined,
     // A copy of a value another table owns (a posted bill's party, a balance row's account), made
     // from what that table stored: checked there when it is entered, and copied as it stands, so
@@ -43,7 +44,14 @@ struct TextRule {
     std::string field;
     TextUse use = TextUse::Value;
     std::string separators = {};  // each one a UTF-8 character: "$￥"
+    // A Joined text's structure, outer level first: {"&", "!"} for rows of cells, {"|"} for a
+    // list. The items are what the readers take out and carry into other texts (a bill's maker,
+    // a goods' colour on a held bill's line), so each refuses `separators` and control characters.
+    std::vector<std::string> levels = {};
 };
+
+// A list or matrix of values: Joined with its levels, its items refusing `itemSeparators`.
+TextRule joinedItems(std::string field, std::vector<std::string> levels, std::string itemSeparators);
 
 struct TableDef {
     std::string folder;  // data folder under the data root ("spk"), or "lsk" for a work table

@@ -195,8 +195,14 @@ std::optional<std::string> goodsWidthRefusal(const GoodsEntry& e) {
 }
 
 std::optional<std::string> goodsTextRefusal(const GoodsEntry& e) {
-    if (auto refusal = common::textRefusal(goodsTable(),
-                                           {{kGoodsCode, e.code}, {kGoodsName, e.name}, {kGoodsShortcut, e.shortcut}}))
+    // The parameter titles and values are checked item by item as the table checks them, so a
+    // name typed or picked anywhere is refused before any write begins.
+    if (auto refusal = common::textRefusal(goodsTable(), {{kGoodsCode, e.code},
+                                                          {kGoodsName, e.name},
+                                                          {kGoodsShortcut, e.shortcut},
+                                                          {kGoodsHeader, e.parameterKinds},
+                                                          {kGoodsHeader, e.parameterPositionTitles},
+                                                          {kGoodsContent, e.parameterContent}}))
         return refusal;
     // The unit list is joined here, from units typed or picked among the public parameters.
     for (const UnitRow& r : e.units)
@@ -311,6 +317,11 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     // saves between the read and the write is written over.
     rt::TableTransaction tx = goodsTransaction(module);
     auto fail = [&] { return refuse("修改失败", NoticeIcon::Error); };
+    // A write the table refused tells its words; nothing of the transaction is kept.
+    auto writeFailed = [&] {
+        out.result = common::writeFailure(module.session.lastRefusal(), "修改失败");
+        return out;
+    };
     if (!tx.active()) return fail();
     GoodsStore goods = goodsStoreOf(module, st.goodsTablePath);
     const int goodsRecord = goods.recordOf(oldCode);
@@ -337,11 +348,11 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     setModifiedManaged(record, e, blank, warehouseStockFieldNames(st).size());
     setBarcode(record, e);
 
-    if (!goods.rewrite(goodsRecord, record)) return fail();
+    if (!goods.rewrite(goodsRecord, record)) return writeFailed();
     // The navigator's record of the goods, found by its old code so it never shows another goods.
     GoodsStore work = goodsStoreOf(module, st.goodsWorkTablePath);
     if (const int workNumber = work.recordOf(oldCode); workNumber > 0 && !work.rewrite(workNumber, record))
-        return fail();
+        return writeFailed();
     // The commission record follows the goods and keeps its ratios and mode.
     CommissionStore commission = commissionStoreOf(module);
     if (auto found = commission.findWithNumber(goodsCodeIs(oldCode))) {

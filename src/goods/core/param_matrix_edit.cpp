@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/core/setting_entry.h"
 #include "common/core/text_items.h"
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/stock_fields.h"
@@ -88,6 +89,9 @@ std::string parameterNameProblem(const std::string& name, const std::vector<std:
     if (name == "0") return kNameZeroMessage;
     // A separator inside a name would split the stored header and content at the wrong place.
     if (name.find_first_of("!&") != std::string::npos) return "参数名称不能含有“!”或“&”";
+    // The name goes into the goods' 表头 or 内容, and from there onto every bill line of it.
+    const common::TextRule stored = goodsTable().textRule(kGoodsHeader, rt::FieldKind::Memo);
+    if (auto refused = common::heldCharacterRefusal("参数名称", name, stored.separators)) return *refused;
     for (size_t i = 0; i < siblings.size(); ++i)
         if (static_cast<int>(i) != self && siblings[i] == name) return kNameTakenMessage;
     return "";

@@ -1,5 +1,6 @@
 #include "goods/core/tables.h"
 
+#include "common/core/matrix_text.h"
 #include "common/core/template_tables.h"
 #include "common/core/text_items.h"
 
@@ -22,6 +23,12 @@ common::TableDef treeTable(const char* file, std::string separators, std::vector
 // around the matrix cells that hold them).
 constexpr const char* kLineSeparators = common::kBillTextSeparators;
 constexpr const char* kGoodsCodeSeparators = "&!^*$￥";
+
+// A goods' units, its parameter titles (表头) and their values (内容) are rows of parameter values
+// ("&" between rows, "!" between cells); a bill's lines and the settings' lists hold each value.
+common::TextRule parameterMatrix(const char* field) {
+    return common::joinedItems(field, {common::kMatrixRowSeparator, common::kMatrixCellSeparator}, "|$￥");
+}
 
 }  // namespace
 
@@ -58,7 +65,10 @@ const common::TableDef& goodsTable() {
                                 {},
                                 {{kGoodsCode, TextUse::Value, kGoodsCodeSeparators},
                                  {kGoodsName, TextUse::Value, kLineSeparators},
-                                 {kGoodsFlags, TextUse::Joined}}};
+                                 {kGoodsFlags, TextUse::Joined},
+                                 parameterMatrix(kGoodsUnits),
+                                 parameterMatrix(kGoodsHeader),
+                                 parameterMatrix(kGoodsContent)}};
     }());
     return def;
 }

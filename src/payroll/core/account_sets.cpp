@@ -37,10 +37,20 @@ common::RuleResult checkNewSetName(const std::vector<std::string>& listed, const
 
 namespace {
 constexpr const char* kColumnLabel = "工资项目";
+
+// An item heads a column of every sheet and a line of every payslip: what the set's lists may
+// not hold, and no line break or tab that the sheet's head and the payslip would cut it at.
+std::optional<std::string> columnTextRefusal(const std::vector<std::string>& names) {
+    const common::TextRule stored = payrollSetTable().textRule(kSetEarnings, rt::FieldKind::Memo);
+    for (const std::string& n : names)
+        if (auto refused = common::heldCharacterRefusal(kColumnLabel, n, stored.separators)) return refused;
+    return std::nullopt;
+}
 }  // namespace
 
 common::RuleResult checkColumnName(const std::string& name, const std::vector<std::string>& listed) {
     if (hasListSeparator(name)) return refuse(kIllegalNameMessage);
+    if (auto refused = columnTextRefusal({name})) return common::refusalResult(*refused);
     std::vector<std::string> names = listed;
     names.push_back(name);
     if (auto refused = common::uniqueNamesRefusal(kColumnLabel, names)) return common::refusalResult(refused->message);
@@ -52,6 +62,7 @@ common::RuleResult checkColumnNames(const std::vector<std::string>& earnings, co
     names.insert(names.end(), deductions.begin(), deductions.end());
     for (const std::string& n : names)
         if (hasListSeparator(n)) return refuse(kIllegalNameMessage);
+    if (auto refused = columnTextRefusal(names)) return common::refusalResult(*refused);
     if (auto refused = common::uniqueNamesRefusal(kColumnLabel, names)) return common::refusalResult(refused->message);
     return common::RuleResult::success();
 }

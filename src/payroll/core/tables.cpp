@@ -1,5 +1,6 @@
 #include "payroll/core/tables.h"
 
+#include "common/core/matrix_text.h"
 #include "common/core/template_tables.h"
 #include "common/core/text_items.h"
 
@@ -17,6 +18,12 @@ std::vector<std::string> splitBangList(const std::string& text) {
 
 std::string joinBangList(const std::vector<std::string>& items) { return common::joinItems(items, kBangSeparator); }
 
+namespace {
+common::TextRule sheetNameList(const char* field) {
+    return common::joinedItems(field, {kBangSeparator}, common::kMatrixRowSeparator);
+}
+}  // namespace
+
 const common::TableDef& payrollSetTable() {
     static const common::TableDef def = common::defineTable({kPayrollFolder,
                                                              "gzzt.edb",
@@ -33,7 +40,14 @@ const common::TableDef& payrollSetTable() {
                                                              // A set's name heads its lists and names its month files.
                                                              {{kSetName, common::TextUse::Value, "!&|\\/:"},
                                                               {kSetFirstLevel, common::TextUse::Copy},
-                                                              {kSetDetail, common::TextUse::Copy}}});
+                                                              {kSetDetail, common::TextUse::Copy},
+                                                              // Each member and item heads a row or a
+                                                              // column of the sheets, whose texts put "&"
+                                                              // between rows and "!" between cells.
+                                                              sheetNameList(kSetMembers),
+                                                              sheetNameList(kSetEarnings),
+                                                              sheetNameList(kSetDeductions),
+                                                              sheetNameList(kSetCodes)}});
     return def;
 }
 
@@ -51,7 +65,11 @@ const common::TableDef& salarySheetTable() {
                                                                  {kSheetDeductions, K::Text, 30},
                                                              },
                                                              {},
-                                                             {{kSheetSet, common::TextUse::Copy}}});
+                                                             {{kSheetSet, common::TextUse::Copy},
+                                                              common::joinedItems(kSheetHeader,
+                                                                                  {common::kMatrixRowSeparator,
+                                                                                   common::kMatrixCellSeparator},
+                                                                                  "")}});
     return def;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +89,20 @@ std::vector<std::string> refusedCharacters(const common::TextRule& rule) {
     return refused;
 }
 
+// A text of the rule's structure with `item` as the last item of its innermost level, after a
+// plain item at every level: "丙&丙!甲乙" for rows of cells.
+std::string joinedAround(const common::TextRule& rule, const std::string& item) {
+    std::string text;
+    for (const std::string& level : rule.levels) text += "丙" + level;
+    return text + item;
+}
+
+bool isLevelSeparator(const common::TextRule& rule, const std::string& c) {
+    for (const std::string& level : rule.levels)
+        if (level == c) return true;
+    return false;
+}
+
 TEST(StoredTexts, EveryTextFieldRefusesItsSeparatorsAndControlCharactersThroughEveryWrite) {
     const std::vector<common::TableDef> defs = everyDefinition();
     // Far more tables than one area has: the definitions of the whole program were found.
@@ -129,7 +144,9 @@ TEST(StoredTexts, EveryTextFieldRefusesItsSeparatorsAndControlCharactersThroughE
         for (const rt::FieldDef& f : def.fields) {
             if (!isText(f)) continue;
             const common::TextRule rule = def.textRule(f.name, f.kind);
-            const std::string taken = rule.use == TextUse::Value ? "甲乙" : "第一行\r\n第二行\t完&!|$￥^";
+            const std::string taken = rule.use == TextUse::Value ? "甲乙"
+                                      : !rule.levels.empty() ? joinedAround(rule, "甲乙")
+                                                             : "第一行\r\n第二行\t完&!|$￥^";
             if (rule.use == TextUse::Note && rule.separators.find_first_of("&!|$^") != std::string::npos) continue;
             ASSERT_TRUE(s.gotoRecord(1));
             EXPECT_TRUE(s.replace({{f.name, rt::Value(taken)}})) << def.file << " " << f.name << ": " << s.lastError();
@@ -138,6 +155,60 @@ TEST(StoredTexts, EveryTextFieldRefusesItsSeparatorsAndControlCharactersThroughE
         }
     }
     EXPECT_GT(tried, 300);
+}
+
+// Every item of every joined list or matrix the definitions declare, tried with each character its
+// readers split at and each control character: the whole text is refused with the one message
+// naming the field, by every write, and the file keeps its bytes.
+TEST(StoredTexts, EveryItemOfAJoinedTextRefusesItsReadersSeparatorsAndControlCharacters) {
+    const std::vector<common::TableDef> defs = everyDefinition();
+    std::set<std::string> declared;
+    int tried = 0;
+    for (const common::TableDef& def : defs) {
+        std::unique_ptr<DefinedTable> table;
+        for (size_t i = 0; i < def.fields.size(); ++i) {
+            const rt::FieldDef& f = def.fields[i];
+            if (!isText(f)) continue;
+            const common::TextRule rule = def.textRule(f.name, f.kind);
+            if (rule.use != TextUse::Joined || rule.levels.empty()) continue;
+            declared.insert(def.file + " " + f.name);
+            if (!table) table = std::make_unique<DefinedTable>(def);
+            rt::TableSession& s = table->session();
+            const std::string before = table->bytes();
+            std::vector<std::string> refused = charactersOf(rule.separators);
+            for (const char* c : {"\t", "\n", "\r", "\x01", "\x1f"}) refused.push_back(c);
+            for (const std::string& c : refused) {
+                if (isLevelSeparator(rule, c)) continue;
+                SCOPED_TRACE(def.file + " " + f.name + " " + shown(c));
+                const std::string value = joinedAround(rule, "甲" + c + "乙");
+                const std::string expected = "填写有误：" + f.name + "不能含" + shown(c);
+                EXPECT_FALSE(s.append(recordWith(def, i, value)));
+                EXPECT_EQ(s.lastRefusal(), expected);
+                ASSERT_TRUE(s.gotoRecord(1));
+                EXPECT_FALSE(s.replace({{f.name, rt::Value(value)}}));
+                EXPECT_EQ(s.lastRefusal(), expected);
+                EXPECT_EQ(s.replaceWhere({}, {{f.name, rt::ValueRoutine([&](const rt::Row&) { return rt::Value(value); })}}),
+                          -1);
+                EXPECT_EQ(s.lastRefusal(), expected);
+                // The rule that must say so before a change begins gives the same words.
+                EXPECT_EQ(common::textRefusal(def, {{f.name, value}}), expected);
+                ++tried;
+            }
+            EXPECT_EQ(s.recordCount(), 1);
+            EXPECT_EQ(table->bytes(), before) << def.file << " " << f.name;
+            // Plain items of the structure, empty ones and the kept trailing space included.
+            for (const std::string& taken : {joinedAround(rule, "甲乙"), joinedAround(rule, " "), std::string()}) {
+                ASSERT_TRUE(s.gotoRecord(1));
+                EXPECT_TRUE(s.replace({{f.name, rt::Value(taken)}})) << def.file << " " << f.name << ": " << s.lastError();
+            }
+        }
+    }
+    // The lists whose items travel furthest: an operator into each bill's maker, a goods' units,
+    // colours and sizes onto the bill lines, a payroll set's people and items into its sheets.
+    for (const char* field : {"pswd.edb 姓名", "spkc.edb 单位", "spkc.edb 表头", "spkc.edb 内容", "gzzt.edb 姓名",
+                              "gzzt.edb 加方", "gzzt.edb 减方", "gzzt.edb 编号", "gzjl.edb 表头"})
+        EXPECT_TRUE(declared.count(field)) << field;
+    EXPECT_GT(tried, 40);
 }
 
 // The values a reader would misread, each refused by the table that keeps it: the texts they are

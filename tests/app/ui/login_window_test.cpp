@@ -8,6 +8,10 @@
 
 #include "support/kit_test.h"
 #include "app/ui/login_window.h"
+#include "app/core/operator_rules.h"
+#include "common/core/setting_entry.h"
+#include "common/core/text_items.h"
+#include "runtime/data/file_ops.h"
 #include "main_window_fixture.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/ui/dialogs.h"
@@ -133,6 +137,31 @@ TEST_F(LoginTest, ChangingThePasswordAsksForTheOldOneAndOnlyTheNewOneWorksAfterw
     EXPECT_EQ(tryLogin(app::initialAdminPassword()), std::vector<std::string>{"密码错误"});
     EXPECT_TRUE(tryLogin("new-secret").empty());
     EXPECT_EQ(login.loginName, "yyy");
+}
+
+// The road of an operator's name: saved with the group's rights, listed and logged in by the
+// login, and made the maker of each bill. A name the bill would refuse never gets past the save.
+TEST_F(LoginTest, AnOperatorNameGoesFromTheRightsThroughTheLoginIntoTheBillsMaker) {
+    const auto admin = operatorRecords().at(0);
+    app::GroupRightsSave save;
+    save.group = admin.group;
+    save.rightNames = admin.rightNames;
+    save.rightFlags = admin.rightFlags;
+    const std::string backup = app::underDataRoot(app::operatorBackupTable());
+    const std::string before = rt::readAll(app::operatorTablePath()).value_or("");
+    save.operators = {{"yyy", "", admin.passwordHashes.at(0)}, {"甲\t乙", "1", ""}};
+    EXPECT_EQ(app::saveGroupRights(tables(), backup, save).result.message(), "填写有误：姓名不能含制表符");
+    EXPECT_TRUE(rt::readAll(app::operatorTablePath()).value_or("") == before) << "the operator table changed";
+
+    save.operators.back().name = "甲乙";
+    ASSERT_TRUE(app::saveGroupRights(tables(), backup, save).result.ok);
+    open();
+    EXPECT_EQ(names()->items(), (std::vector<std::string>{"yyy", "甲乙"}));
+    names()->setText("甲乙");
+    EXPECT_TRUE(tryLogin("1").empty());
+    EXPECT_EQ(login.loginName, "甲乙");
+    // The bill holds its maker in its text, as every field of its header: the name fits there.
+    EXPECT_EQ(common::heldCharacterRefusal("制单人", login.loginName, common::kBillTextSeparators), std::nullopt);
 }
 
 TEST_F(LoginTest, KeysOAndBRunTheButtonsButLowerCaseDoesNot) {

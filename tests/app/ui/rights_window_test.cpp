@@ -189,6 +189,30 @@ TEST_F(RightsTest, RefusesDuplicateNamesAndTheListSeparator) {
     EXPECT_TRUE(app::checkOperatorPassword(operatorRecords()[0], 0, app::initialAdminPassword()));
 }
 
+// An operator's name is the maker of each of his bills, held in the bill's text: what a bill may
+// not hold is refused when the operator is saved, with the field and the character, and the
+// operator table keeps its bytes.
+TEST_F(RightsTest, AnOperatorNameABillCannotHoldIsRefusedWithTheCharacter) {
+    open();
+    const std::pair<std::string, std::string> cases[] = {
+        {"甲\t乙", "填写有误：姓名不能含制表符"},
+        {"甲\n乙", "填写有误：姓名不能含换行"},
+        {"张$三", "填写有误：姓名不能含“$”"},
+        {"李￥四", "填写有误：姓名不能含“￥”"},
+    };
+    const std::string before = rt::readAll(app::operatorTablePath()).value_or("");
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(message);
+        names()->setRowCount(2);
+        window->addOperatorRow();
+        names()->setText(names()->rowCount() - 1, 0, name);
+        names()->setText(names()->rowCount() - 1, 1, "1");
+        EXPECT_EQ(save(), std::vector<std::string>{message});
+    }
+    EXPECT_TRUE(rt::readAll(app::operatorTablePath()).value_or("") == before) << "the operator table changed";
+    EXPECT_EQ(operatorRecords().at(0).names, std::vector<std::string>{"yyy"});
+}
+
 // A group path is the record's key: one byte over 分组 would be cut, and each save would add a
 // record it could never find again.
 TEST_F(RightsTest, AGroupPathWiderThanItsFieldIsRefusedBeforeAnyWrite) {

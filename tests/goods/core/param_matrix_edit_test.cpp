@@ -177,6 +177,17 @@ TEST(ParamMatrixEdit, NamesThatWouldMoveColumnsAreRefused) {
     EXPECT_EQ(parameterNameProblem("S", siblings, 1), kNameTakenMessage);
 }
 
+// A colour or size goes into the goods' 表头 and 内容 and from there onto each bill line: what
+// those texts may not hold is refused with the character, as the goods table itself refuses it.
+TEST(ParamMatrixEdit, NamesABillLineCannotHoldAreRefusedWithTheCharacter) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"张$三", "填写有误：参数名称不能含“$”"},  {"李￥四", "填写有误：参数名称不能含“￥”"},
+        {"个|件", "填写有误：参数名称不能含“|”"},  {"甲\t乙", "填写有误：参数名称不能含制表符"},
+        {"甲\n乙", "填写有误：参数名称不能含换行"}, {"甲\x01乙", "填写有误：参数名称不能含控制字符"},
+    };
+    for (const auto& [name, message] : cases) EXPECT_EQ(parameterNameProblem(name, {}), message) << name;
+}
+
 TEST(ParamMatrixEdit, ValueAfterAGapNeverSharesAPosition) {
     // Stored with a gap: S at 1 and L at 3.
     ParamMatrixState s = emptyGoods();

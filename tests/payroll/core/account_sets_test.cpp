@@ -41,6 +41,10 @@ TEST(AccountSetNames, NewSetNamesAreCheckedAgainstTheListAndTheSeparators) {
     EXPECT_EQ(payroll::checkColumnNames({"基本工资", "", "奖金"}, {}).message(), "填写有误：工资项目不能为空");
     EXPECT_EQ(payroll::checkColumnNames({"基本工资", "奖金"}, {"奖金"}).message(), "填写有误：工资项目“奖金”重复");
     EXPECT_TRUE(payroll::checkColumnNames({"基本工资", "奖金"}, {"社保"}));
+    // An item heads a sheet's column and a payslip's line, which a line break or tab would cut.
+    EXPECT_EQ(payroll::checkColumnName("甲\n乙").message(), "填写有误：工资项目不能含换行");
+    EXPECT_EQ(payroll::checkColumnName("甲\t乙", {"底薪"}).message(), "填写有误：工资项目不能含制表符");
+    EXPECT_EQ(payroll::checkColumnNames({"底薪"}, {"甲\r乙"}).message(), "填写有误：工资项目不能含换行");
     EXPECT_EQ(payroll::deleteSetQuestion("后勤"), "确定要删除帐套后勤吗?");
 }
 
@@ -84,6 +88,30 @@ TEST_F(AccountSets, SavesWithoutANameOrWithASeparatorAreRefused) {
                                     std::string("门\0店", 7)}) {
         edit.name = name;
         EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), "名称含有非法字符") << name;
+    }
+    EXPECT_TRUE(testsupport::tableRecords(ctx.setsPath(), ctx.tablePassword).empty());
+}
+
+// The people and items of a set head the rows and columns of its sheets: whatever reaches the
+// save with a character the sheets would split at is refused by the table with its words.
+TEST_F(AccountSets, AMemberOrItemTheSheetsWouldSplitIsRefusedByTheTable) {
+    const struct {
+        std::vector<std::string> members, codes, earnings;
+        const char* message;
+    } cases[] = {
+        {{"甲", "乙&丙"}, {"1", "2"}, {}, "填写有误：姓名不能含“&”"},
+        {{"甲\t乙"}, {"1"}, {}, "填写有误：姓名不能含制表符"},
+        {{"甲"}, {"1\n2"}, {}, "填写有误：编号不能含换行"},
+        {{"甲"}, {"1"}, {"甲\n乙"}, "填写有误：工资项目不能含换行"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        payroll::AccountSetEdit edit;
+        edit.name = "门店";
+        edit.members = c.members;
+        edit.codes = c.codes;
+        edit.earnings = c.earnings;
+        EXPECT_EQ(payroll::saveAccountSet(ctx, edit).message(), c.message);
     }
     EXPECT_TRUE(testsupport::tableRecords(ctx.setsPath(), ctx.tablePassword).empty());
 }
