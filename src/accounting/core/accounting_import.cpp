@@ -6,6 +6,7 @@
 #include "accounting/core/chart_rules.h"
 #include "common/core/guarded_replace.h"
 #include "common/core/guarded_tables.h"
+#include "common/core/table_store.h"
 #include "accounting/core/tables.h"
 #include "accounting/statements/core/statement_template.h"
 #include "runtime/data/file_ops.h"
@@ -31,6 +32,19 @@ bool sameFolder(const std::string& a, const std::string& b) {
     const auto cb = std::filesystem::weakly_canonical(rt::nativePath(b), ec2);
     if (ec1 || ec2) return rt::nativePath(a) == rt::nativePath(b);
     return ca == cb;
+}
+
+// The first name of the other unit's chart that this chart would refuse to store: its tables
+// come over as files, so their names are checked here as an added or renamed account is.
+std::optional<std::string> importedNameRefusal(AccountingModule& module, const std::string& source) {
+    rt::TableSession s;
+    for (const FirstLevelAccount& a :
+         common::TableStore<FirstLevelAccount>(s, firstLevelAccountTable().pathIn(source), module.password()).list())
+        if (auto refused = common::textRefusal(firstLevelAccountTable(), {{kFirstLevel, a.name}})) return refused;
+    for (const DetailAccount& d :
+         common::TableStore<DetailAccount>(s, detailAccountTable().pathIn(source), module.password()).list())
+        if (auto refused = common::textRefusal(detailAccountTable(), {{kDetail, d.name}})) return refused;
+    return std::nullopt;
 }
 
 // The first-level chart and the detail accounts are one chart: both are replaced or neither,
@@ -79,6 +93,7 @@ RuleResult importAccountingSettings(AccountingModule& module, int importMode, bo
         return RuleResult::failure("被导入单位是当前核算单位，不能导入", NoticeIcon::Error);
     bool ok = false;
     if (importMode == kImportChart) {
+        if (auto refused = importedNameRefusal(module, source)) return common::refusalResult(*refused);
         ok = importChart(module, source);
     } else {
         ok = rt::copyFile(source + "\\" + kStatementTemplateFile, module.ctx.unitFile(kStatementTemplateFile));

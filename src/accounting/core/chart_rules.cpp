@@ -216,7 +216,8 @@ RuleResult addFirstLevelAccount(AccountingModule& module, const FirstLevelInput&
         // -1: the table could not be read, so nothing can be added either.
         return RuleResult::failure(store.lastError().empty() ? "名称重复" : "添加失败");
     }
-    if (!store.append({input.name, input.direction, input.shortcut})) return RuleResult::failure("添加失败");
+    if (!store.append({input.name, input.direction, input.shortcut}))
+        return common::writeFailure(store.refusal(), "添加失败", NoticeIcon::None);
     return RuleResult::success();
 }
 
@@ -275,8 +276,6 @@ RuleResult renameFirstLevelAccount(AccountingModule& module, const std::string& 
         return RuleResult::failure("系统内置项目不能修改");
     if (RuleResult r = checkFirstLevelInput(input); !r) return r;
     const bool renamed = input.name != oldName;
-    // The statement formulas name accounts between these separators.
-    if (renamed && holdsFormulaSeparator(input.name)) return RuleResult::failure(kIllegalNameCharacters);
     st.currentDirection = input.direction;
 
     rt::TableSession& s = module.session;
@@ -362,7 +361,7 @@ RuleResult addDetailAccount(AccountingModule& module, const std::string& firstLe
     record.firstLevel = firstLevel;
     record.name = name;
     record.direction = st.currentDirection;
-    if (!store.append(record)) return RuleResult::failure("添加失败");
+    if (!store.append(record)) return common::writeFailure(store.refusal(), "添加失败", NoticeIcon::None);
     return RuleResult::success();
 }
 
@@ -395,7 +394,6 @@ RuleResult renameDetailAccount(AccountingModule& module, const std::string& firs
     if (firstLevel.empty()) return RuleResult::failure("请选择总账科目名称");
     if (st.currentDirection.empty()) return RuleResult::failure("请选择资金类型");
     if (newName.empty()) return RuleResult::failure("请填写明细科目名称");
-    if (newName != oldName && holdsFormulaSeparator(newName)) return RuleResult::failure(kIllegalNameCharacters);
     if (isPartnerAccount(firstLevel)) return RuleResult::failure(kPartnerDetailRefusal);
     if (auto why = common::widthRefusal(detailAccountTable(), {{kDetail, newName}})) return RuleResult::failure(*why);
     if (auto why = common::textRefusal(detailAccountTable(), {{kDetail, newName}})) return common::refusalResult(*why);

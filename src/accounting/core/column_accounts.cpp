@@ -160,7 +160,7 @@ RuleResult addColumnAccount(AccountingModule& module, const std::string& account
                 return RuleResult::failure(*tooWide, NoticeIcon::Error);
         }
     if (!s.append({rt::Value(), rt::Value(), rt::Value(account), rt::Value(column), rt::Value(direction)}))
-        return RuleResult::failure("添加失败", NoticeIcon::Error);
+        return common::writeFailure(s.lastRefusal(), "添加失败");
     return RuleResult::success();
 }
 

@@ -2,6 +2,7 @@
 
 #include "accounting/core/account_files.h"
 #include "accounting/core/chart_presets.h"
+#include "accounting/statements/core/statement_formula.h"
 #include "common/core/template_tables.h"
 #include "runtime/data/file_ops.h"
 
@@ -18,8 +19,10 @@ const rt::FieldDef kDirectionField{kDirection, K::Text, kDirectionWidth};
 using common::TextUse;
 
 // An account's name is entered in the chart; the tables that name an account copy it from there,
-// and the chart's rename rewrites those copies.
-constexpr const char* kAccountNameSeparators = "|";
+// and the chart's rename rewrites those copies. The settings' lists split at "|", and the statement
+// formulas name an account and its detail between "，", "。" and "/": a name holding one would be
+// read there as two.
+const std::string kAccountNameSeparators = std::string("|") + kItemSeparator + kFormulaSeparator + kDetailSeparator;
 
 }  // namespace
 

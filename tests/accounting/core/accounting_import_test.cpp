@@ -85,5 +85,34 @@ TEST_F(AccountingImportTest, RefusalsAndFailuresLeaveTheCurrentChart) {
     EXPECT_FALSE(accounting::importAccountingSettings(module(), accounting::kImportChart, true, "2").ok);
 }
 
+// Another unit's chart whose names were stored before the formulas' separators were refused
+// comes over only as an added account would: such a name refuses the import, and nothing moves.
+TEST_F(AccountingImportTest, AChartHoldingANameTheChartRefusesIsNotImported) {
+    const std::string unit = rt::dataRoot() + "\\hsk\\4";
+    rt::createFolder(unit);
+    const common::TableDef* defs[] = {&accounting::firstLevelAccountTable(), &accounting::detailAccountTable()};
+    const struct {
+        const char *firstLevel, *detail, *message;
+    } cases[] = {
+        {"测，试", "", "填写有误：总账科目不能含“，”"},
+        {"分店现金", "零。用", "填写有误：明细科目不能含“。”"},
+    };
+    const std::string chart = fileBytes(chartPath()), details = fileBytes(detailPath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const common::TableDef* t : defs) makeTable(t->pathIn(unit), t->fields);
+        for (const common::TableDef* t : defs) rt::declareTextCheck(t->file, {});
+        add(accounting::firstLevelAccountTable().pathIn(unit), {{accounting::kFirstLevel, c.firstLevel}});
+        add(accounting::detailAccountTable().pathIn(unit),
+            {{accounting::kFirstLevel, c.firstLevel}, {accounting::kDetail, c.detail}});
+        for (const common::TableDef* t : defs) common::defineTable(*t);
+        const auto r = accounting::importAccountingSettings(module(), accounting::kImportChart, true, "4");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message(), c.message);
+        EXPECT_EQ(fileBytes(chartPath()), chart);
+        EXPECT_EQ(fileBytes(detailPath()), details);
+    }
+}
+
 }  // namespace
 }  // namespace accountingtest

@@ -62,6 +62,10 @@ TEST_F(ChartRulesTest, AddRefusesIncompleteOrUnsafeNamesAndDuplicates) {
         {{".", "x", "真"}, "科目名称含有非法字符"},
         {{"a\tb", "x", "真"}, "科目名称含有非法字符"},
         {{std::string("a\0b", 3), "x", "真"}, "科目名称含有非法字符"},
+        // The statement formulas name accounts between "，" and "。", as a rename refuses them.
+        {{"测，试", "x", "真"}, "填写有误：总账科目不能含“，”"},
+        {{"测。试", "x", "真"}, "填写有误：总账科目不能含“。”"},
+        {{"测|试", "x", "真"}, "填写有误：总账科目不能含“|”"},
         {{std::string(41, 'a'), "x", "真"}, "总账科目最长40个字节（一个汉字占两个字节）"},
         {{"现金", "x", "假"}, "名称重复"},
     };
@@ -307,10 +311,20 @@ TEST_F(FormulaRenameTest, ADetailRenameRewritesOnlyTermsOfItsPair) {
 
 TEST_F(FormulaRenameTest, NamesTheFormulasCannotHoldAreRefused) {
     module().state.currentDirection = "真";
-    for (const char* name : {"预付，款项", "预付款项。", "预付/款项"}) {
-        EXPECT_EQ(renameFirstLevelAccount(module(kRightsFull), "预付账款", {name, "yf", "真"}).message(),
-                  "科目名称含有非法字符") << name;
-        EXPECT_EQ(renameDetailAccount(module(), "商品消耗", "甲", name).message(), "科目名称含有非法字符") << name;
+    // A first-level name also names the account's files, where "/" is refused first.
+    const struct {
+        const char* name;
+        const char* firstLevel;
+        const char* detail;
+    } cases[] = {
+        {"预付，款项", "填写有误：总账科目不能含“，”", "填写有误：明细科目不能含“，”"},
+        {"预付款项。", "填写有误：总账科目不能含“。”", "填写有误：明细科目不能含“。”"},
+        {"预付/款项", "科目名称含有非法字符", "填写有误：明细科目不能含“/”"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(renameFirstLevelAccount(module(kRightsFull), "预付账款", {c.name, "yf", "真"}).message(), c.firstLevel);
+        EXPECT_EQ(renameDetailAccount(module(), "商品消耗", "甲", c.name).message(), c.detail);
     }
     EXPECT_EQ(bytes(), before_);
     EXPECT_EQ(all<DetailAccount>()[0].name, "甲");

@@ -144,13 +144,16 @@ TEST_F(StatementItemsTest, ALoadedFormulaCellGivesItsFormToTheChoice) {
     EXPECT_EQ(appendFormulaTerm("", "+现金y"), "+现金y");
 }
 
+// Accounts stored before the chart refused the formulas' separators in their names.
 TEST_F(StatementItemsTest, AccountsThatCannotStandInATermAreNotOffered) {
     addAccount("银行存款", kDebitSide, "yhck");
-    addAccount("甲/乙", kDebitSide, "yj");
-    addAccount("丙，丁", kDebitSide, "yb");
     addAccount("其他应付款", kCreditSide, "qtyf");
     addDetail("其他应付款", "代收运费", kCreditSide);
+    for (const common::TableDef* t : {&firstLevelAccountTable(), &detailAccountTable()}) rt::declareTextCheck(t->file, {});
+    addAccount("甲/乙", kDebitSide, "yj");
+    addAccount("丙，丁", kDebitSide, "yb");
     addDetail("其他应付款", "戊。己", kCreditSide);
+    for (const common::TableDef* t : {&firstLevelAccountTable(), &detailAccountTable()}) common::defineTable(*t);
     addColumn("其他应付款", "押金");
     EXPECT_EQ(formulaAccounts(fx_, ctx_), (std::vector<std::string>{"银行存款", "其他应付款"}));
     EXPECT_EQ(formulaAccountsByShortcut(fx_, ctx_, "y"), std::vector<std::string>{"银行存款"});

@@ -143,6 +143,20 @@ TEST_F(SettingsWindowTest, AddingShowsTheNewRowAndRefusesItsNameAgain) {
     EXPECT_EQ(grid()->rowCount(), 3);
 }
 
+// An added name is refused the formulas' separators as a rename is, and nothing is added.
+TEST_F(SettingsWindowTest, AnAddedNameHoldingAFormulaSeparatorIsRefused) {
+    addAccount("现金");
+    open();
+    type("编辑框1", "测，试");
+    type("编辑框14", "cs");
+    find<QRadioButton>("单选框1")->click();
+    rt::DialogScript script;
+    click("按钮1");
+    EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"填写有误：总账科目不能含“，”"});
+    EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(accountNames(), std::vector<std::string>{"现金"});
+}
+
 TEST_F(SettingsWindowTest, RenameAndDeleteUpdateTheRowWhereItStands) {
     addAccount("甲", "真", "j");
     addAccount("乙", "假", "y");
@@ -177,7 +191,7 @@ TEST_F(SettingsWindowTest, ARenameReachesTheStatementFormulasAndASeparatorIsRefu
         rt::DialogScript script;
         type("编辑框1", "预付，款项");
         click("按钮14");
-        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"科目名称含有非法字符"});
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"填写有误：总账科目不能含“，”"});
     }
     EXPECT_EQ(column(0), (std::vector<std::string>{"预付账款"}));
     type("编辑框1", "预付款项");

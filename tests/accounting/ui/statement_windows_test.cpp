@@ -429,7 +429,10 @@ protected:
         addAccount("现金", kDebitSide, "xj");
         addAccount("银行存款", kDebitSide, "yhck");
         addAccount("其他应付款", kCreditSide, "qtyf");
+        // Stored before the chart refused the formulas' separators in a name.
+        rt::declareTextCheck(firstLevelAccountTable().file, {});
         addAccount("应付/暂收", kCreditSide, "yfzs");
+        common::defineTable(firstLevelAccountTable());
         addDetail("其他应付款", "代收运费", kCreditSide);
         ASSERT_TRUE(createDefaultStatementTemplate(folder()));
     }
