@@ -36,7 +36,7 @@ common::RuleResult saveTableRows(rt::TableSession& session, const std::string& p
         std::vector<rt::Value> values;
         values.reserve(fields);
         for (size_t j = 0; j < fields; ++j) values.emplace_back(j < row.size() ? row[j] : std::string());
-        if (!session.append(values)) return failed;
+        if (!session.append(values)) return common::writeFailure(session.lastRefusal(), kSaveFailedMessage);
     }
     if (!batch.commit()) return failed;
     return common::RuleResult::success().notify(kAddOnSavedMessage);

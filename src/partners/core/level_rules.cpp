@@ -76,6 +76,11 @@ std::optional<common::CellRefusal> levelEntryRefusal(const std::vector<LevelGrid
     for (const LevelGridRow& r : rows) names.push_back(cell(r.cells, 0));
     if (auto refused = common::uniqueNamesRefusal(kLevelName, names, {}, true))
         return common::CellRefusal{static_cast<int>(refused->index), 0, refused->message};
+    // A customer's level is matched by name and shown in the bills: what the table refuses is
+    // told at its cell, before anything is copied or written.
+    for (size_t i = 0; i < names.size(); ++i)
+        if (auto refused = common::textRefusal(customerLevelTable(), {{kLevelName, names[i]}}))
+            return common::CellRefusal{static_cast<int>(i), 0, *refused};
     std::vector<std::vector<std::string>> cells;
     for (const LevelGridRow& r : rows) cells.push_back(r.cells);
     const auto factor = [](const char* label) {
@@ -119,7 +124,7 @@ RuleResult saveCustomerLevels(PartnersModule& module, const std::vector<LevelGri
                          {kCustomerDiscount, rt::ValueRoutine([&](const rt::Row& row) {
                               return rt::Value(change.discount.at(change.levelFor(row.text(kCustomerLevel))));
                           })}}) >= 0;
-    if (!ok || !tx.commit()) return failed;
+    if (!ok || !tx.commit()) return common::writeFailure(s.lastRefusal(), word + "失败");
     RuleResult r;
     r.notify(word + "成功");
     return r;

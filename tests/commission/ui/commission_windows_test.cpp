@@ -381,6 +381,32 @@ TEST_F(CommissionWindows, TheAddOnWindowKeepsItsStartingRowsLabelsNewTiersAndAdd
               (commission::TextRows{{"甲店", "", ""}, {"乙店", "李四", "分段比例"}}));
 }
 
+// A link the table refuses (its name goes into the held bills' texts) is told with the field and
+// the character, not as a failure of the save, and the stored links stay as they were.
+TEST_F(CommissionWindows, TheAddOnWindowSaysWhatARefusedLinkHolds) {
+    roster({"张三"});
+    make(commission::commissionPersonTable());
+    make(commission::addOnRatioTable());
+    make(commission::addOnLinkTable());
+    ASSERT_TRUE(commission::saveTableRows(session, commission::addOnLinkTable().programPath(), kPassword,
+                                          {{"甲店", "张三", "固定比例"}}).ok);
+    const std::pair<std::string, std::string> cases[] = {
+        {"张$三", "填写有误：附加对象名称不能含“$”"},
+        {"甲\t店", "填写有误：附加对象名称不能含制表符"},
+    };
+    commission::CommissionModule module(ctx);
+    commission::BusinessAddOnWindow w(module);
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(message);
+        w.linkGrid().setText(1, 0, name);
+        rt::DialogScript script;
+        w.linkToolbar().click(2);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{message});
+    }
+    EXPECT_EQ(commission::loadTableRows(session, commission::addOnLinkTable().programPath(), kPassword),
+              (commission::TextRows{{"甲店", "张三", "固定比例"}}));
+}
+
 // A ratio or link table that is there but cannot be read is said once when the window opens, and
 // its 保存 is refused: the starting rows are no stored ratios, and saving them would write over
 // the table.

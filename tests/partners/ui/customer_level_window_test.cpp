@@ -147,6 +147,26 @@ TEST_F(CustomerLevelWindowTest, ANumberCellTypedIntoNoNumberStopsTheSave) {
     }
 }
 
+// A level name the table refuses is told with the field and the character at its cell, and
+// neither the levels nor the customers that follow them change.
+TEST_F(CustomerLevelWindowTest, ALevelNameHoldingAControlCharacterIsRefusedWithItsWords) {
+    const auto levels = rows(levelPath());
+    const auto customers = records(customerPath());
+    const std::pair<std::string, std::string> cases[] = {
+        {"金\t卡", "填写有误：级别名称不能含制表符"},
+        {"金\n卡", "填写有误：级别名称不能含换行"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(message);
+        grid().setText(1, 0, name);
+        rt::DialogScript script;
+        press(LevelButton::Save);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{message});
+    }
+    EXPECT_EQ(rows(levelPath()), levels);
+    EXPECT_EQ(records(customerPath()), customers);
+}
+
 // Closing over a changed level grid asks first; as loaded, or saved, it closes without a question.
 // A discount still in its cell's editor counts as typed.
 TEST_F(CustomerLevelWindowTest, ClosingOverAChangedGridAsksFirst) {
