@@ -4,6 +4,7 @@
 
 #include "accounting/core/tables.h"
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "runtime/data/table_database.h"
 
 namespace accounting {
@@ -99,8 +100,8 @@ RuleResult savePartnerUnitInfo(AccountingModule& module, const PartnerUnitFields
     } else if (ok) {
         ok = s.append(valuesOf(info));
     }
-    if (overwrite) return ok ? RuleResult().notify("修改完成") : RuleResult::failure("修改失败");
-    return ok ? RuleResult().notify("保存完成") : RuleResult::failure("保存失败");
+    if (!ok) return common::writeFailure(s.lastRefusal(), overwrite ? "修改失败" : "保存失败", NoticeIcon::None);
+    return RuleResult().notify(overwrite ? "修改完成" : "保存完成");
 }
 
 RuleResult deletePartnerUnitInfo(AccountingModule& module, const std::string& account, const std::string& unitName) {

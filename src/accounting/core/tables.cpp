@@ -3,6 +3,7 @@
 #include "accounting/core/account_files.h"
 #include "accounting/core/chart_presets.h"
 #include "accounting/statements/core/statement_formula.h"
+#include "common/core/setting_entry.h"
 #include "common/core/template_tables.h"
 #include "runtime/data/file_ops.h"
 
@@ -51,6 +52,10 @@ const common::TableDef& detailAccountTable() {
                              {},
                              {{kFirstLevel, TextUse::Copy}, {kDetail, TextUse::Value, kAccountNameSeparators}}});
     return def;
+}
+
+std::optional<std::string> detailAccountNameRefusal(const std::string& label, const std::string& name) {
+    return common::heldCharacterRefusal(label, name, detailAccountTable().textRule(kDetail, K::Text).separators);
 }
 
 const common::TableDef& columnAccountTable() {

@@ -60,6 +60,9 @@ inline constexpr const char* kDetailCode = "编码";
 inline constexpr const char* kDetailNote = "备注";
 inline constexpr const char* kDetailAmount = "金额";
 const common::TableDef& detailAccountTable();
+// Why a name given elsewhere may not become a detail account's name (a partner's name is its
+// account's under 应收账款 or 应付账款): the chart's separators, told under the caller's label.
+std::optional<std::string> detailAccountNameRefusal(const std::string& label, const std::string& name);
 
 struct DetailAccount {
     std::string code, note;  // fields 1 and 2: kept as found

@@ -5,6 +5,7 @@
 #include "accounting/accounting.h"
 #include "common/core/money.h"
 #include "common/core/setting_entry.h"
+#include "common/core/table_store.h"
 #include "partners/core/close_all_on_exit.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -86,6 +87,10 @@ std::optional<common::RuleResult> refusedTexts(const CustomerForm& form) {
                                                              {kCustomerAddress, form.address},
                                                              {kCustomerPhone, form.phone},
                                                              {kCustomerShortcut, form.shortcut}}))
+        return common::refusalResult(*refusal);
+    // The name is also the customer's detail account under 应收账款, which refuses what the
+    // statement formulas would split it at.
+    if (auto refusal = accounting::detailAccountNameRefusal(kCustomerName, form.name))
         return common::refusalResult(*refusal);
     return std::nullopt;
 }
@@ -175,7 +180,7 @@ CustomerWrite addCustomer(PartnersModule& module, const CustomerForm& form) {
         ok = s.select(st.detailAccountTablePath()) &&
              s.append(common::RecordCodec<accounting::DetailAccount>::values(account));
     }
-    if (!ok || !tx.commit()) return {RuleResult::failure(kAddFailed, NoticeIcon::Error), {}};
+    if (!ok || !tx.commit()) return {common::writeFailure(s.lastRefusal(), kAddFailed), {}};
     out.result = RuleResult::success();
     return out;
 }
@@ -241,7 +246,7 @@ CustomerWrite modifyCustomer(PartnersModule& module, const std::string& listedCo
                             {accounting::kDetailAmount, rt::Value(c.credit)},
                             {accounting::kDirection, rt::Value(accounting::kDebitSide)}});
     }
-    if (!ok || !tx.commit()) return {RuleResult::failure(kModifyFailed, NoticeIcon::Error), {}};
+    if (!ok || !tx.commit()) return {common::writeFailure(s.lastRefusal(), kModifyFailed), {}};
     out.result = RuleResult::success().notify(kModified, NoticeIcon::Information);
     return out;
 }

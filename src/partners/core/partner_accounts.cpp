@@ -64,6 +64,8 @@ std::optional<RuleResult> formRefusal(const AccountKind& kind, const std::string
     if (auto refusal = common::widthRefusal(*kind.table, keys)) return RuleResult::failure(*refusal);
     if (auto refusal = common::textRefusal(*kind.table, {{kPartnerCode, code}, {kPartnerName, name}}))
         return common::refusalResult(*refusal);
+    // The name is also the partner's detail account's.
+    if (auto refusal = accounting::detailAccountNameRefusal(kPartnerName, name)) return common::refusalResult(*refusal);
     if (!common::trimSpaces(credit).empty() && !readAmount(credit)) return RuleResult::failure(kCreditNotANumber);
     if (auto refusal = common::widthRefusal(kPartnerCredit, credit, kPartnerCreditWidth))
         return RuleResult::failure(*refusal);
@@ -183,7 +185,7 @@ PartnerWrite<Record> modifyPartner(PartnersModule& m, const AccountKind& kind, c
     // vouchers, and a balance kept as stored would count them twice.
     if (kind.opensWithBalance && creditTyped) account[4] = accountAmount(kind, updated.credit);
     account[5] = rt::Value(kind.direction);
-    if (!s.overwrite(account) || !tx.commit()) return {failed, {}};
+    if (!s.overwrite(account) || !tx.commit()) return {common::writeFailure(s.lastRefusal(), kModifyFailed), {}};
     return {RuleResult::success(), updated};
 }
 

@@ -68,6 +68,9 @@ TEST_F(CustomerRulesTest, AddRefusalsWriteNothing) {
         {form("800002", "丙", "零售", "1e30"), kCreditRefusal},
         {form("800002", "丙", "零售", "12.345"), kCreditRefusal},
         {form("800002", "丙", "零售", "十元"), kCreditRefusal},
+        // The name is the customer's detail account, which the statement formulas split at these.
+        {form("800002", "丙，丁", "零售"), "填写有误：单位名称不能含“，”"},
+        {form("800002", "丙/丁", "零售"), "填写有误：单位名称不能含“/”"},
     };
     const std::string customersBefore = bytes(customerPath()), accountsBefore = bytes(accountPath());
     for (const auto& c : cases) {

@@ -65,6 +65,7 @@ TEST_F(PartnerAccountsTest, SupplierAddRefusalsWriteNothing) {
         {supplierForm("900002", "华丰"), "名称重复，请修改"},
         {supplierForm("900002", "新名", "一百"), "挂账金额必须是数字"},
         {supplierForm(std::string(21, '9'), "新名"), "单位编号最长20个字节（一个汉字占两个字节）"},
+        {supplierForm("900002", "新。名"), "填写有误：单位名称不能含“。”"},
     };
     for (const auto& c : cases) {
         const auto w = partners::addSupplier(module(), c.form, "");
