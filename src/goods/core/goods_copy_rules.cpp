@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/core/table_def.h"
+#include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "goods/core/category_editor_rules.h"
 #include "goods/core/goods_navigator_rules.h"
@@ -173,7 +174,8 @@ RuleResult appendGoodsCopies(GoodsModule& module, const PreparedCopy& copy, cons
         }
         ok = s.append(values);
     }
-    if (!ok || !batch.commit()) return RuleResult::failure("导入失败", NoticeIcon::Error);
+    // A copy of a goods stored before its table refused what it holds is refused with the words.
+    if (!ok || !batch.commit()) return common::writeFailure(s.lastRefusal(), "导入失败");
     return RuleResult::success();
 }
 

@@ -126,7 +126,7 @@ RuleResult renameWarehouse(GoodsModule& module, int recordNumber, const std::str
                                        changed) == 1;
     // The goods windows name warehouses from the module's list.
     reloadWarehouseList(module);
-    if (!ok) return RuleResult::failure("添加失败", NoticeIcon::Error);
+    if (!ok) return common::writeFailure(store.refusal(), "添加失败");
     RuleResult r;
     r.notify("修改成功", NoticeIcon::Question);
     return r;

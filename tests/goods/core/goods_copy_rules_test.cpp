@@ -80,6 +80,22 @@ TEST_F(GoodsCopyRulesTest, ABatchWithOneBadCodeWritesNothing) {
     EXPECT_TRUE(goods::goodsCodeTaken(module_, code20));
 }
 
+// A template whose colour was stored before the goods table refused "$" in it is not copied: the
+// copies would carry the colour no bill can sell. The refusal names the field and the character.
+TEST_F(GoodsCopyRulesTest, ACopyOfATemplateHoldingARefusedColourSaysWhyAndWritesNothing) {
+    rt::declareTextCheck(goods::goodsTable().file, {});
+    addGoods({{goods::kGoodsCode, "3103"}, {goods::kGoodsCategory, "衬衫"}, {goods::kGoodsFlags, "2|1|0|0|0|0|0|0"},
+              {goods::kGoodsHeader, "张$三&1"}});
+    common::defineTable(goods::goodsTable());
+    goods::PreparedCopy copy;
+    ASSERT_TRUE(goods::prepareGoodsCopy(module_, "3103", "男装\\衬衫", copy).ok);
+    const std::string before = bytes(goodsPath());
+    const common::RuleResult r = goods::appendGoodsCopies(module_, copy, {{"2101", "A衬衫", "a"}}, "男装\\衬衫");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message(), "填写有误：表头不能含“$”");
+    EXPECT_EQ(bytes(goodsPath()), before);
+}
+
 TEST_F(GoodsCopyRulesTest, BatchCodesSkipEveryTakenCode) {
     EXPECT_EQ(goods::batchGoodsCodes(module_, "3100", 3), (std::vector<std::string>{"3100", "3103", "3104"}));
     EXPECT_EQ(goods::batchGoodsCodes(module_, "X", 2), (std::vector<std::string>{"X1", "X2"}));

@@ -215,6 +215,35 @@ TEST_F(GoodsRecordsTest, AUnitFactorThatIsNotAPositiveNumberIsRefused) {
     }
 }
 
+// The parameter titles and values are written into 表头 and 内容 and from there onto the bill
+// lines: whatever holds a character those texts may not is refused with the table's words, by a
+// save and by a modify, and none of the three tables changes.
+TEST_F(GoodsRecordsTest, ParameterNamesABillLineCannotHoldAreRefusedWithTheCharacter) {
+    const struct {
+        std::string kinds, titles, content, refusal;
+    } cases[] = {
+        {"张$三", "", "", "填写有误：表头不能含“$”"},
+        {"颜色", "个|件", "", "填写有误：表头不能含“|”"},
+        {"颜色", "S", "甲\t乙! &! ", "填写有误：内容不能含制表符"},
+        {"颜色", "S", "甲\n乙! &! ", "填写有误：内容不能含换行"},
+    };
+    const auto before = threeTables();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        for (const bool modify : {false, true}) {
+            GoodsEntry e = modify ? entry("1101", "衬衫") : entry("1102");
+            e.parameterKinds = c.kinds;
+            e.parameterPositionTitles = c.titles;
+            e.parameterContent = c.content;
+            const GoodsWriteResult r = modify ? modifyGoods(module(), e, false, true, "1101", 1, "服装")
+                                              : saveNewGoods(module(), e, true, "服装");
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.result.message(), c.refusal);
+        }
+        EXPECT_EQ(threeTables(), before);
+    }
+}
+
 TEST_F(GoodsRecordsTest, ValuesWiderThanTheirFieldAreRefusedAndTheExactWidthIsKept) {
     const std::string code20 = std::string(18, '1') + "商";  // 20 GBK bytes
     const struct {
