@@ -130,6 +130,11 @@ TEST_F(ParamPagesTest, NamesThatBreakPositionsAreRefusedOnAddAndRename) {
         {0, "红", "下级按钮", "名称重复！"},       {1, "蓝", "同级按钮", "名称重复！"},
         {4, "", "", "请填写参数名称"},             {4, "0", "", kNameZeroMessage},
         {4, "M", "", "名称重复！"},                {-1, "黑", "下级按钮", "请选择上一层级"},
+        // Each name goes onto the bill lines of the goods, which split at these.
+        {1, "张$三", "同级按钮", "填写有误：参数名称不能含“$”"},
+        {1, "甲\t乙", "同级按钮", "填写有误：参数名称不能含制表符"},
+        {0, "甲\n乙", "下级按钮", "填写有误：参数名称不能含换行"},
+        {4, "个|件", "", "填写有误：参数名称不能含“|”"},
     };
     for (const Case& c : cases) {
         tree_->setCurrent(c.item);
@@ -138,6 +143,7 @@ TEST_F(ParamPagesTest, NamesThatBreakPositionsAreRefusedOnAddAndRename) {
         script.answerMessage(rt::kOk, c.message);
         if (*c.button) click(c.button);
         else pages_->onToolbar(0);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(titles(*tree_), before) << c.message << " for " << c.name;
     }
     EXPECT_EQ(managed_[0], "!!! &!!! &!!! ");

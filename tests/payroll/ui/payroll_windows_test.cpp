@@ -374,6 +374,15 @@ TEST_F(PayrollWindows, ASetSavedWithEmptyAccountsTakesTheDefaultsAndItsMembersTh
         w.addEarning();
         EXPECT_EQ(script.shownTexts(), (Texts{"名称含有非法字符"}));
     }
+    // A pasted line break or tab would cut the item's column head and its payslip line.
+    for (const auto& [pasted, message] : {std::pair<std::string, std::string>{"甲\n乙", "填写有误：工资项目不能含换行"},
+                                          {"甲\t乙", "填写有误：工资项目不能含制表符"}}) {
+        rt::DialogScript script;
+        drive::find<QLineEdit>(&w, "应发框")->setText(QString::fromStdString(pasted));
+        w.addEarning();
+        EXPECT_EQ(script.shownTexts(), (Texts{message}));
+        EXPECT_TRUE(items(*drive::find<rt::ListBox>(&w, "应发列表")).empty()) << message;
+    }
     drive::find<QLineEdit>(&w, "应发框")->setText("底薪");
     w.addEarning();
     {
