@@ -284,6 +284,21 @@ TEST(StoredTexts, AValueStoredBeforeStaysReadableAndIsRefusedOnlyWhenWrittenAgai
     ASSERT_TRUE(s.open(kept, ""));
     ASSERT_TRUE(s.appendBlank());
     EXPECT_TRUE(s.replace({{bills::kKeptCommissionPerson, rt::Value("张$三")}})) << s.lastError();
+
+    // So does a list holding an item stored before its items were checked: an operator group
+    // with a pasted tab in a name lists both operators, and its other fields take writes.
+    const std::string oldOperators = dir.file("old2.edb"), operators = dir.file(app::operatorTable().file);
+    ASSERT_TRUE(s.createTable(oldOperators, app::operatorTable().fields));
+    ASSERT_TRUE(s.open(oldOperators, ""));
+    ASSERT_TRUE(s.append({rt::Value("管理员"), rt::Value("yyy|甲\t乙")}));
+    s.closeAll();
+    ASSERT_TRUE(rt::renameFile(oldOperators, operators));
+    ASSERT_TRUE(s.open(operators, ""));
+    EXPECT_EQ(app::splitPipeList(s.read(app::kOpNames).text()), (std::vector<std::string>{"yyy", "甲\t乙"}));
+    EXPECT_TRUE(s.replace({{app::kOpRightFlags, rt::Value("1|0")}})) << s.lastError();
+    EXPECT_FALSE(s.replace({{app::kOpNames, rt::Value("yyy|甲\t乙|丙")}}));
+    EXPECT_EQ(s.lastRefusal(), "填写有误：姓名不能含制表符");
+    EXPECT_TRUE(s.replace({{app::kOpNames, rt::Value("yyy|丙")}})) << s.lastError();
 }
 
 }  // namespace
