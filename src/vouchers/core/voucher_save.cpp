@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/core/money.h"
+#include "common/core/setting_entry.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -216,6 +217,13 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
                 return out;
             }
         }
+        // The summary is typed: what the voucher tables refuse to store in it is said before any
+        // copy is kept or table opened.
+        if (auto refused = common::textRefusal(accounting::voucherLineTable(),
+                                               {{accounting::kVoucherSummary, r.cell(kColSummary)}})) {
+            out.result = common::refusalResult(*refused);
+            return out;
+        }
     }
     out.checked = true;
     out.balance = balanceVoucher(rows);
@@ -298,7 +306,7 @@ SaveOutcome saveVoucher(VoucherModule& m, VoucherRows& rows, const SaveRequest& 
             if (!r.used()) continue;
             const accounting::VoucherLine line = lineFromRow(r, h);
             if (!accounting::appendVoucherLine(s, m.monthTablePath(), m.password, line)) {
-                out.result = RuleResult::failure(kFieldWriteFailedMessage, NoticeIcon::Error);
+                out.result = common::writeFailure(s.lastRefusal(), kFieldWriteFailedMessage);
                 out.result.notify(kSaveFailedMessage, NoticeIcon::Error);
                 return out;
             }

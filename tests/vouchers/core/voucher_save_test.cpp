@@ -118,6 +118,11 @@ TEST_F(Saving, RefusalsWriteNothing) {
         {"unbalanced", [](VoucherRows& rows, VoucherHeader&) { rows[1].cell(kColCredit) = "9"; }, kUnbalancedMessage},
         {"another maker", [](VoucherRows&, VoucherHeader& h) { h.maker = "李四"; },
          "请不要用别人的名义制作凭证，你这样做是行不通的"},
+        // A pasted summary the voucher tables cannot store is said with the field and the character.
+        {"summary with a tab", [](VoucherRows& rows, VoucherHeader&) { rows[1].cell(kColSummary) = "办\t公"; },
+         "填写有误：摘要不能含制表符"},
+        {"summary with a line break", [](VoucherRows& rows, VoucherHeader&) { rows[0].cell(kColSummary) = "办\n公"; },
+         "填写有误：摘要不能含换行"},
     };
     for (const Case& c : cases) {
         VoucherRows rows{usedRow("现金", "10", "", 1), usedRow("银行存款", "", "10", 2)};
