@@ -134,7 +134,12 @@ const common::TableDef& commissionTable() {
                                  {kCommissionMode, K::Text, 10},
                              },
                              {},
-                             {{kGoodsCode, TextUse::Copy}, {kGoodsName, TextUse::Copy}, {kGoodsFlags, TextUse::Copy}}});
+                             // The goods' own texts as its save wrote them, the parameters with them.
+                             {{kGoodsCode, TextUse::Copy},
+                              {kGoodsName, TextUse::Copy},
+                              {kGoodsFlags, TextUse::Copy},
+                              parameterMatrix(kGoodsHeader),
+                              parameterMatrix(kGoodsContent)}});
     return def;
 }
 

@@ -206,7 +206,8 @@ TEST(StoredTexts, EveryItemOfAJoinedTextRefusesItsReadersSeparatorsAndControlCha
     // The lists whose items travel furthest: an operator into each bill's maker, a goods' units,
     // colours and sizes onto the bill lines, a payroll set's people and items into its sheets.
     for (const char* field : {"pswd.edb 姓名", "spkc.edb 单位", "spkc.edb 表头", "spkc.edb 内容", "gzzt.edb 姓名",
-                              "gzzt.edb 加方", "gzzt.edb 减方", "gzzt.edb 编号", "gzjl.edb 表头"})
+                              "gzzt.edb 加方", "gzzt.edb 减方", "gzzt.edb 编号", "gzjl.edb 表头", "tcb.edb 表头",
+                              "tcb.edb 内容"})
         EXPECT_TRUE(declared.count(field)) << field;
     EXPECT_GT(tried, 40);
 }
