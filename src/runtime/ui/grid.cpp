@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -773,7 +774,9 @@ void Grid::mousePressEvent(QMouseEvent* e) {
     }
     QModelIndex at = indexAt(e->position().toPoint());
     pressRefused_ = false;
-    if (e->button() == Qt::LeftButton && !userMayMoveTo(at, true)) {
+    // The view moves its current cell to the one pressed with any button, so every press is asked
+    // about; only the left one also chooses the cursor's own cell again.
+    if (!userMayMoveTo(at, e->button() == Qt::LeftButton)) {
         pressRefused_ = true;
         pressRow_ = pressCol_ = -1;
         return e->accept();
@@ -787,6 +790,17 @@ void Grid::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && at.isValid() && before == cursor_ &&
         cursor_ == GridCell{at.row(), at.column()})
         emit cursorMoved(cursor_.row, cursor_.col);
+}
+
+// The menu a right press opens belongs to the row pressed: once the guard kept the cursor where it
+// was, a menu would act on the row the person just declined to leave.
+bool Grid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ContextMenu && pressRefused_ &&
+        static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Mouse) {
+        e->accept();
+        return true;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void Grid::setDeleteKeyClearsCell(bool on) { deleteClearsCell_ = on; }

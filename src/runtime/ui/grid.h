@@ -322,6 +322,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -366,7 +367,8 @@ private:
     bool settingCursor_ = false;
     int pressRow_ = -1, pressCol_ = -1;
     CursorMoveGuard moveGuard_;
-    // The last press was refused by the guard: its drag, release and double click act on nothing.
+    // The last press was refused by the guard: its drag, release, double click and context menu act
+    // on nothing.
     bool pressRefused_ = false;
     QPersistentModelIndex editing_;
     std::string editStartText_;
