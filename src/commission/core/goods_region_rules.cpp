@@ -89,7 +89,10 @@ std::string goodsRegionPrintSettingsPath(const CommissionContext& context) {
     return context.commDataFolder + "\\dycc.ini";
 }
 
-bool perParameterAllowed(const std::string& flags) { return flags.empty() || flags[0] != '0'; }
+bool perParameterAllowed(const std::string& flags) {
+    const goods::ExtensionFlags f = goods::ExtensionFlags::of(flags);
+    return f.quantityPerCell || !f.quantityItemKnown;
+}
 
 common::RuleResult copyAllGoodsCommission(rt::TableSession& session, const GoodsRegionTables& tables) {
     if (fillWorkTable(session, tables, tables.allGoodsWork, {}) < 0)
