@@ -89,10 +89,7 @@ std::string goodsRegionPrintSettingsPath(const CommissionContext& context) {
     return context.commDataFolder + "\\dycc.ini";
 }
 
-bool perParameterAllowed(const std::string& flags) {
-    const goods::ExtensionFlags f = goods::ExtensionFlags::of(flags);
-    return f.quantityPerCell || !f.quantityItemKnown;
-}
+bool perParameterAllowed(const std::string& flags) { return !goods::ExtensionFlags::of(flags).onePerGoods(); }
 
 common::RuleResult copyAllGoodsCommission(rt::TableSession& session, const GoodsRegionTables& tables) {
     if (fillWorkTable(session, tables, tables.allGoodsWork, {}) < 0)

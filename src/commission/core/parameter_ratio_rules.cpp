@@ -32,7 +32,7 @@ ParameterRatioLayout parameterRatioLayout(const std::string& flags, const std::s
                                           const std::string& content, const std::string& regionCell) {
     ParameterRatioLayout out;
     const goods::ExtensionFlags mode = goods::ExtensionFlags::of(flags);
-    if (mode.quantityItemKnown && !mode.quantityPerCell) return out;
+    if (mode.onePerGoods()) return out;
     if (!mode.quantityItemKnown) {
         out.kind = ParameterPanelKind::HeaderOnly;
         return out;

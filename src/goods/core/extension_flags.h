@@ -36,6 +36,9 @@ struct ExtensionFlags {
     const char* quantityItem() const { return !quantityPerCell ? "0" : titlesPerRow ? "2" : "1"; }
 
     bool hasAllItems() const { return items == kItems; }
+    // Item 1 is "0": one figure; item 1 is "1": per cell, the column titles in 表头.
+    bool onePerGoods() const { return quantityItemKnown && !quantityPerCell; }
+    bool titlesShared() const { return quantityItemKnown && quantityPerCell && !titlesPerRow; }
     // The editor's five managed columns 数量 金额 价格 货号 描述 by index 0 … 4; 数量 set on is "2".
     bool managed(int column) const;
     void setManaged(int column, bool on);

@@ -140,9 +140,9 @@ void GoodsCopyWindow::takeSource(const Source& src) {
     param2_->clearItems();
     detail_ = Source{src.code, src.name, src.flags, "", "", ""};
     const ExtensionFlags flags = ExtensionFlags::of(src.flags);
-    if (flags.quantityPerCell && !flags.titlesPerRow) {
+    if (flags.titlesShared()) {
         fillComboFromRow(common::splitItem(src.header, 2, "&"), *param2_);
-    } else if (flags.titlesPerRow) {
+    } else if (!flags.onePerGoods()) {
         detail_.content = src.content;
         detail_.picture = src.picture;
     }
@@ -180,7 +180,7 @@ void GoodsCopyWindow::listCategoryGoods() {
 }
 
 void GoodsCopyWindow::onParam1Chosen() {
-    if (!ExtensionFlags::of(detail_.flags).quantityPerCell) return;
+    if (ExtensionFlags::of(detail_.flags).onePerGoods()) return;
     param2_->clearItems();
     param2_->setText("");
     const std::vector<std::string> rows = common::splitItems(detail_.content, "&");

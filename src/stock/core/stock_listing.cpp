@@ -69,8 +69,8 @@ bool modeAdmits(NavigatorMode mode, const std::string& flags) {
     if (f.kit) return false;  // bundle kits keep a composition, not stock
     switch (mode) {
     case NavigatorMode::AllGoods: return true;
-    case NavigatorMode::Basic: return !f.quantityPerCell;
-    case NavigatorMode::TwoClass: return f.quantityPerCell && !f.titlesPerRow;
+    case NavigatorMode::Basic: return f.onePerGoods();
+    case NavigatorMode::TwoClass: return f.titlesShared();
     case NavigatorMode::Advanced: return f.titlesPerRow;
     }
     return false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 
 #include "goods/core/extension_flags.h"
 #include "goods/core/goods_navigator_rules.h"
@@ -129,6 +130,12 @@ TEST(ExtensionFlags, EachItemReadsAsOneNamedFlag) {
         EXPECT_EQ(f, c.flags) << c.text;
         EXPECT_EQ(f.text(), c.written) << c.text;
         EXPECT_EQ(f.hasAllItems(), c.flags.items == 8) << c.text;
+    }
+    // Item 1 as the modes that list a goods by it read it: an item none of "0", "1" and "2" is neither.
+    for (const auto& [text, one, shared] : {std::tuple{"0|0", true, false}, {"1|0", false, true}, {"2|0", false, false},
+                                            {"7|0", false, false}, {"", false, false}}) {
+        EXPECT_EQ(ExtensionFlags::of(text).onePerGoods(), one) << text;
+        EXPECT_EQ(ExtensionFlags::of(text).titlesShared(), shared) << text;
     }
 }
 

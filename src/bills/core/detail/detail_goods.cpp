@@ -329,7 +329,7 @@ GoodsLookup lookupByItemNumber(rt::TableSession& session, const DetailTables& ta
                     const std::string content = textOf(r.get(pos.content));
                     const std::string rowText = common::splitItem(content, row, common::kMatrixRowSeparator);
                     out.columnTitle = titleAt(rowText, col);
-                } else if (flags.quantityPerCell) {
+                } else if (flags.titlesShared()) {
                     out.columnTitle = titleAt(common::splitItem(header, 2, common::kMatrixRowSeparator), col);
                 } else {
                     out.columnTitle.clear();
