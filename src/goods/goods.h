@@ -8,6 +8,7 @@
 // entry and their slots are in goods/goods_windows.h.
 
 #include "common/core/module_context.h"
+#include "goods/core/extension_flags.h"
 #include "goods/core/goods_matrix.h"
 #include "goods/core/goods_module_state.h"
 #include "goods/core/goods_navigator_rules.h"

@@ -89,7 +89,7 @@ std::string goodsRegionPrintSettingsPath(const CommissionContext& context) {
     return context.commDataFolder + "\\dycc.ini";
 }
 
-bool perParameterAllowed(const std::string& flags) { return flags.empty() || flags[0] != '0'; }
+bool perParameterAllowed(const std::string& flags) { return !goods::ExtensionFlags::of(flags).onePerGoods(); }
 
 common::RuleResult copyAllGoodsCommission(rt::TableSession& session, const GoodsRegionTables& tables) {
     if (fillWorkTable(session, tables, tables.allGoodsWork, {}) < 0)

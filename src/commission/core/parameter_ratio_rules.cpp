@@ -5,6 +5,7 @@
 
 #include "common/core/matrix_text.h"
 #include "common/core/text_items.h"
+#include "goods/goods.h"
 #include "runtime/data/text_helpers.h"
 
 namespace commission {
@@ -30,9 +31,9 @@ int valueColumnWidth(const std::vector<std::string>& values, double perByte) {
 ParameterRatioLayout parameterRatioLayout(const std::string& flags, const std::string& header,
                                           const std::string& content, const std::string& regionCell) {
     ParameterRatioLayout out;
-    const char mode = flags.empty() ? '\0' : flags[0];
-    if (mode == '0') return out;
-    if (mode != '1' && mode != '2') {
+    const goods::ExtensionFlags mode = goods::ExtensionFlags::of(flags);
+    if (mode.onePerGoods()) return out;
+    if (!mode.quantityItemKnown) {
         out.kind = ParameterPanelKind::HeaderOnly;
         return out;
     }
@@ -44,23 +45,23 @@ ParameterRatioLayout parameterRatioLayout(const std::string& flags, const std::s
 
     common::TextGrid pairs;  // mode "2": the second-level value of each existing pair
     std::vector<std::string> shownLevel2;
-    if (mode == '2' && F > 0 && S > 0)
+    if (mode.titlesPerRow && F > 0 && S > 0)
         pairs = common::textToGrid2D(content, common::kMatrixRowSeparator, common::kMatrixCellSeparator, F, S);
     for (int i = 0; i < F; ++i)
         for (int j = 0; j < S; ++j) {
             ParameterRatioRow row;
-            row.level2 = mode == '1' ? level2[static_cast<size_t>(j)] : pairs[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            row.level2 = !mode.titlesPerRow ? level2[static_cast<size_t>(j)] : pairs[static_cast<size_t>(i)][static_cast<size_t>(j)];
             if (j == 0) {
                 row.level1 = level1[static_cast<size_t>(i)];
                 row.hidden = row.level1.empty();
             }
             if (row.level2.empty()) row.hidden = true;
-            if (mode == '2') shownLevel2.push_back(row.level2);
+            if (mode.titlesPerRow) shownLevel2.push_back(row.level2);
             out.rows.push_back(std::move(row));
         }
-    const double perByte = mode == '1' ? 7.5 : 8.0;
+    const double perByte = !mode.titlesPerRow ? 7.5 : 8.0;
     out.level1Width = valueColumnWidth(level1, perByte);
-    out.level2Width = valueColumnWidth(mode == '1' ? level2 : shownLevel2, perByte);
+    out.level2Width = valueColumnWidth(!mode.titlesPerRow ? level2 : shownLevel2, perByte);
 
     if (regionCell.empty()) return out;
     if (F == 0 || S == 0) {

@@ -16,7 +16,7 @@ inline constexpr const char* kParameterPanelNoGoods = "未选择";
 inline constexpr const char* kParameterLayoutError =
     "出现数据错误2，请重新操作一次，如果问题仍然存在，请返回商品录入窗口，不作其他操作，只将本条商品修改一次即可";
 
-// How the panel opens for a goods, by the first character of its "扩展方式".
+// How the panel opens for a goods, by item 1 of its "扩展方式" (goods::ExtensionFlags).
 enum class ParameterPanelKind {
     Closed,        // "0": no colour or size parameters, the panel stays hidden
     HeaderOnly,    // an unknown mode: the panel shows its header row only

@@ -11,6 +11,7 @@
 #include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
+#include "goods/core/extension_flags.h"
 
 namespace goods {
 
@@ -69,7 +70,7 @@ std::vector<CopySource> copySourcesIn(GoodsModule& module, const std::string& ca
     std::vector<CopySource> out;
     if (!s.select(module.state.goodsTablePath)) return out;
     s.countWhere([&](const rt::Row& r) {
-        if (categoryMatches(r.text(kGoodsCategory), categoryPath) && flagItem(r.text(kGoodsFlags), 8) != "1")
+        if (categoryMatches(r.text(kGoodsCategory), categoryPath) && !ExtensionFlags::of(r.text(kGoodsFlags)).kit)
             out.push_back(sourceOf(r));
         return false;
     });
@@ -96,20 +97,20 @@ RuleResult prepareGoodsCopy(GoodsModule& module, const std::string& sourceCode, 
         copy.fields.push_back(s.read(i));
     }
     const std::string header = s.read(kGoodsHeader).text();
-    const std::string flags = s.read(kGoodsFlags).text();
+    const ExtensionFlags flags = ExtensionFlags::of(s.read(kGoodsFlags).text());
     const std::string blank = blankMatrixForHeader(header);
 
     auto set = [&](const std::string& field, const std::string& text) {
         for (size_t i = 0; i < copy.fieldNames.size(); ++i)
             if (copy.fieldNames[i] == field) copy.fields[i] = rt::Value(text);
     };
-    const bool quantity = flagItem(flags, 1) != "0";
-    const bool amount = flagItem(flags, 2) == "1";
+    const bool quantity = flags.quantityPerCell;
+    const bool amount = flags.amountPerCell;
     set(kGoodsTotalQuantity, quantity ? blank : "");
     set(kGoodsTotalAmount, amount ? blank : "");
-    set(kGoodsPrice, flagItem(flags, 3) == "1" ? blank : "");
-    set(kGoodsBarcode, flagItem(flags, 4) == "1" ? blank : "");
-    set(kGoodsPicture, flagItem(flags, 5) == "1" ? blank : "");
+    set(kGoodsPrice, flags.pricePerCell ? blank : "");
+    set(kGoodsBarcode, flags.itemNumberPerCell ? blank : "");
+    set(kGoodsPicture, flags.detailPerCell ? blank : "");
     const std::vector<std::string> stock = warehouseStockFieldNames(st);
     for (size_t i = 0; i < stock.size(); ++i) set(stock[i], (i % 2 == 0 ? quantity : amount) ? blank : "");
 

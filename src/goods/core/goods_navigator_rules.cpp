@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/core/text_items.h"
+#include "goods/core/extension_flags.h"
 #include "goods/core/tables.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
@@ -32,16 +33,6 @@ bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, c
 
 namespace {
 
-// Item k (1-based) of the first `count` items of flags split at "|", as flagItem gives it.
-std::string_view flagOf(const std::string_view* items, int count, int k) {
-    if (k < 1 || k > count) return "0";
-    std::string_view item = items[k - 1];
-    const size_t b = item.find_first_not_of(' ');
-    if (b == std::string_view::npos) return "0";
-    item = item.substr(b, item.find_last_not_of(' ') - b + 1);
-    return item;
-}
-
 // Hands `take` the items of `text` split at `separator` (the whole text when it is empty), as
 // common::splitItemViews gives them, until `take` returns true; true when it did. A listing
 // splits several texts per row, and making a list for each was much of its cost.
@@ -58,13 +49,8 @@ bool anyItem(std::string_view text, std::string_view separator, Take&& take) {
 
 }  // namespace
 
-std::string flagItem(const std::string& flags, int k) {
-    const std::vector<std::string_view> items = common::splitItemViews(flags, "|");
-    return std::string(flagOf(items.data(), static_cast<int>(items.size()), k));
-}
-
 bool keptPerParameterCell(const std::string& flags, int levelOneValues, int levelTwoValues) {
-    return flagItem(flags, 1) != "0" && levelOneValues > 0 && levelTwoValues > 0;
+    return ExtensionFlags::of(flags).quantityPerCell && levelOneValues > 0 && levelTwoValues > 0;
 }
 
 bool keptPerParameterCell(const std::string& flags, const std::string& header) {
@@ -105,23 +91,16 @@ std::string allUnitNames(const std::string& unitList, const std::string& entrySe
 
 NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
                             const std::string& flags, const std::string& units, const std::string& header) {
-    // Eight flags at most are read per row, each from the flags split once.
-    std::array<std::string_view, 8> flagItems;
-    int flagCount = 0;
-    anyItem(flags, "|", [&](std::string_view item) {
-        flagItems[static_cast<size_t>(flagCount++)] = item;
-        return flagCount == static_cast<int>(flagItems.size());
-    });
-    auto flag = [&](int k) { return flagOf(flagItems.data(), flagCount, k); };
+    const ExtensionFlags f = ExtensionFlags::of(flags);
     NavigatorRow row;
     row.texts[0] = code;
     row.texts[1] = name;
     row.texts[2] = shortcut;
-    for (int k = 1; k <= 5; ++k) row.checks[2 + k] = flag(k) != "0";
+    for (int k = 0; k < ExtensionFlags::kManagedColumns; ++k) row.checks[3 + k] = f.managed(k);
     row.texts[8] = baseUnitOf(units, "&", "!");
     row.texts[9] = allUnitNames(units, "&", "!");
-    row.checks[10] = flag(7) == "1";
-    row.checks[11] = flag(8) == "1";
+    row.checks[10] = f.discontinued;
+    row.checks[11] = f.kit;
     row.texts[13] = common::splitItem(header, 1, "&");
     row.texts[14] = common::splitItem(header, 2, "&");
     return row;

@@ -29,10 +29,7 @@ bool fillGoodsWorkTable(rt::TableSession& session, const std::string& workTableP
                         const std::string& goodsTablePath, const std::string& chosenCategory,
                         std::vector<NavigatorRow>* listed = nullptr);
 
-// Item k (1-based) of the "|"-joined flags; a missing item counts as "0".
-std::string flagItem(const std::string& flags, int k);
-
-// Whether a goods keeps its stock per parameter cell: 数量 ticked (flag item 1 not "0") and its
+// Whether a goods keeps its stock per parameter cell: 数量 ticked (ExtensionFlags::quantityPerCell) and its
 // parameters giving at least one combination, a level-1 and a level-2 value. A goods ticked but
 // without a combination has no cell to hold a figure, so it keeps one figure as a plain goods
 // does; that figure is the grand total of its matrix of no cells. Every reader and writer of

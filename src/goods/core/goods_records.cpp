@@ -6,6 +6,7 @@
 #include "common/core/matrix_text.h"
 #include "common/core/setting_entry.h"
 #include "common/core/table_def.h"
+#include "goods/core/extension_flags.h"
 #include "goods/core/goods_store.h"
 #include "goods/core/tables.h"
 #include "goods/core/warehouse_rules.h"
@@ -26,17 +27,14 @@ std::string pinyinInitials(const std::string& name) {
 }
 
 std::string buildExtensionFlags(const FlagChecks& c) {
-    std::string flags;
-    if (c.managed[0]) {
-        flags = "2";
-        for (int i = 1; i < 5; ++i) flags += c.managed[i] ? "|1" : "|0";
-    } else {
-        flags = "0|0|0|0|0";
-    }
-    flags += c.unitCount >= 2 ? "|1" : "|0";
-    flags += c.discontinued ? "|1" : "|0";
-    flags += c.kit ? "|1" : "|0";
-    return flags;
+    ExtensionFlags flags;
+    // The other managed columns are kept per cell only beside a quantity matrix.
+    if (c.managed[0])
+        for (int i = 0; i < ExtensionFlags::kManagedColumns; ++i) flags.setManaged(i, c.managed[static_cast<size_t>(i)]);
+    flags.unitList = c.unitCount >= 2;
+    flags.discontinued = c.discontinued;
+    flags.kit = c.kit;
+    return flags.text();
 }
 
 std::optional<std::string> unitFactorRefusal(const std::vector<UnitRow>& rows) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/core/text_items.h"
+#include "goods/core/extension_flags.h"
 #include "goods/core/stock_fields.h"
 #include "runtime/data/text_helpers.h"
 
@@ -18,9 +19,6 @@ constexpr const char* kCell = common::kMatrixCellSeparator;
 bool validFlag(const std::string& item) { return item == "0" || item == "1" || item == "2"; }
 // "1" is the older form of a matrix-held item, "2" what the goods editor writes today.
 bool matrixOn(const std::string& item) { return item == "1" || item == "2"; }
-// The amounts are kept per cell only under "1": every reader (the stock sheet, posting, the bill
-// lines) takes any other item 2 for one plain amount per warehouse and one plain total.
-bool amountsPerCell(const std::string& item) { return item == "1"; }
 
 double numberOf(const std::string& text) { return rt::textToNumber(rt::toHalfWidth(common::trimSpaces(text))); }
 
@@ -56,9 +54,8 @@ std::string reportLine(const char* kind, const std::string& code, const std::str
     return std::string(kind) + "    商品编号：" + code + "    商品名称：" + name + "    修复结果：成功";
 }
 
-// The flags as eight valid items; a bad item becomes "0" and adds a report line.
-std::vector<std::string> repairFlags(const std::string& stored, const GoodsRepairFields& goods,
-                                     std::vector<std::string>& lines) {
+// The flags of eight valid items; a bad item counts as "0" and adds a report line.
+ExtensionFlags repairFlags(const std::string& stored, const GoodsRepairFields& goods, std::vector<std::string>& lines) {
     std::string compact;
     for (char ch : stored)
         if (ch != ' ') compact += ch;
@@ -72,7 +69,12 @@ std::vector<std::string> repairFlags(const std::string& stored, const GoodsRepai
             lines.push_back(flagErrorLine(goods.code, goods.name));
         }
     }
-    return items;
+    ExtensionFlags flags = ExtensionFlags::of(common::joinItems(items, "|"));
+    // The repair keeps the price, item number and detail of either per cell, and writes them "1".
+    flags.pricePerCell = matrixOn(items[2]);
+    flags.itemNumberPerCell = matrixOn(items[3]);
+    flags.detailPerCell = matrixOn(items[4]);
+    return flags;
 }
 
 // The stored matrix at least `rows` rows of `cells` cells, every stored cell kept.
@@ -104,7 +106,7 @@ std::string fieldChangedLine(const std::string& field, const std::string& code, 
 std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
     const GoodsRepairFields before = goods;
     std::vector<std::string> lines;
-    std::vector<std::string> items = repairFlags(goods.flags, goods, lines);
+    ExtensionFlags flags = repairFlags(goods.flags, goods, lines);
 
     const int e = titleCount(common::splitItem(goods.header, 1, "&"));
     const int c = titleCount(common::splitItem(goods.header, 2, "&"));
@@ -113,11 +115,12 @@ std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
         // writes the empty header of a goods without colours and sizes.
         if (e > 0 || c > 0) lines.push_back(headerErrorLine(goods.code, goods.name));
         goods.header.clear();
-        for (int i = 0; i < 5; ++i) items[i] = "0";
-    } else if (matrixOn(items[0])) {
-        for (auto [item, field] : {std::pair{2, &goods.price}, {3, &goods.barcode}, {4, &goods.picture}})
-            if (matrixOn(items[item])) *field = reshapeKeepingCells(*field, e + 1, c + 1);
-        const bool perCell = amountsPerCell(items[1]);
+        for (int i = 0; i < ExtensionFlags::kManagedColumns; ++i) flags.setManaged(i, false);
+    } else if (flags.quantityPerCell) {
+        for (auto [on, field] : {std::pair{flags.pricePerCell, &goods.price}, {flags.itemNumberPerCell, &goods.barcode},
+                                 {flags.detailPerCell, &goods.picture}})
+            if (on) *field = reshapeKeepingCells(*field, e + 1, c + 1);
+        const bool perCell = flags.amountPerCell;
         // Each matrix is rebuilt from its data cells with every sum, its closing row included: a
         // closing row kept as stored would hold the grand total of whatever was there before (a
         // plain amount that became a matrix when 金额 was ticked leaves none), so the matrix would
@@ -157,7 +160,7 @@ std::vector<std::string> repairGoodsRecord(GoodsRepairFields& goods) {
         changed(kGoodsTotalQuantity, before.totalQuantity, goods.totalQuantity, true);
         changed(kGoodsTotalAmount, before.totalAmount, goods.totalAmount, perCell);
     }
-    goods.flags = common::joinItems(items, "|");
+    goods.flags = flags.text();
     return lines;
 }
 

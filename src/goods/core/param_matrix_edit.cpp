@@ -9,6 +9,7 @@
 #include "goods/core/stock_fields.h"
 #include "goods/core/tables.h"
 #include "runtime/data/text_helpers.h"
+#include "goods/core/extension_flags.h"
 
 namespace goods {
 
@@ -99,9 +100,10 @@ std::string parameterNameProblem(const std::string& name, const std::vector<std:
 
 bool managedMemberVisited(const std::string& flags, int member) {
     if (member < 0) return false;
-    if (member < kManagedFieldCount) return flagItem(flags, member + 1) != "0";
+    const ExtensionFlags f = ExtensionFlags::of(flags);
+    if (member < kManagedFieldCount) return f.managed(member);
     const int j = member - kManagedFieldCount + 1;
-    return j % 2 == 1 ? flagItem(flags, 1) != "0" : flagItem(flags, 2) == "1";
+    return j % 2 == 1 ? f.quantityPerCell : f.amountPerCell;
 }
 
 std::string insertRowBeforeTotal(const std::string& text, int cells) {
@@ -218,15 +220,9 @@ bool removeParameterValue(ParamMatrixState& state, int parameterIndex, int value
 }
 
 std::string flagsWithoutScope(const std::string& flags) {
-    std::vector<std::string> items = common::splitItems(flags, "|");
-    if (items.size() < 8) items.resize(8, "0");
-    for (int i = 0; i < kManagedFieldCount; ++i) items[i] = std::string(1, '0');
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (i) out += '|';
-        out += items[i];
-    }
-    return out;
+    ExtensionFlags f = ExtensionFlags::of(flags);
+    for (int i = 0; i < ExtensionFlags::kManagedColumns; ++i) f.setManaged(i, false);
+    return f.text();
 }
 
 void resetParameters(ParamMatrixState& state) {

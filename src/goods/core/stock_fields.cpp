@@ -8,6 +8,7 @@
 #include "goods/core/tables.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
+#include "goods/core/extension_flags.h"
 
 namespace goods {
 
@@ -51,7 +52,7 @@ bool namesATitle(const std::string& name) {
 // the row's cells of 内容, else the level-2 titles of 表头. Empty when the record has none to check.
 std::vector<std::string> cellTitlesOf(const std::string& flags, const std::string& header, const std::string& content,
                                       StockShape shape, int row) {
-    if (flagItem(flags, 1) != "2") return titlesOf(common::splitItem(header, 2, kRow));
+    if (!ExtensionFlags::of(flags).titlesPerRow) return titlesOf(common::splitItem(header, 2, kRow));
     if (content.empty()) return {};
     const std::vector<std::string> rows = common::splitItems(content, kRow);
     if (static_cast<int>(rows.size()) != shape.rows + 1 || row < 1 || row > shape.rows) return {};
@@ -151,7 +152,7 @@ StockKeeping stockKeepingOf(const std::string& flags, const std::string& header)
     StockKeeping k;
     k.shape = stockShapeOf(header);
     k.quantityPerCell = keptPerParameterCell(flags, k.shape.rows, k.shape.columns);
-    k.amountPerCell = k.quantityPerCell && flagItem(flags, 2) == "1";
+    k.amountPerCell = k.quantityPerCell && ExtensionFlags::of(flags).amountPerCell;
     return k;
 }
 

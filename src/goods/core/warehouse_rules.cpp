@@ -10,6 +10,7 @@
 #include "goods/core/goods_table.h"
 #include "goods/core/tables.h"
 #include "runtime/data/text_helpers.h"
+#include "goods/core/extension_flags.h"
 
 namespace goods {
 
@@ -37,8 +38,7 @@ std::optional<int> parseWarehouseCode(const std::string& text) {
 }
 
 double stockGrandTotal(const std::string& matrixText, const std::string& flags) {
-    const bool perCell = !flags.empty() && flags[0] != '0';
-    if (!perCell) return rt::textToNumber(matrixText);
+    if (!ExtensionFlags::of(flags).quantityPerCell) return rt::textToNumber(matrixText);
     const auto cut = matrixText.rfind('!');
     return rt::textToNumber(cut == std::string::npos ? matrixText : matrixText.substr(cut + 1));
 }

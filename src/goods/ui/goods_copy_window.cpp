@@ -13,6 +13,7 @@
 #include "common/ui/tree_view_load.h"
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/goods_navigator_window.h"
+#include "goods/core/extension_flags.h"
 #include "goods/core/goods_records.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/grid.h"
@@ -138,10 +139,10 @@ void GoodsCopyWindow::takeSource(const Source& src) {
     // A later pick replaces everything an earlier one left, so an import never mixes two goods.
     param2_->clearItems();
     detail_ = Source{src.code, src.name, src.flags, "", "", ""};
-    const std::string first = src.flags.empty() ? std::string() : src.flags.substr(0, 1);
-    if (first == "1") {
+    const ExtensionFlags flags = ExtensionFlags::of(src.flags);
+    if (flags.titlesShared()) {
         fillComboFromRow(common::splitItem(src.header, 2, "&"), *param2_);
-    } else if (first != "0") {
+    } else if (!flags.onePerGoods()) {
         detail_.content = src.content;
         detail_.picture = src.picture;
     }
@@ -179,7 +180,7 @@ void GoodsCopyWindow::listCategoryGoods() {
 }
 
 void GoodsCopyWindow::onParam1Chosen() {
-    if (!detail_.flags.empty() && detail_.flags[0] == '0') return;
+    if (ExtensionFlags::of(detail_.flags).onePerGoods()) return;
     param2_->clearItems();
     param2_->setText("");
     const std::vector<std::string> rows = common::splitItems(detail_.content, "&");

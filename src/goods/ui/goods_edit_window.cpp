@@ -20,6 +20,7 @@
 #include "common/ui/show_result.h"
 #include "common/ui/window_slot.h"
 #include "common/ui/tree_view_load.h"
+#include "goods/core/extension_flags.h"
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_store.h"
 #include "goods/core/tables.h"
@@ -250,7 +251,8 @@ void GoodsEditWindow::paintCheckBox(QCheckBox* box) {
 }
 
 void GoodsEditWindow::applyFlagsToChecks(const std::string& flags) {
-    for (int k = 1; k <= 5; ++k) managedList_->setChecked(k - 1, flagItem(flags, k) != "0");
+    const ExtensionFlags f = ExtensionFlags::of(flags);
+    for (int k = 0; k < ExtensionFlags::kManagedColumns; ++k) managedList_->setChecked(k, f.managed(k));
 }
 
 void GoodsEditWindow::fillUnitGrid(const std::string& units) {
@@ -275,13 +277,8 @@ void GoodsEditWindow::clearGoodsEditor() {
     parameterTree_->clearItems();
     parameterPositions_.clear();
     // Keep the unit, discontinued and kit items; the managed ones start unset.
-    auto resetManaged = [](std::string flags) {
-        flags.erase(std::remove(flags.begin(), flags.end(), ' '), flags.end());
-        const std::string rest = flags.size() > 10 ? flags.substr(10) : std::string();
-        return std::string("0|0|0|0|0|") + rest;
-    };
-    workingFlags_ = resetManaged(loadedFlags_);
-    loadedFlags_ = resetManaged(loadedFlags_);
+    workingFlags_ = flagsWithoutScope(loadedFlags_);
+    loadedFlags_ = workingFlags_;
     applyFlagsToChecks(workingFlags_);
     parameterKinds_.clear();
     parameterPositionTitles_.clear();
@@ -339,11 +336,12 @@ void GoodsEditWindow::showGoods() {
     members.resize(loadedManagedTexts_.size());
     loadedManagedTexts_ = members;
     storedManagedTexts_ = members;
-    loadedContent_ = flagItem(loadedFlags_, 1) != "0" && !content.empty() ? content : std::string();
+    loadedContent_ = ExtensionFlags::of(loadedFlags_).quantityPerCell && !content.empty() ? content : std::string();
     showGoodsParameters();
     detectParameterMode();
-    stoppedBox_->setChecked(workingFlags_.size() >= 13 && workingFlags_[12] == '1');
-    kitBox_->setChecked(workingFlags_.size() >= 15 && workingFlags_[14] == '1');
+    const ExtensionFlags shown = ExtensionFlags::of(workingFlags_);
+    stoppedBox_->setChecked(shown.discontinued);
+    kitBox_->setChecked(shown.kit);
     paintCheckBox(stoppedBox_);
     paintCheckBox(kitBox_);
     isNewGoods_ = false;
@@ -362,7 +360,7 @@ void GoodsEditWindow::showGoodsParameters() {
 }
 
 void GoodsEditWindow::showSummaryTotals() {
-    if (workingFlags_.empty() || workingFlags_[0] != '2') return;
+    if (!ExtensionFlags::of(workingFlags_).titlesPerRow) return;
     const std::string stored = managedTexts_.empty() ? std::string() : managedTexts_[0];
     buildMatrixGrid(*summaryGrid_, stored, "", kMatrixTotalsMode, "&", "!", parameterKinds_,
                     parameterPositionTitles_, "!");

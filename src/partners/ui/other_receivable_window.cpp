@@ -12,7 +12,6 @@
 #include "partners/core/tables.h"
 #include "partners/ui/partner_lists.h"
 #include "partners/ui/partner_panel.h"
-#include "partners/ui/supplier_window.h"
 #include "partners/ui/tool_bar_row.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
@@ -33,7 +32,7 @@ std::vector<std::string> otherReceivableListTexts(const OtherReceivableRecord& r
 }  // namespace
 
 OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> module, QWidget* parent)
-    : rt::Window(parent), module_(std::move(module)) {
+    : PartnerEditorWindow(parent, "打开其他单位或个人"), module_(std::move(module)) {
     setCaption(kOtherReceivableCaption);
     resize(800, 600);
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "应收工具条");
@@ -72,14 +71,9 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
     connect(toolbar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onToolbar(i); });
     connect(editorBar_, &rt::ToolBar::buttonClicked, this, [this](int i) { onEditorToolbar(i); });
     connect(closePanel_, &QPushButton::clicked, this, [this] { hidePartnerPanel(*panel_, *closePanel_); });
-    // A click or key on the list chooses a row; over typed input the row the editor shows is kept
-    // as typed, and another row is asked about before it is chosen.
-    grid_->setCursorMoveGuard([this](int, int to) { return mayShowRow(to); });
-    connect(grid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
-        if (row < 1) return;
+    watchListRows(*grid_, [this] {
         panel_->show();
         closePanel_->show();
-        if (!(row == shownRow_ && holdsUnsavedInput())) loadOtherReceivableRow();
     });
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
@@ -115,14 +109,12 @@ OtherReceivableWindow::OtherReceivableWindow(std::shared_ptr<PartnersModule> mod
                                     kOtherReceivableDefaultWidths, grid_->colCount());
     common::applyColumnWidths(*grid_, currentWidths_, defaultWidths_, false);
     onResized(width(), height());
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
 std::vector<std::string> OtherReceivableWindow::editorTexts() const {
     return panelBoxTexts({codeBox_, nameBox_, shortcutBox_, phoneBox_, creditBox_});
 }
-
-bool OtherReceivableWindow::holdsUnsavedInput() const { return editorTexts() != editorAtRest_; }
 
 OtherReceivableWindow::~OtherReceivableWindow() = default;
 
@@ -150,41 +142,11 @@ void OtherReceivableWindow::onToolbar(int index) {
     }
 }
 
-bool OtherReceivableWindow::mayShowRow(int row) {
-    return row == shownRow_ || common::unsavedInputMayGo(*this, "打开其他单位或个人");
-}
-
-// 上一条 and 下一条 load another row over the editor: a change typed there is asked about first.
-void OtherReceivableWindow::stepRecord(int delta) {
-    if (!listCursorCanStep(*grid_, delta) || !common::unsavedInputMayGo(*this, "打开其他单位或个人")) return;
-    if (stepListCursor(*grid_, delta)) loadOtherReceivableRow();
-}
-
-void OtherReceivableWindow::onEditorToolbar(int index) {
-    switch (static_cast<PartnerEditorButton>(index)) {
-    case PartnerEditorButton::Save:
-        addOtherReceivable();
-        break;
-    case PartnerEditorButton::Modify:
-        modifyOtherReceivable();
-        break;
-    case PartnerEditorButton::Delete:
-        deleteOtherReceivable();
-        break;
-    case PartnerEditorButton::Previous:
-        stepRecord(-1);
-        break;
-    case PartnerEditorButton::Next:
-        stepRecord(1);
-        break;
-    }
-}
-
 void OtherReceivableWindow::clearBoxes() {
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, phoneBox_, creditBox_}) b->clear();
     shownCredit_.clear();
     shownRow_ = -1;
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
 void OtherReceivableWindow::newOtherReceivableForm() {
@@ -194,7 +156,7 @@ void OtherReceivableWindow::newOtherReceivableForm() {
             nextSupplierCode(*module_, module_->state.otherReceivableTablePath(), kFirstOtherReceivableCode)));
     nameBox_->setFocus();
     showPanel(0);
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
 OtherReceivableForm OtherReceivableWindow::form() const {
@@ -202,7 +164,7 @@ OtherReceivableForm OtherReceivableWindow::form() const {
             shortcutBox_->text().toStdString(), creditBox_->text().toStdString(), shownCredit_};
 }
 
-void OtherReceivableWindow::addOtherReceivable() {
+void OtherReceivableWindow::addPartner() {
     PartnerWrite<OtherReceivableRecord> w;
     {
         rt::WaitCursor wait;
@@ -219,7 +181,7 @@ void OtherReceivableWindow::addOtherReceivable() {
     newOtherReceivableForm();
 }
 
-void OtherReceivableWindow::modifyOtherReceivable() {
+void OtherReceivableWindow::modifyPartner() {
     const int row = grid_->cursorRow();
     if (row < 1) {
         rt::messageBox(kNoModifyTarget);
@@ -234,11 +196,11 @@ void OtherReceivableWindow::modifyOtherReceivable() {
     const OtherReceivableRecord& r = w.record;
     setListRowTexts(*grid_, row, otherReceivableListTexts(r), currentWidths_, false);
     showStoredCredit(*grid_, row, 5, *creditBox_, shownCredit_, r.credit);
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
     common::showResult(w.result);
 }
 
-void OtherReceivableWindow::deleteOtherReceivable() {
+void OtherReceivableWindow::deletePartner() {
     const int row = grid_->cursorRow();
     if (row < 1) {
         rt::messageBox(kNoDeleteTarget, "", rt::kIconInformation);
@@ -252,7 +214,7 @@ void OtherReceivableWindow::deleteOtherReceivable() {
     clearBoxes();
 }
 
-void OtherReceivableWindow::loadOtherReceivableRow() {
+void OtherReceivableWindow::showCursorRow() {
     const int row = grid_->cursorRow();
     if (row < 1) return;
     const std::pair<QLineEdit*, int> cells[] = {
@@ -260,7 +222,7 @@ void OtherReceivableWindow::loadOtherReceivableRow() {
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
     shownCredit_ = grid_->text(row, 5);
     shownRow_ = row;
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
 void OtherReceivableWindow::reloadOtherReceivableList() {
@@ -271,16 +233,14 @@ void OtherReceivableWindow::reloadOtherReceivableList() {
 
 void OtherReceivableWindow::showQueryMatch() {
     const int row = searchGrid_->cursorRow();
-    if (row < 1 || !common::unsavedInputMayGo(*this, "打开其他单位或个人")) return;
-    // Let go, the typed input no longer counts: the row chosen next does not ask again.
-    editorAtRest_ = editorTexts();
+    if (row < 1 || !mayLetEditorGo("打开其他单位或个人")) return;
     copyPickedPartner(*module_, module_->state.otherReceivableTablePath(), searchGrid_->text(row, 0),
                       searchGrid_->text(row, 1));
     reloadOtherReceivableList();
     if (grid_->rowCount() == 2) {
         const QSignalBlocker block(grid_);
         grid_->setCursor(1, 0);
-        loadOtherReceivableRow();
+        showCursorRow();
     }
 }
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "partners/core/partner_accounts.h"
-#include "common/ui/unsaved_input.h"
-#include "runtime/ui/window.h"
+#include "partners/ui/partner_editor_window.h"
 
 class QLineEdit;
 class QPushButton;
@@ -29,23 +28,14 @@ inline constexpr const char* kOtherReceivableDefaultWidths = "84,143,92,97,82,90
 
 enum class OtherReceivableButton : int { New = 0, Query = 2, Print = 3, PrintSettings = 4 };
 
-class OtherReceivableWindow : public rt::Window, public common::UnsavedInput {
+class OtherReceivableWindow : public PartnerEditorWindow {
     Q_OBJECT
 public:
     explicit OtherReceivableWindow(std::shared_ptr<PartnersModule> module, QWidget* parent = nullptr);
     ~OtherReceivableWindow() override;
 
     void onToolbar(int index);
-    void onEditorToolbar(int index);
-    void stepRecord(int delta);
-    // Whether a choice of list row `row` may replace the editor: the row it shows keeps what was
-    // typed, another row asks over typed, unsaved input.
-    bool mayShowRow(int row);
     void newOtherReceivableForm();
-    void addOtherReceivable();
-    void modifyOtherReceivable();
-    void deleteOtherReceivable();
-    void loadOtherReceivableRow();
     void reloadOtherReceivableList();
     void showQueryMatch();
     // The roster pickers: item i of the name list or of the file-number list.
@@ -55,20 +45,22 @@ public:
     rt::Grid& grid() { return *grid_; }
     rt::TabControl& panel() { return *panel_; }
     const std::vector<RosterEntry>& rosterNames() const { return roster_; }
-    // The editor page typed into since it showed a partner, a fresh form or a save.
-    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
     void onDestroying() override;
     bool queryClose() override;
+    void addPartner() override;
+    void modifyPartner() override;
+    void deletePartner() override;
+    void showCursorRow() override;
+    std::vector<std::string> editorTexts() const override;
 
 private:
     void showPanel(int page);
     OtherReceivableForm form() const;
     // Empties the editor page, a fresh form.
     void clearBoxes();
-    std::vector<std::string> editorTexts() const;
 
     std::shared_ptr<PartnersModule> module_;
     rt::ToolBar* toolbar_ = nullptr;
@@ -86,9 +78,6 @@ private:
     // The 挂账金额 the panel showed for the partner it holds: a modify writes the box only when it
     // differs, since postings move the balance while the panel is open.
     std::string shownCredit_;
-    std::vector<std::string> editorAtRest_;
-    // The list row the editor was filled from; -1 for a fresh form, or after the row went.
-    int shownRow_ = -1;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
 };

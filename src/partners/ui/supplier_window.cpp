@@ -37,7 +37,7 @@ std::vector<std::string> supplierListTexts(const SupplierRecord& r) {
 }  // namespace
 
 SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* parent)
-    : rt::Window(parent), module_(std::move(module)) {
+    : PartnerEditorWindow(parent, "打开其他供应商"), module_(std::move(module)) {
     setCaption(kSupplierWindowCaption);
     resize(900, 600);
     toolbar_ = rt::makeControl<rt::ToolBar>(this, "供应工具条");
@@ -83,12 +83,7 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
     connect(editorTree_, &rt::Tree::selectionChangedBy, this, [this](int item, int cause) {
         if (cause != rt::Tree::ByKeyboard) currentCategoryPath_ = common::treeItemPath(*editorTree_, item);
     });
-    // A click or key on the list chooses a row; over typed input the row the editor shows is kept
-    // as typed, and another row is asked about before it is chosen.
-    grid_->setCursorMoveGuard([this](int, int to) { return mayShowRow(to); });
-    connect(grid_, &rt::Grid::cursorMoved, this, [this](int row, int) {
-        if (row >= 1 && !(row == shownRow_ && holdsUnsavedInput())) showSupplierRow();
-    });
+    watchListRows(*grid_);
     connect(grid_, &rt::Grid::cellDoubleClicked, this, [this](int, int, int, int) { showPanel(0); });
     connect(grid_, &rt::Grid::columnResized, this,
             [this](int col) { common::recordColumnWidth(*grid_, col, currentWidths_, widthsChanged_); });
@@ -106,14 +101,12 @@ SupplierWindow::SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* 
         grid_->colCount());
     common::applyColumnWidths(*grid_, currentWidths_, defaultWidths_, false);
     onResized(width(), height());
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
 std::vector<std::string> SupplierWindow::editorTexts() const {
     return panelBoxTexts({codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_});
 }
-
-bool SupplierWindow::holdsUnsavedInput() const { return editorTexts() != editorAtRest_; }
 
 SupplierWindow::~SupplierWindow() = default;
 
@@ -159,36 +152,6 @@ void SupplierWindow::onToolbar(int index) {
     }
 }
 
-bool SupplierWindow::mayShowRow(int row) {
-    return row == shownRow_ || common::unsavedInputMayGo(*this, "打开其他供应商");
-}
-
-// 上一条 and 下一条 load another row over the editor: a change typed there is asked about first.
-void SupplierWindow::stepRecord(int delta) {
-    if (!listCursorCanStep(*grid_, delta) || !common::unsavedInputMayGo(*this, "打开其他供应商")) return;
-    if (stepListCursor(*grid_, delta)) showSupplierRow();
-}
-
-void SupplierWindow::onEditorToolbar(int index) {
-    switch (static_cast<PartnerEditorButton>(index)) {
-    case PartnerEditorButton::Save:
-        addSupplier();
-        break;
-    case PartnerEditorButton::Modify:
-        modifySupplier();
-        break;
-    case PartnerEditorButton::Delete:
-        deleteSupplier();
-        break;
-    case PartnerEditorButton::Previous:
-        stepRecord(-1);
-        break;
-    case PartnerEditorButton::Next:
-        stepRecord(1);
-        break;
-    }
-}
-
 void SupplierWindow::newSupplierForm() {
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
     shownCredit_.clear();
@@ -198,10 +161,10 @@ void SupplierWindow::newSupplierForm() {
     nameBox_->setFocus();
     showPanel(0);
     shownRow_ = -1;
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
-void SupplierWindow::showSupplierRow() {
+void SupplierWindow::showCursorRow() {
     const int row = grid_->cursorRow();
     if (row < 1) return;
     const std::pair<QLineEdit*, int> cells[] = {{codeBox_, 0},    {nameBox_, 1},   {shortcutBox_, 2}, {contactBox_, 3},
@@ -209,7 +172,7 @@ void SupplierWindow::showSupplierRow() {
     for (const auto& [box, col] : cells) box->setText(QString::fromStdString(grid_->text(row, col)));
     shownCredit_ = grid_->text(row, 6);
     shownRow_ = row;
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
 void SupplierWindow::refreshSupplierList() {
@@ -222,17 +185,9 @@ void SupplierWindow::refreshSupplierList() {
                       });
 }
 
-// A reload of the list leaves the editor without its row: typed input is asked about first, and
-// once let go it no longer counts, so the next row chosen does not ask again.
-bool SupplierWindow::mayReloadList(const std::string& step) {
-    if (!common::unsavedInputMayGo(*this, step)) return false;
-    editorAtRest_ = editorTexts();
-    return true;
-}
-
 void SupplierWindow::showCategorySuppliers() {
     const int item = categoryTree_->current();
-    if (!mayReloadList("打开其他分类")) {
+    if (!mayLetEditorGo("打开其他分类")) {
         // The tree goes back to the category listed, so the list and the tree still agree. A
         // click is still selecting the item it hit: the tree is put back once it has done.
         if (item >= 0)
@@ -264,7 +219,7 @@ SupplierForm SupplierWindow::form() const {
             text(phoneBox_), text(creditBox_), text(addressBox_),  shownCredit_};
 }
 
-void SupplierWindow::addSupplier() {
+void SupplierWindow::addPartner() {
     PartnerWrite<SupplierRecord> w;
     {
         rt::WaitCursor wait;
@@ -278,7 +233,7 @@ void SupplierWindow::addSupplier() {
     newSupplierForm();
 }
 
-void SupplierWindow::modifySupplier() {
+void SupplierWindow::modifyPartner() {
     const int row = grid_->cursorRow();
     if (row < 1) {
         rt::messageBox(kNoModifyTarget);
@@ -294,10 +249,10 @@ void SupplierWindow::modifySupplier() {
     setListRowTexts(*grid_, row, supplierListTexts(r), currentWidths_, false);
     grid_->setText(row, 8, r.category);
     showStoredCredit(*grid_, row, 6, *creditBox_, shownCredit_, r.credit);
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
-void SupplierWindow::deleteSupplier() {
+void SupplierWindow::deletePartner() {
     const int row = grid_->cursorRow();
     if (row < 1) {
         rt::messageBox(kNoDeleteTarget, "", rt::kIconInformation);
@@ -309,18 +264,18 @@ void SupplierWindow::deleteSupplier() {
     for (QLineEdit* b : {codeBox_, nameBox_, shortcutBox_, contactBox_, phoneBox_, creditBox_, addressBox_}) b->clear();
     shownCredit_.clear();
     shownRow_ = -1;
-    editorAtRest_ = editorTexts();
+    noteEditorAtRest();
 }
 
 void SupplierWindow::showSearchedSupplier() {
     const int row = searchGrid_->cursorRow();
-    if (row < 1 || !mayReloadList("打开其他供应商")) return;
+    if (row < 1 || !mayLetEditorGo("打开其他供应商")) return;
     copyPickedPartner(*module_, module_->state.supplierTablePath(), searchGrid_->text(row, 0),
                       searchGrid_->text(row, 1));
     refreshSupplierList();
     if (grid_->rowCount() == 2) {
         grid_->setCursor(1, 0);
-        showSupplierRow();
+        showCursorRow();
     }
 }
 

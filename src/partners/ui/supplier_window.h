@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "partners/core/partner_accounts.h"
-#include "common/ui/unsaved_input.h"
-#include "runtime/ui/window.h"
+#include "partners/ui/partner_editor_window.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,27 +31,17 @@ inline constexpr const char* kSupplierDefaultWidths = "67,210,97,67,112,93,76,18
 inline constexpr const char* kSupplierShownFields = "1,1,1,1,1,1,1,1,0";
 
 enum class SupplierButton : int { New = 0, Print = 2, PrintSettings = 3, Query = 4, Categories = 5 };
-enum class PartnerEditorButton : int { Save = 0, Modify = 1, Delete = 2, Previous = 5, Next = 7 };
 
-class SupplierWindow : public rt::Window, public common::UnsavedInput {
+class SupplierWindow : public PartnerEditorWindow {
     Q_OBJECT
 public:
     explicit SupplierWindow(std::shared_ptr<PartnersModule> module, QWidget* parent = nullptr);
     ~SupplierWindow() override;
 
     void onToolbar(int index);
-    void onEditorToolbar(int index);
-    void stepRecord(int delta);
-    // Whether a choice of list row `row` may replace the editor: the row it shows keeps what was
-    // typed, another row asks over typed, unsaved input.
-    bool mayShowRow(int row);
     void newSupplierForm();
-    void showSupplierRow();
     void refreshSupplierList();
     void showCategorySuppliers();
-    void addSupplier();
-    void modifySupplier();
-    void deleteSupplier();
     void showSearchedSupplier();
     // Reloads both category trees from gyfl.edb (empty trees for an empty table).
     void reloadCategoryTrees();
@@ -63,19 +52,20 @@ public:
     rt::Tree& editorTree() { return *editorTree_; }
     rt::TabControl& panel() { return *panel_; }
     const std::string& currentCategoryPath() const { return currentCategoryPath_; }
-    // The editor page typed into since it showed a supplier, a fresh form or a save.
-    bool holdsUnsavedInput() const override;
 
 protected:
     void onResized(int width, int height) override;
     void onDestroying() override;
     bool queryClose() override;
+    void addPartner() override;
+    void modifyPartner() override;
+    void deletePartner() override;
+    void showCursorRow() override;
+    std::vector<std::string> editorTexts() const override;
 
 private:
     void showPanel(int page);
-    bool mayReloadList(const std::string& step);
     SupplierForm form() const;
-    std::vector<std::string> editorTexts() const;
 
     std::shared_ptr<PartnersModule> module_;
     rt::ToolBar* toolbar_ = nullptr;
@@ -95,9 +85,6 @@ private:
     // The 挂账金额 the panel showed for the partner it holds: a modify writes the box only when it
     // differs, since postings move the balance while the panel is open.
     std::string shownCredit_;
-    std::vector<std::string> editorAtRest_;
-    // The list row the editor was filled from; -1 for a fresh form, or after the row went.
-    int shownRow_ = -1;
     std::vector<std::string> currentWidths_, defaultWidths_;
     bool widthsChanged_ = false;
 };

@@ -72,14 +72,10 @@ AccountSetWindow::AccountSetWindow(PayrollContext ctx, std::function<void()> rel
     status_->setPartText(4, "应扣栏目：");
     status_->setPartText(6, "职工人数：");
 
-    connect(sets_, &rt::ListBox::chosen, this, [this](int i) {
-        // Choosing a set, even the one shown, reads it again over whatever was changed.
-        if (!common::unsavedInputMayGo(*this, "打开其他帐套")) {
-            sets_->setCurrent(shownIndex_);
-            return;
-        }
-        selectSet(i);
-    });
+    // Choosing a set, even the one shown, reads it again over whatever was changed: asked while the
+    // list still stands on the set shown, so the question weighs that set's changes.
+    sets_->setChoiceGuard([this](int, int) { return common::unsavedInputMayGo(*this, "打开其他帐套"); });
+    connect(sets_, &rt::ListBox::chosen, this, [this](int i) { selectSet(i); });
     connect(earnings_, &rt::ListBox::chosen, this,
             [this](int i) { earningBox_->setText(QString::fromStdString(earnings_->itemText(i))); });
     connect(deductions_, &rt::ListBox::chosen, this,
@@ -201,7 +197,7 @@ void AccountSetWindow::addEarning() { addColumn(earningBox_, earnings_, kEarning
 void AccountSetWindow::addDeduction() { addColumn(deductionBox_, deductions_, kDeductionPanel); }
 
 void AccountSetWindow::editMembers() {
-    if (sets_->current() < 0) {
+    if (shownIndex_ < 0) {
         rt::messageBox(kNoSetToEditMessage);
         return;
     }
@@ -219,7 +215,9 @@ void AccountSetWindow::editMembers() {
 
 AccountSetEdit AccountSetWindow::editedSet() const {
     AccountSetEdit r;
-    r.name = sets_->current() >= 0 ? sets_->itemText(sets_->current()) : std::string();
+    // The set the lists show, not the list's current item: the list may stand on an item nobody
+    // chose (the one it takes with the focus, the one after a set removed).
+    r.name = shownIndex_ >= 0 ? sets_->itemText(shownIndex_) : std::string();
     r.members = members_->items();
     r.earnings = earnings_->items();
     r.deductions = deductions_->items();
@@ -230,7 +228,7 @@ AccountSetEdit AccountSetWindow::editedSet() const {
 }
 
 void AccountSetWindow::saveSet() {
-    if (sets_->current() < 0) {
+    if (shownIndex_ < 0) {
         rt::messageBox(kNoSetToSaveMessage);
         return;
     }
@@ -241,7 +239,7 @@ void AccountSetWindow::saveSet() {
 }
 
 void AccountSetWindow::deleteSet() {
-    const int at = sets_->current();
+    const int at = shownIndex_;
     if (at < 0) {
         rt::messageBox(kNoSetToDeleteMessage);
         return;
@@ -251,6 +249,7 @@ void AccountSetWindow::deleteSet() {
     const bool withSheets = rt::messageBox(kDeleteSheetsQuestion, "", rt::kButtonsOkCancel | rt::kIconQuestion) == rt::kOk;
     if (!common::showResult(deleteAccountSet(ctx_, name, withSheets))) return;
     sets_->remove(at);
+    sets_->setCurrent(-1);
     shownIndex_ = -1;
     clearSetLists();
     noteAtRest();

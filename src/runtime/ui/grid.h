@@ -164,10 +164,10 @@ public:
     // (-1, -1) or a cell outside clears it. Every change fires cursorMoved, from
     // code or user; code may put it on a title cell, the user cannot.
     void setCursor(int row, int col);
-    // Asked before a click, key or drag of the user's moves the cursor, and before a click on the
-    // cursor's own cell, which chooses it again (both fire cursorMoved): the row the cursor is on
-    // (-1 for none) and the row it would go to. False refuses the act: the cursor and the selection
-    // stay as they were and nothing fires. A window whose form holds what the chosen row would
+    // Asked before a click (of any button), key or drag of the user's moves the cursor, and before a
+    // left click on the cursor's own cell, which chooses it again (both fire cursorMoved): the row
+    // the cursor is on (-1 for none) and the row it would go to. False refuses the act: the cursor
+    // and the selection stay as they were, nothing fires and a refused right press opens no menu. A window whose form holds what the chosen row would
     // replace asks its question here. Moves by code (setCursor, row changes) are not asked.
     using CursorMoveGuard = std::function<bool(int fromRow, int toRow)>;
     void setCursorMoveGuard(CursorMoveGuard guard);
@@ -322,6 +322,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -366,7 +367,8 @@ private:
     bool settingCursor_ = false;
     int pressRow_ = -1, pressCol_ = -1;
     CursorMoveGuard moveGuard_;
-    // The last press was refused by the guard: its drag, release and double click act on nothing.
+    // The last press was refused by the guard: its drag, release, double click and context menu act
+    // on nothing.
     bool pressRefused_ = false;
     QPersistentModelIndex editing_;
     std::string editStartText_;

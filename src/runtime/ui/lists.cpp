@@ -111,7 +111,10 @@ bool ListBox::userMayChoose(int from, int to) {
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
     const int row = indexAt(event->position().toPoint()).row();
-    if (event->button() == Qt::LeftButton && row >= 0 && choiceGuard_) {
+    // The view makes the item pressed current whatever the button, so a press of any button on
+    // another item is a choice of it; only the left one chooses the current item again.
+    const bool choosing = row >= 0 && (event->button() == Qt::LeftButton || row != currentRow());
+    if (choosing && choiceGuard_) {
         QPointer<ListBox> self(this);
         const bool may = userMayChoose(currentRow(), row);
         if (!self)
@@ -123,7 +126,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
         }
     }
     QListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && row >= 0)
+    if (choosing && currentRow() == row)
         emit chosen(row);
 }
 

@@ -31,7 +31,8 @@ public:
     void setCurrent(int index);  // no event
 
     // Asked before a user's click or key chooses an item, also the item already current (both
-    // raise chosen): the current item (-1 for none) and the one chosen. False refuses the choice:
+    // raise chosen; a press of another button chooses only another item): the current item (-1 for
+    // none) and the one chosen. False refuses the choice:
     // the current item stays as it was and nothing is raised. A window whose boxes hold what the
     // choice would refill asks its question here. Choices from code (setCurrent) are not asked.
     using ChoiceGuard = std::function<bool(int fromIndex, int toIndex)>;

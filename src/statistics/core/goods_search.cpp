@@ -25,7 +25,7 @@ PickedGoods pickedOf(const rt::Row& r) {
     g.name = r.text(goods::kGoodsName);
     g.header = r.text(goods::kGoodsHeader);
     g.barcode = r.text(goods::kGoodsBarcode);
-    g.singleCode = goods::flagItem(r.text(goods::kGoodsFlags), 4) == "0";
+    g.singleCode = !goods::ExtensionFlags::of(r.text(goods::kGoodsFlags)).itemNumberPerCell;
     if (!g.singleCode)
         g.grid = common::textToGrid2D(g.barcode, common::kMatrixRowSeparator, common::kMatrixCellSeparator);
     return g;
@@ -75,7 +75,7 @@ std::optional<ArticleCodeHit> findArticleCode(rt::TableSession& session, const s
     session.countWhere([&](const rt::Row& r) {
         if (hit) return false;
         const std::string barcode = r.text(goods::kGoodsBarcode);
-        if (goods::flagItem(r.text(goods::kGoodsFlags), 4) == "0") {
+        if (!goods::ExtensionFlags::of(r.text(goods::kGoodsFlags)).itemNumberPerCell) {
             if (barcode != typed) return false;
             ArticleCodeHit h;
             h.goods = pickedOf(r);

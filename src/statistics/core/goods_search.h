@@ -38,7 +38,7 @@ std::pair<int, int> findCodeInGrid(const std::string& codeText, const std::strin
 // The goods found or picked on the panel; its cell grid is what the parameter statistics choose in.
 struct PickedGoods {
     std::string code, name, header, barcode;
-    bool singleCode = false;  // 扩展方式 item 4 is "0": 总条码 is the one code
+    bool singleCode = false;  // no ExtensionFlags::itemNumberPerCell: 总条码 is the one code
     common::TextGrid grid;    // 总条码 as a grid (empty for a single-code goods)
 };
 

@@ -46,7 +46,7 @@ common::RuleResult saveBasicStock(goods::GoodsModule& module, const ListingScope
         if (s.isPastEnd()) return saveFailed();
         // Goods without eight flag items show no stock cells, so the grid has nothing to say
         // about their stored values.
-        if (hasEightFlags(s.read(goods::kGoodsFlags).text())) {
+        if (goods::ExtensionFlags::of(s.read(goods::kGoodsFlags).text()).hasAllItems()) {
             // The totals follow the warehouse's new figures by the goods' stock rule, from the
             // record as it stands, not from the totals the grid shows.
             goods::StockRecordEdit edit(s);

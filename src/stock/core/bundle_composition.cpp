@@ -15,12 +15,8 @@ using common::RuleResult;
 
 namespace {
 
-// The first character of 扩展方式 once its blanks are gone: the range flag.
-std::string rangeFlagOf(const std::string& flags) {
-    for (char ch : flags)
-        if (ch != ' ') return std::string(1, ch);
-    return "";
-}
+// The range flag a component row keeps: item 1 of its goods' flags.
+std::string rangeFlagOf(const std::string& flags) { return goods::ExtensionFlags::of(flags).quantityItem(); }
 
 // A 1-based index as a cell holds it; a word (综合) or nothing reads 0.
 int indexOf(const std::string& text) {
@@ -34,8 +30,6 @@ std::optional<std::string> entryOf(const std::vector<std::string>& list, int n) 
     if (n < 1 || n > static_cast<int>(list.size())) return std::nullopt;
     return list[static_cast<size_t>(n - 1)];
 }
-
-bool isKit(const std::string& flags) { return goods::flagItem(flags, 8) == "1"; }
 
 std::string rawText(const rt::Row& row, const char* field) {
     const rt::Value v = row.get(field);
@@ -78,7 +72,7 @@ ComponentRow componentRowOf(const ComponentGoods& g) {
     row[kComponentCode] = g.code;
     row[kComponentName] = g.name;
     row[kComponentContent] = g.content;
-    row[kComponentRangeFlag] = rangeFlagOf(common::trimSpaces(g.flags));
+    row[kComponentRangeFlag] = rangeFlagOf(g.flags);
     const std::vector<std::string> header = common::splitItems(g.header, common::kMatrixRowSeparator);
     if (header.size() < 2) {
         for (int c : {kComponentLevel1List, kComponentLevel2List, kComponentLevel1Index, kComponentLevel2Index})
@@ -233,7 +227,7 @@ bool refillWorkTable(goods::GoodsModule& module, const rt::ConditionRoutine& tak
 
 std::vector<KitRow> listBundleKits(goods::GoodsModule& module) {
     std::vector<KitRow> kits;
-    if (!refillWorkTable(module, [](const rt::Row& r) { return isKit(r.text(goods::kGoodsFlags)); })) return kits;
+    if (!refillWorkTable(module, [](const rt::Row& r) { return goods::ExtensionFlags::of(r.text(goods::kGoodsFlags)).kit; })) return kits;
     rt::TableSession& s = module.session;
     std::string error;
     common::TableUse use(s, module.state.goodsWorkTablePath, module.state.goodsDbPassword, error);
@@ -241,7 +235,7 @@ std::vector<KitRow> listBundleKits(goods::GoodsModule& module) {
     s.countWhere([&](const rt::Row& r) {
         using namespace goods;
         const std::string header = r.text(kGoodsHeader);
-        kits.push_back({rawText(r, kGoodsCode), r.text(kGoodsName), flagItem(r.text(kGoodsFlags), 1) != "0",
+        kits.push_back({rawText(r, kGoodsCode), r.text(kGoodsName), ExtensionFlags::of(r.text(kGoodsFlags)).quantityPerCell,
                         r.text(kGoodsTotalQuantity), common::splitItem(header, 1, common::kMatrixRowSeparator),
                         common::splitItem(header, 2, common::kMatrixRowSeparator)});
         return false;
@@ -253,7 +247,7 @@ std::vector<std::vector<std::string>> listComponentGoods(goods::GoodsModule& mod
     std::vector<std::vector<std::string>> out;
     const bool filled = refillWorkTable(module, [categoryPath](const rt::Row& r) {
         return goods::categoryMatches(rawText(r, goods::kGoodsCategory), categoryPath) &&
-               !isKit(r.text(goods::kGoodsFlags));
+               !goods::ExtensionFlags::of(r.text(goods::kGoodsFlags)).kit;
     });
     if (!filled) return out;
     rt::TableSession& s = module.session;

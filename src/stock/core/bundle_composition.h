@@ -50,7 +50,7 @@ enum ComponentColumn : int {
     kComponentLevel1Index = 7,  // 1-based, "0" or 综合
     kComponentLevel2Index = 8,
     kComponentContent = 9,      // the component's 内容
-    kComponentRangeFlag = 10,   // first character of its 扩展方式
+    kComponentRangeFlag = 10,   // item 1 of its 扩展方式 (goods::ExtensionFlags::quantityItem)
     kComponentColumnCount = 11,
 };
 using ComponentRow = std::array<std::string, kComponentColumnCount>;

@@ -49,7 +49,7 @@ std::string textOf(const rt::Row& r, int pos) { return pos > 0 ? r.get(pos).text
 
 // Column 9: the unit, or the base unit of a unit list.
 std::string unitCell(const std::string& units, const std::string& flags) {
-    return flagChar(flags, 6) == "1" ? goods::baseUnitOf(units, "&", "!") : units;
+    return goods::ExtensionFlags::of(flags).unitList ? goods::baseUnitOf(units, "&", "!") : units;
 }
 
 }  // namespace
@@ -64,17 +64,14 @@ std::string navigatorModeTitle(int mode) {
     }
 }
 
-bool hasEightFlags(const std::string& flags) {
-    return !flags.empty() && common::splitItems(flags, "|").size() == 8;
-}
-
 bool modeAdmits(NavigatorMode mode, const std::string& flags) {
-    if (flagChar(flags, 8) == "1") return false;  // bundle kits keep a composition, not stock
+    const goods::ExtensionFlags f = goods::ExtensionFlags::of(flags);
+    if (f.kit) return false;  // bundle kits keep a composition, not stock
     switch (mode) {
     case NavigatorMode::AllGoods: return true;
-    case NavigatorMode::Basic: return flagChar(flags, 1) == "0";
-    case NavigatorMode::TwoClass: return flagChar(flags, 1) == "1";
-    case NavigatorMode::Advanced: return flagChar(flags, 1) == "2";
+    case NavigatorMode::Basic: return f.onePerGoods();
+    case NavigatorMode::TwoClass: return f.titlesShared();
+    case NavigatorMode::Advanced: return f.titlesPerRow;
     }
     return false;
 }
@@ -101,9 +98,9 @@ WarehousePair warehousePairOf(const goods::GoodsModuleState& state, int warehous
     return {names[at], names[at + 1]};
 }
 
-std::string stockCellValue(const std::string& fieldText, int itemNumber, const std::string& flags) {
+std::string stockCellValue(const std::string& fieldText, bool perCell) {
     std::string taken = fieldText;
-    if (flagChar(flags, itemNumber) != "0") {
+    if (perCell) {
         const size_t bang = fieldText.rfind('!');
         taken = bang == std::string::npos ? fieldText : fieldText.substr(bang + 1);
     }
@@ -121,13 +118,14 @@ std::vector<NavigatorStockRow> navigatorStockRows(rt::TableSession& s, const std
         row.texts[2] = flags;
         row.texts[3] = textOf(r, f.upper);
         row.texts[4] = textOf(r, f.lower);
-        row.hasStock = hasEightFlags(flags);
+        const goods::ExtensionFlags kept = goods::ExtensionFlags::of(flags);
+        row.hasStock = kept.hasAllItems();
         if (row.hasStock) {
-            row.texts[6] = stockCellValue(textOf(r, f.quantity), 1, flags);
-            row.texts[7] = stockCellValue(textOf(r, f.amount), 2, flags);
-            row.texts[8] = stockCellValue(textOf(r, f.totalQuantity), 1, flags);
+            row.texts[6] = stockCellValue(textOf(r, f.quantity), kept.quantityPerCell);
+            row.texts[7] = stockCellValue(textOf(r, f.amount), kept.amountPerCell);
+            row.texts[8] = stockCellValue(textOf(r, f.totalQuantity), kept.quantityPerCell);
             row.texts[9] = unitCell(textOf(r, f.units), flags);
-            row.texts[10] = stockCellValue(textOf(r, f.totalAmount), 2, flags);
+            row.texts[10] = stockCellValue(textOf(r, f.totalAmount), kept.amountPerCell);
         }
         rows.push_back(std::move(row));
     });
@@ -166,7 +164,7 @@ std::vector<BasicStockRow> basicStockRows(rt::TableSession& s, const std::string
         row.texts[kBasicFlags] = flags;
         row.texts[3] = textOf(r, f.upper);
         row.texts[4] = textOf(r, f.lower);
-        row.hasStock = hasEightFlags(flags);
+        row.hasStock = goods::ExtensionFlags::of(flags).hasAllItems();
         if (row.hasStock) {
             auto& t = row.texts;
             t[kBasicQuantity] = textOf(r, f.quantity);
@@ -190,7 +188,7 @@ std::vector<WarehouseCells> warehouseCellsOf(rt::TableSession& s, const std::str
     eachRecord(s, workTablePath, pair, [&](const StockFields& f, const rt::Row& r) {
         WarehouseCells c;
         c.flags = textOf(r, f.flags);
-        c.hasStock = hasEightFlags(c.flags);
+        c.hasStock = goods::ExtensionFlags::of(c.flags).hasAllItems();
         if (c.hasStock) {
             c.quantity = textOf(r, f.quantity);
             c.amount = textOf(r, f.amount);

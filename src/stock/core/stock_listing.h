@@ -10,7 +10,7 @@
 
 #include "goods/goods.h"
 #include "runtime/data/table_database.h"
-#include "stock/core/stock_sheet_layout.h"  // flagChar
+#include "stock/core/stock_sheet_layout.h"
 
 namespace stock {
 
@@ -25,8 +25,7 @@ enum class NavigatorMode : int {
 // The listing title of a mode ("商品总库存表" …); "" outside 0 to 3.
 std::string navigatorModeTitle(int mode);
 
-// True when the flags split at "|" into exactly eight items: only such goods carry stock values.
-bool hasEightFlags(const std::string& flags);
+// Only goods whose flags hold all their items (goods::ExtensionFlags::hasAllItems) carry stock values.
 bool modeAdmits(NavigatorMode mode, const std::string& flags);
 
 // What one listing took from the goods table: its mode and, unless every category was listed,
@@ -52,10 +51,10 @@ struct WarehousePair {
 // is no such warehouse.
 WarehousePair warehousePairOf(const goods::GoodsModuleState& state, int warehouseIndex);
 
-// The value a stock cell shows: with flags item itemNumber "0" the field is a plain number,
-// otherwise a matrix text whose last cell is its grand total. Read as a number, so an empty
-// field shows "0".
-std::string stockCellValue(const std::string& fieldText, int itemNumber, const std::string& flags);
+// The value a stock cell shows: a field not kept per cell (its flag of goods::ExtensionFlags) is a
+// plain number, otherwise a matrix text whose last cell is its grand total. Read as a number, so an
+// empty field shows "0".
+std::string stockCellValue(const std::string& fieldText, bool perCell);
 
 // ---- The navigator's grid 库存总表 --------------------------------------------------------------
 inline constexpr int kNavigatorColumns = 12;

@@ -55,7 +55,8 @@ void fillMatrix(StockSheetDocument& doc, const WarehouseTexts& stock, const std:
     c.totalQuantity = perCell(sumWarehouseMatrices(stock.quantities, layout.a, layout.b));
     doc.otherQuantity = empty;
     doc.otherAmount = empty;
-    doc.amountsPerCell = keptPerCell(g.flags, kAmountFlag);
+    const goods::ExtensionFlags kept = goods::ExtensionFlags::of(g.flags);
+    doc.amountsPerCell = kept.amountPerCell;
     if (doc.amountsPerCell) {
         c.amount = perCell(amount);
         c.totalAmount = perCell(sumWarehouseMatrices(stock.amounts, layout.a, layout.b));
@@ -70,24 +71,23 @@ void fillMatrix(StockSheetDocument& doc, const WarehouseTexts& stock, const std:
             doc.otherQuantity[k] = differenceText(c.totalQuantity[k], c.quantity[k]);
             if (doc.amountsPerCell) doc.otherAmount[k] = differenceText(c.totalAmount[k], c.amount[k]);
         }
-    auto field = [&](int flag, const std::string& text) {
-        return keptPerCell(g.flags, flag) ? perCell(text) : once(n, text);
-    };
-    c.price = field(kPriceFlag, g.managed[2]);
-    c.itemCode = field(kCodeFlag, g.managed[3]);
-    c.detail = field(kDetailFlag, g.managed[4]);
+    auto field = [&](bool keptPerCell, const std::string& text) { return keptPerCell ? perCell(text) : once(n, text); };
+    c.price = field(kept.pricePerCell, g.managed[2]);
+    c.itemCode = field(kept.itemNumberPerCell, g.managed[3]);
+    c.detail = field(kept.detailPerCell, g.managed[4]);
 }
 
 }  // namespace
 
 bool StockSheetDocument::keptPerRow(SheetField field) const {
     if (!layout.matrix) return true;
+    const goods::ExtensionFlags kept = goods::ExtensionFlags::of(record.flags);
     switch (field) {
     case SheetField::Quantity: return true;
     case SheetField::Amount: return amountsPerCell;
-    case SheetField::Price: return keptPerCell(record.flags, kPriceFlag);
-    case SheetField::ItemCode: return keptPerCell(record.flags, kCodeFlag);
-    case SheetField::Detail: return keptPerCell(record.flags, kDetailFlag);
+    case SheetField::Price: return kept.pricePerCell;
+    case SheetField::ItemCode: return kept.itemNumberPerCell;
+    case SheetField::Detail: return kept.detailPerCell;
     }
     return true;
 }

@@ -7,14 +7,6 @@
 
 namespace stock {
 
-std::string flagChar(const std::string& flags, int k) {
-    const size_t at = static_cast<size_t>(2 * k - 2);
-    if (k < 1 || at >= flags.size()) return "";
-    return flags.substr(at, 1);
-}
-
-bool keptPerCell(const std::string& flags, int k) { return flagChar(flags, k) == "1"; }
-
 namespace {
 
 // Width of a parameter column: `perByte` pixels per GBK byte of its longest text, at least 50.
@@ -74,17 +66,15 @@ StockSheetValues stockSheetValuesOf(const std::string& flags, int a, int b, cons
     auto value = [&](const std::vector<std::string>& column, bool perCell) {
         return matrix && perCell ? stockMatrixText(column, a, b) : first(column);
     };
-    const std::string q = flagChar(flags, kQuantityFlag);
-    const bool quantityPerCell = q == "2" || q == "1";
-    const bool amountPerCell = keptPerCell(flags, kAmountFlag);
+    const goods::ExtensionFlags kept = goods::ExtensionFlags::of(flags);
     StockSheetValues v;
-    v.quantity = value(c.quantity, quantityPerCell);
-    v.totalQuantity = value(c.totalQuantity, quantityPerCell);
-    v.amount = value(c.amount, amountPerCell);
-    v.totalAmount = value(c.totalAmount, amountPerCell);
-    v.price = value(c.price, keptPerCell(flags, kPriceFlag));
-    v.itemCode = value(c.itemCode, keptPerCell(flags, kCodeFlag));
-    v.detail = value(c.detail, keptPerCell(flags, kDetailFlag));
+    v.quantity = value(c.quantity, kept.quantityPerCell);
+    v.totalQuantity = value(c.totalQuantity, kept.quantityPerCell);
+    v.amount = value(c.amount, kept.amountPerCell);
+    v.totalAmount = value(c.totalAmount, kept.amountPerCell);
+    v.price = value(c.price, kept.pricePerCell);
+    v.itemCode = value(c.itemCode, kept.itemNumberPerCell);
+    v.detail = value(c.detail, kept.detailPerCell);
     return v;
 }
 

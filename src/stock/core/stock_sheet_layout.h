@@ -11,14 +11,6 @@
 
 namespace stock {
 
-// Item k (1-based) of an extension-flags text: the character at position 2k − 1; "" past the end.
-std::string flagChar(const std::string& flags, int k);
-// True when item k is "1": that field is kept per parameter cell.
-bool keptPerCell(const std::string& flags, int k);
-
-// The flag items of the fields the sheet edits.
-inline constexpr int kQuantityFlag = 1, kAmountFlag = 2, kPriceFlag = 3, kCodeFlag = 4, kDetailFlag = 5;
-
 struct SheetDataRow {
     int levelOne = 1, levelTwo = 1;  // 1-based positions of the combination
     std::string first, second;       // texts of grid columns 0 and 1

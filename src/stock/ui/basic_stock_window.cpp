@@ -294,13 +294,13 @@ void BasicStockWindow::setEditableRanges() {
     for (int c : {6, 7, 12, 13}) g.setBackColor({kFirstGoodsRow, c, n, 1}, kWarehouseCellBack);
     // Rows without stock cells stay read-only: the save keeps their stored values whatever is typed.
     for (int r = kFirstGoodsRow; r < kFirstGoodsRow + n; ++r) {
-        if (!hasEightFlags(g.text(r, kBasicFlags))) continue;
+        if (!goods::ExtensionFlags::of(g.text(r, kBasicFlags)).hasAllItems()) continue;
         for (int c : {kBasicQuantity, kBasicAmount, kBasicPrice}) g.setReadOnly({r, c, 1, 1}, false);
     }
 }
 
 void BasicStockWindow::followWarehouseEdit(int row, int col) {
-    if (row < kFirstGoodsRow || row >= grid_->rowCount() - 1 || !hasEightFlags(grid_->text(row, kBasicFlags))) return;
+    if (row < kFirstGoodsRow || row >= grid_->rowCount() - 1 || !goods::ExtensionFlags::of(grid_->text(row, kBasicFlags)).hasAllItems()) return;
     // The other warehouses' share was taken from the stored values when the row was listed.
     if (col == kBasicQuantity)
         grid_->setText(row, kBasicTotalQuantity,

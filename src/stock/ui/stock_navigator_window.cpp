@@ -276,8 +276,9 @@ void StockNavigatorWindow::onStockWarehouseSelected() {
     int r = kFirstGoodsRow;
     for (const WarehouseCells& c : cells) {
         if (c.hasStock) {
-            grid_->setText(r, 6, stockCellValue(c.quantity, 1, c.flags));
-            grid_->setText(r, 7, stockCellValue(c.amount, 2, c.flags));
+            const goods::ExtensionFlags kept = goods::ExtensionFlags::of(c.flags);
+            grid_->setText(r, 6, stockCellValue(c.quantity, kept.quantityPerCell));
+            grid_->setText(r, 7, stockCellValue(c.amount, kept.amountPerCell));
         }
         ++r;
     }

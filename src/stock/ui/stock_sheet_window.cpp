@@ -374,7 +374,7 @@ void StockSheetWindow::buildMatrix(const goods::GoodsRecord& goods) {
     g.setText(0, 1, sheetSwapped_ ? st.goodsLevel1TitleLayout : st.goodsLevel2TitleLayout);
     const int a = layout_.a, b = layout_.b;
     g.setRowCount(dataRowCount() + 3);
-    if (keptPerCell(sheetFlags_, kAmountFlag)) g.setFormula(kAveragePriceColumn, kTotalAmountColumn, '/', kTotalQuantityColumn);
+    if (goods::ExtensionFlags::of(sheetFlags_).amountPerCell) g.setFormula(kAveragePriceColumn, kTotalAmountColumn, '/', kTotalQuantityColumn);
     buildTotalsRow(lastRow());
 
     for (int k = 0; k < dataRowCount(); ++k) {
@@ -436,7 +436,7 @@ void StockSheetWindow::finishBuild() {
 }
 
 void StockSheetWindow::updateAveragePrice() {
-    if (keptPerCell(sheetFlags_, kAmountFlag) || grid_->rowCount() <= kFirstSheetDataRow + 1) return;
+    if (goods::ExtensionFlags::of(sheetFlags_).amountPerCell || grid_->rowCount() <= kFirstSheetDataRow + 1) return;
     const auto average =
         averagePriceText(grid_->text(lastRow(), kTotalAmountColumn), grid_->text(lastRow(), kTotalQuantityColumn));
     if (average) grid_->setText(kFirstSheetDataRow, kAveragePriceColumn, *average);
@@ -613,7 +613,7 @@ void StockSheetWindow::clearStockSheet() {
 void StockSheetWindow::generateItemCodes() {
     // One code for the whole goods (a merged cell) or a goods without parameters has no
     // combinations to number.
-    if (!document_ || !layout_.matrix || !keptPerCell(sheetFlags_, kCodeFlag)) return;
+    if (!document_ || !layout_.matrix || !goods::ExtensionFlags::of(sheetFlags_).itemNumberPerCell) return;
     const std::vector<std::string> codes = stock::generateItemCodes(document_->columns.itemCode, rt::textOf(codeBox_),
                                                                     layout_.a, layout_.b, sheetSwapped_);
     for (size_t k = 0; k < codes.size(); ++k) setDataText(kFirstSheetDataRow + static_cast<int>(k), kItemCodeColumn, codes[k]);
@@ -753,7 +753,7 @@ bool StockSheetWindow::storeSheetDetailText() {
     if (row < kFirstSheetDataRow || row >= lastRow()) return false;
     const StockDetailText d = panelDetail();
     // Kept per combination, the text sits inside a matrix cell and may not hold its separators.
-    if (auto refusal = detailTextRefusal(d, layout_.matrix && keptPerCell(sheetFlags_, kDetailFlag))) {
+    if (auto refusal = detailTextRefusal(d, layout_.matrix && goods::ExtensionFlags::of(sheetFlags_).detailPerCell)) {
         rt::messageBox(*refusal, "", rt::kIconWarning);
         return false;
     }

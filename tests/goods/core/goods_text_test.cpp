@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+
+#include "goods/core/extension_flags.h"
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_records.h"
 
@@ -85,6 +89,54 @@ TEST(ExtensionFlags, EightItemsWithManagedColumnsOnlyUnderQuantity) {
         {{{true, false, false, false, false}, 1, false, true}, "2|0|0|0|0|0|0|1"},
     };
     for (const auto& c : cases) EXPECT_EQ(goods::buildExtensionFlags(c.checks), c.flags);
+}
+
+// Every reader takes the same meaning from a stored text: item 1 "0" is one figure and "1" or "2"
+// per cell ("2" with the titles per row), items 2 to 8 count only as "1", a blank around an item
+// is no part of it, a missing item is "0"; the text written back has eight items.
+TEST(ExtensionFlags, EachItemReadsAsOneNamedFlag) {
+    using goods::ExtensionFlags;
+    const auto flagsOf = [](bool perCell, bool titles, bool known, std::array<bool, 7> rest, int items) {
+        ExtensionFlags f;
+        f.quantityPerCell = perCell;
+        f.titlesPerRow = titles;
+        f.quantityItemKnown = known;
+        f.amountPerCell = rest[0];
+        f.pricePerCell = rest[1];
+        f.itemNumberPerCell = rest[2];
+        f.detailPerCell = rest[3];
+        f.unitList = rest[4];
+        f.discontinued = rest[5];
+        f.kit = rest[6];
+        f.items = items;
+        return f;
+    };
+    const struct {
+        const char* text;
+        ExtensionFlags flags;
+        const char* written;
+    } cases[] = {
+        {"2|1|0|0|0|1|1|0", flagsOf(true, true, true, {1, 0, 0, 0, 1, 1, 0}, 8), "2|1|0|0|0|1|1|0"},
+        {"1|0|1|1|1|0|0|0", flagsOf(true, false, true, {0, 1, 1, 1, 0, 0, 0}, 8), "1|0|1|1|1|0|0|0"},
+        {"0|0|0|0|0|0|0|1", flagsOf(false, false, true, {0, 0, 0, 0, 0, 0, 1}, 8), "0|0|0|0|0|0|0|1"},
+        {" 2 | 1 |0|0|0|0|0| 1", flagsOf(true, true, true, {1, 0, 0, 0, 0, 0, 1}, 8), "2|1|0|0|0|0|0|1"},
+        {"2|2|2|0|0|2|2|2", flagsOf(true, true, true, {0, 0, 0, 0, 0, 0, 0}, 8), "2|0|0|0|0|0|0|0"},
+        {"2|1", flagsOf(true, true, true, {1, 0, 0, 0, 0, 0, 0}, 2), "2|1|0|0|0|0|0|0"},
+        {"7|0|0|0|0|0|0|0|1", flagsOf(true, false, false, {0, 0, 0, 0, 0, 0, 0}, 9), "1|0|0|0|0|0|0|0"},
+        {"", flagsOf(false, false, false, {0, 0, 0, 0, 0, 0, 0}, 0), "0|0|0|0|0|0|0|0"},
+    };
+    for (const auto& c : cases) {
+        const ExtensionFlags f = ExtensionFlags::of(c.text);
+        EXPECT_EQ(f, c.flags) << c.text;
+        EXPECT_EQ(f.text(), c.written) << c.text;
+        EXPECT_EQ(f.hasAllItems(), c.flags.items == 8) << c.text;
+    }
+    // Item 1 as the modes that list a goods by it read it: an item none of "0", "1" and "2" is neither.
+    for (const auto& [text, one, shared] : {std::tuple{"0|0", true, false}, {"1|0", false, true}, {"2|0", false, false},
+                                            {"7|0", false, false}, {"", false, false}}) {
+        EXPECT_EQ(ExtensionFlags::of(text).onePerGoods(), one) << text;
+        EXPECT_EQ(ExtensionFlags::of(text).titlesShared(), shared) << text;
+    }
 }
 
 // Stock is kept per parameter cell only when 数量 is ticked and the parameters give a combination;

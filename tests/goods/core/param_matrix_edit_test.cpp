@@ -158,9 +158,11 @@ TEST(ParamMatrixEdit, RowInsertionHasAResultForEveryText) {
 }
 
 TEST(ParamMatrixEdit, VisitingRuleFollowsFlagsPerMember) {
-    // Quantity managed per cell and amount kept without matrices ("2" is not "1").
+    // Quantity managed per cell and amount kept without matrices ("2" is not "1"): neither the
+    // total amount nor the warehouse amounts are visited, so they stay the plain figures every
+    // reader of the goods takes them for.
     const std::string flags = "2|2|0|1|0|0|0|0";
-    const std::vector<bool> expected = {true, true, false, true, false, true, false, true, false};
+    const std::vector<bool> expected = {true, false, false, true, false, true, false, true, false};
     for (size_t m = 0; m < expected.size(); ++m)
         EXPECT_EQ(managedMemberVisited(flags, static_cast<int>(m)), expected[m]) << "member " << m;
 }

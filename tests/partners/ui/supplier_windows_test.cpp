@@ -399,8 +399,8 @@ TEST_F(SupplierWindowsTest, ChoosingAnotherRowOrNewOverATypedEditorAsksFirst) {
         {"其他应收款设置", "应收工具条", [this] { return std::make_unique<partners::OtherReceivableWindow>(borrowed()); },
          otherPath(), "李四", "王五"},
     };
-    const auto clickRow = [](rt::Grid& g, int row) {
-        drive::click(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.gridModel().index(row, 1)).center());
+    const auto clickRow = [](rt::Grid& g, int row, Qt::MouseButton button = Qt::LeftButton) {
+        drive::click(g.viewport(), button, {}, g.visualRect(g.gridModel().index(row, 1)).center());
     };
     struct Act {
         const char* name;
@@ -412,6 +412,10 @@ TEST_F(SupplierWindowsTest, ChoosingAnotherRowOrNewOverATypedEditorAsksFirst) {
     const Act acts[] = {
         {"a click on another row", "打开其他供应商", "打开其他单位或个人",
          [&](rt::Window&, rt::Grid& g, const char*) { clickRow(g, 2); }, true},
+        {"a right click on another row", "打开其他供应商", "打开其他单位或个人",
+         [&](rt::Window&, rt::Grid& g, const char*) { clickRow(g, 2, Qt::RightButton); }, true},
+        {"a middle click on another row", "打开其他供应商", "打开其他单位或个人",
+         [&](rt::Window&, rt::Grid& g, const char*) { clickRow(g, 2, Qt::MiddleButton); }, true},
         {"a key down on the list", "打开其他供应商", "打开其他单位或个人",
          [](rt::Window&, rt::Grid& g, const char*) { drive::key(&g, Qt::Key_Down); }, true},
         {"新建", "新建供应商", "新建单位或个人",

@@ -451,19 +451,37 @@ TEST_F(PayrollWindows, ClosingOrChoosingASetOverUnsavedChangesAsksFirst) {
     changed.push_back("kk");
     addEarning("kk")(*w);
     auto* sets = drive::find<rt::ListBox>(w.get(), "结构列表");
+    const auto clickSet = [&](int i) { drive::click(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(sets->item(i)).center()); };
     for (const int answer : {rt::kNo, rt::kYes}) {
         rt::DialogScript script;
         script.answerMessage(answer, "以下窗口中有尚未保存的内容：\n帐套设计\n打开其他帐套后");
-        sets->setCurrent(1);
-        emit sets->chosen(1);
+        clickSet(1);
         EXPECT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(sets->current(), answer == rt::kNo ? 0 : 1);
         EXPECT_EQ(earnings(*w), answer == rt::kNo ? changed : Texts{"底薪"});
     }
     rt::DialogScript none;
-    emit sets->chosen(1);  // nothing changed since it was read
+    clickSet(1);  // nothing changed since it was read
+    clickSet(0);
     EXPECT_TRUE(none.shown().empty());
     EXPECT_TRUE(w->close());
+}
+
+// With nothing typed, choosing a set and closing ask nothing: not on the first click, which moves
+// the list off the empty start, nor after the list took the focus and stands on a set unchosen.
+TEST_F(PayrollWindows, ChoosingASetWithNothingChangedAsksNothing) {
+    addShopSet();
+    payroll::AccountSetWindow w(ctx, {});
+    w.show();
+    ASSERT_TRUE(drive::waitForExposed(&w));
+    auto* sets = drive::find<rt::ListBox>(&w, "结构列表");
+    rt::DialogScript none;
+    sets->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(w.holdsUnsavedInput()) << "the list standing on a set nobody chose";
+    drive::click(sets->viewport(), Qt::LeftButton, {}, sets->visualItemRect(sets->item(0)).center());
+    EXPECT_EQ(drive::find<rt::StatusBar>(&w, "状态条1")->partText(1), "门店");
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(none.shown().empty());
 }
 
 TEST_F(PayrollWindows, ANewSetTakesTheDefaultAccountsNotThoseOfTheSetShownBefore) {

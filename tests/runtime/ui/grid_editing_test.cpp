@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -36,7 +37,7 @@ struct ShownGrid {
         EXPECT_TRUE(drive::waitForExposed(&g));
     }
     QPoint centre(int r, int c) { return g.visualRect(g.gridModel().index(r, c)).center(); }
-    void click(int r, int c) { drive::click(g.viewport(), Qt::LeftButton, {}, centre(r, c)); }
+    void click(int r, int c, Qt::MouseButton button = Qt::LeftButton) { drive::click(g.viewport(), button, {}, centre(r, c)); }
     // The open editor; closed ones linger hidden until their deferred delete.
     template <class T = QLineEdit> T* editor() {
         for (T* w : g.viewport()->findChildren<T*>())
@@ -643,6 +644,10 @@ TEST(GridCursor, AMoveTheGuardRefusesLeavesTheCursorAndSelection) {
         {"click on another row", [](ShownGrid& s) { s.click(3, 2); }, {{2, 3}}, {3, 2}},
         {"click on another cell of the row", [](ShownGrid& s) { s.click(2, 3); }, {{2, 2}}, {2, 3}},
         {"click on the cursor cell", [](ShownGrid& s) { s.click(2, 1); }, {{2, 2}}, {2, 1}},
+        // The view moves its current cell on every button, not only the left one.
+        {"right click on another row", [](ShownGrid& s) { s.click(3, 2, Qt::RightButton); }, {{2, 3}}, {3, 2}},
+        {"middle click on another row", [](ShownGrid& s) { s.click(1, 3, Qt::MiddleButton); }, {{2, 1}}, {1, 3}},
+        {"right click on the cursor cell", [](ShownGrid& s) { s.click(2, 1, Qt::RightButton); }, {}, {2, 1}},
         {"double click on another row", [](ShownGrid& s) { drive::doubleClick(s.g.viewport(), Qt::LeftButton, {}, s.centre(1, 1)); },
          {{2, 1}}, {1, 1}},
         {"key down", [](ShownGrid& s) { drive::key(&s.g, Qt::Key_Down); }, {{2, 3}}, {3, 1}},
@@ -688,6 +693,31 @@ TEST(GridCursor, AMoveTheGuardRefusesLeavesTheCursorAndSelection) {
                 EXPECT_GE(moved.count(), 1);
             }
         }
+}
+
+// The menu of a right press belongs to the row pressed: refused, the press opens no menu, so
+// nothing acts on the row the cursor stayed on; the menu key's menu is the cursor row's and opens.
+TEST(GridCursor, ARefusedRightPressOpensNoContextMenu) {
+    for (const bool allow : {false, true}) {
+        SCOPED_TRACE(allow ? "allowed" : "refused");
+        ShownGrid s;
+        s.g.setEditable(false);
+        s.g.setCursor(2, 1);
+        s.g.setCursorMoveGuard([&](int, int) { return allow; });
+        s.g.setContextMenuPolicy(Qt::CustomContextMenu);
+        QSignalSpy menus(&s.g, &QWidget::customContextMenuRequested);
+        const QPoint at = s.centre(3, 1);
+        QMouseEvent press(QEvent::MouseButtonPress, at, s.g.viewport()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(s.g.viewport(), &press);
+        QContextMenuEvent byMouse(QContextMenuEvent::Mouse, at, s.g.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(s.g.viewport(), &byMouse);
+        EXPECT_EQ(menus.count(), allow ? 1 : 0);
+        EXPECT_EQ(s.g.cursorRow(), allow ? 3 : 2);
+        QContextMenuEvent byKey(QContextMenuEvent::Keyboard, at, s.g.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(s.g.viewport(), &byKey);
+        EXPECT_EQ(menus.count(), allow ? 2 : 1);
+    }
 }
 
 namespace {

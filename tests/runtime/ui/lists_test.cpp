@@ -54,6 +54,8 @@ TEST(EventOrigin, AListChoiceGuardRefusesClicksAndKeys) {
     const Case cases[] = {
         {"a click on another item", [](rt::ListBox& l) { drive::click(l.viewport(), Qt::LeftButton, {}, rowCentre(l, 2)); }, {1, 2}},
         {"a click on the current item", [](rt::ListBox& l) { drive::click(l.viewport(), Qt::LeftButton, {}, rowCentre(l, 1)); }, {1, 1}},
+        {"a right click on another item", [](rt::ListBox& l) { drive::click(l.viewport(), Qt::RightButton, {}, rowCentre(l, 2)); }, {1, 2}},
+        {"a middle click on another item", [](rt::ListBox& l) { drive::click(l.viewport(), Qt::MiddleButton, {}, rowCentre(l, 0)); }, {1, 0}},
         {"a double click on another item",
          [](rt::ListBox& l) {
              drive::click(l.viewport(), Qt::LeftButton, {}, rowCentre(l, 0));

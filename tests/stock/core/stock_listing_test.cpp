@@ -79,7 +79,10 @@ TEST(StockCellTest, ValuesAndMarks) {
         {"1!2!3&1!1!2&2!3!5", 2, "2|0|0|0|0|0|0|0", "0"},
         {"12.50", 2, "2|1|0|0|0|0|0|0", "12.5"},
     };
-    for (const Cell& c : cells) EXPECT_EQ(stockCellValue(c.field, c.item, c.flags), c.shown) << c.field;
+    for (const Cell& c : cells) {
+        const goods::ExtensionFlags f = goods::ExtensionFlags::of(c.flags);
+        EXPECT_EQ(stockCellValue(c.field, c.item == 1 ? f.quantityPerCell : f.amountPerCell), c.shown) << c.field;
+    }
 
     struct Mark {
         double q, u, l;

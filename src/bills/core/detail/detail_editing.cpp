@@ -86,7 +86,7 @@ CellEditResult applyMatrixChoice(std::vector<BillLine>& lines, int index, int co
     BillLine& kept = lines[static_cast<size_t>(index)];
     const std::string flags = cellOf(kept, kColFlags);
     at(kept, kColItemNumber) =
-        goods::flagItem(flags, 4) != "0" ? matrixCell(R, C, cellOf(kept, kColBarcode)) : cellOf(kept, kColBarcode);
+        goods::ExtensionFlags::of(flags).itemNumberPerCell ? matrixCell(R, C, cellOf(kept, kColBarcode)) : cellOf(kept, kColBarcode);
     const bool sales = context.type >= 1 && context.type <= 4;
     if (sales && !isKitGoods(flags)) {
         setSalesPriceAndCost(kept, R, C, context);
@@ -177,18 +177,18 @@ LineCheck checkLineGoods(const BillLine& line) {
 CellChoices cellChoicesFor(BillLine& line, int column, const std::vector<std::pair<std::string, std::string>>& discounts,
                            bool salesBill) {
     CellChoices out;
-    const std::string kind = goods::flagItem(cellOf(line, kColFlags), 1);
-    auto offer = [&](const std::string& flag, std::vector<std::string> items) {
-        if (flag == "0") return;
+    const goods::ExtensionFlags flags = goods::ExtensionFlags::of(cellOf(line, kColFlags));
+    auto offer = [&](bool on, std::vector<std::string> items) {
+        if (!on) return;
         out.items = std::move(items);
         out.dropDown = true;
     };
     switch (column) {
     case kColColour:
-        offer(kind, titlesOf(cellOf(line, kColRowTitle)));
+        offer(flags.quantityPerCell, titlesOf(cellOf(line, kColRowTitle)));
         break;
     case kColSize:
-        if (kind == "2") {
+        if (flags.titlesPerRow) {
             const int n = numberOf(cellOf(line, kColMatrixRow));
             if (n == 0) {
                 out.skip = true;  // the sizes of a row are known once its colour is
@@ -203,18 +203,18 @@ CellChoices cellChoicesFor(BillLine& line, int column, const std::vector<std::pa
             for (size_t p; (p = titles.find("! ")) != std::string::npos;) titles.replace(p, 2, " ");
             at(line, kColColumnTitle) = titles;
         } else {
-            offer(kind, titlesOf(cellOf(line, kColColumnTitle)));
+            offer(flags.quantityPerCell, titlesOf(cellOf(line, kColColumnTitle)));
         }
         break;
     case kColQuantity: {
         std::vector<std::string> numbers;
         for (int i = 1; i <= 100; ++i) numbers.push_back(std::to_string(i));
-        offer("1", std::move(numbers));
+        offer(true, std::move(numbers));
         break;
     }
     case kColUnit: {
         for (const auto& row : unitRows(line)) out.items.push_back(row.empty() ? std::string() : row.front());
-        if (goods::flagItem(cellOf(line, kColFlags), 6) == "0") {
+        if (!flags.unitList) {
             out.items.clear();
             at(line, kColUnit) = cellOf(line, kColUnits);
             at(line, kColBaseUnit) = cellOf(line, kColUnits);

@@ -136,8 +136,8 @@ bool isMatrixLine(const std::vector<std::string>& line) {
     return goods::keptPerParameterCell(cell(kColFlags), cell(kColRowTitle).empty() ? 0 : 1,
                                        cell(kColColumnTitle).empty() ? 0 : 1);
 }
-bool isKitGoods(const std::string& flags) { return goods::flagItem(flags, 8) == "1"; }
-bool isDiscontinued(const std::string& flags) { return goods::flagItem(flags, 7) == "1"; }
+bool isKitGoods(const std::string& flags) { return goods::ExtensionFlags::of(flags).kit; }
+bool isDiscontinued(const std::string& flags) { return goods::ExtensionFlags::of(flags).discontinued; }
 
 std::string groupRefusal(const std::string& flags, int group) {
     if (group == 1) return isDiscontinued(flags) ? kDiscontinuedMessage : "";
@@ -249,7 +249,7 @@ double unitCost(const std::string& flags, bool perCell, const std::string& quant
     if (!perCell) {
         q = rt::textToNumber(quantityText);
         a = rt::textToNumber(amountText);
-    } else if (goods::flagItem(flags, 2) != "1") {
+    } else if (!goods::ExtensionFlags::of(flags).amountPerCell) {
         const size_t bang = quantityText.rfind(common::kMatrixCellSeparator);
         q = rt::textToNumber(bang == std::string::npos ? quantityText : quantityText.substr(bang + 1));
         a = rt::textToNumber(amountText);
@@ -316,21 +316,20 @@ GoodsLookup lookupByItemNumber(rt::TableSession& session, const DetailTables& ta
     out.goods = firstGoods(
         session, tables,
         [&](const rt::Row& r, const GoodsFieldPositions& pos) {
-            const std::string flags = textOf(r.get(pos.flags));
+            const goods::ExtensionFlags flags = goods::ExtensionFlags::of(textOf(r.get(pos.flags)));
             const std::string barcode = textOf(r.get(pos.barcode));
-            if (goods::flagItem(flags, 4) == "1") {
+            if (flags.itemNumberPerCell) {
                 const auto [row, col] = findMatrixCell(barcode, text);
                 if (row == 0) return false;
                 out.row = row;
                 out.column = col;
                 const std::string header = textOf(r.get(pos.header));
                 out.rowTitle = titleAt(common::splitItem(header, 1, common::kMatrixRowSeparator), row);
-                const std::string kind = goods::flagItem(flags, 1);
-                if (kind == "2") {
+                if (flags.titlesPerRow) {
                     const std::string content = textOf(r.get(pos.content));
                     const std::string rowText = common::splitItem(content, row, common::kMatrixRowSeparator);
                     out.columnTitle = titleAt(rowText, col);
-                } else if (kind == "1") {
+                } else if (flags.titlesShared()) {
                     out.columnTitle = titleAt(common::splitItem(header, 2, common::kMatrixRowSeparator), col);
                 } else {
                     out.columnTitle.clear();
@@ -388,7 +387,7 @@ BarcodeLookup lookupBarcode(rt::TableSession& session, const DetailTables& table
         out.result = RuleResult::failure(kBarcodeMissMessage, NoticeIcon::Information);
         return out;
     }
-    out.perCellNumbers = goods::flagItem(out.goods->flags, 4) == "1" && !out.goods->barcode.empty();
+    out.perCellNumbers = goods::ExtensionFlags::of(out.goods->flags).itemNumberPerCell && !out.goods->barcode.empty();
     return out;
 }
 

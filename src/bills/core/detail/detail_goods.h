@@ -58,15 +58,15 @@ std::vector<std::string> navigatorRowOf(const DetailGoods& goods);
 std::vector<std::string> navigatorRowOf(DetailGoods&& goods);
 DetailGoods goodsOfNavigatorRow(const std::vector<std::string>& row);
 
-// Flags read as the goods catalogue reads them: item k of 扩展方式, a missing item "0".
+// Flags read as the goods catalogue reads them (goods::ExtensionFlags).
 // A goods kept per parameter cell (goods::keptPerParameterCell) goes on a bill as one cell of its
 // matrix, picked by colour and size; any other goods, one ticked 数量 but without a combination
 // too, as its one figure.
 bool isMatrixGoods(const DetailGoods& goods);
 // The same for a bill line, from its flags and the level-1 and level-2 titles the goods gave it.
 bool isMatrixLine(const std::vector<std::string>& line);
-bool isKitGoods(const std::string& flags);     // item 8 is "1"
-bool isDiscontinued(const std::string& flags); // item 7 is "1"
+bool isKitGoods(const std::string& flags);     // ExtensionFlags::kit
+bool isDiscontinued(const std::string& flags); // ExtensionFlags::discontinued
 
 // The goods table, its password and the bill warehouse whose stock pair a goods brings along.
 struct DetailTables {

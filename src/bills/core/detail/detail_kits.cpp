@@ -101,7 +101,7 @@ KitResult expandBundle(const std::string& composition, const KitContext& context
 
         std::string qText = g->totalQuantity, aText = g->totalAmount;
         if (goods::keptPerParameterCell(flags, g->header)) {
-            if (goods::flagItem(flags, 2) == "1") {
+            if (goods::ExtensionFlags::of(flags).amountPerCell) {
                 qText = g->stockQuantity;
                 aText = g->stockAmount;
             }
@@ -109,7 +109,7 @@ KitResult expandBundle(const std::string& composition, const KitContext& context
             // Without the fifth field the component's own titles of that row name the column.
             std::string columnTitles;
             if (f.size() >= 5) columnTitles = f[4];
-            else if (goods::flagItem(flags, 1) == "2")
+            else if (goods::ExtensionFlags::of(flags).titlesPerRow)
                 columnTitles = common::splitItem(g->content, r, common::kMatrixRowSeparator);
             else
                 columnTitles = common::splitItem(g->header, 2, common::kMatrixRowSeparator);
@@ -118,10 +118,10 @@ KitResult expandBundle(const std::string& composition, const KitContext& context
         const double q = rt::textToNumber(f[3]);  // per kit, as stored: 0.5 stays 0.5
         const double t = unitCost(flags, goods::keptPerParameterCell(flags, g->header), qText, aText, r, c) * q;
         s[3] = l[8] = rt::numberText(t);
-        const std::string p = goods::flagItem(flags, 3) == "1" ? matrixCell(r, c, g->price) : g->price;
+        const std::string p = goods::ExtensionFlags::of(flags).pricePerCell ? matrixCell(r, c, g->price) : g->price;
         const std::string v = rt::numberText(rt::textToNumber(p) * q);
         s[8] = l[7] = v;
-        l[15] = goods::flagItem(flags, 4) == "1" ? matrixCell(r, c, g->barcode) : g->barcode;
+        l[15] = goods::ExtensionFlags::of(flags).itemNumberPerCell ? matrixCell(r, c, g->barcode) : g->barcode;
         price += rt::textToNumber(v);
         cost += t;
     }

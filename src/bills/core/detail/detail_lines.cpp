@@ -48,7 +48,7 @@ void setDiscount(BillLine& line, const DetailLineContext& context) {
 // The base unit of the lookup roads: a goods with several units needs a usable list.
 bool setBaseUnit(BillLine& line, const DetailGoods& g) {
     std::string base = g.units;
-    if (goods::flagItem(g.flags, 6) == "1") {
+    if (goods::ExtensionFlags::of(g.flags).unitList) {
         base = goods::baseUnitOf(g.units, "&", "!");
         if (base.empty()) return false;
     }
@@ -138,7 +138,7 @@ std::string cellPrice(const std::string& flags, const std::string& price, int r,
     // the stock sheet shows it for every cell) sells every cell at that price.
     const bool matrix = price.find(common::kMatrixRowSeparator) != std::string::npos ||
                         price.find(common::kMatrixCellSeparator) != std::string::npos;
-    if (goods::flagItem(flags, 3) == "0" || !matrix) return price;
+    if (!goods::ExtensionFlags::of(flags).pricePerCell || !matrix) return price;
     return matrixCell(r, c, price);
 }
 
@@ -154,7 +154,7 @@ RuleResult emptyCellPriceNotice(const BillLine& line) {
     // The goods keeps a price per cell and this cell has none: the line would sell at 0, and the
     // user is told so with the warning a goods without any price gets.
     const std::string flags = cellOf(line, kColFlags);
-    const bool perCell = goods::flagItem(flags, 3) != "0" && !cellOf(line, kColPrice).empty();
+    const bool perCell = goods::ExtensionFlags::of(flags).pricePerCell && !cellOf(line, kColPrice).empty();
     if (!perCell || !common::trimSpaces(cellOf(line, kColBasePrice)).empty()) return RuleResult::success();
     return RuleResult::success().notify(kNoCellPriceMessage, NoticeIcon::Warning);
 }
@@ -212,7 +212,7 @@ LineBuild addLineByItemNumber(std::vector<BillLine>& lines, const GoodsLookup& h
     BillLine& kept = lines[static_cast<size_t>(index)];
     at(kept, kColConversion) = "1";
     if (!setBaseUnit(kept, g)) return refused(lines, index, RuleResult::failure(kBaseUnitMessage, NoticeIcon::Error));
-    at(kept, kColItemNumber) = goods::flagItem(g.flags, 4) != "0" ? matrixCell(r, c, g.barcode) : g.barcode;
+    at(kept, kColItemNumber) = goods::ExtensionFlags::of(g.flags).itemNumberPerCell ? matrixCell(r, c, g.barcode) : g.barcode;
 
     if (salesType(context.type) && isKitGoods(g.flags)) {
         if (common::trimSpaces(g.totalQuantity).empty()) return removedSilently(lines, index);
@@ -240,7 +240,7 @@ LineBuild addLineByField(std::vector<BillLine>& lines, const DetailGoods& g, con
     at(line, kColAllDetails) = g.picture;
     if (!isMatrixGoods(g)) at(line, kColCellDetails) = g.picture;
     setDiscount(line, context);
-    out.blueName = goods::flagItem(g.flags, 1) == "2";
+    out.blueName = goods::ExtensionFlags::of(g.flags).titlesPerRow;
 
     if (isMatrixGoods(g)) {
         at(line, kColRowTitle) = withoutBlanks(headerItem(g.header, 1));
@@ -294,10 +294,10 @@ LineBuild addLineFromNavigator(std::vector<BillLine>& lines, const DetailGoods& 
     at(line, kColConversion) = "1";
     at(line, kColUnit) = cellOf(line, kColBaseUnit);
     at(line, kColAllDetails) = g.picture;
-    out.blueName = goods::flagItem(g.flags, 1) == "2";
+    out.blueName = goods::ExtensionFlags::of(g.flags).titlesPerRow;
 
     if (isMatrixGoods(g)) {
-        if (goods::flagItem(g.flags, 1) == "2") at(line, kColLevel2Name) = g.content;
+        if (goods::ExtensionFlags::of(g.flags).titlesPerRow) at(line, kColLevel2Name) = g.content;
         at(line, kColRowTitle) = headerItem(g.header, 1);
         at(line, kColColumnTitle) = withoutBlanks(headerItem(g.header, 2));
         if (!isKitGoods(g.flags)) {

@@ -11,6 +11,7 @@
 
 #include "bills/core/bill_document.h"
 #include "bills/core/entry/bill_lines.h"
+#include "goods/goods.h"
 #include "runtime/data/date_time.h"
 
 namespace bills::posting {
@@ -112,18 +113,14 @@ inline bool movesPartnerMoney(int type) {
 
 namespace bills::posting {
 
-// The flag text of a line or component without its blanks, and its flag at a 1-based position
-// ("" beyond the end).
+// The flag text of a line or component without its blanks.
 inline std::string flagsWithoutBlanks(std::string s) {
     std::string out;
     for (char c : s)
         if (c != ' ') out += c;
     return out;
 }
-inline std::string flagAt(const std::string& flags, int pos1) {
-    return pos1 >= 1 && pos1 <= static_cast<int>(flags.size()) ? flags.substr(pos1 - 1, 1) : std::string();
-}
-// A line is a kit only when its flag 15 is "1"; anything else (a short flag text too) is plain.
-inline bool isKitLine(const BillLine& line) { return flagAt(flagsWithoutBlanks(line[kColFlags]), 15) == "1"; }
+// A line is a kit only when its goods' flags say so; anything else (a short flag text too) is plain.
+inline bool isKitLine(const BillLine& line) { return goods::ExtensionFlags::of(line[kColFlags]).kit; }
 
 }  // namespace bills::posting
