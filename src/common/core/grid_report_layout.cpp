@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/core/setting_texts.h"
 #include "common/core/text_items.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -234,5 +235,16 @@ GridReportSheet layoutGridReport(const ReportPageSetup& setup, const GridReportS
     }
     return sheet;
 }
+
+namespace {
+
+// A report's title and fonts print as they are stored, in whichever section a report keeps them.
+[[maybe_unused]] const bool kReportTextsDeclared = [] {
+    for (const char* key : {kReportTitleKey, kReportTitleFontKey, kReportBodyFontKey})
+        declareSettingText({"", "", key, TextRule{key, TextUse::Value, {}}});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace common

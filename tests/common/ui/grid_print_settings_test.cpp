@@ -263,6 +263,40 @@ TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
     }
 }
 
+// The title is the first item of a ","-joined list and prints as stored: a tab would print as a
+// gap and a "," would shift the font into the title. Both are refused, naming the box.
+TEST_F(GridPrintSettings, ATitleHoldingWhatItsKeyRefusesIsRefusedBeforeAnyWrite) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"供应商\t信息表", "填写有误：标题不能含制表符"}, {"供应商,信息表", "填写有误：标题不能含“,”"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, c.shown);
+        open([&](QWidget* w) {
+            type(w, "修改标题", QString::fromUtf8(c.typed));
+            click(w, "保存");
+            EXPECT_TRUE(w->isVisible());
+        });
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].icon, rt::kIconWarning);
+        EXPECT_FALSE(std::filesystem::exists(ini));
+    }
+}
+
+// Margins typed in full-width digits are kept as the numbers they read as.
+TEST_F(GridPrintSettings, FullWidthMarginsAreStoredAsPlainNumbers) {
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "完成");
+    open([&](QWidget* w) {
+        type(w, "左", QString::fromUtf8("１０"));
+        type(w, "间隔", QString::fromUtf8(" ３ "));
+        click(w, "保存");
+    });
+    EXPECT_EQ(read(common::kPrintMarginsKey), "10,30,80,20,60,60,3");
+}
+
 // A scale that is no percentage above -100 would make the columns 0 wide and blank the grid: the
 // grid keeps the widths the window opened with, and the save is refused with nothing written.
 TEST_F(GridPrintSettings, AScaleThatWouldBlankTheGridIsRefusedBeforeAnyWrite) {
