@@ -41,12 +41,26 @@ bool sameFileName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+namespace {
+
+// The first character GBK cannot hold, refused in the words of a held character.
+std::optional<std::string> gbkRefusal(const TextRule& rule, const std::string& text) {
+    if (!rule.gbk) return std::nullopt;
+    const auto lacked = rt::firstCharacterGbkLacks(text);
+    if (!lacked) return std::nullopt;
+    return heldCharacterRefusal(rule.field, *lacked, *lacked, true);
+}
+
+}  // namespace
+
 std::optional<std::string> storedTextRefusal(const TextRule& rule, const std::string& text) {
     switch (rule.use) {
     case TextUse::Value:
-        return heldCharacterRefusal(rule.field, text, rule.separators);
+        if (auto refusal = heldCharacterRefusal(rule.field, text, rule.separators)) return refusal;
+        return gbkRefusal(rule, text);
     case TextUse::Note:
-        return heldCharacterRefusal(rule.field, text, rule.separators, true);
+        if (auto refusal = heldCharacterRefusal(rule.field, text, rule.separators, true)) return refusal;
+        return gbkRefusal(rule, text);
     case TextUse::Joined:
     case TextUse::Copy:
         break;

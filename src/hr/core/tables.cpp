@@ -111,12 +111,13 @@ const common::TableDef& handlerTable() {
 
 const common::TableDef& departmentTable() {
     static const common::TableDef def = common::defineTable(
-        {kHrFolder, "rsbm.edb", common::treeRowFields(), {}, {{common::kTreeTitle, common::TextUse::Value, "\\"}}});
+        {kHrFolder, "rsbm.edb", common::treeRowFields(), {}, {common::treeTitleRule("\\")}});
     return def;
 }
 
 const common::TableDef& optionTreeTable() {
-    static const common::TableDef def = common::defineTable({kHrFolder, "rssz.edb", common::treeRowFields()});
+    static const common::TableDef def =
+        common::defineTable({kHrFolder, "rssz.edb", common::treeRowFields(), {}, {common::treeTitleRule()}});
     return def;
 }
 
