@@ -38,7 +38,9 @@ std::vector<TableField> tableFieldsOfRows(const std::vector<DesignRow>& rows) {
     std::vector<TableField> out;
     for (const DesignRow& r : rows) {
         if (blank(r.name) && blank(r.length)) continue;
-        out.push_back({r.name, r.typeCaption == kTextTypeCaption ? kTextTypeCode : kDateTypeCode, r.length});
+        // The length is kept as the number it reads as ("２０" as 20) for every reader of the design.
+        out.push_back({r.name, r.typeCaption == kTextTypeCaption ? kTextTypeCode : kDateTypeCode,
+                       rt::plainNumberText(r.length)});
     }
     return out;
 }

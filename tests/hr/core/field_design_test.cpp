@@ -112,6 +112,8 @@ TEST_F(FieldDesignTest, ChecksRefuseBadNamesBeforeAnythingIsWritten) {
     // A wholly empty grid row is no field at all.
     EXPECT_TRUE(hr::tableFieldsOfRows({{"", "文本型", ""}, {"工号", "文本型", "8"}}) ==
                 (std::vector<hr::TableField>{{"工号", "10", "8"}}));
+    // A length typed in full-width digits is kept as the number it reads as.
+    EXPECT_TRUE(hr::tableFieldsOfRows({{"工号", "文本型", "２０"}}) == (std::vector<hr::TableField>{{"工号", "10", "20"}}));
     EXPECT_EQ(hr::checkClauseName(hr::defaultFieldDesign(), "部门", false).message(), "栏目名称重复，请修改");
     EXPECT_EQ(hr::checkClauseName(hr::defaultFieldDesign(), "", true).message(), "请填写栏目修改内容");
 }
