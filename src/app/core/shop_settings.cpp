@@ -30,8 +30,18 @@ const common::SettingTextRule& currencyNamesRule() {
     return rule;
 }
 
-// Declared before any window writes the list.
-[[maybe_unused]] const bool kCurrencyNamesDeclared = (currencyNamesRule(), true);
+// The parameter names head the bill print's columns, whose titles are one "&" list.
+const common::SettingTextRule& parameterTitleRule(bool horizontal) {
+    static const common::SettingTextRule across = common::declareSettingText(
+        {"", "标题控制", "横向", common::TextRule{"仓库表格横向参数命名", common::TextUse::Value, "&|"}});
+    static const common::SettingTextRule down = common::declareSettingText(
+        {"", "标题控制", "纵向", common::TextRule{"仓库表格纵向参数命名", common::TextUse::Value, "&|"}});
+    return horizontal ? across : down;
+}
+
+// Declared before any window writes the keys.
+[[maybe_unused]] const bool kShopSettingTextsDeclared =
+    (currencyNamesRule(), parameterTitleRule(true), parameterTitleRule(false), true);
 
 }  // namespace
 
@@ -47,6 +57,10 @@ std::optional<common::CellRefusal> currencyRefusal(const std::vector<std::pair<s
         if (auto refusal = common::ratioRefusal("兑换比例", rows[i].second))
             return common::CellRefusal{static_cast<int>(i), 1, *refusal};
     return std::nullopt;
+}
+
+std::optional<std::string> parameterTitleRefusal(bool horizontal, const std::string& title) {
+    return common::settingTextRefusal(parameterTitleRule(horizontal), title);
 }
 
 std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows) {
