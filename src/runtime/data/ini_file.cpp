@@ -101,13 +101,6 @@ IniKeyChecks& iniKeyChecks() {
     return checks;
 }
 
-std::string asciiFolded(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 thread_local std::string lastIniRefusal;
 
 }  // namespace
@@ -116,7 +109,7 @@ void declareIniKeyCheck(const std::string& fileName, const std::string& section,
                         IniKeyCheck check) {
     IniKeyChecks& d = iniKeyChecks();
     std::lock_guard<std::mutex> hold(d.lock);
-    auto at = std::make_tuple(asciiFolded(fileNameOf(fileName)), asciiFolded(section), asciiFolded(key));
+    auto at = std::make_tuple(asciiLower(fileNameOf(fileName)), asciiLower(section), asciiLower(key));
     if (check)
         d.byKey[std::move(at)] = std::move(check);
     else
@@ -130,9 +123,9 @@ std::optional<std::string> iniKeyRefusal(const std::string& path, const std::str
         IniKeyChecks& d = iniKeyChecks();
         std::lock_guard<std::mutex> hold(d.lock);
         if (d.byKey.empty()) return std::nullopt;
-        const std::string file = asciiFolded(fileNameOf(path)), k = asciiFolded(trimIniBlanks(key));
+        const std::string file = asciiLower(fileNameOf(path)), k = asciiLower(trimIniBlanks(key));
         // The most particular declaration wins: this file's section, this file, then any file.
-        const std::string sec = asciiFolded(section);
+        const std::string sec = asciiLower(section);
         for (const auto& at : {std::make_tuple(file, sec, k), std::make_tuple(file, std::string(), k),
                                std::make_tuple(std::string(), sec, k), std::make_tuple(std::string(), std::string(), k)}) {
             auto it = d.byKey.find(at);

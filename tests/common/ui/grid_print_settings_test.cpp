@@ -239,7 +239,7 @@ TEST_F(GridPrintSettings, TheTitleLosesItsBlanksAndTheFontNameKeepsItsInnerOnes)
 }
 
 // A margin that is no whole number of 0 or more is refused by its label and nothing is written.
-TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
+TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberOrARefusedTitleIsRefusedBeforeAnyWrite) {
     struct Case {
         const char* box;
         const char* typed;
@@ -247,6 +247,10 @@ TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
     } cases[] = {
         {"左", "1O", "填写有误：左"}, {"眉", "-5", "填写有误：页眉"}, {"间隔", "2.5", "填写有误：表头与表格间隔"},
         {"下", "", "填写有误：下"},
+        // The title is the first item of a ","-joined list and prints as stored: a tab would
+        // print as a gap and a "," would shift the font into the title.
+        {"修改标题", "供应商\t信息表", "填写有误：标题不能含制表符"},
+        {"修改标题", "供应商,信息表", "填写有误：标题不能含“,”"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -254,28 +258,6 @@ TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
         script.answerMessage(rt::kOk, c.shown);
         open([&](QWidget* w) {
             type(w, c.box, QString::fromUtf8(c.typed));
-            click(w, "保存");
-            EXPECT_TRUE(w->isVisible());
-        });
-        ASSERT_EQ(script.shown().size(), 1u);
-        EXPECT_EQ(script.shown()[0].icon, rt::kIconWarning);
-        EXPECT_FALSE(std::filesystem::exists(ini));
-    }
-}
-
-// The title is the first item of a ","-joined list and prints as stored: a tab would print as a
-// gap and a "," would shift the font into the title. Both are refused, naming the box.
-TEST_F(GridPrintSettings, ATitleHoldingWhatItsKeyRefusesIsRefusedBeforeAnyWrite) {
-    struct Case {
-        const char* typed;
-        const char* shown;
-    } cases[] = {{"供应商\t信息表", "填写有误：标题不能含制表符"}, {"供应商,信息表", "填写有误：标题不能含“,”"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        rt::DialogScript script;
-        script.answerMessage(rt::kOk, c.shown);
-        open([&](QWidget* w) {
-            type(w, "修改标题", QString::fromUtf8(c.typed));
             click(w, "保存");
             EXPECT_TRUE(w->isVisible());
         });
