@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "common/core/setting_texts.h"
 #include "common/core/text_items.h"
@@ -238,10 +239,12 @@ GridReportSheet layoutGridReport(const ReportPageSetup& setup, const GridReportS
 
 namespace {
 
-// A report's title and fonts print as they are stored, in whichever section a report keeps them.
+// A report's title and fonts print as they are stored, in whichever section a report keeps them;
+// each is named as the page setup window labels it.
 [[maybe_unused]] const bool kReportTextsDeclared = [] {
-    for (const char* key : {kReportTitleKey, kReportTitleFontKey, kReportBodyFontKey})
-        declareSettingText({"", "", key, TextRule{key, TextUse::Value, {}}});
+    const std::pair<const char*, const char*> keys[] = {
+        {kReportTitleKey, "打印标题"}, {kReportTitleFontKey, "标题字体"}, {kReportBodyFontKey, "表格字体"}};
+    for (const auto& [key, label] : keys) declareSettingText({"", "", key, TextRule{label, TextUse::Value, {}}});
     return true;
 }();
 
