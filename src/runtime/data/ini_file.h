@@ -45,8 +45,8 @@ public:
 
     // Replaces the first matching key in place, or adds it after the section's last key, or adds the
     // section at the end. False for an empty key, a key with "=", a section, key or value with CR or
-    // LF or that is not valid UTF-8, a value a declared key check refuses, a folder that does not exist, or a file marked read-only. The
-    // file is replaced atomically.
+    // LF or that is not valid UTF-8, a value a declared key check refuses (lastRefusal says why), a
+    // folder that does not exist, or a file marked read-only. The file is replaced atomically.
     static bool write(const std::string& path, const std::string& section, const std::string& key,
                       const std::string& value);
 
