@@ -36,7 +36,7 @@ const common::TableDef& groupTreeTable() {
                                                              {},
                                                              // A group is kept by its path of titles joined by "\\",
                                                              // and the login lists the part of it after its last "|".
-                                                             {{common::kTreeTitle, common::TextUse::Value, "\\|"}}});
+                                                             {common::treeTitleRule("\\|")}});
     return def;
 }
 

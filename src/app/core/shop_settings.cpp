@@ -1,6 +1,7 @@
 #include "app/core/shop_settings.h"
 
 #include "common/core/ini_keys.h"
+#include "common/core/setting_texts.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
 #include "runtime/data/paths.h"
@@ -17,15 +18,49 @@ bool writeSettingsGroup(const std::string& iniPath, const std::string& password,
     return true;
 }
 
+namespace {
+
+constexpr const char* kAmountSection = "金额控制";
+constexpr const char* kCurrencyNamesKey = "货币名称";
+
+// The currency names are one "|"-joined list, read back by every bill and checkout.
+const common::SettingTextRule& currencyNamesRule() {
+    static const common::SettingTextRule rule = common::declareSettingText(
+        {"", kAmountSection, kCurrencyNamesKey, common::TextRule{kCurrencyNamesKey, common::TextUse::Value, {}}, "|"});
+    return rule;
+}
+
+// The parameter names head the bill print's columns, whose titles are one "&" list.
+const common::SettingTextRule& parameterTitleRule(bool horizontal) {
+    static const common::SettingTextRule across = common::declareSettingText(
+        {"", "标题控制", "横向", common::TextRule{"仓库表格横向参数命名", common::TextUse::Value, "&|"}});
+    static const common::SettingTextRule down = common::declareSettingText(
+        {"", "标题控制", "纵向", common::TextRule{"仓库表格纵向参数命名", common::TextUse::Value, "&|"}});
+    return horizontal ? across : down;
+}
+
+// Declared before any window writes the keys.
+[[maybe_unused]] const bool kShopSettingTextsDeclared =
+    (currencyNamesRule(), parameterTitleRule(true), parameterTitleRule(false), true);
+
+}  // namespace
+
 std::optional<common::CellRefusal> currencyRefusal(const std::vector<std::pair<std::string, std::string>>& rows) {
     std::vector<std::string> names;
     for (const auto& r : rows) names.push_back(r.first);
-    if (auto refused = common::uniqueNamesRefusal("货币名称", names, "|"))
+    if (auto refused = common::uniqueNamesRefusal(kCurrencyNamesKey, names, "|"))
         return common::CellRefusal{static_cast<int>(refused->index), 0, refused->message};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (auto refusal = common::settingTextRefusal(currencyNamesRule(), names[i]))
+            return common::CellRefusal{static_cast<int>(i), 0, *refusal};
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (auto refusal = common::ratioRefusal("兑换比例", rows[i].second))
             return common::CellRefusal{static_cast<int>(i), 1, *refusal};
     return std::nullopt;
+}
+
+std::optional<std::string> parameterTitleRefusal(bool horizontal, const std::string& title) {
+    return common::settingTextRefusal(parameterTitleRule(horizontal), title);
 }
 
 std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -37,7 +72,8 @@ std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<st
             ratios += '|';
         }
         names += rows[i].first;
-        ratios += rows[i].second;
+        // Stored as the number it reads as: "７．２" is kept "7.2" for every reader of the file.
+        ratios += rt::plainNumberText(rows[i].second);
     }
     return {names, ratios};
 }

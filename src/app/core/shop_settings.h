@@ -24,6 +24,11 @@ bool writeSettingsGroup(const std::string& iniPath, const std::string& password,
 // into `rows`.
 std::optional<common::CellRefusal> currencyRefusal(const std::vector<std::pair<std::string, std::string>>& rows);
 
+// The refusal of a name of the warehouse grid's across (horizontal) or down parameter: it heads a
+// column of the bill print, whose titles are one "&" list, so it refuses "&", "|" and a control
+// character, as its settings key does on every write.
+std::optional<std::string> parameterTitleRefusal(bool horizontal, const std::string& title);
+
 // The two currency lists from the grid's data rows; an empty grid gives "元" and "1".
 std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows);
 

@@ -309,8 +309,7 @@ void GeneralSettingsWindow::saveDocumentSettings() {
     if (!roundOffLimitTaken()) return;
     // The two names head the bill print's columns, whose titles are one "&" list.
     for (QLineEdit* box : {horizontal_, vertical_})
-        if (auto refusal = common::listItemRefusal(box == horizontal_ ? "仓库表格横向参数命名" : "仓库表格纵向参数命名",
-                                                   s(box->text()), "&|", true)) {
+        if (auto refusal = parameterTitleRefusal(box == horizontal_, s(box->text()))) {
             common::refuseEntry(*refusal, box);
             return;
         }
@@ -320,7 +319,7 @@ void GeneralSettingsWindow::saveDocumentSettings() {
                                         {"仓库控制", "直接开单", yn(warehouseBills_)},
                                         {"标题控制", "横向", s(horizontal_->text())},
                                         {"标题控制", "纵向", s(vertical_->text())},
-                                        {"金额控制", "抹尾限额", s(roundOff_->text())},
+                                        {"金额控制", "抹尾限额", rt::plainNumberText(s(roundOff_->text()))},
                                         {"单据编号", "商品单据", numbering_->isChecked() ? "真" : "假"},
                                         {"默认形式", "销售", checkedItemIndex(*defaults_[0])},
                                         {"默认形式", "采购", checkedItemIndex(*defaults_[1])},
@@ -346,7 +345,7 @@ void GeneralSettingsWindow::saveCurrencySettings() {
     const bool ok = writeSettingsGroup(ctx_.iniPath(), ctx_.settingsMainDbPassword,
                                        {{"金额控制", "货币名称", names},
                                         {"金额控制", "货币比例", ratios},
-                                        {"金额控制", "抹尾限额", s(roundOff_->text())}});
+                                        {"金额控制", "抹尾限额", rt::plainNumberText(s(roundOff_->text()))}});
     if (ok) {
         noteAtRest(kCurrencyGroup);
         noteAtRest(kRoundOffGroup);

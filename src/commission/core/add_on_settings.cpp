@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/core/setting_entry.h"
 #include "common/core/table_store.h"
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
@@ -58,6 +59,14 @@ std::optional<common::CellRefusal> addOnRatioRefusal(const TextRows& rows) {
         tiers, {{1, amount("起点（含）")}, {2, amount("最高（不含）")}, {kShareColumn, factor("分成比例")}});
     if (tier) ++tier->row;
     return tier;
+}
+
+TextRows addOnRatiosAsStored(const TextRows& rows) {
+    if (rows.empty()) return rows;
+    TextRows fixed = common::withPlainNumbers({rows.front()}, {kReductionColumn, kShareColumn});
+    TextRows out = common::withPlainNumbers(rows, {1, 2, kShareColumn});
+    out.front() = fixed.front();
+    return out;
 }
 
 std::string tierRowLabel(int rowCount) { return kTierShareLabel + std::to_string(rowCount - 3); }

@@ -50,6 +50,9 @@ bool ratioCellEditable(int row, int column);
 // row) that the add-on share would misread: the fixed row's 降低主体 and 分成比例 are factors of 0
 // or more, a tier's bounds amounts and its 分成比例 a factor. An empty cell is no value and passes.
 std::optional<common::CellRefusal> addOnRatioRefusal(const TextRows& rows);
+// The rows as they are stored once addOnRatioRefusal took them: every number cell as the plain
+// number it reads as, so the statistics and every print show "0.7" where "０．７" was typed.
+TextRows addOnRatiosAsStored(const TextRows& rows);
 
 // The customers of the levels that allow add-ons (可否附加 exactly "可"), grouped by level in level
 // order, each group in customer table order. A table that is there but cannot be read gives none

@@ -9,6 +9,7 @@
 #include "partners/partners.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/paths.h"
+#include "runtime/data/text_helpers.h"
 
 namespace commission {
 
@@ -117,7 +118,12 @@ std::optional<std::vector<GoodsCommissionRow>> goodsCommissionRows(rt::TableSess
 }
 
 std::string ratioListOf(const std::vector<std::string>& regionCells, bool perParameter) {
-    const common::RegionRatioList list(regionCells);
+    // A plain region ratio is kept as the number it reads as; a per-parameter cell holds a matrix
+    // of ratios made plain as it was collected.
+    std::vector<std::string> items = regionCells;
+    if (!perParameter)
+        for (std::string& item : items) item = rt::plainNumberText(item);
+    const common::RegionRatioList list(items);
     return perParameter ? list.writePerParameter() : list.writePlain();
 }
 

@@ -86,7 +86,7 @@ std::optional<std::string> collectParameterRatios(const std::vector<std::string>
     for (int i = 0; i < level1Count; ++i)
         for (int j = 0; j < level2Count; ++j) {
             const size_t d = static_cast<size_t>(i * level2Count + j);
-            if (d < ratios.size()) matrix[static_cast<size_t>(i)][static_cast<size_t>(j)] = ratios[d];
+            if (d < ratios.size()) matrix[static_cast<size_t>(i)][static_cast<size_t>(j)] = rt::plainNumberText(ratios[d]);
         }
     return common::grid2DToText(matrix, common::kMatrixRowSeparator, common::kMatrixCellSeparator);
 }

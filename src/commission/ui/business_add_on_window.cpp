@@ -176,8 +176,8 @@ bool BusinessAddOnWindow::saveRatios() {
         return false;
     }
     const CommissionContext& c = module_.context;
-    const common::RuleResult result =
-        saveTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder), c.commDbPassword, rows);
+    const common::RuleResult result = saveTableRows(module_.session, addOnRatioTable().pathIn(c.commDataFolder),
+                                                    c.commDbPassword, addOnRatiosAsStored(rows));
     if (result.ok) ratiosAtRest_ = rows;
     return common::showResult(result);
 }

@@ -1,5 +1,6 @@
 #include "common/core/grid_print_page.h"
 
+#include "common/core/setting_texts.h"
 #include "common/core/text_items.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -26,5 +27,16 @@ GridPrintPage readGridPrintPage(const std::string& iniPath, const std::string& s
     page.fontSize = static_cast<int>(rt::textToNumber(items[2]));
     return page;
 }
+
+namespace {
+
+// The title and its font are one ","-joined list in every section a grid prints from: a "," in
+// the title would shift the font into the title, a control character would print as a gap.
+[[maybe_unused]] const bool kGridPrintTitleDeclared = [] {
+    declareSettingText({"", "", kPrintTitleKey, TextRule{"标题", TextUse::Value, {}}, ",", {"标题", "字体", "字体"}});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace common

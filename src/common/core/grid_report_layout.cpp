@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "common/core/setting_texts.h"
 #include "common/core/text_items.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -234,5 +236,18 @@ GridReportSheet layoutGridReport(const ReportPageSetup& setup, const GridReportS
     }
     return sheet;
 }
+
+namespace {
+
+// A report's title and fonts print as they are stored, in whichever section a report keeps them;
+// each is named as the page setup window labels it.
+[[maybe_unused]] const bool kReportTextsDeclared = [] {
+    const std::pair<const char*, const char*> keys[] = {
+        {kReportTitleKey, "打印标题"}, {kReportTitleFontKey, "标题字体"}, {kReportBodyFontKey, "表格字体"}};
+    for (const auto& [key, label] : keys) declareSettingText({"", "", key, TextRule{label, TextUse::Value, {}}});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace common

@@ -2,6 +2,7 @@
 
 #include "common/core/text_items.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/ini_file.h"
 #include "runtime/data/paths.h"
 #include "runtime/data/protected_text_file.h"
 
@@ -50,6 +51,8 @@ std::string readIniKey(const std::string& fileName, const std::string& password,
 bool writeIniKey(const std::string& fileName, const std::string& password, const std::string& section,
                  const std::string& key, const std::string& value) {
     if (trimSpaces(fileName).empty() || !IniText::acceptable(section, key, value)) return false;
+    // The key's declared rule holds here as in the plain settings files.
+    if (rt::iniKeyRefusal(fileName, section, key, value)) return false;
     const std::string path = resolveIniName(fileName);
     rt::ProtectedTextFile file;
     if (!file.openReadWrite(path, password)) return false;

@@ -21,7 +21,8 @@ std::string readIniKey(const std::string& fileName, const std::string& password,
 
 // Sets key in section (adding the section or key when missing). False, with the file unchanged,
 // when the name, section, key or value is blank, when the key holds "=", when any of them holds a
-// line break, or when the file cannot be opened or written.
+// line break, when a declared check of the key refuses the value (rt::declareIniKeyCheck, which
+// rt::iniKeyRefusal words), or when the file cannot be opened or written.
 bool writeIniKey(const std::string& fileName, const std::string& password, const std::string& section,
                  const std::string& key, const std::string& value);
 

@@ -112,19 +112,24 @@ RuleResult savePrintLayout(const std::string& path, const std::string& section, 
         {section, kReportTitleFontKey, trimSpaces(e.titleFont)},
         {section, kReportPaperKey, paper},
         {section, kReportOrientationKey, orientation},
-        {section, kReportRowsPerPageKey, trimSpaces(e.rowsPerPage)},
+        {section, kReportRowsPerPageKey, rt::plainNumberText(e.rowsPerPage)},
         {section, kReportLineStyleKey, std::to_string(style)},
         {section, kReportBodyFontKey, trimSpaces(e.bodyFont)},
         {section, kReportNumberedKey, flag(e.numbered)},
         {section, kReportSavedKey, "真"},
         {section, kReportSelectAllKey, flag(e.selectAll)},
-        {section, kReportTopKey, e.top},
-        {section, kReportBottomKey, e.bottom},
-        {section, kReportLeftKey, e.left},
-        {section, kReportRightKey, e.right},
-        {section, kReportRowHeightKey, e.rowHeight},
+        // The numbers as they read ("１００" is 100), so every reader of the file sees the same.
+        {section, kReportTopKey, rt::plainNumberText(e.top)},
+        {section, kReportBottomKey, rt::plainNumberText(e.bottom)},
+        {section, kReportLeftKey, rt::plainNumberText(e.left)},
+        {section, kReportRightKey, rt::plainNumberText(e.right)},
+        {section, kReportRowHeightKey, rt::plainNumberText(e.rowHeight)},
     };
-    if (!rt::IniFile::writeKeys(path, keys)) return RuleResult::failure("保存失败", NoticeIcon::Error);
+    if (!rt::IniFile::writeKeys(path, keys)) {
+        // A title or font holding what its key refuses is told in the key's words.
+        if (const std::string refusal = rt::IniFile::lastRefusal(); !refusal.empty()) return refusalResult(refusal);
+        return RuleResult::failure("保存失败", NoticeIcon::Error);
+    }
     return RuleResult::success();
 }
 

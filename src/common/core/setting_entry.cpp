@@ -152,6 +152,16 @@ std::optional<CellRefusal> firstRefusedCell(const std::vector<std::vector<std::s
     return std::nullopt;
 }
 
+std::vector<std::vector<std::string>> withPlainNumbers(std::vector<std::vector<std::string>> rows,
+                                                       const std::vector<int>& columns) {
+    for (auto& row : rows)
+        for (const int column : columns) {
+            const auto c = static_cast<size_t>(column);
+            if (column >= 0 && c < row.size()) row[c] = rt::plainNumberText(row[c]);
+        }
+    return rows;
+}
+
 RuleResult refusalResult(const std::string& message) {
     return RuleResult::failure(message, NoticeIcon::Warning, "提示");
 }

@@ -82,6 +82,13 @@ struct CellRefusal {
 std::optional<CellRefusal> firstRefusedCell(const std::vector<std::vector<std::string>>& rows,
                                             const std::vector<CellRule>& rules);
 
+// The rows with the cells of `columns` as the number text the number rules read
+// (rt::plainNumberText): a number typed in full-width digits ("０．７") is stored as the plain
+// number ("0.7") every reader of the table and every print then shows. For cells the rules above
+// took as numbers; a row shorter than a column is left as it is.
+std::vector<std::vector<std::string>> withPlainNumbers(std::vector<std::vector<std::string>> rows,
+                                                       const std::vector<int>& columns);
+
 // The refusal as the result a window shows: a warning, nothing written.
 RuleResult refusalResult(const std::string& message);
 

@@ -54,12 +54,26 @@ TextRule joinedItems(std::string field, std::vector<std::string> levels, std::st
     return {std::move(field), TextUse::Joined, std::move(itemSeparators), std::move(levels)};
 }
 
+namespace {
+
+// The first character GBK cannot hold, refused in the words of a held character.
+std::optional<std::string> gbkRefusal(const TextRule& rule, const std::string& text) {
+    if (!rule.gbk) return std::nullopt;
+    const auto lacked = rt::firstCharacterGbkLacks(text);
+    if (!lacked) return std::nullopt;
+    return heldCharacterRefusal(rule.field, *lacked, *lacked, true);
+}
+
+}  // namespace
+
 std::optional<std::string> storedTextRefusal(const TextRule& rule, const std::string& text) {
     switch (rule.use) {
     case TextUse::Value:
-        return heldCharacterRefusal(rule.field, text, rule.separators);
+        if (auto refusal = heldCharacterRefusal(rule.field, text, rule.separators)) return refusal;
+        return gbkRefusal(rule, text);
     case TextUse::Note:
-        return heldCharacterRefusal(rule.field, text, rule.separators, true);
+        if (auto refusal = heldCharacterRefusal(rule.field, text, rule.separators, true)) return refusal;
+        return gbkRefusal(rule, text);
     case TextUse::Joined:
         if (!rule.levels.empty()) return joinedItemRefusal(rule, text, 0);
         break;

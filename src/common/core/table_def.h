@@ -48,6 +48,9 @@ struct TextRule {
     // list. The items are what the readers take out and carry into other texts (a bill's maker,
     // a goods' colour on a held bill's line), so each refuses `separators` and control characters.
     std::vector<std::string> levels = {};
+    // The value is also written into a file in GBK (a tree file): a character GBK cannot hold is
+    // refused too, or that file would hold a "？" in its place.
+    bool gbk = false;
 };
 
 // A list or matrix of values: Joined with its levels, its items refusing `itemSeparators`.
@@ -96,7 +99,8 @@ TableDef withKeyIndexes(TableDef def);
 std::vector<TableDef> definedTables();
 
 // Why a text may not be stored in a field of that rule: "填写有误：<field>不能含“$”", with
-// "换行", "制表符" or "控制字符" in place of a character that cannot be shown. nullopt when it may.
+// "换行", "制表符" or "控制字符" in place of a character that cannot be shown, or the first
+// character GBK cannot hold ("不能含“😀”") for a GBK rule. nullopt when it may.
 std::optional<std::string> storedTextRefusal(const TextRule& rule, const std::string& text);
 // The refusal the table's writes would give the first of these (field, text) pairs they refuse:
 // for a rule that must say so before a change of several steps begins.

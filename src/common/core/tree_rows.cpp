@@ -26,9 +26,15 @@ std::vector<common::TreeRowRecord> withPositionFlags(std::vector<common::TreeRow
 }
 
 std::optional<ListEntryRefusal> tooWideTreeTitle(const std::vector<common::TreeRowRecord>& rows) {
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    // Only what GBK lacks is added to the width here: each editor has its own words for the
+    // characters it refuses, and the table refuses a control character as it is written.
+    TextRule titles = treeTitleRule();
+    titles.use = TextUse::Note;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         if (auto refusal = common::widthRefusal(common::kTreeTitle, rows[i].title, common::kTreeTitleWidth))
             return ListEntryRefusal{i, *refusal};
+        if (auto refusal = storedTextRefusal(titles, rows[i].title)) return ListEntryRefusal{i, *refusal};
+    }
     return std::nullopt;
 }
 

@@ -38,7 +38,8 @@ std::vector<common::TreeRowRecord> withPositionFlags(std::vector<common::TreeRow
 // writes lsk\cmfl.dat). False when it cannot be written.
 inline constexpr const char* kTreeHandOffFile = "ggfl.dat";
 bool writeTreeHandOff(const std::vector<common::TreeRowRecord>& rows, const std::string& fileName = kTreeHandOffFile);
-// The refusal for the first title wider than the title field, if any.
+// The refusal for the first title wider than the title field or holding a character GBK cannot
+// hold (which every tree title refuses, treeTitleRule), if any.
 std::optional<std::string> treeTitleRefusal(const std::vector<common::TreeRowRecord>& rows);
 // The same with the row of that title, for a window to put the title's editor on.
 std::optional<ListEntryRefusal> tooWideTreeTitle(const std::vector<common::TreeRowRecord>& rows);

@@ -32,6 +32,12 @@ const std::vector<rt::FieldDef>& treeRowFields() {
     return fields;
 }
 
+TextRule treeTitleRule(std::string separators) {
+    TextRule rule{kTreeTitle, TextUse::Value, std::move(separators)};
+    rule.gbk = true;
+    return rule;
+}
+
 std::vector<rt::Value> treeRowValues(const TreeRowRecord& row) {
     return {rt::Value(row.title), rt::Value(row.pictureIndex), rt::Value(row.selectedPicture),
             rt::Value(row.itemValue), rt::Value(row.flag), rt::Value(row.level)};

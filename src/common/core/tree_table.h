@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/core/table_def.h"
 #include "runtime/data/table_database.h"
 
 
@@ -31,6 +32,10 @@ struct TreeRowRecord {
 };
 
 const std::vector<rt::FieldDef>& treeRowFields();
+// What a tree table's 标题 refuses: a control character, the separators its titles are joined
+// with once picked (a path's "\\"), and a character GBK cannot hold, since every tree is shown
+// through a tree file that holds its titles in GBK. Every tree table declares its titles so.
+TextRule treeTitleRule(std::string separators = {});
 
 // The field values of a record in field order, for TableSession::append.
 std::vector<rt::Value> treeRowValues(const TreeRowRecord& row);

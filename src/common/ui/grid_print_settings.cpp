@@ -8,6 +8,7 @@
 
 #include "common/core/grid_print_page.h"
 #include "common/core/setting_entry.h"
+#include "common/core/setting_texts.h"
 #include "common/core/text_items.h"
 #include "common/ui/column_widths.h"
 #include "common/ui/entry_refusal.h"
@@ -35,11 +36,11 @@ std::string withoutSpaces(std::string text) {
 
 // 标题二项: the title loses every blank, as the print title always has; the font name keeps its
 // inner blanks ("WenQuanYi Micro Hei"), or the printer would look for a font that does not exist.
-std::string printTitleItems(const std::string& title, const std::string& font) {
+std::vector<std::string> printTitleItems(const std::string& title, const std::string& font) {
     const std::size_t comma = font.find(',');
-    const std::string name = trimSpaces(font.substr(0, comma));
-    const std::string size = comma == std::string::npos ? std::string() : "," + withoutSpaces(font.substr(comma + 1));
-    return withoutSpaces(title) + "," + name + size;
+    std::vector<std::string> items = {withoutSpaces(title), trimSpaces(font.substr(0, comma))};
+    if (comma != std::string::npos) items.push_back(withoutSpaces(font.substr(comma + 1)));
+    return items;
 }
 
 }  // namespace
@@ -200,22 +201,29 @@ bool GridPrintSettingsWindow::savePrintSection() {
             refuseEntry(*refusal, margins_[i]);
             return false;
         }
-        margins.push_back(typed);
+        // Kept as the number it reads as ("１０" is 10), for every reader of the file.
+        margins.push_back(rt::plainNumberText(withoutSpaces(typed)));
     }
     if (auto refusal = percentChangeRefusal(kScaleLabel, textOf(scaleBox_))) {
         refuseEntry(*refusal, scaleBox_);
         return false;
     }
+    const std::vector<std::string> titleItems = printTitleItems(textOf(titleBox_), textOf(fontBox_));
+    if (auto refusal = settingItemsRefusal(iniPath_, section_, kPrintTitleKey, titleItems)) {
+        refuseEntry(*refusal, titleBox_);
+        return false;
+    }
     const std::string section = section_;
     const std::vector<rt::IniKey> keys = {
-        {section, kPrintTitleKey, printTitleItems(textOf(titleBox_), textOf(fontBox_))},
+        {section, kPrintTitleKey, joinItems(titleItems, ",")},
         {section, kColumnWidthKey, joinItems(working_, ",")},
-        {section, kPrintMarginsKey, withoutSpaces(joinItems(margins, ","))},
+        {section, kPrintMarginsKey, joinItems(margins, ",")},
     };
     // One replacement of the file: a failed save leaves all three keys as they were.
     const bool ok = rt::IniFile::writeKeys(iniPath_, keys);
     if (ok) atRest_ = shownSettings();
     if (ok) rt::messageBox("完成", "", rt::kIconInformation);
+    else if (const std::string refusal = rt::IniFile::lastRefusal(); !refusal.empty()) refuseEntry(refusal, titleBox_);
     else rt::messageBox("保存失败", "", rt::kIconError);
     return ok;
 }

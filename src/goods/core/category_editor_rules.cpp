@@ -154,6 +154,11 @@ std::string CategoryEditorModel::titleProblem(const std::string& title, int node
     if (title.empty()) return "分类名称不能为空";
     // The goods record their category as titles joined by "\"; one inside a title would split it.
     if (title.find('\\') != std::string::npos) return "分类名称不能含有“\\”";
+    // What the category table refuses to store (its other separators, a control character, a
+    // character the GBK tree file cannot hold) is refused as it is typed, not at the save.
+    common::TextRule rule = categoryTable().textRule(common::kTreeTitle, rt::FieldKind::Text);
+    rule.field = "分类名称";
+    if (auto refusal = common::storedTextRefusal(rule, title)) return *refusal;
     // A title cut to its field would no longer be the one its goods' paths are built from.
     if (auto refusal = common::widthRefusal("分类名称", title, common::kTreeTitleWidth)) return *refusal;
     const std::vector<int> siblings = place == kUnderSelected ? childrenOf(node) : childrenOf(parentOf(node));

@@ -162,6 +162,10 @@ RuleResult ParamCategoryTree::rename(rt::TableSession& s, const std::string& mod
     if (title.find('/') != std::string::npos) return RuleResult::failure("分类名称不能含有“/”", NoticeIcon::Error);
     if (auto refusal = common::widthRefusal(kCategoryTitleName, title, common::kTreeTitleWidth))
         return RuleResult::failure(*refusal, NoticeIcon::Error);
+    // A control character, or one the GBK tree file cannot hold, as every tree title refuses.
+    common::TextRule titles = common::treeTitleRule();
+    titles.field = kCategoryTitleName;
+    if (auto refusal = common::storedTextRefusal(titles, title)) return RuleResult::failure(*refusal, NoticeIcon::Error);
     const std::string oldPath = slashPath(item);
     const std::string oldTitle = rows[item].title;
     rows[item].title = title;

@@ -15,7 +15,7 @@ using common::TextUse;
 common::TableDef treeTable(const char* file, std::string separators, std::vector<rt::FieldDef> extra = {}) {
     std::vector<rt::FieldDef> fields = common::treeRowFields();
     fields.insert(fields.end(), extra.begin(), extra.end());
-    return {kGoodsFolder, file, std::move(fields), {}, {{common::kTreeTitle, TextUse::Value, std::move(separators)}}};
+    return {kGoodsFolder, file, std::move(fields), {}, {common::treeTitleRule(std::move(separators))}};
 }
 
 // A goods' code and name go into the bill lines ("￥" between cells, "$" between lines) and its

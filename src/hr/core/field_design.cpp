@@ -1,5 +1,7 @@
 #include "hr/core/field_design.h"
 
+#include <algorithm>
+
 #include "common/core/guarded_replace.h"
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
@@ -38,7 +40,9 @@ std::vector<TableField> tableFieldsOfRows(const std::vector<DesignRow>& rows) {
     std::vector<TableField> out;
     for (const DesignRow& r : rows) {
         if (blank(r.name) && blank(r.length)) continue;
-        out.push_back({r.name, r.typeCaption == kTextTypeCaption ? kTextTypeCode : kDateTypeCode, r.length});
+        // The length is kept as the number it reads as ("２０" as 20) for every reader of the design.
+        out.push_back({r.name, r.typeCaption == kTextTypeCaption ? kTextTypeCode : kDateTypeCode,
+                       rt::plainNumberText(r.length)});
     }
     return out;
 }
@@ -52,7 +56,9 @@ std::vector<DesignRow> rowsOfTableFields(const std::vector<TableField>& fields) 
 bool sameFieldName(const std::string& a, const std::string& b) { return rt::asciiEqualNoCase(a, b); }
 
 bool hasIllegalNameCharacter(const std::string& name) {
-    return name.find_first_of("!&=[]\r\n") != std::string::npos;
+    // A control character would become part of a roster field's name and of the design key.
+    return name.find_first_of("!&=[]\r\n") != std::string::npos ||
+           std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 common::RuleResult checkClauseName(const FieldDesign& design, const std::string& name, bool rename) {

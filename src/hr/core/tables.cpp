@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/core/setting_texts.h"
 #include "common/core/table_store.h"
 #include "common/core/template_tables.h"
 #include "common/core/text_items.h"
@@ -56,6 +57,20 @@ FieldDesign readFieldDesign(const std::string& settingsPath) {
     return {parseTableFields(rt::IniFile::read(settingsPath, kDesignSection, kTableFieldsKey, kDefaultTableFields)),
             parseClauses(rt::IniFile::read(settingsPath, kDesignSection, kClauseFieldsKey, kDefaultClauseFields))};
 }
+
+namespace {
+
+// The roster design is two "&" lists of field names ("name!type!length" for a table field); a
+// control character in one would become part of the roster's own field name.
+[[maybe_unused]] const bool kDesignTextsDeclared = [] {
+    common::declareSettingText({kHrSettingsFile, kDesignSection, kTableFieldsKey,
+                                common::TextRule{kTableFieldsKey, common::TextUse::Value, {}}, "&"});
+    common::declareSettingText({kHrSettingsFile, kDesignSection, kClauseFieldsKey,
+                                common::TextRule{kClauseFieldsKey, common::TextUse::Value, {}}, "&"});
+    return true;
+}();
+
+}  // namespace
 
 bool writeFieldDesign(const FieldDesign& design, const std::string& settingsPath) {
     return rt::IniFile::writeKeys(settingsPath, {{kDesignSection, kTableFieldsKey, tableFieldsText(design.tableFields)},
@@ -111,12 +126,13 @@ const common::TableDef& handlerTable() {
 
 const common::TableDef& departmentTable() {
     static const common::TableDef def = common::defineTable(
-        {kHrFolder, "rsbm.edb", common::treeRowFields(), {}, {{common::kTreeTitle, common::TextUse::Value, "\\"}}});
+        {kHrFolder, "rsbm.edb", common::treeRowFields(), {}, {common::treeTitleRule("\\")}});
     return def;
 }
 
 const common::TableDef& optionTreeTable() {
-    static const common::TableDef def = common::defineTable({kHrFolder, "rssz.edb", common::treeRowFields()});
+    static const common::TableDef def =
+        common::defineTable({kHrFolder, "rssz.edb", common::treeRowFields(), {}, {common::treeTitleRule()}});
     return def;
 }
 

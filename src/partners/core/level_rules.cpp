@@ -60,11 +60,12 @@ CustomerLevelRecord levelFromCells(const std::vector<std::string>& cells) {
     r.name = cell(cells, 0);
     r.freeBill = cell(cells, 1);
     r.discountAllowed = cell(cells, 2);
-    r.discount = cell(cells, 3);
+    // The numbers the entry rule reads are kept as it reads them ("０．９" as 0.9).
+    r.discount = rt::plainNumberText(cell(cells, 3));
     r.credit = cell(cells, 4);
-    r.amount = cell(cells, 5);
+    r.amount = rt::plainNumberText(cell(cells, 5));
     r.addOn = cell(cells, 6);
-    r.addOnRatio = cell(cells, 7);
+    r.addOnRatio = rt::plainNumberText(cell(cells, 7));
     r.points = cell(cells, 8);
     r.start = dateOf(cell(cells, 9));
     r.end = dateOf(cell(cells, 10));

@@ -230,7 +230,7 @@ SupplierRecord withSupplierForm(SupplierRecord r, const SupplierForm& form, cons
     r.shortcut = form.shortcut;
     r.contact = form.contact;
     r.phone = form.phone;
-    r.credit = form.credit;
+    r.credit = rt::plainNumberText(form.credit);  // "－１．５" is kept as the -1.5 it reads as
     r.address = form.address;
     r.category = categoryPath;
     return r;
@@ -241,7 +241,7 @@ OtherReceivableRecord withOtherReceivableForm(OtherReceivableRecord r, const Oth
     r.name = form.name;
     r.phone = form.phone;
     r.shortcut = form.shortcut;
-    r.credit = form.credit;
+    r.credit = rt::plainNumberText(form.credit);  // "－１．５" is kept as the -1.5 it reads as
     return r;
 }
 

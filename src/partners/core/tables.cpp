@@ -123,7 +123,8 @@ const common::TableDef& supplierTable() {
 }
 
 const common::TableDef& supplierCategoryTable() {
-    static const common::TableDef def = common::defineTable({kSupplierFolder, "gyfl.edb", common::treeRowFields()});
+    static const common::TableDef def =
+        common::defineTable({kSupplierFolder, "gyfl.edb", common::treeRowFields(), {}, {common::treeTitleRule()}});
     return def;
 }
 

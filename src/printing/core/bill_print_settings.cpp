@@ -12,8 +12,6 @@ namespace printing {
 
 const std::array<const char*, kPrintColumnCount> kPrintColumnItems = {
     "序", "商品编号", "商品名称", "品种", "型号", "数量", "单位", "单价", "折扣", "金额", "备注"};
-const std::array<const char*, ShopHeaderSection::kItemCount> kShopHeaderLabels = {
-    "字体", "单位名称", "单位地址", "单位网址", "联系电话", "联系手机", "传真号码", "联系邮箱", "联系MSN/QQ", "宣传语"};
 const std::array<const char*, 11> kReceiptItems = {"日期",     "客户姓名", "客户级别", "折扣比例", "折扣金额", "现收金额",
                                                    "挂账金额", "赠送金额", "卡抵金额", "分抵金额", "备注"};
 const std::array<const char*, 6> kApprovalItems = {"业务附加名称", "收到定金", "储值卡号", "客户级别", "客户区域", "客户积分"};
@@ -28,10 +26,14 @@ constexpr const char* kEightKeyCodes = "112/113/114/115/116/117/118/119";
 
 RuleResult refused(const std::string& label) { return common::refusalResult(common::badEntryMessage(label)); }
 
-// A page's keys either all stand in the file afterwards or none was written.
+// A page's keys either all stand in the file afterwards or none was written. A value a key
+// refuses is told in the key's words, naming the box and the character.
 RuleResult committed(const SettingsWrite& page, const char* done, NoticeIcon icon = NoticeIcon::Information,
                      const char* title = "提示") {
-    if (!page.commit()) return RuleResult::failure("保存失败", NoticeIcon::Error, "提示");
+    if (!page.commit()) {
+        if (!page.refusal().empty()) return common::refusalResult(page.refusal());
+        return RuleResult::failure("保存失败", NoticeIcon::Error, "提示");
+    }
     RuleResult r;
     if (done) r.notify(done, icon, title);
     return r;
@@ -119,7 +121,7 @@ RuleResult saveBillContent(const PrintSettingsFile& file, const BillPrintSetting
         }
         numbers.push_back(std::to_string(kSources[i]));
         names.push_back(titles[size_t(i)]);
-        widths.push_back(page.widths[size_t(i)]);
+        widths.push_back(rt::asciiNumberChars(page.widths[size_t(i)]));
         if (i == kAmountColumn) amountPosition = std::to_string(numbers.size());
     }
     const BillLayoutSection layout = file.billLayout(billPrintGroup(ctx.billGroup), SettingsReader::settingsWindow);
@@ -187,9 +189,8 @@ ShopHeaderPage loadShopHeader(const PrintSettingsFile& file) {
 }
 
 RuleResult saveShopHeader(const PrintSettingsFile& file, const ShopHeaderPage& page) {
-    for (size_t i = 0; i < page.texts.size(); ++i)
-        if (auto refusal = common::listItemRefusal(kShopHeaderLabels[i], page.texts[i], "|", true))
-            return common::refusalResult(*refusal);
+    // What each text may hold ("|" splits the list, a control character breaks the printed
+    // header) is the 用户名 key's own rule, which the write below applies to every item.
     std::vector<std::string> flags, texts;
     for (size_t i = 0; i < page.texts.size(); ++i) {
         flags.push_back(page.flags[i] ? "a" : "b");
@@ -277,7 +278,7 @@ RuleResult saveDiscounts(const PrintSettingsFile& file, const std::vector<Discou
         if (common::ratioRefusal("折扣", row.factor, 1) || !(rt::textToNumber(common::trimSpaces(row.factor)) > 0))
             return refused("折扣");
         names.push_back(row.name);
-        factors.push_back(row.factor);
+        factors.push_back(rt::asciiNumberChars(row.factor));
     }
     const DiscountSection d = file.discounts();
     SettingsWrite w;

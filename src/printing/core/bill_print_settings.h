@@ -68,8 +68,6 @@ common::RuleResult savePrintPage(const PrintSettingsFile& file, const BillPrintS
                                  const PrintPageValues& page);
 
 // ---- 用户信息 ----------------------------------------------------------------------------------
-// Labels of the ten items (font first), used in "填写有误：" messages.
-extern const std::array<const char*, ShopHeaderSection::kItemCount> kShopHeaderLabels;
 struct ShopHeaderPage {
     std::array<bool, ShopHeaderSection::kItemCount> flags{};
     std::array<std::string, ShopHeaderSection::kItemCount> texts;

@@ -13,6 +13,10 @@ namespace {
 constexpr int kCodeLength = 4;
 
 rt::IniKey keyOf(const SettingKey& key, std::string value) { return {key.section(), key.key(), std::move(value)}; }
+// A number key's value as NumberKey::write stores it: "１００" as 100.
+rt::IniKey keyOf(const NumberKey& key, const std::string& value) {
+    return {key.section(), key.key(), rt::asciiNumberChars(value)};
+}
 
 }  // namespace
 
@@ -91,7 +95,12 @@ common::RuleResult saveFinanceDocSettings(const std::string& path, const Finance
         keyOf(s.rightMargin(), e.right),
         keyOf(s.printAtOnce(), e.printAtOnce.value_or(false) ? "是" : "否"),
     };
-    if (!rt::IniFile::writeKeys(path, keys)) return common::RuleResult::failure("保存失败", common::NoticeIcon::Error);
+    if (!rt::IniFile::writeKeys(path, keys)) {
+        // A font holding what its key refuses is told in the key's words.
+        if (const std::string refusal = rt::IniFile::lastRefusal(); !refusal.empty())
+            return common::refusalResult(refusal);
+        return common::RuleResult::failure("保存失败", common::NoticeIcon::Error);
+    }
     return common::RuleResult::success();
 }
 

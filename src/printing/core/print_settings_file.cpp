@@ -5,6 +5,7 @@
 
 #include "common/core/grid_print_page.h"
 #include "common/core/grid_report_layout.h"
+#include "common/core/setting_texts.h"
 #include "common/core/text_items.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
@@ -67,6 +68,8 @@ int NumberKey::integer() const { return truncated(number()); }
 
 bool NumberKey::isNumber() const { return isNumberText(text()); }
 
+bool NumberKey::write(const std::string& value) const { return SettingKey::write(rt::asciiNumberChars(value)); }
+
 FlagKey::FlagKey(std::string path, std::string section, std::string key, std::string fallback, std::string on,
                  std::string off)
     : SettingKey(std::move(path), std::move(section), std::move(key), std::move(fallback)),
@@ -88,6 +91,8 @@ ListKey::ListKey(std::string path, std::string section, std::string key, std::st
 std::vector<std::string> ListKey::items() const { return common::splitItems(text(), separator_); }
 
 bool ListKey::setItems(const std::vector<std::string>& items) const {
+    // An item holding the separator would come back as two: refused before it is joined.
+    if (common::settingItemsRefusal(path(), section(), key(), items)) return false;
     return SettingKey::write(common::joinItems(items, separator_));
 }
 
@@ -100,16 +105,25 @@ SettingsWrite& SettingsWrite::set(const SettingKey& key, const std::string& valu
     return *this;
 }
 
+SettingsWrite& SettingsWrite::set(const NumberKey& key, const std::string& value) {
+    return set(static_cast<const SettingKey&>(key), rt::asciiNumberChars(value));
+}
+
 SettingsWrite& SettingsWrite::setItems(const ListKey& key, const std::vector<std::string>& items) {
+    if (refusal_.empty())
+        if (auto refused = common::settingItemsRefusal(key.path(), key.section(), key.key(), items)) refusal_ = *refused;
     return set(key, common::joinItems(items, key.separator()));
 }
 
 bool SettingsWrite::commit() const {
+    if (!refusal_.empty()) return false;
     if (keys_.empty() || mixedFiles_) return false;
     std::vector<rt::IniKey> keys;
     keys.reserve(keys_.size());
     for (const auto& k : keys_) keys.push_back({k[0], k[1], k[2]});
-    return rt::IniFile::writeKeys(path_, keys);
+    const bool written = rt::IniFile::writeKeys(path_, keys);
+    if (!written) refusal_ = rt::IniFile::lastRefusal();
+    return written;
 }
 
 // ---- [商品单据设置] ------------------------------------------------------------------------
@@ -224,6 +238,9 @@ NumberKey ReceiptSection::receiptCopiesShown() const { return {path_, kSection, 
 NumberKey ReceiptSection::reportCopiesShown() const { return {path_, kSection, "报表分数", ""}; }
 
 // ---- [用户信息] ----------------------------------------------------------------------------
+
+const std::array<const char*, ShopHeaderSection::kItemCount> kShopHeaderLabels = {
+    "字体", "单位名称", "单位地址", "单位网址", "联系电话", "联系手机", "传真号码", "联系邮箱", "联系MSN/QQ", "宣传语"};
 
 ShopHeaderSection::ShopHeaderSection(std::string path) : path_(std::move(path)) {}
 
@@ -357,5 +374,45 @@ ListKey GridPrintSection::titleItems(const std::string& title) const {
 ListKey GridPrintSection::columnWidths(const std::string& gridWidths) const {
     return {path_, section_, "设置列宽", gridWidths, ","};
 }
+
+// ---- what the keys holding names, titles and lists refuse ----------------------------------
+
+namespace {
+
+// Declared to the ini layer before anything runs, so that every write of these keys, by any
+// window or rule, refuses a control character and the separators of the list a value goes into.
+// The keys come from their accessors, so no section or key name is spelled twice.
+void declareSettingTextOf(const SettingKey& key, const std::string& label, std::string itemSeparator = {},
+                          std::vector<std::string> itemLabels = {}) {
+    common::declareSettingText({kPrintSettingsFileName, key.section(), key.key(),
+                                common::TextRule{label, common::TextUse::Value, {}}, std::move(itemSeparator),
+                                std::move(itemLabels)});
+}
+
+[[maybe_unused]] const bool kPrintSettingTextsDeclared = [] {
+    const PrintSettingsFile file("");
+    const ShopHeaderSection header = file.shopHeader();
+    declareSettingTextOf(header.texts(), "用户名", header.texts().separator(),
+                         std::vector<std::string>(kShopHeaderLabels.begin(), kShopHeaderLabels.end()));
+    const BillLayoutSection layout = file.billLayout(BillPrintGroup::sales);
+    const ListKey titles = layout.columnTitles("", "");
+    declareSettingTextOf(titles, "表格列标题", titles.separator());
+    declareSettingTextOf(layout.messageTitle(), "信息标题");
+    declareSettingTextOf(layout.messageEnd(), "信息结尾");
+    for (const FontKey& font : {layout.titleFont(), layout.tableFont(), layout.reconcileFont()})
+        declareSettingTextOf(font, font.key());
+    const ReceiptSection receipt = file.receipt();
+    declareSettingTextOf(receipt.title(), "标题");
+    declareSettingTextOf(receipt.footer1(), "页脚1");
+    declareSettingTextOf(receipt.footer2(), "页脚2");
+    declareSettingTextOf(file.approval().label(), "名称");
+    const ListKey discounts = file.discounts().names();
+    declareSettingTextOf(discounts, "名称", discounts.separator());
+    const FinanceDocSection finance = file.financeDoc();
+    for (const FontKey& font : {finance.titleFont(), finance.tableFont()}) declareSettingTextOf(font, font.key());
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace printing

@@ -76,6 +76,10 @@ public:
     int integer() const;
     // True when the trimmed value is a number (so "abc" or "" can be told from "0").
     bool isNumber() const;
+    // Stores the number as it reads: full-width digits and signs typed by an input method are
+    // kept as their ASCII ("１２０" as "120"), so every reader of the file and every print sees
+    // the same number; every other character, blanks included, stays as it is.
+    bool write(const std::string& value) const;
 };
 
 // A two-word flag ("是"/"否", "真"/"假", "a"/"b" or "1"/"2"), fixed per key.
@@ -108,7 +112,8 @@ public:
     // The items as stored (blanks kept); the empty text gives one empty item.
     std::vector<std::string> items() const;
     // Joined with the separator; when the last item is empty a blank is appended so that the
-    // stored list keeps its count.
+    // stored list keeps its count. False, with nothing written, when an item holds what the key
+    // refuses (its separator among them).
     bool setItems(const std::vector<std::string>& items) const;
     const std::string& separator() const { return separator_; }
 
@@ -220,6 +225,8 @@ public:
 private:
     std::string path_;
 };
+// Labels of the ten items of 用户名 (font first), used in "填写有误：" messages.
+extern const std::array<const char*, ShopHeaderSection::kItemCount> kShopHeaderLabels;
 
 // ---- [审核栏]: the approval cell of the printed bill ------------------------------------------
 class ApprovalSection {
@@ -347,6 +354,8 @@ private:
 class SettingsWrite {
 public:
     SettingsWrite& set(const SettingKey& key, const std::string& value);
+    // A number key's value as NumberKey::write stores it.
+    SettingsWrite& set(const NumberKey& key, const std::string& value);
     SettingsWrite& setOn(const FlagKey& key, bool on) { return set(key, on ? key.onWord() : key.offWord()); }
     SettingsWrite& setFont(const FontKey& key, const FontSpec& font) { return set(key, fontText(font)); }
     // Joined as ListKey::setItems joins them.
@@ -354,12 +363,17 @@ public:
 
     bool empty() const { return keys_.empty(); }
     // Writes every key gathered, in order. False (and nothing written) when there is none, when
-    // the keys name different files, or when the file refuses the write.
+    // the keys name different files, when a key refuses its value (an item given to setItems
+    // included), or when the file refuses the write.
     bool commit() const;
+    // Why the last commit wrote nothing when a key refused its value: the key's words
+    // ("填写有误：单位名称不能含制表符"); empty otherwise.
+    const std::string& refusal() const { return refusal_; }
 
 private:
     std::string path_;
     bool mixedFiles_ = false;
+    mutable std::string refusal_;
     std::vector<std::array<std::string, 3>> keys_;  // section, key, value
 };
 

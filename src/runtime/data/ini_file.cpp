@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <mutex>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "runtime/data/file_ops.h"
@@ -84,6 +87,64 @@ bool findSection(const std::vector<std::string_view>& lines, std::string_view se
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
+
+namespace {
+
+// Declared key checks by (file name, section, key), the names ASCII-folded as the reads match them.
+struct IniKeyChecks {
+    std::mutex lock;
+    std::map<std::tuple<std::string, std::string, std::string>, IniKeyCheck> byKey;
+};
+
+IniKeyChecks& iniKeyChecks() {
+    static IniKeyChecks checks;
+    return checks;
+}
+
+thread_local std::string lastIniRefusal;
+
+}  // namespace
+
+void declareIniKeyCheck(const std::string& fileName, const std::string& section, const std::string& key,
+                        IniKeyCheck check) {
+    IniKeyChecks& d = iniKeyChecks();
+    std::lock_guard<std::mutex> hold(d.lock);
+    auto at = std::make_tuple(asciiLower(fileNameOf(fileName)), asciiLower(section), asciiLower(key));
+    if (check)
+        d.byKey[std::move(at)] = std::move(check);
+    else
+        d.byKey.erase(at);
+}
+
+std::optional<std::string> iniKeyRefusal(const std::string& path, const std::string& section, const std::string& key,
+                                         const std::string& value) {
+    IniKeyCheck check;
+    {
+        IniKeyChecks& d = iniKeyChecks();
+        std::lock_guard<std::mutex> hold(d.lock);
+        if (d.byKey.empty()) return std::nullopt;
+        const std::string file = asciiLower(fileNameOf(path)), k = asciiLower(trimIniBlanks(key));
+        // The most particular declaration wins: this file's section, this file, then any file.
+        const std::string sec = asciiLower(section);
+        for (const auto& at : {std::make_tuple(file, sec, k), std::make_tuple(file, std::string(), k),
+                               std::make_tuple(std::string(), sec, k), std::make_tuple(std::string(), std::string(), k)}) {
+            auto it = d.byKey.find(at);
+            if (it == d.byKey.end()) continue;
+            check = it->second;
+            break;
+        }
+        if (!check) return std::nullopt;
+    }
+    return check(value);
+}
+
+std::optional<std::string> iniKeysRefusal(const std::string& path, const std::vector<IniKey>& keys) {
+    for (const auto& k : keys)
+        if (auto refusal = iniKeyRefusal(path, k.section, k.key, k.value)) return refusal;
+    return std::nullopt;
+}
+
+std::string IniFile::lastRefusal() { return lastIniRefusal; }
 
 std::string IniFile::resolve(const std::string& path) {
     if (path.find('\\') == std::string::npos && path.find('/') == std::string::npos)
@@ -195,8 +256,15 @@ bool IniFile::write(const std::string& path, const std::string& section, const s
 
 bool IniFile::writeKeys(const std::string& path, const std::vector<IniKey>& keys) {
     assertUiThread();
+    lastIniRefusal.clear();
     if (keys.empty())
         return false;
+    // The declared checks come first: a value they refuse is told in their words, even one that
+    // the line rules would refuse too (a line break).
+    if (auto refusal = iniKeysRefusal(path, keys)) {
+        lastIniRefusal = std::move(*refusal);
+        return false;
+    }
     for (const auto& k : keys)
         if (!acceptable(k))
             return false;

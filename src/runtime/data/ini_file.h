@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,22 @@ struct IniKey {
     std::string value;
 };
 
+// What one key refuses to store: the words the write is refused with, nullopt when the value may
+// be stored. A key that holds a name, a title or a list declares its check once, for every file
+// of its file name (ASCII letters in either case, any folder), and every write of the key runs
+// it, whoever writes it: a refused value is never stored, and nothing else of that write is.
+// An empty section stands for every section (a key its callers keep in sections they name), an
+// empty file name for every file; the most particular declaration of a key is the one run.
+using IniKeyCheck = std::function<std::optional<std::string>(const std::string& value)>;
+void declareIniKeyCheck(const std::string& fileName, const std::string& section, const std::string& key,
+                        IniKeyCheck check);
+// The words of the declared check that refuses this value of the key in a file at `path` (a
+// program path or a settings name); nullopt when none refuses it.
+std::optional<std::string> iniKeyRefusal(const std::string& path, const std::string& section, const std::string& key,
+                                         const std::string& value);
+// The words for the first key of the list a declared check refuses, in order.
+std::optional<std::string> iniKeysRefusal(const std::string& path, const std::vector<IniKey>& keys);
+
 class IniFile {
 public:
     // The value, or `fallback` when the file, the section or the key is missing. "key=" gives "".
@@ -27,8 +45,8 @@ public:
 
     // Replaces the first matching key in place, or adds it after the section's last key, or adds the
     // section at the end. False for an empty key, a key with "=", a section, key or value with CR or
-    // LF or that is not valid UTF-8, a folder that does not exist, or a file marked read-only. The
-    // file is replaced atomically.
+    // LF or that is not valid UTF-8, a value a declared key check refuses (lastRefusal says why), a
+    // folder that does not exist, or a file marked read-only. The file is replaced atomically.
     static bool write(const std::string& path, const std::string& section, const std::string& key,
                       const std::string& value);
 
@@ -36,6 +54,10 @@ public:
     // of the file: either all of them are written or the file is left as it was. False on the
     // first key `write` would refuse, for an empty list, or when the file is marked read-only.
     static bool writeKeys(const std::string& path, const std::vector<IniKey>& keys);
+
+    // The words of the declared key check that refused the last write on this thread (see
+    // declareIniKeyCheck); empty when the last write was not refused by one.
+    static std::string lastRefusal();
 
     // The native path a settings name refers to.
     static std::string resolve(const std::string& path);

@@ -368,6 +368,28 @@ std::string toGbk(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::string> firstCharacterGbkLacks(std::string_view utf8) {
+    // What the converter writes both ways, and the private-use characters it writes through a
+    // one-way mapping, as the byte arithmetic counts them.
+    static const std::unique_ptr<USet, decltype(&uset_close)> writable = [] {
+        std::unique_ptr<USet, decltype(&uset_close)> set(uset_openEmpty(), &uset_close);
+        UErrorCode status = U_ZERO_ERROR;
+        ConverterPtr conv(ucnv_open("windows-936", &status));
+        if (U_SUCCESS(status)) ucnv_getUnicodeSet(conv.get(), set.get(), UCNV_ROUNDTRIP_SET, &status);
+        uset_addRange(set.get(), 0xE000, 0xF8FF);
+        uset_freeze(set.get());
+        return set;
+    }();
+    std::optional<std::string> lacked;
+    forEachCodePoint(utf8, [&](size_t begin, size_t end, UChar32 cp) {
+        if (cp >= 0 && cp < 0x80) return true;
+        if (cp >= 0 && uset_contains(writable.get(), cp)) return true;
+        lacked = std::string(utf8.substr(begin, end - begin));
+        return false;
+    });
+    return lacked;
+}
+
 std::string fromGbk(std::string_view gbk) {
     if (gbk.empty()) return {};
     UConverter* conv = gbkConverter();

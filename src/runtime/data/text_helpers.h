@@ -3,6 +3,7 @@
 // fields and legacy files, the money and number texts the windows show, and tolerant
 // comparisons of stored doubles.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ bool fitsFieldWidth(const std::string& text, int width);
 // cut at either end is dropped; a start beyond the end gives "". A start below 1 counts as 1.
 std::string gbkMid(std::string_view utf8, int startByte1Based, int bytes);
 std::string toGbk(std::string_view utf8);   // unmappable characters become "？" (A3 BF)
+// The first character, in text order, that GBK cannot hold and toGbk would write as "？" or drop
+// (invalid bytes count as one such character); nullopt when every character is written as it is.
+std::optional<std::string> firstCharacterGbkLacks(std::string_view utf8);
 std::string fromGbk(std::string_view gbk);  // undecodable bytes become U+FFFD
 // The text's GBK bytes taken two at a time by position (not by character), each pair
 // decoded back to UTF-8; a trailing odd byte is dropped. A pair that is no complete GBK

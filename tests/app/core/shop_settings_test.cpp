@@ -16,6 +16,27 @@ TEST(SettingsLists, CurrencyListsJoinTheRows) {
     EXPECT_EQ(app::currencyLists({{"元", "1"}, {"港币", ""}}), std::make_pair(std::string("元|港币"), std::string("1|")));
 }
 
+// The ratios are stored as the numbers they read as; a name is one item of a "|"-joined list read
+// back by every bill, so it refuses "|" and a control character, and so does its key on any write.
+TEST(SettingsLists, CurrencyRatiosAreStoredPlainAndNamesRefuseWhatSplitsTheList) {
+    EXPECT_EQ(app::currencyLists({{"元", "1"}, {"美元", "７．２"}}).second, "1|7.2");
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {{"美\t元", "填写有误：货币名称不能含制表符"}, {"美|元", "填写有误：货币名称不能含“|”"}};
+    for (const auto& c : cases) {
+        const auto refused = app::currencyRefusal({{"元", "1"}, {c.name, "7.2"}});
+        ASSERT_TRUE(refused) << c.name;
+        EXPECT_EQ(refused->row, 1);
+        EXPECT_EQ(refused->column, 0);
+        EXPECT_EQ(refused->message, c.message);
+    }
+    testsupport::TempDir dir;
+    const std::string ini = dir.file("lykt.ini");
+    EXPECT_FALSE(app::writeSettingsGroup(ini, "pw", {{"金额控制", "货币名称", "元|美\t元"}}));
+    EXPECT_EQ(common::readIniKey(ini, "pw", "金额控制", "货币名称", "<none>"), "<none>");
+}
+
 TEST(SettingsGroups, EmptyValuesKeepTheStoredOneAndAFailedWriteStopsTheGroup) {
     testsupport::TempDir dir;
     const std::string ini = dir.file("lykt.ini");

@@ -89,6 +89,36 @@ TEST_F(SettingsTest, EachSaveWritesItsOwnGroupWithTheDefaultsOfAMissingFile) {
     EXPECT_EQ(get<QCheckBox>("直接入库选择框")->text().toStdString(), "可");
 }
 
+// A parameter name or currency name holding what its key refuses is named with the character and
+// nothing is written; a limit or ratio typed in full-width digits is stored as the number it reads.
+TEST_F(SettingsTest, RefusedNamesSayWhyAndNumbersAreStoredPlain) {
+    open();
+    get<QLineEdit>("横向编辑框")->setText(QString::fromUtf8("尺\t码"));
+    EXPECT_EQ(click("其他设置按钮"), std::vector<std::string>{"填写有误：仓库表格横向参数命名不能含制表符"});
+    EXPECT_EQ(ini("标题控制", "横向"), "<none>");
+    get<QLineEdit>("横向编辑框")->setText(QString::fromUtf8("尺码"));
+    get<QLineEdit>("抹尾框")->setText(QString::fromUtf8("１００"));
+    EXPECT_EQ(click("其他设置按钮"), std::vector<std::string>{"完成"});
+    EXPECT_EQ(ini("金额控制", "抹尾限额"), "100");
+
+    auto* grid = get<rt::Grid>("货币表格");
+    grid->setRowCount(3);
+    grid->setText(1, 0, "元");
+    grid->setText(1, 1, "1");
+    grid->setText(2, 0, "美\t元");
+    grid->setText(2, 1, "７．２");
+    {
+        rt::DialogScript script;
+        drive::click(get<QPushButton>("其他设置按钮1"), Qt::LeftButton);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"填写有误：货币名称不能含制表符"});
+    }
+    EXPECT_EQ(ini("金额控制", "货币名称"), "<none>");
+    grid->setText(2, 0, "美元");
+    EXPECT_EQ(click("其他设置按钮1"), std::vector<std::string>{"完成"});
+    EXPECT_EQ(ini("金额控制", "货币名称"), "元|美元");
+    EXPECT_EQ(ini("金额控制", "货币比例"), "1|7.2");
+}
+
 TEST_F(SettingsTest, AnEmptyCurrencyGridSavesTheYuan) {
     ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "金额控制", "货币名称", "元|美元"));
     ASSERT_TRUE(common::writeIniKey(sc.iniPath(), "spw", "金额控制", "货币比例", "1|7.1"));

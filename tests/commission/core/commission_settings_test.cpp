@@ -216,5 +216,15 @@ TEST(AddOnGrids, LabelsEditableCellsAndTheBatchAdd) {
     EXPECT_EQ(commission::namesToAdd({"甲", "乙", "甲", "丙"}, {"乙"}), (std::vector<std::string>{"甲", "丙"}));
 }
 
+// The ratios and bounds typed with full-width digits are stored as the numbers they read as; the
+// cells that are no number (the row labels) stay as they are.
+TEST(AddOnGrids, RatiosAreStoredAsThePlainNumbersTheyReadAs) {
+    const commission::TextRows typed = {{"固定比例", " 标签 ", "", "０．７", "０．０４"},
+                                        {"分段比例1", "１００", "２００", "", "０．０５"}};
+    ASSERT_FALSE(commission::addOnRatioRefusal(typed));
+    EXPECT_EQ(commission::addOnRatiosAsStored(typed),
+              (commission::TextRows{{"固定比例", " 标签 ", "", "0.7", "0.04"}, {"分段比例1", "100", "200", "", "0.05"}}));
+}
+
 }  // namespace
 }  // namespace commissiontest

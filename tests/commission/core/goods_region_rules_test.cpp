@@ -25,6 +25,8 @@ TEST(GoodsRegionLists, TheGridCellsWriteAListThatNeverEndsInABareSlash) {
         {{"0.05", "0.06", ""}, false, "0.05/0.06 / "},
         {{"0.05", "", "0.07"}, false, "0.05//0.07"},
         {{"0.05"}, false, "0.05"},
+        // typed with full-width digits: stored as the numbers they read as
+        {{"０．０５", " ０．０６ "}, false, "0.05/0.06"},
         {{"0.01!0.02&0.03!0.04", "", "0.05!0.06&!"}, true, "0.01!0.02&0.03!0.04//0.05!0.06&!"},
     };
     for (const Case& c : cases) {

@@ -31,6 +31,7 @@ TEST(ParameterRatios, ThreeColoursByTwoSizesGiveSixRowsThatWriteTheCellBackUncha
     EXPECT_EQ(layout.rows[3].level2, "M");
     EXPECT_TRUE(layout.notice.ok);
     EXPECT_EQ(commission::collectParameterRatios(ratiosOf(layout), 3, 2), cell);
+    EXPECT_EQ(commission::collectParameterRatios({"０．０２", "0.03", "0.04", "0.05", "0.06", "０．０７"}, 3, 2), cell);
     EXPECT_EQ(layout.level1Width, 50);
 }
 

@@ -239,7 +239,7 @@ TEST_F(GridPrintSettings, TheTitleLosesItsBlanksAndTheFontNameKeepsItsInnerOnes)
 }
 
 // A margin that is no whole number of 0 or more is refused by its label and nothing is written.
-TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
+TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberOrARefusedTitleIsRefusedBeforeAnyWrite) {
     struct Case {
         const char* box;
         const char* typed;
@@ -247,6 +247,10 @@ TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
     } cases[] = {
         {"左", "1O", "填写有误：左"}, {"眉", "-5", "填写有误：页眉"}, {"间隔", "2.5", "填写有误：表头与表格间隔"},
         {"下", "", "填写有误：下"},
+        // The title is the first item of a ","-joined list and prints as stored: a tab would
+        // print as a gap and a "," would shift the font into the title.
+        {"修改标题", "供应商\t信息表", "填写有误：标题不能含制表符"},
+        {"修改标题", "供应商,信息表", "填写有误：标题不能含“,”"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -261,6 +265,18 @@ TEST_F(GridPrintSettings, AMarginThatIsNoWholeNumberIsRefusedBeforeAnyWrite) {
         EXPECT_EQ(script.shown()[0].icon, rt::kIconWarning);
         EXPECT_FALSE(std::filesystem::exists(ini));
     }
+}
+
+// Margins typed in full-width digits are kept as the numbers they read as.
+TEST_F(GridPrintSettings, FullWidthMarginsAreStoredAsPlainNumbers) {
+    rt::DialogScript script;
+    script.answerMessage(rt::kOk, "完成");
+    open([&](QWidget* w) {
+        type(w, "左", QString::fromUtf8("１０"));
+        type(w, "间隔", QString::fromUtf8(" ３ "));
+        click(w, "保存");
+    });
+    EXPECT_EQ(read(common::kPrintMarginsKey), "10,30,80,20,60,60,3");
 }
 
 // A scale that is no percentage above -100 would make the columns 0 wide and blank the grid: the

@@ -160,7 +160,10 @@ TEST_F(PrintLayoutWindowTest, BoxesThatWouldBreakThePrintoutAreRefused) {
     } cases[] = {
         {"上编辑框", "1O", "填写有误：上"}, {"右编辑框", "-3", "填写有误：右"}, {"行高", "6.5", "填写有误：打印行高"},
         {"行数编辑框", "0", "填写有误：每页行数"}, {"左编辑框", "", "填写有误：左"}, {"行数编辑框", "", nullptr},
-        {"行数编辑框", " 20 ", nullptr},
+        {"行数编辑框", " 20 ", nullptr}, {"行数编辑框", "２０", nullptr},
+        // The title and fonts print as stored: a control character is refused, naming the box.
+        {"标题编辑框", "一级\t科目", "填写有误：打印标题不能含制表符"},
+        {"字体大小", "宋体\t,11", "填写有误：表格字体不能含制表符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);

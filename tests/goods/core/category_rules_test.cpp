@@ -121,3 +121,33 @@ TEST_F(CategoryRulesTest, TitleWidthIsCountedInGbkBytes) {
 
 }  // namespace
 }  // namespace cataloguetest
+
+namespace cataloguetest {
+namespace {
+
+// The category tree is shown through a GBK tree file: a title GBK cannot hold would come back
+// as "衬？衫" in every tree and in the goods made in it. It is refused as it is typed, naming the
+// character, and nothing is written; a title GBK holds is stored and its tree file holds it.
+TEST_F(CategoryRulesTest, ATitleGbkCannotHoldIsRefusedAsItIsTyped) {
+    const std::string categoriesBefore = bytes(categoryPath());
+    for (int kind : {0, 1, 2}) {
+        const common::RuleResult r = kind == 2   ? model_.renameCategory(2, "衬😀衫")
+                                     : kind == 1 ? model_.addCategory(2, goods::kUnderSelected, "衬😀衫")
+                                                 : model_.addCategory(2, goods::kBesideSelected, "衬😀衫");
+        EXPECT_FALSE(r.ok) << kind;
+        EXPECT_EQ(r.message(), "填写有误：分类名称不能含“😀”") << kind;
+        EXPECT_EQ(model_.nodes[2].title, "AB");
+        EXPECT_FALSE(model_.changed);
+    }
+    EXPECT_EQ(model_.addCategory(2, goods::kBesideSelected, "衬\t衫").message(), "填写有误：分类名称不能含制表符");
+    EXPECT_EQ(bytes(categoryPath()), categoriesBefore);
+
+    ASSERT_TRUE(model_.renameCategory(2, "衬衫").ok);
+    ASSERT_TRUE(save().ok);
+    const auto entries = common::TreeContentFile::decode(bytes(common::treeScratchFilePath()));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].title, "衬衫");
+}
+
+}  // namespace
+}  // namespace cataloguetest

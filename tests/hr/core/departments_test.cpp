@@ -118,6 +118,18 @@ TEST_F(DepartmentSaveTest, SavesTheTreeAndMovesOnlyTheRenamedDepartmentsEmployee
     EXPECT_EQ(common::TreeContentFile::decode(*handOff).size(), 4u);
 }
 
+// The department tree is handed to the other windows through a GBK tree file: a title GBK cannot
+// hold is refused, naming the character, before the tree, the roster or that file is written.
+TEST_F(DepartmentSaveTest, ATitleGbkCannotHoldIsRefusedBeforeAnyWrite) {
+    auto rows = renamed;
+    rows[1].title = "衬😀衫";
+    const common::RuleResult saved = hr::saveDepartmentTree(tables, rows, {});
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message(), "填写有误：标题不能含“😀”");
+    EXPECT_EQ(savedRows()[1].title, "东店");
+    EXPECT_FALSE(rt::readAll(root.str() + "/lsk/cmfl.dat").has_value());
+}
+
 TEST_F(DepartmentSaveTest, AFailedOrRefusedSaveLeavesTreeAndRosterAsTheyWere) {
     const auto rowsBefore = savedRows();
     const auto deptsBefore = departments();

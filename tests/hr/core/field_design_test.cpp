@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/core/guarded_replace.h"
 #include "common/core/table_store.h"
 #include "hr_fixture.h"
 #include "support/kill_trial.h"
 #include "support/table_fixture.h"
 #include "runtime/data/ini_file.h"
+#include "support/temp_dir.h"
 
 namespace hrtest {
 namespace {
@@ -112,6 +115,19 @@ TEST_F(FieldDesignTest, ChecksRefuseBadNamesBeforeAnythingIsWritten) {
     // A wholly empty grid row is no field at all.
     EXPECT_TRUE(hr::tableFieldsOfRows({{"", "文本型", ""}, {"工号", "文本型", "8"}}) ==
                 (std::vector<hr::TableField>{{"工号", "10", "8"}}));
+    // A control character would become part of the roster's field name.
+    EXPECT_EQ(hr::checkClauseName(hr::defaultFieldDesign(), "籍\t贯", false).message(), "名称含有非法字符");
+    FieldDesign tabbed = hr::defaultFieldDesign();
+    tabbed.tableFields.back().name = "籍\t贯";
+    EXPECT_EQ(hr::checkFieldDesign(tabbed).message(), "名称含有非法字符");
+    // and the design keys refuse it on any write, nothing written.
+    testsupport::TempDir dir;
+    const std::string ini = dir.file("dycc.ini");
+    EXPECT_FALSE(hr::writeFieldDesign(tabbed, ini));
+    EXPECT_EQ(rt::IniFile::lastRefusal(), "填写有误：表格字段不能含制表符");
+    EXPECT_FALSE(std::filesystem::exists(ini));
+    // A length typed in full-width digits is kept as the number it reads as.
+    EXPECT_TRUE(hr::tableFieldsOfRows({{"工号", "文本型", "２０"}}) == (std::vector<hr::TableField>{{"工号", "10", "20"}}));
     EXPECT_EQ(hr::checkClauseName(hr::defaultFieldDesign(), "部门", false).message(), "栏目名称重复，请修改");
     EXPECT_EQ(hr::checkClauseName(hr::defaultFieldDesign(), "", true).message(), "请填写栏目修改内容");
 }

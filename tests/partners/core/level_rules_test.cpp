@@ -64,6 +64,19 @@ TEST_F(LevelRulesTest, SaveRewritesTheLevelsInGridOrderAndPushesTheirDiscounts) 
     EXPECT_EQ(rows("lsk\\lsjbk.edb").size(), 2u);
 }
 
+// The numbers a level holds are stored as they read, whatever digits they were typed in.
+TEST_F(LevelRulesTest, FullWidthNumbersAreStoredPlain) {
+    LevelGridRow r = row("零售", "０．９", "零售");
+    r.cells[5] = "１００";
+    r.cells[7] = "０．８";
+    ASSERT_TRUE(partners::saveCustomerLevels(module(), {r}).ok);
+    const auto levels = records(levelPath());
+    EXPECT_EQ(levels.at(0).at(partners::kLevelDiscount), "0.9");
+    EXPECT_EQ(levels.at(0).at(partners::kLevelAmount), "100");
+    EXPECT_EQ(levels.at(0).at(partners::kLevelAddOnRatio), "0.8");
+    EXPECT_EQ(customersLevelAndDiscount().at("甲"), (std::pair<std::string, std::string>{"零售", "0.9"}));
+}
+
 TEST_F(LevelRulesTest, ARenamedLevelTakesItsCustomersAlong) {
     ASSERT_TRUE(partners::saveCustomerLevels(module(), {row("金卡", "0.7", "零售"), row("批发", "0.8", "批发")}).ok);
     const auto customers = customersLevelAndDiscount();

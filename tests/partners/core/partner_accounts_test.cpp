@@ -54,6 +54,20 @@ TEST_F(PartnerAccountsTest, AddedSupplierCarriesItsCategoryAndOpensItsPayableAcc
     EXPECT_TRUE(rt::exists("lsk\\bf2.edb"));
 }
 
+// A balance typed with an input method's full-width digits is stored as the number it reads as,
+// so the list, its print and every reader of the table show -1.5.
+TEST_F(PartnerAccountsTest, AFullWidthBalanceIsStoredAsThePlainNumber) {
+    const auto w = partners::addSupplier(module(), supplierForm("900001", "华丰", "－１．５"), "");
+    ASSERT_TRUE(w.result.ok) << w.result.message();
+    EXPECT_EQ(rows(supplierPath())[0][6], "-1.5");
+    EXPECT_EQ(rows(accountPath())[0][4], "-1.5");
+    SupplierForm f = supplierForm("900001", "华丰", "２０");
+    f.shownCredit = "-1.5";
+    const auto m = partners::modifySupplier(module(), "900001", "华丰", f, "");
+    ASSERT_TRUE(m.result.ok) << m.result.message();
+    EXPECT_EQ(rows(supplierPath())[0][6], "20");
+}
+
 TEST_F(PartnerAccountsTest, SupplierAddRefusalsWriteNothing) {
     addSupplier("900001", "华丰");
     const struct {

@@ -113,7 +113,44 @@ TEST_F(BillPrintSettingsRules, RefusedValuesNameTheirBoxAndWriteNothing) {
     printing::HotkeyPage keys = printing::loadHotkeys(file);
     keys.billCodes[2] = "114";
     keys.billCodes[0] = "114";
+    const auto headerWith = [](size_t item, const char* text) {
+        printing::ShopHeaderPage h;
+        h.texts[item] = text;
+        return h;
+    };
+    auto receiptWith = [&](auto change) {
+        printing::ReceiptPage r = receipt;
+        r.right = "50";
+        change(r);
+        return r;
+    };
     const Case cases[] = {
+        // A control character breaks the printed line it lands in; a line break could not be
+        // stored at all and used to say only "保存失败".
+        {"tab in the shop name", [&] { return printing::saveShopHeader(file, headerWith(1, "示例\t商店")); },
+         "填写有误：单位名称不能含制表符"},
+        {"line break in the shop name", [&] { return printing::saveShopHeader(file, headerWith(1, "示例\n商店")); },
+         "填写有误：单位名称不能含换行"},
+        {"| in the shop name", [&] { return printing::saveShopHeader(file, headerWith(1, "示例|商店")); },
+         "填写有误：单位名称不能含“|”"},
+        {"control in the slogan", [&] { return printing::saveShopHeader(file, headerWith(9, "欢迎\x01光临")); },
+         "填写有误：宣传语不能含控制字符"},
+        {"tab in the message title",
+         [&] { return printing::savePrintPage(file, sales, page([](auto& p) { p.messageTitle = "对账\t信息"; })); },
+         "填写有误：信息标题不能含制表符"},
+        {"tab in the title font",
+         [&] { return printing::savePrintPage(file, sales, page([](auto& p) { p.titleFont = "黑体\t,18"; })); },
+         "填写有误：标题字体不能含制表符"},
+        {"tab in the receipt title",
+         [&] { return printing::saveReceipt(file, receiptWith([](auto& r) { r.title = "购物\t小票"; })); },
+         "填写有误：标题不能含制表符"},
+        {"line break in a receipt footer",
+         [&] { return printing::saveReceipt(file, receiptWith([](auto& r) { r.footer2 = "谢谢\r惠顾"; })); },
+         "填写有误：页脚2不能含换行"},
+        {"tab in a discount name", [&] { return printing::saveDiscounts(file, {{"九折", "0.9"}, {"特\t价", "0.8"}}); },
+         "填写有误：名称不能含制表符"},
+        {"tab in the approval label",
+         [&] { return printing::saveOther(file, printing::DisplayPage{}, "复\t核", 1); }, "填写有误：名称不能含制表符"},
         {"rows 0", [&] { return printing::savePrintPage(file, sales, page([](auto& p) { p.rowsPerPage = "0"; })); },
          "填写有误：行数"},
         {"rows empty", [&] { return printing::savePrintPage(file, sales, page([](auto& p) { p.rowsPerPage = ""; })); },
@@ -178,6 +215,24 @@ TEST_F(BillPrintSettingsRules, ReadOnlyFileFailsEverySave) {
         EXPECT_EQ(r.notices[0].icon, common::NoticeIcon::Error) << i;
     }
     EXPECT_EQ(bytes(), before);
+}
+
+// Numbers typed with an input method's full-width digits are stored as the numbers they read as,
+// so the print and every other reader of the file see the same.
+TEST_F(BillPrintSettingsRules, FullWidthNumbersAreStoredPlain) {
+    auto p = printPage();
+    p.left = "１２０";
+    p.rowsPerPage = "８";
+    ASSERT_TRUE(printing::savePrintPage(file, sales, p).ok);
+    EXPECT_EQ(read("商品单据设置", "左"), "120");
+    EXPECT_EQ(read("商品单据设置", "行数"), "8");
+    auto columns = salesColumns({0, 9});
+    columns.widths[9] = "０．１";
+    ASSERT_TRUE(printing::saveBillContent(file, sales, columns).ok);
+    EXPECT_EQ(read("商品单据设置", "表格宽度"), "0.05&0&0&0&0&0&0&0&0&0.1&0");
+    EXPECT_EQ(read("商品单据设置", "表格金额列号"), "2");
+    ASSERT_TRUE(printing::saveDiscounts(file, {{"九折", "０．９"}}).ok);
+    EXPECT_EQ(read("折扣", "折扣"), "0.9");
 }
 
 TEST_F(BillPrintSettingsRules, ShopHeaderOfTheOlderNineItemsOpensWithAnEmptySlogan) {

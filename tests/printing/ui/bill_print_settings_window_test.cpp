@@ -178,6 +178,42 @@ TEST_F(BillPrintSettingsWindowTest, RefusedBoxesAreNamed) {
     EXPECT_FALSE(fs::exists(dir.file("dycc.ini")));
 }
 
+// Every page's save that meets a character its key refuses says which box and which character,
+// and writes nothing.
+TEST_F(BillPrintSettingsWindowTest, EveryPageNamesTheBoxAndCharacterItRefuses) {
+    open(1);
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* button;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"用户名文框", "示例\n商店", "对账信息按钮1", "填写有误：单位名称不能含换行"},
+        {"用户名文框", "示例\t商店", "对账信息按钮1", "填写有误：单位名称不能含制表符"},
+        {"标题字体框", "黑体\t,18", "打印设置按钮", "填写有误：标题字体不能含制表符"},
+        {"对账标题框", "对账\t信息", "对账信息按钮", "填写有误：信息标题不能含制表符"},
+        {"小票标题", "购物\t小票", "小票设置按钮", "填写有误：标题不能含制表符"},
+        {"编辑框1", "复\t核", "对账信息按钮2", "填写有误：名称不能含制表符"},
+    };
+    for (const Case& c : cases) {
+        auto* box = control<QLineEdit>(c.box);
+        const QString before = box->text();
+        box->setText(QString::fromStdString(c.text));
+        const auto shown = shownBy([&] { drive::click(control<QPushButton>(c.button)); });
+        ASSERT_EQ(shown.size(), 1u) << c.box;
+        EXPECT_EQ(shown[0].text, c.message) << c.box;
+        box->setText(before);
+    }
+    auto* discounts = control<rt::Grid>("高级表格3");
+    discounts->setRowCount(2);
+    discounts->setRowTexts(1, {"特\t价", "0.8"});
+    const auto shown = shownBy([&] { drive::click(control<QPushButton>("快捷设置按钮1")); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "填写有误：名称不能含制表符");
+    EXPECT_FALSE(fs::exists(dir.file("dycc.ini")));
+}
+
 TEST_F(BillPrintSettingsWindowTest, HotkeysAreCapturedAndSavedForTheBillWindow) {
     open(1);
     press("名框2", Qt::Key_F9);

@@ -130,6 +130,29 @@ TEST_F(FinanceDocPrintSettings, BoxesThatWouldBreakThePrintoutAreRefused) {
     }
 }
 
+// A font holding a control character is refused in the key's words; numbers typed in full-width
+// digits are stored as the numbers they read as.
+TEST_F(FinanceDocPrintSettings, FontsRefuseControlsAndNumbersAreStoredPlain) {
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "填写有误：标题字体不能含制表符");
+        const bool open = run([&](QWidget* w) {
+            type(w, "标题字体框", "黑体\t,14");
+            click(w, "按钮1");
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(script.shown().size(), 1u);
+        EXPECT_FALSE(rt::exists(ini()));
+    }
+    run([&](QWidget* w) {
+        type(w, "上框", "１２０");
+        type(w, "行数框", "８");
+        click(w, "按钮1");
+    });
+    EXPECT_EQ(read("上"), "120");
+    EXPECT_EQ(read("行数"), "8");
+}
+
 TEST_F(FinanceDocPrintSettings, AFailedSaveSaysSoAndChangesNothing) {
     ASSERT_TRUE(rt::IniFile::write(ini(), printing::FinanceDocSection::kSection, "行数", "7"));
     const std::string native = rt::IniFile::resolve(ini());

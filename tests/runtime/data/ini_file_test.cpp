@@ -165,3 +165,45 @@ TEST_F(IniFileTest, ReadOnlyFileIsLeftAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A declared key refuses its value on every write of a file of that name, with the check's words,
+// and writes nothing else of that write; the most particular declaration of a key is the one run.
+TEST_F(IniFileTest, DeclaredKeyChecksRefuseWholeWrites) {
+    const auto refuseTab = [](std::string words) {
+        return [words](const std::string& v) -> std::optional<std::string> {
+            if (v.find('\t') == std::string::npos) return std::nullopt;
+            return words;
+        };
+    };
+    rt::declareIniKeyCheck("T.INI", "名单", "名称", refuseTab("file section"));
+    rt::declareIniKeyCheck("t.ini", "", "名称", refuseTab("file"));
+    rt::declareIniKeyCheck("", "", "名称", refuseTab("any file"));
+    put("[名单]\r\n名称=甲\r\n");
+    const std::string before = content();
+    struct Case {
+        std::string path, section, words;
+    };
+    for (const Case& c : {Case{path, "名单", "file section"}, Case{path, "其他", "file"},
+                          Case{dir.file("other.ini"), "名单", "any file"}}) {
+        EXPECT_FALSE(rt::IniFile::writeKeys(c.path, {{"甲", "k", "v"}, {c.section, "名称", "a\tb"}})) << c.words;
+        EXPECT_EQ(rt::IniFile::lastRefusal(), c.words);
+        EXPECT_EQ(rt::iniKeyRefusal(c.path, c.section, " 名称 ", "a\tb"), c.words);
+    }
+    EXPECT_EQ(content(), before) << "a refused write changed the file";
+    EXPECT_FALSE(fs::exists(dir.file("other.ini")));
+
+    EXPECT_TRUE(rt::IniFile::write(path, "名单", "名称", "乙"));
+    EXPECT_EQ(rt::IniFile::lastRefusal(), "");
+    EXPECT_EQ(rt::IniFile::read(path, "名单", "名称"), "乙");
+    // A write the line rules refuse is no declared refusal.
+    EXPECT_FALSE(rt::IniFile::write(path, "名单", "名称", "a\nb"));
+    EXPECT_EQ(rt::IniFile::lastRefusal(), "");
+
+    for (const char* file : {"T.INI", "t.ini", ""}) rt::declareIniKeyCheck(file, file[0] == 'T' ? "名单" : "", "名称", {});
+    EXPECT_TRUE(rt::IniFile::write(path, "名单", "名称", "a\tb"));
+    EXPECT_EQ(rt::iniKeyRefusal(path, "名单", "名称", "a\tb"), std::nullopt);
+}
+
+}  // namespace

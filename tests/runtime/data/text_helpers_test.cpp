@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -395,3 +396,23 @@ TEST(TextNumbers, ComparisonsTolerateStorageNoise) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextGbk, FirstCharacterGbkLacksIsTheOneToGbkWouldNotWrite) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> lacked;
+    } cases[] = {
+        {"衬衫 A-1", std::nullopt}, {"€", std::nullopt}, {"", std::nullopt}, {"衬😀衫", "😀"},
+        {"a\xff", "\xff"},  // bytes that are no UTF-8
+        {"lǜ", std::nullopt}, {"衬？衫", std::nullopt}, {"😀衬", "😀"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt::firstCharacterGbkLacks(c.text), c.lacked) << c.text;
+        // What it lets through comes back from GBK as it was.
+        if (!c.lacked) EXPECT_EQ(rt::fromGbk(rt::toGbk(c.text)), c.text) << c.text;
+    }
+}
+
+}  // namespace
