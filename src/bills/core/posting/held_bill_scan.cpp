@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/entry/held_bills.h"
+#include "bills/core/entry/party_account.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -41,6 +44,24 @@ std::optional<HeldBillRecord> findHeldBill(BillModule& module, const std::string
     if (!rt::exists(path)) return std::nullopt;
     common::TableStore<HeldBillRecord> store(module.session, path, module.context.billDbPassword);
     return store.find([&](const rt::Row& row) { return row.text(kHeldNumber) == number; });
+}
+
+bool isEmptyHeldBill(const HeldBillRecord& record) {
+    // The walk-in party a new bill shows has no code: it is no party anyone chose.
+    const std::vector<std::string> fields = headerTextFields(record.header);
+    const std::string party = heldBillParty(record);
+    const bool codeless = fields.size() < 3 || fields[2].empty();
+    const bool noParty = party.empty() || (party == kDefaultParty && codeless);
+    return std::fabs(record.state - static_cast<double>(HeldBillState::InEntry)) <= 1e-7 && record.deposit == 0 &&
+           noParty && rowTextToLines(record.content).empty();
+}
+
+common::RuleResult removeEmptyHeldBill(BillModule& module, const std::string& number) {
+    if (number.empty()) return common::RuleResult::success();
+    const auto held = findHeldBill(module, module.state.heldBillTablePath, number);
+    module.session.closeAll();
+    if (!held || !isEmptyHeldBill(*held)) return common::RuleResult::success();
+    return deleteBill(module, number);
 }
 
 int heldBillType(const BillModuleState& state, const std::string& number, const std::string& positionField) {
