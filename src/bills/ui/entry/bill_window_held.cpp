@@ -125,6 +125,9 @@ bool BillWindow::checkBillLines() {
 void BillWindow::openGoodsDetail() {
     BillModuleState& s = module_.state;
     if (toolbarCaption(kGoodsDetail) == kButtonUnused) return;
+    // A window over the bill (the checkout) holds its commands; the detail's close would hand the
+    // toolbar back under it. F6 and a double-click reach here without the toolbar.
+    if (!toolbar_->isEnabledTo(this)) return;
     const int type = s.currentBillType;
     if ((type != kOverflow && headerGrid_->text(2, 1).empty()) || (type == kOverflow && headerGrid_->text(1, 1).empty())) {
         rt::messageBox("请选择仓库1", "", rt::kIconQuestion);
