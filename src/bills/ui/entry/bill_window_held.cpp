@@ -208,8 +208,15 @@ void BillWindow::updateHeldBill() {
     const common::RuleResult r = bills::updateHeldBill(module_, cells, heldBillHeader(), s.billContentText);
     currentHeldBox_->setText(QString::fromStdString(cells.held));
     headerGrid_->setText(0, 3, cells.shown);
-    if (r) noteLinesAtRest();
-    else common::showResult(r);
+    if (!r) {
+        common::showResult(r);
+        return;
+    }
+    noteLinesAtRest();
+    // The lists show the held bills as stored: an order whose expiry, deposit, date or number
+    // changed moves in them now, not at the next 刷新.
+    refreshOrderTables();
+    if (module_.context.billGroup != BillGroup::Sales) refreshApprovalTables();
 }
 
 bool BillWindow::modifiedDepositAllowed() {
