@@ -270,8 +270,9 @@ TEST_F(StockPosting, ALineMovesItsCellInTheShapeTheGoodsHasWhenItPosts) {
                              }),
          blueSmall("C5"),
          {{"表头", "红!蓝!绿&1!2"},
-          {"K401数量", "10!8!18&9!!9&!!0&19!8!27"},
-          {"合计数量", "10!8!18&9!!9&!!0&19!8!27"},
+          // The new colour's row keeps the blank sum the editor wrote it with, posted or not.
+          {"K401数量", "10!8!18&9!!9&!! &19!8!27"},
+          {"合计数量", "10!8!18&9!!9&!! &19!8!27"},
           {"K402数量", "0!0!0&0!!0&!! &0!0!0"}}},
         {"a colour removed before it: the line's colour is found by its name",
          editedInGoodsEditor(unevenShirt("C6"), [&](goods::ParamMatrixState& s) { goods::removeParameter(s, 0, confirm); }),
