@@ -7,6 +7,7 @@
 
 #include "bills/core/bill_module_state.h"
 #include "bills/core/tables.h"
+#include "common/core/module_context.h"
 #include "common/core/rule_result.h"
 
 namespace bills {
@@ -33,6 +34,13 @@ bool isEmptyHeldBill(const HeldBillRecord& record);
 // window, which reopens the newest bill in entry, does not open on it again and again. Anything
 // else is left as it is; a table that cannot be read or written fails with its message.
 common::RuleResult removeEmptyHeldBill(BillModule& module, const std::string& number);
+
+// The numbers of the shop's held bills (of the sales and the purchase folder, which the warehouse
+// bills share) holding a line of the goods or a kit line one of whose components it is: a delete
+// of the goods names them, since none of them could be posted afterwards. A table that is missing
+// or cannot be read gives none.
+std::vector<std::string> heldBillsWithGoods(rt::TableSession& session, const common::ModuleContext& ctx,
+                                            const std::string& password, const std::string& goodsCode);
 
 // The type a held bill is loaded as: the one its number's type code names, whichever group's
 // window held it and whichever loads it. Field 1 of the header text (positionField) is the type's
