@@ -968,6 +968,18 @@ protected:
         moveModel(paid);
     }
 
+    // The run's start from its seed: 李四's card topped up with 300, the T恤 bought in, the books
+    // checked. False when the opening books are already wrong.
+    bool startRun(unsigned seed) {
+        random_.seed(seed);
+        topUpCard("K002", "300", 1);
+        cash_ += 30000;
+        teeBoughtIn();
+        if (HasFatalFailure()) return false;
+        checkBooks("opening");
+        return !HasFailure();
+    }
+
     std::mt19937 random_;
     std::vector<TeeColour> tee_;
     std::map<StockCell, double> stock_;
@@ -993,12 +1005,7 @@ protected:
 TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAndCashInStep) {
     const unsigned seed = testsupport::testSeed(GetParam());
     SCOPED_TRACE(testsupport::seedTrace(seed));
-    random_.seed(seed);
-    topUpCard("K002", "300", 1);
-    cash_ += 30000;
-    ASSERT_NO_FATAL_FAILURE(teeBoughtIn());
-    checkBooks("opening");
-    if (HasFailure()) return;
+    if (!startRun(seed)) return;
 
     // Every road once, then random ones, in a random order; the colour is added half way.
     std::vector<Road> roads;
@@ -1186,13 +1193,8 @@ protected:
 TEST_P(ReturnsAndReceiptsKeepThePartiesInStep, ASaleAndItsReturnAndEveryReceiptMoveTheCustomerAsTheySay) {
     const unsigned seed = testsupport::testSeed(GetParam());
     SCOPED_TRACE(testsupport::seedTrace(seed));
-    random_.seed(seed);
-    topUpCard("K002", "300", 1);
-    cash_ += 30000;
-    ASSERT_NO_FATAL_FAILURE(teeBoughtIn());
+    if (!startRun(seed)) return;
     noteBalances();
-    checkBooks("opening");
-    if (HasFailure()) return;
 
     // 李四 first earns points, then spends them with his card, then returns one of the two: a
     // return of a bill that earned and spent points and card comes on every seed. Then random.

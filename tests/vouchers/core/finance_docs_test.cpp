@@ -47,6 +47,18 @@ protected:
         f.number = "FH250109t1";
         return f;
     }
+    // A receipt in cash from the customer, under a number typed by hand.
+    FinanceDocForm customerReceipt(const std::string& name, const std::string& code, const std::string& amount,
+                                   const std::string& number) {
+        FinanceDocForm f = form("收货款", 2025, 1, 9);
+        f.partyName = name;
+        f.partyCode = code;
+        f.amount = amount;
+        f.fundIndex = 0;
+        f.fundText = kFundCash;
+        f.number = number;
+        return f;
+    }
     // The form as 开单 leaves it, the number kept as typed.
     FinanceDocForm issued(FinanceDocForm f) {
         const common::RuleResult r = issueFinanceDoc(m_, f, false);
@@ -299,14 +311,10 @@ TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
 
 TEST_F(FinanceDocs, CustomerReceiptThroughTheBankLowersTheNumericBalance) {
     addCustomer("800001", "甲", "a", 500);
-    FinanceDocForm f = form("收货款", 2025, 1, 9);
-    f.partyName = "甲";
-    f.partyCode = "800001";
-    f.amount = "200";
+    FinanceDocForm f = customerReceipt("甲", "800001", "200", "SH1");
     f.fundIndex = 1;
     f.fundText = kFundBank;
     f.bankAccount = "工行";
-    f.number = "SH1";
     ASSERT_TRUE(saveFinanceDocument(m_, issued(f)).saved);
     const auto all = lines();
     ASSERT_EQ(all.size(), 2u);
@@ -431,15 +439,9 @@ TEST_F(FinanceDocs, RefusalsComeBeforeAnyWrite) {
 TEST_F(FinanceDocs, ASaveBooksOnlyTheFormTheLastIssueMade) {
     addCustomer("800000", "恒丰服装销售", "hf", 5068, "SH1");
     addCustomer("800001", "永兴", "yx", 2824, "SH2");
-    FinanceDocForm f = form("收货款", 2025, 1, 9);
-    f.partyName = "恒丰服装销售";
-    f.partyCode = "800000";
+    FinanceDocForm f = customerReceipt("恒丰服装销售", "800000", "40", "SH250109t1");
     f.lastDoc = "SH1";
     f.lastBalance = "5068";
-    f.amount = "40";
-    f.fundIndex = 0;
-    f.fundText = kFundCash;
-    f.number = "SH250109t1";
     struct Case {
         const char* what;
         std::function<void(FinanceDocForm&)> change;
