@@ -112,7 +112,12 @@ void SaveOneCustomerReceipt(benchmark::State& state) {
     // The function runs once per trial iteration count; numbers stay unique across the runs.
     static int n = 0;
     for (auto _ : state) {
+        // 保存 books only the form 开单 made; the issue is the user's step before it, not timed.
+        state.PauseTiming();
         f.number = "SH250615t" + std::to_string(++n);
+        const common::RuleResult issued = vouchers::issueFinanceDoc(m, f, false);
+        state.ResumeTiming();
+        if (!issued) state.SkipWithError(issued.message().c_str());
         const vouchers::FinanceSaveOutcome out = vouchers::saveFinanceDocument(m, f);
         if (!out.saved) state.SkipWithError(out.result.message().c_str());
     }

@@ -13,6 +13,7 @@
 #include "bills/core/kept_bill_cleanup.h"
 #include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/posting/module_posting.h"
+#include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/posting/order_deposit.h"
 #include "bills/core/posting/post_bill.h"
 #include "bills/core/posting/workflow_rules.h"

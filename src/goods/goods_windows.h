@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/ui/window_slot.h"
 #include "goods/goods.h"
@@ -58,6 +59,16 @@ DetailImportSlot& detailImportSlot();
 // "商品导入" in detail mode, modal over owner: the chosen goods' detail (targetSheet 1), or that of
 // one parameter combination (2), goes to detailImportSlot with owner.
 void openGoodsDetailImport(GoodsModule& module, QWidget* owner, int targetSheet);
+
+// The numbers of the held bills holding a line of the goods, which a delete of the goods names
+// before it goes on. The held bills are the bill area's; start-up fills the slot with its reader.
+using HeldBillsOfGoodsSlot =
+    common::WindowSlot<std::vector<std::string>(const common::ModuleContext& ctx, const std::string& goodsCode)>;
+HeldBillsOfGoodsSlot& heldBillsOfGoodsSlot();
+
+// Asked by every delete of a goods, after its other questions: when held bills hold the goods, a
+// question names them (none of them could be posted afterwards). True to go on with the delete.
+bool heldBillsLetGoodsGo(const GoodsModule& module, const std::string& goodsCode);
 
 // The goods category editor, modal over owner; true when it saved (the caller reloads its tree).
 bool openCategoryEditor(GoodsModule& module, QWidget* owner);

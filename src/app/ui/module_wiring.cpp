@@ -58,6 +58,11 @@ void connectModules() {
     stockSlots.bundle = stock::openBundleWindow;
     stockSlots.stockSheet = stock::openNavigatorStockSheet;
     stockSlots.stockSheetFollow = stock::followEditorGoods;
+    // goods → bills: the held bills a delete of a goods names.
+    goods::heldBillsOfGoodsSlot() = [](const common::ModuleContext& ctx, const std::string& goodsCode) {
+        rt::TableSession session;
+        return bills::heldBillsWithGoods(session, ctx, ctx.tablePassword(), goodsCode);
+    };
     goods::detailImportSlot() = stock::deliverDetailImport;
 
     // vouchers → printing: the financial document's print settings.

@@ -166,33 +166,56 @@ common::TextGrid stockCellsOf(const std::string& text, StockShape shape) {
     return cells;
 }
 
-void recomputeStockTotals(common::TextGrid& grid) {
+namespace {
+
+// The sums of a grid laid out as data rows then a total row. With blankOverNothing a sum over cells
+// that hold nothing stays blank, as the goods editor writes the row of a colour it adds.
+void recomputeSums(common::TextGrid& grid, bool blankOverNothing) {
     if (grid.empty()) return;
+    auto sumText = [blankOverNothing](double sum, bool anyFigure) {
+        return anyFigure || !blankOverNothing ? rt::numberText(sum) : std::string();
+    };
     const size_t dataRows = grid.size() - 1;
     for (auto& row : grid) {
         if (row.empty()) continue;
         double sum = 0;
-        for (size_t c = 0; c + 1 < row.size(); ++c) sum += figureOf(row[c]);
-        row.back() = rt::numberText(sum);
+        bool anyFigure = false;
+        for (size_t c = 0; c + 1 < row.size(); ++c) {
+            sum += figureOf(row[c]);
+            anyFigure = anyFigure || !blankless(row[c]).empty();
+        }
+        row.back() = sumText(sum, anyFigure);
     }
     if (dataRows == 0) return;
     auto& totals = grid.back();
     for (size_t c = 0; c < totals.size(); ++c) {
         double sum = 0;
+        bool anyFigure = false;
         for (size_t r = 0; r < dataRows; ++r)
-            if (c < grid[r].size()) sum += figureOf(grid[r][c]);
-        totals[c] = rt::numberText(sum);
+            if (c < grid[r].size()) {
+                sum += figureOf(grid[r][c]);
+                anyFigure = anyFigure || !blankless(grid[r][c]).empty();
+            }
+        totals[c] = sumText(sum, anyFigure);
     }
 }
 
-std::string stockMatrixText(const common::TextGrid& cells, StockShape shape) {
+std::string matrixTextWithSums(const common::TextGrid& cells, StockShape shape, bool blankOverNothing) {
     const size_t rows = static_cast<size_t>(std::max(shape.rows, 0));
     const size_t columns = static_cast<size_t>(std::max(shape.columns, 0));
     common::TextGrid grid(rows + 1, std::vector<std::string>(columns + 1));
     for (size_t r = 0; r < rows && r < cells.size(); ++r)
         for (size_t c = 0; c < columns && c < cells[r].size(); ++c) grid[r][c] = cells[r][c];
-    recomputeStockTotals(grid);
+    recomputeSums(grid, blankOverNothing);
     return common::grid2DToText(grid, kRow, kCell);
+}
+
+}  // namespace
+
+void recomputeStockTotals(common::TextGrid& grid) { recomputeSums(grid, false); }
+
+std::string stockMatrixText(const common::TextGrid& cells, StockShape shape) {
+    return matrixTextWithSums(cells, shape, false);
 }
 
 std::optional<std::string> addToStockCell(const std::string& text, StockShape shape, int row, int column,
@@ -202,7 +225,9 @@ std::optional<std::string> addToStockCell(const std::string& text, StockShape sh
     common::TextGrid cells = stockCellsOf(text, shape);
     std::string& cell = cells[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
     cell = rt::numberText(figureOf(cell) + delta);
-    return stockMatrixText(cells, shape);
+    // A movement leaves the rows and columns it did not reach in the form they were written in: a
+    // colour the goods editor added, with nothing in it yet, keeps its blank sums.
+    return matrixTextWithSums(cells, shape, true);
 }
 
 std::string addToPlainStock(const std::string& text, double delta) {

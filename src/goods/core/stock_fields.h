@@ -54,7 +54,8 @@ std::string stockMatrixText(const common::TextGrid& cells, StockShape shape);
 void recomputeStockTotals(common::TextGrid& grid);
 
 // The stored matrix with delta added to cell (row, column) (from 1); every other data cell stays
-// as stored and the sums are recomputed. nullopt when the cell lies outside the shape.
+// as stored and the sums are recomputed, a sum over cells that hold nothing left blank (the form
+// the goods editor writes an empty row in). nullopt when the cell lies outside the shape.
 std::optional<std::string> addToStockCell(const std::string& text, StockShape shape, int row, int column,
                                           double delta);
 // A plain figure with delta added.

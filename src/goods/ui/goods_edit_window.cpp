@@ -21,6 +21,7 @@
 #include "common/ui/window_slot.h"
 #include "common/ui/tree_view_load.h"
 #include "goods/core/extension_flags.h"
+#include "goods/goods_windows.h"
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_store.h"
 #include "goods/core/tables.h"
@@ -535,6 +536,7 @@ void GoodsEditWindow::deleteGoods() {
     if (goodsHasQuantity(module_, code) &&
         rt::messageBox("发现该条商品有数量，如果一定要删除，请按确认，否则按取消", "", rt::kButtonsOkCancel) != rt::kOk)
         return;
+    if (!heldBillsLetGoodsGo(module_, code)) return;
     if (!common::showResult(deleteGoodsEverywhere(module_, code))) {
         navigator_->showCategoryGoods(1);
         return;

@@ -43,6 +43,21 @@ StockWindowSlots& stockWindows() {
 
 DetailImportSlot& detailImportSlot() { return GoodsCopyWindow::detailImportSlot(); }
 
+HeldBillsOfGoodsSlot& heldBillsOfGoodsSlot() {
+    static HeldBillsOfGoodsSlot slot{"goods::heldBillsOfGoodsSlot()"};
+    return slot;
+}
+
+bool heldBillsLetGoodsGo(const GoodsModule& module, const std::string& goodsCode) {
+    const std::vector<std::string> held = heldBillsOfGoodsSlot()(module.state.context, goodsCode);
+    if (held.empty()) return true;
+    std::string numbers;
+    for (const std::string& n : held) numbers += (numbers.empty() ? "" : "、") + n;
+    const std::string question =
+        "挂单" + numbers + "中有该商品，删除后这些单据将不能保存，如果一定要删除，请按确认，否则按取消";
+    return rt::messageBox(question, "", rt::kButtonsOkCancel) == rt::kOk;
+}
+
 void takeSavedStock(QWidget* sheet, int workRecord, const std::string& goodsCode) {
     // The sheet is docked into the editor or into the navigator, perhaps inside a frame of its own;
     // a navigator's sheet follows the navigator's editor while that is up.

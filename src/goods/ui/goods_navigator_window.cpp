@@ -14,6 +14,7 @@
 #include "common/core/text_items.h"
 #include "common/core/tree_table.h"
 #include "common/ui/tree_view_load.h"
+#include "goods/goods_windows.h"
 #include "goods/ui/category_editor_window.h"
 #include "goods/ui/goods_edit_window.h"
 #include "goods/ui/recategorise_window.h"
@@ -251,6 +252,7 @@ void GoodsNavigatorWindow::deleteNavigatorGoods() {
     if (goodsHasQuantity(module_, code) &&
         rt::messageBox("发现该条商品有数量，如果一定要删除，请按确认，否则按取消", "", rt::kButtonsOkCancel) != rt::kOk)
         return;
+    if (!heldBillsLetGoodsGo(module_, code)) return;
     if (common::showResult(deleteGoodsEverywhere(module_, code))) {
         grid_->deleteRow(row);
     } else {

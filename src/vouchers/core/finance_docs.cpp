@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "accounting/accounting.h"
 #include "common/core/money.h"
@@ -40,6 +41,9 @@ constexpr const char* kOtherReceivable = "其他应收款";
 constexpr const char* kOtherIncomeAccount = "营业外收入";
 constexpr const char* kExpenseAccount = "管理费用";
 constexpr double kTolerance = 1e-7;
+// The amount boxes as refusals name them.
+constexpr const char* kAmountBox = "实际发生金额";
+constexpr const char* kExpenseBox = "费用金额";
 
 // The amount typed in a box; nullopt for an empty text or one that is no amount.
 std::optional<double> numberIn(const std::string& text) {
@@ -256,13 +260,41 @@ std::string financeDocNumber(const std::string& code, const std::string& year, c
     return code + lastTwo(year) + twoDigits(month) + twoDigits(day) + "t" + sequence;
 }
 
+namespace {
+
+// A text telling an amount that is not one, or one the type cannot take, naming its box; nullopt
+// when the amounts can be written into the document. A receipt of −50 would read "负伍拾元整"
+// and raise the balance it is meant to lower.
+std::optional<std::string> issuedAmountRefusal(const FinanceDocForm& f, T type) {
+    const common::MoneyRule rule = type == T::LoanClaim ? common::MoneyRule::NotNegative : common::MoneyRule::AboveZero;
+    if (const auto a = common::readMoneyBox(f.amount, kAmountBox, rule); !a) return a.refusal;
+    if (type != T::LoanClaim) return std::nullopt;
+    if (const auto e = common::readMoneyBox(f.expense, kExpenseBox, rule); !e) return e.refusal;
+    return std::nullopt;
+}
+
+// Whether two forms make the same document: every box its text and its books are made from.
+// The handler, the preparer and the remark are neither in the text nor in the amounts.
+bool sameIssuedDocument(const FinanceDocForm& a, const FinanceDocForm& b) {
+    auto basis = [](const FinanceDocForm& f) {
+        return std::tie(f.typeText, f.year, f.month, f.day, f.date.year, f.date.month, f.date.day, f.amount, f.expense,
+                        f.lastDoc, f.lastBalance, f.partyName, f.partyCode, f.fundIndex, f.fundText, f.bankAccount,
+                        f.expenseAccount, f.balanceIndex, f.text, f.runningBalance);
+    };
+    return basis(a) == basis(b);
+}
+
+}  // namespace
+
 RuleResult issueFinanceDoc(FinanceDocModule& m, FinanceDocForm& f, bool autoNumber) {
+    m.issued.reset();
     if (f.year.empty() || f.month.empty() || f.day.empty())
         return RuleResult::failure(kFillInDateMessage, NoticeIcon::Question);
     const auto type = financeDocTypeNamed(f.typeText);
     if (!type) return RuleResult::failure(kChooseTypeMessage);
     if (f.partyName.empty() || (*type != T::LoanClaim && f.amount.empty()))
         return RuleResult::failure(kIncompleteMessage, NoticeIcon::Question);
+    if (auto refusal = issuedAmountRefusal(f, *type)) return RuleResult::failure(*refusal);
 
     const std::string& N = f.partyName;
     const std::string& A = f.amount;
@@ -325,6 +357,7 @@ RuleResult issueFinanceDoc(FinanceDocModule& m, FinanceDocForm& f, bool autoNumb
     if (text) f.text = *text;
     if (autoNumber)
         f.number = financeDocNumber(info.code, f.year, f.month, f.day, nextFinanceDocSequence(m, f.year, f.date));
+    if (result) m.issued = f;
     return result;
 }
 
@@ -483,7 +516,7 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         out.result = RuleResult::failure(kChooseBalanceMessage);
         return out;
     }
-    for (const auto& [text, box] : {std::pair{&f.amount, "实际发生金额"}, std::pair{&f.expense, "费用金额"}}) {
+    for (const auto& [text, box] : {std::pair{&f.amount, kAmountBox}, std::pair{&f.expense, kExpenseBox}}) {
         if (const auto read = common::readMoneyBox(*text, box); !read) {
             out.result = RuleResult::failure(read.refusal);
             return out;
@@ -535,6 +568,13 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
             out.result = RuleResult::failure(kBalanceChoiceMessage);
             return out;
         }
+    }
+
+    // Last, so that a form's own faults are told first: whatever else is right, a form that is
+    // not the one the last 开单 made would store one text and book another.
+    if (!m.issued || !sameIssuedDocument(*m.issued, f)) {
+        out.result = RuleResult::failure(kReissueMessage, NoticeIcon::Warning);
+        return out;
     }
 
     // The year's table is made from its definition before its first document; a save that fails
@@ -639,6 +679,7 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
         }
     }
     made.keep = true;
+    m.issued.reset();
     out.saved = true;
     out.result = RuleResult::success();
     out.result.notify(kFinanceSavedMessage);

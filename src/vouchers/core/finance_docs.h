@@ -19,6 +19,30 @@
 
 namespace vouchers {
 
+// ---- The form ------------------------------------------------------------------------------------
+// The document as the window holds it: every value is the text of its box.
+struct FinanceDocForm {
+    int typeIndex = -1;        // position in the type list
+    std::string typeText;      // the type list's text
+    std::string number;        // 单据编号框
+    std::string year, month, day;
+    rt::DateTime date;         // 日期框
+    std::string amount;        // 实际发生金额 (A)
+    std::string expense;       // 费用金额框 (F)
+    std::string lastDoc;       // 上次单据框 (D)
+    std::string lastBalance;   // 上次金额框 (P)
+    std::string partyName;     // 单位名称框 (N)
+    std::string partyCode;     // 单位编号框
+    int fundIndex = -1;        // 组合框6: 0 现金, 1 银行存款
+    std::string fundText;      // 资金科目框
+    std::string bankAccount;   // 银行账号框
+    std::string expenseAccount;  // 费用明细科目框
+    int balanceIndex = -1;     // 资金平衡框: 0 有应退回款, 1 还应付给
+    std::string handler, preparer, remark;
+    std::string text;            // 对账信息框
+    std::string runningBalance;  // 累计对账框
+};
+
 // ---- Module --------------------------------------------------------------------------------------
 // One opening of the document window: where its tables are, who works, and the session.
 struct FinanceDocModule {
@@ -34,6 +58,10 @@ struct FinanceDocModule {
     std::string iniName = "lykt";
 
     rt::TableSession session;
+    // The form as the last 开单 left it: 保存 books only that very form, so the stored text and the
+    // books cannot name different parties or amounts. Empty before any 开单, after a refused one
+    // and after a save.
+    std::optional<FinanceDocForm> issued;
 
     std::string storePath() const;
     std::string detailChartPath() const;
@@ -152,30 +180,6 @@ struct ChosenParty {
 // nothing.
 std::optional<ChosenParty> loadChosenParty(FinanceDocModule& m, FinanceDocType type, const PartyRow& row);
 
-// ---- The form ------------------------------------------------------------------------------------
-// The document as the window holds it: every value is the text of its box.
-struct FinanceDocForm {
-    int typeIndex = -1;        // position in the type list
-    std::string typeText;      // the type list's text
-    std::string number;        // 单据编号框
-    std::string year, month, day;
-    rt::DateTime date;         // 日期框
-    std::string amount;        // 实际发生金额 (A)
-    std::string expense;       // 费用金额框 (F)
-    std::string lastDoc;       // 上次单据框 (D)
-    std::string lastBalance;   // 上次金额框 (P)
-    std::string partyName;     // 单位名称框 (N)
-    std::string partyCode;     // 单位编号框
-    int fundIndex = -1;        // 组合框6: 0 现金, 1 银行存款
-    std::string fundText;      // 资金科目框
-    std::string bankAccount;   // 银行账号框
-    std::string expenseAccount;  // 费用明细科目框
-    int balanceIndex = -1;     // 资金平衡框: 0 有应退回款, 1 还应付给
-    std::string handler, preparer, remark;
-    std::string text;            // 对账信息框
-    std::string runningBalance;  // 累计对账框
-};
-
 inline constexpr const char* kFundCash = "现金";
 inline constexpr const char* kFundBank = "银行存款";
 inline constexpr const char* kBalanceRefund = "有应退回款";
@@ -197,7 +201,9 @@ std::string financeDocNumber(const std::string& code, const std::string& year, c
 
 // Builds the document text, the running balance and the party code into the form and, with
 // automatic numbering, the number. A failed type check leaves the text unwritten (its notice is
-// in the result) but the number is still given.
+// in the result) but the number is still given. An amount that is no amount, or not above 0 (a
+// loan reimbursement's cash and receipts: below 0), is refused naming its box, with nothing
+// written. A form issued with success is kept as m.issued.
 common::RuleResult issueFinanceDoc(FinanceDocModule& m, FinanceDocForm& form, bool autoNumber);
 
 // ---- 保存 ----------------------------------------------------------------------------------------
@@ -207,15 +213,17 @@ inline constexpr const char* kBackupFailedMessage = "数据备份失败";
 inline constexpr const char* kBalanceChoiceMessage = "资金平衡选择错误";
 inline constexpr const char* kFinanceSavedMessage = "保存成功";
 inline constexpr const char* kFinanceSaveFailedMessage = "保存失败";
+inline constexpr const char* kReissueMessage = "单据内容已修改，请重新开单";
 
 struct FinanceSaveOutcome {
     common::RuleResult result;
     bool saved = false;  // every write is in: the window clears the form
 };
 
-// The save. Refusals come before any write; the voucher lines, the partner's balance, the
-// reconciliation row and the document record then go into one transaction, so a failure leaves
-// every table as it was.
+// The save. Refusals come before any write, the last of them kReissueMessage for a form that is
+// not the one the last 开单 made (m.issued): a party, amount, date, fund or text changed since.
+// The voucher lines, the partner's balance, the reconciliation row and the document record then
+// go into one transaction, so a failure leaves every table as it was. A save clears m.issued.
 FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm& form);
 
 // ---- Print settings: section 财务单据设置 of <run>\dycc.ini ----------------------------------------

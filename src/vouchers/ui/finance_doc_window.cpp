@@ -295,6 +295,7 @@ void FinanceDocWindow::chooseType(int index) {
         b->setText("");
     }
     textBox_->clear();
+    clearFundChoice();
     saveButton_->setEnabled(true);
 
     const auto type = financeDocTypeAt(index);
@@ -350,6 +351,14 @@ void FinanceDocWindow::chooseParty(int row) {
 void FinanceDocWindow::chooseFund(int index) {
     setDocBox(fundTextBox_, fundBox_->itemText(index));
     bankPanel_->setVisible(index > 0);
+}
+
+void FinanceDocWindow::clearFundChoice() {
+    // The fund box shows what the form holds: with 资金科目框 emptied it shows no fund either, so
+    // the next 开单 is not refused for a fund the box still seems to hold.
+    fundTextBox_->clear();
+    fundBox_->setCurrent(-1);
+    bankPanel_->hide();
 }
 
 void FinanceDocWindow::chooseBalance(int index) {
@@ -507,6 +516,7 @@ void FinanceDocWindow::clearFormAfterSave() {
         b->setText("");
     }
     textBox_->clear();
+    clearFundChoice();
     textsAtRest_ = enteredTexts();
     typedAtRest_ = typedTexts();
     shownType_ = -1;

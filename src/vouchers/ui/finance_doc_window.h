@@ -70,6 +70,7 @@ private:
     void openForm();
     void writeForm(const FinanceDocForm& f);
     void clearFormAfterSave();
+    void clearFundChoice();  // 组合框6 and 资金科目框 emptied together
     std::string docTablePath() const;
     // What a person picks or types into the form, as one text.
     std::string enteredTexts() const;

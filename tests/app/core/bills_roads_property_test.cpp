@@ -18,10 +18,14 @@
 // 其他应收款 / 其他应付款 holds the deposits of the executed, unsettled orders of its party; 现金
 // moved by the cash that changed hands, and the cashier tables count the same cash; each order's
 // deposit rows come to what it holds, and a number no order holds any more to nothing.
+//
+// A second run (ReturnsAndReceiptsKeepThePartiesInStep, at the end) holds the customers' balances
+// to sales and their returns with points and card, and to receipts changed after 开单.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <random>
@@ -964,6 +968,18 @@ protected:
         moveModel(paid);
     }
 
+    // The run's start from its seed: 李四's card topped up with 300, the T恤 bought in, the books
+    // checked. False when the opening books are already wrong.
+    bool startRun(unsigned seed) {
+        random_.seed(seed);
+        topUpCard("K002", "300", 1);
+        cash_ += 30000;
+        teeBoughtIn();
+        if (HasFatalFailure()) return false;
+        checkBooks("opening");
+        return !HasFailure();
+    }
+
     std::mt19937 random_;
     std::vector<TeeColour> tee_;
     std::map<StockCell, double> stock_;
@@ -989,12 +1005,7 @@ protected:
 TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAndCashInStep) {
     const unsigned seed = testsupport::testSeed(GetParam());
     SCOPED_TRACE(testsupport::seedTrace(seed));
-    random_.seed(seed);
-    topUpCard("K002", "300", 1);
-    cash_ += 30000;
-    ASSERT_NO_FATAL_FAILURE(teeBoughtIn());
-    checkBooks("opening");
-    if (HasFailure()) return;
+    if (!startRun(seed)) return;
 
     // Every road once, then random ones, in a random order; the colour is added half way.
     std::vector<Road> roads;
@@ -1030,6 +1041,182 @@ TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BillRoadsKeepOneTruth, ::testing::Values(1u, 79u, 2603u, 40127u));
+
+// ---- the customers' balances: sales and returns with points and card, receipts changed after 开单 ----
+//
+// From the same seeds, a run of sales to both customers (李四 pays with his card and his points,
+// 王五商行 on credit), returns of the same lines settled through the checkout, and receipts from
+// either customer, some of them changed in the form after 开单. After every step each customer's
+// 挂账金额, 储值金额 and 积分 are what the bills and receipts gave them, worked out here from the
+// points rule of the party panel: a return undoes what its sale did, so a sale and its return
+// leave the points as they were before the sale (less what the sale spent of them); a receipt
+// changed after 开单 is refused and books nothing until it is issued again, then books what it
+// says. The books, stock and cash are held to the same checks as the roads above.
+class ReturnsAndReceiptsKeepThePartiesInStep : public BillRoadsKeepOneTruth {
+protected:
+    struct Balances {
+        double credit = 0, card = 0, points = 0;
+    };
+    enum class Walk { Sale, Return, Receipt, ChangedReceipt };
+
+    static constexpr int kWalkSteps = 30;
+
+    void noteBalances() {
+        for (const char* code : {"K001", "K002"}) {
+            const partners::CustomerRecord c = customer(code);
+            parties_[code] = {c.credit, c.cardBalance, c.points};
+        }
+    }
+    // What the bill does to its customer, by the panel's points rule: every pointsPerYuan of the
+    // bill's 小计 earns pointsEarned, pointsPaid points pay pointsPaidYuan; a return the other way.
+    void moveParty(const BillDocument& d) {
+        Balances& b = parties_[d.party.code];
+        const double side = d.type == bills::kCustomerReturn ? -1 : 1;
+        const bills::CheckoutAmounts& a = d.checkout;
+        b.credit = rt::roundTo(b.credit + side * common::fenToYuan(a.credit), 2);
+        b.card = rt::roundTo(b.card - side * common::fenToYuan(a.card), 2);
+        if (!d.party.pointsAllowed) return;
+        const double earned = d.party.pointsEarned * common::fenToYuan(d.subtotal) / d.party.pointsPerYuan;
+        const double spent = d.party.pointsPaid * common::fenToYuan(a.points) / d.party.pointsPaidYuan;
+        b.points = std::max(0.0, rt::roundTo(b.points + side * (earned - spent), 2));
+    }
+    void checkParties(const std::string& what) {
+        for (const auto& [code, b] : parties_) {
+            const partners::CustomerRecord c = customer(code);
+            EXPECT_NEAR(c.credit, b.credit, 1e-6) << code << " 挂账金额 after " << what;
+            EXPECT_NEAR(c.cardBalance, b.card, 1e-6) << code << " 储值金额 after " << what;
+            EXPECT_NEAR(c.points, b.points, 1e-6) << code << " 积分 after " << what;
+        }
+    }
+
+    // Settled through one checkout with a random split; the posted bill, with what it moved.
+    std::optional<BillDocument> settleWithParty(const BillDocument& d) {
+        const OpenCheckout c = openCheckout(d);
+        std::string refusal;
+        const auto posted = settleCheckout(c, d, &refusal);
+        EXPECT_TRUE(posted) << d.number << ": " << refusal;
+        if (!posted) return std::nullopt;
+        posted_.push_back(d.number);
+        moveModel(*posted);
+        moveParty(*posted);
+        trace_ += " (points " + common::fenText(posted->checkout.points) + ", card " +
+                  common::fenText(posted->checkout.card) + ", credit " + common::fenText(posted->checkout.credit) + ")";
+        return posted;
+    }
+
+    void sale(std::optional<std::string> code = std::nullopt) {
+        BillDocument d = randomBill(below(2) ? bills::kRetail : bills::kWholesale, nextNumber("B"));
+        partyOf(d, code.value_or(below(2) ? "K001" : "K002"));
+        trace_ += " sale " + d.number + " " + common::fenText(d.subtotal) + " to " + d.party.code;
+        if (const auto posted = settleWithParty(d)) sold_.push_back(*posted);
+    }
+    // The lines of an earlier sale returned by its customer, in its warehouse, with the panel as
+    // the customer's record now fills it.
+    void returnOfASale() {
+        if (sold_.empty()) ASSERT_NO_FATAL_FAILURE(sale());
+        if (sold_.empty()) return;
+        const size_t at = static_cast<size_t>(below(static_cast<int>(sold_.size())));
+        const BillDocument was = sold_[at];
+        sold_.erase(sold_.begin() + static_cast<std::ptrdiff_t>(at));
+        BillDocument d = was;
+        d.type = bills::kCustomerReturn;
+        d.number = d.heldNumber = nextNumber("XT");
+        d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+        d.checkout = {};
+        partyOf(d, was.party.code);
+        trace_ += " return " + d.number + " of " + was.number + " from " + d.party.code;
+        settleWithParty(d);
+    }
+    // A receipt issued for one customer and amount, then changed in the form as a user may change
+    // it: the other customer picked, or the amount typed over. 保存 refuses it and writes nothing;
+    // issued again, it books the form as it now reads.
+    void changedReceipt() {
+        vouchers::FinanceDocModule m;
+        openFinanceModule(m);
+        const std::string party = below(2) ? kWholesaler : kCardHolder;
+        const std::string amount = std::to_string(1 + below(30));
+        std::optional<vouchers::FinanceDocForm> f =
+            financeForm(m, vouchers::FinanceDocType::CustomerReceipt, party, amount, today_.day, today_.month);
+        ASSERT_TRUE(f);
+        const auto issued = vouchers::issueFinanceDoc(m, *f, true);
+        ASSERT_TRUE(issued.ok) << issued.message();
+        std::optional<vouchers::FinanceDocForm> g = f;
+        if (below(2)) {
+            const std::string other = party == kWholesaler ? kCardHolder : kWholesaler;
+            g = financeForm(m, vouchers::FinanceDocType::CustomerReceipt, other, amount, today_.day, today_.month);
+            ASSERT_TRUE(g);
+            g->number = f->number;
+            g->text = f->text;
+            g->runningBalance = f->runningBalance;
+            trace_ += " receipt " + amount + " issued for " + party + ", " + other + " picked";
+        } else {
+            g->amount = std::to_string(31 + below(30));
+            trace_ += " receipt " + amount + " issued, " + g->amount + " typed over";
+        }
+        const vouchers::FinanceSaveOutcome refused = vouchers::saveFinanceDocument(m, *g);
+        EXPECT_FALSE(refused.saved) << "a receipt saved with the text of another";
+        EXPECT_EQ(refused.result.message(), vouchers::kReissueMessage);
+        checkBooks(trace_ + " (refused)");
+        checkParties(trace_ + " (refused)");
+        const auto again = vouchers::issueFinanceDoc(m, *g, true);
+        ASSERT_TRUE(again.ok) << again.message();
+        const vouchers::FinanceSaveOutcome saved = vouchers::saveFinanceDocument(m, *g);
+        ASSERT_TRUE(saved.saved) << saved.result.message();
+        const Fen fen = common::toFen(rt::textToNumber(g->amount));
+        cash_ += fen;
+        parties_[g->partyCode].credit = rt::roundTo(parties_[g->partyCode].credit - common::fenToYuan(fen), 2);
+    }
+    void receipt() {
+        const std::string party = below(2) ? kWholesaler : kCardHolder;
+        const int amount = 1 + below(30);
+        trace_ += " receipt " + std::to_string(amount) + " " + party;
+        ASSERT_NO_FATAL_FAILURE(financeDocument(vouchers::FinanceDocType::CustomerReceipt, party, std::to_string(amount),
+                                                today_.day, today_.month));
+        cash_ += amount * 100;
+        const std::string code = party == kWholesaler ? "K001" : "K002";
+        parties_[code].credit = rt::roundTo(parties_[code].credit - amount, 2);
+    }
+
+    void take(Walk walk) {
+        switch (walk) {
+        case Walk::Sale: ASSERT_NO_FATAL_FAILURE(sale()); break;
+        case Walk::Return: ASSERT_NO_FATAL_FAILURE(returnOfASale()); break;
+        case Walk::Receipt: ASSERT_NO_FATAL_FAILURE(receipt()); break;
+        case Walk::ChangedReceipt: ASSERT_NO_FATAL_FAILURE(changedReceipt()); break;
+        }
+    }
+
+    std::map<std::string, Balances> parties_;  // the customers' balances as the bills left them
+    std::vector<BillDocument> sold_;           // the sales not returned yet
+};
+
+TEST_P(ReturnsAndReceiptsKeepThePartiesInStep, ASaleAndItsReturnAndEveryReceiptMoveTheCustomerAsTheySay) {
+    const unsigned seed = testsupport::testSeed(GetParam());
+    SCOPED_TRACE(testsupport::seedTrace(seed));
+    if (!startRun(seed)) return;
+    noteBalances();
+
+    // 李四 first earns points, then spends them with his card, then returns one of the two: a
+    // return of a bill that earned and spent points and card comes on every seed. Then random.
+    std::vector<Walk> walks;
+    while (walks.size() < kWalkSteps) walks.push_back(static_cast<Walk>(below(4)));
+    for (size_t step = 0; step < walks.size(); ++step) {
+        today_ = rt::DateTime{kYear, kMonth, 18 + static_cast<int>(step * 12 / walks.size()), 9, 0, 0};
+        trace_ = "step " + std::to_string(step) + " " + std::to_string(today_.month) + "/" + std::to_string(today_.day);
+        if (step < 2) ASSERT_NO_FATAL_FAILURE(sale("K002")) << trace_ << run();
+        else if (step == 2) ASSERT_NO_FATAL_FAILURE(returnOfASale()) << trace_ << run();
+        else ASSERT_NO_FATAL_FAILURE(take(walks[step])) << trace_ << run();
+        history_.push_back(trace_);
+        checkBooks(trace_);
+        checkParties(trace_);
+        if (HasFailure()) {
+            ADD_FAILURE() << run();
+            return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReturnsAndReceiptsKeepThePartiesInStep, ::testing::Values(1u, 79u, 2603u, 40127u));
 
 }  // namespace
 }  // namespace apptest::roads

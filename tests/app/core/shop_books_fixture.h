@@ -377,10 +377,8 @@ protected:
         ASSERT_TRUE(b.result.ok) << b.result.message();
     }
 
-    // A financial document as its window makes it: the party chosen from the list, 开单, 保存.
-    void financeDocument(vouchers::FinanceDocType type, const std::string& party, const std::string& amount, int day,
-                         int month = kMonth) {
-        vouchers::FinanceDocModule m;
+    // The financial document window's module on the shop.
+    void openFinanceModule(vouchers::FinanceDocModule& m) {
         m.password = pw();
         m.settingsPassword = ctx.settingsPassword();
         m.acctFolder = ctx.accountingFolder;
@@ -390,15 +388,24 @@ protected:
         m.hrFolder = ctx.hrFolder;
         m.operatorName = ctx.operatorName;
         m.unitName = ctx.unitName;
+    }
+    // The form as the window fills it: the party chosen from the list (its code, last document
+    // and balance loaded), the amount typed, 现金 picked. Nothing when the party is not listed.
+    std::optional<vouchers::FinanceDocForm> financeForm(vouchers::FinanceDocModule& m, vouchers::FinanceDocType type,
+                                                        const std::string& party, const std::string& amount, int day,
+                                                        int month = kMonth) {
         const vouchers::FinancePartyLists lists = vouchers::loadFinancePartyLists(m);
         const vouchers::PartyChoices choices = vouchers::partyChoicesFor(m, lists, type);
-        ASSERT_TRUE(choices.list);
+        EXPECT_TRUE(choices.list);
+        if (!choices.list) return std::nullopt;
         std::optional<vouchers::PartyRow> row;
         for (const auto& r : *choices.list)
             if (r.name == party) row = r;
-        ASSERT_TRUE(row) << party;
+        EXPECT_TRUE(row) << party;
+        if (!row) return std::nullopt;
         const auto chosen = vouchers::loadChosenParty(m, type, *row);
-        ASSERT_TRUE(chosen) << party;
+        EXPECT_TRUE(chosen) << party;
+        if (!chosen) return std::nullopt;
 
         vouchers::FinanceDocForm f;
         f.typeIndex = static_cast<int>(type);
@@ -416,9 +423,18 @@ protected:
         f.fundText = vouchers::kFundCash;
         f.handler = f.preparer = kOperator;
         f.remark = "本周往来";
-        const auto issued = vouchers::issueFinanceDoc(m, f, true);
+        return f;
+    }
+    // A financial document as its window makes it: the party chosen from the list, 开单, 保存.
+    void financeDocument(vouchers::FinanceDocType type, const std::string& party, const std::string& amount, int day,
+                         int month = kMonth) {
+        vouchers::FinanceDocModule m;
+        openFinanceModule(m);
+        std::optional<vouchers::FinanceDocForm> f = financeForm(m, type, party, amount, day, month);
+        ASSERT_TRUE(f);
+        const auto issued = vouchers::issueFinanceDoc(m, *f, true);
         ASSERT_TRUE(issued.ok) << issued.message();
-        const vouchers::FinanceSaveOutcome saved = vouchers::saveFinanceDocument(m, f);
+        const vouchers::FinanceSaveOutcome saved = vouchers::saveFinanceDocument(m, *f);
         ASSERT_TRUE(saved.saved) << saved.result.message();
     }
 

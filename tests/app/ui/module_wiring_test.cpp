@@ -22,6 +22,7 @@ std::vector<std::pair<std::string, bool>> upwardSlots() {
     const bills::BillModuleSlots& bills = bills::billModuleSlots();
     return {filled(stock.stockNavigator), filled(stock.basicStock),    filled(stock.bundle),
             filled(stock.stockSheet),     filled(stock.stockSheetFollow), filled(goods::detailImportSlot()),
+            filled(goods::heldBillsOfGoodsSlot()),
             filled(vouchers::financeDocSlots().printSettings),
             filled(bills.openCheckout),   filled(bills.printBill),     filled(bills.printReceipt)};
 }
@@ -30,6 +31,7 @@ TEST(ModuleWiring, StartUpFillsEveryUpwardSlot) {
     // Emptied first, so what start-up leaves out shows here and not only in a later window test.
     goods::stockWindows() = goods::StockWindowSlots{};
     goods::detailImportSlot() = nullptr;
+    goods::heldBillsOfGoodsSlot() = nullptr;
     vouchers::financeDocSlots() = vouchers::FinanceDocSlots{};
     bills::resetBillModuleSlots();
     for (const auto& [name, isFilled] : upwardSlots()) EXPECT_FALSE(isFilled) << name;
@@ -39,6 +41,7 @@ TEST(ModuleWiring, StartUpFillsEveryUpwardSlot) {
 
     goods::stockWindows() = goods::StockWindowSlots{};
     goods::detailImportSlot() = nullptr;
+    goods::heldBillsOfGoodsSlot() = nullptr;
     vouchers::financeDocSlots() = vouchers::FinanceDocSlots{};
     bills::resetBillModuleSlots();
 }

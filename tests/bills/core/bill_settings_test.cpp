@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bills/core/bills_fixture.h"
+#include "bills/core/entry/bill_lines.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/tables.h"
@@ -234,6 +235,33 @@ TEST_F(BillSettings, ADamagedHeldBillTableIsNamed) {
         EXPECT_EQ(error, common::damagedTableMessage(file));
         module_.session.closeAll();
     }
+}
+
+// A delete of a goods names the held bills it would leave unpostable: those of the sales and of the
+// purchase folder with a line of it, or a kit line with it among its components.
+TEST_F(BillSettings, HeldBillsWithAGoodsAreFoundInBothFoldersAndInKits) {
+    auto held = [](const std::string& number, std::vector<bills::BillLine> lines) {
+        bills::HeldBillRecord r;
+        r.number = number;
+        r.content = bills::linesToRowText(lines);
+        return r;
+    };
+    auto line = [](const std::string& code, const std::string& flags = "0|0|0|0|0|0|0|0", const std::string& parts = "") {
+        bills::BillLine l(bills::kBillLineColumnCount);
+        l[bills::kColGoodsCode] = code;
+        l[bills::kColFlags] = flags;
+        l[bills::kColStockAmount] = parts;
+        return l;
+    };
+    addHeldBill("xsk", held("PF260315t1", {line("G2"), line("G1")}));
+    addHeldBill("xsk", held("PF260315t2", {line("G2")}));
+    addHeldBill("xsk", held("LS260315t3", {line("KIT", "0|0|0|0|0|0|0|1", "G2*0*1*5^G1*0*2*8")}));
+    addHeldBill("cgk", held("CG260315t4", {line("G1")}));
+    const common::ModuleContext ctx = testsupport::billShopContext();
+    EXPECT_EQ(bills::heldBillsWithGoods(module_.session, ctx, password_, "G1"),
+              (std::vector<std::string>{"PF260315t1", "LS260315t3", "CG260315t4"}));
+    EXPECT_EQ(bills::heldBillsWithGoods(module_.session, ctx, password_, "G9"), std::vector<std::string>{});
+    EXPECT_EQ(bills::heldBillsWithGoods(module_.session, ctx, password_, ""), std::vector<std::string>{});
 }
 
 // A customer table that is there but cannot be read gives no parties and is named.

@@ -172,7 +172,7 @@ TEST_F(PostingDriver, AFailedStepLeavesEveryTableAsItWasAndASecondAttemptPostsOn
          [&] { swapTable(outPath, {{"日期", rt::FieldKind::DateTime}}); }, [&] { restoreTable(outPath); },
          {"", "处理对账数据失败"}},
         {"goods code deleted", [](PostingBill& b) { b.lines[0][bills::kColGoodsCode] = "GONE"; }, {}, {},
-         {"编号不存在", "处理仓库数据失败"}},
+         {"单据CG260310t1的商品GONE（商品G1）已被删除，请删除这一行后再保存", "处理仓库数据失败"}},
         {"voucher store refuses the lines", {},
          [&] {
              swapTable(store, {{accounting::kYear, rt::FieldKind::Int32},

@@ -45,7 +45,11 @@ TEST(PostingPartner, CustomerBalancesFollowTheSettlementAndThePointsRule) {
         {"credit rises", kRetail, {.credit = 4000}, "100", march10, closed, {10, 50, 5}, {50, 50, 5}},
         {"a return lowers it", kCustomerReturn, {.credit = 4000}, "100", march10, closed, {50, 0, 0}, {10, 0, 0}},
         {"card pays", kRetail, {.card = 3000}, "30", march10, closed, {0, 50, 0}, {0, 20, 0}},
-        {"a return by card pays too", kCustomerReturn, {.card = 3000}, "30", march10, closed, {0, 50, 0}, {0, 20, 0}},
+        {"a return by card goes back onto it", kCustomerReturn, {.card = 3000}, "30", march10, closed, {0, 50, 0}, {0, 80, 0}},
+        {"a return takes back what it earned", kCustomerReturn, {}, "257", march10, rule, {0, 0, 300}, {0, 0, 274.3}},
+        {"a return gives back points paid", kCustomerReturn, {.points = 200}, "257", march10, rule, {0, 0, 300}, {0, 0, 474.3}},
+        {"a return never below 0", kCustomerReturn, {}, "257", march10, rule, {0, 0, 10}, {0, 0, 0}},
+        {"a return outside the period", kCustomerReturn, {}, "257", dayAfter, rule, {0, 0, 300}, {0, 0, 300}},
         {"points earned and spent", kRetail, {.points = 200}, "257", march10, rule, {0, 0, 300}, {0, 0, 125.7}},
         {"the last day counts", kRetail, {}, "257", lastDay, rule, {0, 0, 0}, {0, 0, 25.7}},
         {"the day after does not", kRetail, {.points = 200}, "257", dayAfter, rule, {0, 0, 300}, {0, 0, 300}},
@@ -65,6 +69,33 @@ TEST(PostingPartner, CustomerBalancesFollowTheSettlementAndThePointsRule) {
         EXPECT_EQ(after.card, c.after.card);
         EXPECT_EQ(after.points, c.after.points);
     }
+}
+
+// 1 元 earns 1 point, 10 points pay 1 元: a wholesale of 75 paid 20 in points, 40 by card and 15
+// in cash, then returned with the same split, leaves the customer where it started.
+TEST(PostingPartner, ASaleAndItsReturnLeaveTheCustomerAsBefore) {
+    PointsTerms terms = pointsRule();
+    terms.perYuan = 1;
+    terms.earned = 1;
+    terms.paidYuan = 1;
+    terms.paidPoints = 10;
+    const CustomerBalances start{2824, 100, 873};
+    PostingBill b = bill(kWholesale);
+    b.date = {2026, 3, 10, 0, 0, 0};
+    b.points = terms;
+    b.subtotal = "75";
+    b.amounts = {.due = 7500, .cash = 1500, .card = 4000, .points = 2000};
+    const CustomerBalances sold = customerBalancesAfter(start, b);
+    EXPECT_EQ(sold.points, 748);
+    EXPECT_EQ(sold.card, 60);
+    b.type = kCustomerReturn;
+    const CustomerBalances back = customerBalancesAfter(sold, b);
+    EXPECT_EQ(back.points, 873);
+    EXPECT_EQ(back.card, 100);
+    EXPECT_EQ(back.credit, 2824);
+    // Returned for cash alone, the return still takes back the 75 points the sale earned.
+    b.amounts = {.due = 7500, .cash = 7500};
+    EXPECT_EQ(customerBalancesAfter(sold, b).points, 673);
 }
 
 TEST(PostingPartner, SupplierCreditAndTheReconciliationTable) {

@@ -270,8 +270,9 @@ TEST_F(StockPosting, ALineMovesItsCellInTheShapeTheGoodsHasWhenItPosts) {
                              }),
          blueSmall("C5"),
          {{"表头", "红!蓝!绿&1!2"},
-          {"K401数量", "10!8!18&9!!9&!!0&19!8!27"},
-          {"合计数量", "10!8!18&9!!9&!!0&19!8!27"},
+          // The new colour's row keeps the blank sum the editor wrote it with, posted or not.
+          {"K401数量", "10!8!18&9!!9&!! &19!8!27"},
+          {"合计数量", "10!8!18&9!!9&!! &19!8!27"},
           {"K402数量", "0!0!0&0!!0&!! &0!0!0"}}},
         {"a colour removed before it: the line's colour is found by its name",
          editedInGoodsEditor(unevenShirt("C6"), [&](goods::ParamMatrixState& s) { goods::removeParameter(s, 0, confirm); }),
@@ -360,12 +361,15 @@ TEST_F(StockPosting, RefusesAMissingGoodsOrAKitWithoutComponentsAndWritesNothing
         std::string message;
     };
     const std::vector<Case> cases = {
+        // The refusal names the goods and the bill, so that the line to take out can be found.
         {"deleted goods code", bill(kRetail, {plainLine("P1", "1", "1", ""), plainLine("GONE", "1", "1", "")}),
-         "编号不存在"},
-        {"replenishment still checks codes", bill(kReplenish, {plainLine("GONE", "1", "1", "")}), "编号不存在"},
+         "单据LS260310t1的商品GONE（商品GONE）已被删除，请删除这一行后再保存"},
+        {"replenishment still checks codes", bill(kReplenish, {plainLine("GONE", "1", "1", "")}),
+         "单据LS260310t1的商品GONE（商品GONE）已被删除，请删除这一行后再保存"},
         {"kit without components", bill(kRetail, {plainLine("P1", "1", "1", ""), kitLine("KIT", "1", "", "")}),
          "套餐计算失败"},
-        {"kit component missing", bill(kRetail, {kitLine("KIT", "1", "GONE*0*1*1***1*1*1", "")}), "编号不存在"},
+        {"kit component missing", bill(kRetail, {kitLine("KIT", "1", "GONE*0*1*1***1*1*1", "")}),
+         "单据LS260310t1的套餐商品KIT中的商品GONE已被删除，请删除这一行后再保存"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

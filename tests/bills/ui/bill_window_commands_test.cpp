@@ -18,6 +18,7 @@
 #include "bills/core/entry/bill_lines.h"
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/printing/staff_pick_window.h"
+#include "common/core/table_store.h"
 #include "hr/hr.h"
 #include "printing/printing_windows.h"
 #include "runtime/data/ini_file.h"
@@ -165,6 +166,54 @@ TEST_F(BillWindowCommands, ModifyReportsTheTableResult) {
     window_->onBillToolbar(BillWindow::kModify);
     ASSERT_FALSE(script.shownTexts().empty());
     EXPECT_EQ(script.shownTexts().back(), "数据库操作失败");
+}
+
+// 商品明细 holds the header before the detail opens. Left without a line and with no party chosen
+// (the walk-in 默认), that held
+// bill is nothing to come back to: closing the window takes it away, so the next opening starts a
+// new bill. One that holds a party, or a line, stays and is opened again.
+TEST_F(BillWindowCommands, ClosingLeavesNoEmptyHeldBillBehind) {
+    bills::billModuleSlots().openGoodsDetail = [](bills::BillWindow&) {};
+    addCustomer("KH001", "甲商店");
+    const std::string held = bills::heldBillTableIn("xsk").programPath();
+    auto heldNumbers = [&] {
+        std::vector<std::string> out;
+        module_.session.closeAll();
+        for (const auto& r : common::TableStore<bills::HeldBillRecord>(fx_, held, password_).list())
+            out.push_back(r.number);
+        fx_.closeAll();
+        return out;
+    };
+    for (const bool withParty : {false, true}) {
+        SCOPED_TRACE(withParty ? "with a party" : "empty");
+        open();
+        window_->show();
+        if (withParty) {
+            rt::find<QPushButton>(window_.get(), "单位按钮")->click();
+            auto* parties = rt::find<rt::ListBox>(window_.get(), "单位列表框");
+            ASSERT_GT(parties->count(), 0);
+            parties->setCurrent(0);
+            window_->onPartyListPick();
+            ASSERT_EQ(grid("基本表").text(1, 1), "甲商店");
+        }
+        window_->onBillToolbar(BillWindow::kGoodsDetail);
+        const std::string number = text("正在编辑单据框");
+        ASSERT_FALSE(number.empty());
+        ASSERT_EQ(heldNumbers(), (std::vector<std::string>{number}));
+        {
+            rt::DialogScript script;
+            EXPECT_TRUE(window_->close());
+            EXPECT_TRUE(script.shown().empty());
+        }
+        open();
+        if (withParty) {
+            EXPECT_EQ(heldNumbers(), (std::vector<std::string>{number}));
+            EXPECT_EQ(text("正在编辑单据框"), number);
+        } else {
+            EXPECT_TRUE(heldNumbers().empty());
+            EXPECT_EQ(text("正在编辑单据框"), "");
+        }
+    }
 }
 
 TEST_F(BillWindowCommands, UnusedButtonsDoNothingAndAnUnconfirmedDeleteKeepsTheForm) {

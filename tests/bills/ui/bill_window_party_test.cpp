@@ -394,6 +394,42 @@ TEST_F(BillWindowPickers, CheckoutAskedForAgainWhileOpenIsTheSameCheckout) {
     delete checkout;
 }
 
+// While a checkout holds the bill's commands, F6 opens no goods detail, whose close would hand the
+// toolbar (删除 included) back with the checkout still open; F8 prints and leaves it off too.
+TEST_F(BillWindowPickers, HotkeysLeaveTheToolbarToAnOpenCheckout) {
+    bills::billModuleSlots().openCheckout = [&](bills::BillWindow& bill) {
+        auto* w = new rt::Window(&bills::billWindowWidget(bill));
+        w->setWindowFlag(Qt::Window, true);
+        w->setCaption("结账");
+        w->loadWindow(&bills::billWindowWidget(bill), false);
+        bills::setBillToolbarEnabled(bill, false);
+    };
+    int details = 0, prints = 0;
+    bills::billModuleSlots().openGoodsDetail = [&](bills::BillWindow& bill) {
+        ++details;
+        bill.takeLinesFromGoodsDetail();
+    };
+    bills::billModuleSlots().printBill = [&](bills::BillWindow&) { ++prints; };
+    open(bills::BillGroup::Sales);
+    window_->show();
+    addLine();
+    window_->startCheckout();
+    auto* toolbar = rt::find<QWidget>(window_.get(), "单据工具条");
+    ASSERT_FALSE(toolbar->isEnabled());
+    window_->onBillHotkey(module_.state.hotkeyIds[5]);  // F6
+    window_->onBillHotkey(module_.state.hotkeyIds[7]);  // F8
+    EXPECT_EQ(details, 0);
+    EXPECT_EQ(prints, 1);
+    EXPECT_FALSE(toolbar->isEnabled());
+    auto* checkout = dynamic_cast<rt::Window*>(rt::findTopLevelByTitle("结账"));
+    ASSERT_NE(checkout, nullptr);
+    delete checkout;
+    // Without a checkout F6 opens the detail as before.
+    bills::setBillToolbarEnabled(*window_, true);
+    window_->onBillHotkey(module_.state.hotkeyIds[5]);
+    EXPECT_EQ(details, 1);
+}
+
 TEST_F(BillWindowPickers, OrderClosedUnsettledAtCheckoutIsAnOrderAgain) {
     open(bills::BillGroup::Sales);
     rt::ListBox& types = list("单据类型框");

@@ -108,7 +108,8 @@ TEST_F(PostingWindow, AFailedPostingShowsTheStepsMessagesAndKeepsTheBill) {
     {
         rt::DialogScript script;
         bills::postShownBill(*window_);
-        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"编号不存在", "处理仓库数据失败"}));
+        EXPECT_EQ(script.shownTexts(),
+                  (std::vector<std::string>{"单据CG260310t1的商品GONE（G1）已被删除，请删除这一行后再保存", "处理仓库数据失败"}));
     }
     EXPECT_EQ(module_.state.billOperationOk, 0);
     EXPECT_EQ(field(partners::supplierTable().programPath(), partners::kCustomerCredit), "100");

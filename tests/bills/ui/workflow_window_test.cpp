@@ -142,6 +142,34 @@ TEST_F(WorkflowWindow, ADepositTheBooksCannotTakeRefusesTheExecution) {
     }
 }
 
+// 修改 of an order moves it in 期内 and 过期 at once, as its stored expiry and deposit say: no
+// 刷新 is needed for the lists to show what the held bills hold.
+TEST_F(WorkflowWindow, ModifyMovesTheOrderInTheOrderTablesAtOnce) {
+    makeBooks();
+    hold("xsk", "XD260510t1", 2, 1, {2026, 5, 20});
+    open(bills::BillGroup::Sales);
+    ASSERT_EQ(grid("期内表格").rowCount(), 2);
+    ASSERT_EQ(grid("过期表格").rowCount(), 1);
+    grid("期内表格").setCursor(1, 1);
+    window_->onHeldTablePick(bills::HeldTable::InPeriod);
+    ASSERT_EQ(box("正在编辑单据框").text().toStdString(), "XD260510t1");
+    grid("物流高级表").setText(1, bills::kColBasePrice, "50");
+    grid("物流高级表").setText(1, bills::kColConversion, "1");
+    grid("基本表").setText(1, 5, "2026年5月8日");
+    box("定金金额框").setText("10");
+    grid("窗底表").setText(1, 1, "10");
+    {
+        rt::DialogScript script;
+        toolbar().click(BillWindow::kModify);
+        EXPECT_EQ(script.shownTexts(), std::vector<std::string>{"修改成功"});
+    }
+    ASSERT_EQ(held("xsk").at(0).expiry, (rt::DateTime{2026, 5, 8}));
+    EXPECT_EQ(grid("期内表格").rowCount(), 1);
+    ASSERT_EQ(grid("过期表格").rowCount(), 2);
+    EXPECT_EQ(row(grid("过期表格"), 1),
+              (std::vector<std::string>{"1", "XD260510t1", "2026年5月10日", "2026年5月8日", "10", "2"}));
+}
+
 // An executed order picked from 期内 or 过期 takes a deposit first typed on 修改 into its deposit
 // row and its books at once, and gives it back when it is deleted: the order is executed by its
 // stored state, whichever table lists it.

@@ -54,8 +54,10 @@ TEST(StockCell, OneCellMovesAndEverySumIsRebuiltFromTheCells) {
     const std::vector<Case> cases = {
         {"sold 2 of colour 2, size 3", "1!2!3&4!5!6", {2, 3}, 2, 3, -2, "1!2!3!6&4!5!4!13&5!7!7!19"},
         {"old sums are recomputed", "1!2!3!99&4!5!6!99&0!0!0!0", {2, 3}, 1, 1, 1, "2!2!3!7&4!5!6!15&6!7!9!22"},
-        {"an empty field starts at 0", "", {1, 2}, 1, 2, 3, "!3!3&0!3!3"},
-        {"missing cells stay empty and read as 0", "5", {2, 2}, 2, 1, 1.5, "5!!5&1.5!!1.5&6.5!0!6.5"},
+        {"an empty field starts at 0", "", {1, 2}, 1, 2, 3, "!3!3&!3!3"},
+        {"missing cells stay empty and read as 0", "5", {2, 2}, 2, 1, 1.5, "5!!5&1.5!!1.5&6.5!!6.5"},
+        // A sum over cells that hold nothing stays blank, as the goods editor writes an empty row.
+        {"an empty row keeps its blank sum", "1!1!2&!! &1!1!2", {2, 2}, 1, 1, 1, "2!1!3&!! &2!1!3"},
         {"a size the colour lacks stays empty", "10!8!18&10!!10&20!8!28", {2, 2}, 2, 1, -1,
          "10!8!18&9!!9&19!8!27"},
         {"a full-width figure typed on a sheet counts", "１０!2&3!4", {2, 1}, 1, 1, 1, "11!11&3!3&14!14"},
@@ -152,7 +154,7 @@ TEST(MoveGoodsStock, AmountsKeptPerCellMoveTheirCellAndATransferKeepsTheTotals) 
     EXPECT_EQ(r.text("K401数量"), "10!8!18&9!!9&19!8!27");
     EXPECT_EQ(r.text("K402数量"), "0!0!0&1!!1&1!0!1");
     EXPECT_EQ(r.text("K401金额"), "300!240!540&270!!270&570!240!810");
-    EXPECT_EQ(r.text("K402金额"), "!!0&30!!30&30!0!30");
+    EXPECT_EQ(r.text("K402金额"), "!! &30!!30&30!!30");
     EXPECT_EQ(r.text(kGoodsTotalQuantity), "10!8!18&10!!10&20!8!28");
     EXPECT_EQ(r.text(kGoodsTotalAmount), "300!240!540&300!!300&600!240!840");
 }

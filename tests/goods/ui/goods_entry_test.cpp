@@ -58,11 +58,17 @@ protected:
         // Every move of the editor hands its goods to the docked sheets; none is docked here.
         followSlot_ = stockWindows().stockSheetFollow;
         stockWindows().stockSheetFollow = [](QWidget*, int, const std::string&) {};
+        // The held bills a delete asks about: those the case puts here.
+        heldBillsOfGoodsSlot() = [this](const common::ModuleContext&, const std::string& code) {
+            asked_.push_back(code);
+            return heldBills_;
+        };
         nav_ = std::make_unique<GoodsNavigatorWindow>(module());
     }
     void TearDown() override {
         nav_.reset();
         stockWindows().stockSheetFollow = followSlot_;
+        heldBillsOfGoodsSlot() = nullptr;
         GoodsNavigatorWindow::editorRunner() = runner_;
         GoodsFixture::TearDown();
     }
@@ -110,6 +116,7 @@ protected:
 
     std::function<void(GoodsNavigatorWindow*, GoodsEditWindow*)> runner_;
     decltype(stockWindows().stockSheetFollow) followSlot_{"goods::stockWindows().stockSheetFollow"};
+    std::vector<std::string> heldBills_, asked_;
     std::unique_ptr<GoodsNavigatorWindow> nav_;
 };
 
@@ -313,6 +320,38 @@ TEST_F(GoodsEntryTest, DeleteWithStockAsksTwiceAndMovesTheCursorUp) {
     EXPECT_EQ(codesInGrid(), std::vector<std::string>{"12101"});
     EXPECT_EQ(grid().cursorRow(), 2);
     EXPECT_EQ(box("编号框")->text().toStdString(), "12101");
+}
+
+// A goods that held bills still hold: both deletes name the bills in a last question, whose 取消
+// keeps the goods; none of those bills could be posted once it is gone.
+TEST_F(GoodsEntryTest, ADeleteNamesTheHeldBillsThatHoldTheGoods) {
+    heldBills_ = {"PF260315t1", "CG260315t2"};
+    const std::string question =
+        "挂单PF260315t1、CG260315t2中有该商品，删除后这些单据将不能保存，如果一定要删除，请按确认，否则按取消";
+    choose(kMen);
+    grid().setCursor(2, 0);
+    nav_->runButton(2);
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "即将删除衬衫").answerMessage(rt::kCancel, "挂单PF260315t1");
+        editor().deleteGoods();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"即将删除衬衫，请确认操作。", question}));
+    }
+    EXPECT_EQ(asked_, std::vector<std::string>{"12101"});
+    EXPECT_FALSE(goodsWithCode("12101").empty());
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "即将删除编号为12101的商品").answerMessage(rt::kCancel, "挂单PF260315t1");
+        nav_->runButton(3);
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"即将删除编号为12101的商品，继续按确认", question}));
+    }
+    EXPECT_FALSE(goodsWithCode("12101").empty());
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kOk, "即将删除编号为12101的商品").answerMessage(rt::kOk, "挂单PF260315t1");
+        nav_->runButton(3);
+    }
+    EXPECT_TRUE(goodsWithCode("12101").empty());
 }
 
 TEST_F(GoodsEntryTest, NavigatorDeleteAppliesTheEditorsChecks) {

@@ -47,6 +47,24 @@ protected:
         f.number = "FH250109t1";
         return f;
     }
+    // A receipt in cash from the customer, under a number typed by hand.
+    FinanceDocForm customerReceipt(const std::string& name, const std::string& code, const std::string& amount,
+                                   const std::string& number) {
+        FinanceDocForm f = form("收货款", 2025, 1, 9);
+        f.partyName = name;
+        f.partyCode = code;
+        f.amount = amount;
+        f.fundIndex = 0;
+        f.fundText = kFundCash;
+        f.number = number;
+        return f;
+    }
+    // The form as 开单 leaves it, the number kept as typed.
+    FinanceDocForm issued(FinanceDocForm f) {
+        const common::RuleResult r = issueFinanceDoc(m_, f, false);
+        EXPECT_TRUE(r) << r.message();
+        return f;
+    }
     FinanceDocForm loanClaim(int balance, const std::string& P, const std::string& A, const std::string& F) {
         addOtherReceivable("700001", "李四", P);
         FinanceDocForm f = form("借款报销", 2025, 1, 9);
@@ -239,7 +257,9 @@ TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
     addLine(2024, 2, 9);
     FinanceDocForm f = supplierPayment("800");
     // A document's text runs to some 300 bytes; every line keeps all of it.
-    for (int i = 0; i < 20; ++i) f.text += "付款说明：";
+    for (int i = 0; i < 20; ++i) f.lastDoc += "付款说明：";
+    f = issued(f);
+    ASSERT_GT(f.text.size(), 300u);
     const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
     ASSERT_TRUE(out.saved) << out.result.message();
     EXPECT_EQ(out.result.message(), kFinanceSavedMessage);
@@ -270,6 +290,7 @@ TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
     EXPECT_EQ(credit.lineNo, 2);
 
     EXPECT_EQ(dumpTable(m_.supplierTablePath()), "900001|宏达|hd|||FH250109t1|200||;");
+    EXPECT_EQ(documents("2025").at(0).text, f.text);
     EXPECT_EQ(dumpTable(moneyOutTablePath()), "2025年1月9日|FH250109t1|宏达|yyy|800|800|0|0|0|0|假|||;");
     EXPECT_EQ(dumpTable(moneyInTablePath()), "");
     const auto docs = documents("2025");
@@ -281,20 +302,20 @@ TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
     EXPECT_TRUE(rt::exists(kStoreBackup));
     EXPECT_TRUE(rt::exists(kPartnerTableBackup));
 
-    // The same number again is refused.
+    // The same number again is refused; so is the same form saved a second time.
     EXPECT_EQ(saveFinanceDocument(m_, f).result.message(), kNumberTakenMessage);
+    f.number = "FH250109t2";
+    EXPECT_EQ(saveFinanceDocument(m_, f).result.message(), kReissueMessage);
+    EXPECT_EQ(lines().size(), 4u);
 }
 
 TEST_F(FinanceDocs, CustomerReceiptThroughTheBankLowersTheNumericBalance) {
     addCustomer("800001", "甲", "a", 500);
-    FinanceDocForm f = form("收货款", 2025, 1, 9);
-    f.partyName = "甲";
-    f.partyCode = "800001";
-    f.amount = "200";
+    FinanceDocForm f = customerReceipt("甲", "800001", "200", "SH1");
     f.fundIndex = 1;
+    f.fundText = kFundBank;
     f.bankAccount = "工行";
-    f.number = "SH1";
-    ASSERT_TRUE(saveFinanceDocument(m_, f).saved);
+    ASSERT_TRUE(saveFinanceDocument(m_, issued(f)).saved);
     const auto all = lines();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].firstLevel, "银行存款");
@@ -313,7 +334,7 @@ TEST_F(FinanceDocs, LoanClaimWithCashReturnedClearsReceiptsAndCash) {
     EXPECT_EQ(everything(), before);
 
     f.amount = "40";
-    ASSERT_TRUE(saveFinanceDocument(m_, f).saved);
+    ASSERT_TRUE(saveFinanceDocument(m_, issued(f)).saved);
     const auto all = lines();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].firstLevel, "管理费用");
@@ -343,7 +364,7 @@ TEST_F(FinanceDocs, LoanClaimPaidOutAndWithoutCash) {
         SetUp();
         rt::deleteFile(m_.docTablePath("2025"));
         FinanceDocForm f = loanClaim(c.balance, c.P, c.A, c.F);
-        ASSERT_TRUE(saveFinanceDocument(m_, f).saved) << c.P << c.A << c.F;
+        ASSERT_TRUE(saveFinanceDocument(m_, issued(f)).saved) << c.P << c.A << c.F;
         const auto all = lines();
         ASSERT_EQ(all.size(), c.lines);
         EXPECT_DOUBLE_EQ(all.back().credit, c.partnerCredit);
@@ -413,8 +434,102 @@ TEST_F(FinanceDocs, RefusalsComeBeforeAnyWrite) {
     EXPECT_FALSE(rt::exists(kStoreBackup));
 }
 
+// 保存 books the form the last 开单 made, or nothing: a party, an amount, a fund, a date or the
+// text changed since would store one document and book another.
+TEST_F(FinanceDocs, ASaveBooksOnlyTheFormTheLastIssueMade) {
+    addCustomer("800000", "恒丰服装销售", "hf", 5068, "SH1");
+    addCustomer("800001", "永兴", "yx", 2824, "SH2");
+    FinanceDocForm f = customerReceipt("恒丰服装销售", "800000", "40", "SH250109t1");
+    f.lastDoc = "SH1";
+    f.lastBalance = "5068";
+    struct Case {
+        const char* what;
+        std::function<void(FinanceDocForm&)> change;
+    } cases[] = {
+        {"never issued", nullptr},
+        {"the other customer picked", [](FinanceDocForm& g) {
+             g.partyName = "永兴";
+             g.partyCode = "800001";
+             g.lastDoc = "SH2";
+             g.lastBalance = "2824";
+         }},
+        {"the amount typed over", [](FinanceDocForm& g) { g.amount = "70"; }},
+        {"the bank picked", [](FinanceDocForm& g) {
+             g.fundIndex = 1;
+             g.fundText = kFundBank;
+         }},
+        {"another day", [](FinanceDocForm& g) {
+             g.day = "10";
+             g.date.day = 10;
+         }},
+        {"the text edited", [](FinanceDocForm& g) { g.text += "另收现金"; }},
+    };
+    const std::string before = everything();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FinanceDocForm g = f;
+        if (c.change) {
+            g = issued(f);
+            c.change(g);
+        } else {
+            m_.issued.reset();
+        }
+        const FinanceSaveOutcome out = saveFinanceDocument(m_, g);
+        EXPECT_FALSE(out.saved);
+        EXPECT_EQ(out.result.message(), kReissueMessage);
+        EXPECT_EQ(everything(), before);
+    }
+    // A refused 开单 leaves nothing to save either.
+    FinanceDocForm bad = issued(f);
+    bad.fundText.clear();
+    EXPECT_FALSE(issueFinanceDoc(m_, bad, false));
+    bad.fundText = kFundCash;
+    EXPECT_EQ(saveFinanceDocument(m_, bad).result.message(), kReissueMessage);
+
+    // What is neither in the text nor in the amounts may change; issued again, the new form saves.
+    FinanceDocForm g = issued(f);
+    g.handler = "李四";
+    g.remark = "一月货款";
+    g.number = "SH250109t9";
+    ASSERT_TRUE(saveFinanceDocument(m_, g).saved);
+    common::TableStore<partners::CustomerRecord> store(fx_, m_.customerTablePath(), financetest::kPassword);
+    EXPECT_DOUBLE_EQ(store.list()[0].credit, 5028);
+    EXPECT_DOUBLE_EQ(store.list()[1].credit, 2824);
+    EXPECT_NE(documents("2025").at(0).text.find("累计对账余额：5028元"), std::string::npos);
+}
+
+// 开单 takes only an amount the save would book: it names the box of one that is not.
+TEST_F(FinanceDocs, IssueRefusesAnAmountNamingItsBox) {
+    struct Case {
+        const char *type, *amount, *expense, *message;
+    } cases[] = {
+        {"收货款", "-50", "", "实际发生金额须大于0"},
+        {"收货款", "0", "", "实际发生金额须大于0"},
+        {"付货款", "12元", "", "实际发生金额须是金额：最多两位小数，不超过1000000000000元"},
+        {"其他收入", "0.001", "", "实际发生金额须是金额：最多两位小数，不超过1000000000000元"},
+        {"借款报销", "-1", "50", "实际发生金额不能小于0"},
+        {"借款报销", "", "-50", "费用金额不能小于0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.amount + " " + c.expense);
+        FinanceDocForm f = form(c.type, 2025, 1, 9);
+        f.partyName = "恒丰";
+        f.lastBalance = "100";
+        f.amount = c.amount;
+        f.expense = c.expense;
+        f.fundText = kFundCash;
+        f.balanceIndex = 0;
+        const common::RuleResult r = issueFinanceDoc(m_, f, true);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message(), c.message);
+        EXPECT_TRUE(f.text.empty());
+        EXPECT_TRUE(f.runningBalance.empty());
+        EXPECT_FALSE(m_.issued);
+    }
+}
+
 TEST_F(FinanceDocs, AFailedRecordAppendLeavesAllFourTablesAsTheyWere) {
-    FinanceDocForm f = supplierPayment("800");
+    FinanceDocForm f = issued(supplierPayment("800"));
     // A year table one field short refuses the record after the lines, balance and row went in.
     std::vector<rt::FieldDef> shortFields = financeDocTable().fields;
     shortFields.pop_back();
@@ -429,7 +544,7 @@ TEST_F(FinanceDocs, AFailedRecordAppendLeavesAllFourTablesAsTheyWere) {
 }
 
 TEST_F(FinanceDocs, AMissingReconciliationTableFailsWithoutWriting) {
-    FinanceDocForm f = supplierPayment("800");
+    FinanceDocForm f = issued(supplierPayment("800"));
     ASSERT_TRUE(rt::deleteFile(moneyOutTablePath()));
     const std::string before = everything();
     const FinanceSaveOutcome out = saveFinanceDocument(m_, f);

@@ -72,6 +72,12 @@ protected:
         window_->chooseParty(row);
     }
 
+    // The tables a save writes, in one string.
+    std::string everythingWritten() {
+        return dumpTable(m_.storePath()) + "#" + dumpTable(m_.customerTablePath()) + "#" +
+               dumpTable(moneyInTablePath()) + "#" + dumpTable(m_.docTablePath("2025"));
+    }
+
     std::unique_ptr<FinanceDocWindow> window_;
 };
 
@@ -303,6 +309,120 @@ TEST_F(FinanceWindowTest, ATypeChoiceOrACloseOverATypedFormAsksFirst) {
         EXPECT_EQ(combo("单位名称框")->items(), (std::vector<std::string>{"宏达"}));
         window_->hide();
     }
+}
+
+// A receipt issued for one customer and amount, then changed in the form, is not saved until 开单
+// makes its text again: the books and the stored text name the same customer and amount.
+TEST_F(FinanceWindowTest, AReceiptChangedAfterIssueIsSavedOnlyWhenIssuedAgain) {
+    addCustomer("800000", "恒丰服装销售", "hf", 5068, "SH1");
+    addCustomer("800001", "永兴", "yx", 2824, "SH2");
+    open();
+    chooseType("收货款");
+    chooseParty(0);
+    combo("组合框6")->setCurrent(0);
+    window_->chooseFund(0);
+    setBox("实际发生金额", "40");
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        EXPECT_TRUE(script.shown().empty());
+    }
+    chooseParty(1);
+    const std::string before = everythingWritten();
+    {
+        rt::DialogScript script;
+        window_->saveDocument();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kReissueMessage}));
+    }
+    EXPECT_EQ(everythingWritten(), before);
+    EXPECT_EQ(box("单位编号框"), "800001");
+
+    // The amount typed over after 开单: refused the same way.
+    chooseParty(0);
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+    }
+    setBox("实际发生金额", "70");
+    {
+        rt::DialogScript script;
+        window_->saveDocument();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kReissueMessage}));
+    }
+    EXPECT_EQ(everythingWritten(), before);
+
+    // Issued again, the form saves as it reads: 70 off 恒丰, and the text says so.
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        window_->saveDocument();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kFinanceSavedMessage}));
+    }
+    common::TableStore<partners::CustomerRecord> store(fx_, m_.customerTablePath(), financetest::kPassword);
+    EXPECT_DOUBLE_EQ(store.list()[0].credit, 4998);
+    EXPECT_DOUBLE_EQ(store.list()[1].credit, 2824);
+    const auto docs = documents("2025");
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_DOUBLE_EQ(docs[0].amount, 70);
+    EXPECT_NE(docs[0].text.find("今收到恒丰服装销售"), std::string::npos);
+    EXPECT_NE(docs[0].text.find("￥70元"), std::string::npos);
+    EXPECT_NE(docs[0].text.find("累计对账余额：4998元"), std::string::npos);
+}
+
+// 开单 refuses an amount below 0 naming its box and writes no text; after a save the fund box
+// shows no fund, as the form holds none, and the next receipt is issued once one is picked.
+TEST_F(FinanceWindowTest, IssueRefusesANegativeAmountAndTheFundBoxShowsTheForm) {
+    addCustomer("800000", "恒丰服装销售", "hf", 5068, "SH1");
+    open();
+    chooseType("收货款");
+    chooseParty(0);
+    combo("组合框6")->setCurrent(0);
+    window_->chooseFund(0);
+    setBox("实际发生金额", "-50");
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{"实际发生金额须大于0"}));
+    }
+    EXPECT_EQ(find<QPlainTextEdit>("对账信息框")->toPlainText().toStdString(), "");
+    EXPECT_EQ(box("累计对账框"), "");
+
+    setBox("实际发生金额", "50");
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        window_->saveDocument();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kFinanceSavedMessage}));
+    }
+    EXPECT_EQ(combo("组合框6")->current(), -1);
+    EXPECT_EQ(combo("组合框6")->text(), "");
+    EXPECT_EQ(box("资金科目框"), "");
+    EXPECT_TRUE(find<QWidget>("图片框3")->isHidden());
+
+    // The next receipt: the empty fund box is what 开单 refuses, and picking 现金 lets it through.
+    chooseType("收货款");
+    chooseParty(0);
+    setBox("实际发生金额", "10");
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        EXPECT_EQ(script.shownTexts(), (std::vector<std::string>{kIncompleteMessage}));
+    }
+    combo("组合框6")->setCurrent(0);
+    window_->chooseFund(0);
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        EXPECT_TRUE(script.shown().empty());
+    }
+    // A type chosen again clears the fund with the rest of the form.
+    {
+        rt::DialogScript script;
+        script.answerMessage(rt::kYes, "换单据类别后，未保存的内容会丢失。是否换单据类别？");
+        chooseType("付货款");
+    }
+    EXPECT_EQ(combo("组合框6")->current(), -1);
+    EXPECT_EQ(box("资金科目框"), "");
 }
 
 TEST_F(FinanceWindowTest, AFailedSaveKeepsTheFormAndPrintsNothing) {

@@ -7,6 +7,8 @@
 
 #include "bills/core/bill_module_state.h"
 #include "bills/core/tables.h"
+#include "common/core/module_context.h"
+#include "common/core/rule_result.h"
 
 namespace bills {
 
@@ -22,6 +24,23 @@ std::optional<HeldBillRecord> findHeldBill(BillModule& module, const std::string
 // cannot be read gives none with *error set (common::damagedTableMessage for a damaged one), so
 // that it is not taken for a table without held bills.
 std::vector<HeldBillRecord> listHeldBills(BillModule& module, const std::string& path, std::string* error = nullptr);
+
+// A held bill that holds nothing anyone entered: no line, no party chosen (none, or the walk-in
+// 默认 without a code), no deposit, still in entry.
+// The goods detail saves the header before it opens, so a detail left without a line leaves one.
+bool isEmptyHeldBill(const HeldBillRecord& record);
+
+// Removes the held bill with that number when it is empty (isEmptyHeldBill), so that the bill
+// window, which reopens the newest bill in entry, does not open on it again and again. Anything
+// else is left as it is; a table that cannot be read or written fails with its message.
+common::RuleResult removeEmptyHeldBill(BillModule& module, const std::string& number);
+
+// The numbers of the shop's held bills (of the sales and the purchase folder, which the warehouse
+// bills share) holding a line of the goods or a kit line one of whose components it is: a delete
+// of the goods names them, since none of them could be posted afterwards. A table that is missing
+// or cannot be read gives none.
+std::vector<std::string> heldBillsWithGoods(rt::TableSession& session, const common::ModuleContext& ctx,
+                                            const std::string& password, const std::string& goodsCode);
 
 // The type a held bill is loaded as: the one its number's type code names, whichever group's
 // window held it and whichever loads it. Field 1 of the header text (positionField) is the type's

@@ -32,10 +32,15 @@ CustomerBalances customerBalancesAfter(const CustomerBalances& before, const Pos
         if (bill.points.perYuan > 1e-7)
             earned = partnerMoney(bill.points.earned * rt::textToNumber(bill.subtotal) / bill.points.perYuan);
     }
+    // A return undoes a sale of the same lines, field by field: what the sale put on account comes
+    // off it, the card and the points it was paid with go back, and the points its amount earned
+    // are taken away. Earning on a return would let a customer buy and return the same goods for
+    // points without spending anything.
+    const double side = bill.type == kCustomerReturn ? -1 : 1;
     CustomerBalances after;
-    after.credit = partnerMoney(bill.type == kCustomerReturn ? before.credit - yuan(a.credit) : before.credit + yuan(a.credit));
-    after.card = partnerMoney(before.card - yuan(a.card));
-    after.points = partnerMoney(before.points - spent + earned);
+    after.credit = partnerMoney(before.credit + side * yuan(a.credit));
+    after.card = partnerMoney(before.card - side * yuan(a.card));
+    after.points = partnerMoney(before.points + side * (earned - spent));
     if (after.points < -1e-7) after.points = 0;
     if (std::fabs(after.points) <= 1e-7) after.points = 0;
     return after;

@@ -26,8 +26,9 @@ struct CustomerBalances {
     double credit = 0, card = 0, points = 0;
 };
 
-// The balances after the bill: credit up (down for a customer return), card down, points less
-// the points spent and plus the points earned within the level's period, never below 0.
+// The balances after the bill: credit up, card down, points less the points spent and plus the
+// points earned within the level's period; a customer return moves each the other way. Points
+// never go below 0.
 CustomerBalances customerBalancesAfter(const CustomerBalances& before, const PostingBill& bill);
 // A supplier's 挂账金额 after the bill: down for 入库退货, up otherwise.
 double supplierCreditAfter(double before, const PostingBill& bill);

@@ -64,6 +64,13 @@ std::string stockCellGoneMessage(const std::string& goodsCode, const std::string
     return "商品" + goodsCode + "已没有" + colour + "/" + size + "，请重新选择颜色尺码后再保存";
 }
 
+std::string goodsGoneMessage(const std::string& billNumber, const std::string& goodsCode,
+                             const std::string& goodsName, const std::string& kitName) {
+    const std::string goods = goodsName.empty() ? goodsCode : goodsCode + "（" + goodsName + "）";
+    const std::string where = kitName.empty() ? "的商品" : "的套餐" + kitName + "中的商品";
+    return "单据" + billNumber + where + goods + "已被删除，请删除这一行后再保存";
+}
+
 common::RuleResult postStock(rt::TableSession& session, const std::string& goodsPath, const std::string& password,
                              const PostingBill& bill) {
     std::string stem = kGoodsCodeIndex;
@@ -80,7 +87,9 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
                 return common::RuleResult::failure("套餐计算失败", common::NoticeIcon::Error);
             for (const auto& part : parts) {
                 auto item = [&](size_t k) { return k - 1 < part.size() ? part[k - 1] : std::string(); };
-                if (!seekGoods(session, item(1))) return common::RuleResult::failure("编号不存在");
+                if (!seekGoods(session, item(1)))
+                    return common::RuleResult::failure(
+                        goodsGoneMessage(bill.number, item(1), "", line[kColGoodsName]), common::NoticeIcon::Error);
                 // A component is named by its cell alone; its shape and flags are its record's.
                 const goods::StockCellRef cell{wholeNumber(item(7)), wholeNumber(item(8)), {}, {}};
                 const double quantity = lineQuantity * stockNumber(item(3));
@@ -101,7 +110,9 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
         // fewer sizes than another it lists only that colour's, and it misses a colour added since.
         const goods::StockCellRef cell{wholeNumber(line[kColMatrixRow]), wholeNumber(line[kColMatrixCol]),
                                        line[kColColour], line[kColSize]};
-        if (!seekGoods(session, line[kColGoodsCode])) return common::RuleResult::failure("编号不存在");
+        if (!seekGoods(session, line[kColGoodsCode]))
+            return common::RuleResult::failure(
+                goodsGoneMessage(bill.number, line[kColGoodsCode], line[kColGoodsName]), common::NoticeIcon::Error);
         goods::StockWrite status = goods::StockWrite::Written;
         switch (bill.type) {
         case kRetail:

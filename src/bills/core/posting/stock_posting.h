@@ -18,9 +18,15 @@ inline constexpr const char* kGoodsCodeIndex = "spbh.enx";
 // renamed them after the line was entered).
 std::string stockCellGoneMessage(const std::string& goodsCode, const std::string& colour, const std::string& size);
 
+// The refusal of a line (or of a kit line's component, kitName then naming the kit) whose goods
+// was deleted since the bill was entered: it names the goods and the bill, so that the user can
+// find the line to take out.
+std::string goodsGoneMessage(const std::string& billNumber, const std::string& goodsCode,
+                             const std::string& goodsName, const std::string& kitName = {});
+
 // Posts every line of the bill to the goods table at goodsPath (already a member of the running
 // transaction), each through the goods' own stock rule: only the cell a line names moves, in the
-// shape the goods record has now. Failure messages: "编号不存在", "套餐计算失败", the cell message
+// shape the goods record has now. Failure messages: goodsGoneMessage, "套餐计算失败", the cell message
 // when the goods no longer has the colour and size a line names, or none when a field could not be
 // written; the caller adds "处理仓库数据失败".
 common::RuleResult postStock(rt::TableSession& session, const std::string& goodsPath, const std::string& password,

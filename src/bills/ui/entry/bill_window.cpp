@@ -16,6 +16,7 @@
 #include "bills/core/detail/detail_editing.h"
 #include "bills/core/entry/bill_settings.h"
 #include "bills/core/entry/document_types.h"
+#include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/tables.h"
 #include "common/ui/show_result.h"
 #include "runtime/data/date_time.h"
@@ -762,7 +763,12 @@ bool BillWindow::holdsUnsavedInput() const {
     return lineGrid_->rowCount() > 1 && (lineRows(*lineGrid_) != linesAtRest_ || heldHeaderTexts() != headerAtRest_);
 }
 
-bool BillWindow::queryClose() { return common::unsavedInputMayGo(*this, "关闭"); }
+bool BillWindow::queryClose() {
+    if (!common::unsavedInputMayGo(*this, "关闭")) return false;
+    // The header a goods detail saved before it was left without a line is no bill to come back to.
+    removeEmptyHeldBill(module_, currentHeldBox_->text().toStdString());
+    return true;
+}
 
 bool BillWindow::mayShowAnotherBill() { return common::unsavedInputMayGo(*this, "打开其他单据"); }
 

@@ -125,6 +125,9 @@ bool BillWindow::checkBillLines() {
 void BillWindow::openGoodsDetail() {
     BillModuleState& s = module_.state;
     if (toolbarCaption(kGoodsDetail) == kButtonUnused) return;
+    // A window over the bill (the checkout) holds its commands; the detail's close would hand the
+    // toolbar back under it. F6 and a double-click reach here without the toolbar.
+    if (!toolbar_->isEnabledTo(this)) return;
     const int type = s.currentBillType;
     if ((type != kOverflow && headerGrid_->text(2, 1).empty()) || (type == kOverflow && headerGrid_->text(1, 1).empty())) {
         rt::messageBox("请选择仓库1", "", rt::kIconQuestion);
@@ -205,8 +208,15 @@ void BillWindow::updateHeldBill() {
     const common::RuleResult r = bills::updateHeldBill(module_, cells, heldBillHeader(), s.billContentText);
     currentHeldBox_->setText(QString::fromStdString(cells.held));
     headerGrid_->setText(0, 3, cells.shown);
-    if (r) noteLinesAtRest();
-    else common::showResult(r);
+    if (!r) {
+        common::showResult(r);
+        return;
+    }
+    noteLinesAtRest();
+    // The lists show the held bills as stored: an order whose expiry, deposit, date or number
+    // changed moves in them now, not at the next 刷新.
+    refreshOrderTables();
+    if (module_.context.billGroup != BillGroup::Sales) refreshApprovalTables();
 }
 
 bool BillWindow::modifiedDepositAllowed() {
