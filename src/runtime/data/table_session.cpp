@@ -255,6 +255,10 @@ bool TableSession::isOpen(const std::string& path) const {
     return s_->tables.count(fileKey(nativePath(path))) > 0;
 }
 
+bool TableSession::isInTransaction(const std::string& path) const {
+    return s_->tx && s_->tx->member(fileKey(nativePath(path))) != nullptr;
+}
+
 bool TableSession::hasCurrentTable() const { return s_->current != nullptr; }
 
 std::string TableSession::currentPath() const { return s_->current ? s_->current->native : std::string(); }

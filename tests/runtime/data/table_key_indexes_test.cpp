@@ -224,6 +224,28 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
     EXPECT_EQ(testsupport::rawTableIndexes(dir.file("e") + "\\" + kName), kBoth);
 }
 
+// The files of a table kept one a year are named with the year before a common end: a
+// declaration for that end gives each of them its keys, and a name declared for itself keeps its
+// own.
+TEST_F(KeyIndexes, AYearlyTablesFilesGetTheKeysDeclaredForTheirEnd) {
+    rt::declareKeyIndexes("*yearly.edb", {{"Y", "NO"}, {"A"}});
+    rt::declareKeyIndexes("ownyearly.edb", {{"M"}});
+    rt::TableSession s;
+    for (const auto& [file, keys] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"bjbfyearly.edb", {"key_0_2", "key_3"}},
+             {"YEARLY.EDB", {"key_0_2", "key_3"}},
+             {"ownyearly.edb", {"key_1"}},
+             {"yearly.edb.bak", {}},
+             {"early.edb", {}}}) {
+        ASSERT_TRUE(s.createTable(dir.file(file), keyedFields())) << file;
+        std::vector<std::string> made = testsupport::rawTableIndexes(dir.file(file));
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, keys) << file;
+    }
+    rt::declareKeyIndexes("*yearly.edb", {});
+    rt::declareKeyIndexes("ownyearly.edb", {});
+}
+
 // SQLite plans a file's searches by counts of its keys, taken as the keys are made and again when
 // the file has doubled or halved since, after a batch or a transaction: a walk of one year in a
 // file that keeps that year alone reads the file in its order (no key, nothing sorted); in a file
