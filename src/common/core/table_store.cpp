@@ -72,15 +72,16 @@ bool walkTableIfAny(rt::TableSession& session, const std::string& path, const st
 int readPassingApart(rt::TableSession& session, const std::string& path, const std::string& password,
                      const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
                      const std::vector<std::string>& named, const std::function<void(const rt::Row&)>& take,
-                     std::string& error) {
-    if (session.isOpen(path) || session.isInTransaction(path)) return 0;
+                     std::string& error, rt::WalkOrder order) {
+    if (session.isInTransaction(path) || session.isOpen(path)) return 0;
     rt::TableReading reading(path, password);
-    if (!reading.ok() || !hasFieldsNamed(reading.fields(), named)) return 0;
+    // A walk naming a field the file lacks fails before it hands a record.
+    if (!reading.ok() || (!named.empty() && !hasFieldsNamed(reading.fields(), named))) return 0;
     bool handed = false;
     if (reading.walk(tests, [&](const rt::Row& row) {
             handed = true;
             take(row);
-        }, fields))
+        }, fields, order))
         return 1;
     if (!handed) return 0;
     error = reading.error();
@@ -89,16 +90,16 @@ int readPassingApart(rt::TableSession& session, const std::string& path, const s
 
 bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                       const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
-                      const std::function<void(const rt::Row&)>& take, std::string* error) {
-    std::vector<std::string> named = fields;
-    for (const rt::StoredTest& t : tests) named.push_back(t.field);
+                      const std::function<void(const rt::Row&)>& take, std::string* error, rt::WalkOrder order) {
     if (error) error->clear();
-    if (!rt::exists(path)) return true;
+    // A file that is not there cannot be read apart either; the session's read finds it missing.
     std::string apartError;
-    if (const int apart = readPassingApart(session, path, password, tests, fields, named, take, apartError)) {
+    if (const int apart = readPassingApart(session, path, password, tests, fields, {}, take, apartError, order)) {
         if (apart < 0 && error) *error = apartError;
         return apart > 0;
     }
+    std::vector<std::string> named = fields;
+    for (const rt::StoredTest& t : tests) named.push_back(t.field);
     return walkOpenedIfAny(session, path, password, named, [&] {
         return session.countPassing(tests, fields, [&](const rt::Row& row) {
             take(row);

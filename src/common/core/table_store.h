@@ -88,9 +88,12 @@ bool walkTableIfAny(rt::TableSession& session, const std::string& path, const st
 // so SQLite finds those records through the table's key indexes and a read of a day or of one
 // number costs the same in a year of a hundred bills as in one of a million. With `fields`, the
 // Row holds those alone (all fields when empty).
+// With WalkOrder::Any, a read that needs no order may get the records in the order its plan
+// reads them.
 bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                       const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
-                      const std::function<void(const rt::Row&)>& take, std::string* error);
+                      const std::function<void(const rt::Row&)>& take, std::string* error,
+                      rt::WalkOrder order = rt::WalkOrder::Table);
 
 // The planned read of a table the session neither holds open nor writes in its transaction: an
 // rt::TableReading hands `take` the records that pass every test (the listed fields alone, all
@@ -102,7 +105,7 @@ bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const 
 int readPassingApart(rt::TableSession& session, const std::string& path, const std::string& password,
                      const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
                      const std::vector<std::string>& named, const std::function<void(const rt::Row&)>& take,
-                     std::string& error);
+                     std::string& error, rt::WalkOrder order = rt::WalkOrder::Table);
 
 // The records of a table that may be missing, that match (all when match is empty), as
 // walkTableIfAny reads them: none, with *error set, when the table is there but cannot be read

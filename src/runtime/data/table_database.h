@@ -169,6 +169,9 @@ bool isScratchPath(const std::string& programPath);
 // file cannot be read.
 std::string tableFileStamp(const std::string& path);
 
+// The order a walk hands its records in: table order, or whatever order the plan reads them in.
+enum class WalkOrder { Table, Any };
+
 // One consistent read of a table file: from the moment it is made until it is destroyed it holds
 // the file's read lock, so its stamp and every record its walks hand out belong to one and the
 // same state of the file, whatever other sessions and programs commit meanwhile (their commits
@@ -192,8 +195,10 @@ public:
     // records handed out). With `fields`, the Row holds those alone, at positions 1.. in list
     // order, so a walk over a few fields of a wide table reads no others. False, with error() set,
     // when the walk fails or names a field the table lacks.
+    // WalkOrder::Any hands them in the order the plan finds them, which spares sorting the
+    // records a key finds back into table order, for a caller that needs no order.
     bool walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
-              const std::vector<std::string>& fields = {});
+              const std::vector<std::string>& fields = {}, WalkOrder order = WalkOrder::Table);
     // Writes the file, as this reading sees it, to `path` (a program path) in place of any table
     // there: a table of its own from then on, which no later commit to this file changes. False,
     // with error() set, when the reading failed or the copy could not be written.

@@ -6,6 +6,7 @@
 
 #include "bills/core/tables.h"
 #include "party_tables_fixture.h"
+#include "runtime/data/file_ops.h"
 #include "support/query_plans.h"
 
 namespace {
@@ -59,6 +60,8 @@ TEST_F(BillSequenceTablesTest, HeldAndKeptBillsShareOneSequence) {
     // bill has it yet, and past a kept bill even though no held bill has it.
     makeBills(held_, {{day_, "LS260315t3"}});
     EXPECT_EQ(next({held_, kept_}), "4");  // this year's kept table does not exist yet
+    EXPECT_EQ(bills::billNumberTaken(session_, {kept_}, password_, "LS260315t3"), false);
+    EXPECT_FALSE(rt::exists(kept_));  // nor does a read make it
     makeBills(kept_, {{day_, "PF260315t7"}});
     EXPECT_EQ(next({held_, kept_}), "8");
     EXPECT_EQ(bills::billNumberTaken(session_, {held_, kept_}, password_, "PF260315t7"), true);

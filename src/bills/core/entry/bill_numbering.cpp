@@ -44,13 +44,14 @@ static_assert(std::string_view(kHeldNumber) == std::string_view(kKeptNumber));
 static_assert(std::string_view(kHeldDate) == std::string_view(kKeptDate));
 
 // Hands f the number of every bill of the table that passes the tests, which SQLite answers
-// through the table's number keys; false when an existing table cannot be read. A missing table
-// has no bills.
+// through the table's number keys, in no set order; false when an existing table cannot be read.
+// A missing table has no bills.
 template <class F>
 bool forEachNumberPassing(rt::TableSession& session, const std::string& path, const std::string& password,
                           const std::vector<rt::StoredTest>& tests, F f) {
     return common::walkPassingIfAny(session, path, password, tests, {kHeldNumber},
-                                    [&](const rt::Row& row) { f(row.text(kHeldNumber)); }, nullptr);
+                                    [&](const rt::Row& row) { f(row.text(kHeldNumber)); }, nullptr,
+                                    rt::WalkOrder::Any);
 }
 
 }  // namespace
