@@ -88,8 +88,10 @@ const common::TableDef& keptHeaderTable() {
 }
 
 const common::TableDef& keptLineTable() {
+    // The commission and payroll figures of a month, and the goods statistics of a period, read
+    // the lines of the days they cover.
     static const common::TableDef def =
-        common::defineTable(keptTable(kKeptLineFile, {
+        common::withYearlyKeyIndexes(keptTable(kKeptLineFile, {
                                                          {kKeptDate, K::DateTime, 0},
                                                          {kKeptMonth, K::Int32, 0},
                                                          {kKeptNumber, K::Text, kBillNumberWidth},
@@ -111,7 +113,8 @@ const common::TableDef& keptLineTable() {
                                                          {kKeptCommissionAmount, K::Double, 0},
                                                          {kKeptCommissionLink, K::Text, kStaffNameWidth},
                                                          {kKeptItemNumber, K::Text, 40},
-                                                     }));
+                                                     },
+                                                     {{kKeptDate}}));
     return def;
 }
 
