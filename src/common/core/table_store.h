@@ -123,6 +123,20 @@ std::vector<Record> recordsIfAny(rt::TableSession& session, const std::string& p
     return out;
 }
 
+// recordsIfAny of the records that pass every test, as walkPassingIfAny finds them through the
+// table's keys.
+template <class Record>
+std::vector<Record> recordsPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                                        const std::vector<rt::StoredTest>& tests, std::string* error) {
+    std::vector<std::string> fields;
+    for (const rt::FieldDef& f : RecordCodec<Record>::table().fields) fields.push_back(f.name);
+    std::vector<Record> out;
+    if (!walkPassingIfAny(session, path, password, tests, fields,
+                          [&](const rt::Row& row) { out.push_back(RecordCodec<Record>::read(row)); }, error))
+        out.clear();
+    return out;
+}
+
 template <class Record>
 class TableStore {
 public:
