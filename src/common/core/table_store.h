@@ -10,6 +10,7 @@
 //   };
 //   common::TableStore<WarehouseRecord> store(session, path, password);
 //   auto all = store.list();
+//   auto one = store.findPassing({rt::StoredTest::textIs(kWarehouseName, name)});  // through a key
 //
 // A store works on a table of the session it is given: it opens the table when the session does
 // not hold it open yet (and closes it again when done), else it only selects it, so it can serve
