@@ -29,10 +29,15 @@ std::vector<common::TextRule> copiedTexts(const std::vector<rt::FieldDef>& field
     return rules;
 }
 
-common::TableDef keptTable(const char* file, std::vector<rt::FieldDef> fields) {
+common::TableDef keptTable(const char* file, std::vector<rt::FieldDef> fields,
+                           std::vector<std::vector<std::string>> keys = {}) {
     std::vector<common::TextRule> rules = copiedTexts(fields);
-    return {kSalesDocFolder, file, std::move(fields), {}, std::move(rules)};
+    return {kSalesDocFolder, file, std::move(fields), std::move(keys), std::move(rules)};
 }
+
+// The numbering of a day reads the numbers of the bills of that day, and the test that a typed
+// number is free looks for that number: both searches of a key, at any size of the year.
+std::vector<std::vector<std::string>> billNumberKeys() { return {{kHeldNumber}, {kHeldDate, kHeldNumber}}; }
 
 std::vector<rt::FieldDef> heldBillFields() {
     return {
@@ -46,19 +51,19 @@ std::vector<rt::FieldDef> heldBillFields() {
 
 const common::TableDef& heldBillTable() {
     static const common::TableDef def =
-        common::defineTable({kSalesDocFolder, kHeldBillFile, heldBillFields(), {}, heldBillTexts()});
+        common::withKeyIndexes({kSalesDocFolder, kHeldBillFile, heldBillFields(), billNumberKeys(), heldBillTexts()});
     return def;
 }
 
 const common::TableDef& heldBillTableIn(const std::string& docFolderName) {
     static const common::TableDef purchase =
-        common::defineTable({kPurchaseDocFolder, kHeldBillFile, heldBillFields(), {}, heldBillTexts()});
+        common::withKeyIndexes({kPurchaseDocFolder, kHeldBillFile, heldBillFields(), billNumberKeys(), heldBillTexts()});
     return docFolderName == kPurchaseDocFolder ? purchase : heldBillTable();
 }
 
 const common::TableDef& keptHeaderTable() {
     static const common::TableDef def =
-        common::defineTable(keptTable(kKeptHeaderFile, {
+        common::withYearlyKeyIndexes(keptTable(kKeptHeaderFile, {
                                                            {kKeptDate, K::DateTime, 0},
                                                            {kKeptMonth, K::Int32, 0},
                                                            {kKeptNumber, K::Text, kBillNumberWidth},
@@ -77,13 +82,16 @@ const common::TableDef& keptHeaderTable() {
                                                            {kKeptApproval, K::Int32, 0},
                                                            {kKeptAssociate, K::Text, kStaffNameWidth},
                                                            {kKeptFreight, K::Double, 0},
-                                                       }));
+                                                       },
+                                                       billNumberKeys()));
     return def;
 }
 
 const common::TableDef& keptLineTable() {
+    // The commission and payroll figures of a month, and the goods statistics of a period, read
+    // the lines of the days they cover.
     static const common::TableDef def =
-        common::defineTable(keptTable(kKeptLineFile, {
+        common::withYearlyKeyIndexes(keptTable(kKeptLineFile, {
                                                          {kKeptDate, K::DateTime, 0},
                                                          {kKeptMonth, K::Int32, 0},
                                                          {kKeptNumber, K::Text, kBillNumberWidth},
@@ -105,7 +113,8 @@ const common::TableDef& keptLineTable() {
                                                          {kKeptCommissionAmount, K::Double, 0},
                                                          {kKeptCommissionLink, K::Text, kStaffNameWidth},
                                                          {kKeptItemNumber, K::Text, 40},
-                                                     }));
+                                                     },
+                                                     {{kKeptDate}}));
     return def;
 }
 

@@ -70,7 +70,7 @@ CashDocList payeeDocuments(rt::TableSession& session, const std::string& path, c
     CashDocList list;
     if (!rt::exists(path)) return list;
     common::TableStore<CashierRecord> store(session, path, password);
-    for (const CashierRecord& r : store.list([&](const rt::Row& row) { return row.text(common::kReconcilePayee) == payee; })) {
+    for (const CashierRecord& r : store.select({rt::StoredTest::textIs(common::kReconcilePayee, payee)})) {
         const std::array<double, 6> amounts{r.receivable, r.cash, r.credit, r.card, r.points, r.gift};
         std::vector<std::string> cells{rt::dateTimeText(r.date), r.docNo, r.partner, r.payee};
         for (std::size_t i = 0; i < amounts.size(); ++i) {

@@ -22,7 +22,7 @@ std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const st
     common::TableStore<CashierRecord> from(s, live, password);
     // A failed open must not read as "no rows": the count tells the two apart.
     if (from.count() < 0) return std::nullopt;
-    std::vector<CashierRecord> rows = from.list(mine);
+    std::vector<CashierRecord> rows = from.select({rt::StoredTest::textIs(common::kReconcilePayee, payee)});
     common::TableStore<CashierRecord> to(s, archive, password);
     if (!to.appendAll(rows)) return std::nullopt;
     if (from.removeWhere(mine) < 0) return std::nullopt;

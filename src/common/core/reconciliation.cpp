@@ -25,25 +25,33 @@ std::vector<TextRule> reconcileTexts() {
             {kReconcileOperator, TextUse::Copy}};
 }
 
+// An order's deposit rows are read by its number, and a cashier's documents by the payee, out
+// of tables that keep every row since the shop began (the hand-over's archives).
+std::vector<std::vector<std::string>> reconcileKeys() { return {{kReconcileDocNo}, {kReconcilePayee}}; }
+
+TableDef reconcileTable(const char* file) {
+    return withKeyIndexes({kReconcileFolder, file, reconcileFields(), reconcileKeys(), reconcileTexts()});
+}
+
 }  // namespace
 
 const TableDef& moneyInReconcileTable() {
-    static const TableDef def = defineTable({kReconcileFolder, "spdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    static const TableDef def = reconcileTable("spdzd.edb");
     return def;
 }
 
 const TableDef& moneyOutReconcileTable() {
-    static const TableDef def = defineTable({kReconcileFolder, "gjdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    static const TableDef def = reconcileTable("gjdzd.edb");
     return def;
 }
 
 const TableDef& moneyInArchiveTable() {
-    static const TableDef def = defineTable({kReconcileFolder, "cjdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    static const TableDef def = reconcileTable("cjdzd.edb");
     return def;
 }
 
 const TableDef& moneyOutArchiveTable() {
-    static const TableDef def = defineTable({kReconcileFolder, "cxdzd.edb", reconcileFields(), {}, reconcileTexts()});
+    static const TableDef def = reconcileTable("cxdzd.edb");
     return def;
 }
 

@@ -123,6 +123,11 @@ TableDef withKeyIndexes(TableDef def) {
     return defineTable(std::move(def));
 }
 
+TableDef withYearlyKeyIndexes(TableDef def) {
+    rt::declareKeyIndexes("*" + def.file, def.keys);
+    return defineTable(std::move(def));
+}
+
 std::string tooWideMessage(const std::string& fieldName, int width) {
     return fieldName + "最长" + std::to_string(width) + "个字节（一个汉字占两个字节）";
 }

@@ -94,6 +94,9 @@ TableDef defineTable(TableDef def);
 // The same, with its keys declared to the table layer too: a definition with indexes is made
 // through this, once, before any file of it is opened.
 TableDef withKeyIndexes(TableDef def);
+// withKeyIndexes for a table kept one file a year, whose files are named with the year's letters
+// before def.file ("bjbfspltt.edb" of "spltt.edb"): each year's file carries the keys.
+TableDef withYearlyKeyIndexes(TableDef def);
 // Every definition made so far that checks its texts (work tables left out), the last one made
 // for each file name, in the order first made.
 std::vector<TableDef> definedTables();

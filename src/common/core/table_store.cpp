@@ -33,9 +33,13 @@ bool hasFieldsNamed(const std::vector<rt::FieldDef>& fields, const std::vector<s
     return true;
 }
 
-bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
-                    const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
-                    std::string* error, int* fieldCount) {
+namespace {
+
+// Opens a table that may be missing and, when it has every named field, hands its session to
+// `walk`, which gives the count of records it read or -1; the errors as walkTableIfAny tells them.
+bool walkOpenedIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                     const std::vector<std::string>& fields, const std::function<int()>& walk, std::string* error,
+                     int* fieldCount) {
     if (error) error->clear();
     if (!rt::exists(path)) return true;
     std::string err;
@@ -44,16 +48,64 @@ bool walkTableIfAny(rt::TableSession& session, const std::string& path, const st
         TableUse use(session, path, password, err);
         damaged = use && !hasFieldsNamed(session, fields);
         if (use && fieldCount) *fieldCount = session.fieldCount();
-        if (use && !damaged && session.countWhere([&](const rt::Row& row) {
-                take(row);
-                return false;
-            }) < 0)
-            err = session.lastError();
+        if (use && !damaged && walk() < 0) err = session.lastError();
         if (!use && err.empty()) err = session.lastError();
     }
     if (!damaged && err.empty()) return true;
     if (error) *error = damaged || err.empty() || saysDamaged(err) ? damagedTableMessage(path) : err;
     return false;
+}
+
+}  // namespace
+
+bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                    const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                    std::string* error, int* fieldCount) {
+    return walkOpenedIfAny(session, path, password, fields, [&] {
+        return session.countWhere([&](const rt::Row& row) {
+            take(row);
+            return false;
+        });
+    }, error, fieldCount);
+}
+
+int readPassingApart(rt::TableSession& session, const std::string& path, const std::string& password,
+                     const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
+                     const std::vector<std::string>& named, const std::function<void(const rt::Row&)>& take,
+                     std::string& error, rt::WalkOrder order) {
+    if (session.isInTransaction(path) || session.isOpen(path)) return 0;
+    rt::TableReading reading(path, password);
+    // A walk naming a field the file lacks fails before it hands a record.
+    if (!reading.ok() || (!named.empty() && !hasFieldsNamed(reading.fields(), named))) return 0;
+    bool handed = false;
+    if (reading.walk(tests, [&](const rt::Row& row) {
+            handed = true;
+            take(row);
+        }, fields, order))
+        return 1;
+    if (!handed) return 0;
+    error = reading.error();
+    return -1;
+}
+
+bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                      const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
+                      const std::function<void(const rt::Row&)>& take, std::string* error, rt::WalkOrder order) {
+    if (error) error->clear();
+    // A file that is not there cannot be read apart either; the session's read finds it missing.
+    std::string apartError;
+    if (const int apart = readPassingApart(session, path, password, tests, fields, {}, take, apartError, order)) {
+        if (apart < 0 && error) *error = apartError;
+        return apart > 0;
+    }
+    std::vector<std::string> named = fields;
+    for (const rt::StoredTest& t : tests) named.push_back(t.field);
+    return walkOpenedIfAny(session, path, password, named, [&] {
+        return session.countPassing(tests, fields, [&](const rt::Row& row) {
+            take(row);
+            return false;
+        });
+    }, error, nullptr);
 }
 
 bool hasFieldsOf(rt::TableSession& session, const TableDef& def) {

@@ -10,6 +10,7 @@
 //   };
 //   common::TableStore<WarehouseRecord> store(session, path, password);
 //   auto all = store.list();
+//   auto one = store.findPassing({rt::StoredTest::textIs(kWarehouseName, name)});  // through a key
 //
 // A store works on a table of the session it is given: it opens the table when the session does
 // not hold it open yet (and closes it again when done), else it only selects it, so it can serve
@@ -84,6 +85,29 @@ bool walkTableIfAny(rt::TableSession& session, const std::string& path, const st
                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
                     std::string* error, int* fieldCount = nullptr);
 
+// walkTableIfAny of the records that pass every test alone: the tests are the WHERE of the read,
+// so SQLite finds those records through the table's key indexes and a read of a day or of one
+// number costs the same in a year of a hundred bills as in one of a million. With `fields`, the
+// Row holds those alone (all fields when empty).
+// With WalkOrder::Any, a read that needs no order may get the records in the order its plan
+// reads them.
+bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                      const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
+                      const std::function<void(const rt::Row&)>& take, std::string* error,
+                      rt::WalkOrder order = rt::WalkOrder::Table);
+
+// The planned read of a table the session neither holds open nor writes in its transaction: an
+// rt::TableReading hands `take` the records that pass every test (the listed fields alone, all
+// when empty) and takes the connection the last reading of the file left, so a window that asks
+// at every keystroke does not open the file each time. 1 when it read them; -1 when its walk
+// failed after handing some, with `error` set; 0 when it handed none (the session holds the
+// table, or the reading cannot read it or finds no field of one of the `named`): the caller reads
+// through the session then, which sees its own writes and tells why a file cannot be read.
+int readPassingApart(rt::TableSession& session, const std::string& path, const std::string& password,
+                     const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
+                     const std::vector<std::string>& named, const std::function<void(const rt::Row&)>& take,
+                     std::string& error, rt::WalkOrder order = rt::WalkOrder::Table);
+
 // The records of a table that may be missing, that match (all when match is empty), as
 // walkTableIfAny reads them: none, with *error set, when the table is there but cannot be read
 // as the table of its definition.
@@ -97,6 +121,20 @@ std::vector<Record> recordsIfAny(rt::TableSession& session, const std::string& p
         if (!match || match(row)) out.push_back(RecordCodec<Record>::read(row));
     }, error);
     if (!read) out.clear();
+    return out;
+}
+
+// recordsIfAny of the records that pass every test, as walkPassingIfAny finds them through the
+// table's keys.
+template <class Record>
+std::vector<Record> recordsPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                                        const std::vector<rt::StoredTest>& tests, std::string* error) {
+    std::vector<std::string> fields;
+    for (const rt::FieldDef& f : RecordCodec<Record>::table().fields) fields.push_back(f.name);
+    std::vector<Record> out;
+    if (!walkPassingIfAny(session, path, password, tests, fields,
+                          [&](const rt::Row& row) { out.push_back(RecordCodec<Record>::read(row)); }, error))
+        out.clear();
     return out;
 }
 
@@ -126,6 +164,29 @@ public:
             return false;
         });
         return out;
+    }
+
+    // A selection by typed column tests: the records in table order that pass every test and
+    // then `after` when given. The tests become the statement's WHERE, so SQLite reads only the
+    // records a key index of the table finds for them; `after` sees only those, and is for what
+    // a column test cannot say. On a failure none, with lastError() set.
+    std::vector<Record> select(const std::vector<rt::StoredTest>& tests, const Match& after = {}) {
+        std::vector<Record> out;
+        if (passing(tests, [&](const rt::Row& row) {
+                if (!after || after(row)) out.push_back(Codec::read(row));
+            }) < 0)
+            out.clear();
+        return out;
+    }
+    std::optional<Record> findPassing(const std::vector<rt::StoredTest>& tests, const Match& after = {}) {
+        std::vector<Record> found = select(tests, after);
+        if (found.empty()) return std::nullopt;
+        return std::move(found.front());
+    }
+    // How many records pass every test and `after`; -1 on error.
+    int countPassing(const std::vector<rt::StoredTest>& tests, const Match& after = {}) {
+        int n = 0;
+        return passing(tests, [&](const rt::Row& row) { n += !after || after(row); }) < 0 ? -1 : n;
     }
 
     // The first matching record, with its record number (1-based among live records).
@@ -197,6 +258,23 @@ public:
     }
 
 private:
+    // Hands `take` every record that passes the tests, read apart from the session where it may
+    // be (readPassingApart); 0, or -1 with lastError() set.
+    int passing(const std::vector<rt::StoredTest>& tests, const std::function<void(const rt::Row&)>& take) {
+        error_.clear();
+        if (const int apart = readPassingApart(session_, path_, password_, tests, {}, {}, take, error_))
+            return apart > 0 ? 0 : -1;
+        TableUse use(session_, path_, password_, error_);
+        if (!use) return -1;
+        if (session_.countPassing(tests, {}, [&](const rt::Row& row) {
+                take(row);
+                return false;
+            }) >= 0)
+            return 0;
+        error_ = session_.lastError();
+        return -1;
+    }
+
     bool check(bool ok) {
         refusal_ = ok ? std::string() : session_.lastRefusal();
         if (!ok) error_ = session_.lastError();

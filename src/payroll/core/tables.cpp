@@ -52,7 +52,9 @@ const common::TableDef& payrollSetTable() {
 }
 
 const common::TableDef& salarySheetTable() {
-    static const common::TableDef def = common::defineTable({kPayrollFolder,
+    // A month's sheet of a set is found by the three, and a set's sheets by the set: a sheet
+    // holds the whole month, so a read of every sheet would decode every month kept.
+    static const common::TableDef def = common::withKeyIndexes({kPayrollFolder,
                                                              "gzjl.edb",
                                                              {
                                                                  {kSheetSet, K::Text, kSetNameWidth},
@@ -64,7 +66,7 @@ const common::TableDef& salarySheetTable() {
                                                                  {kSheetEarnings, K::Text, 30},
                                                                  {kSheetDeductions, K::Text, 30},
                                                              },
-                                                             {},
+                                                             {{kSheetSet, kSheetYear, kSheetMonth}},
                                                              {{kSheetSet, common::TextUse::Copy},
                                                               common::joinedItems(kSheetHeader,
                                                                                   {common::kMatrixRowSeparator,
@@ -187,12 +189,12 @@ std::optional<SalarySheetRecord> SalarySheetStore::find(const std::string& setNa
     common::TableUse use(session_, path_, password_, error_);
     if (!use || !keysAreTexts(session_, {kSheetSet, kSheetYear, kSheetMonth}, error_)) return std::nullopt;
     std::optional<SalarySheetRecord> found;
-    session_.countWhere([&](const rt::Row& row) {
-        if (!found && row.text(kSheetYear) == year && row.text(kSheetMonth) == month &&
-            row.text(kSheetSet) == setName)
-            found = common::RecordCodec<SalarySheetRecord>::read(row);
-        return false;
-    });
+    using T = rt::StoredTest;
+    session_.countPassing({T::textIs(kSheetSet, setName), T::textIs(kSheetYear, year), T::textIs(kSheetMonth, month)},
+                          {}, [&](const rt::Row& row) {
+                              if (!found) found = common::RecordCodec<SalarySheetRecord>::read(row);
+                              return false;
+                          });
     return found;
 }
 
@@ -201,8 +203,8 @@ std::optional<std::vector<SalarySheetRecord>> SalarySheetStore::listOfSet(const 
     common::TableUse use(session_, path_, password_, error_);
     if (!use || !keysAreTexts(session_, {kSheetSet, kSheetYear, kSheetMonth}, error_)) return std::nullopt;
     std::vector<SalarySheetRecord> out;
-    session_.countWhere([&](const rt::Row& row) {
-        if (row.text(kSheetSet) == setName) out.push_back(common::RecordCodec<SalarySheetRecord>::read(row));
+    session_.countPassing({rt::StoredTest::textIs(kSheetSet, setName)}, {}, [&](const rt::Row& row) {
+        out.push_back(common::RecordCodec<SalarySheetRecord>::read(row));
         return false;
     });
     return out;

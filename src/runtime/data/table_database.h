@@ -125,6 +125,23 @@ struct StoredTest {
 
     // The same test on a record the program reads.
     bool passes(const Row& row) const;
+
+    // The tests by kind, for a selection that lists a few of them.
+    static StoredTest textIs(std::string field, std::string text) {
+        return {Kind::TextIs, std::move(field), std::move(text)};
+    }
+    static StoredTest textBeginsWith(std::string field, std::string text) {
+        return {Kind::TextBeginsWith, std::move(field), std::move(text)};
+    }
+    static StoredTest numberIs(std::string field, double number) {
+        return {Kind::NumberIs, std::move(field), {}, number};
+    }
+    static StoredTest numberAtMost(std::string field, double number) {
+        return {Kind::NumberAtMost, std::move(field), {}, number};
+    }
+    static StoredTest dayBetween(std::string field, const DateTime& from, const DateTime& to) {
+        return {Kind::DayBetween, std::move(field), {}, 0, from, to};
+    }
 };
 
 // One part of a table that TableSession::buildFromPassing fills: the live records of the table
@@ -152,6 +169,9 @@ bool isScratchPath(const std::string& programPath);
 // file cannot be read.
 std::string tableFileStamp(const std::string& path);
 
+// The order a walk hands its records in: table order, or whatever order the plan reads them in.
+enum class WalkOrder { Table, Any };
+
 // One consistent read of a table file: from the moment it is made until it is destroyed it holds
 // the file's read lock, so its stamp and every record its walks hand out belong to one and the
 // same state of the file, whatever other sessions and programs commit meanwhile (their commits
@@ -175,8 +195,10 @@ public:
     // records handed out). With `fields`, the Row holds those alone, at positions 1.. in list
     // order, so a walk over a few fields of a wide table reads no others. False, with error() set,
     // when the walk fails or names a field the table lacks.
+    // WalkOrder::Any hands them in the order the plan finds them, which spares sorting the
+    // records a key finds back into table order, for a caller that needs no order.
     bool walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
-              const std::vector<std::string>& fields = {});
+              const std::vector<std::string>& fields = {}, WalkOrder order = WalkOrder::Table);
     // Writes the file, as this reading sees it, to `path` (a program path) in place of any table
     // there: a table of its own from then on, which no later commit to this file changes. False,
     // with error() set, when the reading failed or the copy could not be written.
@@ -199,6 +221,8 @@ private:
 // few records costs: SQLite's planner searches one for the StoredTests of a walk, count or removal
 // whose leading fields it names, and highestWhereEqual and keyNumbers use them too. The call
 // replaces what was declared for the name (in any letter case); an empty list declares none.
+// A name "*<end>" declares them for every file whose name ends so and has no declaration of its
+// own: the files of a table kept one a year, each named with its year before that end.
 void declareKeyIndexes(const std::string& fileName, const std::vector<std::vector<std::string>>& keys);
 // A check of the texts written into the table files of one name: it is handed the field and the
 // text a write would put there, and says why that text may not be stored, or nothing. append,
@@ -299,6 +323,9 @@ public:
               const std::vector<std::string>& indexFiles = {});
     bool select(const std::string& path);  // an open table becomes current, keeping its cursor
     bool isOpen(const std::string& path) const;
+    // True when the table file is a member of the session's open transaction: what its calls
+    // wrote there is seen only through the session until the commit.
+    bool isInTransaction(const std::string& path) const;
     bool hasCurrentTable() const;
     std::string currentPath() const;        // native path of the current table, "" when none
     void close();

@@ -523,6 +523,7 @@ public:
         FileIdentity identity = {};
         long long schema = 0;
         bool mapped = false;  // its mmap_size is set
+        TableMeta meta;       // the structure it read, of the file as `identity` names it
     };
     IdleReading takeIdleReading(const std::string& key);
     void keepIdleReading(const std::string& key, IdleReading idle);

@@ -75,8 +75,19 @@ void declareKeyIndexes(const std::string& fileName, const std::vector<std::vecto
 std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName) {
     KeyDeclarations& d = keyDeclarations();
     std::lock_guard<std::mutex> hold(d.lock);
-    auto it = d.byName.find(foldedFileName(fileName));
-    return it == d.byName.end() ? std::vector<std::vector<std::string>>{} : it->second;
+    const std::string name = foldedFileName(fileName);
+    auto it = d.byName.find(name);
+    if (it != d.byName.end()) return it->second;
+    // The longest "*<end>" declaration whose end the name has: a table kept one file a year.
+    const std::vector<std::vector<std::string>>* byEnd = nullptr;
+    size_t longest = 0;
+    for (const auto& [declared, keys] : d.byName)
+        if (declared.size() > longest && declared.front() == '*' && name.size() >= declared.size() - 1 &&
+            name.compare(name.size() - (declared.size() - 1), declared.size() - 1, declared, 1) == 0) {
+            byEnd = &keys;
+            longest = declared.size();
+        }
+    return byEnd ? *byEnd : std::vector<std::vector<std::string>>{};
 }
 
 namespace detail {

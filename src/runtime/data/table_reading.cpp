@@ -23,6 +23,7 @@ struct TableReading::State {
     long long schema = 0;  // PRAGMA schema_version in this reading
     bool mapped = false;   // the file is read through a memory map
     std::string native, key, stamp;
+    bool stampDue = false;  // the stamp is made when first asked for: most readings never ask
     bool healthy = true;  // no failure seen: the connection may serve the next reading
 };
 
@@ -38,11 +39,25 @@ std::unique_ptr<detail::Conn> openReadingConn(const std::string& native, std::st
     return conn;
 }
 
+// Runs a statement without values through the connection's kept statements: a reading begins
+// and ends a transaction each time, and a window may read at every keystroke, so neither is
+// parsed again.
+bool runKept(detail::Conn& conn, const char* sql, std::string& err) {
+    sqlite3_stmt* st = conn.prepare(sql, err);
+    if (!st)
+        return false;
+    detail::StmtUse use(st);
+    if (sqlite3_step(st) == SQLITE_DONE)
+        return true;
+    err = conn.errorText();
+    return false;
+}
+
 // Takes the file's read lock in the connection's new transaction: the first statement that reads
 // the file takes it, and it is held until the transaction ends, so no commit lands between the
 // stamp and the last record read. `schema`: the file's schema version.
 bool beginReading(detail::Conn& conn, long long& schema, std::string& err) {
-    if (!conn.exec("BEGIN", err))
+    if (!runKept(conn, "BEGIN", err))
         return false;
     sqlite3_stmt* st = conn.prepare("PRAGMA main.schema_version", err);
     if (!st)
@@ -78,6 +93,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
     // through a new connection. So is one whose structure changed (an index dropped by another
     // program, say): a new connection makes the file's declared key indexes again.
     Registry::IdleReading idle = registry.takeIdleReading(s_->key);
+    bool metaKept = false;  // the structure the last reading read holds: nobody wrote the file since
     if (idle.conn) {
         std::string ignore;
         Registry::FileIdentity now;
@@ -85,8 +101,11 @@ TableReading::TableReading(const std::string& path, const std::string& password)
                           heldFileIdentity(native, *idle.conn, now) && stillReadsTheFile(idle.identity, now);
         if (same) {
             s_->conn = std::move(idle.conn);
-            s_->identity = now;
             s_->mapped = idle.mapped;
+            metaKept = now == idle.identity && idle.meta.layout == kTypedLayout;
+            if (metaKept)
+                s_->meta = std::move(idle.meta);
+            s_->identity = now;
         } else {
             idle.conn->exec("ROLLBACK", ignore);
             idle.conn.reset();
@@ -105,7 +124,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
             known = heldFileIdentity(native, *s_->conn, s_->identity);
         }
         // The structure as the last open of this very state of the file read it, or read now.
-        if (!known || !registry.cachedMeta(s_->key, s_->identity, s_->meta)) {
+        if (!metaKept && (!known || !registry.cachedMeta(s_->key, s_->identity, s_->meta))) {
             if (!loadMeta(*s_->conn, "main", s_->meta, err)) {
                 s_->healthy = false;
                 error_ = err.empty() ? "无法读取" : err;
@@ -135,7 +154,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
         }
         s_->healthy = true;
     }
-    s_->stamp = identityStamp(s_->identity);
+    s_->stampDue = true;
     if (!passwordMatches(s_->meta, password)) {
         error_ = "密码错误";
         return;
@@ -151,13 +170,19 @@ TableReading::~TableReading() {
     if (!s_->conn || !s_->conn->db())
         return;
     std::string ignore;
-    const bool ended = s_->conn->exec("COMMIT", ignore);
+    const bool ended = runKept(*s_->conn, "COMMIT", ignore);
     if (ended && ok_ && s_->healthy && s_->conn->keptStatements() <= kKeptReadingStatements)
-        detail::Registry::instance().keepIdleReading(s_->key,
-                                                     {std::move(s_->conn), s_->identity, s_->schema, s_->mapped});
+        detail::Registry::instance().keepIdleReading(
+            s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped, std::move(s_->meta)});
 }
 
-const std::string& TableReading::stamp() const { return s_->stamp; }
+const std::string& TableReading::stamp() const {
+    if (s_->stampDue) {
+        s_->stamp = detail::identityStamp(s_->identity);
+        s_->stampDue = false;
+    }
+    return s_->stamp;
+}
 
 bool TableReading::copyTo(const std::string& path) {
     using namespace detail;
@@ -201,7 +226,7 @@ bool TableReading::copyTo(const std::string& path) {
 std::vector<FieldDef> TableReading::fields() const { return s_->meta.defs(); }
 
 bool TableReading::walk(const std::vector<StoredTest>& tests, const std::function<void(const Row&)>& take,
-                        const std::vector<std::string>& fields) {
+                        const std::vector<std::string>& fields, WalkOrder order) {
     using namespace detail;
     if (!ok_)
         return false;
@@ -226,7 +251,8 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
     const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
                                               : "SELECT " + columns + " FROM \"main\".\"data\"";
-    const std::string sql = select + " WHERE \"__del\"=0" + where + " ORDER BY \"__rid\"";
+    const std::string sql =
+        select + " WHERE \"__del\"=0" + where + (order == WalkOrder::Table ? " ORDER BY \"__rid\"" : "");
     // A walk over much of the file (all of it, or a year of it) reads it faster through a memory
     // map; the reading's lock keeps any commit from cutting the map short meanwhile. A walk that a
     // key narrows to a few values reads a few pages here and there: after a commit has grown the

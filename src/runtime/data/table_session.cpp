@@ -252,7 +252,11 @@ bool TableSession::select(const std::string& path) {
 }
 
 bool TableSession::isOpen(const std::string& path) const {
-    return s_->tables.count(fileKey(nativePath(path))) > 0;
+    return !s_->tables.empty() && s_->tables.count(fileKey(nativePath(path))) > 0;
+}
+
+bool TableSession::isInTransaction(const std::string& path) const {
+    return s_->tx && s_->tx->member(fileKey(nativePath(path))) != nullptr;
 }
 
 bool TableSession::hasCurrentTable() const { return s_->current != nullptr; }

@@ -110,9 +110,8 @@ std::optional<std::vector<std::string>> findFundDocByNumber(rt::TableSession& se
                                                             const std::string& yearTablePath,
                                                             const std::string& password, const std::string& number,
                                                             std::string* error) {
-    const auto docs = common::recordsIfAny<vouchers::FinanceDocRecord>(
-        session, yearTablePath, password, error,
-        [&](const rt::Row& row) { return row.text(vouchers::kFinanceDocNumber) == number; });
+    const auto docs = common::recordsPassingIfAny<vouchers::FinanceDocRecord>(
+        session, yearTablePath, password, {rt::StoredTest::textIs(vouchers::kFinanceDocNumber, number)}, error);
     if (docs.empty()) return std::nullopt;
     return fundDocCells(docs.front());
 }

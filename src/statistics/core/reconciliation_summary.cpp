@@ -16,12 +16,6 @@ namespace {
 
 rt::DateTime dayOf(const rt::DateTime& d) { return {d.year, d.month, d.day}; }
 
-bool keeps(const ReconciliationFilter& filter, const rt::Row& row) {
-    if (filter.byPeriod && !inReconciliationPeriod(row.date(bills::kKeptDate), filter.start, filter.end)) return false;
-    if (filter.byCustomer && row.text(bills::kKeptParty) != filter.customer) return false;
-    return true;
-}
-
 }  // namespace
 
 const common::TableDef& reconciliationWorkTable() {
@@ -91,12 +85,36 @@ ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, co
     const common::TableDef& work = reconciliationWorkTable();
     if (!makeWorkTable(session, work, password)) return out;
     {
+        // The period's days and the customer are tests of the stored values, which the years'
+        // keys answer: a start after the end keeps the end day alone.
+        std::vector<rt::StoredTest> tests;
+        if (filter.byPeriod) {
+            const rt::DateTime start = dayOf(filter.start), end = dayOf(filter.end);
+            tests.push_back(rt::StoredTest::dayBetween(bills::kKeptDate, start <= end ? start : end, end));
+        }
+        if (filter.byCustomer) tests.push_back(rt::StoredTest::textIs(bills::kKeptParty, filter.customer));
+        std::vector<std::string> fields;
+        for (const rt::FieldDef& f : work.fields) fields.push_back(f.name);
+        // Earlier years first, each in its table order; a missing or unreadable year adds nothing.
+        // Every year is read before the work table is written: a year read through the session
+        // becomes its current table.
+        std::vector<std::vector<rt::Value>> rows;
+        for (const std::string& source : sources) {
+            const size_t before = rows.size();
+            if (!common::walkPassingIfAny(session, source, password, tests, fields, [&](const rt::Row& row) {
+                    std::vector<rt::Value> values;
+                    for (int i = 1; i <= static_cast<int>(fields.size()); ++i) values.push_back(row.get(i));
+                    rows.push_back(std::move(values));
+                }, nullptr))
+                rows.resize(before);
+        }
         std::string error;
         common::TableUse use(session, work.programPath(), password, error);
         if (!use) return out;
-        // Earlier years first, each in its table order; appendFrom adds nothing for a missing year.
-        const rt::ConditionRoutine cond = [&](const rt::Row& row) { return keeps(filter, row); };
-        for (const std::string& source : sources) session.appendFrom(source, cond);
+        rt::TableBatch batch = session.batch();
+        for (const auto& values : rows)
+            if (!session.append(values)) return out;
+        if (!batch.commit()) return out;
     }
     std::string error;
     common::TableUse use(session, work.programPath(), password, error);

@@ -248,10 +248,8 @@ std::string financeDocTypeCode(int typePosition) {
 std::string nextFinanceDocSequence(FinanceDocModule& m, const std::string& yearText, const rt::DateTime& day) {
     const std::string path = m.docTablePath(yearText);
     if (!rt::exists(path)) return "1";
-    rt::TableSession& s = m.session;
-    if (!s.open(path, m.password)) return "1";
-    const int n = s.countWhere([&](const rt::Row& r) { return rt::sameDay(r.date(kFinanceDocDate), day); });
-    s.close(path);
+    const int n = common::TableStore<FinanceDocRecord>(m.session, path, m.password)
+                      .countPassing({rt::StoredTest::dayBetween(kFinanceDocDate, day, day)});
     return std::to_string(std::max(n, 0) + 1);
 }
 
@@ -555,7 +553,7 @@ FinanceSaveOutcome saveFinanceDocument(FinanceDocModule& m, const FinanceDocForm
     const std::string docPath = m.docTablePath(f.year);
     if (rt::exists(docPath)) {
         common::TableStore<FinanceDocRecord> docs(s, docPath, m.password);
-        if (docs.count([&f](const rt::Row& r) { return r.text(kFinanceDocNumber) == f.number; }) != 0) {
+        if (docs.countPassing({rt::StoredTest::textIs(kFinanceDocNumber, f.number)}) != 0) {
             out.result = RuleResult::failure(kNumberTakenMessage, NoticeIcon::Error);
             return out;
         }

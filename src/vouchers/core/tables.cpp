@@ -60,7 +60,8 @@ namespace vouchers {
 
 const common::TableDef& financeDocTable() {
     using K = rt::FieldKind;
-    static const common::TableDef def = common::defineTable(
+    // A new document's sequence counts the documents of its day, and its number is checked free.
+    static const common::TableDef def = common::withYearlyKeyIndexes(
         {kFinanceDocFolder,
          kFinanceDocFileSuffix,
          {
@@ -71,7 +72,7 @@ const common::TableDef& financeDocTable() {
              {kFinanceDocText, K::Memo, 0},
              {kFinanceDocSummary, K::Text, kFinanceDocSummaryWidth},
          },
-         {},
+         {{kFinanceDocDate}, {kFinanceDocNumber}},
          {{kFinanceDocParty, common::TextUse::Copy}, {kFinanceDocSummary, common::TextUse::Joined}}});
     return def;
 }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "bills/core/tables.h"
 #include "party_tables_fixture.h"
+#include "runtime/data/file_ops.h"
+#include "support/query_plans.h"
 
 namespace {
 
@@ -57,10 +60,56 @@ TEST_F(BillSequenceTablesTest, HeldAndKeptBillsShareOneSequence) {
     // bill has it yet, and past a kept bill even though no held bill has it.
     makeBills(held_, {{day_, "LS260315t3"}});
     EXPECT_EQ(next({held_, kept_}), "4");  // this year's kept table does not exist yet
+    EXPECT_EQ(bills::billNumberTaken(session_, {kept_}, password_, "LS260315t3"), false);
+    EXPECT_FALSE(rt::exists(kept_));  // nor does a read make it
     makeBills(kept_, {{day_, "PF260315t7"}});
     EXPECT_EQ(next({held_, kept_}), "8");
     EXPECT_EQ(bills::billNumberTaken(session_, {held_, kept_}, password_, "PF260315t7"), true);
     EXPECT_EQ(bills::billNumberTaken(session_, {held_, kept_}, password_, "PF260315t8"), false);
+}
+
+// The numbering reads of a day and of one number search the tables' number keys, in the held
+// bills and in a year's kept bills alike, whatever the size of the year: a walk of every kept
+// bill would cost each new bill more as the year fills.
+TEST_F(BillSequenceTablesTest, ReadsSearchTheNumberKeys) {
+    const std::string held = bills::heldBillTable().programPath();
+    const std::string kept = bills::keptHeaderPath(bills::kSalesDocFolder, "bjbf");
+    const auto fill = [&](const std::string& path, const common::TableDef& def, int bills) {
+        std::vector<std::vector<rt::Value>> rows;
+        for (int i = 0; i < bills; ++i) {
+            const rt::DateTime d{2026, 1 + i % 12, 1 + i % 28};
+            std::vector<rt::Value> v(def.fields.size());
+            for (size_t f = 0; f < def.fields.size(); ++f) {
+                if (def.fields[f].name == bills::kKeptDate) v[f] = rt::Value(d);
+                else if (def.fields[f].name == bills::kKeptNumber)
+                    v[f] = rt::Value("PF" + std::to_string(i) + "t" + std::to_string(i % 50 + 1));
+            }
+            rows.push_back(v);
+        }
+        makeTable(path, def.fields, rows);
+    };
+    for (const int bills : {40, 400}) {
+        fill(held, bills::heldBillTable(), bills);
+        fill(kept, bills::keptHeaderTable(), bills);
+        for (const auto& table : {std::pair{held, &bills::heldBillTable()}, {kept, &bills::keptHeaderTable()}}) {
+            const std::string& path = table.first;
+            const auto column = [&](const char* name) {
+                const auto& fields = table.second->fields;
+                for (size_t f = 0; f < fields.size(); ++f)
+                    if (fields[f].name == name) return "f" + std::to_string(f + 1);
+                return std::string();
+            };
+            const std::string date = column(bills::kKeptDate), number = column(bills::kKeptNumber);
+            const auto dayPlans = testsupport::queryPlansOf(
+                [&] { ASSERT_TRUE(bills::nextBillSequence(session_, {path}, password_, day_)); }, path);
+            EXPECT_TRUE(testsupport::everyPlanSearches(dayPlans, "key_", date + ">?"))
+                << path << " " << bills << "\n" << testsupport::shownPlans(dayPlans);
+            const auto numberPlans = testsupport::queryPlansOf(
+                [&] { EXPECT_EQ(bills::billNumberTaken(session_, {path}, password_, "PF1t2"), true); }, path);
+            EXPECT_TRUE(testsupport::everyPlanSearches(numberPlans, "key_", number + "=?"))
+                << path << " " << bills << "\n" << testsupport::shownPlans(numberPlans);
+        }
+    }
 }
 
 TEST_F(BillSequenceTablesTest, UnreadableTableMakesNoNumber) {

@@ -6,6 +6,7 @@
 
 #include "bills/core/entry/bill_settings.h"
 #include "bills_fixture.h"
+#include "support/query_plans.h"
 
 namespace billstest {
 namespace {
@@ -95,6 +96,30 @@ TEST_F(HistoryQuery, TheSummaryHasARowPerTickedBillAndOnlyASerialForOneNoLongerK
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(rows[2][0], "3");
     EXPECT_EQ(rows[2][1], "2026年3月1日");
+}
+
+// Every read of the history searches the kept bills' number keys: a window that lists one type,
+// opens one bill or sums the ticked ones reads those bills, not the year.
+TEST_F(HistoryQuery, EveryReadSearchesTheNumberKeys) {
+    auto& m = open();
+    for (int i = 0; i < 300; ++i)
+        addKept((i % 2 ? "LS2603" : "PF2603") + std::to_string(10 + i % 20) + "t" + std::to_string(i + 1),
+                {2026, 3, 10 + i % 20});
+    const std::string& kept = m.state.keptHeaderTable;
+    const bills::HistoryDateRange days{{2026, 3, 12}, {2026, 3, 13}};
+    struct Read {
+        const char* name;
+        std::function<void()> call;
+    } reads[] = {
+        {"one type", [&] { EXPECT_EQ(bills::keptBillNumbersOfType(m, kept, "LS", std::nullopt).size(), 150u); }},
+        {"one type in days", [&] { EXPECT_EQ(bills::keptBillNumbersOfType(m, kept, "PF", days).size(), 15u); }},
+        {"one bill", [&] { EXPECT_TRUE(bills::findKeptBill(m, kept, "LS260311t2")); }},
+        {"summary", [&] { EXPECT_EQ(bills::billSummaryRows(m, kept, {"LS260311t2", "PF260310t1"})[1][2], "PF260310t1"); }},
+    };
+    for (const Read& r : reads) {
+        const auto plans = testsupport::queryPlansOf(r.call, kept);
+        EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << r.name << "\n" << testsupport::shownPlans(plans);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cashier/core/cash_doc_stats.h"
 #include "cashier_fixture.h"
+#include "support/query_plans.h"
 #include "support/stored_dump.h"
 
 namespace cashiertest {
@@ -77,6 +79,31 @@ TEST_F(CashierWork, ArchivingMovesOnlyThePayeesRowsInOrderTransfersIncluded) {
     const auto before = dumpAll();
     EXPECT_TRUE(cashier::archiveCashierRows(session, paths, kPassword, "Z").has_value());
     EXPECT_EQ(dumpAll(), before);
+}
+
+// A cashier's rows are found through the payee key of tables that keep every row: a cashier's
+// document list and the hand-over read that cashier's rows, not every cashier's since the start.
+TEST_F(CashierWork, ACashiersRowsAreReadThroughThePayeeKey) {
+    for (const std::string& path : {paths.cashInArchive, paths.cashInTable}) {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(path, kPassword));
+        rt::TableBatch batch = s.batch();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(s.append(common::RecordCodec<cashier::CashierRecord>::values(
+                row(std::string(1, static_cast<char>('A' + i % 30)), "LS" + std::to_string(i), 1, 1))));
+        ASSERT_TRUE(batch.commit());
+    }
+    const auto listed = testsupport::queryPlansOf(
+        [&] { EXPECT_EQ(cashier::payeeDocuments(session, paths.cashInArchive, kPassword, "C").rows.size(), 10u); },
+        paths.cashInArchive);
+    EXPECT_TRUE(testsupport::everyPlanSearches(listed, "key_", "f4=?")) << testsupport::shownPlans(listed);
+    const auto moved = testsupport::queryPlansOf([&] {
+        const auto rows = cashier::archiveCashierRows(session, paths, kPassword, "C");
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->moneyIn.size(), 10u);
+    }, paths.cashInTable);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_TRUE(testsupport::everyPlanSearches({moved.front()}, "key_", "f4=?")) << testsupport::shownPlans(moved);
 }
 
 // The work table holds exactly these stored values, type included (a zero is stored as 0): the shift's

@@ -5,6 +5,7 @@
 
 #include "kept_sales_fixture.h"
 #include "runtime/data/paths.h"
+#include "support/query_plans.h"
 
 namespace commissiontest {
 namespace {
@@ -36,6 +37,34 @@ TEST_F(PeriodLines, APeriodTakesItsCalendarDaysFromEveryYearItSpansWithReturnsNe
     const auto none = commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2030, 1, 1), day(2030, 2, 1));
     EXPECT_TRUE(none.result.ok);
     EXPECT_TRUE(none.lines.empty());
+}
+
+// A month's lines and bills are found through the kept tables' date keys: the commission and the
+// salaries of a month read that month, not the year.
+TEST_F(PeriodLines, AMonthIsReadThroughTheDateKeys) {
+    ensureYear(2026);
+    for (const common::TableDef* def : {&bills::keptLineTable(), &bills::keptHeaderTable()}) {
+        std::vector<std::vector<rt::Value>> records;
+        for (int i = 0; i < 360; ++i) {
+            std::vector<rt::Value> v = blankRecord(*def);
+            set(*def, v, bills::kKeptDate, day(2026, 1 + i % 12, 1 + i % 28));
+            set(*def, v, bills::kKeptNumber, "LS" + std::to_string(i));
+            records.push_back(std::move(v));
+        }
+        const std::string path =
+            (def == &bills::keptLineTable() ? bills::keptLinePath : bills::keptHeaderPath)(kSalesFolder, "bjbf");
+        ASSERT_TRUE(session.open(path, kPassword)) << session.lastError();
+        rt::TableBatch batch = session.batch();
+        for (const auto& r : records) ASSERT_TRUE(session.append(r)) << session.lastError();
+        ASSERT_TRUE(batch.commit());
+        session.close(path);
+    }
+    const auto plans = testsupport::queryPlansOf([&] {
+        EXPECT_EQ(commission::selectPeriodLines(session, kSalesFolder, kPassword, day(2026, 3, 1), day(2026, 3, 31)).lines.size(), 30u);
+        EXPECT_EQ(commission::selectPeriodBills(session, kSalesFolder, kPassword, day(2026, 3, 1), day(2026, 3, 31)).bills.size(), 30u);
+    });
+    ASSERT_EQ(plans.size(), 2u);
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f1>?")) << testsupport::shownPlans(plans);
 }
 
 TEST_F(PeriodLines, EveryFieldOfALineAndABillIsReadFromItsOwnColumn) {

@@ -4,6 +4,7 @@
 #include "common/core/template_tables.h"
 #include "payroll/core/tables.h"
 #include "payroll_fixture.h"
+#include "support/query_plans.h"
 
 namespace {
 
@@ -93,6 +94,30 @@ TEST_F(PayrollStores, SheetsAreFoundBySetYearAndMonthAsTexts) {
 
     EXPECT_EQ(sheets.removeSet("门店"), 2);
     EXPECT_EQ(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword).size(), 1u);
+}
+
+// A month's sheet is found through the sheets' key: each sheet holds a whole month, and years of
+// them are kept. (A set's sheets are a large part of the table, which SQLite may read whole.)
+TEST_F(PayrollStores, SheetsAreReadThroughTheirKey) {
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(ctx.sheetsPath(), ctx.tablePassword)) << s.lastError();
+        rt::TableBatch batch = s.batch();
+        for (int i = 0; i < 240; ++i)
+            ASSERT_TRUE(s.append(common::RecordCodec<SalarySheetRecord>::values(
+                {"店" + std::to_string(i % 8), std::to_string(2000 + i / 96), std::to_string(1 + i / 8 % 12), "1!2", "甲",
+                 "1", "1", "0"})));
+        ASSERT_TRUE(batch.commit());
+    }
+    rt::TableSession s;
+    payroll::SalarySheetStore sheets(s, ctx.sheetsPath(), ctx.tablePassword);
+    const auto plans = testsupport::queryPlansOf([&] {
+        EXPECT_TRUE(sheets.find("店3", "2001", "5"));
+        EXPECT_EQ(sheets.listOfSet("店5")->size(), 30u);
+    }, ctx.sheetsPath());
+    ASSERT_EQ(plans.size(), 2u);
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[0]}, "key_", "f1=? AND f2=? AND f3=?"))
+        << testsupport::shownPlans(plans);
 }
 
 TEST_F(PayrollStores, AKeyFieldThatIsNotATextFailsTheReadWithAMessage) {

@@ -134,11 +134,12 @@ std::vector<std::vector<StoredTest>> oddCases() {
 }
 
 // The NO of each record a walk with the tests hands out, in table order.
-std::vector<int> walkedNumbers(const std::string& path, const std::vector<StoredTest>& tests) {
+std::vector<int> walkedNumbers(const std::string& path, const std::vector<StoredTest>& tests,
+                               rt::WalkOrder order = rt::WalkOrder::Table) {
     std::vector<int> out;
     rt::TableReading reading(path, "");
     EXPECT_TRUE(reading.ok()) << reading.error();
-    EXPECT_TRUE(reading.walk(tests, [&](const rt::Row& row) { out.push_back(row.integer("NO")); }));
+    EXPECT_TRUE(reading.walk(tests, [&](const rt::Row& row) { out.push_back(row.integer("NO")); }, {}, order));
     return out;
 }
 
@@ -222,6 +223,28 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
     s.closeAll();
     EXPECT_EQ(testsupport::rawTableIndexes(dir.file("d") + "\\" + kName), kBoth);
     EXPECT_EQ(testsupport::rawTableIndexes(dir.file("e") + "\\" + kName), kBoth);
+}
+
+// The files of a table kept one a year are named with the year before a common end: a
+// declaration for that end gives each of them its keys, and a name declared for itself keeps its
+// own.
+TEST_F(KeyIndexes, AYearlyTablesFilesGetTheKeysDeclaredForTheirEnd) {
+    rt::declareKeyIndexes("*yearly.edb", {{"Y", "NO"}, {"A"}});
+    rt::declareKeyIndexes("ownyearly.edb", {{"M"}});
+    rt::TableSession s;
+    for (const auto& [file, keys] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"bjbfyearly.edb", {"key_0_2", "key_3"}},
+             {"YEARLY.EDB", {"key_0_2", "key_3"}},
+             {"ownyearly.edb", {"key_1"}},
+             {"yearly.edb.bak", {}},
+             {"early.edb", {}}}) {
+        ASSERT_TRUE(s.createTable(dir.file(file), keyedFields())) << file;
+        std::vector<std::string> made = testsupport::rawTableIndexes(dir.file(file));
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, keys) << file;
+    }
+    rt::declareKeyIndexes("*yearly.edb", {});
+    rt::declareKeyIndexes("ownyearly.edb", {});
 }
 
 // SQLite plans a file's searches by counts of its keys, taken as the keys are made and again when
@@ -374,6 +397,12 @@ TEST_F(KeyIndexes, AWalkTheIndexServesPassesExactlyWhatItsTestsPass) {
         SCOPED_TRACE(tests.front().field + " " + std::to_string(tests.front().number));
         withIndex.push_back(numbers(tests));
         EXPECT_EQ(withIndex.back(), passing(tests));
+        // A walk in no set order hands the same records.
+        std::vector<int> unordered = walkedNumbers(path, tests, rt::WalkOrder::Any);
+        std::sort(unordered.begin(), unordered.end());
+        std::vector<int> sorted = withIndex.back();
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(unordered, sorted);
     }
     EXPECT_EQ(withIndex[0], (std::vector<int>{2, 3, 5, 6, 8, 9, 10, 11, 22, 26}));
     // A 号 stored as a text, a real and bytes is found by the search of all three fields.

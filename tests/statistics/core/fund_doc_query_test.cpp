@@ -9,6 +9,7 @@
 #include "common/core/table_store.h"
 #include "statistics/core/fund_doc_query.h"
 #include "support/data_root_test.h"
+#include "support/query_plans.h"
 #include "support/table_fixture.h"
 #include "vouchers/vouchers.h"
 
@@ -155,6 +156,25 @@ TEST_F(FundDocQuery, PartnerAndNumberAreComparedExactly) {
     EXPECT_EQ(statistics::findFundDocByNumber(session, year, kPassword, "SH260302t1").value()[2], "甲公司 ");
     EXPECT_FALSE(statistics::findFundDocByNumber(session, year, kPassword, "SH260302"));
     EXPECT_FALSE(statistics::findFundDocByNumber(session, year, kPassword, "SH260302t1 "));
+}
+
+// One document is found through the year's number key, not by reading the year.
+TEST_F(FundDocQuery, ANumberIsFoundThroughTheYearsNumberKey) {
+    testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(year, kPassword));
+        rt::TableBatch batch = s.batch();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(
+                doc("SH2603" + std::to_string(i), {2026, 3, 1 + i % 28}))));
+        ASSERT_TRUE(batch.commit());
+    }
+    session.closeAll();
+    const auto plans = testsupport::queryPlansOf(
+        [&] { EXPECT_EQ(statistics::findFundDocByNumber(session, year, kPassword, "SH26037").value()[1], "SH26037"); },
+        year);
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f2=?")) << testsupport::shownPlans(plans);
 }
 
 // A year or result table that is there but cannot be read is named: a kept document is not taken

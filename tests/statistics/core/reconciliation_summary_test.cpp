@@ -11,6 +11,7 @@
 #include "common/core/year_letters.h"
 #include "statistics/core/reconciliation_summary.h"
 #include "support/data_root_test.h"
+#include "support/query_plans.h"
 
 namespace {
 
@@ -130,6 +131,29 @@ TEST_F(ReconciliationSummary, ACustomerAloneReadsTheYearTheWindowOpenedOnAndComp
     f.byCustomer = true;
     f.customer = "甲公司 ";
     EXPECT_EQ(numbers(run(f)), std::vector<std::string>{"LS260202t1"});
+}
+
+// A period's bills are found through the year's date key, not by reading every bill of the year.
+TEST_F(ReconciliationSummary, APeriodIsReadThroughTheYearsDateKey) {
+    addBill({2026, 1, 1}, "LS260101t1", "甲公司", 1);
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(headerPath(2026), kSummaryPassword));
+        rt::TableBatch batch = s.batch();
+        for (int i = 0; i < 300; ++i) {
+            std::vector<rt::Value> v(bills::keptHeaderTable().fields.size());
+            v[0] = rt::Value(rt::DateTime{2026, 1 + i % 12, 1 + i % 28});
+            v[2] = rt::Value("LS26t" + std::to_string(i));
+            v[3] = rt::Value(i % 2 ? "甲公司" : "乙公司");
+            ASSERT_TRUE(s.append(v));
+        }
+        ASSERT_TRUE(batch.commit());
+    }
+    ReconciliationFilter f = period({2026, 3, 2}, {2026, 3, 3});
+    f.byCustomer = true;
+    f.customer = "乙公司";
+    const auto plans = testsupport::queryPlansOf([&] { EXPECT_EQ(numbers(run(f)).size(), 4u); }, headerPath(2026));
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f1>?")) << testsupport::shownPlans(plans);
 }
 
 TEST_F(ReconciliationSummary, TheNoteIsItemFourOfFiveOrMoreElseTheWholeSummary) {

@@ -8,6 +8,7 @@
 
 #include "common/core/table_store.h"
 #include "finance_fixture.h"
+#include "support/query_plans.h"
 #include "support/table_fixture.h"
 #include "runtime/data/text_helpers.h"
 
@@ -103,6 +104,31 @@ TEST_F(FinanceDocs, NumberCountsTheDocumentsOfTheDateAndPadsMonthAndDay) {
     h.number = "手写1";
     issueFinanceDoc(m_, h, false);
     EXPECT_EQ(h.number, "手写1");
+}
+
+// The number of a new document counts the documents of its day, and the save checks its number
+// free: both through the year's keys, not by reading every document of the year.
+TEST_F(FinanceDocs, TheNumberReadsSearchTheYearsKeys) {
+    const std::string path = m_.docTablePath("2025");
+    makeTable(path, vouchers::financeDocTable().fields);
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(path, financetest::kPassword));
+        rt::TableBatch batch = s.batch();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(
+                {{2025, 1 + i % 12, 1 + i % 28, 9, 0, 0}, "SK" + std::to_string(i), "某", 1, "", ""})));
+        ASSERT_TRUE(batch.commit());
+    }
+    const auto counted = testsupport::queryPlansOf(
+        [&] { EXPECT_EQ(nextFinanceDocSequence(m_, "2025", {2025, 1, 1}), "5"); }, path);
+    EXPECT_TRUE(testsupport::everyPlanSearches(counted, "key_", "f1>?")) << testsupport::shownPlans(counted);
+    FinanceDocForm f = supplierPayment("800");
+    f.number = "SK7";
+    const auto checked = testsupport::queryPlansOf([&] {
+        EXPECT_EQ(saveFinanceDocument(m_, f).result.message(), kNumberTakenMessage);
+    }, path);
+    EXPECT_TRUE(testsupport::everyPlanSearches(checked, "key_", "f2=?")) << testsupport::shownPlans(checked);
 }
 
 TEST_F(FinanceDocs, TextCarriesTheRunningBalanceAndThePartyCode) {

@@ -43,19 +43,15 @@ namespace {
 static_assert(std::string_view(kHeldNumber) == std::string_view(kKeptNumber));
 static_assert(std::string_view(kHeldDate) == std::string_view(kKeptDate));
 
-// Runs f over every record of a table; false when an existing table cannot be opened. A missing
-// table has no records.
+// Hands f the number of every bill of the table that passes the tests, which SQLite answers
+// through the table's number keys, in no set order; false when an existing table cannot be read.
+// A missing table has no bills.
 template <class F>
-bool forEachRecord(rt::TableSession& session, const std::string& path, const std::string& password, F f) {
-    if (!session.isOpen(path) && !rt::exists(path)) return true;
-    std::string error;
-    common::TableUse use(session, path, password, error);
-    if (!use) return false;
-    session.countWhere([&](const rt::Row& row) {
-        f(row);
-        return false;
-    });
-    return true;
+bool forEachNumberPassing(rt::TableSession& session, const std::string& path, const std::string& password,
+                          const std::vector<rt::StoredTest>& tests, F f) {
+    return common::walkPassingIfAny(session, path, password, tests, {kHeldNumber},
+                                    [&](const rt::Row& row) { f(row.text(kHeldNumber)); }, nullptr,
+                                    rt::WalkOrder::Any);
 }
 
 }  // namespace
@@ -63,9 +59,8 @@ bool forEachRecord(rt::TableSession& session, const std::string& path, const std
 std::optional<std::vector<std::string>> billNumbersOfDay(rt::TableSession& session, const std::string& tablePath,
                                                          const std::string& password, const rt::DateTime& day) {
     std::vector<std::string> out;
-    const bool ok = forEachRecord(session, tablePath, password, [&](const rt::Row& row) {
-        if (rt::sameDay(row.date(kHeldDate), day)) out.push_back(row.text(kHeldNumber));
-    });
+    const bool ok = forEachNumberPassing(session, tablePath, password, {rt::StoredTest::dayBetween(kHeldDate, day, day)},
+                                         [&](std::string number) { out.push_back(std::move(number)); });
     if (!ok) return std::nullopt;
     return out;
 }
@@ -85,10 +80,10 @@ std::optional<bool> billNumberTaken(rt::TableSession& session, const std::vector
                                     const std::string& password, const std::string& number) {
     bool taken = false;
     for (const auto& path : tablePaths) {
-        const bool ok = forEachRecord(session, path, password, [&](const rt::Row& row) {
-            if (row.text(kHeldNumber) == number) taken = true;
-        });
+        const bool ok = forEachNumberPassing(session, path, password, {rt::StoredTest::textIs(kHeldNumber, number)},
+                                             [&](const std::string&) { taken = true; });
         if (!ok) return std::nullopt;
+        if (taken) break;
     }
     return taken;
 }

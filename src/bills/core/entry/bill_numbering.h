@@ -30,9 +30,9 @@ long long nextSequenceAfter(const std::vector<std::string>& numbers);
 std::string composeBillNumber(std::string_view typeCode, std::string_view yearText, std::string_view monthText,
                               std::string_view dayText, long long sequence);
 
-// The numbers of the records of one calendar day (times of day ignored) in a table. A table file
-// that does not exist yet reads as empty (a year's kept-bill table is made with its first bill);
-// nullopt when an existing table cannot be read.
+// The numbers of the records of one calendar day (times of day ignored) in a table, in no set
+// order. A table file that does not exist yet reads as empty (a year's kept-bill table is made
+// with its first bill); nullopt when an existing table cannot be read.
 std::optional<std::vector<std::string>> billNumbersOfDay(rt::TableSession& session, const std::string& tablePath,
                                                          const std::string& password, const rt::DateTime& day);
 

@@ -8,15 +8,18 @@ namespace bills {
 
 namespace {
 
-bool ofType(const std::string& number, const std::string& code) {
-    return !code.empty() && number.compare(0, 2, code) == 0 && code.size() == 2;
-}
-
-rt::DateTime dayOf(const rt::DateTime& d) { return {d.year, d.month, d.day}; }
-
-bool withinRange(const rt::DateTime& date, const HistoryDateRange& range) {
-    const rt::DateTime day = dayOf(date);
-    return dayOf(range.from) <= day && day <= dayOf(range.to);
+// The numbers of the bills of a bill table whose number begins with the type code (two letters;
+// any other code has no bills) and that pass the other tests, as the table's number keys find
+// them; none when the table is missing or cannot be read.
+std::vector<std::string> numbersOfType(BillModule& module, const std::string& tablePath, const std::string& code,
+                                       std::vector<rt::StoredTest> tests) {
+    std::vector<std::string> numbers;
+    if (code.size() != 2) return numbers;
+    tests.push_back(rt::StoredTest::textBeginsWith(kKeptNumber, code));
+    if (!common::walkPassingIfAny(module.session, tablePath, module.context.billDbPassword, tests, {kKeptNumber},
+                                  [&](const rt::Row& row) { numbers.push_back(row.text(kKeptNumber)); }, nullptr))
+        numbers.clear();
+    return numbers;
 }
 
 }  // namespace
@@ -24,27 +27,20 @@ bool withinRange(const rt::DateTime& date, const HistoryDateRange& range) {
 std::vector<std::string> keptBillNumbersOfType(BillModule& module, const std::string& tablePath,
                                                const std::string& typeCode,
                                                const std::optional<HistoryDateRange>& range) {
-    std::vector<std::string> numbers;
-    common::TableStore<KeptBillEntry> store(module.session, tablePath, module.context.billDbPassword);
-    for (const KeptBillEntry& e : store.list()) {
-        if (range && !withinRange(e.date, *range)) continue;
-        if (ofType(e.number, typeCode)) numbers.push_back(e.number);
-    }
-    return numbers;
+    std::vector<rt::StoredTest> tests;
+    if (range) tests.push_back(rt::StoredTest::dayBetween(kKeptDate, range->from, range->to));
+    return numbersOfType(module, tablePath, typeCode, std::move(tests));
 }
 
 std::vector<std::string> heldBillNumbersOfType(BillModule& module, const std::string& tablePath,
                                                const std::string& typeCode) {
-    std::vector<std::string> numbers;
-    common::TableStore<HeldBillRecord> store(module.session, tablePath, module.context.billDbPassword);
-    for (const HeldBillRecord& r : store.list())
-        if (ofType(r.number, typeCode)) numbers.push_back(r.number);
-    return numbers;
+    static_assert(std::string_view(kHeldNumber) == std::string_view(kKeptNumber));
+    return numbersOfType(module, tablePath, typeCode, {});
 }
 
 std::optional<KeptBillEntry> findKeptBill(BillModule& module, const std::string& tablePath, const std::string& number) {
     common::TableStore<KeptBillEntry> store(module.session, tablePath, module.context.billDbPassword);
-    return store.find([&](const rt::Row& row) { return row.text(kKeptNumber) == number; });
+    return store.findPassing({rt::StoredTest::textIs(kKeptNumber, number)});
 }
 
 KeptBillView keptBillView(const KeptBillEntry& entry) {
@@ -69,23 +65,19 @@ KeptBillView keptBillView(const KeptBillEntry& entry) {
 
 std::vector<std::vector<std::string>> billSummaryRows(BillModule& module, const std::string& tablePath,
                                                       const std::vector<std::string>& numbers) {
-    common::TableStore<KeptBillEntry> store(module.session, tablePath, module.context.billDbPassword);
-    // One read of the table; the first record of a number wins, as a lookup from the first would.
-    const std::vector<KeptBillEntry> kept = store.list();
     std::vector<std::vector<std::string>> rows;
     int serial = 1;
     for (const std::string& number : numbers) {
         std::vector<std::string> row(11);
         row[0] = std::to_string(serial++);
-        for (const KeptBillEntry& e : kept) {
-            if (e.number != number) continue;
-            row[1] = rt::dateText(dayOf(e.date));
-            row[2] = e.number;
-            row[3] = e.party;
-            row[4] = e.warehouse;
-            const KeptBillView v = keptBillView(e);
+        // The first kept bill of the number, as the table's number key finds it.
+        if (const std::optional<KeptBillEntry> e = findKeptBill(module, tablePath, number)) {
+            row[1] = rt::dateText(rt::DateTime{e->date.year, e->date.month, e->date.day});
+            row[2] = e->number;
+            row[3] = e->party;
+            row[4] = e->warehouse;
+            const KeptBillView v = keptBillView(*e);
             for (int k = 0; k < 6; ++k) row[5 + k] = v.amounts[k];
-            break;
         }
         rows.push_back(std::move(row));
     }

@@ -28,7 +28,7 @@ std::optional<DepositRows> rowsUnder(rt::TableSession& session, const std::strin
                                      const std::string& number, std::string* error) {
     if (path.empty() || !rt::exists(path)) return DepositRows{};
     common::TableStore<common::ReconciliationRecord> store(session, path, password);
-    DepositRows rows = store.list(isDepositRowOf(number));
+    DepositRows rows = store.select({rt::StoredTest::textIs(common::kReconcileDocNo, number)});
     if (!store.lastError().empty()) {
         *error = store.lastError();
         return std::nullopt;
@@ -215,7 +215,7 @@ RuleResult carrySinceHandOver(rt::TableSession& session, const OrderDepositPlan&
     std::vector<std::string> numbers{c.numberBefore};
     if (renames(c)) numbers.push_back(c.after->number);
     for (const std::string& number : numbers) {
-        const DepositRows back = givenBack.list(isDepositRowOf(number));
+        const DepositRows back = givenBack.select({rt::StoredTest::textIs(common::kReconcileDocNo, number)});
         if (!givenBack.lastError().empty()) return tableFailure(givenBack.lastError());
         countInto(counted, back, -1);
     }
