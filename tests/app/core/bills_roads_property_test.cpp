@@ -335,6 +335,7 @@ protected:
 
     void moveModel(const BillDocument& d) {
         const Fen cash = d.checkout.cash;
+        const Fen before = cash_;
         switch (d.type) {
         case bills::kRetail:
         case bills::kWholesale:
@@ -344,6 +345,7 @@ protected:
         case bills::kStockIn: cash_ -= cash; break;
         default: break;
         }
+        bookInMonth(d.date.month, {"现金", ""}, cash_ - before);
         moveStock(stock_, d);
     }
 
@@ -360,6 +362,12 @@ protected:
     // What the books take for an order whose deposit goes from `was` to `now`: the money moves
     // with the difference.
     void depositMoves(int orderType, Fen was, Fen now) { cash_ += sideOf(orderType) * (now - was); }
+    // The same, booked in `month` on the order's deposit account and 现金.
+    void depositMoves(const BillDocument& order, Fen was, Fen now, int month) {
+        depositMoves(order.type, was, now);
+        bookInMonth(month, {"现金", ""}, sideOf(order.type) * (now - was));
+        bookInMonth(month, waitingOn(order), -sideOf(order.type) * (now - was));
+    }
 
     // An order due before today is listed in 过期, the others in 期内.
     bool expired(const BillDocument& d) const {
@@ -426,7 +434,7 @@ protected:
         o.d.date = shown;
         ASSERT_EQ(storeState(o.d, bills::HeldBillState::OrderRunning), "") << o.d.number;
         o.executed = true;
-        depositMoves(o.d.type, 0, o.d.deposit);
+        depositMoves(o.d, 0, o.d.deposit, shown.month);
         if (o.d.type == bills::kPurchaseOrder && below(2))
             ASSERT_EQ(storeState(o.d, bills::HeldBillState::AwaitingAcceptance), "") << o.d.number;
     }
@@ -442,10 +450,11 @@ protected:
     // order as the purchase or, accepted by the warehouse, the stock-in. The deposit counted is the
     // held one, a lower one or none (cleared in 窗底表): the rest goes back.
     enum class Counting { Drawn, Whole, Cleared };
-    void settleOrder(const WaitingOrder& o, Counting counting = Counting::Drawn) {
+    void settleOrder(const WaitingOrder& o, Counting counting = Counting::Drawn,
+                     std::optional<rt::DateTime> on = std::nullopt) {
         BillDocument d = o.d;
         const int orderType = d.type;
-        d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+        d.date = on ? *on : settlementDate(o);
         if (orderType == bills::kCustomerOrder) {
             d.type = bills::executedBillType(orderType);
             partyOf(d, d.party.code);
@@ -459,7 +468,9 @@ protected:
         trace_ += " settles " + o.d.number + " counting " + common::fenText(d.deposit) + " of " +
                   common::fenText(o.d.deposit) + (o.executed ? "" : " (in entry)");
         // What the order holds in the books comes to what is counted, which the settlement takes off.
-        depositMoves(orderType, o.executed ? o.d.deposit : 0, d.deposit);
+        depositMoves(o.d, o.executed ? o.d.deposit : 0, d.deposit, d.date.month);
+        // and the settlement takes what is counted off the deposit's account.
+        bookInMonth(d.date.month, waitingOn(o.d), sideOf(orderType) * d.deposit);
         forget(o);
         ASSERT_NO_FATAL_FAILURE(settleAndPost(d, d.deposit > 0));
     }
@@ -651,6 +662,67 @@ protected:
         for (const std::string& number : posted_) EXPECT_FALSE(held.count(number)) << number << " posted and still held";
     }
 
+    // ---- the books month by month ----------------------------------------------------------------
+
+    // An order's bookings are dated by its 开单日期, the date its held bill carries, and a bill's by
+    // its own; so a month's books hold what the model booked in it.
+    using AccountAt = std::pair<std::string, std::string>;  // (account, detail)
+    void bookInMonth(int month, const AccountAt& at, Fen debitLessCredit) { monthly_[month][at] += debitLessCredit; }
+    static AccountAt waitingOn(const BillDocument& order) {
+        return order.type == bills::kCustomerOrder ? AccountAt{"其他应付款", "定金"}
+                                                   : AccountAt{"其他应收款", order.party.name};
+    }
+    int heldMonth(const std::string& number) {
+        const auto held = heldBills();
+        const auto at = held.find(number);
+        EXPECT_NE(at, held.end()) << number << " is not held";
+        return at == held.end() ? 0 : at->second.month;
+    }
+    // The window shows an order picked for its settlement under the order's 开单日期, which may
+    // be kept or typed over with today's.
+    rt::DateTime settlementDate(const WaitingOrder& o) {
+        const rt::DateTime today{kYear, today_.month, today_.day, 0, 0, 0};
+        if (below(2) || !heldBills().count(o.d.heldNumber)) return today;
+        const rt::DateTime held = heldBills().at(o.d.heldNumber);
+        return {held.year, held.month, held.day, 0, 0, 0};
+    }
+
+    // Month by month: every month's books balance; 现金 and each detail of the deposits' accounts
+    // moved in the month by what the model booked in it; and no order's deposit stands on the
+    // other side of 0 at the end of any month, as it would when a month took it off before the
+    // month that booked it.
+    void checkMonths(const std::string& what) {
+        SCOPED_TRACE(what);
+        for (int month = kMonth; month <= today_.month; ++month) expectBooksBalance(kYear, month, what);
+        rt::TableSession session;
+        std::string error;
+        const accounting::LedgerBooks y = accounting::loadLedgerBooks(session, books(), kYear, &error);
+        ASSERT_TRUE(y.loaded) << error;
+        std::map<int, std::map<AccountAt, Fen>> booked;
+        std::map<std::string, std::map<int, Fen>> perOrder;  // number → month → what it holds of a deposit
+        for (const accounting::VoucherLine& l : y.lines) {
+            const Fen fen = common::toFen(l.debit) - common::toFen(l.credit);
+            const bool deposit = l.firstLevel == "其他应付款" || l.firstLevel == "其他应收款";
+            if (deposit || l.firstLevel == "现金") booked[l.month][{l.firstLevel, l.detail}] += fen;
+            if (deposit && l.systemMade) perOrder[l.sourceDocNo][l.month] += l.firstLevel == "其他应收款" ? fen : -fen;
+        }
+        for (int month = 1; month <= 12; ++month) {
+            auto& books = booked[month];
+            auto& model = monthly_[month];
+            for (const auto& [at, fen] : books)
+                EXPECT_EQ(fen, model[at]) << at.first << "/" << at.second << " in month " << month;
+            for (const auto& [at, fen] : model)
+                EXPECT_EQ(books[at], fen) << at.first << "/" << at.second << " in month " << month;
+        }
+        for (const auto& [number, months] : perOrder) {
+            Fen held = 0;
+            for (const auto& [month, fen] : months) {
+                held += fen;
+                EXPECT_GE(held, 0) << "the deposit of " << number << " at the end of month " << month;
+            }
+        }
+    }
+
     // ---- the roads --------------------------------------------------------------------------------
 
     void takeRoad(Road road) {
@@ -706,10 +778,16 @@ protected:
                 if (!first) return;
             }
             WaitingOrder& o = first ? *first : pickOrder(below(4) != 0);
+            const auto wasOn = waitingOn(o.d);
             switchParty(o.d);
             trace_ += " " + o.d.number + " to " + o.d.party.name;
             const auto r = modify(o.d, o.d.heldNumber);
             ASSERT_TRUE(r.ok) << r.message();
+            if (o.executed) {
+                const int month = heldMonth(o.d.heldNumber);
+                bookInMonth(month, wasOn, sideOf(o.d.type) * o.d.deposit);
+                bookInMonth(month, waitingOn(o.d), -sideOf(o.d.type) * o.d.deposit);
+            }
             break;
         }
         case Road::Renumbered:
@@ -764,15 +842,16 @@ protected:
                       (expired(o.d) ? " (过期)" : " (期内)");
             const auto r = modify(o.d, o.d.heldNumber);
             ASSERT_TRUE(r.ok) << r.message();
-            if (o.executed) depositMoves(o.d.type, was, o.d.deposit);
+            if (o.executed) depositMoves(o.d, was, o.d.deposit, heldMonth(o.d.heldNumber));
             break;
         }
         case Road::Deleted: {
             const WaitingOrder o = pickOrder(below(4) != 0);
             trace_ += " deletes " + o.d.number;
+            const int month = heldMonth(o.d.heldNumber);
             const auto r = remove(o.d);
             ASSERT_TRUE(r.ok) << r.message();
-            if (o.executed) depositMoves(o.d.type, o.d.deposit, 0);
+            if (o.executed) depositMoves(o.d, o.d.deposit, 0, month);
             forget(o);
             retire(o.d.heldNumber);
             freedNumbers_.push_back(o.d.heldNumber);
@@ -850,9 +929,10 @@ protected:
             const OpenCheckout first = openCheckout(d);
             BillDocument shown = d;
             if (order) shown.type = gone->d.type;
+            const int month = order ? heldMonth(gone->d.heldNumber) : 0;
             ASSERT_TRUE(remove(shown).ok);
             if (gone) {
-                if (gone->executed) depositMoves(gone->d.type, gone->d.deposit, 0);
+                if (gone->executed) depositMoves(gone->d, gone->d.deposit, 0, month);
                 forget(*gone);
                 retire(gone->d.heldNumber);
             }
@@ -923,6 +1003,7 @@ protected:
                 receipt ? vouchers::FinanceDocType::CustomerReceipt : vouchers::FinanceDocType::SupplierPayment, party,
                 std::to_string(amount), today_.day, today_.month));
             cash_ += (receipt ? 1 : -1) * amount * 100;
+            bookInMonth(today_.month, {"现金", ""}, (receipt ? 1 : -1) * amount * 100);
             break;
         }
         }
@@ -969,6 +1050,7 @@ protected:
     std::map<StockCell, double> stock_;
     std::map<std::string, Fen> openingValue_;
     Fen cash_ = 0;  // what 现金 moved since the opening
+    std::map<int, std::map<AccountAt, Fen>> monthly_;  // month → (account, detail) → debit less credit
     std::vector<WaitingOrder> orders_;
     std::vector<std::string> posted_, retired_, freedNumbers_;
     int numbers_ = 0;
@@ -992,6 +1074,7 @@ TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAnd
     random_.seed(seed);
     topUpCard("K002", "300", 1);
     cash_ += 30000;
+    bookInMonth(kMonth, {"现金", ""}, 30000);
     ASSERT_NO_FATAL_FAILURE(teeBoughtIn());
     checkBooks("opening");
     if (HasFailure()) return;
@@ -1011,6 +1094,7 @@ TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAnd
         ASSERT_NO_FATAL_FAILURE(takeRoad(roads[step])) << trace_ << run();
         history_.push_back(trace_);
         checkBooks(trace_);
+        checkMonths(trace_);
         if (HasFailure()) {
             ADD_FAILURE() << run();
             return;
@@ -1022,10 +1106,36 @@ TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAnd
         ASSERT_NO_FATAL_FAILURE(settleOrder(orders_.front())) << trace_ << run();
         history_.push_back(trace_);
         checkBooks(trace_);
+        checkMonths(trace_);
         if (HasFailure()) {
             ADD_FAILURE() << run();
             return;
         }
+    }
+}
+
+// An order executed with no deposit, a deposit typed on 修改 (listed in 过期) a month later, then
+// the order settled under its 开单日期: the deposit is booked in the order's month, beside the
+// settlement that takes it off, so no month shows it taken off before it was booked.
+TEST_F(BillRoadsKeepOneTruth, ADepositTypedInALaterMonthIsBookedInTheMonthOfItsOrder) {
+    random_.seed(testsupport::testSeed(1u));
+    for (const int type : {bills::kPurchaseOrder, bills::kCustomerOrder}) {
+        SCOPED_TRACE(type);
+        today_ = {kYear, kMonth, 20, 9, 0, 0};
+        ASSERT_NO_FATAL_FAILURE(newOrder(true, {.type = type, .noDeposit = true, .expired = true}));
+        WaitingOrder& o = orders_.back();
+        const rt::DateTime orderDate = o.d.date;
+        today_ = {kYear, kMonth + 1, 18, 9, 0, 0};
+        ASSERT_TRUE(expired(o.d));
+        o.d.orderDeposit = o.d.deposit = std::max<Fen>(100, o.d.subtotal / 200 * 100);
+        const auto r = modify(o.d, o.d.heldNumber);
+        ASSERT_TRUE(r.ok) << r.message();
+        depositMoves(o.d, 0, o.d.deposit, heldMonth(o.d.heldNumber));
+        checkBooks("deposit typed");
+        checkMonths("deposit typed");
+        ASSERT_NO_FATAL_FAILURE(settleOrder(o, Counting::Whole, orderDate));
+        checkBooks("settled");
+        checkMonths("settled");
     }
 }
 
