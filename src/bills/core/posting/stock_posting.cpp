@@ -43,8 +43,8 @@ goods::StockWrite moveStock(GoodsRecordEdit& edit, Direction d, const goods::Sto
     return goods::StockWrite::Written;
 }
 
-// The result of a movement the rule refused. A cell known by its place alone (a kit component's)
-// has no name to tell the user; the driver's message stands for it.
+// The result of a movement the rule refused. A cell known by its place alone (a goods without
+// colours and sizes) has no name to tell the user; the driver's message stands for it.
 common::RuleResult stockWriteFailure(goods::StockWrite status, const std::string& code, const goods::StockCellRef& cell) {
     if (status == goods::StockWrite::NoSuchCell && !(cell.rowTitle.empty() && cell.cellTitle.empty()))
         return common::RuleResult::failure(stockCellGoneMessage(code, cell.rowTitle, cell.cellTitle),
@@ -81,8 +81,10 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
             for (const auto& part : parts) {
                 auto item = [&](size_t k) { return k - 1 < part.size() ? part[k - 1] : std::string(); };
                 if (!seekGoods(session, item(1))) return common::RuleResult::failure("编号不存在");
-                // A component is named by its cell alone; its shape and flags are its record's.
-                const goods::StockCellRef cell{wholeNumber(item(7)), wholeNumber(item(8)), {}, {}};
+                // A component is named by the colour and size its kit's expansion wrote beside the
+                // place, looked up in the record as it stands now: a colour removed since never
+                // sends the component to the cell that moved into its place.
+                const goods::StockCellRef cell{wholeNumber(item(7)), wholeNumber(item(8)), item(5), item(6)};
                 const double quantity = lineQuantity * stockNumber(item(3));
                 const double value = cents(stockNumber(item(4)) * lineQuantity);
                 goods::StockWrite status = goods::StockWrite::Written;
