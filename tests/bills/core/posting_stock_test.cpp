@@ -61,7 +61,7 @@ protected:
     common::RuleResult post(const PostingBill& b) {
         rt::TableTransaction tx = db.transaction({path}, "pw");
         EXPECT_TRUE(tx.active()) << tx.lastError();
-        common::RuleResult r = postStock(db, path, "pw", b);
+        common::RuleResult r = postStock(tx, db, path, "pw", b);
         if (r.ok) {
             EXPECT_TRUE(tx.commit());
         }
@@ -302,7 +302,7 @@ TEST_F(StockPosting, ALineOfASizeTheGoodsNoLongerHasIsRefused) {
     {
         rt::TableTransaction tx = db.transaction({path}, "pw");
         ASSERT_TRUE(tx.active());
-        const common::RuleResult r = postStock(db, path, "pw", bill(kRetail, {blueSmall("T1")}));
+        const common::RuleResult r = postStock(tx, db, path, "pw", bill(kRetail, {blueSmall("T1")}));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message(), stockCellGoneMessage("T1", "蓝", "S"));
     }
@@ -397,7 +397,7 @@ TEST_F(StockPosting, RefusesAMissingGoodsOrAKitWithoutComponentsAndWritesNothing
         {
             rt::TableTransaction tx = db.transaction({path}, "pw");
             ASSERT_TRUE(tx.active());
-            common::RuleResult r = postStock(db, path, "pw", c.bill);
+            common::RuleResult r = postStock(tx, db, path, "pw", c.bill);
             EXPECT_FALSE(r.ok);
             EXPECT_EQ(r.message(), c.message);
         }

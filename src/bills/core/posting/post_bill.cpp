@@ -105,7 +105,8 @@ std::optional<HeldCopy> heldCopyOf(rt::TableSession& session, const PostingFiles
     } else {
         error = session.lastError();
     }
-    if (!wasOpen) session.close(files.held);
+    // The posting's transaction takes the held table as it stands open, instead of opening it again.
+    if (!copy && !wasOpen) session.close(files.held);
     return copy;
 }
 
@@ -121,14 +122,18 @@ OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlac
     OrderDepositPlan none;
     if (files.reconciliation.empty()) return none;
     const std::string& number = bill.heldNumber.empty() ? bill.number : bill.heldNumber;
+    static const std::vector<DocumentTypeCode> types = buildDocumentTypeTable();
+    const bool fromOrder = isOrderType(billTypeOfNumber(types, number));
+    // Only an order's settlement finds a deposit in the books; any other bill that counts none
+    // has nothing to bring there and no held copy to read.
+    if (bill.amounts.deposit == 0 && !fromOrder) return none;
     std::string error;
     const std::optional<HeldCopy> held = heldCopyOf(session, files, places.password, number, error);
     if (!held && !error.empty()) {
         none.result = common::RuleResult::failure(error);
         return none;
     }
-    static const std::vector<DocumentTypeCode> types = buildDocumentTypeTable();
-    const bool executedOrder = held && held->state != 0 && isOrderType(billTypeOfNumber(types, number));
+    const bool executedOrder = held && held->state != 0 && fromOrder;
     if (bill.amounts.deposit == 0 && !executedOrder) return none;
     OrderDepositChange c;
     c.orderType = bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder;
@@ -297,7 +302,7 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
             if (ok) pass(PostingPoint::PartnerPosted);
         }
         if (ok) {
-            common::RuleResult r = postStock(session, files.goods, pw, bill);
+            common::RuleResult r = postStock(tx, session, files.goods, pw, bill);
             if (!r.ok) fail(r, kStockFailed);
             else pass(PostingPoint::StockPosted);
         }
