@@ -13,6 +13,7 @@
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_repair.h"
 #include "goods/core/goods_store.h"
+#include "goods/core/kit_cells.h"
 #include "goods/core/stock_fields.h"
 #include "goods/core/stock_movement.h"
 #include "goods/core/tables.h"

@@ -559,14 +559,18 @@ protected:
             EXPECT_NEAR(shownQuantity(g, cell), quantity, 1e-7)
                 << std::get<0>(cell) << " in " << std::get<1>(cell) << " at " << std::get<2>(cell) << ","
                 << std::get<3>(cell);
+        // The T恤 has as many size places as its colour with the most sizes.
+        size_t teePlaces = 0;
+        for (const TeeColour& c : tee_) teePlaces = std::max(teePlaces, c.sizes.size());
         for (const char* code : {kShirt, kTee}) {
             auto& fields = g[code];
+            const size_t columns = std::string(code) == kTee ? teePlaces : 2;
             for (const std::string field : {"K401数量", "K402数量", goods::kGoodsTotalQuantity})
-                expectSumsOf(std::string(code) + " " + field, fields[field], 2);
+                expectSumsOf(std::string(code) + " " + field, fields[field], columns);
             // 合计数量 is the warehouses' cell by cell.
             const size_t rows = std::string(code) == kTee ? tee_.size() : 2;
             for (int r = 1; r <= static_cast<int>(rows); ++r)
-                for (int c = 1; c <= 2; ++c)
+                for (int c = 1; c <= static_cast<int>(columns); ++c)
                     EXPECT_NEAR(matrixCell(fields[goods::kGoodsTotalQuantity], r, c),
                                 matrixCell(fields["K401数量"], r, c) + matrixCell(fields["K402数量"], r, c), 1e-7)
                         << code << " 合计数量 at " << r << "," << c;
@@ -1029,6 +1033,150 @@ protected:
         ASSERT_NO_FATAL_FAILURE(settleAndPost(held));
     }
 
+    // ---- kits over a removed colour ----------------------------------------------------------------
+
+    // A kit of one T恤 of colour `row`, size S, as its composition is kept without a range: the
+    // place and the colour's sizes beside it.
+    void addTeeKit(const std::string& code, int row) {
+        ASSERT_NO_FATAL_FAILURE(addGoods({{goods::kGoodsCode, code},
+                                          {goods::kGoodsName, code + "套餐"},
+                                          {goods::kGoodsFlags, "0|0|0|0|0|0|0|1"},
+                                          {goods::kGoodsTotalQuantity, teeComposition(row)}}));
+    }
+    std::string teeComposition(int row) const {
+        return std::string(kTee) + "*" + std::to_string(row) + "*1*1*" +
+               common::joinItems(tee_[static_cast<size_t>(row - 1)].sizes, "!") + "! ";
+    }
+    std::string compositionOf(const std::string& code) {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        EXPECT_TRUE(s_.open(path, pw())) << s_.lastError();
+        EXPECT_TRUE(s_.findFirst([&](const rt::Row& r) { return r.text(goods::kGoodsCode) == code; })) << code;
+        const std::string text = s_.read(goods::kGoodsTotalQuantity).text();
+        s_.closeAll();
+        return text;
+    }
+    void setComposition(const std::string& code, const std::string& composition) {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        ASSERT_TRUE(s_.open(path, pw())) << s_.lastError();
+        ASSERT_TRUE(s_.findFirst([&](const rt::Row& r) { return r.text(goods::kGoodsCode) == code; })) << code;
+        ASSERT_TRUE(s_.replace({{goods::kGoodsTotalQuantity, rt::Value(composition)}})) << s_.lastError();
+        s_.closeAll();
+    }
+    // A wholesale of one kit, its line as the goods detail expands it: the component's stock row
+    // with the colour and size it names beside their places, and its line row.
+    BillDocument kitSale(const std::string& kit, int row) {
+        BillDocument d = bill(bills::kWholesale, nextNumber("B"), today_.day, {});
+        d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+        BillLine l = billLine({kSocks, 1, 1, 1, 50, 30});
+        const TeeColour& colour = tee_[static_cast<size_t>(row - 1)];
+        l[bills::kColGoodsCode] = kit;
+        l[bills::kColGoodsName] = kit + "套餐";
+        l[bills::kColFlags] = "0|0|0|0|0|0|0|1";
+        const std::string r = std::to_string(row);
+        l[bills::kColStockAmount] =
+            std::string(kTee) + "*" + kTeeFlags + "*1*30*" + colour.name + "*S*" + r + "*1*50";
+        l[bills::kColTotalAmount] = std::string(kTee) + "*" + kTee + r + "1*T恤*" + colour.name + "*S*1*件*50*30*******";
+        d.lines = {l};
+        totalUp(d);
+        partyOf(d, "K001");
+        return d;
+    }
+    // 红 taken from the T恤 in the goods editor and saved: its matrices reshaped, and the kits'
+    // compositions carried along in the same transaction, or the save refused. "" when saved.
+    std::string removeRedTee() {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        EXPECT_TRUE(s_.open(path, pw())) << s_.lastError();
+        EXPECT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+        auto read = [&](const std::string& f) { return s_.read(f).text(); };
+        goods::GoodsRecord before;
+        before.code = kTee;
+        before.header = read(goods::kGoodsHeader);
+        before.content = read(goods::kGoodsContent);
+        goods::ParamMatrixState st;
+        st.parameters = goods::parametersOf(before.header, before.content);
+        for (const auto& p : st.parameters) st.rowTitles.push_back(p.name);
+        for (const std::string& t : common::splitItems(common::splitItem(before.header, 2, "&"), "!"))
+            st.columnTitles.push_back(t);
+        st.summary = goods::matrixOfShape(read(goods::kGoodsTotalQuantity), static_cast<int>(st.rowTitles.size()),
+                                          st.positionCount());
+        std::vector<std::string> names = goods::managedFieldNames();
+        for (const char* f : {"K401数量", "K401金额", "K402数量", "K402金额"}) names.push_back(f);
+        for (const std::string& n : names) st.managedTexts.push_back(read(n));
+        st.workingFlags = st.loadedFlags = read(goods::kGoodsFlags);
+        EXPECT_TRUE(goods::removeParameter(st, 0, [](const std::string&) { return true; }));
+        goods::GoodsRecord after = before;
+        after.header = st.kinds() + "&" + st.positionTitles();
+        after.content = st.contentText();
+        std::string refusal;
+        {
+            rt::TableTransaction tx = s_.transaction({path}, pw());
+            EXPECT_TRUE(tx.active()) << tx.lastError();
+            const auto kits = goods::followKitCells(s_, path, before, after);
+            EXPECT_TRUE(kits.has_value());
+            if (kits && kits->refusal) {
+                refusal = *kits->refusal;
+            } else if (kits) {
+                EXPECT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+                std::vector<std::pair<std::string, rt::Value>> v{{goods::kGoodsHeader, rt::Value(after.header)},
+                                                                 {goods::kGoodsContent, rt::Value(after.content)}};
+                for (size_t i = 0; i < names.size(); ++i) v.emplace_back(names[i], rt::Value(st.managedTexts[i]));
+                EXPECT_TRUE(s_.replace(v)) << s_.lastError();
+                EXPECT_TRUE(goods::writeKitCells(s_, path, *kits));
+                EXPECT_TRUE(tx.commit());
+            }
+        }
+        s_.closeAll();
+        if (!refusal.empty()) return refusal;
+        // The model's cells move up a row with the colours; 红's go with it.
+        std::map<StockCell, double> moved;
+        for (const auto& [cell, quantity] : stock_) {
+            auto [code, warehouse, row, column] = cell;
+            if (code != kTee) moved[cell] = quantity;
+            else if (row > 1) moved[{code, warehouse, row - 1, column}] = quantity;
+        }
+        stock_ = std::move(moved);
+        tee_.erase(tee_.begin());
+        return "";
+    }
+
+    // Two kits of the T恤 held in wholesales, one of 蓝/S and one of 红/S. Taking 红 away is refused
+    // while a kit's composition names 红/S; once that kit is made of 绿/S, 红 goes and both
+    // compositions follow their colours up a row. The held 蓝/S kit then moves 蓝/S, not 绿/S that
+    // took its place, and the held 红/S kit is refused by name and moves nothing.
+    void kitsOverARemovedColour() {
+        ASSERT_EQ(tee_.size(), 3u) << "绿 is added half way";
+        ASSERT_NO_FATAL_FAILURE(addTeeKit("KT1", 2));
+        ASSERT_NO_FATAL_FAILURE(addTeeKit("KT2", 1));
+        const BillDocument blue = kitSale("KT1", 2), red = kitSale("KT2", 1);
+        ASSERT_NO_FATAL_FAILURE(holdOrder(blue));
+        ASSERT_NO_FATAL_FAILURE(holdOrder(red));
+        trace_ = "kits over a removed colour: " + blue.number + " of 蓝/S, " + red.number + " of 红/S";
+
+        EXPECT_EQ(removeRedTee(), goods::kitCellInUseMessage("KT2", "KT2套餐", kTee, "红", "S"));
+        EXPECT_EQ(tee_.size(), 3u);
+        ASSERT_NO_FATAL_FAILURE(setComposition("KT2", teeComposition(3)));
+        ASSERT_EQ(removeRedTee(), "");
+        EXPECT_EQ(compositionOf("KT1"), teeComposition(1));
+        EXPECT_EQ(compositionOf("KT2"), teeComposition(2));
+
+        const OpenCheckout c = openCheckout(blue);
+        std::string refusal;
+        const auto posted = settleCheckout(c, blue, &refusal);
+        ASSERT_TRUE(posted) << refusal;
+        BillDocument money = *posted;
+        money.lines.clear();
+        moveModel(money);
+        stock_[{kTee, blue.warehouseCode, 1, 1}] -= 1;  // 蓝/S, now the first colour
+        posted_.push_back(blue.number);
+        checkBooks(trace_);
+
+        const OpenCheckout other = openCheckout(red);
+        EXPECT_FALSE(settleCheckout(other, red, &refusal));
+        EXPECT_NE(refusal.find(bills::posting::stockCellGoneMessage(kTee, "红", "S")), std::string::npos) << refusal;
+        checkBooks(trace_);
+        checkMonths(trace_);
+    }
+
     // The T恤 bought in before the run: 红 S 10, 红 M 8 and 蓝 S 10, in the main warehouse.
     void teeBoughtIn() {
         BillDocument d = bill(bills::kPurchase, nextNumber("B"), today_.day, {});
@@ -1112,6 +1260,8 @@ TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAnd
             return;
         }
     }
+    ASSERT_NO_FATAL_FAILURE(kitsOverARemovedColour()) << run();
+    if (HasFailure()) ADD_FAILURE() << run();
 }
 
 // An order executed with no deposit, a deposit typed on 修改 (listed in 过期) a month later, then
