@@ -477,12 +477,9 @@ protected:
 
     // ---- the goods editor ---------------------------------------------------------------------------
 
-    // 绿 added to the T恤 with the size S, saved as the goods editor saves it: every stock matrix
-    // reshaped to the new parameters.
-    void addGreenTee() {
-        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
-        ASSERT_TRUE(s_.open(path, pw())) << s_.lastError();
-        ASSERT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+    // The goods editor's state of the T恤, the record under the cursor: its parameters, summary and
+    // the managed and stock fields (their names in `names`) it reshapes.
+    goods::ParamMatrixState teeInEditor(std::vector<std::string>& names) {
         auto read = [&](const std::string& f) { return s_.read(f).text(); };
         goods::ParamMatrixState st;
         st.parameters = goods::parametersOf(read(goods::kGoodsHeader), read(goods::kGoodsContent));
@@ -491,10 +488,21 @@ protected:
             st.columnTitles.push_back(t);
         st.summary = goods::matrixOfShape(read(goods::kGoodsTotalQuantity), static_cast<int>(st.rowTitles.size()),
                                           st.positionCount());
-        std::vector<std::string> names = goods::managedFieldNames();
+        names = goods::managedFieldNames();
         for (const char* f : {"K401数量", "K401金额", "K402数量", "K402金额"}) names.push_back(f);
         for (const std::string& n : names) st.managedTexts.push_back(read(n));
         st.workingFlags = st.loadedFlags = read(goods::kGoodsFlags);
+        return st;
+    }
+
+    // 绿 added to the T恤 with the size S, saved as the goods editor saves it: every stock matrix
+    // reshaped to the new parameters.
+    void addGreenTee() {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        ASSERT_TRUE(s_.open(path, pw())) << s_.lastError();
+        ASSERT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+        std::vector<std::string> names;
+        goods::ParamMatrixState st = teeInEditor(names);
         ASSERT_TRUE(goods::addParameter(st, "绿"));
         ASSERT_TRUE(goods::addParameterValue(st, 2, "S"));
         std::vector<std::pair<std::string, rt::Value>> v{{goods::kGoodsHeader, rt::Value(st.kinds() + "&" + st.positionTitles())},
@@ -1087,22 +1095,12 @@ protected:
         const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
         EXPECT_TRUE(s_.open(path, pw())) << s_.lastError();
         EXPECT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
-        auto read = [&](const std::string& f) { return s_.read(f).text(); };
         goods::GoodsRecord before;
         before.code = kTee;
-        before.header = read(goods::kGoodsHeader);
-        before.content = read(goods::kGoodsContent);
-        goods::ParamMatrixState st;
-        st.parameters = goods::parametersOf(before.header, before.content);
-        for (const auto& p : st.parameters) st.rowTitles.push_back(p.name);
-        for (const std::string& t : common::splitItems(common::splitItem(before.header, 2, "&"), "!"))
-            st.columnTitles.push_back(t);
-        st.summary = goods::matrixOfShape(read(goods::kGoodsTotalQuantity), static_cast<int>(st.rowTitles.size()),
-                                          st.positionCount());
-        std::vector<std::string> names = goods::managedFieldNames();
-        for (const char* f : {"K401数量", "K401金额", "K402数量", "K402金额"}) names.push_back(f);
-        for (const std::string& n : names) st.managedTexts.push_back(read(n));
-        st.workingFlags = st.loadedFlags = read(goods::kGoodsFlags);
+        before.header = s_.read(goods::kGoodsHeader).text();
+        before.content = s_.read(goods::kGoodsContent).text();
+        std::vector<std::string> names;
+        goods::ParamMatrixState st = teeInEditor(names);
         EXPECT_TRUE(goods::removeParameter(st, 0, [](const std::string&) { return true; }));
         goods::GoodsRecord after = before;
         after.header = st.kinds() + "&" + st.positionTitles();
