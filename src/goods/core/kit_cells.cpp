@@ -30,22 +30,22 @@ std::string withoutBlanks(std::string text) {
     return text;
 }
 
-std::vector<std::string> titleList(const std::string& list) {
+std::vector<std::string> compositionTitles(const std::string& list) {
     if (list.empty()) return {};
     return common::splitItems(list, common::kMatrixCellSeparator);
 }
 
 std::vector<std::string> coloursOf(const GoodsRecord& g) {
-    return titleList(common::splitItem(g.header, 1, common::kMatrixRowSeparator));
+    return compositionTitles(common::splitItem(g.header, 1, common::kMatrixRowSeparator));
 }
 
 // The sizes a level-2 index counts in for colour `row`: the row's cells of 内容, or the level-2
 // titles of 表头 for a goods without 内容.
 std::vector<std::string> sizesOf(const GoodsRecord& g, int row) {
-    if (g.content.empty()) return titleList(common::splitItem(g.header, 2, common::kMatrixRowSeparator));
+    if (g.content.empty()) return compositionTitles(common::splitItem(g.header, 2, common::kMatrixRowSeparator));
     const std::vector<std::string> rows = common::splitItems(g.content, common::kMatrixRowSeparator);
     if (row < 1 || row > static_cast<int>(rows.size())) return {};
-    return titleList(rows[static_cast<size_t>(row - 1)]);
+    return compositionTitles(rows[static_cast<size_t>(row - 1)]);
 }
 
 // The title at a 1-based place, without blanks; "" outside the list.
