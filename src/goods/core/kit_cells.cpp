@@ -78,8 +78,9 @@ bool followComponent(std::vector<std::string>& f, bool withSizeList, const Goods
     const int column = storedPlace(f[2]);
     const std::string size = titleAt(sizesOf(before, row), column);
     const int rowNow = placeOfTitle(coloursOf(after), colour);
+    // A size not chosen (综合, "0") or naming no title keeps its index; only the colour moves.
     const int columnNow = rowNow > 0 && !size.empty() ? placeOfTitle(sizesOf(after, rowNow), size) : column;
-    if (rowNow == 0 || columnNow == 0) {
+    if (rowNow == 0 || (!size.empty() && columnNow == 0)) {
         if (gone) *gone = {colour, size};
         return false;
     }

@@ -260,7 +260,8 @@ TEST_F(GoodsRecordsTest, ValuesWiderThanTheirFieldAreRefusedAndTheExactWidthIsKe
 
 // A kit's composition keeps its components' cells by place. The T恤 2101 (红 S M, 蓝 S) is in two
 // kits at 蓝/S, place 2,1: one without a range (its fifth field the colour's sizes), one with a
-// range. 红 removed and 绿 added: both follow 蓝/S to place 1,1 and the plain component stays; 蓝
+// range, which also takes 蓝 with no size chosen. 红 removed and 绿 added: both follow 蓝 to place
+// 1 (蓝/S to 1,1) and the plain component stays; 蓝
 // removed next: the modify is refused naming the first kit, and nothing is written.
 TEST_F(GoodsRecordsTest, AColourRemovedCarriesTheKitsThatNameItsCellsOrIsRefused) {
     module().session.closeAll();
@@ -269,7 +270,7 @@ TEST_F(GoodsRecordsTest, AColourRemovedCarriesTheKitsThatNameItsCellsOrIsRefused
     addGoods({{kGoodsCode, "K1"}, {kGoodsName, "夏装套餐"}, {kGoodsFlags, "0|0|0|0|0|0|0|1"},
               {kGoodsTotalQuantity, "2101*2*1*1*S!! ^1101*综合*综合*2*综合"}});
     addGoods({{kGoodsCode, "K2"}, {kGoodsName, "大套餐"}, {kGoodsFlags, "1|0|0|0|0|0|0|1"}, {kGoodsHeader, "大&A"},
-              {kGoodsTotalQuantity, "2101*2*1*1^1101*综合*综合*1! & "}});
+              {kGoodsTotalQuantity, "2101*2*1*1^2101*2*0*1^1101*综合*综合*1! & "}});
     ASSERT_TRUE(prepareModule());
     auto tee = [&](const std::string& kinds, const std::string& content) {
         GoodsEntry e = entry("2101", "T恤");
@@ -291,7 +292,7 @@ TEST_F(GoodsRecordsTest, AColourRemovedCarriesTheKitsThatNameItsCellsOrIsRefused
     const GoodsWriteResult moved = tee("蓝!绿", "S!! &S!! &!! ");
     ASSERT_TRUE(moved.ok()) << moved.result.message();
     EXPECT_EQ(composition("K1"), "2101*1*1*1*S!! ^1101*综合*综合*2*综合");
-    EXPECT_EQ(composition("K2"), "2101*1*1*1^1101*综合*综合*1! & ");
+    EXPECT_EQ(composition("K2"), "2101*1*1*1^2101*1*0*1^1101*综合*综合*1! & ");
 
     const auto before = threeTables();
     const GoodsWriteResult refused = tee("绿", "S!! &!! ");
