@@ -16,6 +16,7 @@
 #include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/posting/order_deposit.h"
 #include "bills/core/posting/post_bill.h"
+#include "bills/core/posting/stock_posting.h"
 #include "bills/core/posting/workflow_rules.h"
 #include "bills/core/tables.h"
 #include "common/core/module_context.h"

@@ -3,7 +3,7 @@
 // goods tables for the template folder and gives other areas the definitions of the goods tables
 // they read (the goods table, warehouses), the module the goods windows run on, the goods listing
 // and matrix routines the stock area shares, the one rule by which every writer of a goods' stock
-// fields moves them (the posting, the stock sheets, the repair), and the repair of the goods
+// fields moves them (the posting, the stock sheets, the repair) and the posting's movement of them, and the repair of the goods
 // records that data maintenance runs. Nothing here takes or returns a widget; the windows, their
 // entry and their slots are in goods/goods_windows.h.
 
@@ -14,7 +14,9 @@
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_repair.h"
 #include "goods/core/goods_store.h"
+#include "goods/core/kit_cells.h"
 #include "goods/core/stock_fields.h"
+#include "goods/core/stock_movement.h"
 #include "goods/core/tables.h"
 
 namespace goods {

@@ -8,6 +8,7 @@
 #include "common/core/table_def.h"
 #include "goods/core/extension_flags.h"
 #include "goods/core/goods_store.h"
+#include "goods/core/kit_cells.h"
 #include "goods/core/tables.h"
 #include "goods/core/warehouse_rules.h"
 #include "runtime/data/pinyin.h"
@@ -346,7 +347,16 @@ GoodsWriteResult modifyGoods(GoodsModule& module, GoodsEntry& e, bool isNewGoods
     setModifiedManaged(record, e, blank, warehouseStockFieldNames(st).size());
     setBarcode(record, e);
 
+    // The kits' compositions keep this goods' cells by place: a change of its colours or sizes
+    // carries them along, and is refused while one of them names a cell that goes.
+    std::optional<KitCellFollowing> kits;
+    if (record.header != stored->header || record.content != stored->content) {
+        kits = followKitCells(module.session, st.goodsTablePath, *stored, record);
+        if (!kits) return fail();
+        if (kits->refusal) return refuse(*kits->refusal, NoticeIcon::Warning);
+    }
     if (!goods.rewrite(goodsRecord, record)) return writeFailed();
+    if (kits && !writeKitCells(module.session, st.goodsTablePath, *kits)) return writeFailed();
     // The navigator's record of the goods, found by its old code so it never shows another goods.
     GoodsStore work = goodsStoreOf(module, st.goodsWorkTablePath);
     if (const int workNumber = work.recordOf(oldCode); workNumber > 0 && !work.rewrite(workNumber, record))

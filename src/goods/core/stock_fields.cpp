@@ -133,7 +133,9 @@ StockWrite setUpMove(StockRecordFields& record, const std::vector<std::string>& 
                      MoveSetup& out) {
     for (const std::string& f : fields)
         if (!record.has(f)) return StockWrite::MissingField;
-    out.keeping = stockKeepingOf(record.text(kGoodsFlags), record.text(kGoodsHeader));
+    // A goods whose 数量 is not ticked keeps plain figures whatever its titles: 表头 is not read.
+    const std::string flags = record.text(kGoodsFlags);
+    out.keeping = stockKeepingOf(flags, ExtensionFlags::of(flags).onePerGoods() ? std::string() : record.text(kGoodsHeader));
     if (!out.keeping.quantityPerCell) return StockWrite::Written;
     const auto cell = resolveCell(record, out.keeping.shape, ref);
     if (!cell) return StockWrite::NoSuchCell;

@@ -339,6 +339,7 @@ protected:
 
     void moveModel(const BillDocument& d) {
         const Fen cash = d.checkout.cash;
+        const Fen before = cash_;
         switch (d.type) {
         case bills::kRetail:
         case bills::kWholesale:
@@ -348,6 +349,7 @@ protected:
         case bills::kStockIn: cash_ -= cash; break;
         default: break;
         }
+        bookInMonth(d.date.month, {"现金", ""}, cash_ - before);
         moveStock(stock_, d);
     }
 
@@ -364,6 +366,12 @@ protected:
     // What the books take for an order whose deposit goes from `was` to `now`: the money moves
     // with the difference.
     void depositMoves(int orderType, Fen was, Fen now) { cash_ += sideOf(orderType) * (now - was); }
+    // The same, booked in `month` on the order's deposit account and 现金.
+    void depositMoves(const BillDocument& order, Fen was, Fen now, int month) {
+        depositMoves(order.type, was, now);
+        bookInMonth(month, {"现金", ""}, sideOf(order.type) * (now - was));
+        bookInMonth(month, waitingOn(order), -sideOf(order.type) * (now - was));
+    }
 
     // An order due before today is listed in 过期, the others in 期内.
     bool expired(const BillDocument& d) const {
@@ -430,7 +438,7 @@ protected:
         o.d.date = shown;
         ASSERT_EQ(storeState(o.d, bills::HeldBillState::OrderRunning), "") << o.d.number;
         o.executed = true;
-        depositMoves(o.d.type, 0, o.d.deposit);
+        depositMoves(o.d, 0, o.d.deposit, shown.month);
         if (o.d.type == bills::kPurchaseOrder && below(2))
             ASSERT_EQ(storeState(o.d, bills::HeldBillState::AwaitingAcceptance), "") << o.d.number;
     }
@@ -446,10 +454,11 @@ protected:
     // order as the purchase or, accepted by the warehouse, the stock-in. The deposit counted is the
     // held one, a lower one or none (cleared in 窗底表): the rest goes back.
     enum class Counting { Drawn, Whole, Cleared };
-    void settleOrder(const WaitingOrder& o, Counting counting = Counting::Drawn) {
+    void settleOrder(const WaitingOrder& o, Counting counting = Counting::Drawn,
+                     std::optional<rt::DateTime> on = std::nullopt) {
         BillDocument d = o.d;
         const int orderType = d.type;
-        d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+        d.date = on ? *on : settlementDate(o);
         if (orderType == bills::kCustomerOrder) {
             d.type = bills::executedBillType(orderType);
             partyOf(d, d.party.code);
@@ -463,19 +472,18 @@ protected:
         trace_ += " settles " + o.d.number + " counting " + common::fenText(d.deposit) + " of " +
                   common::fenText(o.d.deposit) + (o.executed ? "" : " (in entry)");
         // What the order holds in the books comes to what is counted, which the settlement takes off.
-        depositMoves(orderType, o.executed ? o.d.deposit : 0, d.deposit);
+        depositMoves(o.d, o.executed ? o.d.deposit : 0, d.deposit, d.date.month);
+        // and the settlement takes what is counted off the deposit's account.
+        bookInMonth(d.date.month, waitingOn(o.d), sideOf(orderType) * d.deposit);
         forget(o);
         ASSERT_NO_FATAL_FAILURE(settleAndPost(d, d.deposit > 0));
     }
 
     // ---- the goods editor ---------------------------------------------------------------------------
 
-    // 绿 added to the T恤 with the size S, saved as the goods editor saves it: every stock matrix
-    // reshaped to the new parameters.
-    void addGreenTee() {
-        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
-        ASSERT_TRUE(s_.open(path, pw())) << s_.lastError();
-        ASSERT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+    // The goods editor's state of the T恤, the record under the cursor: its parameters, summary and
+    // the managed and stock fields (their names in `names`) it reshapes.
+    goods::ParamMatrixState teeInEditor(std::vector<std::string>& names) {
         auto read = [&](const std::string& f) { return s_.read(f).text(); };
         goods::ParamMatrixState st;
         st.parameters = goods::parametersOf(read(goods::kGoodsHeader), read(goods::kGoodsContent));
@@ -484,10 +492,21 @@ protected:
             st.columnTitles.push_back(t);
         st.summary = goods::matrixOfShape(read(goods::kGoodsTotalQuantity), static_cast<int>(st.rowTitles.size()),
                                           st.positionCount());
-        std::vector<std::string> names = goods::managedFieldNames();
+        names = goods::managedFieldNames();
         for (const char* f : {"K401数量", "K401金额", "K402数量", "K402金额"}) names.push_back(f);
         for (const std::string& n : names) st.managedTexts.push_back(read(n));
         st.workingFlags = st.loadedFlags = read(goods::kGoodsFlags);
+        return st;
+    }
+
+    // 绿 added to the T恤 with the size S, saved as the goods editor saves it: every stock matrix
+    // reshaped to the new parameters.
+    void addGreenTee() {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        ASSERT_TRUE(s_.open(path, pw())) << s_.lastError();
+        ASSERT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+        std::vector<std::string> names;
+        goods::ParamMatrixState st = teeInEditor(names);
         ASSERT_TRUE(goods::addParameter(st, "绿"));
         ASSERT_TRUE(goods::addParameterValue(st, 2, "S"));
         std::vector<std::pair<std::string, rt::Value>> v{{goods::kGoodsHeader, rt::Value(st.kinds() + "&" + st.positionTitles())},
@@ -552,14 +571,18 @@ protected:
             EXPECT_NEAR(shownQuantity(g, cell), quantity, 1e-7)
                 << std::get<0>(cell) << " in " << std::get<1>(cell) << " at " << std::get<2>(cell) << ","
                 << std::get<3>(cell);
+        // The T恤 has as many size places as its colour with the most sizes.
+        size_t teePlaces = 0;
+        for (const TeeColour& c : tee_) teePlaces = std::max(teePlaces, c.sizes.size());
         for (const char* code : {kShirt, kTee}) {
             auto& fields = g[code];
+            const size_t columns = std::string(code) == kTee ? teePlaces : 2;
             for (const std::string field : {"K401数量", "K402数量", goods::kGoodsTotalQuantity})
-                expectSumsOf(std::string(code) + " " + field, fields[field], 2);
+                expectSumsOf(std::string(code) + " " + field, fields[field], columns);
             // 合计数量 is the warehouses' cell by cell.
             const size_t rows = std::string(code) == kTee ? tee_.size() : 2;
             for (int r = 1; r <= static_cast<int>(rows); ++r)
-                for (int c = 1; c <= 2; ++c)
+                for (int c = 1; c <= static_cast<int>(columns); ++c)
                     EXPECT_NEAR(matrixCell(fields[goods::kGoodsTotalQuantity], r, c),
                                 matrixCell(fields["K401数量"], r, c) + matrixCell(fields["K402数量"], r, c), 1e-7)
                         << code << " 合计数量 at " << r << "," << c;
@@ -655,6 +678,67 @@ protected:
         for (const std::string& number : posted_) EXPECT_FALSE(held.count(number)) << number << " posted and still held";
     }
 
+    // ---- the books month by month ----------------------------------------------------------------
+
+    // An order's bookings are dated by its 开单日期, the date its held bill carries, and a bill's by
+    // its own; so a month's books hold what the model booked in it.
+    using AccountAt = std::pair<std::string, std::string>;  // (account, detail)
+    void bookInMonth(int month, const AccountAt& at, Fen debitLessCredit) { monthly_[month][at] += debitLessCredit; }
+    static AccountAt waitingOn(const BillDocument& order) {
+        return order.type == bills::kCustomerOrder ? AccountAt{"其他应付款", "定金"}
+                                                   : AccountAt{"其他应收款", order.party.name};
+    }
+    int heldMonth(const std::string& number) {
+        const auto held = heldBills();
+        const auto at = held.find(number);
+        EXPECT_NE(at, held.end()) << number << " is not held";
+        return at == held.end() ? 0 : at->second.month;
+    }
+    // The window shows an order picked for its settlement under the order's 开单日期, which may
+    // be kept or typed over with today's.
+    rt::DateTime settlementDate(const WaitingOrder& o) {
+        const rt::DateTime today{kYear, today_.month, today_.day, 0, 0, 0};
+        if (below(2) || !heldBills().count(o.d.heldNumber)) return today;
+        const rt::DateTime held = heldBills().at(o.d.heldNumber);
+        return {held.year, held.month, held.day, 0, 0, 0};
+    }
+
+    // Month by month: every month's books balance; 现金 and each detail of the deposits' accounts
+    // moved in the month by what the model booked in it; and no order's deposit stands on the
+    // other side of 0 at the end of any month, as it would when a month took it off before the
+    // month that booked it.
+    void checkMonths(const std::string& what) {
+        SCOPED_TRACE(what);
+        for (int month = kMonth; month <= today_.month; ++month) expectBooksBalance(kYear, month, what);
+        rt::TableSession session;
+        std::string error;
+        const accounting::LedgerBooks y = accounting::loadLedgerBooks(session, books(), kYear, &error);
+        ASSERT_TRUE(y.loaded) << error;
+        std::map<int, std::map<AccountAt, Fen>> booked;
+        std::map<std::string, std::map<int, Fen>> perOrder;  // number → month → what it holds of a deposit
+        for (const accounting::VoucherLine& l : y.lines) {
+            const Fen fen = common::toFen(l.debit) - common::toFen(l.credit);
+            const bool deposit = l.firstLevel == "其他应付款" || l.firstLevel == "其他应收款";
+            if (deposit || l.firstLevel == "现金") booked[l.month][{l.firstLevel, l.detail}] += fen;
+            if (deposit && l.systemMade) perOrder[l.sourceDocNo][l.month] += l.firstLevel == "其他应收款" ? fen : -fen;
+        }
+        for (int month = 1; month <= 12; ++month) {
+            auto& books = booked[month];
+            auto& model = monthly_[month];
+            for (const auto& [at, fen] : books)
+                EXPECT_EQ(fen, model[at]) << at.first << "/" << at.second << " in month " << month;
+            for (const auto& [at, fen] : model)
+                EXPECT_EQ(books[at], fen) << at.first << "/" << at.second << " in month " << month;
+        }
+        for (const auto& [number, months] : perOrder) {
+            Fen held = 0;
+            for (const auto& [month, fen] : months) {
+                held += fen;
+                EXPECT_GE(held, 0) << "the deposit of " << number << " at the end of month " << month;
+            }
+        }
+    }
+
     // ---- the roads --------------------------------------------------------------------------------
 
     void takeRoad(Road road) {
@@ -710,10 +794,16 @@ protected:
                 if (!first) return;
             }
             WaitingOrder& o = first ? *first : pickOrder(below(4) != 0);
+            const auto wasOn = waitingOn(o.d);
             switchParty(o.d);
             trace_ += " " + o.d.number + " to " + o.d.party.name;
             const auto r = modify(o.d, o.d.heldNumber);
             ASSERT_TRUE(r.ok) << r.message();
+            if (o.executed) {
+                const int month = heldMonth(o.d.heldNumber);
+                bookInMonth(month, wasOn, sideOf(o.d.type) * o.d.deposit);
+                bookInMonth(month, waitingOn(o.d), -sideOf(o.d.type) * o.d.deposit);
+            }
             break;
         }
         case Road::Renumbered:
@@ -768,15 +858,16 @@ protected:
                       (expired(o.d) ? " (过期)" : " (期内)");
             const auto r = modify(o.d, o.d.heldNumber);
             ASSERT_TRUE(r.ok) << r.message();
-            if (o.executed) depositMoves(o.d.type, was, o.d.deposit);
+            if (o.executed) depositMoves(o.d, was, o.d.deposit, heldMonth(o.d.heldNumber));
             break;
         }
         case Road::Deleted: {
             const WaitingOrder o = pickOrder(below(4) != 0);
             trace_ += " deletes " + o.d.number;
+            const int month = heldMonth(o.d.heldNumber);
             const auto r = remove(o.d);
             ASSERT_TRUE(r.ok) << r.message();
-            if (o.executed) depositMoves(o.d.type, o.d.deposit, 0);
+            if (o.executed) depositMoves(o.d, o.d.deposit, 0, month);
             forget(o);
             retire(o.d.heldNumber);
             freedNumbers_.push_back(o.d.heldNumber);
@@ -854,9 +945,10 @@ protected:
             const OpenCheckout first = openCheckout(d);
             BillDocument shown = d;
             if (order) shown.type = gone->d.type;
+            const int month = order ? heldMonth(gone->d.heldNumber) : 0;
             ASSERT_TRUE(remove(shown).ok);
             if (gone) {
-                if (gone->executed) depositMoves(gone->d.type, gone->d.deposit, 0);
+                if (gone->executed) depositMoves(gone->d, gone->d.deposit, 0, month);
                 forget(*gone);
                 retire(gone->d.heldNumber);
             }
@@ -927,6 +1019,7 @@ protected:
                 receipt ? vouchers::FinanceDocType::CustomerReceipt : vouchers::FinanceDocType::SupplierPayment, party,
                 std::to_string(amount), today_.day, today_.month));
             cash_ += (receipt ? 1 : -1) * amount * 100;
+            bookInMonth(today_.month, {"现金", ""}, (receipt ? 1 : -1) * amount * 100);
             break;
         }
         }
@@ -952,6 +1045,140 @@ protected:
         ASSERT_NO_FATAL_FAILURE(settleAndPost(held));
     }
 
+    // ---- kits over a removed colour ----------------------------------------------------------------
+
+    // A kit of one T恤 of colour `row`, size S, as its composition is kept without a range: the
+    // place and the colour's sizes beside it.
+    void addTeeKit(const std::string& code, int row) {
+        ASSERT_NO_FATAL_FAILURE(addGoods({{goods::kGoodsCode, code},
+                                          {goods::kGoodsName, code + "套餐"},
+                                          {goods::kGoodsFlags, "0|0|0|0|0|0|0|1"},
+                                          {goods::kGoodsTotalQuantity, teeComposition(row)}}));
+    }
+    std::string teeComposition(int row) const {
+        return std::string(kTee) + "*" + std::to_string(row) + "*1*1*" +
+               common::joinItems(tee_[static_cast<size_t>(row - 1)].sizes, "!") + "! ";
+    }
+    std::string compositionOf(const std::string& code) {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        EXPECT_TRUE(s_.open(path, pw())) << s_.lastError();
+        EXPECT_TRUE(s_.findFirst([&](const rt::Row& r) { return r.text(goods::kGoodsCode) == code; })) << code;
+        const std::string text = s_.read(goods::kGoodsTotalQuantity).text();
+        s_.closeAll();
+        return text;
+    }
+    void setComposition(const std::string& code, const std::string& composition) {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        ASSERT_TRUE(s_.open(path, pw())) << s_.lastError();
+        ASSERT_TRUE(s_.findFirst([&](const rt::Row& r) { return r.text(goods::kGoodsCode) == code; })) << code;
+        ASSERT_TRUE(s_.replace({{goods::kGoodsTotalQuantity, rt::Value(composition)}})) << s_.lastError();
+        s_.closeAll();
+    }
+    // A wholesale of one kit, its line as the goods detail expands it: the component's stock row
+    // with the colour and size it names beside their places, and its line row.
+    BillDocument kitSale(const std::string& kit, int row) {
+        BillDocument d = bill(bills::kWholesale, nextNumber("B"), today_.day, {});
+        d.date = {kYear, today_.month, today_.day, 0, 0, 0};
+        BillLine l = billLine({kSocks, 1, 1, 1, 50, 30});
+        const TeeColour& colour = tee_[static_cast<size_t>(row - 1)];
+        l[bills::kColGoodsCode] = kit;
+        l[bills::kColGoodsName] = kit + "套餐";
+        l[bills::kColFlags] = "0|0|0|0|0|0|0|1";
+        const std::string r = std::to_string(row);
+        l[bills::kColStockAmount] =
+            std::string(kTee) + "*" + kTeeFlags + "*1*30*" + colour.name + "*S*" + r + "*1*50";
+        l[bills::kColTotalAmount] = std::string(kTee) + "*" + kTee + r + "1*T恤*" + colour.name + "*S*1*件*50*30*******";
+        d.lines = {l};
+        totalUp(d);
+        partyOf(d, "K001");
+        return d;
+    }
+    // 红 taken from the T恤 in the goods editor and saved: its matrices reshaped, and the kits'
+    // compositions carried along in the same transaction, or the save refused. "" when saved.
+    std::string removeRedTee() {
+        const std::string path = goods::goodsTable().pathIn(ctx.goodsFolder);
+        EXPECT_TRUE(s_.open(path, pw())) << s_.lastError();
+        EXPECT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+        goods::GoodsRecord before;
+        before.code = kTee;
+        before.header = s_.read(goods::kGoodsHeader).text();
+        before.content = s_.read(goods::kGoodsContent).text();
+        std::vector<std::string> names;
+        goods::ParamMatrixState st = teeInEditor(names);
+        EXPECT_TRUE(goods::removeParameter(st, 0, [](const std::string&) { return true; }));
+        goods::GoodsRecord after = before;
+        after.header = st.kinds() + "&" + st.positionTitles();
+        after.content = st.contentText();
+        std::string refusal;
+        {
+            rt::TableTransaction tx = s_.transaction({path}, pw());
+            EXPECT_TRUE(tx.active()) << tx.lastError();
+            const auto kits = goods::followKitCells(s_, path, before, after);
+            EXPECT_TRUE(kits.has_value());
+            if (kits && kits->refusal) {
+                refusal = *kits->refusal;
+            } else if (kits) {
+                EXPECT_TRUE(s_.findFirst([](const rt::Row& r) { return r.text(goods::kGoodsCode) == kTee; }));
+                std::vector<std::pair<std::string, rt::Value>> v{{goods::kGoodsHeader, rt::Value(after.header)},
+                                                                 {goods::kGoodsContent, rt::Value(after.content)}};
+                for (size_t i = 0; i < names.size(); ++i) v.emplace_back(names[i], rt::Value(st.managedTexts[i]));
+                EXPECT_TRUE(s_.replace(v)) << s_.lastError();
+                EXPECT_TRUE(goods::writeKitCells(s_, path, *kits));
+                EXPECT_TRUE(tx.commit());
+            }
+        }
+        s_.closeAll();
+        if (!refusal.empty()) return refusal;
+        // The model's cells move up a row with the colours; 红's go with it.
+        std::map<StockCell, double> moved;
+        for (const auto& [cell, quantity] : stock_) {
+            auto [code, warehouse, row, column] = cell;
+            if (code != kTee) moved[cell] = quantity;
+            else if (row > 1) moved[{code, warehouse, row - 1, column}] = quantity;
+        }
+        stock_ = std::move(moved);
+        tee_.erase(tee_.begin());
+        return "";
+    }
+
+    // Two kits of the T恤 held in wholesales, one of 蓝/S and one of 红/S. Taking 红 away is refused
+    // while a kit's composition names 红/S; once that kit is made of 绿/S, 红 goes and both
+    // compositions follow their colours up a row. The held 蓝/S kit then moves 蓝/S, not 绿/S that
+    // took its place, and the held 红/S kit is refused by name and moves nothing.
+    void kitsOverARemovedColour() {
+        ASSERT_EQ(tee_.size(), 3u) << "绿 is added half way";
+        ASSERT_NO_FATAL_FAILURE(addTeeKit("KT1", 2));
+        ASSERT_NO_FATAL_FAILURE(addTeeKit("KT2", 1));
+        const BillDocument blue = kitSale("KT1", 2), red = kitSale("KT2", 1);
+        ASSERT_NO_FATAL_FAILURE(holdOrder(blue));
+        ASSERT_NO_FATAL_FAILURE(holdOrder(red));
+        trace_ = "kits over a removed colour: " + blue.number + " of 蓝/S, " + red.number + " of 红/S";
+
+        EXPECT_EQ(removeRedTee(), goods::kitCellInUseMessage("KT2", "KT2套餐", kTee, "红", "S"));
+        EXPECT_EQ(tee_.size(), 3u);
+        ASSERT_NO_FATAL_FAILURE(setComposition("KT2", teeComposition(3)));
+        ASSERT_EQ(removeRedTee(), "");
+        EXPECT_EQ(compositionOf("KT1"), teeComposition(1));
+        EXPECT_EQ(compositionOf("KT2"), teeComposition(2));
+
+        const OpenCheckout c = openCheckout(blue);
+        std::string refusal;
+        const auto posted = settleCheckout(c, blue, &refusal);
+        ASSERT_TRUE(posted) << refusal;
+        BillDocument money = *posted;
+        money.lines.clear();
+        moveModel(money);
+        stock_[{kTee, blue.warehouseCode, 1, 1}] -= 1;  // 蓝/S, now the first colour
+        posted_.push_back(blue.number);
+        checkBooks(trace_);
+
+        const OpenCheckout other = openCheckout(red);
+        EXPECT_FALSE(settleCheckout(other, red, &refusal));
+        EXPECT_NE(refusal.find(bills::posting::stockCellGoneMessage(kTee, "红", "S")), std::string::npos) << refusal;
+        checkBooks(trace_);
+        checkMonths(trace_);
+    }
+
     // The T恤 bought in before the run: 红 S 10, 红 M 8 and 蓝 S 10, in the main warehouse.
     void teeBoughtIn() {
         BillDocument d = bill(bills::kPurchase, nextNumber("B"), today_.day, {});
@@ -974,6 +1201,7 @@ protected:
         random_.seed(seed);
         topUpCard("K002", "300", 1);
         cash_ += 30000;
+        bookInMonth(kMonth, {"现金", ""}, 30000);
         teeBoughtIn();
         if (HasFatalFailure()) return false;
         checkBooks("opening");
@@ -985,6 +1213,7 @@ protected:
     std::map<StockCell, double> stock_;
     std::map<std::string, Fen> openingValue_;
     Fen cash_ = 0;  // what 现金 moved since the opening
+    std::map<int, std::map<AccountAt, Fen>> monthly_;  // month → (account, detail) → debit less credit
     std::vector<WaitingOrder> orders_;
     std::vector<std::string> posted_, retired_, freedNumbers_;
     int numbers_ = 0;
@@ -1022,6 +1251,7 @@ TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAnd
         ASSERT_NO_FATAL_FAILURE(takeRoad(roads[step])) << trace_ << run();
         history_.push_back(trace_);
         checkBooks(trace_);
+        checkMonths(trace_);
         if (HasFailure()) {
             ADD_FAILURE() << run();
             return;
@@ -1033,10 +1263,38 @@ TEST_P(BillRoadsKeepOneTruth, EveryRoadOfARandomRunKeepsTheBooksStockDepositsAnd
         ASSERT_NO_FATAL_FAILURE(settleOrder(orders_.front())) << trace_ << run();
         history_.push_back(trace_);
         checkBooks(trace_);
+        checkMonths(trace_);
         if (HasFailure()) {
             ADD_FAILURE() << run();
             return;
         }
+    }
+    ASSERT_NO_FATAL_FAILURE(kitsOverARemovedColour()) << run();
+    if (HasFailure()) ADD_FAILURE() << run();
+}
+
+// An order executed with no deposit, a deposit typed on 修改 (listed in 过期) a month later, then
+// the order settled under its 开单日期: the deposit is booked in the order's month, beside the
+// settlement that takes it off, so no month shows it taken off before it was booked.
+TEST_F(BillRoadsKeepOneTruth, ADepositTypedInALaterMonthIsBookedInTheMonthOfItsOrder) {
+    random_.seed(testsupport::testSeed(1u));
+    for (const int type : {bills::kPurchaseOrder, bills::kCustomerOrder}) {
+        SCOPED_TRACE(type);
+        today_ = {kYear, kMonth, 20, 9, 0, 0};
+        ASSERT_NO_FATAL_FAILURE(newOrder(true, {.type = type, .noDeposit = true, .expired = true}));
+        WaitingOrder& o = orders_.back();
+        const rt::DateTime orderDate = o.d.date;
+        today_ = {kYear, kMonth + 1, 18, 9, 0, 0};
+        ASSERT_TRUE(expired(o.d));
+        o.d.orderDeposit = o.d.deposit = std::max<Fen>(100, o.d.subtotal / 200 * 100);
+        const auto r = modify(o.d, o.d.heldNumber);
+        ASSERT_TRUE(r.ok) << r.message();
+        depositMoves(o.d, 0, o.d.deposit, heldMonth(o.d.heldNumber));
+        checkBooks("deposit typed");
+        checkMonths("deposit typed");
+        ASSERT_NO_FATAL_FAILURE(settleOrder(o, Counting::Whole, orderDate));
+        checkBooks("settled");
+        checkMonths("settled");
     }
 }
 

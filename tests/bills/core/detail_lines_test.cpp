@@ -326,7 +326,12 @@ TEST_F(DetailLinesTest, AGoodsWithoutCombinationsGoesOnABillAndPostsAsAPlainGood
         b.lines = {p};
         b.warehouseCode = "401";
         rt::TableSession s;
-        ASSERT_TRUE(posting::postStock(s, goodsPath(), password_, b).ok);
+        {
+            rt::TableTransaction tx = s.transaction({goodsPath()}, password_);
+            ASSERT_TRUE(tx.active()) << tx.lastError();
+            ASSERT_TRUE(posting::postStock(tx, s, goodsPath(), password_, b).ok);
+            ASSERT_TRUE(tx.commit());
+        }
         s.closeAll();
         const DetailGoods after = *lookupByField(session_, tables(), "商品编号", "D1", 1).goods;
         EXPECT_EQ(after.stockQuantity, road.stock);

@@ -61,7 +61,7 @@ protected:
     common::RuleResult post(const PostingBill& b) {
         rt::TableTransaction tx = db.transaction({path}, "pw");
         EXPECT_TRUE(tx.active()) << tx.lastError();
-        common::RuleResult r = postStock(db, path, "pw", b);
+        common::RuleResult r = postStock(tx, db, path, "pw", b);
         if (r.ok) {
             EXPECT_TRUE(tx.commit());
         }
@@ -303,7 +303,7 @@ TEST_F(StockPosting, ALineOfASizeTheGoodsNoLongerHasIsRefused) {
     {
         rt::TableTransaction tx = db.transaction({path}, "pw");
         ASSERT_TRUE(tx.active());
-        const common::RuleResult r = postStock(db, path, "pw", bill(kRetail, {blueSmall("T1")}));
+        const common::RuleResult r = postStock(tx, db, path, "pw", bill(kRetail, {blueSmall("T1")}));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message(), stockCellGoneMessage("T1", "蓝", "S"));
     }
@@ -352,6 +352,31 @@ TEST_F(StockPosting, AKitMovesItsComponentsAndNotItself) {
     EXPECT_EQ(field("B", "合计金额"), "160");
 }
 
+// A kit's component names its colour and size as the kit's expansion wrote them beside the place:
+// after the goods editor added 绿 and removed 红, a component of 蓝/S still moves 蓝/S (at its place
+// 2,1 now stands 绿/S), and one of 红/S is refused with the line's message and moves nothing.
+TEST_F(StockPosting, AKitComponentMovesTheCellItsColourAndSizeName) {
+    const auto confirm = [](const std::string&) { return true; };
+    ASSERT_TRUE(db.open(path, "pw"));
+    auto shirt = editedInGoodsEditor(unevenShirt("T3"), [&](goods::ParamMatrixState& s) {
+        goods::addParameter(s, "绿");
+        goods::addParameterValue(s, 2, "S");
+        goods::removeParameter(s, 0, confirm);
+    });
+    ASSERT_EQ(shirt["表头"], "蓝!绿&1");
+    shirt["K401数量"] = shirt["合计数量"] = "4!4&7!7&11!11";
+    add(shirt);
+    db.closeAll();
+    ASSERT_TRUE(post(bill(kRetail, {kitLine("KIT", "1", "T3*2|0|0|0|0|0|0|0*1*30*蓝*S*2*1*50", "")})).ok);
+    EXPECT_EQ(field("T3", "K401数量"), "3!3&7!7&10!10");
+    EXPECT_EQ(field("T3", "合计数量"), "3!3&7!7&10!10");
+
+    const common::RuleResult r = post(bill(kRetail, {kitLine("KIT", "1", "T3*2|0|0|0|0|0|0|0*1*30*红*S*1*1*50", "")}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.notices.front().text, stockCellGoneMessage("T3", "红", "S"));
+    EXPECT_EQ(field("T3", "K401数量"), "3!3&7!7&10!10");
+}
+
 TEST_F(StockPosting, RefusesAMissingGoodsOrAKitWithoutComponentsAndWritesNothing) {
     db.closeAll();
     auto before = field("P1", "K401数量");
@@ -376,7 +401,7 @@ TEST_F(StockPosting, RefusesAMissingGoodsOrAKitWithoutComponentsAndWritesNothing
         {
             rt::TableTransaction tx = db.transaction({path}, "pw");
             ASSERT_TRUE(tx.active());
-            common::RuleResult r = postStock(db, path, "pw", c.bill);
+            common::RuleResult r = postStock(tx, db, path, "pw", c.bill);
             EXPECT_FALSE(r.ok);
             EXPECT_EQ(r.message(), c.message);
         }

@@ -6,6 +6,7 @@
 #include "goods/core/goods_navigator_rules.h"
 #include "goods/core/goods_records.h"
 #include "goods/core/goods_store.h"
+#include "goods/core/kit_cells.h"
 #include "goods_tables_fixture.h"
 
 namespace goodstest {
@@ -284,6 +285,49 @@ TEST_F(GoodsRecordsTest, ValuesWiderThanTheirFieldAreRefusedAndTheExactWidthIsKe
     EXPECT_TRUE(deleteGoodsEverywhere(module(), code20));
     EXPECT_EQ(codesOf(goodsPath()), std::vector<std::string>{"1101"});
     EXPECT_EQ(codesOf(commissionPath()), std::vector<std::string>{"1101"});
+}
+
+// A kit's composition keeps its components' cells by place. The T恤 2101 (红 S M, 蓝 S) is in two
+// kits at 蓝/S, place 2,1: one without a range (its fifth field the colour's sizes), one with a
+// range, which also takes 蓝 with no size chosen. 红 removed and 绿 added: both follow 蓝 to place
+// 1 (蓝/S to 1,1) and the plain component stays; 蓝
+// removed next: the modify is refused naming the first kit, and nothing is written.
+TEST_F(GoodsRecordsTest, AColourRemovedCarriesTheKitsThatNameItsCellsOrIsRefused) {
+    module().session.closeAll();
+    addGoods({{kGoodsCategory, "服装"}, {kGoodsCode, "2101"}, {kGoodsName, "T恤"}, {kGoodsFlags, "2|0|0|0|0|0|0|0"},
+              {kGoodsUnits, "件"}, {kGoodsHeader, "红!蓝&1!2"}, {kGoodsContent, "S!M! &S!! &!! "}});
+    addGoods({{kGoodsCode, "K1"}, {kGoodsName, "夏装套餐"}, {kGoodsFlags, "0|0|0|0|0|0|0|1"},
+              {kGoodsTotalQuantity, "2101*2*1*1*S!! ^1101*综合*综合*2*综合"}});
+    addGoods({{kGoodsCode, "K2"}, {kGoodsName, "大套餐"}, {kGoodsFlags, "1|0|0|0|0|0|0|1"}, {kGoodsHeader, "大&A"},
+              {kGoodsTotalQuantity, "2101*2*1*1^2101*2*0*1^1101*综合*综合*1! & "}});
+    ASSERT_TRUE(prepareModule());
+    auto tee = [&](const std::string& kinds, const std::string& content) {
+        GoodsEntry e = entry("2101", "T恤");
+        e.hasParameters = true;
+        e.checks.managed[0] = true;
+        e.parameterKinds = kinds;
+        e.parameterPositionTitles = "1!2";
+        e.parameterContent = content;
+        e.summaryRows = 3;
+        e.summaryCols = 3;
+        return modifyGoods(module(), e, false, true, "2101", 1, "服装");
+    };
+    auto composition = [&](const std::string& code) {
+        for (const Fields& r : records(goodsPath()))
+            if (r.at(kGoodsCode) == code) return r.at(kGoodsTotalQuantity);
+        return std::string("(none)");
+    };
+
+    const GoodsWriteResult moved = tee("蓝!绿", "S!! &S!! &!! ");
+    ASSERT_TRUE(moved.ok()) << moved.result.message();
+    EXPECT_EQ(composition("K1"), "2101*1*1*1*S!! ^1101*综合*综合*2*综合");
+    EXPECT_EQ(composition("K2"), "2101*1*1*1^2101*1*0*1^1101*综合*综合*1! & ");
+
+    const auto before = threeTables();
+    const GoodsWriteResult refused = tee("绿", "S!! &!! ");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.result.message(), kitCellInUseMessage("K1", "夏装套餐", "2101", "蓝", "S"));
+    EXPECT_EQ(threeTables(), before);
 }
 
 TEST_F(GoodsRecordsTest, AutomaticCodesMoveOnPastTakenOnesAndGiveUpAfterFive) {

@@ -99,7 +99,10 @@ OrderDeposit depositAfter(const HeldBillRecord& written, const HeldBillHeader& h
     return {written.number, header.party, common::toFen(written.deposit), written.date, header.maker};
 }
 
-// A change of the held order `current` (to `after`, or its deletion), booked today.
+// A change of the held order `current` (to `after`, or its deletion). Every booking of an order is
+// dated by its 开单日期, as its settlement is: the date the held bill carries after the change. A
+// deposit booked on the day it was typed would stand in a later month than the settlement that
+// takes it off.
 OrderDepositChange depositChangeOf(int type, const HeldBillRecord& current, std::optional<OrderDeposit> after) {
     OrderDepositChange c;
     c.orderType = type;
@@ -108,7 +111,7 @@ OrderDepositChange depositChangeOf(int type, const HeldBillRecord& current, std:
     c.executed = current.state != static_cast<int>(HeldBillState::InEntry);
     c.after = std::move(after);
     c.heldDate = current.date;
-    c.bookedOn = rt::today();
+    c.bookedOn = c.after && c.after->date ? *c.after->date : current.date;
     return c;
 }
 

@@ -187,9 +187,11 @@ OrderDepositPlan planOrderDeposit(rt::TableSession& session, const DepositPlaces
                                                                              places.password, change.orderType)
                                                : std::nullopt)
             return stop(RuleResult::failure(*refusal, NoticeIcon::Warning), true);
-        const RuleResult ready =
-            posting::prepareDepositBooking(session, places.acctFolder, places.password, change.orderType);
-        if (!ready) return stop(ready, false);
+        if (!change.bookingPrepared) {
+            const RuleResult ready =
+                posting::prepareDepositBooking(session, places.acctFolder, places.password, change.orderType);
+            if (!ready) return stop(ready, false);
+        }
     }
     if (plan.booksDeposit || listsSupplier(change))
         plan.files = posting::depositBookingFiles(places.acctFolder, change.orderType);

@@ -67,6 +67,9 @@ struct OrderDepositChange {
     // books on whatever the chart is, as its own lines do: an order already executed is not kept
     // from being settled by a chart changed since.
     bool chartChecked = true;
+    // The caller made the voucher numbers' index before its transaction, in which a plan made
+    // inside it may not build one.
+    bool bookingPrepared = false;
     rt::DateTime heldDate;  // the held bill's date before the change
     rt::DateTime bookedOn;  // the date of the voucher of the difference
 };

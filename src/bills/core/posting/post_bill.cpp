@@ -113,25 +113,55 @@ std::optional<HeldCopy> heldCopyOf(rt::TableSession& session, const PostingFiles
 // bill's number and party: what the checkout counted, which may be less than the order held (a
 // deposit cleared before 结账 gives the rest back) and, for an order executed before deposits
 // were booked, more than the books hold. So the settlement first brings the order's deposit row
-// and its books to the counted deposit, in its own transaction; its own voucher then takes it off.
-// An order settled straight from entry has no row yet: it gets one, or the cashiers would count
-// only the rest of the bill where the books take in the deposit too.
+// and its books to the counted deposit, inside its own transaction, from the held copy as that
+// transaction reads it; its own voucher then takes it off. An order settled straight from entry
+// has no row yet: it gets one, or the cashiers would count only the rest of the bill where the
+// books take in the deposit too.
+const std::string& settledNumber(const PostingBill& bill) { return bill.heldNumber.empty() ? bill.number : bill.heldNumber; }
+bool settlesFromOrder(const PostingBill& bill) {
+    static const std::vector<DocumentTypeCode> types = buildDocumentTypeTable();
+    return isOrderType(billTypeOfNumber(types, settledNumber(bill)));
+}
+int settledOrderType(const PostingBill& bill) { return bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder; }
+DepositPlaces settledDepositPlaces(const PostingPlaces& places, const PostingFiles& files, const PostingBill& bill) {
+    DepositPlaces at = depositPlacesIn(places.reconciliationFolder, settledOrderType(bill), places.accountingFolder,
+                                       places.password, places.operatorName);
+    at.reconcilePath = files.reconciliation;
+    return at;
+}
+// Only an order's settlement finds a deposit in the books; any other bill that counts none has
+// nothing to bring there and no held copy to read.
+bool maySettleDeposit(const PostingFiles& files, const PostingBill& bill) {
+    return !files.reconciliation.empty() && (bill.amounts.deposit != 0 || settlesFromOrder(bill));
+}
+// The tables the settlement of a deposit may write besides the posting's own: the detail chart of
+// a supplier's deposit and the rows of deposit given back since a hand-over.
+std::vector<std::string> settledDepositFiles(const PostingPlaces& places, const PostingFiles& files,
+                                             const PostingBill& bill) {
+    if (!maySettleDeposit(files, bill)) return {};
+    const DepositPlaces at = settledDepositPlaces(places, files, bill);
+    std::vector<std::string> out = posting::depositBookingFiles(at.acctFolder, settledOrderType(bill));
+    out.push_back(at.reconcilePath);
+    if (rt::exists(at.counterPath)) out.push_back(at.counterPath);
+    return out;
+}
+// Inside the posting's transaction, whose members include settledDepositFiles.
 OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlaces& places, const PostingFiles& files,
                                     const PostingBill& bill) {
     OrderDepositPlan none;
-    if (files.reconciliation.empty()) return none;
-    const std::string& number = bill.heldNumber.empty() ? bill.number : bill.heldNumber;
+    if (!maySettleDeposit(files, bill)) return none;
+    const std::string& number = settledNumber(bill);
+    const bool fromOrder = settlesFromOrder(bill);
     std::string error;
     const std::optional<HeldCopy> held = heldCopyOf(session, files, places.password, number, error);
     if (!held && !error.empty()) {
         none.result = common::RuleResult::failure(error);
         return none;
     }
-    static const std::vector<DocumentTypeCode> types = buildDocumentTypeTable();
-    const bool executedOrder = held && held->state != 0 && isOrderType(billTypeOfNumber(types, number));
+    const bool executedOrder = held && held->state != 0 && fromOrder;
     if (bill.amounts.deposit == 0 && !executedOrder) return none;
     OrderDepositChange c;
-    c.orderType = bill.group == kSalesGroup ? kCustomerOrder : kPurchaseOrder;
+    c.orderType = settledOrderType(bill);
     c.numberBefore = number;
     c.partyBefore = bill.party;
     c.executed = true;
@@ -139,11 +169,8 @@ OrderDepositPlan planSettledDeposit(rt::TableSession& session, const PostingPlac
     c.chartChecked = false;
     c.heldDate = held ? held->date : bill.date;
     c.bookedOn = bill.date;
-    DepositPlaces at =
-        depositPlacesIn(places.reconciliationFolder, c.orderType, places.accountingFolder, places.password,
-                        places.operatorName);
-    at.reconcilePath = files.reconciliation;
-    return planOrderDeposit(session, at, c);
+    c.bookingPrepared = true;  // preparePostingTables made the voucher store's index
+    return planOrderDeposit(session, settledDepositPlaces(places, files, bill), c);
 }
 
 }  // namespace
@@ -247,12 +274,6 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
         return out;
     }
 
-    const OrderDepositPlan deposit = planSettledDeposit(session, places, files, bill);
-    if (!deposit.result) {
-        out.result = stepFailure(deposit.result, kVoucherFailed);
-        return out;
-    }
-
     // No copies are taken under bak\: the transaction is the undo of a failed posting, and
     // copies of whole files would cost more the bigger the books grow.
     pass(PostingPoint::TablesPrepared);
@@ -261,7 +282,7 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
     if (withPartner) members = {files.partner, files.reconciliation};
     for (const auto* p : {&files.goods, &files.vouchers, &files.held, &files.keptHeader, &files.keptLines})
         members.push_back(*p);
-    for (const std::string& f : deposit.files)
+    for (const std::string& f : settledDepositFiles(places, files, bill))
         if (std::find(members.begin(), members.end(), f) == members.end()) members.push_back(f);
 
     auto closeMembers = [&] {
@@ -284,7 +305,14 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
 
         // Before the settlement's own reconciliation row, which carries the same number.
         if (ok) {
-            const common::RuleResult r = carryOrderDeposit(session, deposit);
+            const OrderDepositPlan deposit = planSettledDeposit(session, places, files, bill);
+            // A table the plan writes outside the transaction could not be rolled back with it.
+            const bool covered = std::all_of(deposit.files.begin(), deposit.files.end(), [&](const std::string& f) {
+                return std::find(members.begin(), members.end(), f) != members.end();
+            });
+            common::RuleResult r = deposit.result;
+            if (r && !covered) r.ok = false;
+            if (r) r = carryOrderDeposit(session, deposit);
             if (!r.ok) fail(r, kVoucherFailed);
         }
         if (ok && withPartner) {
@@ -297,7 +325,7 @@ PostingOutcome postBill(rt::TableSession& session, const PostingPlaces& places, 
             if (ok) pass(PostingPoint::PartnerPosted);
         }
         if (ok) {
-            common::RuleResult r = postStock(session, files.goods, pw, bill);
+            common::RuleResult r = postStock(tx, session, files.goods, pw, bill);
             if (!r.ok) fail(r, kStockFailed);
             else pass(PostingPoint::StockPosted);
         }

@@ -26,34 +26,58 @@ std::string withoutBlanks(const std::string& s) { return flagsWithoutBlanks(s); 
 // Money and stock values are kept to the cent; the 15-digit text form hides the rest.
 double cents(double x) { return rt::roundTo(x, 2); }
 
-using GoodsRecordEdit = goods::StockRecordEdit;
-
 // One line's (or kit component's) movement: into the warehouse (sign +1) or out of it (-1), or a
 // transfer between two. Where the goods keeps the figures, and in what shape, the goods record
-// says: the rule reads its 扩展方式, 表头 and 内容 as they stand now.
+// says when goods applies it.
 enum class Direction { In, Out, Transfer };
 
-goods::StockWrite moveStock(GoodsRecordEdit& edit, Direction d, const goods::StockCellRef& cell, double quantity,
-                            double value, const std::string& warehouse, const std::string& target = {}) {
-    switch (d) {
-    case Direction::In: return goods::moveGoodsStock(edit, warehouse, cell, quantity, value);
-    case Direction::Out: return goods::moveGoodsStock(edit, warehouse, cell, -quantity, -value);
-    case Direction::Transfer: return goods::transferGoodsStock(edit, warehouse, target, cell, quantity, value);
+goods::StockMovement movementOf(Direction d, const std::string& code, const goods::StockCellRef& cell,
+                                double quantity, double value, const std::string& warehouse,
+                                const std::string& target = {}) {
+    goods::StockMovement m;
+    m.kind = d == Direction::Transfer ? goods::StockMovement::Kind::Transfer : goods::StockMovement::Kind::Move;
+    m.code = code;
+    m.cell = cell;
+    m.warehouse = warehouse;
+    m.target = target;
+    const double sign = d == Direction::Out ? -1 : 1;
+    m.quantity = sign * quantity;
+    m.value = sign * value;
+    return m;
+}
+
+// A line whose goods must exist although nothing moves (智能补货).
+goods::StockMovement checkOf(const std::string& code) {
+    goods::StockMovement m;
+    m.kind = goods::StockMovement::Kind::Check;
+    m.code = code;
+    return m;
+}
+
+// The result of a movement goods refused. A cell known by its place alone (a goods without
+// colours and sizes) has no name to tell the user; the driver's message stands for it.
+// What a movement's goods is to the user: its name on the bill's line, or the kit it is a part of.
+struct MovedGoods {
+    std::string name, kitName;
+};
+
+common::RuleResult stockMoveFailure(const goods::StockMoveOutcome& outcome,
+                                    const std::vector<goods::StockMovement>& movements,
+                                    const std::vector<MovedGoods>& moved, const std::string& billNumber) {
+    if (outcome.failure == goods::StockMoveFailure::NoSuchGoods) {
+        if (outcome.at >= movements.size()) return common::RuleResult::failure("编号不存在");
+        const MovedGoods& whose = moved[outcome.at];
+        return common::RuleResult::failure(
+            goodsGoneMessage(billNumber, movements[outcome.at].code, whose.name, whose.kitName),
+            common::NoticeIcon::Error);
     }
-    return goods::StockWrite::Written;
-}
-
-// The result of a movement the rule refused. A cell known by its place alone (a kit component's)
-// has no name to tell the user; the driver's message stands for it.
-common::RuleResult stockWriteFailure(goods::StockWrite status, const std::string& code, const goods::StockCellRef& cell) {
-    if (status == goods::StockWrite::NoSuchCell && !(cell.rowTitle.empty() && cell.cellTitle.empty()))
-        return common::RuleResult::failure(stockCellGoneMessage(code, cell.rowTitle, cell.cellTitle),
-                                           common::NoticeIcon::Error);
+    if (outcome.failure == goods::StockMoveFailure::NoSuchCell && outcome.at < movements.size()) {
+        const goods::StockMovement& m = movements[outcome.at];
+        if (!(m.cell.rowTitle.empty() && m.cell.cellTitle.empty()))
+            return common::RuleResult::failure(stockCellGoneMessage(m.code, m.cell.rowTitle, m.cell.cellTitle),
+                                               common::NoticeIcon::Error);
+    }
     return silentStockFailure();
-}
-
-bool seekGoods(rt::TableSession& s, const std::string& code) {
-    return !code.empty() && s.seek(rt::Value(code));
 }
 
 int wholeNumber(const std::string& text) { return static_cast<int>(std::trunc(stockNumber(text))); }
@@ -71,12 +95,11 @@ std::string goodsGoneMessage(const std::string& billNumber, const std::string& g
     return "单据" + billNumber + where + goods + "已被删除，请删除这一行后再保存";
 }
 
-common::RuleResult postStock(rt::TableSession& session, const std::string& goodsPath, const std::string& password,
-                             const PostingBill& bill) {
-    std::string stem = kGoodsCodeIndex;
-    stem = stem.substr(0, stem.find('.'));
-    if (!session.open(goodsPath, password) || !session.setIndex(stem)) return silentStockFailure();
-    GoodsRecordEdit edit(session);
+common::RuleResult postStock(const rt::TableTransaction& tx, rt::TableSession& session, const std::string& goodsPath,
+                             const std::string& password, const PostingBill& bill) {
+    std::vector<goods::StockMovement> movements;
+    movements.reserve(bill.lines.size());
+    std::vector<MovedGoods> moved;
     const bool salesGroup = bill.group == kSalesGroup;
     for (const BillLine& line : bill.lines) {
         const double lineQuantity = stockNumber(line[kColBaseQuantity]);
@@ -87,20 +110,19 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
                 return common::RuleResult::failure("套餐计算失败", common::NoticeIcon::Error);
             for (const auto& part : parts) {
                 auto item = [&](size_t k) { return k - 1 < part.size() ? part[k - 1] : std::string(); };
-                if (!seekGoods(session, item(1)))
-                    return common::RuleResult::failure(
-                        goodsGoneMessage(bill.number, item(1), "", line[kColGoodsName]), common::NoticeIcon::Error);
-                // A component is named by its cell alone; its shape and flags are its record's.
-                const goods::StockCellRef cell{wholeNumber(item(7)), wholeNumber(item(8)), {}, {}};
+                // A component is named by the colour and size its kit's expansion wrote beside the
+                // place, looked up in the record as it stands now: a colour removed since never
+                // sends the component to the cell that moved into its place.
+                const goods::StockCellRef cell{wholeNumber(item(7)), wholeNumber(item(8)), item(5), item(6)};
                 const double quantity = lineQuantity * stockNumber(item(3));
                 const double value = cents(stockNumber(item(4)) * lineQuantity);
-                goods::StockWrite status = goods::StockWrite::Written;
                 if (bill.type == kRetail || bill.type == kWholesale)
-                    status = moveStock(edit, Direction::Out, cell, quantity, value, bill.warehouseCode);
+                    movements.push_back(movementOf(Direction::Out, item(1), cell, quantity, value, bill.warehouseCode));
                 else if (bill.type == kCustomerReturn)
-                    status = moveStock(edit, Direction::In, cell, quantity, value, bill.warehouseCode);
-                if (status != goods::StockWrite::Written) return stockWriteFailure(status, item(1), cell);
-                if (!edit.write()) return silentStockFailure();
+                    movements.push_back(movementOf(Direction::In, item(1), cell, quantity, value, bill.warehouseCode));
+                else
+                    movements.push_back(checkOf(item(1)));
+                moved.push_back({"", line[kColGoodsName]});
             }
             continue;
         }
@@ -110,35 +132,34 @@ common::RuleResult postStock(rt::TableSession& session, const std::string& goods
         // fewer sizes than another it lists only that colour's, and it misses a colour added since.
         const goods::StockCellRef cell{wholeNumber(line[kColMatrixRow]), wholeNumber(line[kColMatrixCol]),
                                        line[kColColour], line[kColSize]};
-        if (!seekGoods(session, line[kColGoodsCode]))
-            return common::RuleResult::failure(
-                goodsGoneMessage(bill.number, line[kColGoodsCode], line[kColGoodsName]), common::NoticeIcon::Error);
-        goods::StockWrite status = goods::StockWrite::Written;
+        const std::string& code = line[kColGoodsCode];
         switch (bill.type) {
         case kRetail:
         case kWholesale:
         case kStockInReturn:
         case kLoss:
-            status = moveStock(edit, Direction::Out, cell, lineQuantity, value, bill.warehouseCode);
+            movements.push_back(movementOf(Direction::Out, code, cell, lineQuantity, value, bill.warehouseCode));
             break;
         case kCustomerReturn:
         case kPurchase:
         case kStockIn:
-            status = moveStock(edit, Direction::In, cell, lineQuantity, value, bill.warehouseCode);
+            movements.push_back(movementOf(Direction::In, code, cell, lineQuantity, value, bill.warehouseCode));
             break;
         case kOverflow:
-            status = moveStock(edit, Direction::In, cell, lineQuantity, value, bill.targetWarehouseCode);
+            movements.push_back(movementOf(Direction::In, code, cell, lineQuantity, value, bill.targetWarehouseCode));
             break;
         case kTransfer:
-            status = moveStock(edit, Direction::Transfer, cell, lineQuantity, value, bill.warehouseCode,
-                               bill.targetWarehouseCode);
+            movements.push_back(movementOf(Direction::Transfer, code, cell, lineQuantity, value, bill.warehouseCode,
+                                           bill.targetWarehouseCode));
             break;
         default:  // 智能补货 moves nothing
+            movements.push_back(checkOf(code));
             break;
         }
-        if (status != goods::StockWrite::Written) return stockWriteFailure(status, line[kColGoodsCode], cell);
-        if (!edit.write()) return silentStockFailure();
+        moved.push_back({line[kColGoodsName], ""});
     }
+    const goods::StockMoveOutcome outcome = goods::applyStockMovements(tx, session, goodsPath, password, movements);
+    if (!outcome.ok()) return stockMoveFailure(outcome, movements, moved, bill.number);
     return common::RuleResult::success();
 }
 

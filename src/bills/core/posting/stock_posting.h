@@ -6,13 +6,14 @@
 
 #include "bills/core/posting/posting_bill.h"
 #include "common/core/rule_result.h"
+#include "goods/goods.h"
 #include "runtime/data/table_database.h"
 
 namespace bills::posting {
 
-// The index of spkc.edb on 商品编号 the step seeks through; made (if missing) before the posting's
-// transaction opens, since nothing may scan the goods table inside it.
-inline constexpr const char* kGoodsCodeIndex = "spbh.enx";
+// The index of spkc.edb on 商品编号 the goods' movements seek through, made before the posting's
+// transaction opens.
+inline constexpr const char* kGoodsCodeIndex = goods::kGoodsCodeIndex;
 
 // The refusal of a line whose colour and size the goods no longer has (the goods editor removed or
 // renamed them after the line was entered).
@@ -24,12 +25,12 @@ std::string stockCellGoneMessage(const std::string& goodsCode, const std::string
 std::string goodsGoneMessage(const std::string& billNumber, const std::string& goodsCode,
                              const std::string& goodsName, const std::string& kitName = {});
 
-// Posts every line of the bill to the goods table at goodsPath (already a member of the running
-// transaction), each through the goods' own stock rule: only the cell a line names moves, in the
-// shape the goods record has now. Failure messages: goodsGoneMessage, "套餐计算失败", the cell message
-// when the goods no longer has the colour and size a line names, or none when a field could not be
-// written; the caller adds "处理仓库数据失败".
-common::RuleResult postStock(rt::TableSession& session, const std::string& goodsPath, const std::string& password,
-                             const PostingBill& bill);
+// Posts every line of the bill to the goods table at goodsPath, a member of the running transaction
+// tx, through goods' own rule: only the cell a line (or a kit's component) names by its colour and
+// size moves, in the shape the goods record has now. Failure messages: goodsGoneMessage, "套餐计算失败",
+// the cell message when the goods no longer has the colour and size a line names, or none when a
+// field could not be written; the caller adds "处理仓库数据失败".
+common::RuleResult postStock(const rt::TableTransaction& tx, rt::TableSession& session, const std::string& goodsPath,
+                             const std::string& password, const PostingBill& bill);
 
 }  // namespace bills::posting

@@ -85,7 +85,8 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
         }
         c.after = after;
         c.heldDate = before->date;
-        c.bookedOn = change.shown ? change.shown->date : rt::today();
+        // On the order's 开单日期, the one it is stored under, like every other booking of it.
+        c.bookedOn = after.date.value_or(before->date);
         deposit = planOrderDeposit(s, depositPlacesOf(module, change.orderType), c);
         if (!deposit.result) return deposit.refused ? refuse(deposit.result.message()) : std::nullopt;
     }
