@@ -560,18 +560,22 @@ bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector
 // The columns of the key indexes declared for the file's name that `meta` has every field of.
 std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, const TableMeta& meta);
 // Makes the declared key indexes that the file open as "main" of `conn` lacks, in one transaction
-// of their own, and drops the older on-demand index a declared one stands in for; in the same
-// transaction SQLite counts the keys (ANALYZE) when the counts are missing or the table has
-// doubled or halved since they were taken. A file that is in a transaction or batch of this
-// process, or that another program holds, is left as it is (it gets them at a later open).
-// `meta`: the file's structure when the caller has it read; `recount`: count a table that holds
-// records whatever the counts say (after a pack, which may leave the highest id as it was).
-void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr,
-                      bool recount = false);
-// After a batch or a transaction that wrote the table of `key` ends, or a pack outside them: its
-// keys are counted again when it has doubled or halved, or with `recount` (makeDeclaredKeys). A
-// single write outside them leaves that to the next open of the file.
-void countKeysAfterWrite(SessionState& s, const std::string& key, bool recount = false);
+// of their own, and drops the older on-demand index a declared one stands in for, and notes the
+// file for runKeyUpkeep. A file that is in a transaction or batch of this process, or that another
+// program holds, is left as it is (it gets them at a later open). It never counts the keys: an
+// open may be part of a save. `meta`: the file's structure when the caller has it read.
+void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr);
+// Has SQLite count the keys of the file open as "main" of `conn` (ANALYZE, reading a bounded
+// number of entries of each key) when the counts are missing or were taken over less than half or
+// more than twice the records it holds now, in one transaction of its own. Run only where nobody
+// waits for it: after a conversion or copy, a pack, a batch, and for the files opened or written
+// since, at runKeyUpkeep. A file in a transaction or batch of this process is left as it is.
+void keepKeyCounts(Conn& conn, const std::string& native);
+// Notes a keyed file for the next runKeyUpkeep: it was opened, or written in a transaction.
+void noteKeyUpkeep(const std::string& native);
+// After a batch that wrote the table of `key` ends, or a pack outside a batch or a transaction:
+// keepKeyCounts on its own connection.
+void countKeysAfterWrite(SessionState& s, const std::string& key);
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.
 // With `front`, also finds the first live record (0 for none) under the same read lock.

@@ -347,7 +347,7 @@ bool TableSession::pack() {
     if (!t->conn->exec("DELETE FROM " + t->table() + " WHERE \"__del\"<>0", why))
         return c.fail(t, why);
     // What is left may be a small part of what SQLite counted.
-    countKeysAfterWrite(*s_, t->key, true);
+    countKeysAfterWrite(*s_, t->key);
     return true;
 }
 

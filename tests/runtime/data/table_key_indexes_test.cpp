@@ -224,13 +224,17 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
     EXPECT_EQ(testsupport::rawTableIndexes(dir.file("e") + "\\" + kName), kBoth);
 }
 
-// SQLite plans a file's searches by counts of its keys, taken as the keys are made and again when
-// the file has doubled or halved since, after a batch or a transaction: a walk of one year in a
-// file that keeps that year alone reads the file in its order (no key, nothing sorted); in a file
-// of ten years, the next reading, on the connection kept from the last one or not, searches the
-// key on 年 alone, whose records of a year are in table order. Either reads much of the file,
-// through a memory map; a walk of one 年, 月 and 号 reads a few records, without one.
-TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
+// SQLite plans a file's searches by counts of its keys, taken where nobody waits: after a batch or
+// a pack, and for the files opened or written in a transaction, at the upkeep the program runs as
+// it ends; never in a transaction, which is most often a user's save. They are taken again when
+// the file holds less than half or more than twice the records they were taken over, counted and
+// not judged by the highest id, so a pack killed before its count (its records removed behind the
+// program's back here) is counted at the next upkeep. A walk of one year in a file that keeps that
+// year alone reads the file in its order (no key, nothing sorted); in a file of ten years, the next
+// reading, on the connection kept from the last one or not, searches the key on 年 alone, whose
+// records of a year are in table order. Either reads much of the file, through a memory map; a
+// walk of one 年, 月 and 号 reads a few records, without one.
+TEST_F(KeyIndexes, WalksArePlannedByCountsTakenWhereNobodyWaits) {
     rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
     const std::string path = dir.file(kName);
     rt::TableSession s;
@@ -240,39 +244,53 @@ TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
         for (int year = from; year <= to; ++year)
             for (int n = 1; n <= 200; ++n) ASSERT_TRUE(s.append({year, 1 + n % 12, n, "a"}));
     };
+    auto countedOver = [&] {
+        return testsupport::rawTableTexts(path, "SELECT value FROM __meta WHERE key='keys counted at'");
+    };
     auto inBatch = [&](int from, int to) {
         rt::TableBatch batch = s.batch();
         append(from, to);
         ASSERT_TRUE(batch.commit());
     };
     auto inTransaction = [&](int from, int to) {
+        const auto before = countedOver();
         rt::TableTransaction tx = s.transaction({path});
         ASSERT_TRUE(tx.active()) << tx.lastError();
         ASSERT_TRUE(s.open(path, ""));
         append(from, to);
         ASSERT_TRUE(tx.commit()) << tx.lastError();
         ASSERT_TRUE(s.open(path, ""));
+        EXPECT_EQ(countedOver(), before);
+        rt::runKeyUpkeep();
     };
     auto othersPacked = [&] {
         ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("Y") != 2025; }), 1800);
         ASSERT_TRUE(s.pack());
     };
+    auto packKilledBeforeItsCount = [&] {
+        s.closeAll();
+        // The last year appended stays, so the highest id is what it was.
+        testsupport::rawTableSql(path, "DELETE FROM data WHERE f1 NOT IN (2024,2025)");
+        ASSERT_TRUE(s.open(path, ""));
+        EXPECT_EQ(countedOver(), std::vector<std::string>{"2000"});
+        rt::runKeyUpkeep();
+    };
     const struct {
         const char* step;
         std::function<void()> change;
-        const char* counts;  // of the key on 年: records, records a year
-        bool searches;       // the walk of 2025 searches that key, or else reads the file
+        const char* counted;  // records the counts were taken over
+        bool searches;        // the walk of 2025 searches the key on 年, or else reads the file
     } steps[] = {
-        {"2025 in a batch", [&] { inBatch(2025, 2025); }, "200 200", false},
-        {"nine years more in a transaction", [&] { inTransaction(2016, 2024); }, "2000 200", true},
-        {"the nine years deleted and packed", othersPacked, "200 200", false},
-        {"nine years more in a batch", [&] { inBatch(2016, 2024); }, "2000 200", true},
+        {"2025 in a batch", [&] { inBatch(2025, 2025); }, "200", false},
+        {"nine years more in a transaction", [&] { inTransaction(2016, 2024); }, "2000", true},
+        {"the nine years deleted and packed", othersPacked, "200", false},
+        {"nine years more in a batch", [&] { inBatch(2016, 2024); }, "2000", true},
+        {"a pack of eight years killed before its count", packKilledBeforeItsCount, "400", true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
         step.change();
-        EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT stat FROM sqlite_stat1 WHERE idx='key_0'"),
-                  std::vector<std::string>{step.counts});
+        EXPECT_EQ(countedOver(), std::vector<std::string>{step.counted});
         const auto plans = testsupport::queryPlansOf([&] {
             const std::vector<int> numbers = walkedNumbers(path, {numberIs("Y", 2025)});
             EXPECT_EQ(numbers.size(), 200u);
@@ -293,6 +311,32 @@ TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
         EXPECT_TRUE(testsupport::everyPlanSearches(narrow, "key_0_1_2", "f1=? AND f2=? AND f3=?")) << narrow[0].steps;
         EXPECT_FALSE(narrow[0].mapped);
     }
+}
+
+// Past the entries a count reads, every key counts as picking out few records a value: a walk of
+// the one year a big file keeps searches its key as one of a file of many years does, and so does
+// every count and removal on it, whatever size the file has grown to.
+TEST_F(KeyIndexes, ABigFileIsSearchedOnItsKeysWhateverItsYearsAre) {
+    rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
+    const std::string path = dir.file(kName);
+    rt::TableSession s;
+    ASSERT_TRUE(s.createTable(path, keyedFields()));
+    ASSERT_TRUE(s.open(path, ""));
+    {
+        rt::TableBatch batch = s.batch();
+        for (int n = 1; n <= 5000; ++n) ASSERT_TRUE(s.append({2025, 1 + n % 12, n, "a"}));
+        ASSERT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT value FROM __meta WHERE key='keys counted at'"),
+              std::vector<std::string>{"5000"});
+    const auto plans = testsupport::queryPlansOf([&] {
+        EXPECT_EQ(walkedNumbers(path, {numberIs("Y", 2025)}).size(), 5000u);
+        EXPECT_EQ(s.countPassing({numberIs("Y", 2025), numberIs("M", 3)}, {}, {}), 417);
+    });
+    ASSERT_EQ(plans.size(), 2u);
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[0]}, "key_0", "f1=?")) << testsupport::shownPlans(plans);
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_1_2", "f1=? AND f2=?"))
+        << testsupport::shownPlans(plans);
 }
 
 // A file held in a transaction of this process is not changed by an open elsewhere; it gets the
