@@ -74,20 +74,10 @@ public:
     };
     KeyIndexList& keyIndexList(const std::string& schema) { return keyLists_[schema]; }
 
-    // Whether SQLite's plan for a statement reads much of its table (see planReadsMuch), as
-    // found the first time the statement ran on this connection with the file's structure (and
-    // so its key counts) at a version.
-    struct WideRead {
-        long long version = -1;
-        bool wide = false;
-    };
-    std::unordered_map<std::string, WideRead>& wideReads() { return wideReads_; }
-
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::unordered_map<std::string, KeyIndexList> keyLists_;
-    std::unordered_map<std::string, WideRead> wideReads_;
 };
 
 // Resets a statement when the scope ends, whatever path leaves it.
@@ -242,10 +232,6 @@ bool addTableFunctions(sqlite3* db);
 // Records what SQLite plans for `sql` on `conn`, which reads the records of the file attached as
 // `schema`, while recordQueryPlans is on.
 void notePlan(Conn& conn, const std::string& schema, const std::string& sql, bool mapped = false);
-// True when the plan SQLite makes for `sql` reads much of the table: it scans the table, or
-// searches a key by one field's value (a year of the store, say) rather than by a few that pick
-// out a small part of it. `version`: the schema version of the file the connection reads.
-bool planReadsMuch(Conn& conn, const std::string& sql, long long version);
 
 // ---- Open tables ----------------------------------------------------------------------------
 

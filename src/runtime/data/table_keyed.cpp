@@ -203,6 +203,92 @@ UpkeepList& upkeepList() {
     return l;
 }
 
+// How many different values the leading field of a key holds, found by seeking from each to the
+// next one through the key: at most kCountedEntries seeks, and that many when there are more.
+long long leadingValues(Conn& conn, int column, std::string& why) {
+    const std::string col = columnName(column);
+    sqlite3_stmt* first = conn.prepare("SELECT min(" + col + ") FROM \"main\".\"data\"", why);
+    sqlite3_stmt* next = first ? conn.prepare("SELECT " + col + " FROM \"main\".\"data\" WHERE " + col + ">? ORDER BY " +
+                                                  col + " LIMIT 1",
+                                              why)
+                               : nullptr;
+    if (!next) return -1;
+    long long found = 0;
+    sqlite3_value* at = nullptr;
+    {
+        StmtUse use(first);
+        if (sqlite3_step(first) == SQLITE_ROW && sqlite3_column_type(first, 0) != SQLITE_NULL) {
+            at = sqlite3_value_dup(sqlite3_column_value(first, 0));
+            found = 1;
+        }
+    }
+    while (at && found < kCountedEntries) {
+        StmtUse use(next);
+        sqlite3_bind_value(next, 1, at);
+        sqlite3_value_free(at);
+        at = nullptr;
+        if (sqlite3_step(next) == SQLITE_ROW) {
+            at = sqlite3_value_dup(sqlite3_column_value(next, 0));
+            ++found;
+        }
+    }
+    sqlite3_value_free(at);
+    return found;
+}
+
+// ANALYZE reading the first kCountedEntries entries of a key sees one value of its leading field
+// (the first year of a store), and says each value stands for about that many records: a key on
+// 年 alone would then look as narrow as one on 年 and 月, and SQLite would read a month through
+// the year's key rather than sort it. The records a value of the leading field stands for are
+// put right from how many values it holds, and no longer run of the key's fields is said to stand
+// for more.
+bool countLeadingValues(Conn& conn, const std::vector<std::vector<int>>& keys, std::string& why) {
+    sqlite3_stmt* read = conn.prepare("SELECT \"stat\" FROM \"main\".sqlite_stat1 WHERE \"tbl\"='data' AND \"idx\"=?", why);
+    sqlite3_stmt* write =
+        read ? conn.prepare("UPDATE \"main\".sqlite_stat1 SET \"stat\"=? WHERE \"tbl\"='data' AND \"idx\"=?", why)
+             : nullptr;
+    if (!write) return false;
+    for (const auto& key : keys) {
+        const std::string name = keyIndexName(key);
+        std::string stat;
+        {
+            StmtUse use(read);
+            sqlite3_bind_text(read, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+            if (sqlite3_step(read) != SQLITE_ROW) continue;  // an empty table has no counts
+            const unsigned char* t = sqlite3_column_text(read, 0);
+            stat = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        std::vector<long long> words;
+        size_t at = 0;
+        while (at < stat.size() && stat[at] >= '0' && stat[at] <= '9') {
+            size_t end = at;
+            while (end < stat.size() && stat[end] >= '0' && stat[end] <= '9') ++end;
+            words.push_back(std::stoll(stat.substr(at, end - at)));
+            at = end < stat.size() && stat[end] == ' ' ? end + 1 : stat.size();
+        }
+        const std::string rest = at < stat.size() ? stat.substr(at) : "";
+        if (words.size() < 2 || key.empty()) continue;
+        const long long values = leadingValues(conn, key[0], why);
+        if (values < 0) return false;
+        if (values == 0 || values >= kCountedEntries) continue;
+        words[1] = std::max(words[1], (words[0] + values - 1) / values);
+        std::string fixed;
+        for (size_t k = 0; k < words.size(); ++k) {
+            if (k > 1) words[k] = std::min(words[k], words[k - 1]);
+            fixed += (k ? " " : "") + std::to_string(words[k]);
+        }
+        if (!rest.empty()) fixed += " " + rest;
+        StmtUse use(write);
+        sqlite3_bind_text(write, 1, fixed.data(), static_cast<int>(fixed.size()), SQLITE_STATIC);
+        sqlite3_bind_text(write, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        if (sqlite3_step(write) != SQLITE_DONE) {
+            why = conn.errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta) {
@@ -284,7 +370,7 @@ void keepKeyCounts(Conn& conn, const std::string& native) {
     // dropped again changes its version, so each of them (of any program) loads it anew before
     // its next statement.
     bool ok = records >= 0 && conn.exec("PRAGMA analysis_limit=" + std::to_string(kCountedEntries), why) &&
-              conn.exec("ANALYZE \"main\".\"data\"", why) &&
+              conn.exec("ANALYZE \"main\".\"data\"", why) && countLeadingValues(conn, present, why) &&
               conn.exec("DELETE FROM \"main\".\"__meta\" WHERE \"key\"='" + std::string(kCountedAtKey) + "'", why) &&
               conn.exec("INSERT INTO \"main\".\"__meta\"(\"key\",\"pos\",\"value\") VALUES('" +
                             std::string(kCountedAtKey) + "',0," + std::to_string(records) + ")",

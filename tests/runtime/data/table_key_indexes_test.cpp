@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -232,8 +233,8 @@ TEST_F(KeyIndexes, EveryFileOfTheNameGetsThemBuiltOrOpenedAndKeepsThem) {
 // program's back here) is counted at the next upkeep. A walk of one year in a file that keeps that
 // year alone reads the file in its order (no key, nothing sorted); in a file of ten years, the next
 // reading, on the connection kept from the last one or not, searches the key on 年 alone, whose
-// records of a year are in table order. Either reads much of the file, through a memory map; a
-// walk of one 年, 月 and 号 reads a few records, without one.
+// records of a year are in table order. The file is small enough to be read from the connection's
+// cache of its pages: no walk of it maps it.
 TEST_F(KeyIndexes, WalksArePlannedByCountsTakenWhereNobodyWaits) {
     rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
     const std::string path = dir.file(kName);
@@ -301,7 +302,7 @@ TEST_F(KeyIndexes, WalksArePlannedByCountsTakenWhereNobodyWaits) {
             << plans[0].steps;
         EXPECT_EQ(testsupport::scansRecords(plans[0]), !step.searches) << plans[0].steps;
         EXPECT_EQ(plans[0].steps.find("TEMP"), std::string::npos) << plans[0].steps;
-        EXPECT_TRUE(plans[0].mapped);
+        EXPECT_FALSE(plans[0].mapped);
 
         const auto narrow = testsupport::queryPlansOf([&] {
             EXPECT_EQ(walkedNumbers(path, {numberIs("Y", 2025), numberIs("M", 8), numberIs("NO", 7)}),
@@ -313,30 +314,58 @@ TEST_F(KeyIndexes, WalksArePlannedByCountsTakenWhereNobodyWaits) {
     }
 }
 
-// Past the entries a count reads, every key counts as picking out few records a value: a walk of
-// the one year a big file keeps searches its key as one of a file of many years does, and so does
-// every count and removal on it, whatever size the file has grown to.
-TEST_F(KeyIndexes, ABigFileIsSearchedOnItsKeysWhateverItsYearsAre) {
+// A count of a big file reads a bounded part of each key, which holds one value of the key's
+// leading field (the file's first year): the records that value stands for are put right from how
+// many values there are, so a month of the year's thirty thousand records is searched on the key
+// of 年, 月 and 号 and sorted, not read through the whole year's key, and the year is read in the
+// file's order. A walk that may read much of the big file (a year, or what no key narrows) reads
+// it through a memory map; one that a key's two leading fields narrow does not.
+TEST_F(KeyIndexes, ABigFileIsPlannedOnItsKeysAndMappedForWhatMayReadMuchOfIt) {
     rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
     const std::string path = dir.file(kName);
+    constexpr int kRecords = 30000;
     rt::TableSession s;
     ASSERT_TRUE(s.createTable(path, keyedFields()));
     ASSERT_TRUE(s.open(path, ""));
     {
         rt::TableBatch batch = s.batch();
-        for (int n = 1; n <= 5000; ++n) ASSERT_TRUE(s.append({2025, 1 + n % 12, n, "a"}));
+        for (int n = 1; n <= kRecords; ++n) ASSERT_TRUE(s.append({2025, 1 + n % 12, n, n % 2 ? "odd" : "even"}));
         ASSERT_TRUE(batch.commit());
     }
+    ASSERT_GT(std::filesystem::file_size(rt::nativePath(path)), 1u << 20);
     EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT value FROM __meta WHERE key='keys counted at'"),
-              std::vector<std::string>{"5000"});
-    const auto plans = testsupport::queryPlansOf([&] {
-        EXPECT_EQ(walkedNumbers(path, {numberIs("Y", 2025)}).size(), 5000u);
-        EXPECT_EQ(s.countPassing({numberIs("Y", 2025), numberIs("M", 3)}, {}, {}), 417);
-    });
-    ASSERT_EQ(plans.size(), 2u);
-    EXPECT_TRUE(testsupport::everyPlanSearches({plans[0]}, "key_0", "f1=?")) << testsupport::shownPlans(plans);
-    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_1_2", "f1=? AND f2=?"))
-        << testsupport::shownPlans(plans);
+              std::vector<std::string>{std::to_string(kRecords)});
+    StoredTest odd;
+    odd.kind = StoredTest::Kind::TextIs;
+    odd.field = "A";
+    odd.text = "odd";
+    const struct {
+        const char* walk;
+        std::vector<StoredTest> tests;
+        size_t records;
+        const char* index;  // the key searched, or none: the file is read in its order
+        bool mapped;
+    } walks[] = {
+        {"the year", {numberIs("Y", 2025)}, kRecords, nullptr, true},
+        {"the odd ones", {odd}, kRecords / 2, nullptr, true},
+        {"a month of the year", {numberIs("Y", 2025), numberIs("M", 3)}, kRecords / 12, "key_0_1_2", false},
+        {"one number", {numberIs("NO", 7), numberIs("M", 8), numberIs("Y", 2025)}, 1, "key_0_1_2", false},
+    };
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.walk);
+        const auto plans =
+            testsupport::queryPlansOf([&] { EXPECT_EQ(walkedNumbers(path, w.tests).size(), w.records); });
+        ASSERT_EQ(plans.size(), 1u);
+        if (w.index)
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, w.index)) << plans[0].steps;
+        else
+            EXPECT_TRUE(testsupport::scansRecords(plans[0])) << plans[0].steps;
+        EXPECT_EQ(plans[0].mapped, w.mapped);
+    }
+    const auto counted = testsupport::queryPlansOf(
+        [&] { EXPECT_EQ(s.countPassing({numberIs("Y", 2025), numberIs("M", 3)}, {}, {}), kRecords / 12); });
+    EXPECT_TRUE(testsupport::everyPlanSearches(counted, "key_0_1_2", "f1=? AND f2=?"))
+        << testsupport::shownPlans(counted);
 }
 
 // A file held in a transaction of this process is not changed by an open elsewhere; it gets the
