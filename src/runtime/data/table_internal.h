@@ -390,6 +390,16 @@ struct OpenTable {
     int seekIndex = -1;
     std::string seekSql, seekSchema;  // the walk's statement and the schema it names
     std::vector<Value> seekBinds;
+    // The statement highestWhereEqual runs for its columns (the keys, then the field) on the
+    // connection and schema it was made for: the index it searches is looked up (or made) once.
+    // An index dropped since by another program leaves the statement correct, only slower.
+    struct HighestQuery {
+        const Conn* conn = nullptr;
+        std::string schema;
+        std::vector<int> columns;
+        std::string sql;
+    };
+    std::vector<HighestQuery> highestQueries;
     int batchDepth = 0;
     bool batchChecked = false;  // the file was checked inside the running batch
     std::string broken;  // why the handle is unusable (file replaced by a non-table)
@@ -455,6 +465,13 @@ struct SessionState {
     std::unique_ptr<TxState> spareTx;
 
     void removeTable(const std::string& key);
+    // The key of the open table a program path named, as the path was translated under the data
+    // root `keysRoot`: a store asks for its open table by path at every call, and translating it
+    // looks at the disk. An entry holds only while its table is open and the root unchanged.
+    std::unordered_map<std::string, std::string> keyOfPath;
+    std::string keysRoot;
+    // The key of the open table `path` names: from keyOfPath, or translated (and kept when open).
+    std::string keyOf(const std::string& path);
 };
 
 // ---- Process-wide registry of open files ----------------------------------------------------

@@ -396,7 +396,8 @@ void countKeysAfterWrite(SessionState& s, const std::string& key) {
 
 Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string, long long>>& keys,
                                         const std::string& field) {
-    Call c(*s_, "按键求最大值");
+    // A read: it looks at the file again only when this process may have written it since.
+    Call c(*s_, "按键求最大值", true);
     OpenTable* t = c.table();
     Extreme out;
     if (!t) return out;
@@ -417,51 +418,60 @@ Extreme TableSession::highestWhereEqual(const std::vector<std::pair<std::string,
     }
     columns.push_back(target);
 
-    // A declared key index on the keys and the field serves the question as it is; otherwise an
-    // index of its own is made, with the deleted mark between the keys and the field, so that
-    // "live records with these keys" is one equality prefix.
     std::string why;
-    std::string bare = keyIndexName(columns);
-    bool present = false;
-    if (!indexPresent(*t->conn, t->schema, bare, present, why)) {
-        c.fail(t, why);
-        return out;
-    }
-    std::string keyList, where;
-    for (size_t k = 0; k + 1 < columns.size(); ++k) {
-        keyList += columnName(columns[k]) + ",";
-        where += columnName(columns[k]) + "=? AND ";
-    }
-    if (!present) {
-        bare = onDemandIndexName(columns);
+    const std::string* sql = nullptr;
+    for (const auto& q : t->highestQueries)
+        if (q.conn == t->conn && q.schema == t->schema && q.columns == columns) sql = &q.sql;
+    if (!sql) {
+        // A declared key index on the keys and the field serves the question as it is; otherwise
+        // an index of its own is made, with the deleted mark between the keys and the field, so
+        // that "live records with these keys" is one equality prefix.
+        std::string bare = keyIndexName(columns);
+        bool present = false;
         if (!indexPresent(*t->conn, t->schema, bare, present, why)) {
             c.fail(t, why);
             return out;
         }
-    }
-    const std::string name = quoteId(bare);
-    if (!present) {
-        if (Registry::instance().inTx(t->key) && !t->inTransaction()) {
-            c.fail(t, "文件正在另一事务中使用");
-            return out;
+        std::string keyList, where;
+        for (size_t k = 0; k + 1 < columns.size(); ++k) {
+            keyList += columnName(columns[k]) + ",";
+            where += columnName(columns[k]) + "=? AND ";
         }
-        if (!t->conn->exec("CREATE INDEX IF NOT EXISTS " + quoteId(t->schema) + "." + name + " ON \"data\"(" + keyList +
-                               "\"__del\"," + columnName(target) + ")",
-                           why)) {
-            c.fail(t, why);
-            return out;
+        if (!present) {
+            bare = onDemandIndexName(columns);
+            if (!indexPresent(*t->conn, t->schema, bare, present, why)) {
+                c.fail(t, why);
+                return out;
+            }
         }
+        const std::string name = quoteId(bare);
+        if (!present) {
+            if (Registry::instance().inTx(t->key) && !t->inTransaction()) {
+                c.fail(t, "文件正在另一事务中使用");
+                return out;
+            }
+            if (!t->conn->exec("CREATE INDEX IF NOT EXISTS " + quoteId(t->schema) + "." + name + " ON \"data\"(" +
+                                   keyList + "\"__del\"," + columnName(target) + ")",
+                               why)) {
+                c.fail(t, why);
+                return out;
+            }
+            Registry::instance().bump();
+        }
+        // The first live record from the top of the keys' run in the index: max() but for the
+        // records a pack has yet to remove.
+        std::erase_if(t->highestQueries, [&](const OpenTable::HighestQuery& q) { return q.columns == columns; });
+        t->highestQueries.push_back({t->conn, t->schema, columns,
+                                     "SELECT " + columnName(target) + " FROM " + t->table() + " WHERE " + where +
+                                         "\"__del\"=0 ORDER BY " + columnName(target) + " DESC LIMIT 1"});
+        sql = &t->highestQueries.back().sql;
     }
-    // The first live record from the top of the keys' run in the index: max() but for the records
-    // a pack has yet to remove.
-    const std::string sql = "SELECT " + columnName(target) + " FROM " + t->table() + " WHERE " + where +
-                            "\"__del\"=0 ORDER BY " + columnName(target) + " DESC LIMIT 1";
-    sqlite3_stmt* st = t->conn->prepare(sql, why);
+    sqlite3_stmt* st = t->conn->prepare(*sql, why);
     if (!st) {
         c.fail(t, why);
         return out;
     }
-    notePlan(*t->conn, t->schema, sql);
+    notePlan(*t->conn, t->schema, *sql);
     StmtUse use(st);
     for (size_t k = 0; k < keys.size(); ++k) sqlite3_bind_int64(st, static_cast<int>(k) + 1, keys[k].second);
     const int rc = sqlite3_step(st);
