@@ -103,8 +103,15 @@ std::string allUnitNames(const std::string& unitList, const std::string& entrySe
     return out;
 }
 
-NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
-                            const std::string& flags, const std::string& units, const std::string& header) {
+bool NavigatorRow::isChecked(int column) const {
+    return std::find(checked.begin(), checked.end(), column) != checked.end();
+}
+
+namespace {
+
+// The parts of a navigator row made of one field each, so that a listing reads each field just
+// before its part is made (a text read from a record of another kind lasts until the next read).
+void putNavigatorFlags(NavigatorRow& row, std::string_view flags) {
     // Eight flags at most are read per row, each from the flags split once.
     std::array<std::string_view, 8> flagItems;
     int flagCount = 0;
@@ -113,17 +120,35 @@ NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, co
         return flagCount == static_cast<int>(flagItems.size());
     });
     auto flag = [&](int k) { return flagOf(flagItems.data(), flagCount, k); };
+    row.checked.clear();
+    for (int k = 1; k <= 5; ++k)
+        if (flag(k) != "0") row.checked.push_back(2 + k);
+    if (flag(7) == "1") row.checked.push_back(10);
+    if (flag(8) == "1") row.checked.push_back(11);
+}
+
+void putNavigatorUnits(NavigatorRow& row, std::string_view units) {
+    const std::string list(units);
+    row.texts[8] = baseUnitOf(list, "&", "!");
+    row.texts[9] = allUnitNames(list, "&", "!");
+}
+
+void putNavigatorHeader(NavigatorRow& row, std::string_view header) {
+    row.texts[13] = common::splitItem(header, 1, "&");
+    row.texts[14] = common::splitItem(header, 2, "&");
+}
+
+}  // namespace
+
+NavigatorRow navigatorRowOf(std::string_view code, std::string_view name, std::string_view shortcut,
+                            std::string_view flags, std::string_view units, std::string_view header) {
     NavigatorRow row;
     row.texts[0] = code;
     row.texts[1] = name;
     row.texts[2] = shortcut;
-    for (int k = 1; k <= 5; ++k) row.checks[2 + k] = flag(k) != "0";
-    row.texts[8] = baseUnitOf(units, "&", "!");
-    row.texts[9] = allUnitNames(units, "&", "!");
-    row.checks[10] = flag(7) == "1";
-    row.checks[11] = flag(8) == "1";
-    row.texts[13] = common::splitItem(header, 1, "&");
-    row.texts[14] = common::splitItem(header, 2, "&");
+    putNavigatorFlags(row, flags);
+    putNavigatorUnits(row, units);
+    putNavigatorHeader(row, header);
     return row;
 }
 
@@ -134,16 +159,13 @@ int forEachNavigatorRow(rt::TableSession& s, const std::string& tablePath,
     static const std::vector<std::string> kRowFields = {kGoodsCode,  kGoodsName,  kGoodsShortcut,
                                                         kGoodsFlags, kGoodsUnits, kGoodsHeader};
     return s.countWhereReading(kRowFields, [&](const rt::Row& r) {
-        // The texts are read where the values hold them, copied only for a value of another kind.
-        std::array<rt::Value, 6> values;
-        std::array<std::string, 6> converted;
-        std::array<const std::string*, 6> text{};
-        for (size_t k = 0; k < values.size(); ++k) {
-            values[k] = r.get(static_cast<int>(k) + 1);
-            text[k] = values[k].rawText();
-            if (!text[k]) text[k] = &(converted[k] = values[k].text());
-        }
-        take(navigatorRowOf(*text[0], *text[1], *text[2], *text[3], *text[4], *text[5]));
+        // Each text is read where the record holds it and copied once, into the row.
+        NavigatorRow row;
+        for (int k = 0; k < 3; ++k) row.texts[static_cast<size_t>(k)] = r.textAt(k + 1);
+        putNavigatorFlags(row, r.textAt(4));
+        putNavigatorUnits(row, r.textAt(5));
+        putNavigatorHeader(row, r.textAt(6));
+        take(std::move(row));
         return true;
     });
 }
