@@ -74,7 +74,7 @@ bool keptPerParameterCell(const std::string& flags, const std::string& header) {
     return keptPerParameterCell(flags, levelOne ? 1 : 0, levelTwo ? 1 : 0);
 }
 
-std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
+std::string baseUnitOf(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep) {
     if (unitList.empty()) return "";
     std::string_view base;
     anyItem(unitList, entrySep, [&](std::string_view entry) {
@@ -90,7 +90,7 @@ std::string baseUnitOf(const std::string& unitList, const std::string& entrySep,
     return std::string(base);
 }
 
-std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
+std::string allUnitNames(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep) {
     if (unitList.empty()) return "";
     std::string out;
     bool firstEntry = true;
@@ -128,9 +128,8 @@ void putNavigatorFlags(NavigatorRow& row, std::string_view flags) {
 }
 
 void putNavigatorUnits(NavigatorRow& row, std::string_view units) {
-    const std::string list(units);
-    row.texts[8] = baseUnitOf(list, "&", "!");
-    row.texts[9] = allUnitNames(list, "&", "!");
+    row.texts[8] = baseUnitOf(units, "&", "!");
+    row.texts[9] = allUnitNames(units, "&", "!");
 }
 
 void putNavigatorHeader(NavigatorRow& row, std::string_view header) {

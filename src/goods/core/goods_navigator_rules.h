@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,8 +42,8 @@ bool keptPerParameterCell(const std::string& flags, int levelOneValues, int leve
 // The same from the goods' 表头: the level-1 values, "&", the level-2 values, each "!"-joined.
 bool keptPerParameterCell(const std::string& flags, const std::string& header);
 
-std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
-std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
+std::string baseUnitOf(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep);
+std::string allUnitNames(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep);
 
 // One navigator row as the grid takes it: the 15 cell texts and the check columns (of 3–7, 10,
 // 11) whose marks are set, in increasing order.

@@ -80,14 +80,17 @@ private:
     std::unordered_map<std::string, KeyIndexList> keyLists_;
 };
 
-// Resets a statement when the scope ends, whatever path leaves it.
+// Resets a statement when the scope ends, whatever path leaves it, and clears its parameters;
+// `rebindsAll`: every use binds every parameter before it steps (an insert of a whole record), so
+// none is left for the next use to find, and clearing them is work for nothing.
 class StmtUse {
 public:
-    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
+    explicit StmtUse(sqlite3_stmt* s, bool rebindsAll = false) : s_(s), clear_(!rebindsAll) {}
     ~StmtUse() {
         if (s_) {
             sqlite3_reset(s_);
-            sqlite3_clear_bindings(s_);
+            if (clear_)
+                sqlite3_clear_bindings(s_);
         }
     }
     StmtUse(const StmtUse&) = delete;
@@ -96,6 +99,7 @@ public:
 
 private:
     sqlite3_stmt* s_;
+    bool clear_;
 };
 
 std::string quoteId(std::string_view name);  // "name" with embedded quotes doubled
