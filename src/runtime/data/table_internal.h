@@ -857,13 +857,15 @@ public:
         bool cut = false;
         if (!toStored(meta_.fields[pos0], in, out, why, &cut))
             return false;
-        if (cut)
+        if (cut) {
             cut_[pos0] = true;
+            any_ = true;
+        }
         return true;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (size_t i = 0; i < cut_.size(); ++i)
+        for (size_t i = 0; any_ && i < cut_.size(); ++i)
             if (cut_[i])
                 out.push_back(meta_.fields[i].name);
         return out;
@@ -872,6 +874,7 @@ public:
 private:
     const TableMeta& meta_;
     std::vector<bool> cut_;
+    bool any_ = false;
 };
 
 }  // namespace rt::detail
