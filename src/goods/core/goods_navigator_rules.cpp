@@ -157,9 +157,12 @@ int forEachNavigatorRow(rt::TableSession& s, const std::string& tablePath,
     // Only the fields a row is made of are read, at positions 1.. in this order.
     static const std::vector<std::string> kRowFields = {kGoodsCode,  kGoodsName,  kGoodsShortcut,
                                                         kGoodsFlags, kGoodsUnits, kGoodsHeader};
+    // One row serves the whole listing: `take` takes its texts over, and the list of its checked
+    // columns keeps its room from row to row.
+    NavigatorRow row;
     return s.countWhereReading(kRowFields, [&](const rt::Row& r) {
         // Each text is read where the record holds it and copied once, into the row.
-        NavigatorRow row;
+        row.texts.assign(kNavigatorColumns, {});
         for (int k = 0; k < 3; ++k) row.texts[static_cast<size_t>(k)] = r.textAt(k + 1);
         putNavigatorFlags(row, r.textAt(4));
         putNavigatorUnits(row, r.textAt(5));
