@@ -92,7 +92,9 @@ std::string baseUnitOf(std::string_view unitList, std::string_view entrySep, std
 
 std::string allUnitNames(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep) {
     if (unitList.empty()) return "";
+    // The names and their slashes are fewer bytes than the list.
     std::string out;
+    out.reserve(unitList.size());
     bool firstEntry = true;
     anyItem(unitList, entrySep, [&](std::string_view entry) {
         if (!firstEntry) out += "/";
