@@ -331,10 +331,19 @@ void BM_RawInsert10k(benchmark::State& st) {
                 case 1: sqlite3_bind_double(s, k + 1, v.number()); break;
                 case 2: sqlite3_bind_int(s, k + 1, v.integer()); break;
                 case 3: {
-                    char buf[32];
-                    rt::DateTime d = v.date();
-                    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d 00:00:00", d.year, d.month, d.day);
-                    sqlite3_bind_text(s, k + 1, buf, -1, SQLITE_TRANSIENT);
+                    // The stored text of the date, its digits written straight as the table
+                    // layer writes them.
+                    char buf[] = "0000-00-00 00:00:00";
+                    const rt::DateTime d = v.date();
+                    auto two = [&](int at, int n) {
+                        buf[at] = static_cast<char>('0' + n / 10);
+                        buf[at + 1] = static_cast<char>('0' + n % 10);
+                    };
+                    two(0, d.year / 100);
+                    two(2, d.year % 100);
+                    two(5, d.month);
+                    two(8, d.day);
+                    sqlite3_bind_text(s, k + 1, buf, 19, SQLITE_TRANSIENT);
                     break;
                 }
                 default: sqlite3_bind_int(s, k + 1, v.logical()); break;

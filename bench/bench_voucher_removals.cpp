@@ -4,10 +4,12 @@
 // period and the cleanup by account of the vouchers that hold a line of one account
 // (removeVoucherLines). Before each removal, outside the timing, the lines it takes are appended
 // again. Beside each the raw SQLite floor on the same store: the same lines appended, then the
-// same DELETE in one commit, planned on the store's keys, which the bench checks with EXPLAIN
-// QUERY PLAN before it runs. The account's floor first asks the key on 年 for the store's years,
-// one search each, as the program does, then finds the account's lines of those years through the
-// keys on (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号).
+// same DELETE in one commit, prepared once with its values bound (as the program keeps its
+// statements) and planned on the store's keys, which the bench checks with EXPLAIN QUERY PLAN
+// before it runs. The account's floor first asks the key on 年 for the store's years, one search
+// each, as the program does, then finds the account's lines of those years through the keys on
+// (年, 总账科目) and (年, 核算科目), and deletes their vouchers' lines through (年, 月, 号), all in
+// its one statement.
 // After each removal, program's and floor's alike, outside the timing, the lines it was to take
 // must be gone and every other line still there.
 #include <benchmark/benchmark.h>
@@ -131,6 +133,38 @@ private:
     std::string all_, left_;
 };
 
+// The program's timed work, a routine of its own for an instruction count as the floor's is: true
+// when the removal took `count` lines (or, for the cleanups, succeeded).
+[[gnu::noinline]] bool removeThroughProgram(rt::TableSession& s, const std::string& store, Change change, int count) {
+    bool ok = false;
+    if (change == Change::SalaryVoucher) {
+        ok = accounting::removeSourceVoucher(s, store, kPassword, kLastYear, kMonth, kSet);
+    } else if (change == Change::Voucher) {
+        // What a replaced or deleted voucher's save removes.
+        ok = s.select(store) &&
+             s.removePassing(
+                 accounting::voucherLineNarrowing(s, kLastYear, kMonth, kVoucher),
+                 [](const rt::Row& r) {
+                     return r.integer(accounting::kYear) == kLastYear && r.integer(accounting::kMonth) == kMonth &&
+                            r.integer(accounting::kVoucherNumber) == kVoucher;
+                 },
+                 {accounting::kYear, accounting::kMonth, accounting::kVoucherNumber}) == count;
+    } else {
+        accounting::VoucherLineCleanup which;
+        if (change == Change::CleanupByAccount) {
+            which.kind = accounting::VoucherLineCleanup::Kind::ByAccount;
+            which.firstLevel = kCleanedAccount;
+        } else {
+            which.kind = accounting::VoucherLineCleanup::Kind::ByPeriod;
+            which.from = which.to = {kLastYear, kMonth, kCleanupDay, 0, 0, 0};
+        }
+        ok = s.select(store);
+        rt::TableBatch batch = s.batch();
+        ok = ok && accounting::removeVoucherLines(batch, s, which).ok && batch.commit();
+    }
+    return ok;
+}
+
 void BM_Removal(benchmark::State& state, Change change) {
     const std::string store = storeOf(static_cast<int>(state.range(0)));
     const std::vector<accounting::VoucherLine> lines = linesOf(change);
@@ -142,32 +176,7 @@ void BM_Removal(benchmark::State& state, Change change) {
         state.PauseTiming();
         for (const accounting::VoucherLine& l : lines) accounting::appendVoucherLine(s, store, kPassword, l);
         state.ResumeTiming();
-        bool ok = false;
-        if (change == Change::SalaryVoucher) {
-            ok = accounting::removeSourceVoucher(s, store, kPassword, kLastYear, kMonth, kSet);
-        } else if (change == Change::Voucher) {
-            // What a replaced or deleted voucher's save removes.
-            ok = s.select(store) &&
-                 s.removePassing(
-                     accounting::voucherLineNarrowing(s, kLastYear, kMonth, kVoucher),
-                     [](const rt::Row& r) {
-                         return r.integer(accounting::kYear) == kLastYear && r.integer(accounting::kMonth) == kMonth &&
-                                r.integer(accounting::kVoucherNumber) == kVoucher;
-                     },
-                     {accounting::kYear, accounting::kMonth, accounting::kVoucherNumber}) == static_cast<int>(lines.size());
-        } else {
-            accounting::VoucherLineCleanup which;
-            if (change == Change::CleanupByAccount) {
-                which.kind = accounting::VoucherLineCleanup::Kind::ByAccount;
-                which.firstLevel = kCleanedAccount;
-            } else {
-                which.kind = accounting::VoucherLineCleanup::Kind::ByPeriod;
-                which.from = which.to = {kLastYear, kMonth, kCleanupDay, 0, 0, 0};
-            }
-            ok = s.select(store);
-            rt::TableBatch batch = s.batch();
-            ok = ok && accounting::removeVoucherLines(batch, s, which).ok && batch.commit();
-        }
+        const bool ok = removeThroughProgram(s, store, change, static_cast<int>(lines.size()));
         if (!ok) {
             state.SkipWithError("the removal failed");
             break;
@@ -177,54 +186,62 @@ void BM_Removal(benchmark::State& state, Change change) {
     s.closeAll();
 }
 
-// The years the store holds, listed for a statement ("2016,2017"), found through the key on 年
-// one search each.
-std::string storeYears(sqlite3* db, const std::map<std::string, std::string>& column) {
+// The statement that lists the years the store holds through the key on 年, one search each.
+std::string storeYearsSql(const std::map<std::string, std::string>& column) {
     const std::string y = column.at(accounting::kYear);
-    const std::string sql = "WITH RECURSIVE years(y) AS (SELECT min(" + y + ") FROM \"data\" UNION ALL SELECT (SELECT min(" +
-                            y + ") FROM \"data\" WHERE " + y + ">years.y) FROM years WHERE years.y IS NOT NULL) "
-                            "SELECT y FROM years WHERE y IS NOT NULL";
-    std::string out;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW) out += (out.empty() ? "" : ",") + std::to_string(sqlite3_column_int(st, 0));
-    sqlite3_finalize(st);
-    return out.empty() ? "NULL" : out;
+    return "WITH RECURSIVE years(y) AS (SELECT min(" + y + ") FROM \"data\" UNION ALL SELECT (SELECT min(" + y +
+           ") FROM \"data\" WHERE " + y + ">years.y) FROM years WHERE years.y IS NOT NULL) "
+           "SELECT y FROM years WHERE y IS NOT NULL";
 }
 
-// The raw floor's DELETE, on the store's own columns.
-std::string floorDelete(sqlite3* db, Change change, const std::map<std::string, std::string>& column) {
-    const std::string yearMonth = column.at(accounting::kYear) + "=" + std::to_string(kLastYear) + " AND " +
-                                  column.at(accounting::kMonth) + "=" + std::to_string(kMonth);
+// The raw floor's DELETE, on the store's own columns, with its values as parameters: it is
+// prepared once, as the program keeps its statements. The account's takes the account as ?1 and
+// the store's `years` years after it.
+std::string floorDelete(Change change, const std::map<std::string, std::string>& column, int years) {
+    const std::string yearMonth = column.at(accounting::kYear) + "=?1 AND " + column.at(accounting::kMonth) + "=?2";
     if (change == Change::SalaryVoucher)
-        return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kSourceTag) + "='" + kSet +
-               "' AND " + column.at(accounting::kSystemMade) + "<>0";
+        return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kSourceTag) + "=?3 AND " +
+               column.at(accounting::kSystemMade) + "<>0";
     if (change == Change::Voucher)
-        return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kVoucherNumber) + "=" +
-               std::to_string(kVoucher);
+        return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kVoucherNumber) + "=?3";
     if (change == Change::CleanupByAccount) {
         const std::string y = column.at(accounting::kYear), m = column.at(accounting::kMonth),
                           n = column.at(accounting::kVoucherNumber);
-        const std::string account = std::string("='") + kCleanedAccount + "'";
-        const std::string years = " IN (" + storeYears(db, column) + ")";
-        return "WITH held(y,m,n) AS (SELECT " + y + "," + m + "," + n + " FROM \"data\" WHERE " + y + years + " AND " +
-               column.at(accounting::kFirstLevel) + account + " UNION SELECT " + y + "," + m + "," + n +
-               " FROM \"data\" WHERE " + y + years + " AND " + column.at(accounting::kPostedAccount) + account +
-               ") DELETE FROM \"data\" WHERE \"__rid\" IN (SELECT d.\"__rid\" FROM held JOIN \"data\" d ON d." + y +
+        std::string list;
+        for (int k = 0; k < years; ++k) list += (k ? ",?" : "?") + std::to_string(k + 2);
+        const std::string in = " IN (" + list + ")";
+        return "WITH held(y,m,n) AS (SELECT " + y + "," + m + "," + n + " FROM \"data\" WHERE " + y + in + " AND " +
+               column.at(accounting::kFirstLevel) + "=?1 UNION SELECT " + y + "," + m + "," + n +
+               " FROM \"data\" WHERE " + y + in + " AND " + column.at(accounting::kPostedAccount) +
+               "=?1) DELETE FROM \"data\" WHERE \"__rid\" IN (SELECT d.\"__rid\" FROM held JOIN \"data\" d ON d." + y +
                "=held.y AND d." + m + "=held.m AND d." + n + "=held.n)";
     }
-    return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kDay) + "=" +
-           std::to_string(kCleanupDay);
+    return "DELETE FROM \"data\" WHERE " + yearMonth + " AND " + column.at(accounting::kDay) + "=?3";
 }
 
+// The floor's prepared statements: the DELETE with what the removal takes bound, and for the
+// account's cleanup the list of the store's years, whose answers it binds before each removal.
+struct FloorStatements {
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* years = nullptr;
+    ~FloorStatements() {
+        sqlite3_finalize(remove);
+        sqlite3_finalize(years);
+    }
+};
+
 // The floor's timed work, a routine of its own so that an instruction count (callgrind
-// --toggle-collect) can take it alone: the lines removed, -1 when the commit fails. `remove`: the
-// DELETE, made beforehand; the account's is made here, as it asks the store for its years.
-[[gnu::noinline]] int removeInOneCommit(sqlite3* db, Change change, const std::map<std::string, std::string>& column,
-                                        const std::string& made) {
-    const std::string remove = change == Change::CleanupByAccount ? floorDelete(db, change, column) : made;
+// --toggle-collect) can take it alone: the lines removed, -1 when the commit fails. The account's
+// cleanup first asks the store for its years, as the program does.
+[[gnu::noinline]] int removeInOneCommit(sqlite3* db, const FloorStatements& st) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, remove.c_str(), nullptr, nullptr, nullptr);
+    if (st.years) {
+        int at = 2;
+        while (sqlite3_step(st.years) == SQLITE_ROW) sqlite3_bind_int(st.remove, at++, sqlite3_column_int(st.years, 0));
+        sqlite3_reset(st.years);
+    }
+    sqlite3_step(st.remove);
+    sqlite3_reset(st.remove);
     const int removed = sqlite3_changes(db);
     return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? removed : -1;
 }
@@ -236,10 +253,32 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(rt::nativePath(store).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     const auto column = benchraw::fieldColumns(db);
-    const std::string remove = floorDelete(db, change, column);
+    FloorStatements st;
+    int years = 0;
+    if (change == Change::CleanupByAccount) {
+        sqlite3_prepare_v2(db, storeYearsSql(column).c_str(), -1, &st.years, nullptr);
+        while (st.years && sqlite3_step(st.years) == SQLITE_ROW) ++years;
+        sqlite3_reset(st.years);
+    }
+    const std::string removal = floorDelete(change, column, years);
+    if (sqlite3_prepare_v2(db, removal.c_str(), -1, &st.remove, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return;
+    }
+    if (change == Change::CleanupByAccount)
+        sqlite3_bind_text(st.remove, 1, kCleanedAccount, -1, SQLITE_STATIC);
+    else {
+        sqlite3_bind_int(st.remove, 1, kLastYear);
+        sqlite3_bind_int(st.remove, 2, kMonth);
+        if (change == Change::SalaryVoucher)
+            sqlite3_bind_text(st.remove, 3, kSet, -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_int(st.remove, 3, change == Change::Voucher ? kVoucher : kCleanupDay);
+    }
     // The plan the floor stands for: a search of the month through the key, never a scan.
     {
-        const std::string steps = benchraw::queryPlan(db, remove);
+        const std::string steps = benchraw::queryPlan(db, removal);
         state.SetLabel(steps);
         if (steps.find("SEARCH") == std::string::npos || steps.find("INDEX key_") == std::string::npos ||
             steps.find("SCAN data") != std::string::npos || steps.find("SCAN d;") != std::string::npos ||
@@ -276,7 +315,7 @@ void BM_RawSqliteFloor(benchmark::State& state, Change change) {
         sqlite3_finalize(ins);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        const int removed = removeInOneCommit(db, change, column, remove);
+        const int removed = removeInOneCommit(db, st);
         if (removed != static_cast<int>(lines.size())) {
             state.SkipWithError(removed == -1 ? "commit failed" : "the floor removed other lines");
             break;

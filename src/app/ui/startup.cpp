@@ -128,6 +128,8 @@ int startProgram(int argc, char** argv) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) anyWindow = true;
     if (anyWindow) code = qtApp.exec();
+    // The key counts of the tables the session opened or wrote, after the last window is gone.
+    rt::runKeyUpkeep();
     return code;
 }
 

@@ -60,7 +60,7 @@ bool keptPerParameterCell(const std::string& flags, const std::string& header) {
     return keptPerParameterCell(flags, levelOne ? 1 : 0, levelTwo ? 1 : 0);
 }
 
-std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
+std::string baseUnitOf(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep) {
     if (unitList.empty()) return "";
     std::string_view base;
     anyItem(unitList, entrySep, [&](std::string_view entry) {
@@ -76,9 +76,11 @@ std::string baseUnitOf(const std::string& unitList, const std::string& entrySep,
     return std::string(base);
 }
 
-std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep) {
+std::string allUnitNames(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep) {
     if (unitList.empty()) return "";
+    // The names and their slashes are fewer bytes than the list.
     std::string out;
+    out.reserve(unitList.size());
     bool firstEntry = true;
     anyItem(unitList, entrySep, [&](std::string_view entry) {
         if (!firstEntry) out += "/";
@@ -89,20 +91,44 @@ std::string allUnitNames(const std::string& unitList, const std::string& entrySe
     return out;
 }
 
-NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
-                            const std::string& flags, const std::string& units, const std::string& header) {
+bool NavigatorRow::isChecked(int column) const {
+    return std::find(checked.begin(), checked.end(), column) != checked.end();
+}
+
+namespace {
+
+// The parts of a navigator row made of one field each, so that a listing reads each field just
+// before its part is made (a text read from a record of another kind lasts until the next read).
+void putNavigatorFlags(NavigatorRow& row, std::string_view flags) {
     const ExtensionFlags f = ExtensionFlags::of(flags);
+    row.checked.clear();
+    for (int k = 0; k < ExtensionFlags::kManagedColumns; ++k)
+        if (f.managed(k)) row.checked.push_back(3 + k);
+    if (f.discontinued) row.checked.push_back(10);
+    if (f.kit) row.checked.push_back(11);
+}
+
+void putNavigatorUnits(NavigatorRow& row, std::string_view units) {
+    row.texts[8] = baseUnitOf(units, "&", "!");
+    row.texts[9] = allUnitNames(units, "&", "!");
+}
+
+void putNavigatorHeader(NavigatorRow& row, std::string_view header) {
+    row.texts[13] = common::splitItem(header, 1, "&");
+    row.texts[14] = common::splitItem(header, 2, "&");
+}
+
+}  // namespace
+
+NavigatorRow navigatorRowOf(std::string_view code, std::string_view name, std::string_view shortcut,
+                            std::string_view flags, std::string_view units, std::string_view header) {
     NavigatorRow row;
     row.texts[0] = code;
     row.texts[1] = name;
     row.texts[2] = shortcut;
-    for (int k = 0; k < ExtensionFlags::kManagedColumns; ++k) row.checks[3 + k] = f.managed(k);
-    row.texts[8] = baseUnitOf(units, "&", "!");
-    row.texts[9] = allUnitNames(units, "&", "!");
-    row.checks[10] = f.discontinued;
-    row.checks[11] = f.kit;
-    row.texts[13] = common::splitItem(header, 1, "&");
-    row.texts[14] = common::splitItem(header, 2, "&");
+    putNavigatorFlags(row, flags);
+    putNavigatorUnits(row, units);
+    putNavigatorHeader(row, header);
     return row;
 }
 
@@ -112,17 +138,17 @@ int forEachNavigatorRow(rt::TableSession& s, const std::string& tablePath,
     // Only the fields a row is made of are read, at positions 1.. in this order.
     static const std::vector<std::string> kRowFields = {kGoodsCode,  kGoodsName,  kGoodsShortcut,
                                                         kGoodsFlags, kGoodsUnits, kGoodsHeader};
+    // One row serves the whole listing: `take` takes its texts over, and the list of its checked
+    // columns keeps its room from row to row.
+    NavigatorRow row;
     return s.countWhereReading(kRowFields, [&](const rt::Row& r) {
-        // The texts are read where the values hold them, copied only for a value of another kind.
-        std::array<rt::Value, 6> values;
-        std::array<std::string, 6> converted;
-        std::array<const std::string*, 6> text{};
-        for (size_t k = 0; k < values.size(); ++k) {
-            values[k] = r.get(static_cast<int>(k) + 1);
-            text[k] = values[k].rawText();
-            if (!text[k]) text[k] = &(converted[k] = values[k].text());
-        }
-        take(navigatorRowOf(*text[0], *text[1], *text[2], *text[3], *text[4], *text[5]));
+        // Each text is read where the record holds it and copied once, into the row.
+        row.texts.assign(kNavigatorColumns, {});
+        for (int k = 0; k < 3; ++k) row.texts[static_cast<size_t>(k)] = r.textAt(k + 1);
+        putNavigatorFlags(row, r.textAt(4));
+        putNavigatorUnits(row, r.textAt(5));
+        putNavigatorHeader(row, r.textAt(6));
+        take(std::move(row));
         return true;
     });
 }

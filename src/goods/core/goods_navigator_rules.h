@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,21 +39,24 @@ bool keptPerParameterCell(const std::string& flags, int levelOneValues, int leve
 // The same from the goods' 表头: the level-1 values, "&", the level-2 values, each "!"-joined.
 bool keptPerParameterCell(const std::string& flags, const std::string& header);
 
-std::string baseUnitOf(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
-std::string allUnitNames(const std::string& unitList, const std::string& entrySep, const std::string& fieldSep);
+std::string baseUnitOf(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep);
+std::string allUnitNames(std::string_view unitList, std::string_view entrySep, std::string_view fieldSep);
 
-// One navigator row: the 15 cell texts and the check marks of the check columns (3–7, 10, 11).
+// One navigator row as the grid takes it: the 15 cell texts and the check columns (of 3–7, 10,
+// 11) whose marks are set, in increasing order.
 struct NavigatorRow {
-    std::array<std::string, kNavigatorColumns> texts;
-    std::array<bool, kNavigatorColumns> checks{};
+    std::vector<std::string> texts = std::vector<std::string>(kNavigatorColumns);
+    std::vector<int> checked;
+    bool isChecked(int column) const;
 };
-NavigatorRow navigatorRowOf(const std::string& code, const std::string& name, const std::string& shortcut,
-                            const std::string& flags, const std::string& units, const std::string& header);
+NavigatorRow navigatorRowOf(std::string_view code, std::string_view name, std::string_view shortcut,
+                            std::string_view flags, std::string_view units, std::string_view header);
 // One row per record of a table of the goods-table layout (the navigator's work table), in order;
 // empty when the table is not open.
 std::vector<NavigatorRow> navigatorRowsOf(rt::TableSession& session, const std::string& tablePath);
-// The same rows handed to `take` one at a time, so a long listing is never held twice; the number
-// of rows, -1 when the table is not open.
+// The same rows handed to `take` one at a time, so a long listing is never held twice: each text
+// is copied once, from the record into the row the grid takes over. The number of rows, -1 when
+// the table is not open.
 int forEachNavigatorRow(rt::TableSession& session, const std::string& tablePath,
                         const std::function<void(NavigatorRow&&)>& take);
 

@@ -560,7 +560,7 @@ void GoodsEditWindow::refreshNavigatorRow(int row) {
                                           unitListText_, parameterKinds_ + "&" + parameterPositionTitles_);
     for (int c = 0; c < kNavigatorColumns; ++c) {
         nav->setText(row, c, r.texts[c]);
-        if (nav->cellKind(row, c) == rt::CellKind::Check) nav->setChecked(row, c, r.checks[c]);
+        if (nav->cellKind(row, c) == rt::CellKind::Check) nav->setChecked(row, c, r.isChecked(c));
     }
 }
 

@@ -183,16 +183,8 @@ void GoodsNavigatorWindow::listWorkTable() {
     grid_->setRowCount(2 + count);
     // Each row goes into the grid as it is read, so the listing is never held a second time.
     int r = kNavigatorFirstDataRow;
-    std::vector<int> checked;
     forEachNavigatorRow(s, work, [&](NavigatorRow&& row) {
-        if (r >= grid_->rowCount()) return;
-        checked.clear();
-        for (int c : {3, 4, 5, 6, 7, 10, 11})
-            if (row.checks[c]) checked.push_back(c);
-        grid_->setRowTexts(r++,
-                           std::vector<std::string>(std::make_move_iterator(row.texts.begin()),
-                                                    std::make_move_iterator(row.texts.end())),
-                           checked);
+        if (r < grid_->rowCount()) grid_->setRowTexts(r++, std::move(row.texts), row.checked);
     });
     if (r < grid_->rowCount()) grid_->setRowCount(r);
     grid_->setBold({0, 0, grid_->rowCount(), 1}, true);

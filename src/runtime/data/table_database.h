@@ -250,6 +250,14 @@ struct QueryPlan {
 void recordQueryPlans(bool on);
 std::vector<QueryPlan> recordedQueryPlans();
 std::vector<std::vector<std::string>> declaredKeyIndexes(const std::string& fileName);
+// SQLite plans the searches of a keyed file by counts of its keys, which it takes over a bounded
+// part of each key, so a count costs about the same at any size. They are taken again where
+// nobody waits: after a copy or conversion builds a file, after a pack and a batch, and here, for
+// every keyed file this process opened or wrote in a transaction since the last call, when the
+// counts are missing or were taken over less than half or more than twice the records it holds
+// now. Nothing that opens or writes a table counts keys, so no save pays for them. Called when
+// the program ends; a file in a transaction or batch waits for the next call.
+void runKeyUpkeep();
 
 // Removes the super-journals below `folder` (a native path) that a multi-file commit killed
 // before its end left behind, once no hot journal names them any more; a super-journal whose

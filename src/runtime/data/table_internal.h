@@ -74,30 +74,23 @@ public:
     };
     KeyIndexList& keyIndexList(const std::string& schema) { return keyLists_[schema]; }
 
-    // Whether SQLite's plan for a statement reads much of its table (see planReadsMuch), as
-    // found the first time the statement ran on this connection with the file's structure (and
-    // so its key counts) at a version.
-    struct WideRead {
-        long long version = -1;
-        bool wide = false;
-    };
-    std::unordered_map<std::string, WideRead>& wideReads() { return wideReads_; }
-
 private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> stmts_;
     std::unordered_map<std::string, KeyIndexList> keyLists_;
-    std::unordered_map<std::string, WideRead> wideReads_;
 };
 
-// Resets a statement when the scope ends, whatever path leaves it.
+// Resets a statement when the scope ends, whatever path leaves it, and clears its parameters;
+// `rebindsAll`: every use binds every parameter before it steps (an insert of a whole record), so
+// none is left for the next use to find, and clearing them is work for nothing.
 class StmtUse {
 public:
-    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
+    explicit StmtUse(sqlite3_stmt* s, bool rebindsAll = false) : s_(s), clear_(!rebindsAll) {}
     ~StmtUse() {
         if (s_) {
             sqlite3_reset(s_);
-            sqlite3_clear_bindings(s_);
+            if (clear_)
+                sqlite3_clear_bindings(s_);
         }
     }
     StmtUse(const StmtUse&) = delete;
@@ -106,6 +99,7 @@ public:
 
 private:
     sqlite3_stmt* s_;
+    bool clear_;
 };
 
 std::string quoteId(std::string_view name);  // "name" with embedded quotes doubled
@@ -242,10 +236,6 @@ bool addTableFunctions(sqlite3* db);
 // Records what SQLite plans for `sql` on `conn`, which reads the records of the file attached as
 // `schema`, while recordQueryPlans is on.
 void notePlan(Conn& conn, const std::string& schema, const std::string& sql, bool mapped = false);
-// True when the plan SQLite makes for `sql` reads much of the table: it scans the table, or
-// searches a key by one field's value (a year of the store, say) rather than by a few that pick
-// out a small part of it. `version`: the schema version of the file the connection reads.
-bool planReadsMuch(Conn& conn, const std::string& sql, long long version);
 
 // ---- Open tables ----------------------------------------------------------------------------
 
@@ -404,6 +394,16 @@ struct OpenTable {
     int seekIndex = -1;
     std::string seekSql, seekSchema;  // the walk's statement and the schema it names
     std::vector<Value> seekBinds;
+    // The statement highestWhereEqual runs for its columns (the keys, then the field) on the
+    // connection and schema it was made for: the index it searches is looked up (or made) once.
+    // An index dropped since by another program leaves the statement correct, only slower.
+    struct HighestQuery {
+        const Conn* conn = nullptr;
+        std::string schema;
+        std::vector<int> columns;
+        std::string sql;
+    };
+    std::vector<HighestQuery> highestQueries;
     int batchDepth = 0;
     bool batchChecked = false;  // the file was checked inside the running batch
     std::string broken;  // why the handle is unusable (file replaced by a non-table)
@@ -469,6 +469,13 @@ struct SessionState {
     std::unique_ptr<TxState> spareTx;
 
     void removeTable(const std::string& key);
+    // The key of the open table a program path named, as the path was translated under the data
+    // root `keysRoot`: a store asks for its open table by path at every call, and translating it
+    // looks at the disk. An entry holds only while its table is open and the root unchanged.
+    std::unordered_map<std::string, std::string> keyOfPath;
+    std::string keysRoot;
+    // The key of the open table `path` names: from keyOfPath, or translated (and kept when open).
+    std::string keyOf(const std::string& path);
 };
 
 // ---- Process-wide registry of open files ----------------------------------------------------
@@ -561,18 +568,22 @@ bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector
 // The columns of the key indexes declared for the file's name that `meta` has every field of.
 std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, const TableMeta& meta);
 // Makes the declared key indexes that the file open as "main" of `conn` lacks, in one transaction
-// of their own, and drops the older on-demand index a declared one stands in for; in the same
-// transaction SQLite counts the keys (ANALYZE) when the counts are missing or the table has
-// doubled or halved since they were taken. A file that is in a transaction or batch of this
-// process, or that another program holds, is left as it is (it gets them at a later open).
-// `meta`: the file's structure when the caller has it read; `recount`: count a table that holds
-// records whatever the counts say (after a pack, which may leave the highest id as it was).
-void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr,
-                      bool recount = false);
-// After a batch or a transaction that wrote the table of `key` ends, or a pack outside them: its
-// keys are counted again when it has doubled or halved, or with `recount` (makeDeclaredKeys). A
-// single write outside them leaves that to the next open of the file.
-void countKeysAfterWrite(SessionState& s, const std::string& key, bool recount = false);
+// of their own, and drops the older on-demand index a declared one stands in for, and notes the
+// file for runKeyUpkeep. A file that is in a transaction or batch of this process, or that another
+// program holds, is left as it is (it gets them at a later open). It never counts the keys: an
+// open may be part of a save. `meta`: the file's structure when the caller has it read.
+void makeDeclaredKeys(Conn& conn, const std::string& native, const TableMeta* meta = nullptr);
+// Has SQLite count the keys of the file open as "main" of `conn` (ANALYZE, reading a bounded
+// number of entries of each key) when the counts are missing or were taken over less than half or
+// more than twice the records it holds now, in one transaction of its own. Run only where nobody
+// waits for it: after a conversion or copy, a pack, a batch, and for the files opened or written
+// since, at runKeyUpkeep. A file in a transaction or batch of this process is left as it is.
+void keepKeyCounts(Conn& conn, const std::string& native);
+// Notes a keyed file for the next runKeyUpkeep: it was opened, or written in a transaction.
+void noteKeyUpkeep(const std::string& native);
+// After a batch that wrote the table of `key` ends, or a pack outside a batch or a transaction:
+// keepKeyCounts on its own connection.
+void countKeysAfterWrite(SessionState& s, const std::string& key);
 
 // Opens the own connection of a table and loads its structure and rows; `broken` on failure.
 // With `front`, also finds the first live record (0 for none) under the same read lock.
@@ -847,13 +858,15 @@ public:
         bool cut = false;
         if (!toStored(meta_.fields[pos0], in, out, why, &cut))
             return false;
-        if (cut)
+        if (cut) {
             cut_[pos0] = true;
+            any_ = true;
+        }
         return true;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (size_t i = 0; i < cut_.size(); ++i)
+        for (size_t i = 0; any_ && i < cut_.size(); ++i)
             if (cut_[i])
                 out.push_back(meta_.fields[i].name);
         return out;
@@ -862,6 +875,7 @@ public:
 private:
     const TableMeta& meta_;
     std::vector<bool> cut_;
+    bool any_ = false;
 };
 
 }  // namespace rt::detail

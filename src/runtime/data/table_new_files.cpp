@@ -119,12 +119,14 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, const T
             sqlite3_stmt* ins = out.prepare(insertSql("main", static_cast<int>(meta.fields.size())), why);
             ok = ins && fill(out, ins, why) && out.exec("COMMIT", why);
         }
-        // The indexes the file's name is declared with, made once over the records filled in.
+        // The indexes the file's name is declared with, made once over the records filled in, and
+        // counted before anyone reads them.
         if (ok) {
             std::string ignore;
             if (source)
                 out.exec("DETACH DATABASE \"__src\"", ignore);
             makeDeclaredKeys(out, dstNative, &meta);
+            keepKeyCounts(out, dstNative);
         }
     }
     if (ok) {

@@ -159,13 +159,19 @@ void forgetRemoved(OpenTable& t, const std::vector<RowId>& ids) {
     t.cache.reset();
 }
 
-// Runs one DELETE … RETURNING "__rid" in its own write and drops what the session keeps of the
-// records it removed: how many, or -1 once the failure is told. `call` is the routine the
-// statement asks about each record, if any.
-int removeReturning(SessionState& s, Call& c, OpenTable* t, const std::string& sql, const std::vector<Bind>& binds,
+// Runs one DELETE (`del`) in its own write and drops what the session keeps of the records it
+// removed: how many, or -1 once the failure is told. `call` is the routine the statement asks
+// about each record, if any.
+int runRemoval(SessionState& s, Call& c, OpenTable* t, const std::string& del, const std::vector<Bind>& binds,
                     RoutineCall* call) {
     std::string why;
     std::vector<RowId> removed;
+    // Only a handle that keeps positions or records read ahead needs to know which records went.
+    // A DELETE that says so collects them all before it removes any; without RETURNING, SQLite
+    // removes each as it finds it, in one pass.
+    const bool keepsRecords = t->rowsValid || !t->ahead.ids.empty();
+    const std::string sql = keepsRecords ? del + " RETURNING \"__rid\"" : del;
+    int count = 0;
     {
         WriteScope w(*t->conn, why);
         sqlite3_stmt* st = w.ok() ? t->conn->prepare(sql, why) : nullptr;
@@ -179,6 +185,7 @@ int removeReturning(SessionState& s, Call& c, OpenTable* t, const std::string& s
                 routine.emplace(s);
             ok = stepToEnd(*t->conn, st, call, why,
                            [&](sqlite3_stmt* row) { removed.push_back(sqlite3_column_int64(row, 0)); });
+            count = keepsRecords ? static_cast<int>(removed.size()) : sqlite3_changes(t->conn->db());
         }
         if (!ok || !w.commit(why)) {
             c.fail(t, why);
@@ -186,7 +193,7 @@ int removeReturning(SessionState& s, Call& c, OpenTable* t, const std::string& s
         }
     }
     forgetRemoved(*t, removed);
-    return static_cast<int>(removed.size());
+    return count;
 }
 
 }  // namespace
@@ -260,8 +267,8 @@ int TableSession::removePassing(const std::vector<StoredTest>& tests, const Cond
         where += " AND rt_passes(?" + columns + ")";
         binds.emplace_back(&call);
     }
-    const std::string sql = "DELETE FROM " + t->table() + " WHERE \"__del\"=0" + where + " RETURNING \"__rid\"";
-    return removeReturning(*s_, c, t, sql, binds, &call);
+    const std::string sql = "DELETE FROM " + t->table() + " WHERE \"__del\"=0" + where;
+    return runRemoval(*s_, c, t, sql, binds, &call);
 }
 
 int TableSession::removeSharing(const std::vector<std::string>& keys,
@@ -297,8 +304,8 @@ int TableSession::removeSharing(const std::vector<std::string>& keys,
     // (The keys are read from the gathered ones as from a table: SQLite searches an index for the
     // keys of a list only so, not straight from a compound query.)
     const std::string sql = "DELETE FROM " + t->table() + " WHERE \"__del\"=0 AND (" + keyColumns +
-                            ") IN (SELECT * FROM (" + chosen + ")) RETURNING \"__rid\"";
-    return removeReturning(*s_, c, t, sql, binds, nullptr);
+                            ") IN (SELECT * FROM (" + chosen + "))";
+    return runRemoval(*s_, c, t, sql, binds, nullptr);
 }
 
 int TableSession::appendPassing(const std::string& path, const std::vector<StoredTest>& tests,

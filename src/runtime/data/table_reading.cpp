@@ -71,6 +71,34 @@ bool beginReading(detail::Conn& conn, long long& schema, std::string& err) {
     return true;
 }
 
+// A file below this many bytes is read as fast from the connection's own cache of its pages.
+constexpr std::uint64_t kMappedFloorBytes = 1u << 20;
+
+// Whether a walk with `tests` over a file of `bytes` bytes with the key indexes `keys` (their
+// columns) may read enough of it to read it through a memory map: the file is big, and no key has
+// two or more of its leading fields fixed to one value each by the tests. One such field leaves a
+// share as large as a year of a store that keeps years; two leave a month of it or less. This is
+// what the program knows of the walk, where the text of SQLite's plan is meant for people.
+bool readsMuchOf(std::uint64_t bytes, const detail::TableMeta& meta, const std::vector<std::vector<int>>& keys,
+                 const std::vector<StoredTest>& tests) {
+    if (bytes < kMappedFloorBytes) return false;
+    std::vector<char> fixed(meta.fields.size(), 0);
+    for (const StoredTest& t : tests) {
+        const int pos = meta.find(t.field);
+        if (pos < 0) continue;
+        const FieldKind kind = meta.fields[pos].kind;
+        if (t.kind == StoredTest::Kind::TextIs || (t.kind == StoredTest::Kind::NumberIs && kind == FieldKind::Int32))
+            fixed[pos] = 1;
+    }
+    for (const auto& key : keys) {
+        size_t lead = 0;
+        while (lead < key.size() && key[lead] >= 0 && key[lead] < static_cast<int>(fixed.size()) && fixed[key[lead]])
+            ++lead;
+        if (lead >= 2) return false;
+    }
+    return true;
+}
+
 // True when a connection that last read the file as `was` may read it as it is `now`: the same
 // file (device and inode), and either unchanged or changed with the header words SQLite checks
 // (the two last words of an identity), so that SQLite drops its cache of the file.
@@ -253,11 +281,13 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
                                               : "SELECT " + columns + " FROM \"main\".\"data\"";
     const std::string sql =
         select + " WHERE \"__del\"=0" + where + (order == WalkOrder::Table ? " ORDER BY \"__rid\"" : "");
-    // A walk over much of the file (all of it, or a year of it) reads it faster through a memory
+    // A walk over much of a big file (all of it, or a year of it) reads it faster through a memory
     // map; the reading's lock keeps any commit from cutting the map short meanwhile. A walk that a
     // key narrows to a few values reads a few pages here and there: after a commit has grown the
     // file, mapping it anew and faulting each page in costs more than reading those pages.
-    const bool map = ok && planReadsMuch(conn, sql, s_->schema);
+    std::vector<std::vector<int>> keys;
+    ok = ok && keyIndexesIn(conn, "main", keys, err);
+    const bool map = ok && readsMuchOf(s_->identity[2], s_->meta, keys, tests);
     if (ok && map != s_->mapped) {
         ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);
         s_->mapped = map;

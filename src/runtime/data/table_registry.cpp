@@ -533,6 +533,22 @@ void closeHandle(OpenTable& t) {
 
 // ---- Sessions and transactions --------------------------------------------------------------------
 
+std::string SessionState::keyOf(const std::string& path) {
+    const std::string root = dataRoot();
+    if (root != keysRoot) {
+        keyOfPath.clear();
+        keysRoot = root;
+    }
+    if (const auto it = keyOfPath.find(path); it != keyOfPath.end() && tables.count(it->second))
+        return it->second;
+    std::string key = fileKey(nativePath(path));
+    if (tables.count(key))
+        keyOfPath[path] = key;
+    else
+        keyOfPath.erase(path);
+    return key;
+}
+
 void SessionState::removeTable(const std::string& key) {
     auto it = tables.find(key);
     if (it == tables.end())

@@ -181,6 +181,8 @@ bool TableSession::open(const std::string& path, const std::string& password,
     std::string native = nativePath(path);
     std::string key = fileKey(native);
     std::string why;
+    // The path names this table from now on, whatever an earlier translation of it said.
+    s_->keyOfPath.erase(path);
     auto it = s_->tables.find(key);
     if (it != s_->tables.end()) {
         OpenTable* t = it->second.get();
@@ -243,20 +245,17 @@ bool TableSession::select(const std::string& path) {
     Call c(*s_, "选择表", true);
     if (!c.ok())
         return false;
-    std::string native = nativePath(path);
-    auto it = s_->tables.find(fileKey(native));
+    auto it = s_->tables.find(s_->keyOf(path));
     if (it == s_->tables.end())
-        return c.fail(native, "表没有打开");
+        return c.fail(nativePath(path), "表没有打开");
     s_->current = it->second.get();
     return true;
 }
 
-bool TableSession::isOpen(const std::string& path) const {
-    return !s_->tables.empty() && s_->tables.count(fileKey(nativePath(path))) > 0;
-}
+bool TableSession::isOpen(const std::string& path) const { return s_->tables.count(s_->keyOf(path)) > 0; }
 
 bool TableSession::isInTransaction(const std::string& path) const {
-    return s_->tx && s_->tx->member(fileKey(nativePath(path))) != nullptr;
+    return s_->tx && s_->tx->member(s_->keyOf(path)) != nullptr;
 }
 
 bool TableSession::hasCurrentTable() const { return s_->current != nullptr; }

@@ -629,10 +629,30 @@ bool toStored(const FieldMeta& f, const Value& in, Value& out, std::string& why,
 }
 
 std::string isoDate(const DateTime& d) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second);
-    return buf;
+    // Every date a write stores passes here: the digits are written straight, as snprintf would
+    // write them, which costs it fifty times as much. A part out of its range takes snprintf.
+    const bool plain = d.year >= 0 && d.year <= 9999 && d.month >= 0 && d.month <= 99 && d.day >= 0 &&
+                       d.day <= 99 && d.hour >= 0 && d.hour <= 99 && d.minute >= 0 && d.minute <= 99 &&
+                       d.second >= 0 && d.second <= 99;
+    if (!plain) {
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                      d.second);
+        return buf;
+    }
+    std::string out = "0000-00-00 00:00:00";
+    auto two = [&](size_t at, int v) {
+        out[at] = static_cast<char>('0' + v / 10);
+        out[at + 1] = static_cast<char>('0' + v % 10);
+    };
+    two(0, d.year / 100);
+    two(2, d.year % 100);
+    two(5, d.month);
+    two(8, d.day);
+    two(11, d.hour);
+    two(14, d.minute);
+    two(17, d.second);
+    return out;
 }
 
 DateTime parseIsoDate(const char* t, int len) {

@@ -309,42 +309,6 @@ bool addTableFunctions(sqlite3* db) {
                                    nullptr, nullptr) == SQLITE_OK;
 }
 
-namespace {
-
-// How many of the terms a SEARCH step of a plan lists (in the parentheses at its end, as
-// "f1=? AND f8=? AND f2<?") ask for one value.
-int equalTerms(const std::string& step) {
-    const size_t open = step.rfind(" (");
-    if (open == std::string::npos || step.back() != ')')
-        return 0;
-    int n = 0;
-    for (size_t at = step.find("=?", open); at != std::string::npos; at = step.find("=?", at + 2)) {
-        const char before = step[at - 1];
-        n += before != '<' && before != '>' && before != '!';
-    }
-    return n;
-}
-
-}  // namespace
-
-bool planReadsMuch(Conn& conn, const std::string& sql, long long version) {
-    auto& known = conn.wideReads();
-    if (const auto it = known.find(sql); it != known.end() && it->second.version == version)
-        return it->second.wide;
-    bool wide = false;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(conn.db(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) == SQLITE_OK)
-        while (!wide && sqlite3_step(st) == SQLITE_ROW)
-            if (const unsigned char* text = sqlite3_column_text(st, 3)) {
-                const std::string step(reinterpret_cast<const char*>(text));
-                wide = step.rfind("SCAN ", 0) == 0 ? step.find("CONSTANT ROW") == std::string::npos
-                                                   : step.rfind("SEARCH ", 0) == 0 && equalTerms(step) <= 1;
-            }
-    sqlite3_finalize(st);
-    known[sql] = {version, wide};
-    return wide;
-}
-
 void notePlan(Conn& conn, const std::string& schema, const std::string& sql, bool mapped) {
     if (!recordingPlans.load(std::memory_order_relaxed))
         return;

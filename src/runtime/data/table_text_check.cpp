@@ -50,7 +50,13 @@ TextChecks::TextChecks(const std::string& nativePath) {
     TextCheckDeclarations& d = textCheckDeclarations();
     std::lock_guard<std::mutex> hold(d.lock);
     if (d.byName.empty()) return;
-    auto it = d.byName.find(textCheckFileName(nativePath));
+    // Every write asks, and most ask for the file the last one wrote: its name is found once.
+    thread_local std::string lastPath, lastName;
+    if (nativePath != lastPath) {
+        lastName = textCheckFileName(nativePath);
+        lastPath = nativePath;
+    }
+    auto it = d.byName.find(lastName);
     if (it != d.byName.end()) check_ = it->second;
 }
 

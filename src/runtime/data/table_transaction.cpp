@@ -113,11 +113,11 @@ void finishTransaction(SessionState& s, bool rolledBack) {
         else
             m.version = -1;
     }
+    // The commit may have doubled a file; its keys are counted again where nobody waits (a
+    // transaction is most often a user's save).
+    for (const auto& m : s.tx->members)
+        noteKeyUpkeep(m.native);
     s.spareTx = std::move(s.tx);
-    // The commit may have doubled a file: SQLite counts its keys again (a member that has its own
-    // connection back does it now, the others as they get one).
-    for (const auto& key : keys)
-        countKeysAfterWrite(s, key);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ bool insertRecord(OpenTable& t, const std::vector<Value>& stored, sqlite3_stmt* 
     sqlite3_stmt* st = t.conn->prepare(t.insertText(), why);
     if (!st)
         return false;
-    StmtUse use(st);
+    StmtUse use(st, stored.size() == t.meta.fields.size());
     for (size_t i = 0; i < stored.size(); ++i) {
         if (from && i < copyCols.size() && copyCols[i] >= 0)
             sqlite3_bind_value(st, static_cast<int>(i) + 1, sqlite3_column_value(from, copyCols[i]));
@@ -347,7 +347,7 @@ bool TableSession::pack() {
     if (!t->conn->exec("DELETE FROM " + t->table() + " WHERE \"__del\"<>0", why))
         return c.fail(t, why);
     // What is left may be a small part of what SQLite counted.
-    countKeysAfterWrite(*s_, t->key, true);
+    countKeysAfterWrite(*s_, t->key);
     return true;
 }
 

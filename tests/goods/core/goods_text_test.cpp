@@ -53,15 +53,15 @@ TEST(NavigatorRow, FlagsTickTheirColumns) {
     const auto row = goods::navigatorRowOf("1101", "衬衫", "CS", "2|1|0|0|0|1|1|0", "件!1&箱!12", "红!蓝&1!2");
     const bool expected[] = {false, false, false, true, true, false, false, false,
                              false, false, true, false, false, false, false};
-    for (int c = 0; c < goods::kNavigatorColumns; ++c) EXPECT_EQ(row.checks[c], expected[c]) << "column " << c;
+    for (int c = 0; c < goods::kNavigatorColumns; ++c) EXPECT_EQ(row.isChecked(c), expected[c]) << "column " << c;
     EXPECT_EQ(row.texts[8], "件");
     EXPECT_EQ(row.texts[9], "件/箱");
     EXPECT_EQ(row.texts[13], "红!蓝");
     EXPECT_EQ(row.texts[14], "1!2");
     // Short flag texts count their missing items as "0".
     const auto shortFlags = goods::navigatorRowOf("1", "", "", "2|1", "", "");
-    EXPECT_TRUE(shortFlags.checks[4]);
-    EXPECT_FALSE(shortFlags.checks[10]);
+    EXPECT_TRUE(shortFlags.isChecked(4));
+    EXPECT_FALSE(shortFlags.isChecked(10));
 }
 
 TEST(GoodsCodes, NumericSuffixGoesUpAsText) {

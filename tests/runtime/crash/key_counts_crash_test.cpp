@@ -1,9 +1,10 @@
-// A child process doubles a keyed table file in one batch, whose end has SQLite count the file's
-// keys again, and is killed with SIGKILL after a seeded random delay that may fall anywhere in
-// that work. The counts and the structure row that says when they were taken are written in one
-// transaction: after every kill the file is sound, holds the records of before the batch or all
-// of them, its counts are those of before the batch or of after it together with the row that
-// says so, and its next open counts what it holds.
+// A child process doubles a keyed table file in one batch, or removes two thirds of its records
+// and packs it, and either end has SQLite count the file's keys again; the child is killed with
+// SIGKILL after a seeded random delay that may fall anywhere in that work. The counts and the
+// structure row that says over how many records they were taken are written in one transaction:
+// after every kill the file is sound, holds the records of before the batch or pack or those of
+// after it, its counts are those of before together with the row that says so, or those of after
+// with theirs, and the next upkeep (rt::runKeyUpkeep, after an open) counts what it holds.
 //
 // Set SHOPDESK_CRASH_SEED to repeat a failed run: its seed is printed with the failure.
 
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
@@ -32,6 +34,8 @@ constexpr const char* kName = "counted.edb";
 constexpr int kBefore = 1000;
 constexpr int kAdded = 1500;
 constexpr int kRuns = 40;
+// The records a pack of the doubled file keeps: those whose NO is a multiple of three.
+constexpr int kKept = (kBefore + kAdded + 2) / 3;
 
 const std::vector<rt::FieldDef> kFields = {{"Y", FieldKind::Int32}, {"M", FieldKind::Int32}, {"NO", FieldKind::Int32},
                                            {"NAME", FieldKind::Text, 20}};
@@ -44,8 +48,9 @@ bool appended(rt::TableSession& s, int from, int count) {
 }
 
 // What a file holds, read straight through SQLite (which rolls back what a killed commit left):
-// "ok" or what its check found, its records, and per key index the records its counts were taken
-// over, beside the structure row that says how many there were.
+// "ok" or what its check found, its records, and per key index the records its counts say the
+// table has (SQLite's estimate past the entries a count reads), beside the structure row that
+// says how many records they were taken over.
 struct Found {
     std::string check;
     long long records = -1;
@@ -108,60 +113,87 @@ protected:
         return (root / kName).string();
     }
 
-    static killtrial::Job job(const std::string& path) {
+    static killtrial::Job doubled(const std::string& path) {
         return [path](const killtrial::Probe&) {
             rt::TableSession s;
             return s.open(path, "") && appended(s, kBefore, kAdded) ? 0 : 4;
         };
+    }
+    static killtrial::Job packed(const std::string& path) {
+        return [path](const killtrial::Probe&) {
+            rt::TableSession s;
+            if (!s.open(path, "") || s.deleteWhere([](const rt::Row& r) { return r.integer("NO") % 3 != 0; }) < 0)
+                return 4;
+            return s.pack() ? 0 : 5;
+        };
+    }
+
+    // Runs the job undisturbed on a fresh copy of the template, then kRuns times killed at a
+    // seeded random point, and checks what each kill left: records `from` or `to`, with the counts
+    // that go with them, and counts of what it holds after the next upkeep.
+    void trial(const std::function<killtrial::Job(const std::string&)>& job, long long from, long long to,
+               unsigned seed, const char* what) {
+        const std::string first = freshRoot(0);
+        const Found start = found(first);
+        ASSERT_EQ(start.check, "ok");
+        ASSERT_EQ(start.records, from);
+        ASSERT_EQ(start.countedAt, from);
+        const long jobUs = killtrial::undisturbedMicroseconds(job(first));
+        ASSERT_GT(jobUs, 0);
+        const Found whole = found(first);
+        ASSERT_EQ(whole.records, to);
+        ASSERT_EQ(whole.countedAt, to);
+        ASSERT_EQ(whole.countedRecords.size(), 2u);
+        if (const char* s = std::getenv("SHOPDESK_CRASH_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+        int before = 0, after = 0, counted = 0;
+        for (int run = 1; run <= kRuns; ++run, ++seed) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " (SHOPDESK_CRASH_SEED=" + std::to_string(seed) +
+                         " repeats it)");
+            std::mt19937 rng(seed);
+            const std::string path = freshRoot(run);
+            killtrial::KillPoint point;
+            point.delayUs = static_cast<long>(rng() % static_cast<unsigned long>(jobUs + 1));
+            killtrial::runInChild(job(path), point);
+            const Found f = found(path);
+            EXPECT_EQ(f.check, "ok");
+            ASSERT_TRUE(f.records == from || f.records == to) << f.records;
+            (f.records == from ? before : after)++;
+            // The counts of before go with the row of before, those of after with the row of after.
+            ASSERT_TRUE(f.countedAt == from || (f.countedAt == to && f.records == to)) << f.countedAt;
+            EXPECT_EQ(f.countedRecords, f.countedAt == from ? start.countedRecords : whole.countedRecords);
+            counted += f.countedAt == to;
+            // An open notes the file, and the next upkeep counts what it holds if the kill left that
+            // undone.
+            {
+                rt::TableReading reading(path, "");
+                ASSERT_TRUE(reading.ok()) << reading.error();
+            }
+            rt::runKeyUpkeep();
+            const Found next = found(path);
+            EXPECT_EQ(next.check, "ok");
+            EXPECT_EQ(next.countedAt, f.records);
+            EXPECT_EQ(next.countedRecords, f.records == from ? start.countedRecords : whole.countedRecords);
+        }
+        std::cout << "[          ] key counts after " << what << ": " << kRuns << " runs, " << before << " before, "
+                  << after << " after (" << counted << " counted again), 0 mixed\n";
     }
 
     testsupport::TempDir dir;
     fs::path templ;
 };
 
-TEST_F(KeyCountsCrash, AKilledCountLeavesTheOldCountsOrTheNewOnesWithTheRowThatSaysSo) {
-    // Undisturbed, the batch counts the keys again: the file has more than doubled.
-    const std::string first = freshRoot(0);
-    const Found start = found(first);
-    ASSERT_EQ(start.check, "ok");
-    ASSERT_EQ(start.countedRecords, (std::vector<long long>{kBefore, kBefore}));
-    ASSERT_EQ(start.countedAt, kBefore);
-    const long jobUs = killtrial::undisturbedMicroseconds(job(first));
-    ASSERT_GT(jobUs, 0);
-    const Found whole = found(first);
-    ASSERT_EQ(whole.countedRecords, (std::vector<long long>{kBefore + kAdded, kBefore + kAdded}));
-    ASSERT_EQ(whole.countedAt, kBefore + kAdded);
-    unsigned seed = 20261218u;
-    if (const char* s = std::getenv("SHOPDESK_CRASH_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-    int before = 0, after = 0, counted = 0;
-    for (int run = 1; run <= kRuns; ++run, ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + " (SHOPDESK_CRASH_SEED=" + std::to_string(seed) + " repeats it)");
-        std::mt19937 rng(seed);
-        const std::string path = freshRoot(run);
-        killtrial::KillPoint point;
-        point.delayUs = static_cast<long>(rng() % static_cast<unsigned long>(jobUs + 1));
-        killtrial::runInChild(job(path), point);
-        const Found f = found(path);
-        EXPECT_EQ(f.check, "ok");
-        ASSERT_TRUE(f.records == kBefore || f.records == kBefore + kAdded) << f.records;
-        (f.records == kBefore ? before : after)++;
-        ASSERT_EQ(f.countedRecords.size(), 2u);
-        EXPECT_EQ(f.countedRecords[0], f.countedAt);
-        EXPECT_EQ(f.countedRecords[1], f.countedAt);
-        EXPECT_TRUE(f.countedAt == kBefore || (f.countedAt == kBefore + kAdded && f.records == kBefore + kAdded))
-            << f.countedAt;
-        counted += f.countedAt == kBefore + kAdded;
-        // The next open counts the keys of what the file holds, if the kill left that undone.
-        {
-            rt::TableReading reading(path, "");
-            ASSERT_TRUE(reading.ok()) << reading.error();
-        }
-        const Found next = found(path);
-        EXPECT_EQ(next.countedAt, f.records);
-        EXPECT_EQ(next.countedRecords, (std::vector<long long>{f.records, f.records}));
+TEST_F(KeyCountsCrash, AKilledCountAfterABatchLeavesTheOldCountsOrTheNewOnesWithTheRowThatSaysSo) {
+    trial(doubled, kBefore, kBefore + kAdded, 20261218u, "a batch");
+}
+
+TEST_F(KeyCountsCrash, AKilledCountAfterAPackLeavesTheOldCountsOrTheNewOnesWithTheRowThatSaysSo) {
+    {
+        rt::TableSession s;
+        const std::string path = (templ / kName).string();
+        ASSERT_TRUE(s.open(path, ""));
+        ASSERT_TRUE(appended(s, kBefore, kAdded));
     }
-    std::cout << "[          ] key counts: " << kRuns << " runs, " << before << " before the batch, " << after
-              << " after it (" << counted << " counted again), 0 mixed\n";
+    trial(packed, kBefore + kAdded, kKept, 20261219u, "a pack");
 }
 
 }  // namespace

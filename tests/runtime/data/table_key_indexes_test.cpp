@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -247,13 +248,17 @@ TEST_F(KeyIndexes, AYearlyTablesFilesGetTheKeysDeclaredForTheirEnd) {
     rt::declareKeyIndexes("ownyearly.edb", {});
 }
 
-// SQLite plans a file's searches by counts of its keys, taken as the keys are made and again when
-// the file has doubled or halved since, after a batch or a transaction: a walk of one year in a
-// file that keeps that year alone reads the file in its order (no key, nothing sorted); in a file
-// of ten years, the next reading, on the connection kept from the last one or not, searches the
-// key on 年 alone, whose records of a year are in table order. Either reads much of the file,
-// through a memory map; a walk of one 年, 月 and 号 reads a few records, without one.
-TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
+// SQLite plans a file's searches by counts of its keys, taken where nobody waits: after a batch or
+// a pack, and for the files opened or written in a transaction, at the upkeep the program runs as
+// it ends; never in a transaction, which is most often a user's save. They are taken again when
+// the file holds less than half or more than twice the records they were taken over, counted and
+// not judged by the highest id, so a pack killed before its count (its records removed behind the
+// program's back here) is counted at the next upkeep. A walk of one year in a file that keeps that
+// year alone reads the file in its order (no key, nothing sorted); in a file of ten years, the next
+// reading, on the connection kept from the last one or not, searches the key on 年 alone, whose
+// records of a year are in table order. The file is small enough to be read from the connection's
+// cache of its pages: no walk of it maps it.
+TEST_F(KeyIndexes, WalksArePlannedByCountsTakenWhereNobodyWaits) {
     rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
     const std::string path = dir.file(kName);
     rt::TableSession s;
@@ -263,39 +268,53 @@ TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
         for (int year = from; year <= to; ++year)
             for (int n = 1; n <= 200; ++n) ASSERT_TRUE(s.append({year, 1 + n % 12, n, "a"}));
     };
+    auto countedOver = [&] {
+        return testsupport::rawTableTexts(path, "SELECT value FROM __meta WHERE key='keys counted at'");
+    };
     auto inBatch = [&](int from, int to) {
         rt::TableBatch batch = s.batch();
         append(from, to);
         ASSERT_TRUE(batch.commit());
     };
     auto inTransaction = [&](int from, int to) {
+        const auto before = countedOver();
         rt::TableTransaction tx = s.transaction({path});
         ASSERT_TRUE(tx.active()) << tx.lastError();
         ASSERT_TRUE(s.open(path, ""));
         append(from, to);
         ASSERT_TRUE(tx.commit()) << tx.lastError();
         ASSERT_TRUE(s.open(path, ""));
+        EXPECT_EQ(countedOver(), before);
+        rt::runKeyUpkeep();
     };
     auto othersPacked = [&] {
         ASSERT_EQ(s.deleteWhere([](const rt::Row& r) { return r.integer("Y") != 2025; }), 1800);
         ASSERT_TRUE(s.pack());
     };
+    auto packKilledBeforeItsCount = [&] {
+        s.closeAll();
+        // The last year appended stays, so the highest id is what it was.
+        testsupport::rawTableSql(path, "DELETE FROM data WHERE f1 NOT IN (2024,2025)");
+        ASSERT_TRUE(s.open(path, ""));
+        EXPECT_EQ(countedOver(), std::vector<std::string>{"2000"});
+        rt::runKeyUpkeep();
+    };
     const struct {
         const char* step;
         std::function<void()> change;
-        const char* counts;  // of the key on 年: records, records a year
-        bool searches;       // the walk of 2025 searches that key, or else reads the file
+        const char* counted;  // records the counts were taken over
+        bool searches;        // the walk of 2025 searches the key on 年, or else reads the file
     } steps[] = {
-        {"2025 in a batch", [&] { inBatch(2025, 2025); }, "200 200", false},
-        {"nine years more in a transaction", [&] { inTransaction(2016, 2024); }, "2000 200", true},
-        {"the nine years deleted and packed", othersPacked, "200 200", false},
-        {"nine years more in a batch", [&] { inBatch(2016, 2024); }, "2000 200", true},
+        {"2025 in a batch", [&] { inBatch(2025, 2025); }, "200", false},
+        {"nine years more in a transaction", [&] { inTransaction(2016, 2024); }, "2000", true},
+        {"the nine years deleted and packed", othersPacked, "200", false},
+        {"nine years more in a batch", [&] { inBatch(2016, 2024); }, "2000", true},
+        {"a pack of eight years killed before its count", packKilledBeforeItsCount, "400", true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.step);
         step.change();
-        EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT stat FROM sqlite_stat1 WHERE idx='key_0'"),
-                  std::vector<std::string>{step.counts});
+        EXPECT_EQ(countedOver(), std::vector<std::string>{step.counted});
         const auto plans = testsupport::queryPlansOf([&] {
             const std::vector<int> numbers = walkedNumbers(path, {numberIs("Y", 2025)});
             EXPECT_EQ(numbers.size(), 200u);
@@ -306,7 +325,7 @@ TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
             << plans[0].steps;
         EXPECT_EQ(testsupport::scansRecords(plans[0]), !step.searches) << plans[0].steps;
         EXPECT_EQ(plans[0].steps.find("TEMP"), std::string::npos) << plans[0].steps;
-        EXPECT_TRUE(plans[0].mapped);
+        EXPECT_FALSE(plans[0].mapped);
 
         const auto narrow = testsupport::queryPlansOf([&] {
             EXPECT_EQ(walkedNumbers(path, {numberIs("Y", 2025), numberIs("M", 8), numberIs("NO", 7)}),
@@ -316,6 +335,60 @@ TEST_F(KeyIndexes, WalksArePlannedByCountsTakenAgainAsTheFileDoublesOrHalves) {
         EXPECT_TRUE(testsupport::everyPlanSearches(narrow, "key_0_1_2", "f1=? AND f2=? AND f3=?")) << narrow[0].steps;
         EXPECT_FALSE(narrow[0].mapped);
     }
+}
+
+// A count of a big file reads a bounded part of each key, which holds one value of the key's
+// leading field (the file's first year): the records that value stands for are put right from how
+// many values there are, so a month of the year's thirty thousand records is searched on the key
+// of 年, 月 and 号 and sorted, not read through the whole year's key, and the year is read in the
+// file's order. A walk that may read much of the big file (a year, or what no key narrows) reads
+// it through a memory map; one that a key's two leading fields narrow does not.
+TEST_F(KeyIndexes, ABigFileIsPlannedOnItsKeysAndMappedForWhatMayReadMuchOfIt) {
+    rt::declareKeyIndexes(kName, {{"Y"}, {"Y", "M", "NO"}});
+    const std::string path = dir.file(kName);
+    constexpr int kRecords = 30000;
+    rt::TableSession s;
+    ASSERT_TRUE(s.createTable(path, keyedFields()));
+    ASSERT_TRUE(s.open(path, ""));
+    {
+        rt::TableBatch batch = s.batch();
+        for (int n = 1; n <= kRecords; ++n) ASSERT_TRUE(s.append({2025, 1 + n % 12, n, n % 2 ? "odd" : "even"}));
+        ASSERT_TRUE(batch.commit());
+    }
+    ASSERT_GT(std::filesystem::file_size(rt::nativePath(path)), 1u << 20);
+    EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT value FROM __meta WHERE key='keys counted at'"),
+              std::vector<std::string>{std::to_string(kRecords)});
+    StoredTest odd;
+    odd.kind = StoredTest::Kind::TextIs;
+    odd.field = "A";
+    odd.text = "odd";
+    const struct {
+        const char* walk;
+        std::vector<StoredTest> tests;
+        size_t records;
+        const char* index;  // the key searched, or none: the file is read in its order
+        bool mapped;
+    } walks[] = {
+        {"the year", {numberIs("Y", 2025)}, kRecords, nullptr, true},
+        {"the odd ones", {odd}, kRecords / 2, nullptr, true},
+        {"a month of the year", {numberIs("Y", 2025), numberIs("M", 3)}, kRecords / 12, "key_0_1_2", false},
+        {"one number", {numberIs("NO", 7), numberIs("M", 8), numberIs("Y", 2025)}, 1, "key_0_1_2", false},
+    };
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.walk);
+        const auto plans =
+            testsupport::queryPlansOf([&] { EXPECT_EQ(walkedNumbers(path, w.tests).size(), w.records); });
+        ASSERT_EQ(plans.size(), 1u);
+        if (w.index)
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, w.index)) << plans[0].steps;
+        else
+            EXPECT_TRUE(testsupport::scansRecords(plans[0])) << plans[0].steps;
+        EXPECT_EQ(plans[0].mapped, w.mapped);
+    }
+    const auto counted = testsupport::queryPlansOf(
+        [&] { EXPECT_EQ(s.countPassing({numberIs("Y", 2025), numberIs("M", 3)}, {}, {}), kRecords / 12); });
+    EXPECT_TRUE(testsupport::everyPlanSearches(counted, "key_0_1_2", "f1=? AND f2=?"))
+        << testsupport::shownPlans(counted);
 }
 
 // A file held in a transaction of this process is not changed by an open elsewhere; it gets the

@@ -146,6 +146,20 @@ TEST_F(AllKinds, WritesConvertIntoTheFieldKind) {
     EXPECT_TRUE(rt::numEq(db.read("金额").number(), 1));
 }
 
+// A date is stored as its ISO text, every part with its zeros, whatever the year's digits.
+TEST_F(AllKinds, ADateIsStoredAsItsIsoText) {
+    const std::vector<std::pair<DateTime, std::string>> cases = {
+        {{2024, 4, 5, 9, 5, 0}, "2024-04-05 09:05:00"},
+        {{987, 1, 2, 3, 4, 5}, "0987-01-02 03:04:05"},
+        {{2026, 12, 31, 23, 59, 59}, "2026-12-31 23:59:59"},
+    };
+    for (const auto& [date, text] : cases) ASSERT_TRUE(db.append({"d", 0, 0, 0, date})) << db.lastError();
+    db.closeAll();
+    std::vector<std::string> expected;
+    for (const auto& c : cases) expected.push_back(c.second);
+    EXPECT_EQ(testsupport::rawTableTexts(path, "SELECT f5 FROM data ORDER BY __rid"), expected);
+}
+
 TEST_F(AllKinds, AFailedWriteChangesNothing) {
     ASSERT_TRUE(db.append({"old", 1}));
     // All or nothing: the bad date stops the whole call, including the good field before it.
