@@ -177,6 +177,41 @@ TEST_F(FundDocQuery, ANumberIsFoundThroughTheYearsNumberKey) {
     EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f2=?")) << testsupport::shownPlans(plans);
 }
 
+// A month and a partner's month are found through the year's keys, not by reading the year; a
+// document dated outside the table's year still shows in its month, after the year's own.
+TEST_F(FundDocQuery, AMonthAndAPartnersMonthAreReadThroughTheYearsKeys) {
+    testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(year, kPassword));
+        rt::TableBatch batch = s.batch();
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(
+                doc("SH26" + std::to_string(i), {2026, 1 + i % 12, 1 + i % 28}, i % 24 < 12 ? "甲公司" : "乙公司"))));
+        ASSERT_TRUE(batch.commit());
+    }
+    add({doc("SH250310t1", {2025, 3, 10}), doc("SH260331t9", {2026, 3, 31, 23, 59, 0}), doc("SH270301t1", {2027, 3, 1}),
+         doc("SH250410t1", {2025, 4, 10})});
+    session.closeAll();
+    std::vector<std::string> month;
+    const auto monthPlans = testsupport::queryPlansOf(
+        [&] { month = numbers(statistics::queryFundDocMonth(session, year, kPassword, 3, "").rows); }, year);
+    EXPECT_TRUE(testsupport::everyPlanSearches(monthPlans, "key_", "f1>?")) << testsupport::shownPlans(monthPlans);
+    ASSERT_EQ(month.size(), 28u);
+    EXPECT_EQ(month.front(), "SH262");
+    EXPECT_EQ(std::vector<std::string>(month.end() - 3, month.end()),
+              (std::vector<std::string>{"SH260331t9", "SH250310t1", "SH270301t1"}));
+    std::vector<std::string> partner;
+    const auto partnerPlans = testsupport::queryPlansOf(
+        [&] { partner = numbers(statistics::queryFundDocPartner(session, year, kPassword, "甲公司", 3).rows); }, year);
+    EXPECT_TRUE(testsupport::everyPlanSearches(partnerPlans, "key_", "f3=? AND f1>?"))
+        << testsupport::shownPlans(partnerPlans);
+    EXPECT_EQ(partner.size(), 16u);
+    EXPECT_EQ(std::vector<std::string>(partner.end() - 3, partner.end()),
+              (std::vector<std::string>{"SH260331t9", "SH250310t1", "SH270301t1"}));
+    EXPECT_TRUE(statistics::queryFundDocMonth(session, year, kPassword, 13, "").rows.empty());
+}
+
 // A year or result table that is there but cannot be read is named: a kept document is not taken
 // for a missing one, nor a result for one without documents.
 TEST_F(FundDocQuery, ADamagedYearOrResultTableIsNamed) {
