@@ -134,7 +134,8 @@ const common::TableDef& voucherLineTable() {
     // The trial balances and statements read one year out of a store that keeps every year, in
     // store order (the key on 年 alone holds a year's lines in that order, so nothing is sorted), a
     // first-level ledger the year's lines of one account up to a month, a detail ledger the year's
-    // lines of one detail account; the voucher numbers ask for the highest 号 of one month.
+    // lines of one detail account; the voucher numbers ask for the highest 号 of one month. The
+    // account summary reads one month's lines in store order, which the key on (年, 月) holds so.
     static const common::TableDef def = common::withKeyIndexes(
         {kAccountingFolder,
          kVoucherStoreFile,
@@ -166,7 +167,11 @@ const common::TableDef& voucherLineTable() {
              {kSourceTag, K::Text, 40},
              {kSystemMade, K::Logical, 0},
          },
-         {{kYear}, {kYear, kFirstLevel, kMonth}, {kYear, kMonth, kVoucherNumber}, {kYear, kPostedAccount, kDetail}},
+         {{kYear},
+          {kYear, kFirstLevel, kMonth},
+          {kYear, kMonth, kVoucherNumber},
+          {kYear, kPostedAccount, kDetail},
+          {kYear, kMonth}},
          // A line names the chart's accounts, its people and its
          // source as they stood when it was made; its summary is typed.
          {{kFirstLevel, TextUse::Copy},

@@ -243,7 +243,7 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
 // this test program that runs nothing else first.
 TEST(VoucherStoreKeys, AreDeclaredAsTheProgramStarts) {
     if (std::getenv("SHOPDESK_KEYS_CHILD")) {
-        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 4u);
+        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 5u);
         return;
     }
     char self[4096] = {};
@@ -327,12 +327,12 @@ protected:
 
 TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
     const std::vector<std::string> indexed = everyReading();
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 5);
     expectSameLedgers(storeBooks(), wholeYear());
 
     // The same store as an older program left it: no index, and nothing declared to make one.
     rt::declareKeyIndexes(voucherLineTable().file, {});
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"; DROP INDEX \"key_0_1\"");
     const std::vector<std::string> plain = everyReading();
     rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
     EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
@@ -407,12 +407,12 @@ TEST_F(IndexedStoreReads, YearsEnteredInTurnGiveWhatYearsEnteredInOrderGive) {
 // gives the same books.
 TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     const std::vector<std::string> before = everyReading();
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"; DROP INDEX \"key_0_1\"");
     ASSERT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
     rt::TableSession session;
     std::string error;
     EXPECT_TRUE(loadLedgerBooks(session, ctx_, 2025, &error).loaded) << error;
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 5);
     EXPECT_EQ(everyReading(), before);
 }
 

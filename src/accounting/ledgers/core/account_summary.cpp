@@ -17,11 +17,14 @@ namespace {
 // The fields the summary reads of a line.
 const std::vector<std::string> kSummaryFields = {kYear, kMonth, kVoucherNumber, kFirstLevel, kDebit, kCredit};
 
-// Hands every line of the voucher store to take. False (and *error set) when the store is there
-// but cannot be read: read as empty, it would give a month without vouchers.
-bool walkVoucherStore(rt::TableSession& session, const AccountingContext& ctx,
+// Hands the lines of one month of the voucher store to take, found through the store's key on
+// (年, 月, 号) rather than by reading every year the store keeps. False (and *error set) when the
+// store is there but cannot be read: read as empty, it would give a month without vouchers.
+bool walkVoucherMonth(rt::TableSession& session, const AccountingContext& ctx, double year, double month,
                       const std::function<void(const rt::Row&)>& take, std::string* error) {
-    return common::walkTableIfAny(session, ctx.voucherStorePath, ctx.tablePassword(), kSummaryFields, take, error);
+    return common::walkPassingIfAny(session, ctx.voucherStorePath, ctx.tablePassword(),
+                                    {rt::StoredTest::numberIs(kYear, year), rt::StoredTest::numberIs(kMonth, month)},
+                                    kSummaryFields, take, error);
 }
 
 }  // namespace
@@ -32,12 +35,10 @@ std::optional<int> monthVoucherCount(rt::TableSession& session, const Accounting
     if (!rt::exists(ctx.voucherStorePath)) return std::nullopt;
     double top = 0;
     bool any = false;
-    const bool read = walkVoucherStore(session, ctx, [&](const rt::Row& row) {
-        if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month)) {
-            const double n = row.number(kVoucherNumber);
-            if (!any || n > top) top = n;
-            any = true;
-        }
+    const bool read = walkVoucherMonth(session, ctx, year, month, [&](const rt::Row& row) {
+        const double n = row.number(kVoucherNumber);
+        if (!any || n > top) top = n;
+        any = true;
     }, error);
     if (!read) return std::nullopt;
     return any ? static_cast<int>(std::trunc(top)) : 0;
@@ -60,10 +61,9 @@ std::vector<AccountSummaryRow> summaryLines(rt::TableSession& session, const Acc
     if (error) error->clear();
     std::vector<AccountSummaryRow> out;
     if (!rt::exists(ctx.voucherStorePath)) return out;
-    const bool read = walkVoucherStore(session, ctx, [&](const rt::Row& row) {
+    const bool read = walkVoucherMonth(session, ctx, year, month, [&](const rt::Row& row) {
         const double n = row.number(kVoucherNumber);
-        if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month) && n <= last + 1e-7 &&
-            n >= first - 1e-7) {
+        if (n <= last + 1e-7 && n >= first - 1e-7) {
             std::string account = row.text(kFirstLevel);
             if (!account.empty()) out.push_back({std::move(account), row.number(kDebit), row.number(kCredit)});
         }
